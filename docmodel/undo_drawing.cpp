@@ -37,7 +37,7 @@ int ApplyDrawingUndo(View* view, UndoRecord* record, int state) {
     if (hidden && !GetViewNotifications().askSwitchToNormalView(view)) return 0;
     if (record->name != kDrawingUndoFrameDrag) view->drawingLayerSection = r->layer;
     if (!r->action) return 0;
-    DrawUndoAction* inverse = r->action->Apply();
+    DrawUndoAction* inverse = GetViewNotifications().applyDrawingAction(view, r->layer, r->action);
     if (!inverse) return 0;
     r->action->Release(1);
     r->action = inverse;

@@ -1,5 +1,7 @@
 #include "docmodel/view_notifications.h"
 
+#include "drawing/draw_undo.h"
+
 namespace {
 
 // Until the view layer installs its entries, the model's calls do nothing.
@@ -21,6 +23,7 @@ ViewNotifications MakeQuietNotifications() {
     n.applyHeaderFooterFramesUndo = [](View*, UndoRecord*, int) { return 0; };
     n.freeHeaderFooterUndoData = [](UndoRecord*) {};
     n.applyStringListUndo = [](View*, UndoRecord*, int) { return 0; };
+    n.applyDrawingAction = [](View*, int, DrawUndoAction* action) { return action ? action->Apply() : nullptr; };
     n.freeStringListUndo = [](UndoRecord*) {};
     n.askSwitchToNormalView = [](View*) { return false; };
     n.buildDocumentKeyTable = [](Document*) { return 0; };

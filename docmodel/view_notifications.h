@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class DrawUndoAction;
 struct CharFormat;
 struct ClipboardState;
 struct DeviceContext;
@@ -47,6 +48,9 @@ struct ViewNotifications {
     int (*applyHeaderFooterFramesUndo)(View* view, UndoRecord* record, int state);
     void (*freeHeaderFooterUndoData)(UndoRecord* record);
     int (*applyStringListUndo)(View* view, UndoRecord* record, int state);
+    // A drawing action undone through the view's selection of its layer;
+    // the inverse action (one reference), or null.
+    DrawUndoAction* (*applyDrawingAction)(View* view, int layer, DrawUndoAction* action);
     void (*freeStringListUndo)(UndoRecord* record);
     // The layout.
     int (*fastUpdateEnabled)();

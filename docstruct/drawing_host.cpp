@@ -18,6 +18,7 @@
 #include "base/memory.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/object_mode.h"
 #include "drawing/host/drawing_host.h"
 #include "graphics/device_context.h"
 
@@ -353,13 +354,14 @@ bool AnswerInline(DrawContext* context, int code, intptr_t p, intptr_t q, intptr
 // Code 31: the active drawing selection of the first windowed view of the
 // document that owns the container (the first view of the program's list
 // owning it decides the document).
-void* SelectionOfContainer(const DrawingContainer* container) {
+DrawingSelection* FindSelectionOfContainer(const DrawingContainer* container) {
     const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
     if (!container || !hooks.firstView) return nullptr;
     for (View* v = hooks.firstView(); v; v = v->nextView) {
         if (!v->document || v->document->drawing != container) continue;
         View* windowed = FirstWindowedView(v->document);
-        return windowed ? windowed->drawingLayer : nullptr;
+        auto* layer = windowed ? static_cast<LayerSelection*>(windowed->drawingLayer) : nullptr;
+        return layer ? layer->editor : nullptr;
     }
     return nullptr;
 }
@@ -504,8 +506,10 @@ intptr_t AnswerPage(DrawContext* context, int code, intptr_t p, intptr_t q) {
     case 51:
         UnchainFrame(doc, FrameOf(p));
         return 0;
+    case 28:
+        return p && hooks.findDropTarget ? reinterpret_cast<intptr_t>(hooks.findDropTarget(reinterpret_cast<POINT*>(p))) : 0;
     case 31:
-        return reinterpret_cast<intptr_t>(SelectionOfContainer(reinterpret_cast<const DrawingContainer*>(p)));
+        return reinterpret_cast<intptr_t>(FindSelectionOfContainer(reinterpret_cast<const DrawingContainer*>(p)));
     case 53:
         return HasLinkedFrame(FrameOf(p), q);
     case 54:

@@ -10,6 +10,7 @@
 #include "docstruct/drawing_host_context.h"
 
 class DrawObject;
+class DrawingSelection;
 struct Document;
 struct DrawingContainer;
 struct DrawingPage;
@@ -49,6 +50,9 @@ struct DrawingHostViewHooks {
     View* (*firstView)() = nullptr;
     DeviceContext* (*acquireViewDC)(View* view) = nullptr;
     void (*releaseViewDC)(View* view) = nullptr;
+    // Code 28: the drawing selection of the layer under a screen point
+    // (converted in place to the window's client coordinates).
+    DrawingSelection* (*findDropTarget)(POINT* screen) = nullptr;
 };
 
 DrawingHostViewHooks& GetDrawingHostViewHooks();

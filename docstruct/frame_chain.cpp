@@ -121,6 +121,52 @@ int UnlinkTextFramesWithUndo(Document* doc, FrameObject* frame) {
     return done;
 }
 
+namespace {
+
+// A step of a change already made: the record describes it, so that undo
+// reverses it.
+void RecordChainStep(Document* doc, int linked, FrameObject* frame, FrameObject* next, int textId) {
+    FrameChainUndo* undo = RecordFrameChainUndo(doc, textId);
+    if (!undo) return;
+    undo->linked = linked;
+    undo->frame = frame;
+    undo->next = next;
+    CommitUndoRecord(1, &undo->header);
+}
+
+}  // namespace
+
+void RecordLinkUndo(Document* doc, FrameObject* frame, int textId) { RecordChainStep(doc, 1, frame, nullptr, textId); }
+
+void RecordUnlinkUndo(Document* doc, FrameObject* frame, FrameObject* next, int textId) {
+    RecordChainStep(doc, 0, frame, next, textId);
+}
+
+int UnlinkFrameWithUndo(Document* doc, FrameObject* frame, FrameObject* replacement, int textId) {
+    if (!doc || !frame || !replacement || replacement == frame) return 0;
+    FrameObject* previous = frame->previousFrame;
+    FrameObject* next = frame->nextFrame;
+    // The text stays with the chain: the replacement takes the frame's
+    // place between its neighbours.
+    if (previous) {
+        UnlinkTextFrames(doc, previous, nullptr, 1);
+        RecordUnlinkUndo(doc, previous, frame, textId);
+    }
+    if (next) {
+        UnlinkTextFrames(doc, frame, nullptr, 1);
+        RecordUnlinkUndo(doc, frame, next, textId);
+    }
+    if (previous && LinkTextFrames(doc, previous, replacement, nullptr, 1)) RecordLinkUndo(doc, previous, textId);
+    if (next && LinkTextFrames(doc, replacement, next, nullptr, 1)) RecordLinkUndo(doc, replacement, textId);
+    return 1;
+}
+
+bool StoryHasNoText(const Story* story) {
+    // The chain ends in an empty sentinel paragraph.
+    const Paragraph* first = story ? story->first : nullptr;
+    return first && first->length == 0 && (!first->next || !first->next->next);
+}
+
 int ApplyFrameChainUndo(View*, UndoRecord* record, int state) {
     auto* r = reinterpret_cast<FrameChainUndo*>(record);
     Document* doc = record->doc;

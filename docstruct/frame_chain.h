@@ -31,6 +31,15 @@ int UnlinkTextFrames(Document* doc, FrameObject* frame, FrameChainUndo* undo, in
 int LinkTextFramesWithUndo(Document* doc, FrameObject* frame, FrameObject* next);
 int UnlinkTextFramesWithUndo(Document* doc, FrameObject* frame);
 FrameChainUndo* RecordFrameChainUndo(Document* doc, int textId);
+// One undo step of a link made (frame to its next frame) or a chain cut
+// (frame from next) without one.
+void RecordLinkUndo(Document* doc, FrameObject* frame, int textId);
+void RecordUnlinkUndo(Document* doc, FrameObject* frame, FrameObject* next, int textId);
+// The replacement takes the frame's place in its chain, each cut and link
+// an undo step of its own with the text. 1, or 0 without frames.
+int UnlinkFrameWithUndo(Document* doc, FrameObject* frame, FrameObject* replacement, int textId);
+// One paragraph without text.
+bool StoryHasNoText(const Story* story);
 int ApplyFrameChainUndo(View* view, UndoRecord* record, int state);
 void FreeFrameChainUndo(UndoRecord* record);
 // Every following frame gets the frame's story and the next sequence

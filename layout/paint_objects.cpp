@@ -169,7 +169,7 @@ void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* objec
     drawing->GetBounds(&own);
     const int32_t w = own.right - own.left, h = own.bottom - own.top;
     const SIZE size = {w > 0 ? w : object->width, h > 0 ? h : object->height};
-    page->DrawObjectInto(&context, drawing, size, dc, (flags & kPaintPrinter) ? 0 : 1);
+    page->PlaceObjectInRect(&context, drawing, size, dc, (flags & kPaintPrinter) ? 0 : 1);
     scope.Leave();
 }
 

@@ -17,6 +17,7 @@
 #include "shell/view_options.h"
 #include "shell/window_services.h"
 #include "view/view_cursor.h"
+#include "view/view_drawing_tools.h"
 #include "view/view_state.h"
 
 namespace {
@@ -52,6 +53,7 @@ int RegisterDrawingHost() {
     view.firstView = FirstView;
     view.acquireViewDC = AcquireViewDC;
     view.releaseViewDC = ReleaseViewDC;
+    view.findDropTarget = FindDropTarget;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
     GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
     InstallDrawingControlServices();

@@ -15,6 +15,8 @@
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "shapes/form_field_drawings.h"
+#include "shapes/frame_object_shapes.h"
 #include "shapes/frame_to_drawing.h"
 #include "drawing/object_mode.h"
 #include "shapes/text_box_shape.h"
@@ -347,6 +349,13 @@ void SetHostPlace(InlineObject* host, const LayerPlace& at, int32_t width, int32
     host->flags |= kHostInFront;
 }
 
+// A drawing made for the layer that did not get there: it and its hosts go.
+void DropDrawing(Document* doc, DrawObject* drawing) {
+    HostFree f{doc};
+    ForEachHostItemOf(drawing, FreeHost, &f);
+    drawing->Release();
+}
+
 // The drawing that stands for the object on the layer, with its host in
 // the view's document; null when the object has none or without memory.
 DrawObject* DrawingForObject(View* view, Document* source, const InlineObject* object, const LayerPlace& at) {
@@ -376,31 +385,44 @@ DrawObject* DrawingForObject(View* view, Document* source, const InlineObject* o
         frame->placementFlags |= kHostTextPending;
         return box;
     }
-    if (object->type != kObjectDrawing) return nullptr;
-    const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;
-    if (!drawing) return nullptr;
-    const int32_t size[2] = {object->width, object->height};
+    int32_t width = object->width, height = object->height;
+    DrawObject* clone = nullptr;
+    if (object->type == kObjectDropDown) {
+        // A drop-down field becomes a list control of its natural size.
+        PlacementAnchor anchor{};
+        anchor.width = width;
+        anchor.height = height;
+        clone = CreateDropDownControl(doc, static_cast<const DropDownObject*>(object), &anchor);
+        if (anchor.width > 0 && anchor.height > 0) width = anchor.width, height = anchor.height;
+    } else if (object->type == kObjectDrawing) {
+        const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;
+        clone = drawing ? drawing->Clone() : nullptr;
+        if (clone) {
+            // Members of a group keep hosts of their own, copied into this
+            // document.
+            clone->hostItem = nullptr;
+            HostCopy members{doc, source, false};
+            ForEachHostItemOf(clone, CopyHost, &members);
+        }
+    }
+    if (!clone) return nullptr;
+    const int32_t size[2] = {width, height};
     FrameObject* host = CreateFrameObject(doc, size, kObjectHostItem, 0);
-    DrawObject* clone = host ? drawing->Clone() : nullptr;
-    if (!clone) {
-        if (host) FreeInlineObject(doc, host);
+    if (!host) {
+        DropDrawing(doc, clone);
         return nullptr;
     }
-    // Members of a group keep hosts of their own, copied into this document.
-    clone->hostItem = nullptr;
-    HostCopy members{doc, source, false};
-    ForEachHostItemOf(clone, CopyHost, &members);
-    SetHostPlace(host, at, object->width, object->height);
+    SetHostPlace(host, at, width, height);
     for (int i = 0; i < 4; ++i) host->wrapDistances[i] = object->wrapDistances[i];
     clone->hostItem = host;
     clone->hostIsTextFrame = false;
-    clone->bounds = {at.x, at.y, at.x + object->width, at.y + object->height};
+    clone->bounds = {at.x, at.y, at.x + width, at.y + height};
     clone->SetName(object->name);
     return clone;
 }
 
 // Adds the drawing to the body layer as one undo step and selects it there.
-int AddToLayerWithUndo(View* view, DrawObject* drawing, const LayerPlace& at, int name) {
+int PlaceDrawingObjectOnLayer(View* view, DrawObject* drawing, int name) {
     Document* doc = view->document;
     DrawingPage* layer = BodyDrawingPage(doc);
     auto* step = layer ? new (std::nothrow) LayerObjectUndo(name, layer, drawing, false) : nullptr;
@@ -419,22 +441,11 @@ int AddToLayerWithUndo(View* view, DrawObject* drawing, const LayerPlace& at, in
         LayOutObjectTextBoxes(doc, drawing, kNoAnchorOrder);
         drawing->hostItem->placementFlags &= ~kHostTextPending;
     }
-    if (LayerSelection* s = GetViewLayerSelection(view)) {
-        s->selected = drawing->hostItem;
-        s->part = at.page;
-        view->objectMode = 1;
-    }
+    SelectLayerObject(view, GetViewLayerSelection(view), drawing);
     SetDocumentModified(doc);
     view->updateFlags |= kViewRelayout;
     if (view->window) InvalidateRect(view->window, nullptr, FALSE);
     return 1;
-}
-
-// A drawing made for the layer that did not get there: it and its hosts go.
-void DropDrawing(Document* doc, DrawObject* drawing) {
-    HostFree f{doc};
-    ForEachHostItemOf(drawing, FreeHost, &f);
-    drawing->Release();
 }
 
 }  // namespace
@@ -449,7 +460,7 @@ int PlaceInlineObjectOnLayer(View* view, Document* source, const InlineObject* o
     if (!FindLayerPlace(view, object->width, object->height, &at)) return 0;
     DrawObject* drawing = DrawingForObject(view, source ? source : view->document, object, at);
     if (!drawing) return 0;
-    const int placed = AddToLayerWithUndo(view, drawing, at, kUndoNameObjectPaste);
+    const int placed = PlaceDrawingObjectOnLayer(view, drawing, kUndoNameObjectPaste);
     if (!placed) DropDrawing(view->document, drawing);
     else drawing->Release();  // the layer holds it
     return placed;
@@ -482,7 +493,7 @@ int PasteDrawingObjectsOnLayer(View* view, Document* source, const DrawingPage* 
         SetHostPlace(clone->hostItem, at, width, height);
         clone->hostItem->flags = uint16_t(clone->hostItem->flags | kObjectHostItem);
         if (!clone->hostIsTextFrame) clone->bounds = {at.x, at.y, at.x + width, at.y + height};
-        if (!AddToLayerWithUndo(view, clone, at, kUndoNameObjectPaste)) {
+        if (!PlaceDrawingObjectOnLayer(view, clone, kUndoNameObjectPaste)) {
             DropDrawing(doc, clone);
             break;
         }

@@ -8,6 +8,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "drawing/object_mode.h"
+#include "view/object_status_texts.h"
 #include "shapes/text_box_shape.h"
 #include "shell/document_activation.h"
 #include "shell/services/language_file.h"
@@ -41,15 +42,6 @@ bool OnLayer(const DrawingPage* layer, const DrawObject* object) {
     for (int32_t i = 0; i < layer->count; ++i)
         if (layer->objects[i] == object) return true;
     return false;
-}
-
-// The text frame a drawing object shows: a text box's, or its host item
-// when that is a frame.
-FrameObject* FrameOfDrawing(DrawObject* object) {
-    if (!object) return nullptr;
-    if (FrameObject* frame = TextBoxFrame(object)) return frame;
-    InlineObject* host = object->hostItem;
-    return host && host->type == kObjectFrame ? static_cast<FrameObject*>(host) : nullptr;
 }
 
 FrameObject* SourceFrame(const View* view) { return FrameOfDrawing(FrameLinkSource(view)); }
@@ -95,7 +87,7 @@ void Refuse(View* view, uint32_t text) {
 }
 
 bool TakesLink(const FrameObject* source, const FrameObject* target) {
-    return !target->previousFrame && !IsChainLoop(source, target) && IsStoryEmpty(target->story, false);
+    return !target->previousFrame && !IsChainLoop(source, target) && StoryHasNoText(target->story);
 }
 
 }  // namespace
@@ -198,7 +190,7 @@ void FrameLinkClick(View* view, const HitResult&, int, DrawObject* drawObject, I
     if (link && IsChainLoop(source, f)) {
         Refuse(view, 16256);
         link = false;
-    } else if (link && !IsStoryEmpty(f->story, false)) {
+    } else if (link && !StoryHasNoText(f->story)) {
         Refuse(view, 16255);
         link = false;
     }

@@ -9,7 +9,10 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docstruct/commands/anchor_drag.h"
+#include "docstruct/commands/anchor_markers.h"
 #include "docstruct/commands/comment_commands.h"
+#include "docstruct/drawing_anchors.h"
 #include "docstruct/comments.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
@@ -244,6 +247,11 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         // Until it counts as moved the press point stands: no jitter.
         if (!gMouse.moved) return 1;
     }
+    if (view->mouseState == kMouseAnchorDrag) {
+        const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+        if (OnPage(view, at)) TrackAnchorDrag(view, PagePosition{&view->document->body, at.page, at.x, at.y});
+        return 1;
+    }
     if (view->tool == kToolPageObjectMove) {
         TrackPageObjectMove(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
         return 1;
@@ -301,7 +309,9 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object, 1) : kObjectAnswerText;
     const CommentPress commentPress = view->tool == 0 ? TakeCommentPress(view, object) : CommentPress{};
-    if (view->tool == 0 && answer == kObjectAnswerSelectedBox && BeginPageObjectMove(view, hit)) {
+    if (view->tool == 0 && answer == kObjectAnswerAnchorMarker) {
+        StartAnchorDrag(view, PagePosition{&view->document->body, hit.page, hit.x, hit.y});
+    } else if (view->tool == 0 && answer == kObjectAnswerSelectedBox && BeginPageObjectMove(view, hit)) {
         // The selected object anchored to its page follows the mouse to
         // wherever it is released.
     } else if (view->tool == 0 && (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide)) {
@@ -339,7 +349,11 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
             x = gMouse.downX;
             y = gMouse.downY;
         }
-        if (view->tool == kToolPageObjectMove) {
+        if (view->mouseState == kMouseAnchorDrag) {
+            const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
+            if (OnPage(view, at)) FinishAnchorDrag(view, PagePosition{&view->document->body, at.page, at.x, at.y});
+            view->mouseState = 0;
+        } else if (view->tool == kToolPageObjectMove) {
             EndPageObjectMove(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr));
         } else if (gMouse.onObjects) {
             ObjectModeMouseUp(view, HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr), keys);

@@ -19,6 +19,7 @@
 #include "view/string_list_undo.h"
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
+#include "view/view_objects.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 
@@ -42,6 +43,7 @@ void InstallViewNotifications() {
     n.applyHeaderFooterFramesUndo = ApplyHeaderFooterFramesUndo;
     n.freeHeaderFooterUndoData = FreeHeaderFooterUndoData;
     n.applyStringListUndo = ApplyStringListUndo;
+    n.applyDrawingAction = ApplyViewDrawingUndo;
     n.freeStringListUndo = FreeStringListUndo;
     n.fastUpdateEnabled = FastUpdateEnabled;
     n.fastInsertUpdate = FastInsertUpdate;

@@ -10,16 +10,21 @@
 #include "base/int_math.h"
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
+#include "docstruct/commands/anchor_markers.h"
 #include "docstruct/commands/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/undo_drawing.h"
 #include "docstruct/drawing_host_context.h"
 #include "drawing/draw_object.h"
-#include "drawing/edit/layer_editor.h"
+#include "drawing/draw_undo.h"
 #include "drawing/object_box_undo.h"
+#include "drawing/edit/drawing_selection.h"
+#include "drawing/edit/layer_editor.h"
+#include "drawing/objects/object_traversal.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
 #include "layout/background_layout.h"
+#include "layout/view_device_contexts.h"
 #include "layout/paint_layers.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -40,15 +45,8 @@ namespace {
 constexpr uint16_t kDocHidesComments = 0x400;
 constexpr uint16_t kDocSectionLayerInPageMode = 0x100;
 constexpr uint16_t kDocNoGuides = 0x200;
-// Handles answer within this many pixels of their centre.
-constexpr int kHandlePixels = 4;
 constexpr int kCursorObjects = 6;
 constexpr int kCursorMove = 16;
-
-int32_t HandleTolerance(const View* view) {
-    const int32_t scale = view->scale > 0 ? view->scale : 1200;
-    return MulDivRound(kHandlePixels, scale, ViewDpiX());
-}
 
 bool OnPage(const View* view, const HitResult& at) {
     return at.kind != kHitNone && at.page >= 0 && view->document && at.page < view->document->pageCount;
@@ -68,8 +66,6 @@ bool IsPointOnTextLine(const HitResult& at) {
 }
 
 InlineObject* HostOf(DrawObject* object) { return object ? object->hostItem : nullptr; }
-
-constexpr uint16_t kHostInFront = 0x8000;
 
 // The section whose layer holds the header/footer objects the page shows,
 // with the page's slot in it; -1 when the page shows none.
@@ -126,8 +122,49 @@ void Repaint(View* view) {
 }
 
 void ShowSelected(View* view, LayerSelection* s) {
-    view->selectedFrame = s->selected;
+    view->selectedFrame = SyncLayerSelected(s);
     view->objectMode = s->selected ? 1 : 0;
+}
+
+// A call into a layer's drawing selection: the view, and the page pass of
+// the part a point lies on (`front` 1 the objects in front of the text, 0
+// those behind it, -1 both).
+struct LayerCall {
+    LayerPaintRecord pass;
+    DrawContext context;
+    LayerCall(View* view, int32_t page, int section, int32_t part, int front = -1) {
+        pass = {front < 0 ? kPassBothLayers : front ? kPassInFront : 0u, page, 0, section >= 0 ? part : 0};
+        InitDrawContext(&context, view, nullptr, nullptr);
+        context.spare = &pass;
+    }
+    LayerCall(const LayerCall&) = delete;
+    LayerCall& operator=(const LayerCall&) = delete;
+};
+
+LayerSelection* LayerOf(View* view, int section) {
+    return static_cast<LayerSelection*>(GetViewDrawingLayer(view, section, 1));
+}
+
+// The object of a layer part at a layer point, as the layer's drawing
+// selection hits it (the handles of its selection first); *handle set when
+// a handle of a selected object answered.
+DrawObject* LayerObjectAt(View* view, int section, int32_t page, const LayerPoint& p, int front, bool* handle) {
+    if (handle) *handle = false;
+    LayerSelection* s = LayerOf(view, section);
+    DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
+    if (!editor) return nullptr;
+    LayerCall call(view, page, section, p.part, front);
+    // The objects stand where the text engine placed them.
+    UpdateAllGeometry(s->layer);
+    InlineObject* item = nullptr;
+    if (!editor->HandleTrackingHit(&call.context, p.x, p.y, 0, kPaintInFront | kPaintBehind, &item)) return nullptr;
+    const ObjectHit& hit = editor->Hit();
+    DrawObject* o = hit.object;
+    if (!o || !o->hostItem) return nullptr;
+    const int k = hit.kind;
+    if (handle) *handle = k != kTrackInside && k != kTrackOutsidePart && k != kTrackHostItem && k != kTrackControl &&
+                          k != kTrackControlSecond && editor->IsSelected(o);
+    return o;
 }
 
 }  // namespace
@@ -185,14 +222,25 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
         return result;
     };
     if (f & kObjectHitHandlesFirst) {
-        // The single selected object of the current layer: its handles, or
-        // for an object anchored to its page its whole box (moved across
-        // pages).
+        // The handles of the current layer's selection, or for an object
+        // anchored to its page its whole box (moved across pages).
         auto* s = static_cast<LayerSelection*>(GetViewDrawingLayer(view, current, 0));
         if (s && s->selected && (current < 0 || current == section)) {
+            // The anchor marker of the selected object: its anchor is dragged.
+            RECT marker;
+            int kind = kMarkerOrdinary;
+            DeviceContext* dc = AcquireViewDC(view);
+            const int shown = dc && AnchorMarkerRect(doc, at.page, dc, &marker, &kind);
+            if (dc) ReleaseViewDC(view);
+            if (shown && kind != kMarkerPageCorner && at.x >= marker.left && at.x < marker.right &&
+                at.y >= marker.top && at.y < marker.bottom) {
+                *out = s->selected;
+                return kObjectAnswerAnchorMarker;
+            }
             const LayerPoint p = ToLayer(view, at.page, at.x, at.y, current);
-            if (s->part == p.part && (LayerHandleAt(s, p.x, p.y, HandleTolerance(view)) != kHandleNone ||
-                                      (current < 0 && IsPageObjectMoveAt(view, at)))) {
+            bool handle = false;
+            DrawObject* o = s->part == p.part ? LayerObjectAt(view, current, at.page, p, -1, &handle) : nullptr;
+            if ((o && handle) || (current < 0 && IsPageObjectMoveAt(view, at))) {
                 *out = s->selected;
                 return kObjectAnswerSelectedBox;
             }
@@ -206,27 +254,27 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
         }
     }
     const LayerPoint sp = ToLayer(view, at.page, at.x, at.y, section);
-    DrawingPage* sectionLayer = section >= 0 ? SectionLayer(view, section) : nullptr;
+    const LayerPoint bp = {at.page, at.x, at.y};
+    const bool sectionLayer = section >= 0 && SectionLayer(view, section);
+    auto frontOrBehind = [](const DrawObject* o) {
+        return (o->hostItem->flags & kObjectInFrontOfText) ? kObjectAnswerInFront : kObjectAnswerBehind;
+    };
     if ((f & kObjectHitSection) && (f & kObjectHitBody) && sectionLayer && current == section) {
         // The current section layer answers before the body's objects.
-        if (DrawObject* o = HitLayerObject(sectionLayer, true, sp.part, sp.x, sp.y, kTrackAny)) {
-            const bool front = (o->hostItem->flags & kHostInFront) != 0;
-            return answered(section, o, front ? kObjectAnswerInFront : kObjectAnswerBehind);
-        }
+        if (DrawObject* o = LayerObjectAt(view, section, at.page, sp, -1, nullptr))
+            return answered(section, o, frontOrBehind(o));
     }
     if (f & kObjectHitBody) {
-        if (DrawObject* o = HitLayerObject(doc->objectLayer, false, at.page, at.x, at.y, kTrackInFront))
+        if (DrawObject* o = LayerObjectAt(view, -1, at.page, bp, 1, nullptr))
             return answered(-1, o, kObjectAnswerInFront);
         if ((f & kObjectHitTextWins) && IsPointOnTextLine(at)) return kObjectAnswerText;
-    }
-    if (f & kObjectHitBody) {
-        if (DrawObject* o = HitLayerObject(doc->objectLayer, false, at.page, at.x, at.y, kTrackBehind))
+        if (DrawObject* o = LayerObjectAt(view, -1, at.page, bp, 0, nullptr))
             return answered(-1, o, kObjectAnswerBehind);
     }
     if ((f & kObjectHitSection) && sectionLayer) {
-        if (DrawObject* o = HitLayerObject(sectionLayer, true, sp.part, sp.x, sp.y, kTrackInFront))
+        if (DrawObject* o = LayerObjectAt(view, section, at.page, sp, 1, nullptr))
             return answered(section, o, kObjectAnswerInFront);
-        if (DrawObject* o = HitLayerObject(sectionLayer, true, sp.part, sp.x, sp.y, kTrackBehind))
+        if (DrawObject* o = LayerObjectAt(view, section, at.page, sp, 0, nullptr))
             return answered(section, o, kObjectAnswerBehind);
     }
     if (f & kObjectHitHeaderFooter) {
@@ -310,8 +358,10 @@ void LeaveViewObjectMode(View* view) {
 
 namespace {
 
-// The page the layer drag began on: it stays on that page's part.
+// The page the layer press began on: the drag stays on that page's part.
 int32_t gDragPage = -1;
+// The drawing selection a press went to, until the release.
+DrawingSelection* gPressed = nullptr;
 
 LayerPoint DragPoint(View* view, const HitResult& at) {
     int32_t y = at.y;
@@ -320,108 +370,136 @@ LayerPoint DragPoint(View* view, const HitResult& at) {
     return ToLayer(view, gDragPage, at.x, y, view->drawingLayerSection);
 }
 
-// A press on a form control goes to the layer's drawing selection, which
-// keeps it until the release: the control toggles or opens its list (in a
-// read-only document too) and is not dragged.
-DrawingSelection* gControlPress = nullptr;
-
-// The selection's mouse events take the layer's part as their page pass.
-void SendToControls(View* view, const LayerPoint& p, int event, uint32_t keys) {
-    LayerPaintRecord pass = {0, gDragPage, 0, view->drawingLayerSection >= 0 ? p.part : 0};
-    DrawContext context;
-    InitDrawContext(&context, view, nullptr, nullptr);
-    context.spare = &pass;
-    SendLayerEditorMouse(gControlPress, &context, event, p.x, p.y, keys);
+// The status line of the layer's selection: what the pointer is over or
+// what a drag does.
+void ShowLayerStatus(View* view, DrawingSelection* editor, DrawContext* context) {
+    wchar_t status[256] = L"";
+    if (editor->GetStatusText(context, status, 256, 0) > 0 || status[0])
+        SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(status), 0);
+    else
+        ShowSelectedObjectStatus(view);
 }
 
-bool PressFormControl(View* view, const HitResult& at, uint32_t keys) {
-    LayerSelection* s = GetCurrentLayerSelection(view);
-    if (!s || !OnPage(view, at)) return false;
-    const LayerPoint p = ToLayer(view, at.page, at.x, at.y, view->drawingLayerSection);
-    if (!IsFormControlObject(HitLayerObject(s->layer, s->section, p.part, p.x, p.y, kTrackAny))) return false;
-    gControlPress = LayerEditor(s, view->window);
-    if (!gControlPress) return false;
-    gDragPage = at.page;
-    SendToControls(view, p, 0, keys);
-    return true;
+// The host items of moved or sized objects take the boxes the drawing
+// selection gave the objects: the text engine places objects by them.
+void FollowSelectedObjects(DrawingSelection* editor) {
+    for (ObjectListNode* n = editor->Selected().head; n; n = n->next) {
+        auto* o = static_cast<DrawObject*>(n->object);
+        InlineObject* host = o ? o->hostItem : nullptr;
+        if (!host || o->hostIsTextFrame) continue;
+        // The frame the drag gave the object (unturned).
+        const RECT& b = o->bounds;
+        host->x = b.left;
+        host->y = b.top;
+        host->width = b.right - b.left;
+        host->height = b.bottom - b.top;
+    }
 }
 
 }  // namespace
 
 int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
-    if (PressFormControl(view, at, keys)) return 1;
-    if (view->editMode != 1) EnterObjectMode(view);
+    gPressed = nullptr;
+    const int section = view->drawingLayerSection;
+    const LayerPoint p = ToLayer(view, at.page, at.x, at.y, section);
+    // A form control toggles or opens its list (in a read-only document
+    // too) and leaves the view as it is.
+    const bool control = OnPage(view, at) && IsFormControlObject(LayerObjectAt(view, section, at.page, p, -1, nullptr));
+    if (!control && view->editMode != 1) EnterObjectMode(view);
     LayerSelection* s = GetCurrentLayerSelection(view);
-    if (!s || !OnPage(view, at)) return 0;
-    const LayerPoint p = ToLayer(view, at.page, at.x, at.y, view->drawingLayerSection);
-    const int answer = LayerMouseDown(s, p.part, p.x, p.y, keys, HandleTolerance(view));
+    DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
+    if (!editor || !OnPage(view, at)) return 0;
+    LayerCall call(view, at.page, section, p.part);
+    editor->MouseDown(&call.context, p.x, p.y, keys, 1);
     gDragPage = at.page;
-    ShowSelected(view, s);
+    s->part = p.part;
+    if (control) SyncLayerSelected(s);
+    else ShowSelected(view, s);
     view->drawingLayerPage = at.page;
-    if (answer & kLayerDragStarted) view->toolFlags |= 0x10;
+    ShowLayerStatus(view, editor, &call.context);
+    if (!editor->Track().active) return 0;
+    gPressed = editor;
+    view->toolFlags |= 0x10;
     Repaint(view);
-    return answer & kLayerDragStarted;
+    return 1;
 }
 
 void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys) {
-    if (gControlPress) {
-        SendToControls(view, DragPoint(view, at), 1, keys);
-        return;
-    }
-    LayerSelection* s = GetCurrentLayerSelection(view);
-    if (!s || !s->dragged) return;
+    if (!gPressed) return;
     const LayerPoint p = DragPoint(view, at);
-    wchar_t status[80] = L"";
-    if (LayerMouseMove(s, p.x, p.y, keys, status, 80)) Repaint(view);
-    SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(status), 0);
-    SetCursor(GetViewCursorSlot(kCursorMove));
+    LayerCall call(view, gDragPage, view->drawingLayerSection, p.part);
+    gPressed->MouseMove(&call.context, p.x, p.y, keys, 1);
+    ShowLayerStatus(view, gPressed, &call.context);
 }
 
 void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
-    if (gControlPress) {
-        SendToControls(view, DragPoint(view, at), 2, keys);
-        gControlPress = nullptr;
-        return;
-    }
-    LayerSelection* s = GetCurrentLayerSelection(view);
     view->toolFlags &= ~0x10;
-    if (!s || !s->dragged) return;
+    DrawingSelection* editor = gPressed;
+    gPressed = nullptr;
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    if (!editor || !s || s->editor != editor) return;
     const LayerPoint p = DragPoint(view, at);
-    InlineObject* dragged = s->dragged;
-    const RECT before = s->startBox;
-    const bool moved = s->handle == kHandleNone;
-    if (LayerMouseUp(s, p.x, p.y, keys) & kLayerBoxChanged) {
-        // One undo step for the whole drag.
-        if (auto* step = new (std::nothrow) ObjectBoxUndo(moved ? kTextObjectMoveUndo : kTextObjectSizeUndo, dragged, before)) {
-            step->AddRef();
-            RecordDrawingUndo(view, step, step->Name());
-            step->Release(1);
-        }
-        SetDocumentModified(view->document);
+    LayerCall call(view, gDragPage, view->drawingLayerSection, p.part);
+    editor->dragResult = 0;
+    const int result = editor->MouseUp(&call.context, p.x, p.y, keys, 1, nullptr);
+    if (editor->dragResult) {
+        FollowSelectedObjects(editor);
         view->updateFlags |= kViewRelayout;
     }
+    if (result & kMouseToolFinished) view->tool = 0;
+    if (view->editMode == 1) ShowSelected(view, s);
+    else SyncLayerSelected(s);
+    ShowLayerStatus(view, editor, &call.context);
     Repaint(view);
 }
 
 void ObjectModeHover(View* view, const HitResult& at) {
     InlineObject* object = nullptr;
     const int answer = HitTestViewObjects(view, at, 0, &object);
-    if (answer == kObjectAnswerSelectedBox) {
-        LayerSelection* s = GetCurrentLayerSelection(view);
-        const LayerPoint p = ToLayer(view, at.page, at.x, at.y, view->drawingLayerSection);
-        // Opposite handles share a sizing pointer; inside the box of an
-        // object anchored to its page the pointer moves it.
-        static const LPCWSTR kSizing[4] = {IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE};
-        const int handle = s ? LayerHandleAt(s, p.x, p.y, HandleTolerance(view)) : kHandleNone;
-        if (handle != kHandleNone) SetCursor(LoadCursorW(nullptr, kSizing[handle % 4]));
-        else SetCursor(GetViewCursorSlot(kCursorMove));
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
+    if (answer == kObjectAnswerVerticalGuide || answer == kObjectAnswerHorizontalGuide) return;
+    if (answer == kObjectAnswerSelectedBox && IsPageObjectMoveAt(view, at)) {
+        SetCursor(GetViewCursorSlot(kCursorMove));
         return;
     }
-    if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind) SetCursor(GetViewCursorSlot(kCursorMove));
-    else SetCursor(GetViewCursorSlot(kCursorObjects));
-    // The layer has nothing to say while the pointer only rests: the
-    // status line names the selected object, as over the text.
-    if (answer != kObjectAnswerVerticalGuide && answer != kObjectAnswerHorizontalGuide) ShowSelectedObjectStatus(view);
+    if (!editor || !OnPage(view, at)) {
+        SetCursor(GetViewCursorSlot(kCursorObjects));
+        return;
+    }
+    // The layer's selection follows the pointer: its cursor and status.
+    const LayerPoint p = ToLayer(view, at.page, at.x, at.y, view->drawingLayerSection);
+    LayerCall call(view, at.page, view->drawingLayerSection, p.part);
+    editor->MouseMove(&call.context, p.x, p.y, 0, 1);
+    ShowLayerStatus(view, editor, &call.context);
+}
+
+void SelectLayerObject(View* view, LayerSelection* s, DrawObject* object) {
+    if (!s || !object) return;
+    if (DrawingSelection* editor = LayerEditor(s, view->window)) {
+        editor->ClearSelection();
+        editor->Select(object, 0);
+    }
+    // The view shows the object selected also where the document can't be
+    // edited (the drawing selection then holds no shapes).
+    s->selected = object->hostItem;
+    s->part = object->hostItem ? (s->section ? object->hostItem->headerFooterSlot : object->hostItem->placementPage) : 0;
+    view->selectedFrame = s->selected;
+    view->objectMode = 1;
+    view->drawingLayerPage = s->part;
+}
+
+DrawUndoAction* ApplyViewDrawingUndo(View* view, int section, DrawUndoAction* action) {
+    LayerSelection* s = section < 0 ? GetViewLayerSelection(view)
+                                    : static_cast<LayerSelection*>(GetViewDrawingLayer(view, section, 1));
+    DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
+    if (!editor) return action ? action->Apply() : nullptr;
+    DrawContext context;
+    InitDrawContext(&context, view, nullptr, nullptr);
+    DrawUndoAction* inverse = editor->ApplyUndo(&context, action);
+    if (inverse) FollowSelectedObjects(editor);
+    if (view->editMode == 1) ShowSelected(view, s);
+    return inverse;
 }
 
 // Moving an object anchored to its page: it follows the mouse from page to
@@ -519,7 +597,8 @@ bool BeginPageObjectMove(View* view, const HitResult& at) {
     if (!IsPageObjectMoveAt(view, at)) return false;
     LayerSelection* s = GetViewLayerSelection(view);
     // Its handles size it through the layer.
-    if (!s || LayerHandleAt(s, at.x, at.y, HandleTolerance(view)) != kHandleNone) return false;
+    bool handle = false;
+    if (!s || (LayerObjectAt(view, -1, at.page, {at.page, at.x, at.y}, -1, &handle) && handle)) return false;
     InlineObject* host = s->selected;
     gMove = PageObjectMove{view, host, FindObjectByHostItem(s->layer, host), TakePlacement(host), at.x - host->x,
                            at.y - host->y};

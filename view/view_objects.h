@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+class DrawObject;
+class DrawUndoAction;
 struct HitResult;
 struct InlineObject;
 struct LayerSelection;
@@ -29,6 +31,7 @@ constexpr int kObjectAnswerBehind = 3;    // a drawing object under the text
 constexpr int kObjectAnswerVerticalGuide = 4;
 constexpr int kObjectAnswerHorizontalGuide = 5;
 constexpr int kObjectAnswerSelectedBox = 6;
+constexpr int kObjectAnswerAnchorMarker = 7;  // the selected object's anchor marker
 
 uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection);
 // The point of `at` (a view hit with its page and page point); the hit
@@ -55,6 +58,12 @@ void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys);
 void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys);
 // The pointer over a point in object mode without a drag.
 void ObjectModeHover(View* view, const HitResult& at);
+// The object becomes the layer's selection (its only selected object) and
+// the view's selected frame.
+void SelectLayerObject(View* view, LayerSelection* selection, DrawObject* object);
+// Undoes a drawing action of the view's layer (-1 the body's, n section
+// n's) through the layer's drawing selection; the inverse, one reference.
+DrawUndoAction* ApplyViewDrawingUndo(View* view, int layer, DrawUndoAction* action);
 // Back to the text: the object selection goes.
 void LeaveViewObjectMode(View* view);
 

@@ -52,6 +52,8 @@ void PutOnPage(DrawingPage* page, DrawObject* object) {
 }
 
 int ChooseCommand(const DrawObject* drawing, int command) {
+    // A drawing command's own id stands for itself.
+    if (command >= kFirstDrawingCommand) return command;
     if (command == kEditInlineLinks) return kCommandLinks;
     if (command == kEditInlineProperties) return kCommandProperties;
     if (command == 0) {
@@ -138,7 +140,7 @@ int EditDrawingInlineObject(View* view, DrawingInlineObject* object, int command
         if (selection->HandleCommand(&context, id)) result |= kEditInlineRan;
         // A command that replaced the drawing (a conversion) leaves the new
         // one selected: the object takes it.
-        DrawObject* now = selection->GetFirstSelected();
+        DrawObject* now = selection->GetFirstObject();
         if (now && now != drawing) {
             now->AddRef();
             now->hostItem = object;

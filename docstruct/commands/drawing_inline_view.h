@@ -30,6 +30,8 @@ int InsertDrawingObject(View* view, int32_t kind);
 // (0 runs an OLE frame's object that can run), n > 0 the object's verb n.
 constexpr int kEditInlineLinks = -2;
 constexpr int kEditInlineProperties = -1;
+// Commands from this id on are the drawing commands' own ids.
+constexpr int kFirstDrawingCommand = 26808;
 // Answer bits: the command ran; the object changed (its size, wrap
 // distances, name or display flags followed the drawing).
 constexpr int kEditInlineRan = 1;

@@ -16,29 +16,23 @@
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
 
-namespace {
-
-constexpr int kRememberedSets = 30;
-int32_t gKeys[kRememberedSets + 1];
-int32_t gIds[kRememberedSets + 1];
-
-}  // namespace
-
-int32_t LookupStartPage(int32_t key) {
+int32_t StartPageMemory::Lookup(int32_t key) const {
     if (!key) return 0;
-    for (int i = 0; i < kRememberedSets; ++i)
-        if (gKeys[i] == key) return gIds[i];
+    for (int i = 0; i < kSets; ++i)
+        if (keys[i] == key) return ids[i];
     return 0;
 }
 
-void RememberStartPage(int32_t key, int32_t id) {
+void StartPageMemory::Remember(int32_t key, int32_t id) {
     if (!key || id <= 0) return;
-    for (int i = kRememberedSets; i > 0; --i) gKeys[i] = gKeys[i - 1], gIds[i] = gIds[i - 1];
-    gKeys[0] = key, gIds[0] = id;
+    // Newest first: the entry pushed past the end is forgotten.
+    for (int i = kSets; i > 0; --i) keys[i] = keys[i - 1], ids[i] = ids[i - 1];
+    keys[0] = key, ids[0] = id;
 }
 
-void ForgetStartPages() {
-    for (int i = 0; i <= kRememberedSets; ++i) gKeys[i] = gIds[i] = 0;
+StartPageMemory& GetStartPageMemory() {
+    static StartPageMemory memory;
+    return memory;
 }
 
 void PropertySheetPage::RedrawOwner() {
@@ -88,6 +82,11 @@ int PropertySheetDialog::PreCreate() {
 
 int PropertySheetDialog::Destroy() {
     const int result = TabbedDialog::Destroy();
+    DestroyPages();
+    return result;
+}
+
+int PropertySheetDialog::DestroyPages() {
     for (int i = 0; i < kPropertySheetSlots; ++i) {
         if (!sheetPages[i]) continue;
         for (int p = 0; p < kMaxTabbedPages; ++p)
@@ -95,7 +94,7 @@ int PropertySheetDialog::Destroy() {
         delete sheetPages[i];
         sheetPages[i] = nullptr;
     }
-    return result;
+    return 1;
 }
 
 int32_t PropertySheetDialog::PageComboKey() const {
@@ -123,12 +122,12 @@ int PropertySheetDialog::Run(HWND owner, int startPage) {
     int32_t key = 0;
     if (startPage < 0) {
         key = PageComboKey();
-        SelectPageById(LookupStartPage(key));
+        SelectPageById(GetStartPageMemory().Lookup(key));
     } else if (startPage > 0) {
         SelectPageById(startPage);
     }
     const int result = DialogBase::Run();
-    if (startPage < 0) RememberStartPage(key, CurrentPageId());
+    if (startPage < 0) GetStartPageMemory().Remember(key, CurrentPageId());
     Destroy();
     return result ? 1 : 0;
 }

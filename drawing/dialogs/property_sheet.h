@@ -46,6 +46,8 @@ public:
     int CanClose();
     int PreCreate() override;
     int Destroy() override;
+    // Deletes the pages of every slot; 1.
+    int DestroyPages();
     virtual int OnCreatePages() { return 1; }
     virtual void OnPageNotify() {}
     // startPage < 0: the page remembered for this set of pages; > 0 the page
@@ -61,10 +63,16 @@ public:
     PropertySheetPage* sheetPages[kPropertySheetSlots] = {};
 };
 
-// Which page each set of pages was last left on, newest first.
-int32_t LookupStartPage(int32_t key);
-void RememberStartPage(int32_t key, int32_t id);
-void ForgetStartPages();
+// Which page each set of pages was last left on, newest first (one for the
+// program; a 31st pair takes the entry pushed out).
+struct StartPageMemory {
+    static constexpr int kSets = 30;
+    int32_t keys[kSets + 1] = {};
+    int32_t ids[kSets + 1] = {};
+    int32_t Lookup(int32_t key) const;
+    void Remember(int32_t key, int32_t id);
+};
+StartPageMemory& GetStartPageMemory();
 
 void SetControlShown(DialogControl* control, int shown);
 void SetColourCombo(ComboControl* combo, COLORREF colour, int withAutomatic);

@@ -170,7 +170,7 @@ uint8_t* PackedDibToBmpFile(const uint8_t* dib, uint32_t n, int32_t* fileBytes) 
 int DrawingSelection::CopyToClipboard() {
     HostReleaseClipboardData();
     const DrawingClipboardServices& services = GetDrawingClipboardServices();
-    DrawObject* only = selected.count == 1 ? GetFirstSelected() : nullptr;
+    DrawObject* only = selected.count == 1 ? GetFirstObject() : nullptr;
     const int32_t t = only ? only->GetTypeCode() : 0;
     if (t >= 50 && t <= 58) {
         OleFrameObject* ole = AsOleFrame(only);

@@ -111,9 +111,11 @@ DrawingSelection::DrawingSelection(DrawingPage* p, HWND window) : page(p), owner
     track = DragState{};
     hit = ObjectHit{};
     hit.handle = -1;
+    if (window && page) LinkOleWindow(window, nullptr, 1);
 }
 
 DrawingSelection::~DrawingSelection() {
+    if (ownerWindow) LinkOleWindow(ownerWindow, nullptr, 0);
     delete tool;
     tool = nullptr;
     if (hoverObject) hoverObject->Release();
@@ -122,6 +124,8 @@ DrawingSelection::~DrawingSelection() {
     renderCaches[0] = renderCache = nullptr;
     selected.Destroy();
 }
+
+int LinkOleWindow(HWND, OleContainer*, int) { return 0; }
 
 DrawingSelection* NewDrawingSelection(DrawingPage* page, HWND ownerWindow) {
     auto* s = new (std::nothrow) DrawingSelection(page, ownerWindow);
@@ -182,7 +186,7 @@ void DrawingSelection::SetHoverObject(InlineObject* item) {
 
 int DrawingSelection::GetToolType() const { return tool ? tool->type : 0; }
 
-DrawObject* DrawingSelection::GetFirstSelected() const {
+DrawObject* DrawingSelection::GetFirstObject() const {
     return selected.head ? static_cast<DrawObject*>(selected.head->object) : nullptr;
 }
 
@@ -271,9 +275,9 @@ void DrawingSelection::AddSelected(DrawObject* object) {
 
 void DrawingSelection::Select(DrawObject* object, int toggle) {
     if (!object) return;
-    if (selected.count == 1 && GetFirstSelected() == object) return;
+    if (selected.count == 1 && GetFirstObject() == object) return;
     if (HostIsReadOnly() == 1 && !IsFormControl(object)) return;
-    if (track.mode == kEditSingle || IsCommentFrame(object) || IsCommentFrame(GetFirstSelected())) toggle = 0;
+    if (track.mode == kEditSingle || IsCommentFrame(object) || IsCommentFrame(GetFirstObject())) toggle = 0;
     const int32_t before = selected.count;
     if (IsSelected(object)) {
         if (toggle) {
@@ -352,7 +356,7 @@ void DrawingSelection::SelectNextObject(int next) {
         Select(page->objects[page->count - 1], 0);
         return;
     }
-    DrawObject* first = GetFirstSelected();
+    DrawObject* first = GetFirstObject();
     // List positions from the head (the topmost object) down.
     auto position = [&](const DrawObject* o) {
         for (int32_t i = 0; i < page->count; ++i)
@@ -481,7 +485,7 @@ void DrawingSelection::Decide(ObjectHit* out, int handlesOnly, int32_t layerMask
     }
     if (handlesOnly) return;
     const int showComments = HostIsItemHidden(nullptr) != 0;
-    if (out->kind == kTrackNothing && !showComments && selected.count == 1 && IsCommentFrame(GetFirstSelected())) {
+    if (out->kind == kTrackNothing && !showComments && selected.count == 1 && IsCommentFrame(GetFirstObject())) {
         HitTestObjects(&selected, track, out, 0, kBothLayers);
         if (out->kind == kTrackHostItem) out->kind = kTrackInside;
     }
@@ -638,7 +642,7 @@ int DrawingSelection::MouseUp(DrawContext* ctx, int32_t x, int32_t y, uint32_t f
         if (undoText && selected.count) {
             RedrawSelection();
             DrawUndoAction* action = nullptr;
-            if (track.ctrl && undoText == kUndoMove && !IsCommentFrame(GetFirstSelected())) {
+            if (track.ctrl && undoText == kUndoMove && !IsCommentFrame(GetFirstObject())) {
                 action = MakeUndoAction(kUndoCopyDrag, 1);
                 DuplicateSelected(0, 0);
             } else {

@@ -24,6 +24,7 @@ class RenderCache;
 struct DeviceContext;
 struct DrawContext;
 struct DrawingPage;
+struct OleContainer;
 struct Hyperlink;
 struct InlineObject;
 
@@ -69,7 +70,7 @@ public:
     void SetHoverObject(InlineObject* item);
     DrawObject* GetHoverObject() const { return hoverObject; }
     int GetToolType() const;
-    DrawObject* GetFirstSelected() const;
+    DrawObject* GetFirstObject() const;
     InlineObject* GetHitHostItem() const;
     int GetSelectedText(DrawContext* ctx, wchar_t* buffer, int n) const;
     int IsBodyDrag() const;
@@ -214,6 +215,11 @@ private:
     void FinishPaste(const RECT* oldUnion);
     bool Moved() const;
 };
+
+// Ties a selection's window to the OLE container of its objects: nothing
+// to do here (the OLE layer takes the window from the host when it shows
+// an object). 0.
+int LinkOleWindow(HWND window, OleContainer* container, int flag);
 
 // A selection with its creator's reference; null without memory.
 DrawingSelection* NewDrawingSelection(DrawingPage* page, HWND ownerWindow);

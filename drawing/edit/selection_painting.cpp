@@ -87,7 +87,7 @@ void DrawingSelection::PaintObjects(DrawContext* ctx, DeviceContext* dc, int use
     }
     const int showComments = HostIsItemHidden(nullptr) != 0;
     DrawObjects(page, request, showComments ? 0 : 1);
-    if (!showComments && selected.count == 1 && IsCommentFrame(GetFirstSelected())) GetFirstSelected()->Draw(request);
+    if (!showComments && selected.count == 1 && IsCommentFrame(GetFirstObject())) GetFirstObject()->Draw(request);
     DrawObject* editObject = editItem ? page->FindObjectByHostItem(editItem, 0) : nullptr;
     if (editObject) editObject->Draw(request);
     if (useCache && HostViewHasFocus()) {

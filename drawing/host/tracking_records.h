@@ -101,8 +101,3 @@ struct ObjectPaintRequest {
 void InitPaintRequest(ObjectPaintRequest* request, DeviceContext* dc, const int32_t* clip, int32_t useCache,
                       int32_t layerMask, int32_t editMode, RenderCache* cache);
 
-// What the hit tests read: the drag state and the current render cache.
-struct HitRequest {
-    DragState drag;
-    RenderCache* cache;
-};

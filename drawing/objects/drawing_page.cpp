@@ -491,7 +491,7 @@ void DrawingPage::ShrinkObjectToPage(DrawContext* context, DrawObject* object, i
     if (context) scope.Leave();
 }
 
-int DrawingPage::DrawObjectInto(DrawContext* context, DrawObject* object, SIZE size, DeviceContext* dc,
+int DrawingPage::PlaceObjectInRect(DrawContext* context, DrawObject* object, SIZE size, DeviceContext* dc,
                                 int viewFlag) {
     if (!object) return 0;
     PageScope scope(context, this);

@@ -106,7 +106,7 @@ struct DrawingPage : RefCounted {
     void ShrinkObjectToPage(DrawContext* context, DrawObject* object, int keepProportions);
     // Draws the object at the context's origin in the size given (exports
     // of objects as pictures); 0.
-    int DrawObjectInto(DrawContext* context, DrawObject* object, SIZE size, DeviceContext* dc, int viewFlag);
+    int PlaceObjectInRect(DrawContext* context, DrawObject* object, SIZE size, DeviceContext* dc, int viewFlag);
     // 1 when there is a background and it was painted into the rectangle.
     int DrawBackground(DrawContext* context, DeviceContext* dc, int noPixelSize, const RECT& rect);
 

@@ -76,7 +76,8 @@ void HitTestAll(const Source* source, const DragState& drag, ObjectHit* hit, int
     Walk walk(source, 0);
     while (DrawObject* o = walk.Next()) {
         if (skipCommentFrames && IsCommentFrame(o)) continue;
-        if (!InLayers(o, mask)) continue;
+        // Objects of other pages of the layer are not under the point.
+        if (!InLayers(o, mask) || !HostIsObjectOnPage(o)) continue;
         o->HitTest(drag, hit);
         if (hit->kind != kTrackNothing) return;
     }
@@ -213,7 +214,7 @@ void HitTestSelectionHandles(const ObjectList* list, const DragState& drag, Obje
     Walk walk(list, 0);
     const int single = walk.Count() == 1;
     while (DrawObject* o = walk.Next()) {
-        if (skipCommentFrames && IsCommentFrame(o)) continue;
+        if ((skipCommentFrames && IsCommentFrame(o)) || !HostIsObjectOnPage(o)) continue;
         o->HitTestHandles(drag, hit, single);
         if (hit->kind != kTrackNothing) return;
     }

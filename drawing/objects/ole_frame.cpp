@@ -48,6 +48,23 @@ void FillSolid(DeviceContext* dc, const RECT& r, COLORREF colour) {
     }
 }
 
+// The OLE layer's operations the frame uses, through its table.
+int OleObjectHasNoData(OleContainer* container, OleObjectSite* site) {
+    return gOle.hasNoData ? gOle.hasNoData(container, site) : 0;
+}
+
+int IsOleObjectIcon(OleContainer* container, OleObjectSite* site) {
+    return gOle.isIcon && gOle.isIcon(container, site) ? 1 : 0;
+}
+
+void SetOleContainerWindow(OleContainer* container, HWND window) {
+    if (gOle.setWindow) gOle.setWindow(container, window);
+}
+
+int ShowOleConvertDialog(HWND window, OleContainer* container, OleObjectSite* site) {
+    return gOle.convert ? gOle.convert(window, container, site) : 0;
+}
+
 }  // namespace
 
 void SetOleFrameServices(const OleFrameServices& services) { gOle = services; }
@@ -58,6 +75,12 @@ int32_t TypeCodeForProgId(const wchar_t* progId) {
     for (const ServerRow& r : kServers)
         if (wcscmp(progId, r.first) == 0 || wcscmp(progId, r.second) == 0) return r.type;
     return kTypeOleFrameFirst;
+}
+
+int32_t TypeCodeForOleItem(OleContainer* container, OleObjectSite* site) {
+    wchar_t progId[256] = {};
+    return gOle.getProgId && gOle.getProgId(container, site, progId, 256) ? TypeCodeForProgId(progId)
+                                                                           : kTypeOleFrameFirst;
 }
 
 const wchar_t* FirstProgIdForType(int32_t type) {
@@ -136,12 +159,10 @@ int OleFrameObject::SetOleItem(OleContainer* newContainer, OleObjectSite* site) 
     }
     if (site) {
         item = site;
-        wchar_t progId[256] = {};
-        typeCode = gOle.getProgId && gOle.getProgId(container, site, progId, 256) ? TypeCodeForProgId(progId)
-                                                                                   : kTypeOleFrameFirst;
+        typeCode = TypeCodeForOleItem(container, site);
     } else {
         const wchar_t* first = FirstProgIdForType(typeCode);
-        if (gOle.setWindow) gOle.setWindow(container, HostGetViewWindow());
+        SetOleContainerWindow(container, HostGetViewWindow());
         if (first) {
             if (gOle.createFromProgId) item = gOle.createFromProgId(container, first);
             const wchar_t* second = SecondProgIdForType(typeCode);
@@ -164,13 +185,12 @@ int OleFrameObject::DoVerb(LONG verb) {
     scaleX = w0 ? MulDivRound(w, 1000, w0) : 1000;
     scaleY = h0 ? MulDivRound(h, 1000, h0) : 1000;
     if (!item || !gOle.doVerb) return 0;
-    if (gOle.setWindow) gOle.setWindow(container, HostGetViewWindow());
+    SetOleContainerWindow(container, HostGetViewWindow());
     return gOle.doVerb(container, item, verb);
 }
 
 int OleFrameObject::Convert(HWND window) {
-    if (!item || !gOle.convert) return 0;
-    return gOle.convert(window, container, item);
+    return item ? ShowOleConvertDialog(window, container, item) : 0;
 }
 
 void OleFrameObject::ResetPicture() {
@@ -226,7 +246,7 @@ int OleFrameObject::GetOleKind() const {
 }
 
 int OleFrameObject::IsShownAsIcon() const {
-    return container && item && gOle.isIcon && gOle.isIcon(container, item) ? 1 : 0;
+    return container && item ? IsOleObjectIcon(container, item) : 0;
 }
 
 void OleFrameObject::DrawPartContent(const ObjectPaintRequest& request, int part) {
@@ -243,7 +263,7 @@ void OleFrameObject::DrawPartContent(const ObjectPaintRequest& request, int part
             refresh = picture->width != LogicalToDeviceWidth(dc, r.right - r.left + 1) + 1 ||
                       picture->height != LogicalToDeviceHeight(dc, r.bottom - r.top + 1) + 1;
         }
-        if (refresh && gOle.hasNoData && gOle.hasNoData(container, item) == 1) refresh = false;
+        if (refresh && OleObjectHasNoData(container, item) == 1) refresh = false;
     }
     if (request.useCache && (DrawingGlobalViewOptions(2) & kViewOptionOleFrameOutline) && !line.present)
         DrawFrameRect(dc, r.left, r.top, r.right, r.bottom, DeviceToLogicalWidth(dc, 1), DeviceToLogicalHeight(dc, 1),

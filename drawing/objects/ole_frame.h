@@ -36,6 +36,8 @@ struct OleFrameServices {
     BOOL (*addVerbMenu)(OleObjectSite* site, HMENU menu, UINT position, UINT firstId, UINT lastId, int flag);
 };
 void SetOleFrameServices(const OleFrameServices& services);
+// The type code of a site's object by its ProgID (50 when unknown).
+int32_t TypeCodeForOleItem(OleContainer* container, OleObjectSite* site);
 
 // The colour of the cache's background, shown transparent.
 constexpr COLORREF kOleCacheBackground = 0xFEFDFE;

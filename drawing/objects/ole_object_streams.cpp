@@ -289,13 +289,17 @@ OleObjectSite* ReadOleObject(InputStream* in, OleContainer* container) {
     return site;
 }
 
+int WriteOleObjectToFile(OleContainer* container, OleObjectSite* site, const wchar_t* path) {
+    return gHooks.writeObjectToFile ? gHooks.writeObjectToFile(container, site, path) : 0;
+}
+
 int WriteOle1ObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
     if (gHooks.exportOle1 && gHooks.exportOle1(container, site, out, skipSaving)) return 1;
     if (!gHooks.writeObjectToFile) return 0;
     wchar_t path[MAX_PATH];
     if (!TempName(L"ole", path)) return 0;
     int result = 0;
-    if (gHooks.writeObjectToFile(container, site, path) == 1) {
+    if (WriteOleObjectToFile(container, site, path) == 1) {
         ExtractObjectStorage(path);
         result = ReadOleCompoundFile(path, nullptr, out);
     }

@@ -39,6 +39,9 @@ struct OleStreamHooks {
     int (*writeObjectToFile)(OleContainer* container, OleObjectSite* site, const wchar_t* path);
 };
 void SetOleStreamHooks(const OleStreamHooks& hooks);
+// The object (or an empty one without a site) as a compound file at the
+// path, through the OLE layer; 1 or 0.
+int WriteOleObjectToFile(OleContainer* container, OleObjectSite* site, const wchar_t* path);
 
 // A new object site from the object record at the input's position; null
 // when neither the conversion nor the compound-file path gives one.

@@ -1,5 +1,7 @@
 #include "drawing/objects/picture_frame.h"
 
+#include "drawing/render/render_caches.h"
+
 #include <algorithm>
 
 #include "base/int_math.h"
@@ -137,4 +139,6 @@ void PictureFrameObject::DrawPartContent(const ObjectPaintRequest& request, int)
     target.right -= DeviceToLogicalWidth(dc, 1);
     target.bottom -= DeviceToLogicalHeight(dc, 1);
     DrawPictureRecord(picture, dc, &target, &pictureAttributes, 1, 0);
+    // The object's cached rendering stays while the picture is shown.
+    if (request.cache) TouchRenderCacheEntry(request.cache, uint32_t(id));
 }

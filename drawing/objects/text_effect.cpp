@@ -36,9 +36,9 @@ struct Glyph {
 
 // One layout's glyphs, made on a screen memory context with the effect's
 // font at 600 units to the em.
-class GlyphSource {
+class TextEffectFontScope {
 public:
-    GlyphSource(const TextEffectAttributes& a, int32_t stepX, int32_t stepY) : stepX_(stepX), stepY_(stepY) {
+    TextEffectFontScope(const TextEffectAttributes& a, int32_t stepX, int32_t stepY) : stepX_(stepX), stepY_(stepY) {
         dc_ = CreateCompatibleDC(nullptr);
         wchar_t face[33] = {};
         memcpy(face, a.fontName, sizeof a.fontName);
@@ -49,22 +49,22 @@ public:
         if (dc_ && font_) old_ = SelectObject(dc_, font_);
         vertical_ = (a.styleFlags & kTextEffectVertical) != 0;
     }
-    ~GlyphSource() {
+    ~TextEffectFontScope() {
         if (dc_ && old_) SelectObject(dc_, old_);
         if (font_) DeleteObject(font_);
         if (dc_) DeleteDC(dc_);
     }
-    GlyphSource(const GlyphSource&) = delete;
-    GlyphSource& operator=(const GlyphSource&) = delete;
+    TextEffectFontScope(const TextEffectFontScope&) = delete;
+    TextEffectFontScope& operator=(const TextEffectFontScope&) = delete;
 
     // Each character's glyph is made once per layout (an index by code unit,
     // so that a text of many different characters stays linear).
-    const Glyph& Get(wchar_t c) {
+    const Glyph& FindGlyph(wchar_t c) {
         if (index_.empty()) index_.assign(0x10000, -1);
         int32_t& at = index_[size_t(uint16_t(c))];
         if (at < 0) {
             at = int32_t(glyphs_.size());
-            glyphs_.push_back(Make(c));
+            glyphs_.push_back(AppendGlyphOutline(c));
         }
         return glyphs_[size_t(at)];
     }
@@ -88,7 +88,7 @@ private:
         }
     }
 
-    Glyph Make(wchar_t c) const {
+    Glyph AppendGlyphOutline(wchar_t c) const {
         Glyph g = {};
         g.character = c;
         if (!dc_ || !font_) return g;
@@ -240,7 +240,7 @@ int LayoutTextEffect(PathBuilder* builder, const TextEffectAttributes& a, const 
         if (sizeOut) *sizeOut = {0, 0};
         return 0;
     }
-    GlyphSource glyphs(a, 0, 0);
+    TextEffectFontScope glyphs(a, 0, 0);
     const bool vertical = (a.styleFlags & kTextEffectVertical) != 0;
     const bool normalised = (a.styleFlags & kTextEffectNormalised) != 0;
     // a. Lines.
@@ -253,7 +253,7 @@ int LayoutTextEffect(PathBuilder* builder, const TextEffectAttributes& a, const 
         line.length = j - i;
         int32_t prev = 0;
         for (int32_t k = i; k < j; ++k) {
-            const Glyph& g = glyphs.Get(text[k]);
+            const Glyph& g = glyphs.FindGlyph(text[k]);
             if (!g.hasOutline) {
                 ++line.blanks;
                 blankAdvance = g.advance;
@@ -338,7 +338,7 @@ int LayoutTextEffect(PathBuilder* builder, const TextEffectAttributes& a, const 
         const double widthWithoutBlanks = w - std::max(0, L.blanks) * double(blankAdvance);
         for (int32_t j = 0; j < L.length; ++j) {
             const wchar_t c = text[L.start + j];
-            const Glyph& g = glyphs.Get(c);
+            const Glyph& g = glyphs.FindGlyph(c);
             double s = g.advance * 2 / D;
             if (g.hasOutline) {
                 const double src[4] = {double(j == 0 ? g.left : 0), normalised ? double(g.top) : t,
@@ -371,10 +371,14 @@ const TextEffectObject* AsTextEffect(const DrawObject* object) { return dynamic_
 
 int32_t TextEffectObject::GetTypeCode() const { return kTypeTextEffect; }
 
+int MeasureTextEffect(const TextEffectAttributes& a, const wchar_t* text, int32_t length, SIZE* size) {
+    *size = {0, 0};
+    return LayoutTextEffect(nullptr, a, text, length, size, 0, 0) && size->cx > 0 && size->cy > 0 ? 1 : 0;
+}
+
 void TextEffectObject::GetDefaultSize(int32_t* width, int32_t* height) const {
     SIZE size = {0, 0};
-    if (LayoutTextEffect(nullptr, attributes, text.GetText(), text.GetLength(), &size, 0, 0) && size.cx > 0 &&
-        size.cy > 0) {
+    if (MeasureTextEffect(attributes, text.GetText(), text.GetLength(), &size)) {
         *width = size.cx;
         *height = size.cy;
     }

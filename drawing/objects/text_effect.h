@@ -54,6 +54,9 @@ private:
 // sizeOut; 0 when nothing shows.
 int LayoutTextEffect(PathBuilder* builder, const TextEffectAttributes& attributes, const wchar_t* text,
                      int32_t length, SIZE* sizeOut, int32_t stepX, int32_t stepY);
+// The natural size of the text in document units; 0 (and 0 x 0) when no
+// glyph shows.
+int MeasureTextEffect(const TextEffectAttributes& attributes, const wchar_t* text, int32_t length, SIZE* size);
 
 TextEffectObject* AsTextEffect(DrawObject* object);
 const TextEffectObject* AsTextEffect(const DrawObject* object);

@@ -183,6 +183,10 @@ int RenderCacheEntry::BlitBitmap(DeviceContext* dc, const RECT* r) {
 
 RenderCache::~RenderCache() { ClearRenderCache(this); }
 
+void TouchRenderCacheEntry(RenderCache* cache, uint32_t objectId) {
+    if (cache) cache->FindOrCreate(objectId);
+}
+
 void ClearRenderCache(RenderCache* cache) {
     if (!cache) return;
     cache->key1 = cache->key2 = 0;

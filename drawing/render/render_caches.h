@@ -67,6 +67,9 @@ public:
     RefPointerArray buckets[256];
 };
 void ClearRenderCache(RenderCache* cache);
+// The object's entry of the cache, made when missing: its cached
+// rendering is kept for the next paint.
+void TouchRenderCacheEntry(RenderCache* cache, uint32_t objectId);
 
 struct WrapSpan {
     int32_t left, bandStart, right, bandEnd;

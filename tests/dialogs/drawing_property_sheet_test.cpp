@@ -36,7 +36,7 @@ struct Sheet : PropertySheetDialog {
 };
 
 TEST_F(DrawingPropertySheets, ReopensOnThePageLastLeft) {
-    ForgetStartPages();
+    GetStartPageMemory() = StartPageMemory{};
     int key = 0;
     {
         Sheet sheet;
@@ -55,7 +55,7 @@ TEST_F(DrawingPropertySheets, ReopensOnThePageLastLeft) {
         EXPECT_EQ(3, sheet.deleted) << "the refused page at once, the others with the sheet";
     }
     EXPECT_EQ(((kHeaderFooterTabsTemplate & 15) << 2) | (kHeaderFooterOptionsTemplate & 15), key);
-    EXPECT_EQ(kHeaderFooterOptionsTemplate, LookupStartPage(key));
+    EXPECT_EQ(kHeaderFooterOptionsTemplate, GetStartPageMemory().Lookup(key));
     Sheet again;
     again.frameTemplateId = kHeaderFooterFrameTemplate;
     DialogDriver d;
@@ -65,16 +65,16 @@ TEST_F(DrawingPropertySheets, ReopensOnThePageLastLeft) {
 }
 
 TEST(PropertySheetMemory, NewestFirstAndThirtyKept) {
-    ForgetStartPages();
-    RememberStartPage(0, 5);
-    RememberStartPage(7, 0);
-    EXPECT_EQ(0, LookupStartPage(7));
-    for (int key = 1; key <= 31; ++key) RememberStartPage(key, 100 + key);
-    EXPECT_EQ(0, LookupStartPage(1)) << "the oldest of 31 is forgotten";
-    EXPECT_EQ(102, LookupStartPage(2));
-    RememberStartPage(2, 7);
-    EXPECT_EQ(7, LookupStartPage(2)) << "the newest entry wins";
-    ForgetStartPages();
+    GetStartPageMemory() = StartPageMemory{};
+    GetStartPageMemory().Remember(0, 5);
+    GetStartPageMemory().Remember(7, 0);
+    EXPECT_EQ(0, GetStartPageMemory().Lookup(7));
+    for (int key = 1; key <= 31; ++key) GetStartPageMemory().Remember(key, 100 + key);
+    EXPECT_EQ(0, GetStartPageMemory().Lookup(1)) << "the oldest of 31 is forgotten";
+    EXPECT_EQ(102, GetStartPageMemory().Lookup(2));
+    GetStartPageMemory().Remember(2, 7);
+    EXPECT_EQ(7, GetStartPageMemory().Lookup(2)) << "the newest entry wins";
+    GetStartPageMemory() = StartPageMemory{};
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ TEST(DrawingPage, ShrinkToThePageAndDrawOneObject) {
     child->Release();
     group->AnchorChildren();
     Put(page.page, group);
-    page->DrawObjectInto(nullptr, group, {50, 100}, nullptr, 0);
+    page->PlaceObjectInRect(nullptr, group, {50, 100}, nullptr, 0);
     r = Bounds(child);
     EXPECT_EQ(0, r.left);
     EXPECT_EQ(100, r.bottom);

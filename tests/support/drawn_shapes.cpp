@@ -52,7 +52,7 @@ int PaintObjectInBox(DeviceContext* dc, DrawObject* object, const RECT& box) {
     }
     DCPair origin;
     ShiftLogicalOrigin(dc, -box.left, -box.top, &origin);
-    page->DrawObjectInto(nullptr, object, {box.right - box.left, box.bottom - box.top}, dc, 1);
+    page->PlaceObjectInRect(nullptr, object, {box.right - box.left, box.bottom - box.top}, dc, 1);
     SetLogicalOrigin(dc, origin.x, origin.y, nullptr);
     DeleteDrawingPage(page);
     return 1;

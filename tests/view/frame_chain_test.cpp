@@ -13,6 +13,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "docstruct/frame_chain.h"
+#include "shell/services/language_file.h"
 
 namespace {
 
@@ -89,4 +90,36 @@ TEST(FrameChains, LinkingAndCuttingUndoAndRedoToTheStartingDocument) {
     EXPECT_EQ(FrameChainSequence(c), 0);
     EXPECT_EQ(UnlinkTextFramesWithUndo(doc, c), 1) << "nothing follows: nothing to do";
     EXPECT_EQ(UnlinkTextFrames(nullptr, c, nullptr, 0), 0);
+}
+
+// A frame replaced in the middle of its chain: the text flows through the
+// replacement, and undoing the four steps gives the old chain back.
+TEST(FrameChains, AReplacementTakesTheFramesPlaceWithUndo) {
+    Frames f;
+    Document* doc = f.e.doc;
+    FrameObject *a = f.frame[0], *b = f.frame[1], *c = f.frame[2], *r = f.frame[3];
+    AppendTestParagraph(doc, a->story, Units(L"chain text"));
+    ASSERT_EQ(LinkTextFrames(doc, a, b, nullptr, 0), 1);
+    ASSERT_EQ(LinkTextFrames(doc, b, c, nullptr, 0), 1);
+    EXPECT_TRUE(StoryHasNoText(r->story));
+    EXPECT_FALSE(StoryHasNoText(a->story));
+    const std::wstring text = StoryText(a->story);
+
+    ASSERT_EQ(UnlinkFrameWithUndo(doc, b, r, TEXT_ID(16704)), 1);
+    EXPECT_EQ(a->nextFrame, r);
+    EXPECT_EQ(r->nextFrame, c);
+    EXPECT_EQ(b->nextFrame, nullptr);
+    EXPECT_EQ(b->previousFrame, nullptr);
+    EXPECT_EQ(r->story, a->story);
+    EXPECT_EQ(c->story, a->story);
+    EXPECT_EQ(FrameChainSequence(c), 2);
+    EXPECT_EQ(StoryText(a->story), text);
+
+    for (int step = 0; step < 4; ++step) ASSERT_EQ(RunUndoRedo(f.e.view, 1), 1) << step;
+    EXPECT_EQ(a->nextFrame, b);
+    EXPECT_EQ(b->nextFrame, c);
+    EXPECT_EQ(r->previousFrame, nullptr);
+    EXPECT_EQ(r->nextFrame, nullptr);
+    EXPECT_EQ(StoryText(a->story), text);
+    EXPECT_EQ(UnlinkFrameWithUndo(doc, b, nullptr, TEXT_ID(16704)), 0);
 }

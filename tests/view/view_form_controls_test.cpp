@@ -21,6 +21,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/drawn_shapes.h"
 #include "tests/support/paged_documents.h"
+#include "tests/support/editing_host.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
 #include "view/view_objects.h"
@@ -125,12 +126,19 @@ TEST_F(ViewFormControls, ClickTogglesACheckBoxWithoutMovingIt) {
     EXPECT_NE(nullptr, layer->editor);
 }
 
-TEST_F(ViewFormControls, ShapesBesideTheControlsAreSelectedAsBefore) {
+// The document is read-only: a click on a shape selects nothing, where an
+// editing host selects it.
+TEST_F(ViewFormControls, ShapesBesideTheControlsAreSelectedOnlyWhereEditable) {
     ShowPage();
     Click(Pixel(3000, 2700));
-    EXPECT_EQ(d.shape->hostItem, view->selectedFrame);
-    EXPECT_EQ(0, d.first->checked);
-    w.SaveInnerPng(L"view-form-controls-shape.png");
+    EXPECT_EQ(nullptr, view->selectedFrame);
+    {
+        EditingHostScope editing;
+        Click(Pixel(3000, 2700));
+        EXPECT_EQ(d.shape->hostItem, view->selectedFrame);
+        EXPECT_EQ(0, d.first->checked);
+        w.SaveInnerPng(L"view-form-controls-shape.png");
+    }
 }
 
 }  // namespace

@@ -14,13 +14,17 @@
 #include "drawing/object_hit.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
+#include "tests/support/editing_host.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
+#include "view/view_drawing_points.h"
+#include "view/view_drawing_tools.h"
 #include "view/view_objects.h"
+#include "docstruct/drawing_anchors.h"
 
 namespace {
 
@@ -71,6 +75,9 @@ bool Same(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 class ViewObjects : public ::testing::Test {
 protected:
+    // The program keeps documents read-only: shapes are picked and moved
+    // only where the host lets them be edited.
+    EditingHostScope editing;
     ObjectDocument d;
     ViewWindowFixture w{d.doc, 900, 700};
     View* view = w.view();
@@ -228,4 +235,36 @@ TEST_F(ViewObjects, ObjectsFirstKeepsObjectMode) {
     EXPECT_EQ(view->editMode, 1);
     EXPECT_EQ(view->selectedFrame, nullptr);
     EXPECT_EQ(view->objectMode, 0);
+}
+
+// The selected object in sight scrolls nothing; scrolled out of the window
+// it is brought back, and its box comes back in view points.
+TEST_F(ViewObjects, TheSelectedObjectIsScrolledIntoSight) {
+    ASSERT_NE(view, nullptr);
+    Click(Pixel(3600, 5400));
+    ASSERT_EQ(view->selectedFrame, d.front);
+    const int32_t before = view->scrollY;
+    POINT box[2] = {};
+    EXPECT_EQ(ScrollSelectedDrawingIntoView(view, box), 1);
+    EXPECT_EQ(view->scrollY, before);
+    // The redraw bounds: the box with its outline.
+    EXPECT_NEAR(box[0].x, 2400 - view->scrollX, 150);
+    EXPECT_NEAR(box[0].y, view->document->pages[0].y + 4800 - view->scrollY, 150);
+    EXPECT_NEAR(box[1].x - box[0].x, 2400, 300);
+
+    // Far below the object: the window comes back to it.
+    view->scrollY = view->document->pages[0].y + 40000;
+    EXPECT_EQ(ScrollSelectedDrawingIntoView(view, nullptr), 1);
+    const int32_t top = view->document->pages[0].y + 4800;
+    EXPECT_LE(view->scrollY, top);
+    EXPECT_GT(view->scrollY + 700 * 1200 / 96, top + 1200);
+
+    // Points of the view and of the page: beside every page nothing.
+    PagePosition p;
+    EXPECT_EQ(ViewPointToPagePosition(view, {2400 - view->scrollX, top - view->scrollY}, &p), 1);
+    EXPECT_EQ(p.page, 0);
+    EXPECT_EQ(p.x, 2400);
+    EXPECT_EQ(p.y, 4800);
+    EXPECT_EQ(ViewPointToPagePosition(view, {-5000 - view->scrollX, top - view->scrollY}, &p), 0) << "clamped";
+    EXPECT_EQ(p.x, 0);
 }

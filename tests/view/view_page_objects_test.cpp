@@ -21,6 +21,7 @@
 #include "drawing/object_mode.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
+#include "tests/support/editing_host.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "nativefmt/load_dispatch.h"
@@ -112,6 +113,7 @@ LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
 
 class ViewPageObjects : public ::testing::Test {
 protected:
+    EditingHostScope editing;
     PageObjectDocument d;
     ViewWindowFixture w{d.doc, 900, 700};
     View* view = w.view();
