@@ -1,10 +1,14 @@
 #include "shapes/form_field_drawings.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "base/text_holder.h"
 #include "docstruct/drawing_host_context.h"
 #include "docstruct/inline_object.h"
 #include "drawing/forms/form_controls.h"
@@ -108,4 +112,53 @@ DrawObject* CreateDropDownControl(Document* doc, const DropDownObject* object, P
     list->SetValues(&value, 1);
     list->SyncCaption();
     return list;
+}
+
+namespace {
+
+constexpr uint8_t kRgbColourModel = 1;
+
+}  // namespace
+
+int CharFormatFromControlFont(Document* doc, const ControlFontAttributes& font) {
+    if (!doc) return -1;
+    CharFormat f{};
+    wchar_t face[33] = {};
+    wmemcpy(face, font.fontName, 32);
+    if (face[0]) {
+        const int index = FindOrAddFont(doc, face);
+        if (index >= 0) f.westernFont = int16_t(index);
+    }
+    f.westernSize = int16_t(font.fontHeight);
+    const uint8_t text[4] = {GetRValue(font.textColor), GetGValue(font.textColor), GetBValue(font.textColor), 0};
+    const int16_t textIndex = FindOrAddColour(kRgbColourModel, text, nullptr);
+    f.textColour = textIndex > 0 ? textIndex : 0;
+    if (font.opaque) {
+        const uint8_t back[4] = {GetRValue(font.backColor), GetGValue(font.backColor), GetBValue(font.backColor), 0};
+        const int16_t backIndex = FindOrAddColour(kRgbColourModel, back, nullptr);
+        // Stored as the index plus 1: 0 is no background.
+        if (backIndex >= 0) f.backgroundColour = int16_t(backIndex + 1);
+    }
+    f.attrFlags = uint16_t((font.bold ? 7 : 4) | (font.italic ? kCharItalic : 0));
+    return FindOrAddCharFormat(doc, &f, -1);
+}
+
+InlineObject* DropDownFieldFromFormControl(Document* doc, const DrawObject* drawing) {
+    const auto* list = dynamic_cast<const ListFormControl*>(drawing);
+    if (!doc || !list || list->GetTypeCode() != kFormList) return nullptr;
+    auto* field = static_cast<DropDownObject*>(
+        NewInlineObject(doc, kObjectDropDown, InlineObjectSize(kObjectDropDown), kObjectInText));
+    if (!field) return nullptr;
+    list->CopyName(field->name, kObjectNameUnits);
+    std::vector<WideTextHolder> texts(size_t(std::max<int32_t>(list->items.GetCount(), 0)));
+    std::vector<const wchar_t*> entries;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        list->items.GetItemText(&texts[i], int32_t(i));
+        entries.push_back(texts[i].GetText() ? texts[i].GetText() : L"");
+    }
+    // Without memory for the entries the field keeps none.
+    if (!SetDropDownEntries(doc, field, entries.data(), int(entries.size()))) field->entryCount = 0;
+    field->selected = list->selection > 0 && list->selection <= field->entryCount ? list->selection - 1 : 0;
+    field->charFormat = CharFormatFromControlFont(doc, list->attributes);
+    return field;
 }

@@ -8,6 +8,7 @@ struct CheckBoxObject;
 struct ControlFontAttributes;
 struct Document;
 struct DropDownObject;
+struct InlineObject;
 struct PlacementAnchor;
 
 // The font of the character format: face, size, bold (weight 7), italic,
@@ -23,3 +24,10 @@ DrawObject* CreateCheckBoxControl(Document* doc, const CheckBoxObject* object, P
 // name and wrap distances, and its selected entry; its natural size
 // becomes the anchor's width and height. Null without memory.
 DrawObject* CreateDropDownControl(Document* doc, const DropDownObject* object, PlacementAnchor* anchor);
+
+// The interned character format of a control's font: face, size, text and
+// background colour, bold and italic; -1 without a document.
+int CharFormatFromControlFont(Document* doc, const ControlFontAttributes& font);
+// A drop-down form field of a list control (type 21): its name, entries,
+// selection and font; null for another object or without memory.
+InlineObject* DropDownFieldFromFormControl(Document* doc, const DrawObject* drawing);

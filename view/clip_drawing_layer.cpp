@@ -15,6 +15,8 @@
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/edit/layer_editor.h"
+#include "drawing/forms/form_controls.h"
 #include "shapes/form_field_drawings.h"
 #include "shapes/frame_object_shapes.h"
 #include "shapes/frame_to_drawing.h"
@@ -255,6 +257,8 @@ InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const Dr
         FrameFormatFromDrawing(doc, first, frame, width, height);
         return frame;
     }
+    // A list control becomes a drop-down field of the text.
+    if (IsFormControlObject(first) && first->GetTypeCode() == kFormList) return DropDownFieldFromFormControl(doc, first);
     auto* object = static_cast<DrawingInlineObject*>(
         NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText));
     if (!object) return nullptr;

@@ -481,6 +481,52 @@ private:
 
 int32_t TypeOf(const DrawObject* o) { return o ? o->GetTypeCode() : 0; }
 
+// The host items of the selected objects: for each, the page object that
+// owns it with a duplicate of the item, put back in place of the item the
+// object then has.
+class HostItemUndoRecord final : public DrawUndoRecord {
+public:
+    explicit HostItemUndoRecord(const DrawingSelection* s) : selection(s) {
+        s->ForEachSelectedHostItem(Take, this, 0);
+    }
+    ~HostItemUndoRecord() override {
+        for (Entry& e : entries) {
+            if (e.item) HostReleaseItem(e.item);
+            e.object->Release();
+        }
+    }
+    HostItemUndoRecord(const HostItemUndoRecord&) = delete;
+    HostItemUndoRecord& operator=(const HostItemUndoRecord&) = delete;
+    void Restore(int redraw) override {
+        for (Entry& e : entries) {
+            if (e.object->hostItem) HostReleaseItem(e.object->hostItem);
+            e.object->hostItem = e.item ? HostDuplicateItem(e.item) : nullptr;
+            if (redraw) e.object->Invalidate();
+        }
+        HostRequestRelayout();
+    }
+    DrawUndoRecord* MakeInverse() const override {
+        return Counted(new (std::nothrow) HostItemUndoRecord(selection));
+    }
+
+private:
+    struct Entry {
+        DrawObject* object;  // counted
+        InlineObject* item;  // a duplicate, or null
+    };
+    static int Take(InlineObject* item, void* user, const ObjectRenderRecord*) {
+        auto* self = static_cast<HostItemUndoRecord*>(user);
+        DrawingPage* page = self->selection->GetPage();
+        DrawObject* owner = page && item ? page->FindObjectByHostItem(item, 0) : nullptr;
+        if (!owner) return 1;
+        owner->AddRef();
+        self->entries.push_back({owner, HostDuplicateItem(item)});
+        return 1;
+    }
+    const DrawingSelection* selection;  // not counted
+    std::vector<Entry> entries;
+};
+
 }  // namespace
 
 DrawUndoRecord* NewObjectListUndoRecord(DrawingPage* page) {
@@ -526,6 +572,9 @@ DrawUndoRecord* NewPictureUndoRecord(DrawObject* o) {
 DrawUndoRecord* NewOleDataUndoRecord(DrawObject* o) {
     OleFrameObject* f = AsOleFrame(o);
     return f ? Counted(new (std::nothrow) OleDataUndoRecord(f)) : nullptr;
+}
+DrawUndoRecord* NewHostItemUndoRecord(const DrawingSelection* selection) {
+    return selection ? Counted(new (std::nothrow) HostItemUndoRecord(selection)) : nullptr;
 }
 DrawUndoRecord* NewControlListUndoRecord(DrawObject* o) {
     FormControlObject* c = AsFormControl(o);

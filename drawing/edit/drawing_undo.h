@@ -38,6 +38,8 @@ DrawUndoRecord* NewVertexValueUndoRecord(DrawObject* object);
 DrawUndoRecord* NewTextEffectUndoRecord(DrawObject* object);
 DrawUndoRecord* NewPictureUndoRecord(DrawObject* object);
 DrawUndoRecord* NewOleDataUndoRecord(DrawObject* object);
+// No action of the module makes one; kept for hosts that replace items.
+DrawUndoRecord* NewHostItemUndoRecord(const DrawingSelection* selection);
 DrawUndoRecord* NewControlListUndoRecord(DrawObject* object);
 DrawUndoRecord* NewControlValueUndoRecord(DrawObject* object);
 

@@ -198,6 +198,65 @@ TEST(FormFieldControls, CheckBoxAndDropDownTakeTheFieldsLook) {
     FreeInlineObject(doc.get(), field);
 }
 
+// A list control taken into the text is a drop-down field again: name,
+// entries, selection and the look of its font; an empty list gives a field
+// without entries, and other objects give none.
+TEST(FormFieldControls, AListControlBecomesADropDownFieldAgain) {
+    DocumentPtr doc = MakeTestDocument();
+    CharFormat f;
+    InitCharFormat(&f);
+    f.westernFont = int16_t(FindOrAddFont(doc.get(), L"Arial"));
+    f.westernSize = 200;
+    f.attrFlags = uint16_t((f.attrFlags & ~kCharWeightBits) | 7);
+    f.textColour = 4;
+    f.backgroundColour = 7 + 1;
+    auto* field = static_cast<DropDownObject*>(NewInlineObject(doc.get(), kObjectDropDown, 0, kObjectInText));
+    const wchar_t* entries[] = {L"one", L"two", L"three"};
+    ASSERT_TRUE(SetDropDownEntries(doc.get(), field, entries, 3));
+    field->charFormat = FindOrAddCharFormat(doc.get(), &f, -1);
+    field->selected = 1;
+    wcscpy(field->name, L"Choice");
+    PlacementAnchor a = FrameAnchor();
+    DrawObject* list = CreateDropDownControl(doc.get(), field, &a);
+    ASSERT_TRUE(list);
+    auto* back = static_cast<DropDownObject*>(DropDownFieldFromFormControl(doc.get(), list));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->type, kObjectDropDown);
+    EXPECT_STREQ(back->name, L"Choice");
+    ASSERT_EQ(back->entryCount, 3);
+    EXPECT_STREQ(back->entries, L"one");
+    EXPECT_STREQ(back->entries + 4, L"two");
+    EXPECT_STREQ(back->entries + 8, L"three");
+    EXPECT_EQ(back->selected, 1);
+    ControlFontAttributes font;
+    InitControlFontAttributes(&font);
+    ASSERT_EQ(FontFromCharFormat(doc.get(), back->charFormat, &font), 1);
+    EXPECT_STREQ(font.fontName, L"Arial");
+    EXPECT_EQ(font.fontHeight, 200);
+    EXPECT_EQ(font.bold, 1);
+    EXPECT_EQ(font.italic, 0);
+    EXPECT_EQ(font.textColor, GetColourRGB(4));
+    EXPECT_EQ(font.opaque, 1);
+    EXPECT_EQ(font.backColor, GetColourRGB(7));
+    FreeInlineObject(doc.get(), back);
+
+    ASSERT_TRUE(SetDropDownEntries(doc.get(), field, entries, 0));
+    list->Release();
+    list = CreateDropDownControl(doc.get(), field, &a);
+    back = static_cast<DropDownObject*>(DropDownFieldFromFormControl(doc.get(), list));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->entryCount, 0);
+    EXPECT_EQ(back->entries, nullptr);
+    FreeInlineObject(doc.get(), back);
+    list->Release();
+    CheckBoxObject box = {};
+    box.type = kObjectCheckBox;
+    DrawObject* check = CreateCheckBoxControl(doc.get(), &box, &a);
+    EXPECT_EQ(DropDownFieldFromFormControl(doc.get(), check), nullptr);
+    check->Release();
+    FreeInlineObject(doc.get(), field);
+}
+
 TEST(FrameSideLines, EqualDoubleLinesBecomeTheBoxOutlineAndGrowthSetsTheWrapFlags) {
     DocumentPtr doc = MakeTestDocument();
     struct Case {
