@@ -374,6 +374,12 @@ LayerPoint DragPoint(View* view, const HitResult& at) {
 // what a drag does.
 void ShowLayerStatus(View* view, DrawingSelection* editor, DrawContext* context) {
     wchar_t status[256] = L"";
+    // At rest the selected object is named; the drawing selection speaks
+    // while it tracks or creates.
+    if (!editor->Track().active && editor->Selected().count) {
+        ShowSelectedObjectStatus(view);
+        return;
+    }
     if (editor->GetStatusText(context, status, 256, 0) > 0 || status[0])
         SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(status), 0);
     else

@@ -32,6 +32,17 @@ PlacementAnchor FrameAnchor() {
     return a;
 }
 
+// Arial 10 pt, bold (weight 7) with the given extra attributes, in colour 4.
+CharFormat BoldArial(Document* doc, uint16_t extra) {
+    CharFormat f;
+    InitCharFormat(&f);
+    f.westernFont = int16_t(FindOrAddFont(doc, L"Arial"));
+    f.westernSize = 200;
+    f.attrFlags = uint16_t((f.attrFlags & ~kCharWeightBits) | 7 | extra);
+    f.textColour = 4;
+    return f;
+}
+
 }  // namespace
 
 TEST(FrameSideLines, EachSideRunsThroughTheMiddleOfItsBorder) {
@@ -111,13 +122,8 @@ TEST(FrameSideLines, OnlyDifferingBordersMakeLineObjects) {
 
 TEST(FormFieldControls, CheckBoxAndDropDownTakeTheFieldsLook) {
     DocumentPtr doc = MakeTestDocument();
-    CharFormat f;
-    InitCharFormat(&f);
-    f.westernFont = int16_t(FindOrAddFont(doc.get(), L"Arial"));
-    f.westernSize = 200;
-    f.attrFlags = uint16_t((f.attrFlags & ~kCharWeightBits) | 7 | kCharItalic);
+    CharFormat f = BoldArial(doc.get(), kCharItalic);
     f.attrMask = 0;
-    f.textColour = 4;
     f.backgroundColour = 0;
     const int plain = FindOrAddCharFormat(doc.get(), &f, -1);
     f.backgroundColour = 7 + 1;
@@ -203,12 +209,7 @@ TEST(FormFieldControls, CheckBoxAndDropDownTakeTheFieldsLook) {
 // without entries, and other objects give none.
 TEST(FormFieldControls, AListControlBecomesADropDownFieldAgain) {
     DocumentPtr doc = MakeTestDocument();
-    CharFormat f;
-    InitCharFormat(&f);
-    f.westernFont = int16_t(FindOrAddFont(doc.get(), L"Arial"));
-    f.westernSize = 200;
-    f.attrFlags = uint16_t((f.attrFlags & ~kCharWeightBits) | 7);
-    f.textColour = 4;
+    CharFormat f = BoldArial(doc.get(), 0);
     f.backgroundColour = 7 + 1;
     auto* field = static_cast<DropDownObject*>(NewInlineObject(doc.get(), kObjectDropDown, 0, kObjectInText));
     const wchar_t* entries[] = {L"one", L"two", L"three"};
