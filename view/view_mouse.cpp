@@ -197,11 +197,11 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         }
     }
     if (real) {
+        ArmHoverTimer(view, x, y);
         gMouse.x = x;
         gMouse.y = y;
         gMouse.keys = keys;
         gMouse.moveTick = GetTickCount();
-        if (view->window) SetTimer(view->window, kHoverTimer, 20, nullptr);
     }
     const bool dragging = IsViewDragRunning() && (keys & MK_LBUTTON);
     if (InFrameLinkMode(view)) {
@@ -427,6 +427,19 @@ void DoFormFieldAction(View* view, int action, int value) {
 POINT ViewMouseDownPoint() { return POINT{gMouse.downX, gMouse.downY}; }
 
 void RepeatLastMouseMove(View* view) { ViewMouseMove(view, gMouse.x, gMouse.y, gMouse.keys, 0); }
+
+void ArmHoverTimer(View* view, int32_t x, int32_t y) {
+    if (!view->window) return;
+    const int dx = x - gMouse.x, dy = y - gMouse.y;
+    const bool still = dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2;
+    RECT client{};
+    GetClientRect(view->window, &client);
+    const bool inside = PtInRect(&client, POINT{x, y}) != 0;
+    // A pointer that jumped hides the tooltip of where it was; it still
+    // arms the timer, so that it shows one where it comes to rest.
+    if (!still || !inside) HideToolTip(0, false);
+    if (inside) SetTimer(view->window, kHoverTimer, 20, nullptr);
+}
 
 void HoverTimerTick(View* view) {
     if (GetTickCount() - gMouse.moveTick <= 500) return;
