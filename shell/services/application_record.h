@@ -10,7 +10,6 @@
 
 struct KeyTable;
 struct FontObject;
-struct FontEntry;
 
 struct ShortcutEntry {
     uint16_t key;        // virtual key | Shift 0x100 | Ctrl 0x200 | Alt 0x400
@@ -149,9 +148,6 @@ struct ApplicationRecord {
     int recentFileCount;  // setting 18357 (at most 10)
     RecentFileState recentFileState;
     HWND toolTipWindow;  // the strips' tooltip popup
-    // The installed fonts as last listed (64-byte entries) and their count.
-    const FontEntry* fontTable;
-    int fontTableCount;
     int option18363;         // setting 18363: TrueType precision of fonts
     int pictureMemoryLimit;  // setting 18383: largest metafile raster, in pixels
     // Setting 18384: a file name without extension gets ".doc", not ".qld".
