@@ -19,6 +19,7 @@
 #include "tools/search_walk.h"
 #include "tools/tool_hooks.h"
 #include "view/section_layout_dialog.h"
+#include "docmodel/editing_view.h"
 #include "view/view_record.h"
 #include "view/view_tool_hooks.h"
 #include "view/view_notifications_install.h"

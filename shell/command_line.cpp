@@ -115,9 +115,10 @@ std::wstring ResolveCommandLinePath(const std::wstring& path) {
     std::wstring name = path;
     const size_t slash = name.find_last_of(L"\\/");
     const bool hasDot = name.find(L'.', slash == std::wstring::npos ? 0 : slash + 1) != std::wstring::npos;
-    if (!hasDot && GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
+    if (!hasDot && GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
         name += L".";
         name += App().wordExtensionDefault ? L"doc" : GetDefaultExtensions().native;
+    }
     if (name.size() >= 4 && _wcsicmp(name.c_str() + name.size() - 4, L".lnk") == 0) {
         wchar_t target[MAX_PATH + 1] = L"", longer[MAX_PATH + 1] = L"";
         if (SUCCEEDED(ResolveShellLink(nullptr, name.c_str(), target)) && target[0]) {

@@ -149,7 +149,7 @@ TEST_F(ListTree, ExpandIfParentOpensEveryFolderOfTheSubtree) {
     Insert(host, l, b, L"b1", kTreeImage, 0);
     Insert(host, l, nullptr, L"other", kTreeFolder, 0);
     EXPECT_EQ(Shown(host, l), (std::vector<std::wstring>{L"root", L"other"}));
-    TreeWalkRequest walk = {root, ExpandIfParent, nullptr};
+    TreeWalkRequest walk = {root, listbox::ExpandIfParent, nullptr};
     host.Send(l, kLbTreeWalk, 0, LPARAM(&walk));
     EXPECT_EQ(Shown(host, l), (std::vector<std::wstring>{L"root", L"a", L"a1", L"b", L"b1", L"other"}));
     // Deleting the middle folder takes its rows and leaves the rest linked.

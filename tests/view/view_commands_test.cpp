@@ -83,6 +83,7 @@ void Enter(View* view, Situation s) {
     SetViewOptionWords(0, GetViewOptionWordB());
     SetModalOperationRunning(false);
     EndViewMouseMode(view);
+    doc->tracking.trackChanges = 0;
     switch (s) {
         case kSelection: SetViewCursor(view, &doc->body, &b, &a, 0); break;
         case kCells: view->cursorKind = kCursorCells; break;
