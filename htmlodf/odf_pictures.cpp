@@ -1,9 +1,11 @@
 // Pictures and embedded objects of an OpenDocument package. A picture is a
 // member of the package (already unpacked below the import's folder) that
 // "draw:image" names; it goes into the text as a picture frame, the frame
-// the other readers place pictures in. An embedded object shows its
-// replacement picture: the metafile of its presentation stream, or the
-// package's own replacement image that follows it in the same frame.
+// the other readers place pictures in. An embedded object's member becomes
+// a site of the document's OLE container, owned by an OLE frame that shows
+// the object's replacement picture: the metafile of its presentation
+// stream, or the package's own replacement image that follows it in the
+// same frame.
 #include <windows.h>
 
 #include <cstring>
@@ -329,6 +331,21 @@ int StoreOdfPicture(const char** attributes) {
     return 1;
 }
 
+// The object member's storage as a site of the document's container; the
+// object stays unloaded (its server starts only for the user's verb).
+OleObjectSite* StoreOdfObjectSite(wchar_t path[MAX_PATH], int32_t width, int32_t height) {
+    OpenDocumentParse& s = S();
+    DrawingContainer* drawing = DocumentDrawingContainer(s.document);
+    OleObjectHooks& ole = GetOleObjectHooks();
+    wchar_t name[kOdfStorageNameUnits];
+    if (!drawing || !drawing->oleContainer || !ole.createSite || !StoreOdfEmbeddedObject(path, name)) return nullptr;
+    FileObject* file = FileOpen(path, L"r");
+    OleObjectSite* site = file ? ole.createSite(s.document, file, name, 0, 0, width, height) : nullptr;
+    if (file) FileClose(file);
+    RemoveFile(path);
+    return site;
+}
+
 void ReadOdfEmbeddedObject(const char** attributes) {
     OpenDocumentParse& s = S();
     wchar_t path[MAX_PATH];
@@ -339,35 +356,24 @@ void ReadOdfEmbeddedObject(const char** attributes) {
         s.frameHasObject = s.inFrame;
         return;
     }
-    if (!InsertOdfPictureFrame(picture, attributes, kTypeOleFrameFirst)) {
-        s.frameHasObject = s.inFrame;
-        return;
-    }
-    // The object's storage goes into the document's container; the object
-    // stays unloaded and shows its replacement picture.
-    OleFrameObject* frame = AsOleFrame(s.framePicture);
-    DrawingContainer* drawing = DocumentDrawingContainer(s.document);
-    wchar_t name[kOdfStorageNameUnits];
-    OleObjectHooks& ole = GetOleObjectHooks();
-    if (frame && member && drawing && drawing->oleContainer && ole.createSite && StoreOdfEmbeddedObject(path, name)) {
-        FileObject* file = FileOpen(path, L"r");
-        RECT box = {};
-        frame->GetBounds(&box);
-        OleObjectSite* site =
-            file ? ole.createSite(s.document, file, name, 0, 0, box.right - box.left, box.bottom - box.top) : nullptr;
-        if (file) FileClose(file);
-        RemoveFile(path);
-        if (site) {
-            PictureRecord* shown = frame->picture;
-            if (shown) shown->AddRef();
-            if (frame->SetOleItem(drawing->oleContainer, site)) {
-                // Attaching a site drops the frame's picture: the replacement comes back.
-                if (shown) frame->SetPicture(shown, nullptr);
-            } else if (ole.setSiteData) {
-                ole.setSiteData(site, frame);
-            }
-            if (shown) shown->Release(1);
+    const int32_t width = s.inFrame ? s.frameWidth : GetOdfLengthAttribute(attributes, kOdfASvgWidth, 0, nullptr);
+    const int32_t height = s.inFrame ? s.frameHeight : GetOdfLengthAttribute(attributes, kOdfASvgHeight, 0, nullptr);
+    OleObjectSite* site = member ? StoreOdfObjectSite(path, width, height) : nullptr;
+    // With a site the frame is an OLE frame that owns it; without, a
+    // picture frame shows the replacement.
+    InsertOdfPictureFrame(picture, attributes, site ? kTypeOleFrameFirst : kTypePictureFrame);
+    OleFrameObject* frame = site ? AsOleFrame(s.framePicture) : nullptr;
+    if (frame) {
+        PictureRecord* shown = frame->picture;
+        if (shown) shown->AddRef();
+        if (frame->SetOleItem(DocumentDrawingContainer(s.document)->oleContainer, site)) {
+            // Attaching a site drops the frame's picture: the replacement comes back.
+            if (shown) frame->SetPicture(shown, nullptr);
         }
+        if (shown) shown->Release(1);
+    } else if (site) {
+        // No frame took the object: it is not kept.
+        GetOleObjectHooks().removeSite(s.document, site);
     }
     s.frameHasObject = s.inFrame;
 }

@@ -1,7 +1,7 @@
 // Embedded objects of an OpenDocument package: each object member becomes
 // a site of the document's container (its storage copied, the object not
 // loaded) owned by an OLE frame that shows the object's presentation; a
-// member that is no compound file leaves a frame without an object.
+// member that is no compound file leaves a plain picture frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,15 +70,19 @@ std::string ObjectMember(const std::wstring& path) {
     return FileBytes(path);
 }
 
-std::vector<OleFrameObject*> OleFrames(Document* doc) {
+// The OLE frames of the body in text order; `pictures` counts the plain
+// picture frames.
+std::vector<OleFrameObject*> OleFrames(Document* doc, int* pictures) {
     std::vector<OleFrameObject*> found;
+    *pictures = 0;
     for (Paragraph* p = doc->body.first; p; p = p->next)
         for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
             if (p->text[i] == kEscObject) {
                 InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
-                if (o && o->type == kObjectDrawing)
-                    if (OleFrameObject* f = AsOleFrame(static_cast<DrawingInlineObject*>(o)->drawObject))
-                        found.push_back(f);
+                if (!o || o->type != kObjectDrawing) continue;
+                DrawObject* d = static_cast<DrawingInlineObject*>(o)->drawObject;
+                if (OleFrameObject* f = AsOleFrame(d)) found.push_back(f);
+                else if (AsPictureFrame(d)) ++*pictures;
             }
     return found;
 }
@@ -117,8 +121,9 @@ TEST_F(OdfObjectsTest, EmbeddedObjectsBecomeSitesOfTheDocumentShownByTheirFrames
     ASSERT_NE(doc, nullptr);
     OleContainer* c = FindDocumentOleContainer(doc);
     ASSERT_NE(c, nullptr);
-    const auto frames = OleFrames(doc);
-    ASSERT_EQ(frames.size(), 3u);
+    int pictures = 0;
+    const auto frames = OleFrames(doc, &pictures);
+    ASSERT_EQ(frames.size(), 2u);
 
     // The first two own sites in the document's container, named by one
     // counter, with the members' streams in their storages; nothing runs.
@@ -138,8 +143,8 @@ TEST_F(OdfObjectsTest, EmbeddedObjectsBecomeSitesOfTheDocumentShownByTheirFrames
     EXPECT_EQ(frames[0]->picture->kind, kKindWmf);
     ASSERT_TRUE(frames[1]->picture);
     EXPECT_EQ(frames[1]->picture->width, 6);
-    // A member that is no compound file: a frame, but no object.
-    EXPECT_EQ(frames[2]->item, nullptr);
+    // A member that is no compound file: a plain picture frame, no object.
+    EXPECT_EQ(pictures, 1);
     int sites = 0;
     for (OleObjectSite* s = c->objects; s; s = s->next) ++sites;
     EXPECT_EQ(sites, 2);
