@@ -185,8 +185,8 @@ TEST(ConvertClasses, TheCurrentClassComesFirstThenTheClassesThatReadItsFormat) {
         {other, L"Conversion\\Readable\\Main", L"Qlv Test Drawing 2"},
     };
     for (const Entry& e : entries) {
-        const std::wstring key = std::wstring(L"Software\\Classes\\CLSID\\") + e.id + L"\\" + e.key;
-        ASSERT_EQ(RegSetValueW(HKEY_CURRENT_USER, key.c_str(), REG_SZ, e.formats, 0), ERROR_SUCCESS);
+        const std::wstring key = std::wstring(L"CLSID\\") + e.id + L"\\" + e.key;
+        ASSERT_EQ(RegSetValueW(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, e.formats, 0), ERROR_SUCCESS);
     }
     CLSID found[16];
     const int n = ListConvertClasses(current, CLIPFORMAT(format), found, 16);
@@ -209,5 +209,5 @@ TEST(ConvertClasses, TheCurrentClassComesFirstThenTheClassesThatReadItsFormat) {
     // Without a format only the class itself is offered.
     EXPECT_EQ(ListConvertClasses(current, 0, found, 16), 1);
     for (const Entry& e : entries)
-        RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\Classes\\CLSID\\") + e.id).c_str());
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + e.id).c_str());
 }
