@@ -275,10 +275,37 @@ private:
         *out = text;
         return true;
     }
+    // The wide copy of a text ends the action, behind the index and count
+    // (and the width of a stretched text): read from the end, it does not
+    // depend on how the 8-bit copy before it was written. False when the
+    // action's tail is no such copy.
+    bool ReadTextTail(int32_t start, int32_t end, std::wstring* text, uint16_t* index, uint16_t* count) {
+        for (int32_t n = 0; end - 2 - 2 * n >= start + 4; ++n) {
+            const int32_t at = end - 2 - 2 * n;
+            uint16_t length = 0;
+            in_->Seek(at);
+            if (!in_->ReadU16(&length)) return false;
+            if (length != n) continue;
+            if (!ReadWideString(text, end)) return false;
+            in_->Seek(at - 4);
+            return in_->ReadU16(index) && in_->ReadU16(count);
+        }
+        return false;
+    }
     void PlayText(uint16_t type, uint16_t version, int32_t end) {
         POINT at;
         std::wstring text;
-        if (!ReadPoint(&at) || !ReadByteString(&text, end)) return;
+        if (!ReadPoint(&at)) return;
+        const int32_t afterPoint = in_->GetPosition();
+        if (type != kTextArray && version >= 2) {
+            uint16_t index = 0, count = 0;
+            if (ReadTextTail(afterPoint, end, &text, &index, &count)) {
+                PutText(at, text, index, count, {});
+                return;
+            }
+            in_->Seek(afterPoint);
+        }
+        if (!ReadByteString(&text, end)) return;
         uint32_t width = 0;
         if (type == kStretchText && !in_->ReadU32(&width)) return;
         uint16_t index = 0, count = 0;
@@ -295,6 +322,9 @@ private:
             }
         }
         if (version >= 2) ReadWideString(&text, end);
+        PutText(at, text, index, count, dx);
+    }
+    void PutText(POINT at, const std::wstring& text, uint16_t index, uint16_t count, const std::vector<INT>& dx) {
         if (index >= text.size()) return;
         const size_t n = count < text.size() - index ? count : text.size() - index;
         const wchar_t* chars = text.c_str() + index;
