@@ -8,19 +8,22 @@
 #include "ole/ole_commands.h"
 #include "ole/ole_container.h"
 #include "ole/ole_object_site.h"
+#include "shell/services/application_record.h"
 #include "view/object_clip.h"
 #include "view/view_state.h"
 
 namespace {
 
 bool EditingAllowed(const View* view) { return view && view->document && !IsViewEditingLocked(view); }
+// The dialogs wait until the program has started, as the table's do.
+bool MayOpenDialog(const View* view) { return view && App().startupComplete; }
 
 void RepaintObject(View* view) {
     if (view && view->window) InvalidateRect(view->window, nullptr, FALSE);
 }
 
 int InsertObjectCommand(View* view) {
-    if (!EditingAllowed(view)) return 0;
+    if (!EditingAllowed(view) || !MayOpenDialog(view)) return 0;
     OleContainer* container = GetDocumentOleContainer(view->document);
     if (!container) return 0;
     SetContainerOwnerWindow(container, view->window);
@@ -50,7 +53,7 @@ int HandleOleViewCommand(View* view, int command) {
     }
     if (command == kCommandEditLinks) {
         OleContainer* container = view ? FindDocumentOleContainer(view->document) : nullptr;
-        if (container && CountLinkedObjects(container)) {
+        if (container && MayOpenDialog(view) && CountLinkedObjects(container)) {
             RunEditLinksDialog(view->window, container);
             RepaintObject(view);
         }
@@ -63,7 +66,7 @@ int HandleOleViewCommand(View* view, int command) {
     SetContainerOwnerWindow(frame->container, view->window);
     if (verb) {
         DoOleVerb(frame->container, frame->item, command - kCommandFirstObjectVerb);
-    } else if (EditingAllowed(view) && RunConvertDialog(view->window, frame->container, frame->item)) {
+    } else if (EditingAllowed(view) && MayOpenDialog(view) && RunConvertDialog(view->window, frame->container, frame->item)) {
         frame->ResetPicture();
         view->document->modified = 1;
     }
