@@ -105,7 +105,8 @@ void FreeReader(RtfReader* r) {
     FreeRtfFormField(r);
     FreeRtfRevisions(r);
     FreeRtfDrawings(r);
-    FreeRtfShapes(r);
+    FreeRtfShapeState(r);
+    FreeRtfNameTable(r);
     while (r->groupState && r->groupState != &r->outermost) {
         RtfReaderGroupState* g = r->groupState;
         RtfReaderGroupState* o = g->outer;
@@ -221,7 +222,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         InheritRtfHeaderFooters(doc);
         LinkStyles(r);
         FinishRtfAnnotations(r);
-        NameRtfShapes(r);
+        NameRtfObjects(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];
         first.pageWidth = r->pageWidth;

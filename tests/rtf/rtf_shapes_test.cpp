@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "docmodel/document.h"
@@ -161,6 +163,58 @@ TEST_F(RtfShapes, ShapesTakeTheirPropertiesAnchorsWrappingAndOrder) {
     EXPECT_TRUE(below->line.present);
     // An unnamed shape gets its type's default name, never a bare number.
     EXPECT_FALSE(below->Name()[0] >= L'0' && below->Name()[0] <= L'9');
+}
+
+TEST_F(RtfShapes, UnnamedObjectsTakeTheNextNumberOfTheirLabel) {
+    // The names the file gives count: two rectangles named with the label
+    // and 3 and 7 make the two unnamed ones the label with 8 and 9.
+    auto rectangle = [](const std::string& name) {
+        return "{\\shp{\\*\\shpinst\\shpright1440\\shpbottom720" + Prop("shapeType", "1") +
+               (name.empty() ? std::string() : Prop("wzName", name)) + "}}";
+    };
+    RtfDocPtr first;
+    ASSERT_EQ(LoadRtf("{\\rtf1 " + rectangle("") + "x}", &first), 1);
+    ASSERT_NE(nullptr, BodyObject(first.get(), 0));
+    std::wstring label = BodyObject(first.get(), 0)->Name();
+    ASSERT_FALSE(label.empty());
+    ASSERT_EQ(label.back(), L'1');
+    label.pop_back();
+    const std::string narrow(label.begin(), label.end());
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 " + rectangle(narrow + "3") + rectangle("") + rectangle(narrow + "7") + rectangle("") + "x}",
+                      &doc),
+              1);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 4; ++i) names.push_back(BodyObject(doc.get(), i) ? BodyObject(doc.get(), i)->Name() : L"");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{label + L"3", label + L"7", label + L"8", label + L"9"}));
+}
+
+TEST_F(RtfShapes, FirstPageHeaderShapesStandAtTheSectionsFirstParagraph) {
+    const std::string shape = "{\\shp{\\*\\shpinst\\shpleft0\\shptop120\\shpright1440\\shpbottom720" +
+                              Prop("shapeType", "1") + "}}";
+    for (const bool titlePage : {true, false}) {
+        SCOPED_TRACE(titlePage ? "title page" : "no title page");
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1") + (titlePage ? "\\titlepg" : "") + "{\\headerf " + shape +
+                              "head\\par}first\\par second\\par}",
+                          &doc),
+                  1);
+        // The header itself is a text box on the same page.
+        DrawObject* object = nullptr;
+        for (int i = 0; BodyObject(doc.get(), i); ++i)
+            if (BodyObject(doc.get(), i)->GetTypeCode() == 100) object = BodyObject(doc.get(), i);
+        if (!titlePage) {
+            EXPECT_EQ(nullptr, object);  // the header is never shown: its shape goes
+            continue;
+        }
+        ASSERT_NE(nullptr, object);
+        const InlineObject* host = object->hostItem;
+        ASSERT_NE(nullptr, host);
+        EXPECT_EQ(0, host->placementParagraph);
+        EXPECT_EQ(kRefPage, host->verticalSpec[1]);
+        EXPECT_EQ(100 + 720, host->verticalSpec[2]);  // below the header's distance
+    }
 }
 
 TEST_F(RtfShapes, APictureShapeShowsItsPictureAndItsResultGoes) {
