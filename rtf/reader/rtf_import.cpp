@@ -220,6 +220,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     if (result) {
         TrimRtfHeaderFooters(doc);
         InheritRtfHeaderFooters(doc);
+        LinkRtfTextBoxes(doc);
         LinkStyles(r);
         FinishRtfAnnotations(r);
         NameRtfObjects(r);

@@ -930,6 +930,9 @@ int NameRtfDrawingObject(DrawObject* object, RtfNameTable* table);
 void NameRtfObjects(RtfReader* r);
 void FreeRtfNameTable(RtfReader* r);
 void FreeRtfShapeState(RtfReader* r);
+// Text boxes of the body's page that name a next box (its shape id) are
+// linked to it, so that their text flows on; the first box's id is negated.
+void LinkRtfTextBoxes(Document* doc);
 // The end of a drawing-object group or its text; what the drawing objects
 // kept goes.
 int EndRtfDrawingGroup(RtfReader* r, RtfReaderGroupState* g);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -14,6 +15,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "drawing/body_drawing_page.h"
@@ -623,6 +625,49 @@ int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* pic
     const int32_t id = s->pictureTarget == kFillPictureProperty ? prop::fillBlip : prop::pib;
     if (OptionalValue* slot = s->shapeProperties->Slot(id)) slot->Set(index + 1);
     return 1;
+}
+
+namespace {
+
+// The text frame an object of the body's page shows its text in: a group
+// member's own, or a top-level object's host.
+FrameObject* TextFrameOf(DrawObject* object) {
+    return object->hostItem ? static_cast<FrameObject*>(object->hostItem) : nullptr;
+}
+
+struct ChainWalk {
+    Document* doc;
+    std::vector<DrawObject*> objects;
+};
+
+}  // namespace
+
+void LinkRtfTextBoxes(Document* doc) {
+    DrawingPage* page = doc->objectLayer;
+    if (!page) return;
+    ChainWalk walk{doc, {}};
+    for (int i = 0; i < page->count; ++i)
+        if (DrawObject* top = page->objects[i])
+            top->Visit(
+                [](DrawObject* o, void* user) {
+                    static_cast<ChainWalk*>(user)->objects.push_back(o);
+                    return 1;
+                },
+                &walk);
+    for (DrawObject* from : walk.objects) {
+        const int32_t next = from->nextTextBox;
+        if (!next) continue;
+        from->nextTextBox = 0;
+        FrameObject* frame = TextFrameOf(from);
+        if (!frame) continue;
+        for (DrawObject* to : walk.objects) {
+            if (to == from || (to->id != next && to->id != -next)) continue;
+            FrameObject* following = TextFrameOf(to);
+            // The text flows on from the first box into the second.
+            if (following && LinkTextFrames(doc, frame, following, nullptr, 0)) from->id = -from->id;
+            break;
+        }
+    }
 }
 
 void FreeRtfShapeState(RtfReader* r) {

@@ -12,6 +12,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
@@ -215,6 +216,37 @@ TEST_F(RtfShapes, FirstPageHeaderShapesStandAtTheSectionsFirstParagraph) {
         EXPECT_EQ(kRefPage, host->verticalSpec[1]);
         EXPECT_EQ(100 + 720, host->verticalSpec[2]);  // below the header's distance
     }
+}
+
+TEST_F(RtfShapes, LinkedTextBoxesShareOneStory) {
+    // The first box names the next by its identifier; the chain's text is
+    // the first box's, a box naming a missing identifier stays alone.
+    auto box = [](int id, int next, const char* text) {
+        return "{\\shp{\\*\\shpinst\\shpright1440\\shpbottom720\\shplid" + std::to_string(id) +
+               Prop("shapeType", "202") + (next ? Prop("hspNext", std::to_string(next)) : std::string()) +
+               "{\\shptxt " + text + "\\par}}}";
+    };
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a" + box(1025, 1026, "flows on") + box(1026, 0, "") + box(1027, 1099, "alone") + "b\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(3, d->objectLayer->count);
+    auto frame = [&](int i) {
+        DrawObject* o = BodyObject(d, i);
+        return o && o->hostItem ? static_cast<FrameObject*>(o->hostItem) : nullptr;
+    };
+    FrameObject* first = frame(0);
+    FrameObject* second = frame(1);
+    FrameObject* alone = frame(2);
+    ASSERT_TRUE(first && second && alone);
+    EXPECT_EQ(0, FrameChainSequence(first));
+    EXPECT_EQ(1, FrameChainSequence(second));
+    EXPECT_EQ(first->story, second->story);
+    EXPECT_EQ(0, FrameChainSequence(alone));
+    EXPECT_NE(alone->story, first->story);
+    EXPECT_EQ(Joined(StoryTexts(first->story)), L"flows on");
 }
 
 TEST_F(RtfShapes, APictureShapeShowsItsPictureAndItsResultGoes) {
