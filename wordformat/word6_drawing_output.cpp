@@ -47,13 +47,15 @@ uint16_t CalloutTypeWord(int type) {
     return 0x6000;
 }
 
-int ShadowFlag(const FrameShape* s) { return s->shadow.present ? 1 : 0; }
-int16_t ShadowX(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetX * 1440 / 1200 : 75); }
-int16_t ShadowY(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetY * 1440 / 1200 : 50); }
-int16_t LineWidth(const FrameShape* s) {
+}  // namespace
+
+int PrimitiveShadowFlag(const FrameShape* s) { return s->shadow.present ? 1 : 0; }
+int16_t PrimitiveShadowX(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetX * 1440 / 1200 : 75); }
+int16_t PrimitiveShadowY(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetY * 1440 / 1200 : 50); }
+int16_t PrimitiveLineWidth(const FrameShape* s) {
     return int16_t(s->line.width <= 1 ? 15 : s->line.width * 1440 / 1200);
 }
-int16_t LineStyle(const FrameShape* s) {
+int16_t PrimitiveLineStyle(const FrameShape* s) {
     if (!s->line.present) return 5;
     const int dash = s->line.dashStyle;
     if (dash == 1) return 2;
@@ -63,7 +65,7 @@ int16_t LineStyle(const FrameShape* s) {
     return 0;
 }
 
-int16_t Pattern(const FrameShape* s) {
+int16_t PrimitivePattern(const FrameShape* s) {
     if (!s->fill.present) return 0;
     if (s->fill.kind == kFillPattern) {
         static const struct { int index, pattern; } kBack[] = {{4, 25},  {12, 22}, {13, 23}, {14, 16}, {15, 17},
@@ -82,19 +84,31 @@ int16_t Pattern(const FrameShape* s) {
     return 0;
 }
 
+uint32_t PrimitiveLineColour(const FrameShape* s) { return uint32_t(s->line.color); }
+uint16_t PrimitiveStartArrow(const FrameShape* s) {
+    return PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
+}
+uint16_t PrimitiveEndArrow(const FrameShape* s) {
+    return PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
+}
+uint32_t PrimitiveFillFore(const FrameShape* s) { return uint32_t(s->fill.color); }
+uint32_t PrimitiveFillBack(const FrameShape* s) { return uint32_t(s->fill.color2); }
+
+namespace {
+
 // Line, pattern and fill colours, shadow: the part every filled primitive shares.
 void FillCommon(const FrameShape* s, FilledPrimitive* f) {
-    f->lnpc = s->line.color;
-    f->lnpw = LineWidth(s);
-    f->lnps = LineStyle(s);
-    f->flpp = Pattern(s);
+    f->lnpc = PrimitiveLineColour(s);
+    f->lnpw = PrimitiveLineWidth(s);
+    f->lnps = PrimitiveLineStyle(s);
+    f->flpp = PrimitivePattern(s);
     // Solid and empty fills keep their colours the other way round.
     const bool swapped = f->flpp <= 1;
-    f->dlpcFg = swapped ? s->fill.color2 : s->fill.color;
-    f->dlpcBg = swapped ? s->fill.color : s->fill.color2;
-    f->shdwpi = int16_t(ShadowFlag(s));
-    f->xaOffset = ShadowX(s);
-    f->yaOffset = ShadowY(s);
+    f->dlpcFg = swapped ? PrimitiveFillBack(s) : PrimitiveFillFore(s);
+    f->dlpcBg = swapped ? PrimitiveFillFore(s) : PrimitiveFillBack(s);
+    f->shdwpi = int16_t(PrimitiveShadowFlag(s));
+    f->xaOffset = PrimitiveShadowX(s);
+    f->yaOffset = PrimitiveShadowY(s);
 }
 
 DrawingPoint VertexPoint(const FrameShape* s, const ShapeVertex& v, const PrimitiveHeader& head) {
@@ -217,17 +231,17 @@ void BuildCallout(FrameShape* s, DrawingPrimitive* out, const int32_t* parentBox
     c.lineHeader.dxa = int16_t(maxX - minX);
     c.lineHeader.dya = int16_t(maxY - minY);
     PolylinePrimitive& pl = c.line;
-    pl.lnpc = s->line.color;
-    pl.lnpw = LineWidth(s);
-    pl.lnps = LineStyle(s);
+    pl.lnpc = PrimitiveLineColour(s);
+    pl.lnpw = PrimitiveLineWidth(s);
+    pl.lnps = PrimitiveLineStyle(s);
     pl.flpp = 0;
     pl.dlpcFg = s->fill.color2;
     pl.dlpcBg = s->fill.color;
-    pl.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
-    pl.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
-    pl.shdwpi = int16_t(ShadowFlag(s));
-    pl.xaOffset = ShadowX(s);
-    pl.yaOffset = ShadowY(s);
+    pl.startEnd.word = PrimitiveStartArrow(s);
+    pl.endEnd.word = PrimitiveEndArrow(s);
+    pl.shdwpi = int16_t(PrimitiveShadowFlag(s));
+    pl.xaOffset = PrimitiveShadowX(s);
+    pl.yaOffset = PrimitiveShadowY(s);
     pl.polyWord = uint16_t(points * 2);
     for (DrawingPoint& p : line) {
         p.xa = int16_t(p.xa - minX);
@@ -322,14 +336,14 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
         const ShapeVertex topLeft = {-1, -1}, bottomRight = {1, 1};
         l.start = VertexPoint(s, s->vertices.size() > 0 ? s->vertices[0] : topLeft, out->head);
         l.end = VertexPoint(s, s->vertices.size() > 1 ? s->vertices[1] : bottomRight, out->head);
-        l.lnpc = s->line.color;
-        l.lnpw = LineWidth(s);
-        l.lnps = LineStyle(s);
-        l.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
-        l.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
-        l.shdwpi = int16_t(ShadowFlag(s));
-        l.xaOffset = ShadowX(s);
-        l.yaOffset = ShadowY(s);
+        l.lnpc = PrimitiveLineColour(s);
+        l.lnpw = PrimitiveLineWidth(s);
+        l.lnps = PrimitiveLineStyle(s);
+        l.startEnd.word = PrimitiveStartArrow(s);
+        l.endEnd.word = PrimitiveEndArrow(s);
+        l.shdwpi = int16_t(PrimitiveShadowFlag(s));
+        l.xaOffset = PrimitiveShadowX(s);
+        l.yaOffset = PrimitiveShadowY(s);
         return 1;
     }
     case kShapePolyline: case kShapeFreeform: {
@@ -346,8 +360,8 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
         p.flpp = f.flpp;
         p.dlpcFg = f.dlpcFg;
         p.dlpcBg = f.dlpcBg;
-        p.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
-        p.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
+        p.startEnd.word = PrimitiveStartArrow(s);
+        p.endEnd.word = PrimitiveEndArrow(s);
         p.shdwpi = f.shdwpi;
         p.xaOffset = f.xaOffset;
         p.yaOffset = f.yaOffset;

@@ -7,6 +7,7 @@
 #include "wordformat/word6_drawings.h"
 
 class DrawObject;
+class FrameShape;
 struct Brc80;
 struct LineAttributes;
 
@@ -37,6 +38,22 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
 // memory is short or the buffer is too small.
 int WriteGroupPrimitives(DrawObject* group, uint8_t* buffer, uint32_t capacity, uint32_t* count,
                          const int32_t* parentBox);
+
+// What a primitive takes of a shape's records: the shadow and its offsets
+// in twips (75 and 50 without one), line colour, width in twips (15 for
+// the thinnest) and style (5 none), the arrow words of both ends, the
+// fill's colours and its pattern (0 none, 1 solid, else the hatch).
+int PrimitiveShadowFlag(const FrameShape* shape);
+int16_t PrimitiveShadowX(const FrameShape* shape);
+int16_t PrimitiveShadowY(const FrameShape* shape);
+uint32_t PrimitiveLineColour(const FrameShape* shape);
+int16_t PrimitiveLineWidth(const FrameShape* shape);
+int16_t PrimitiveLineStyle(const FrameShape* shape);
+uint16_t PrimitiveStartArrow(const FrameShape* shape);
+uint16_t PrimitiveEndArrow(const FrameShape* shape);
+uint32_t PrimitiveFillFore(const FrameShape* shape);
+uint32_t PrimitiveFillBack(const FrameShape* shape);
+int16_t PrimitivePattern(const FrameShape* shape);
 
 // The arrow word of an arrowhead (style, width, length in two bits each).
 uint16_t PrimitiveArrowWord(int32_t kind, int32_t width, int32_t length);
