@@ -2,9 +2,23 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/drawing_frames.h"
+#include "docstruct/form_field.h"
+#include "docstruct/inline_object.h"
+#include "drawing/forms/form_controls.h"
+#include "shapes/shape_factory.h"
 #include "docmodel/border_format.h"
 #include "shapes/frame_object_shapes.h"
 #include "shapes/text_box_shape.h"
@@ -572,4 +586,137 @@ uint32_t MulFixedUnsigned(uint32_t f, uint32_t b) {
     for (int k = 0; k < 16; ++k)
         if (f & (1u << k)) sum += b / (1u << (16 - k));
     return uint32_t(sum);
+}
+
+// ---- form controls as text-box shapes ----
+
+int32_t FormControlCharFormat(Document* doc, DrawObject* control) {
+    auto* c = dynamic_cast<FormControlObject*>(control);
+    if (!doc || !c || doc->charFormats.count <= 0) return 0;
+    CharFormat f = doc->charFormats.items[0];
+    const ControlFontAttributes& a = c->attributes;
+    if (a.fontName[0]) {
+        const int font = FindOrAddFont(doc, a.fontName);
+        if (font >= 0) f.westernFont = int16_t(font);
+    }
+    if (a.fontHeight > 0) f.westernSize = int16_t(a.fontHeight);
+    f.attrFlags = uint16_t((f.attrFlags & ~(kCharWeightBits | kCharItalic)) | (a.bold ? 7 : 4) | (a.italic ? kCharItalic : 0));
+    f.textColour = int16_t(ConvertColorToIndex(a.textColor));
+    f.backgroundColour = int16_t(a.opaque ? ConvertColorToIndex(a.backColor) + 1 : 0);
+    const int index = FindOrAddCharFormat(doc, &f, 0);
+    return index < 0 ? 0 : index;
+}
+
+CheckBoxObject* TextFieldFromFormControl(Document* doc, DrawObject* control) {
+    auto* box = dynamic_cast<CheckBoxFormControl*>(control);
+    if (!doc || !box) return nullptr;
+    auto* field = static_cast<CheckBoxObject*>(NewInlineObject(doc, kObjectCheckBox, sizeof(CheckBoxObject), kObjectInText));
+    if (!field) return nullptr;
+    field->state = (box->checked ? kCheckBoxChecked : 0) | (box->attributes.threeD ? kCheckBoxSunken : 0) |
+                   (box->defined ? 0 : kCheckBoxUndetermined);
+    field->charFormat = FormControlCharFormat(doc, control);
+    const wchar_t* caption = box->caption.GetText();
+    if (caption && *caption) {
+        const size_t n = wcslen(caption) + 1;
+        field->label = static_cast<wchar_t*>(AllocMem(uint32_t(n * sizeof(wchar_t)), 0));
+        if (field->label) std::memcpy(field->label, caption, n * sizeof(wchar_t));
+    }
+    return field;
+}
+
+DropDownObject* DropDownFieldFromFormControl(Document* doc, DrawObject* control) {
+    auto* list = dynamic_cast<ListFormControl*>(control);
+    if (!doc || !list) return nullptr;
+    auto* field = static_cast<DropDownObject*>(NewInlineObject(doc, kObjectDropDown, sizeof(DropDownObject), kObjectInText));
+    if (!field) return nullptr;
+    field->charFormat = FormControlCharFormat(doc, control);
+    std::vector<std::wstring> texts;
+    for (int32_t i = 0; i < list->items.GetCount(); ++i) {
+        WideTextHolder text;
+        texts.push_back(list->items.GetItemText(&text, i) && text.GetText() ? text.GetText() : L"");
+    }
+    std::vector<const wchar_t*> entries;
+    for (const std::wstring& t : texts) entries.push_back(t.c_str());
+    const wchar_t* none = L"";
+    if (entries.empty() || !SetDropDownEntries(doc, field, entries.data(), int(entries.size())))
+        SetDropDownEntries(doc, field, &none, 1);
+    // The control counts its choice from 1.
+    const int chosen = list->selection - 1;
+    field->selected = chosen >= 0 && chosen < int(entries.size()) ? chosen : 0;
+    return field;
+}
+
+DrawObject* MakeShapeFromLineObject(Document* doc, DrawObject* control) {
+    auto* c = dynamic_cast<FormControlObject*>(control);
+    if (!doc || !c) return nullptr;
+    const int32_t type = c->GetTypeCode();
+    if (type < kFormControlFirst || type > kFormControlLast) return nullptr;
+    InlineObject* field = type == kFormList ? static_cast<InlineObject*>(DropDownFieldFromFormControl(doc, control))
+                          : type == kFormCheckBox ? static_cast<InlineObject*>(TextFieldFromFormControl(doc, control))
+                                                  : nullptr;
+    const int32_t charFormat = field ? (type == kFormList ? static_cast<DropDownObject*>(field)->charFormat
+                                                          : static_cast<CheckBoxObject*>(field)->charFormat)
+                                     : FormControlCharFormat(doc, control);
+    DrawObject* shape = CreateDrawObject(kShapeTextBox, 0);
+    if (!shape) {
+        if (field) FreeInlineObject(doc, field);
+        return nullptr;
+    }
+    RECT bounds;
+    control->GetBounds(&bounds);
+    shape->SetBounds(bounds);
+    if (shape->hostItemData && control->hostItemData) {
+        std::memcpy(shape->hostItemData, control->hostItemData, kHostItemDataBytes);
+        // The anchor record's flags word follows its paragraph and line.
+        uint8_t* flags = static_cast<uint8_t*>(shape->hostItemData) + 4;
+        if (type != kFormGroupBox) StoreU32(flags, LoadU32(flags) | 0x2000);
+    }
+    if (Shape* s = AsShape(shape)) {
+        s->line.present = 0;
+        s->fill.present = 0;
+    }
+    const int wraps = type != kFormGroupBox;
+    shape->SetWrapFlags(wraps, wraps);
+    shape->automaticMargins = 0;
+    for (int32_t& m : shape->textMargins) m = 0;
+    FrameProperties properties{};
+    properties.anchor = static_cast<uint8_t*>(shape->hostItemData);
+    properties.right = properties.bottom = 1.0;
+    properties.autoHeight = properties.autoWidth = wraps;
+    properties.maxWidthFactor = properties.maxHeightFactor = 32767;
+    for (int i = 0; i < 4; ++i) properties.distances[i] = c->wrapDistances[i];
+    FrameObject* frame = CreateFrameWithProperties(doc, 1, &properties);
+    if (!frame) {
+        if (field) FreeInlineObject(doc, field);
+        return shape;
+    }
+    shape->hostItem = frame;
+    shape->hostIsTextFrame = true;
+    Paragraph* para = frame->story ? frame->story->first : nullptr;
+    if (!para) {
+        if (field) FreeInlineObject(doc, field);
+        return shape;
+    }
+    ParaFormat format = doc->paraFormats.items[para->paraFormat];
+    format.markFormat = int16_t(charFormat);
+    const int formatIndex = FindOrAddParaFormat(doc, &format, para->paraFormat);
+    if (formatIndex >= 0) para->paraFormat = uint16_t(formatIndex);
+    std::vector<uint16_t> units;
+    if (field) {
+        const uint32_t handle = RegisterObjectHandle(doc, field);
+        if (handle) {
+            units = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+            para->flags |= kParaObject;
+        } else {
+            FreeInlineObject(doc, field);
+        }
+    } else if (const wchar_t* caption = c->caption.GetText()) {
+        for (const wchar_t* p = caption; *p && units.size() < 1000; ++p) units.push_back(uint16_t(*p));
+    }
+    if (!units.empty() && ResizeParagraphText(para, int(para->length + units.size()))) {
+        std::memmove(para->text + units.size(), para->text, (para->length - units.size()) * sizeof(uint16_t));
+        std::memcpy(para->text, units.data(), units.size() * sizeof(uint16_t));
+        para->text[para->length] = 0;
+    }
+    return shape;
 }

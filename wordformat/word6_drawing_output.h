@@ -8,6 +8,9 @@
 
 class DrawObject;
 class FrameShape;
+struct CheckBoxObject;
+struct Document;
+struct DropDownObject;
 struct Brc80;
 struct LineAttributes;
 
@@ -63,6 +66,16 @@ int QuarterOfAngle(double angle);
 void RotateRectQuarter(double* rect, double angle, int flipHorizontal, int flipVertical);
 double RotateQuarterX(double a, double b, double angle, int flipHorizontal, int flipVertical);
 double RotateQuarterY(double a, double b, double angle, int flipHorizontal, int flipVertical);
+
+// A form control (types 20 to 29) as a text-box shape whose text frame
+// holds the matching form field (a check box for 20, a drop-down for 21)
+// or the control's caption; null without an argument, for another type or
+// without memory. The fields and the character format the text takes:
+CheckBoxObject* TextFieldFromFormControl(Document* doc, DrawObject* control);
+DropDownObject* DropDownFieldFromFormControl(Document* doc, DrawObject* control);
+// The document character format of the control's font and colours.
+int32_t FormControlCharFormat(Document* doc, DrawObject* control);
+DrawObject* MakeShapeFromLineObject(Document* doc, DrawObject* control);
 
 // The frame line (or none) as count equal BRC80 of the version.
 void ObjectLineToBorders(const LineAttributes* line, Brc80* brcs, int count, int version);

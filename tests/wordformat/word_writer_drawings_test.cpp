@@ -28,7 +28,11 @@
 #include "pictures/picture_record.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
+#include "docmodel/section.h"
+#include "tests/support/document_loading.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/word_test_files.h"
+#include "tests/wordformat/word_corpus_paths.h"
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_picture_header.h"
 #include "wordformat/word_writer_drawings.h"
@@ -86,8 +90,10 @@ struct ReadBack {
     HorizontalRuleInfo rule;
     uint32_t firstShapeId = 0;
     ~ReadBack() {
-        if (picture) DestroyPictureRecord(picture);
+        // The shape holds the picture too.
+        if (picture) picture->AddRef();
         if (shape) shape->Release();
+        if (picture) picture->Release(1);
     }
 };
 
@@ -355,14 +361,13 @@ TEST(WordWriterDrawings, CorpusPicturesAsPictureRecords) {
             if (goalX > 0 && goalX < 32768) {
                 EXPECT_EQ(goalX, back.picf.dxaGoal);
             }
-            EXPECT_EQ(int64_t(2880) * 1000 / (back.picf.dxaGoal ? back.picf.dxaGoal : 1), back.picf.mx);
+            EXPECT_EQ(uint16_t(back.picf.dxaGoal ? 2880 * 1000 / back.picf.dxaGoal : 0), back.picf.mx);
             ASSERT_NE(nullptr, back.shape);
             EXPECT_EQ(kTypePictureFrame, back.shape->GetTypeCode());
             printf("| %ls | kind %d | %d bytes | record %u bytes | goal %d x %d |\n", fd.cFileName, kind,
                    int(before.size()), length, back.picf.dxaGoal, back.picf.dyaGoal);
             ++compared;
-            frame->Release();
-            DestroyPictureRecord(picture);
+            frame->Release();  // and the picture with it
         } while (FindNextFileW(find, &fd));
         FindClose(find);
     }
@@ -411,8 +416,7 @@ TEST(WordWriterDrawings, UnrecognisedMetafilesAndRefusedWrites) {
         EXPECT_EQ(0, WriteHorizontalRulePicture(&f.w, frame, &offset, &length, 0, 0, 1000));
         f.w.dataStream = nullptr;
     }
-    frame->Release();
-    DestroyPictureRecord(picture);
+    frame->Release();  // and the picture with it
 }
 
 // The position table of a shape from its anchor: an inline object sits on
@@ -586,6 +590,47 @@ TEST(WordWriterDrawings, DrawingStreamOfTheMainPage) {
     DeleteDrawingPage(page);
     red->Release();
     ellipse->Release();
-    if (frame) frame->Release();
-    if (picture) DestroyPictureRecord(picture);
+    if (frame) frame->Release();  // and the picture with it
+}
+
+// The drawings of the corpus's Word documents, read by the Word import,
+// written as the drawing stream (the body's page as the main drawing, the
+// first section's page as the header drawing) and read back by the Office
+// Drawing reader: each page's objects come back equal.
+TEST(WordWriterDrawings, CorpusDocumentDrawingsComeBackEqual) {
+    if (!WordCorpusAvailable()) GTEST_SKIP() << "no corpus";
+    int compared = 0;
+    for (const std::wstring& name : WordCorpusFiles()) {
+        if (name.find(L"hostile") != std::wstring::npos) continue;
+        OwnedDocument doc(LoadFileIntoNewDocument(WordCorpusFile(name)));
+        if (!doc) continue;
+        DrawingPage* main = doc->objectLayer && doc->objectLayer->count ? doc->objectLayer : nullptr;
+        DrawingPage* header = doc->sections.count && doc->sections.items[0].objectLayer &&
+                                      doc->sections.items[0].objectLayer->count
+                                  ? doc->sections.items[0].objectLayer
+                                  : nullptr;
+        if (!main && !header) continue;
+        SCOPED_TRACE(NarrowForLog(name));
+        WordWriter w;
+        ASSERT_EQ(1, PrepareWordWriter(&w, doc.get(), 8));
+        OutputFile out;
+        out.Attach(&w);
+        w.mainPage = main;
+        w.headerPage = header;
+        WriteWordDrawings(&w);
+        out.Close();
+        CompoundFile* file = new CompoundFile;
+        ASSERT_EQ(0, file->Open(out.path.c_str(), 0));
+        Pages pages;
+        EXPECT_EQ(1, ReadDrawings(file, &pages));
+        CompoundFile::Release(file);
+        std::vector<std::vector<std::string>> want;
+        if (main) want.push_back(KeptOf(main));
+        if (header) want.push_back(KeptOf(header));
+        EXPECT_EQ(want, pages.kept);
+        printf("| %s | main %d | header %d | %s |\n", NarrowForLog(name).c_str(), main ? main->count : 0,
+               header ? header->count : 0, want == pages.kept ? "equal" : "differ");
+        ++compared;
+    }
+    EXPECT_GT(compared, 5);
 }
