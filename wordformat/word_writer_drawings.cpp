@@ -763,13 +763,16 @@ int WriteWordPicture(WordWriter* w, DrawObject* object, uint32_t* offset, uint32
             picf.dxaGoal = Clamp16(int64_t(ownWidth) * 1440 / perInch);
             picf.dyaGoal = Clamp16(int64_t(ownHeight) * 1440 / perInch);
         } else {
+            // A picture that does not say its size (a metafile without
+            // placeable header) takes the object's.
             picf.dxaGoal = Clamp16(Twips(width));
             picf.dyaGoal = Clamp16(Twips(height));
             if (picture && picture->bytes) {
                 picf.xExt = Clamp16(int64_t(picf.dxaGoal) * 2540 / 1440);
                 picf.yExt = Clamp16(int64_t(picf.dyaGoal) * 2540 / 1440);
             }
-            blip.type = 0;
+            ownWidth = picf.xExt;
+            ownHeight = picf.yExt;
         }
     } else {
         picf.mm = 102;

@@ -55,6 +55,11 @@ struct OutputFile {
         file->CreateStream(L"/", L"WordDocument", &document);
     }
     void Attach(WordWriter* w) {
+        // The WordDocument stream begins with its FIB: no picture lies at 0.
+        if (document && document->GetSize() == 0) {
+            const std::vector<uint8_t> fib(512, 0);
+            document->Write(fib.data(), uint32_t(fib.size()));
+        }
         w->outputFile = w->drawingFile = file;
         w->dataStream = data;
         w->wordDocumentStream = document;
@@ -336,8 +341,9 @@ TEST(WordWriterDrawings, CorpusPicturesAsPictureRecords) {
             ReadBack back;
             ASSERT_TRUE(ReadRecord(out.data, offset, 8, &back));
             if (!back.picture) {
-                // Only a damaged bitmap (its info header wrong) is refused on the way back.
-                EXPECT_NE(std::wstring::npos, path.find(L"hostile"));
+                // Only a picture that nothing could decode (and is no
+                // metafile) goes without its bytes.
+                EXPECT_TRUE(!picture->decoded && kind != kKindWmf && kind != kKindEmf);
             } else if (kind == kKindBmp || kind == kKindGif || kind == kKindTif) {
                 EXPECT_EQ(width, back.picture->width);
                 EXPECT_EQ(height, back.picture->height);
@@ -352,7 +358,7 @@ TEST(WordWriterDrawings, CorpusPicturesAsPictureRecords) {
                 goalX = int32_t((int64_t(LoadI16(b + 10)) - LoadI16(b + 6)) * 1440 / LoadU16(b + 14));
             } else if (kind == kKindEmf) {
                 goalX = int32_t(int64_t(LoadU32(picture->bytes + 32)) * 1440 / 2540);
-            } else if (kind != kKindWmf) {
+            } else if (kind != kKindWmf && picture->decoded) {
                 HDC screen = GetDC(nullptr);
                 const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
                 ReleaseDC(nullptr, screen);
@@ -383,11 +389,7 @@ TEST(WordWriterDrawings, UnrecognisedMetafilesAndRefusedWrites) {
     StoreU16(&wmf[10], 1440);  // right
     StoreU16(&wmf[12], 720);   // bottom
     StoreU16(&wmf[14], 1440);  // units per inch
-    StoreU16(&wmf[22], 1);     // metafile header: type, size 9 words, version
-    StoreU16(&wmf[24], 9);
-    StoreU16(&wmf[26], 0x300);
-    StoreU32(&wmf[28], uint32_t(wmf.size() - 22) / 2);
-    StoreU32(&wmf[40], 3);  // the end record
+    for (size_t i = 22; i < wmf.size(); ++i) wmf[i] = uint8_t(0xA0 + i);  // nothing a decoder takes
     PictureRecord* picture = CreatePictureRecord(wmf.data(), int32_t(wmf.size()), kKindOther, nullptr);
     ASSERT_NE(nullptr, picture);
     if (picture->decoded) GTEST_SKIP() << "the bytes were decoded";
