@@ -7,6 +7,7 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/text_effect.h"
 #include "drawing/host/drawing_host.h"
 #include "officedrawing/drawing_reader.h"
@@ -16,14 +17,6 @@
 namespace {
 
 constexpr uint32_t kIdStep = 1024;
-
-void NumberObjects(DrawObject* object, uint32_t* number, int depth) {
-    if (object->hostItem) HostSetItemTag(object->hostItem, int(*number));
-    ++*number;
-    if (object->Kind() != kDrawGroupKind || depth >= kMaxContainerNesting) return;
-    auto* group = static_cast<GroupObject*>(object);
-    for (int i = 0; i < group->MemberCount(); ++i) NumberObjects(group->Member(i), number, depth + 1);
-}
 
 DrawingObjects ObjectsOf(const DrawingPage* page) { return DrawingObjects{page->objects, page->count}; }
 
@@ -50,8 +43,7 @@ void WordDrawingWriter::Prepare(uint32_t firstIdBase) {
         const int32_t objects = GatherPictures(ObjectsOf(p.page));
         p.shapeCount = objects + p.extraFrames + 1;
         p.prepared = true;
-        uint32_t number = (uint32_t(drawingCount_) + 1) * kIdStep + 1;
-        for (int32_t i = 0; i < p.page->count; ++i) NumberObjects(p.page->objects[i], &number, 0);
+        AssignHostShapeIds(ObjectsOf(p.page), drawingCount_);
         ++drawingCount_;
     }
     extraFrameIds = firstIdBase;
@@ -89,7 +81,10 @@ int WordDrawingWriter::WriteDrawingGroup(DrawingSink sink, void* user) {
     return 1;
 }
 
-int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* user) {
+int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* user,
+                                    int (*provider)(void*, int32_t, ShapeClientRecord*, uint8_t*), void* providerUser) {
+    textFrameOf = provider;
+    textFrameUser = providerUser;
     int32_t index = 0;
     const Page* found = nullptr;
     for (const Page& p : pages_) {
@@ -103,8 +98,8 @@ int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* u
     if (!found) return 0;
     records_.clear();
     MemoryWriter scratch;
-    DrawingWriter::WriteDrawing(&scratch, ObjectsOf(page), index + 1, (uint32_t(index) + 1) * kIdStep,
-                                found->shapeCount, nullptr);
+    DrawingWriter::WriteDrawing(&scratch, ObjectsOf(page), found->extraFrames, index + 1,
+                                (uint32_t(index) + 1) * kIdStep, found->shapeCount, nullptr);
     const uint8_t* bytes = nullptr;
     const int32_t n = scratch.GetData(&bytes, 0);
     int32_t from = 0;
@@ -145,10 +140,16 @@ void WordDrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet* s
 }
 
 void WordDrawingWriter::WriteOleData(MemoryWriter* stream, ShapePropertySet* set, DrawObject*) {
-    // The object's data goes beside the stream, with the Word writer's
+    // The object's data goes beside the stream, to the Word writer's
     // object pool.
     DrawingExportObject record;
     record.position = stream->GetSize();
     record.client = set->client;
+    MemoryWriter data;
+    if (WriteOleObjectData(&data, static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem), 0)) {
+        const uint8_t* bytes = nullptr;
+        const int32_t n = data.GetData(&bytes, 0);
+        record.oleData.assign(bytes, bytes + n);
+    }
     records_.push_back(std::move(record));
 }

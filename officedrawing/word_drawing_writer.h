@@ -36,16 +36,15 @@ public:
     void Prepare(uint32_t firstIdBase);
     int HasDrawings() const;
     int WriteDrawingGroup(DrawingSink sink, void* user);
-    // 0 when the page was never prepared.
-    int WriteDrawing(DrawingPage* page, DrawingSink sink, void* user);
+    // 0 when the page was never prepared. The provider (or none) gives the
+    // page's extra text frames.
+    int WriteDrawing(DrawingPage* page, DrawingSink sink, void* user,
+                     int (*provider)(void*, int32_t, ShapeClientRecord*, uint8_t*) = nullptr,
+                     void* providerUser = nullptr);
 
     void WriteClientData(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) override;
     void WriteShapeText(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) override;
     void WriteOleData(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) override;
-
-    // The next local id of an extra text frame (not written yet: the Word
-    // writer gives no text-frame provider).
-    uint32_t extraFrameIds = 0;
 
 private:
     struct Page {

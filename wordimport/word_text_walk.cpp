@@ -401,7 +401,7 @@ struct RangeWalk {
     std::unique_ptr<Chp> chp{new Chp};
     ~RangeWalk() {
         FreeParagraphProperties(pap.get());
-        chp->previous.reset();
+        chp->chpOld.reset();
     }
 };
 
