@@ -9,6 +9,7 @@
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/text_effect.h"
+#include "drawing/forms/form_controls.h"
 #include "drawing/host/drawing_host.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/shape_to_properties.h"
@@ -19,6 +20,36 @@ namespace {
 constexpr uint32_t kIdStep = 1024;
 
 DrawingObjects ObjectsOf(const DrawingPage* page) { return DrawingObjects{page->objects, page->count}; }
+
+// The form-control record of an object: the caption in caption mode, else
+// the button's or the list's values; the attributes in both.
+std::shared_ptr<FormControlRecord> ControlRecordOf(DrawObject* object, const ShapePropertySet* set, bool captionMode) {
+    auto* control = dynamic_cast<FormControlObject*>(object);
+    if (!control) return nullptr;
+    auto record = std::make_shared<FormControlRecord>();
+    std::memcpy(record->attributes, set->controlRecord, sizeof record->attributes);
+    if (captionMode) {
+        if (const wchar_t* caption = control->caption.GetText()) record->caption = caption;
+    } else if (auto* box = dynamic_cast<CheckBoxFormControl*>(control)) {
+        record->state = box->checked;
+        record->inverted = box->defined ? 0 : 1;
+    } else if (auto* list = dynamic_cast<ListFormControl*>(control)) {
+        record->state = list->selection;
+        record->selection = list->selection;
+        record->further = list->dropDownLines;
+        if (list->items.GetCount() > 0) {
+            MemoryWriter bytes;
+            if (list->items.Write(&bytes)) {
+                const uint8_t* data = nullptr;
+                const int32_t n = bytes.GetData(&data, 0);
+                record->itemList.assign(data, data + n);
+            }
+        }
+    }
+    return record;
+}
+
+bool IsCaptionType(int32_t type) { return type == 20 || type == 22 || type == 23 || type == 24 || type == 27; }
 
 }  // namespace
 
@@ -113,7 +144,7 @@ int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* u
     return 1;
 }
 
-void WordDrawingWriter::WriteClientData(MemoryWriter* stream, ShapePropertySet* set, DrawObject*) {
+void WordDrawingWriter::WriteClientData(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) {
     EscherRecordWriter r;
     r.Begin(stream, fbt::ClientData, 0, 0);
     stream->WriteU32(1);
@@ -121,12 +152,14 @@ void WordDrawingWriter::WriteClientData(MemoryWriter* stream, ShapePropertySet* 
     DrawingExportObject record;
     record.position = stream->GetSize();
     record.client = set->client;
+    if (object && object->GetTypeCode() >= 20 && object->GetTypeCode() <= 29)
+        record.control = ControlRecordOf(object, set, false);
     records_.push_back(std::move(record));
 }
 
 void WordDrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) {
     const int32_t type = object->GetTypeCode();
-    const bool caption = type == 20 || type == 22 || type == 23 || type == 24 || type == 27;
+    const bool caption = IsCaptionType(type);
     if (!caption && !object->hostItem) return;
     EscherRecordWriter r;
     r.Begin(stream, fbt::ClientTextbox, 0, 0);
@@ -136,6 +169,10 @@ void WordDrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet* s
     record.position = stream->GetSize();
     record.client = set->client;
     record.hostValue = object->hostItem;
+    if (caption) {
+        record.control = ControlRecordOf(object, set, true);
+        if (record.control) record.hostValue = record.control.get();
+    }
     records_.push_back(std::move(record));
 }
 

@@ -595,19 +595,29 @@ int32_t WriteWordDrawings(WordWriter* w) {
 
 // ---- picture records ----
 
+namespace {
+
+// The start of a picture record of a shape only: the header of the
+// object's size in twips (mm 100) for the version.
+void ShapeRecordHeader(WordWriter* w, DrawObject* object, PictureHeader* picf, int32_t* width, int32_t* height) {
+    if (!w->shapeCounter) w->shapeCounter = kFirstShapeCounter;
+    ObjectSize(object, width, height);
+    ResetPictureHeader(picf, w->version);
+    picf->mm = 100;
+    picf->dxaGoal = Clamp16(Twips(*width));
+    picf->dyaGoal = Clamp16(Twips(*height));
+}
+
+}  // namespace
+
 int WriteHorizontalRulePicture(WordWriter* w, DrawObject* object, uint32_t* offset, uint32_t* length,
                                int32_t alignment, int noShade, int32_t widthTenthsPercent) {
     if (!w || !object || !w->dataStream) return 0;
     CompoundStream* s = w->dataStream;
     const uint32_t p0 = s->Tell();
-    if (!w->shapeCounter) w->shapeCounter = kFirstShapeCounter;
     int32_t width, height;
-    ObjectSize(object, &width, &height);
     PictureHeader picf;
-    ResetPictureHeader(&picf, w->version);
-    picf.mm = 100;
-    picf.dxaGoal = Clamp16(Twips(width));
-    picf.dyaGoal = Clamp16(Twips(height));
+    ShapeRecordHeader(w, object, &picf, &width, &height);
     picf.mx = picf.my = 1000;
     StreamOut out{s};
     bool failed = !WriteHeader(picf, w->version, nullptr, 68, &out);
@@ -635,15 +645,10 @@ int WriteEmptyPictureFrame(WordWriter* w, DrawObject* object, uint32_t* offset, 
     if (!w || !object || !w->dataStream) return 0;
     CompoundStream* s = w->dataStream;
     const uint32_t p0 = s->Tell();
-    if (!w->shapeCounter) w->shapeCounter = kFirstShapeCounter;
     int32_t width, height;
-    ObjectSize(object, &width, &height);
     PictureHeader picf;
-    ResetPictureHeader(&picf, w->version);
-    picf.mm = 100;
+    ShapeRecordHeader(w, object, &picf, &width, &height);
     picf.bm[0] = 2;
-    picf.dxaGoal = Clamp16(Twips(width));
-    picf.dyaGoal = Clamp16(Twips(height));
     picf.xExt = Clamp16(int64_t(picf.dxaGoal) * 2540 / 1440);
     picf.yExt = Clamp16(int64_t(picf.dyaGoal) * 2540 / 1440);
     StreamOut out{s};

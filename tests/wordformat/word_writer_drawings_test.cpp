@@ -125,6 +125,17 @@ bool ReadRecord(CompoundStream* data, uint32_t offset, int version, ReadBack* ou
     return ok;
 }
 
+// The object written as a Word 97 picture record into a fresh file and
+// read back; the record's length.
+uint32_t WriteAndReadBack(DrawObject* object, ReadBack* back) {
+    WriterFixture f(8);
+    OutputFile out;
+    out.Attach(&f.w);
+    uint32_t offset = 0, length = 0;
+    if (WriteWordPicture(&f.w, object, &offset, &length, 0) != 1) return 0;
+    return ReadRecord(out.data, offset, 8, back) ? length : 0;
+}
+
 std::vector<uint8_t> FileBytes(const PictureRecord* picture) {
     std::vector<uint8_t> bytes(size_t(GetPictureFileBytes(picture, nullptr)));
     if (!bytes.empty()) GetPictureFileBytes(picture, bytes.data());
@@ -333,13 +344,9 @@ TEST(WordWriterDrawings, CorpusPicturesAsPictureRecords) {
             const int32_t kind = picture->kind, width = picture->width, height = picture->height;
             DrawObject* frame = PictureFrame(picture, {0, 0, 2400, 1800});
             ASSERT_NE(nullptr, frame);
-            WriterFixture f(8);
-            OutputFile out;
-            out.Attach(&f.w);
-            uint32_t offset = 0, length = 0;
-            ASSERT_EQ(1, WriteWordPicture(&f.w, frame, &offset, &length, 0));
             ReadBack back;
-            ASSERT_TRUE(ReadRecord(out.data, offset, 8, &back));
+            const uint32_t length = WriteAndReadBack(frame, &back);
+            ASSERT_NE(0u, length);
             if (!back.picture) {
                 // Only a picture that nothing could decode (and is no
                 // metafile) goes without its bytes.
@@ -394,14 +401,9 @@ TEST(WordWriterDrawings, UnrecognisedMetafilesAndRefusedWrites) {
     ASSERT_NE(nullptr, picture);
     if (picture->decoded) GTEST_SKIP() << "the bytes were decoded";
     DrawObject* frame = PictureFrame(picture, {0, 0, 1200, 600});
-    WriterFixture f(8);
     {
-        OutputFile out;
-        out.Attach(&f.w);
-        uint32_t offset = 0, length = 0;
-        ASSERT_EQ(1, WriteWordPicture(&f.w, frame, &offset, &length, 0));
         ReadBack back;
-        ASSERT_TRUE(ReadRecord(out.data, offset, 8, &back));
+        ASSERT_NE(0u, WriteAndReadBack(frame, &back));
         ASSERT_NE(nullptr, back.picture);
         EXPECT_EQ(kKindWmf, back.picture->kind);
         EXPECT_EQ(std::vector<uint8_t>(wmf.begin() + 22, wmf.end()), FileBytes(back.picture));
@@ -410,6 +412,7 @@ TEST(WordWriterDrawings, UnrecognisedMetafilesAndRefusedWrites) {
     }
     {
         // A stream of no file takes no bytes.
+        WriterFixture f(8);
         CompoundStream refused;
         f.w.dataStream = &refused;
         uint32_t offset = 0, length = 0;
