@@ -31,6 +31,7 @@
 #include "shell/menu_state.h"
 #include "shell/services/input_queue.h"
 #include "docstruct/form_field.h"
+#include "view/ole_view_commands.h"
 #include "view/view_context_menu.h"
 #include "view/view_caret_display.h"
 #include "view/view_hover.h"
@@ -407,6 +408,7 @@ uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lPar
             return kHandled;
         }
     if (command == 1201) return Handled(1);
+    if (HandleOleViewCommand(view, command)) return kHandled;
     const bool text = GetViewState(view, 1) != 0;
     auto post = [&](std::initializer_list<uint16_t> keys) {
         for (uint16_t key : keys) PostMessageW(view->window, kViewMessageKey, 0, LPARAM(uint32_t(key) << 16));
