@@ -276,7 +276,7 @@ int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
 int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
 int CommentGoTo(const CommandCall& c) { return GoToComment(c.view, c.argument); }
 int CommentDisplay(const CommandCall& c) { return ToggleCommentDisplay(c.view); }
-int RevisionReview(const CommandCall& c) { return RunReviewChangesDialog(c.view); }
+int RevisionReview(const CommandCall& c) { return MayOpenDialog(c) ? RunReviewChangesDialog(c.view) : 0; }
 int RevisionAccept(const CommandCall& c) { return AcceptRevisionAtSelection(c.view); }
 int RevisionReject(const CommandCall& c) { return RejectRevisionAtSelection(c.view); }
 int RevisionsAcceptAll(const CommandCall& c) { return AcceptAllRevisions(c.view, uint32_t(c.argument)); }
