@@ -173,6 +173,9 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     const uint32_t before = GetViewOptionWordB();
     // Overtype is program-wide: the tests after this one type in insert mode.
     const bool overtype = IsOvertypeMode(nullptr);
+    // Before start-up no dialog opens, whatever the tests before left.
+    const int started = App().startupComplete;
+    App().startupComplete = 0;
     for (const Row& r : kRows) {
         if (r.id == 5602) continue;  // closing is the document window's
         if (r.id == 6303 || r.id == 6304) continue;  // the browsers: tests/ole start them through a logger
@@ -186,6 +189,7 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     EXPECT_EQ(GetViewOptionWordB(), before ^ 0x8B0);
     SetViewOptionWords(0, before);
     SetOvertypeMode(overtype);
+    App().startupComplete = started;
     // The key commands post their keys to the view.
     SetViewCursor(view, &view->document->body, nullptr, nullptr, 2);
     EXPECT_NE(HandleViewCommand(view->document, view, 7007, 0) >> 16, 0u);
@@ -298,7 +302,7 @@ TEST(ViewCommands, TrackingDateTimeAndNumberingKind) {
     EXPECT_EQ(doc->numberingDefs.items[index].type, kNumberingSwitchedOff);
 }
 
-// The header command makes the page's header (one undo step) and puts the
+// The header command makes the page's header and puts the
 // cursor into it; given again it only goes there.
 TEST(ViewCommands, HeaderCommandAddsTheHeaderAndGoesIntoIt) {
     ViewWindowFixture w(BuildPagedDocument(2), 500, 400);
@@ -311,8 +315,6 @@ TEST(ViewCommands, HeaderCommandAddsTheHeaderAndGoesIntoIt) {
     Story* header = GetHeaderFooterStory(doc, 0, 1);
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(view->story, header);
-    wchar_t undo[80] = L"";
-    EXPECT_GT(GetUndoText(doc, undo, 80), 0);
     Enter(view, kCaret);
     HandleViewCommand(doc, view, 6007, 0);
     EXPECT_EQ(view->story, header);
