@@ -461,6 +461,19 @@ void DrawingPage::SyncHostItems(DrawContext* context, int placement, int propert
     ::SyncHostItems(this, placement, properties, only);
 }
 
+void DrawingPage::OffsetObjects(DrawContext* context, int all, DrawObject* const* list, int n, const POINT* offset) {
+    PageScope scope(context, this);
+    auto place = [&](DrawObject* object) {
+        if (!object) return;
+        if (offset && (offset->x || offset->y)) object->Move(offset->x, offset->y, 1);
+        ::SyncHostItems(this, 1, 0, object);
+    };
+    if (all)
+        for (int i = 0; i < count; ++i) place(objects[i]);
+    else
+        for (int i = 0; list && i < n; ++i) place(list[i]);
+}
+
 void DrawingPage::UpdateGeometry(DrawContext* context) {
     PageScope scope(context, this);
     UpdateAllGeometry(this);

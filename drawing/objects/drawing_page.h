@@ -102,6 +102,9 @@ struct DrawingPage : RefCounted {
 
     // Host synchronisation and geometry.
     void SyncHostItems(DrawContext* context, int placement, int properties, const DrawObject* only);
+    // Every object of the page (all), or the count objects given, moved by
+    // the offset when one is given and placed again with its host item.
+    void OffsetObjects(DrawContext* context, int all, DrawObject* const* objects, int count, const POINT* offset);
     void UpdateGeometry(DrawContext* context);
     void ShrinkObjectToPage(DrawContext* context, DrawObject* object, int keepProportions);
     // Draws the object at the context's origin in the size given (exports
