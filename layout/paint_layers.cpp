@@ -43,9 +43,6 @@ struct KeepLayerFlag {
     ~KeepLayerFlag() { view->flags |= kept; }
 };
 
-constexpr uint16_t kHostHidden = 0x0002;
-constexpr uint16_t kHostInFront = 0x8000;
-
 // Which objects of a layer one paint takes: those of a page of the body
 // layer or of a header/footer slot of a section's layer.
 struct LayerFilter {
@@ -54,7 +51,7 @@ struct LayerFilter {
 };
 
 bool HostOnLayerPart(const InlineObject* host, const LayerFilter& f) {
-    if (!host || (host->flags & kHostHidden)) return false;
+    if (!host || (host->flags & kObjectHiddenHost)) return false;
     return f.section ? host->headerFooterSlot == f.pageOrSlot : host->placementPage == f.pageOrSlot;
 }
 
@@ -63,7 +60,7 @@ RECT HostRect(const InlineObject* host) {
     return {LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
 }
 
-bool InPass(const InlineObject* host, int pass) { return ((host->flags & kHostInFront) != 0) == (pass == 1); }
+bool InPass(const InlineObject* host, int pass) { return ((host->flags & kObjectInFrontOfText) != 0) == (pass == 1); }
 
 // The text of a shape's host frame, inside the text rectangle that the
 // shape's render information gives, turned by its quarter turns.
