@@ -44,6 +44,7 @@ constexpr uint32_t kDisplayShowMargins = 0x01;
 constexpr uint32_t kMarkRestart = 0x4000000;
 constexpr uint32_t kRestartMarks = 0x1C000000;
 constexpr int kAllPages = 0x7FFF;
+constexpr int kPageRefPasses = 5;
 constexpr int kStatusLead = 6;
 constexpr int kMaxStatusText = 200;
 
@@ -490,9 +491,17 @@ int RelayoutToPage(Document* doc, int n, int noFlush) {
     const bool busy = n == kAllPages && doc->knownPageCount > doc->pageCount + kStatusLead;
     if (busy) SetLayoutBusy(1);
     else if (n != kAllPages && n > doc->pageCount + kStatusLead) ShowLayoutStatus();
-    c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
-    c->targetPage = n;
-    const int result = RunLayoutGuarded(c);
+    int result = 0;
+    // A run that completes refreshes the page references; one whose text
+    // changed (a page number, a target not found) lays out again from its
+    // page, and the pages asked for are laid out once more from there.
+    for (int pass = 0; pass < kPageRefPasses && c; ++pass) {
+        c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
+        c->targetPage = n;
+        result = RunLayoutGuarded(c);
+        if (!result || n < doc->pageCount) break;
+        c = doc->mainLayout;
+    }
     if (busy) SetLayoutBusy(0);
     (void)kMaxStatusText;
     return result;
