@@ -50,6 +50,31 @@ constexpr int kMaxStatusText = 200;
 
 bool IsBody(const LayoutContext* c) { return c->story == &c->doc->body; }
 
+// The story's present areas give the geometry of the run's areas.
+void CopyStoryGeometry(LayoutContext* c, const Story* story) {
+    if (!story->areas || story->areaCount == 0) return;
+    const uint32_t size = uint32_t(story->areaCount) * sizeof(StoryArea);
+    c->storyGeometry = static_cast<StoryArea*>(PoolAlloc(c->pool, size));
+    if (!c->storyGeometry) return;
+    std::memcpy(c->storyGeometry, story->areas, size);
+    c->storyGeometryCount = story->areaCount;
+}
+
+// A run that resumes at paragraph p for page (area) n: its section and
+// page format, one line kept before.
+void ResumeAtParagraph(LayoutContext* c, Paragraph* p, int n, Paragraph* storyFirst) {
+    Paragraph* sectionFirst = FindSectionStartParagraph(p);
+    c->sectionFirstParagraph = sectionFirst ? sectionFirst : storyFirst;
+    c->nextParagraph = p;
+    c->nextOrdinal = p->order;
+    c->nextPageNumber = n;
+    c->sectionIndex = p->section;
+    c->currentSection = int16_t(p->section);
+    c->currentPageFormat = int16_t(p->pageFormat);
+    c->firstKept = c->lineCount = 1;
+    c->sectionStartLine = 0;
+}
+
 // The rest of a restarted layout runs in idle time.
 void ArmBackgroundLayout(const Document* doc) {
     if (doc->mainLayout && App().frameWindow) SetIdleMessageTarget(App().frameWindow);
@@ -528,15 +553,7 @@ int LayoutWholeStory(Document* doc, Story* story, int callerWord, uint32_t runFl
     if (!story || !story->first) return 1;
     LayoutContext* c = AcquireLayoutContext(doc, callerWord, runFlags & ~kRunStopMask);
     if (!c) return 0;
-    // The story's present areas give the geometry of the run's areas.
-    if (story->areas && story->areaCount > 0) {
-        const uint32_t size = uint32_t(story->areaCount) * sizeof(StoryArea);
-        c->storyGeometry = static_cast<StoryArea*>(PoolAlloc(c->pool, size));
-        if (c->storyGeometry) {
-            std::memcpy(c->storyGeometry, story->areas, size);
-            c->storyGeometryCount = story->areaCount;
-        }
-    }
+    CopyStoryGeometry(c, story);
     SetLayoutStory(c, story);
     const LayoutStatus s = RunLayoutSections(c);
     const int failed = c->appendFailed || c->storeFailed || s == LayoutStatus::kStop;
@@ -668,16 +685,7 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
     TruncateStoryAreas(body, n);
     if (doc->pageCount > n) doc->pageCount = n;
     c->hyphenationCounter = doc->pages[n - 1].hyphenationCounter;
-    Paragraph* sectionFirst = FindSectionStartParagraph(p);
-    c->sectionFirstParagraph = sectionFirst ? sectionFirst : body->first;
-    c->nextParagraph = p;
-    c->nextOrdinal = p->order;
-    c->nextPageNumber = n;
-    c->sectionIndex = p->section;
-    c->currentSection = int16_t(p->section);
-    c->currentPageFormat = int16_t(p->pageFormat);
-    c->firstKept = c->lineCount = 1;
-    c->sectionStartLine = 0;
+    ResumeAtParagraph(c, p, n, body->first);
     const int section = doc->pages[n - 1].section;
     c->sectionFirstPage =
         section >= 0 && section < doc->sections.count ? doc->sections.items[section].firstPage : 0;
@@ -702,15 +710,7 @@ LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
     Document* doc = story->doc;
     LayoutContext* c = AcquireLayoutContext(doc, 0, flags);
     if (!c) return nullptr;
-    // The story's present areas give the geometry of the areas laid again.
-    if (story->areas && story->areaCount > 0) {
-        const uint32_t size = uint32_t(story->areaCount) * sizeof(StoryArea);
-        c->storyGeometry = static_cast<StoryArea*>(PoolAlloc(c->pool, size));
-        if (c->storyGeometry) {
-            std::memcpy(c->storyGeometry, story->areas, size);
-            c->storyGeometryCount = story->areaCount;
-        }
-    }
+    CopyStoryGeometry(c, story);
     const StoryArea* before = n > 0 && n <= story->areaCount ? &story->areas[n - 1] : nullptr;
     Paragraph* p = before ? before->lastParagraph : nullptr;
     const int k = before ? before->lastRun : 0;
@@ -723,16 +723,7 @@ LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
     c->hyphenationCounter = 100;
     c->nextAnchorParagraph = 0;
     TruncateStoryAreas(story, n);
-    Paragraph* sectionFirst = FindSectionStartParagraph(p);
-    c->sectionFirstParagraph = sectionFirst ? sectionFirst : story->first;
-    c->nextParagraph = p;
-    c->nextOrdinal = p->order;
-    c->nextPageNumber = n;
-    c->sectionIndex = p->section;
-    c->currentSection = int16_t(p->section);
-    c->currentPageFormat = int16_t(p->pageFormat);
-    c->firstKept = c->lineCount = 1;
-    c->sectionStartLine = 0;
+    ResumeAtParagraph(c, p, n, story->first);
     c->sectionFirstPage = 0;
     // The paragraph that area n - 1 ends in is formatted again; the lines
     // start behind its run there.

@@ -52,6 +52,16 @@ int RunInSlices(Document* doc, Setup setup) {
     return slices;
 }
 
+// An empty document whose pages hold ten lines each.
+Document* NewTenLinePageDocument() {
+    Document* doc = NewDocument(nullptr, 0);
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 1440 * 2 + 2515;
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    return doc;
+}
+
 class Pagination : public ::testing::Test {
 protected:
     ScopedExactMeasurer exact;
@@ -347,11 +357,7 @@ TEST_F(Pagination, TwoColumnAreasBalanceAndStoreTheirBlocks) {
 }
 
 TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
-    DocPtr doc(NewDocument(nullptr, 0));
-    Section& s = doc->sections.items[0];
-    s.pageWidth = 12240;
-    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
-    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    DocPtr doc(NewTenLinePageDocument());
     ParaFormat f = doc->paraFormats.items[0];
     f.flags &= uint16_t(~kParaHyphenationOn);
     const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
@@ -379,11 +385,7 @@ TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
 // A page-count field on the first page is laid out before the count is
 // known; the refresh after the complete run gives it the final count.
 TEST_F(Pagination, PageCountFieldsTakeTheCountAfterTheRun) {
-    DocPtr doc(NewDocument(nullptr, 0));
-    Section& s = doc->sections.items[0];
-    s.pageWidth = 12240;
-    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
-    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    DocPtr doc(NewTenLinePageDocument());
     Story* body = &doc->body;
     std::vector<uint16_t> record(64);
     int size = 64;
@@ -408,11 +410,7 @@ TEST_F(Pagination, AReferenceWithoutItsTargetLeavesTheRestLaidOut) {
                             {kReferenceNote, kReferenceShowPage},     {kReferenceNote, kReferenceShowText},
                             {kReferenceObject, kReferenceShowPage}};
     for (const auto& k : kinds) {
-        DocPtr doc(NewDocument(nullptr, 0));
-        Section& s = doc->sections.items[0];
-        s.pageWidth = 12240;
-        s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
-        s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+        DocPtr doc(NewTenLinePageDocument());
         Story* body = &doc->body;
         std::vector<uint16_t> record(kReferenceFieldUnits);
         int size = kReferenceFieldUnits;
