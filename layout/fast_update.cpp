@@ -408,12 +408,10 @@ int CollectFastUpdateLines(LayoutContext* c, const FastUpdateSpan* span) {
         if (tail) break;
     }
     if (first < 0 || c->lineCount == 0) return -1;
-    // Whether the lines begin inside their paragraph: after its first run
-    // for an insertion, away from its text start for a removal.
-    const bool insertion = (c->flags & kRunFastInsert) != 0;
-    const int inside = insertion ? s.startRun > 0 : !IsLineAtParagraphTextStart(c, PeekLayoutLine(c, c->firstKept));
+    // The items run from the first paragraph's start: its first line is
+    // the paragraph's own.
     RunBreakFlagPass(c, c->firstKept);
-    RunFirstLinePass(c, c->firstKept, inside);
+    RunFirstLinePass(c, c->firstKept, 0);
     if (s.endParagraph->next) PeekLayoutLine(c, c->lineCount - 1)->lineFlags |= kLineParaEnd;
     return first;
 }
