@@ -101,14 +101,6 @@ bool ReadOldFrameSet(Document* doc, HeaderFooterSet* set, int32_t section, int32
     return true;
 }
 
-// Has the objects of a drawing layer placed again with their host items.
-void PlaceLayerObjectsAgain(Document* doc, DrawingPage* layer) {
-    if (!layer || layer->count <= 0) return;
-    DrawContext context;
-    InitDrawContext(&context, FirstWindowedView(doc), doc, nullptr);
-    layer->OffsetObjects(&context, 1, nullptr, 0, nullptr);
-}
-
 bool ReadSectionFrameSets(Document* doc, Section* section, int32_t sectionIndex, FileObject* file,
                           const wchar_t* path) {
     int32_t count = section->frameSetCount;
@@ -123,7 +115,6 @@ bool ReadSectionFrameSets(Document* doc, Section* section, int32_t sectionIndex,
         bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file, path)
                                           : ReadOldFrameSet(doc, &sets[i], sectionIndex, i, file, path);
         // Whatever the result, the objects an old set brought are placed again.
-        if (doc->fileVersion < 310) PlaceLayerObjectsAgain(doc, section->objectLayer);
         if (!ok) {
             FreeSectionFrameSets(doc, sets, count);
             section->frameSets = nullptr;
@@ -289,7 +280,6 @@ PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, co
         }
     }
     if (version < 310 && NativeFrameChainMarked()) LinkOldFrameChains(doc);
-    PlaceLayerObjectsAgain(doc, doc->objectLayer);
     return pages;
 }
 
