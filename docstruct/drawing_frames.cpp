@@ -164,7 +164,6 @@ void SaveItemTextToFile(Document* doc, const wchar_t* path, Story* story) {
     if (Paragraph* chain = out ? CopyParagraphRange(out, doc, story->first, last, &lastCopy, 0) : nullptr) {
         Paragraph* old = out->body.first;
         out->body.first = chain;
-        for (Paragraph* p = chain; p; p = p->next) p->section = 0;
         FreeParagraphChain(out, old);
         if (hooks.writeRtf) hooks.writeRtf(out, path);
     }

@@ -53,15 +53,13 @@ DrawObject* DrawingPage::PasteObject(DrawContext* context, int format) {
     if (selection->PasteFromClipboard(format)) {
         // Only one object comes in this way: chains of text frames among
         // the pasted objects are broken and every further object goes.
-        // The selection lists the object selected last at its head: the
-        // first pasted object stands at its tail.
+        // The paste selects the topmost object first, so the first pasted
+        // (the lowest) heads the selection.
         ObjectList pasted;
         for (ObjectListNode* n = selection->Selected().head; n; n = n->next) AppendToObjectList(&pasted, n->object, 0);
-        for (ObjectListNode* n = pasted.head; n; n = n->next) {
-            auto* object = static_cast<DrawObject*>(n->object);
-            if (object->hostItem) HostUnlinkItem(object->hostItem);
-            if (!n->next) first = object;
-        }
+        if (pasted.head) first = static_cast<DrawObject*>(pasted.head->object);
+        for (ObjectListNode* n = pasted.head; n; n = n->next)
+            if (HostItem* item = static_cast<DrawObject*>(n->object)->hostItem) HostUnlinkItem(item);
         for (ObjectListNode* n = pasted.head; n; n = n->next)
             if (n->object != first) RemoveObject(context, static_cast<DrawObject*>(n->object));
     }

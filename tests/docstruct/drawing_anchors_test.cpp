@@ -13,6 +13,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/drawing_anchors.h"
+#include "docstruct/drawing_host.h"
 #include "drawing/objects/drawing_page.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
@@ -345,12 +346,16 @@ TEST(DrawingAnchors, ViewPointsAndTheDefaultPlaceOfNewObjects) {
     view.drawingLayerPage = 1;
     ObjectArea(&view, &area);
     EXPECT_EQ(kPageHeight, area.top) << "the current page's place in the column";
-    EXPECT_EQ(2 * kPageHeight, area.bottom);
-    EXPECT_EQ(4800, area.right);
+    EXPECT_EQ(kPageHeight + doc->body.areas[1].height, area.bottom);
+    EXPECT_EQ(doc->body.areas[1].width, area.right);
     ObjectArea(nullptr, &area);
     EXPECT_EQ(32767, area.right);
 
-    // A new object without a place is tied to the view's page and its text.
+    // A new object without a place is tied to the view's page and its text
+    // (a view without a window shows no middle page).
+    DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    const auto savedPageAt = hooks.pageAtWindowLine;
+    hooks.pageAtWindowLine = nullptr;
     ObjectAnchor placed = {};
     placed.x = 500;
     placed.y = 300;
@@ -362,4 +367,5 @@ TEST(DrawingAnchors, ViewPointsAndTheDefaultPlaceOfNewObjects) {
     EXPECT_GE(placed.paragraph, 0);
     EXPECT_EQ(0, placed.horizontalReference);
     EXPECT_EQ(500, placed.horizontalOffset);
+    hooks.pageAtWindowLine = savedPageAt;
 }

@@ -70,8 +70,10 @@ TEST(DrawingHostAnswers, BatchesAndUndoGroupsKeepTheirStateInTheDocument) {
     static int* counter;
     counter = &refreshed;
     GetDrawingHostViewHooks().refreshStatus = [](View*) { ++*counter; };
-    static int view;
-    h.context.view = reinterpret_cast<View*>(&view);
+    View view = {};
+    view.document = h.doc;
+    view.drawingLayerSection = -1;
+    h.context.view = &view;
 
     h.Ask(48);
     EXPECT_TRUE(h.doc->stateFlags & 0x80);

@@ -28,6 +28,7 @@
 #include "docstruct/inline_object.h"
 #include "shell/services/untitled_count.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/selection_desk.h"
 
 namespace {
 
@@ -427,7 +428,7 @@ bool PutBytesOnClipboard(UINT format, const std::vector<uint8_t>& bytes) {
 // Three rectangles for any stream of the shape format.
 int ReadThreeShapes(MemoryReader*, int32_t, DrawingContainer*, ObjectList* out) {
     for (int i = 0; i < 3; ++i) {
-        DrawObject* o = CreateDrawObject(1, 0);
+        DrawObject* o = CreateDrawObject(100, 0);
         if (!o) return 0;
         o->SetBounds({100 * i, 0, 100 * i + 50, 50});
         AppendToObjectList(out, o, 0);
@@ -442,15 +443,14 @@ int ReadThreeShapes(MemoryReader*, int32_t, DrawingContainer*, ObjectList* out) 
 // object alone, and refreshes its form controls' lists only when it has
 // controls and is not locked.
 TEST(DrawingPage, PastesOneObjectAndRefreshesItsControls) {
-    RecordingHost host(1);
+    SelectionDesk desk;
     DrawingHostSetup setup = HostCopySetup();
     setup.shapeClipboardFormat = uint16_t(RegisterClipboardFormatA("Office Drawing Shape Format"));
     InstallDrawingHost(&setup);
     DrawingClipboardServices& services = GetDrawingClipboardServices();
     const DrawingClipboardServices savedServices = services;
     services.readDrawingStream = ReadThreeShapes;
-    DrawingPage* page = NewDrawingPage();
-    ASSERT_NE(nullptr, page);
+    DrawingPage* page = desk.page;
     ASSERT_TRUE(PutBytesOnClipboard(setup.shapeClipboardFormat, {1, 2, 3, 4}));
     DrawObject* pasted = page->PasteObject(nullptr, 0);
     ASSERT_NE(nullptr, pasted);
@@ -474,5 +474,4 @@ TEST(DrawingPage, PastesOneObjectAndRefreshesItsControls) {
     page->formControlsLocked = 0;
 
     services = savedServices;
-    DeleteDrawingPage(page);
 }
