@@ -10,6 +10,7 @@
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
+#include "nativefmt/native_drawing_old.h"
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
@@ -33,17 +34,16 @@ OldPageGuides gOldGuides;
 
 int32_t FrameSetHeadSize(int32_t version) { return version >= 200 ? 12 : 10; }
 
-// Objects of old frame sets and page entries belong to the drawing layers
-// of their sections and pages, which become drawing objects; the document
-// can't hold those yet, so the records are read (the file goes on behind
-// them) and set aside. A record that fails ends the entry's objects with
-// the repair option to drop failing objects, else the load.
+// Objects of old frame sets and page entries become drawing objects of the
+// layers of their sections and pages (header and footer frames join their
+// set). A record that fails ends the entry's objects with the repair
+// option to drop failing objects, else the load.
 bool SetAsideStoredObjects(Document* doc, int32_t count, int32_t anchorKind, int32_t section, int32_t part,
                            FileObject* file, const wchar_t* path) {
     for (int32_t i = 0; i < count; ++i) {
         InlineObject* object = ReadAnchoredObject(doc, anchorKind, section, part, file, path);
-        if (!object) return (GetRepairOptions() & kRepairDropFailedObjects) != 0;
-        FreeInlineObject(doc, object);
+        if (!object || !ConvertStoredOldObject(doc, object, anchorKind, section, part))
+            return (GetRepairOptions() & kRepairDropFailedObjects) != 0;
     }
     return true;
 }

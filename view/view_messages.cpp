@@ -23,6 +23,7 @@
 #include "shell/menu_state.h"
 #include "shell/services/input_queue.h"
 #include "docstruct/form_field.h"
+#include "view/ole_view_commands.h"
 #include "view/view_context_menu.h"
 #include "view/view_caret_display.h"
 #include "view/view_hover.h"
@@ -399,6 +400,7 @@ uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lPar
             return kHandled;
         }
     if (command == 1201) return Handled(1);
+    if (HandleOleViewCommand(view, command)) return kHandled;
     if (command == kCommandLinkFrames) {
         EndFrameLinkMode(view, 0);
         return kHandled;

@@ -341,7 +341,8 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         return 1;
     case 30: return special ? 1 : AppendCharacter(im, 45, charFormat, paraFormat, pap);
     case 31: return BufferHasContent(im) ? AppendCharacter(im, kEscMarker, charFormat, paraFormat, pap) : 1;
-    case 8194: return AppendCharacter(im, 160, charFormat, paraFormat, pap);
+    // A form field's result in its frame takes no en space.
+    case 8194: return im->formFieldPass ? 1 : AppendCharacter(im, 160, charFormat, paraFormat, pap);
     default: break;
     }
     if (c >= 22 && c <= 29) return 1;
@@ -400,7 +401,7 @@ struct RangeWalk {
     std::unique_ptr<Chp> chp{new Chp};
     ~RangeWalk() {
         FreeParagraphProperties(pap.get());
-        chp->previous.reset();
+        chp->chpOld.reset();
     }
 };
 
@@ -504,13 +505,16 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 }
                 im->currentChar = converted[0];
             } else {
+                // A double-byte character's second byte is never a character
+                // of its own, even where it has the value of one.
+                const uint32_t runCodePage = RunCodePage(im, chp, true);
                 uint32_t n = 0;
                 while (n < runChars && !(n > 0 && IsSpecial(at[n], false))) {
                     if (n == 0 && IsSpecial(at[0], false)) {
                         n = 1;
                         break;
                     }
-                    ++n;
+                    n += runCodePage && n + 1 < runChars && IsDBCSLeadByteEx(runCodePage, at[n]) ? 2 : 1;
                 }
                 consumed = n;  // the bytes read, whatever the converted length
                 if (n == 1 && (chp->byte1 & 2)) converted.assign(1, wchar_t(at[0]));
@@ -626,17 +630,6 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     return result;
 }
 
-const WordPlc* FieldPlcOfKind(WordImporter* im, int kind) {
-    switch (kind) {
-    case kWordStoryMain: return &im->plcfFldMom;
-    case 3: return &im->plcfFldHdr;
-    case kWordStoryFootnotes: return &im->plcfFldFtn;
-    case kWordStoryComments: return &im->plcfFldAtn;
-    case kWordStoryEndnotes: return &im->plcfFldEdn;
-    default: return nullptr;
-    }
-}
-
 // The paragraph before the sentinel, or the first one of a chain that
 // holds only its first paragraph.
 Paragraph* LastParagraphOf(Story* story) {
@@ -657,7 +650,7 @@ int ImportTextRange(WordImporter* im, uint32_t first, uint32_t last, int kind) {
     const int savedKind = im->storyKind;
     const WordFieldStack savedFields = im->fields;
     const int savedSkip = im->skipFieldText;
-    im->fieldPlc = FieldPlcOfKind(im, kind);
+    im->fieldPlc = GetFieldPlc(im, kind);
     im->fieldPlcStart = start;
     im->storyKind = kind;
     RangeWalk walk;
