@@ -340,8 +340,7 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
         return 1;
     case 30: return special ? 1 : AppendCharacter(im, 45, charFormat, paraFormat, pap);
     case 31: return BufferHasContent(im) ? AppendCharacter(im, kEscMarker, charFormat, paraFormat, pap) : 1;
-    // A form field's result in its frame takes no en space.
-    case 8194: return im->formFieldPass ? 1 : AppendCharacter(im, 160, charFormat, paraFormat, pap);
+    case 8194: return AppendCharacter(im, 160, charFormat, paraFormat, pap);
     default: break;
     }
     if (c >= 22 && c <= 29) return 1;

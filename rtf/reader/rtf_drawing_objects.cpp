@@ -345,12 +345,17 @@ DrawObject* BuildRtfLine(RtfDrawingObject& q, const double* space) {
     return FinishRtfPrimitive(shape, *box, space);
 }
 
-DrawObject* BuildRtfRectangle(RtfDrawingObject& q, const double* space) {
+// A box of the type, or the rounded rectangle when its corners are round.
+DrawObject* BuildRtfBox(RtfDrawingObject& q, const double* space, int32_t type) {
     RtfDrawingObject* box = nullptr;
-    Shape* shape = BuildRtfPrimitive(q, space, q.rounded ? 101 : kTypeRectangle, &box);
+    Shape* shape = BuildRtfPrimitive(q, space, q.rounded ? 101 : type, &box);
     if (!shape) return nullptr;
     SetRtfRoundedCorners(shape, q);
     return FinishRtfPrimitive(shape, *box, space);
+}
+
+DrawObject* BuildRtfRectangle(RtfDrawingObject& q, const double* space) {
+    return BuildRtfBox(q, space, kTypeRectangle);
 }
 
 DrawObject* BuildRtfEllipse(RtfDrawingObject& q, const double* space) {
@@ -390,11 +395,7 @@ DrawObject* BuildRtfPolyline(RtfDrawingObject& q, const double* space) {
 }
 
 DrawObject* BuildRtfTextBox(RtfDrawingObject& q, const double* space) {
-    RtfDrawingObject* box = nullptr;
-    Shape* shape = BuildRtfPrimitive(q, space, q.rounded ? 101 : kTypeTextBox, &box);
-    if (!shape) return nullptr;
-    SetRtfRoundedCorners(shape, q);
-    return FinishRtfPrimitive(shape, *box, space);
+    return BuildRtfBox(q, space, kTypeTextBox);
 }
 
 DrawObject* BuildRtfCallout(RtfDrawingObject& q, const double* space) {

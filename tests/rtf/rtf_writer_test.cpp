@@ -53,6 +53,17 @@
 
 namespace {
 
+// Bytes as lower-case hex digits, the way the writer puts picture data.
+std::string HexOf(const unsigned char* bytes, size_t count) {
+    std::string hex;
+    for (size_t i = 0; i < count; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
 // What differs between a document and its round trip, by aspect; each
 // holds the first difference found ("" when none).
 struct RoundTrip {
@@ -783,12 +794,7 @@ TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
     EXPECT_EQ(read->picture->height, 48);
     EXPECT_EQ(read->bounds.right - read->bounds.left, 600);
     EXPECT_EQ(read->bounds.bottom - read->bounds.top, 300);
-    std::string hex;
-    for (int32_t i = 0; i < read->picture->byteCount; ++i) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", read->picture->bytes[i]);
-        hex += pair;
-    }
+    const std::string hex = HexOf(read->picture->bytes, size_t(read->picture->byteCount));
     std::string written;
     const size_t start = bytes.find("}\r\n", bytes.find("\\pngblip")) + 3;
     for (size_t i = start; i < bytes.size() && bytes[i] != '}'; ++i)
@@ -1183,12 +1189,7 @@ TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
     // data group (the data here give no object, so the frame holds none)
     // and its picture as the result, once as a shape, once for older readers.
     const std::string dib = BmpFileBytes(8, 4).substr(14);
-    std::string hex;
-    for (unsigned char c : dib) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", c);
-        hex += pair;
-    }
+    const std::string hex = HexOf(reinterpret_cast<const unsigned char*>(dib.data()), dib.size());
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object\\objlink\\objw900\\objh450{\\*\\objdata 0105000001000000}"
                           "{\\result{\\pict\\dibitmap0 " + hex + "}}}b}",
@@ -1230,12 +1231,7 @@ TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
 
 TEST_F(RtfWriterTest, FloatingPicturesComeBackAsPictures) {
     const std::string dib = BmpFileBytes(16, 8).substr(14);
-    std::string hex;
-    for (unsigned char c : dib) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", c);
-        hex += pair;
-    }
+    const std::string hex = HexOf(reinterpret_cast<const unsigned char*>(dib.data()), dib.size());
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "one\\par {\\shp{\\*\\shpinst\\shpleft720\\shptop360\\shpright2160\\shpbottom1080"
                           "\\shpbxmargin\\shpbypara\\shpwr2\\shpwrk3\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}"

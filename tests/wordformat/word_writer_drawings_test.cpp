@@ -639,3 +639,21 @@ TEST(WordWriterDrawings, CorpusDocumentDrawingsComeBackEqual) {
     }
     EXPECT_GT(compared, 5);
 }
+
+// DocumentSummaryInformation opens for reading where the file has one (a
+// second open replaces the first) and not where it has none.
+TEST(WordWriterDrawings, DocumentSummaryInformationOpensForReading) {
+    if (!WordCorpusAvailable()) GTEST_SKIP() << "no corpus";
+    WriterFixture f(8);
+    CompoundFile* file = new CompoundFile;
+    ASSERT_EQ(0, file->Open(WordCorpusFile(L"doc/poi_simple.doc").c_str(), 0));
+    f.w.outputFile = file;
+    EXPECT_EQ(1, OpenDocumentSummaryInformation(&f.w));
+    EXPECT_EQ(1, OpenDocumentSummaryInformation(&f.w));
+    EXPECT_NE(nullptr, f.w.documentSummary);
+    OutputFile empty;
+    f.w.outputFile = empty.file;
+    EXPECT_EQ(0, OpenDocumentSummaryInformation(&f.w));
+    EXPECT_EQ(nullptr, f.w.documentSummary);
+    CompoundFile::Release(file);
+}
