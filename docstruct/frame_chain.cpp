@@ -110,9 +110,9 @@ int LinkTextFramesWithUndo(Document* doc, FrameObject* frame, FrameObject* next)
     return linked;
 }
 
-int UnlinkTextFramesWithUndo(Document* doc, FrameObject* frame) {
+int UnlinkFrameWithUndo(Document* doc, FrameObject* frame, intptr_t, int textId) {
     const bool cuts = frame && frame->nextFrame;
-    FrameChainUndo* undo = cuts ? RecordFrameChainUndo(doc, TEXT_ID(16704)) : nullptr;
+    FrameChainUndo* undo = cuts ? RecordFrameChainUndo(doc, TEXT_ID(textId)) : nullptr;
     const int done = UnlinkTextFrames(doc, frame, undo, 1);
     if (undo) {
         if (done) CommitUndoRecord(1, &undo->header);
@@ -120,6 +120,8 @@ int UnlinkTextFramesWithUndo(Document* doc, FrameObject* frame) {
     }
     return done;
 }
+
+int UnlinkTextFramesWithUndo(Document* doc, FrameObject* frame) { return UnlinkFrameWithUndo(doc, frame, 0, 16704); }
 
 int ApplyFrameChainUndo(View*, UndoRecord* record, int state) {
     auto* r = reinterpret_cast<FrameChainUndo*>(record);

@@ -30,6 +30,9 @@ int LinkTextFrames(Document* doc, FrameObject* frame, FrameObject* next, FrameCh
 int UnlinkTextFrames(Document* doc, FrameObject* frame, FrameChainUndo* undo, int relayout);
 int LinkTextFramesWithUndo(Document* doc, FrameObject* frame, FrameObject* next);
 int UnlinkTextFramesWithUndo(Document* doc, FrameObject* frame);
+// The same with the undo text given; the drawing module's extra word is
+// passed through unread.
+int UnlinkFrameWithUndo(Document* doc, FrameObject* frame, intptr_t extra, int textId);
 FrameChainUndo* RecordFrameChainUndo(Document* doc, int textId);
 int ApplyFrameChainUndo(View* view, UndoRecord* record, int state);
 void FreeFrameChainUndo(UndoRecord* record);

@@ -2,11 +2,17 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "docmodel/border_format.h"
 #include "docmodel/section.h"
+#include "docstruct/drawing_host_context.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "drawing/objects/drawing_page.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
@@ -108,8 +114,9 @@ bool ReadSectionFrameSets(Document* doc, Section* section, int32_t sectionIndex,
     for (int32_t i = 0; i < count; ++i) {
         bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file, path)
                                           : ReadOldFrameSet(doc, &sets[i], sectionIndex, i, file, path);
+        // Whatever the result, the objects an old set brought are placed again.
         if (!ok) {
-            FreeHeaderFooterSets(doc, sets, count);
+            FreeSectionFrameSets(doc, sets, count);
             section->frameSets = nullptr;
             section->frameSetCount = 0;
             return false;
@@ -272,7 +279,40 @@ PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, co
             return nullptr;
         }
     }
+    if (version < 310 && NativeFrameChainMarked()) LinkOldFrameChains(doc);
     return pages;
+}
+
+int32_t LinkOldFrameChains(Document* doc) {
+    DrawingPage* layer = doc->objectLayer;
+    if (!layer) return 1;
+    std::vector<FrameObject*> frames;
+    ForEachHostItem(
+        layer,
+        [](DrawObject*, InlineObject* host, void* user) {
+            if (host && host->type == kObjectFrame)
+                static_cast<std::vector<FrameObject*>*>(user)->push_back(static_cast<FrameObject*>(host));
+            return 1;
+        },
+        &frames);
+    auto numbered = [&](int32_t number) -> FrameObject* {
+        for (FrameObject* f : frames)
+            if (f->number == number) return f;
+        return nullptr;
+    };
+    // The numbers each frame named become the frames that carry them; a
+    // continuing frame's own empty story goes when it is linked.
+    for (FrameObject* f : frames) {
+        int32_t next = 0, previous = 0;
+        if (!OldFrameLinksOf(f, &next, &previous) || !next) continue;
+        FrameObject* following = numbered(next);
+        if (following && following != f) LinkTextFrames(doc, f, following, nullptr, 0);
+    }
+    for (FrameObject* f : frames) {
+        if (!f->story && !f->previousFrame) f->story = NewStory(doc, kStoryFrame, f, 0);
+        if (f->nextFrame && !f->previousFrame) RenumberFrameChain(f);
+    }
+    return 1;
 }
 
 int32_t ReadPageEntry(Document* doc, PageTableEntry* entry, FileObject* file) {

@@ -327,7 +327,7 @@ DrawingSelection* gControlPress = nullptr;
 
 // The selection's mouse events take the layer's part as their page pass.
 void SendToControls(View* view, const LayerPoint& p, int event, uint32_t keys) {
-    LayerPaintRecord pass = {0, gDragPage, 0, view->drawingLayerSection >= 0 ? p.part : 0};
+    PagePaintPass pass = {0, gDragPage, 0, view->drawingLayerSection >= 0 ? p.part : 0};
     DrawContext context;
     InitDrawContext(&context, view, nullptr, nullptr);
     context.spare = &pass;

@@ -184,7 +184,7 @@ int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int l
 int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraFormat) {
     Document* doc = im->document;
     if (paraFormat < 0 || paraFormat >= doc->paraFormats.count) return 1;
-    ParaFormat& shared = doc->paraFormats.items[paraFormat];
+    const ParaFormat& shared = doc->paraFormats.items[paraFormat];
     FormatRecord record = {};
     if (shared.formatRecord > 0 && shared.formatRecord < doc->formatRecords.count)
         record = doc->formatRecords.items[shared.formatRecord];
@@ -206,10 +206,9 @@ int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraForma
     }
     const int index = FindOrAddFormatRecord(doc, &record);
     if (index <= 0 || (index & 0x8000)) return 1;
+    // The paragraph the letter joins takes the record; the interned format
+    // stays as it is, shared by whatever else uses it.
     im->pendingDropCap = index;
-    // The interned format itself carries it: the paragraphs that share the
-    // format see the letter's record.
-    shared.formatRecord = int16_t(index);
     return 1;
 }
 
