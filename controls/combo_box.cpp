@@ -26,7 +26,7 @@ int32_t gTextHeight = 0;
 int32_t gPendingWidth = 0;
 
 int32_t TextHeight() {
-    if (!gTextHeight) gTextHeight = int32_t(HIWORD(GetDialogBaseUnitsPacked()));
+    if (!gTextHeight) gTextHeight = int32_t(HIWORD(qlv::GetDialogBaseUnits()));
     return gTextHeight > 0 ? gTextHeight : 13;
 }
 
@@ -623,6 +623,6 @@ int RegisterComboBoxClasses(HINSTANCE instance) {
     lb.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     lb.lpszClassName = L"DVCOMBOLB";
     if (!RegisterClassW(&lb) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
-    gTextHeight = int32_t(HIWORD(GetDialogBaseUnitsPacked()));
+    gTextHeight = int32_t(HIWORD(qlv::GetDialogBaseUnits()));
     return 1;
 }

@@ -33,7 +33,7 @@ bool InDropZone(const ComboRecord* c, int32_t x, int32_t y) {
         left = c->right - DropButtonWidth() + 1;
     int32_t bottom = c->bottom;
     if (c->style & (kComboReportsClicks | kComboKeepsText | kComboIcon))
-        bottom = c->top + int32_t(HIWORD(GetDialogBaseUnitsPacked())) + 8;
+        bottom = c->top + int32_t(HIWORD(qlv::GetDialogBaseUnits())) + 8;
     return x >= left && x < c->right && y >= c->top && y < bottom;
 }
 

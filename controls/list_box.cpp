@@ -623,11 +623,9 @@ LRESULT HandleListMessage(DialogRecord* c, ListBoxRecord* l, UINT message, WPARA
         case kLbTreeItemAtRow:
             return row >= 0 && row <= LastRow(l) ? reinterpret_cast<LRESULT>(GetItemAtRow(l, row)) : 0;
         case kLbTreeSetImages:
-            if (lParam) memcpy(l->treeImages, reinterpret_cast<const uintptr_t*>(lParam), sizeof l->treeImages);
-            return 1;
+            return SetTreeImages(l, reinterpret_cast<const uintptr_t*>(lParam));
         case kLbTreeGetImages:
-            if (lParam) memcpy(reinterpret_cast<uintptr_t*>(lParam), l->treeImages, sizeof l->treeImages);
-            return 1;
+            return GetTreeImages(l, reinterpret_cast<uintptr_t*>(lParam));
         case kLbTreeSelectItem: return SelectTreeItem(c, l, reinterpret_cast<ListItem*>(lParam));
         case kLbTreeWalk: WalkTreeItems(c, l, reinterpret_cast<const TreeWalkRequest*>(lParam)); return 0;
         case kLbSetStyle: {
@@ -779,7 +777,7 @@ int RegisterListBoxClass(HINSTANCE instance) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = L"DVLISTBOX";
     if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
-    const int32_t height = int32_t(HIWORD(GetDialogBaseUnitsPacked()));
+    const int32_t height = int32_t(HIWORD(qlv::GetDialogBaseUnits()));
     if (height > 0) gDefaultRowHeight = height;
     return 1;
 }

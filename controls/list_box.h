@@ -283,6 +283,8 @@ int DeleteTreeItem(DialogRecord* c, ListBoxRecord* l, ListItem* item);
 // Frees the item and its descendants and takes them out of the array; the
 // rows they took.
 int32_t DeleteTreeSubtree(ListBoxRecord* l, ListItem* item);
+// Takes one record out of the array and frees it; its next sibling.
+ListItem* RemoveTreeItemRecord(ListBoxRecord* l, ListItem* item);
 int ExpandTreeItem(DialogRecord* c, ListBoxRecord* l, ListItem* item, int expand);
 ListItem* FindTreePath(DialogRecord* c, ListBoxRecord* l, WPARAM flags, const TreePathQuery* query);
 void WalkTreeItems(DialogRecord* c, ListBoxRecord* l, const TreeWalkRequest* request);
@@ -291,6 +293,14 @@ int32_t IndexAfterSubtree(const ListBoxRecord* l, const ListItem* item);
 uintptr_t GetTreeItemImage(const ListBoxRecord* l, const ListItem* item, int selected);
 // The tree text's start and, with a device context, its rectangle.
 int32_t GetTreeTextStart(const ListBoxRecord* l, const ListItem* item, int32_t rowLeft, bool withImage);
+// The text start; without a device context it leaves the image out, with
+// one it also fills the text band's left and right in rect (when given).
+int32_t GetTreeTextRect(const ListBoxRecord* l, const ListItem* item, int32_t rowLeft, DeviceContext* dc, RECT* rect);
+// The list's eight default images (messages 1213 and 1214).
+int SetTreeImages(ListBoxRecord* l, const uintptr_t* images);
+int GetTreeImages(const ListBoxRecord* l, uintptr_t* images);
+// The walk function of "*": expands items with children or folders.
+int ExpandIfParent(DialogRecord* c, ControlRecord* list, ListItem* item, void* user);
 void DrawTreeRowLines(DeviceContext* dc, const ListBoxRecord* l, const ListItem* item, const RECT* row,
                       int32_t* textStart);
 void TreeKeyLeft(DialogRecord* c, ListBoxRecord* l, int shift);

@@ -180,7 +180,7 @@ int32_t SelectListItemAtPoint(DialogRecord* c, ListBoxRecord* l, int32_t x, int3
     }
     if (IsTree(l) && inside) {
         ListItem* item = GetItemAtRow(l, row);
-        const int32_t start = item ? GetTreeTextStart(l, item, l->itemRect.left - l->hOffset, false) : 0;
+        const int32_t start = item ? GetTreeTextRect(l, item, l->itemRect.left - l->hOffset, nullptr, nullptr) : 0;
         if (item && x < start) {
             l->onTreeButton = 1;
             if (release && x >= start - 10 && l->onTreeButton) {
@@ -370,12 +370,6 @@ void TypeAhead(DialogRecord* c, ListBoxRecord* l, wchar_t ch) {
     }
 }
 
-int ExpandCallbackOfWalk(DialogRecord* c, ControlRecord* list, ListItem* item, void*) {
-    if (item->flags & (kTreeHasChildren | kTreeFolder))
-        ExpandTreeItem(c, static_cast<ListBoxRecord*>(list), item, 1);
-    return 0;
-}
-
 void HandleCharacter(DialogRecord* c, ListBoxRecord* l, wchar_t ch) {
     if (IsTypeAheadChar(ch)) {
         TypeAhead(c, l, ch);
@@ -387,7 +381,7 @@ void HandleCharacter(DialogRecord* c, ListBoxRecord* l, wchar_t ch) {
         if (ch == L'*') {
             const int32_t redraw = l->redraw;
             l->redraw = 0;
-            TreeWalkRequest walk = {item, ExpandCallbackOfWalk, nullptr};
+            TreeWalkRequest walk = {item, ExpandIfParent, nullptr};
             WalkTreeItems(c, l, &walk);
             l->redraw = redraw;
             UpdateListScrollBars(c, l, 6);
@@ -695,7 +689,7 @@ void HandleListDoubleClick(DialogRecord* c, ListBoxRecord* l, WPARAM keys, LPARA
     if (IsTree(l) && InsideItems(l, x, y)) {
         const int32_t row = l->topRow + (y - l->itemRect.top) / (l->rowHeight > 0 ? l->rowHeight : 1);
         if (const ListItem* item = row <= LastRow(l) ? GetItemAtRow(l, row) : nullptr)
-            onButton = x < GetTreeTextStart(l, item, l->itemRect.left - l->hOffset, false);
+            onButton = x < GetTreeTextRect(l, item, l->itemRect.left - l->hOffset, nullptr, nullptr);
     }
     const bool onCheck = l->checkBoxes && !l->hOffset && x <= l->itemRect.left + l->checkWidth;
     if (onBar || onButton || onCheck)

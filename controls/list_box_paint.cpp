@@ -101,7 +101,7 @@ void DrawTabbedText(DeviceContext* dc, const ListBoxRecord* l, int32_t x, int32_
         --stopCount;
     }
     if (l->checkBoxes && stopCount > 0) shiftStops = stops[0];
-    const int32_t baseWidth = int32_t(LOWORD(GetDialogBaseUnitsPacked())) * 8;
+    const int32_t baseWidth = int32_t(LOWORD(qlv::GetDialogBaseUnits())) * 8;
     // Where cell k starts: at its stop, with one stop at its multiples,
     // past the stops at multiples of 8 dialog base widths.
     auto edge = [&](int32_t k) -> int32_t {
@@ -246,10 +246,8 @@ void PaintListBox(DialogRecord* c, ListBoxRecord* l, DeviceContext* dc) {
         const wchar_t* text = ItemText(item);
         const int32_t length = int32_t(wcslen(text));
         if (IsTree(l)) {
-            SIZE size = {0, 0};
-            MeasureTreeText(dc, l, item, &size);
-            RECT band = {textStart + kListTextMargin - 1, rowRect.top, textStart + size.cx + 3 + kListTextMargin,
-                         rowRect.bottom};
+            RECT band = rowRect;
+            GetTreeTextRect(l, item, rowRect.left - l->hOffset, dc, &band);
             if (!highlight) back = GetSysColor(COLOR_WINDOW);
             Fill(dc, band, back);
             textRect = band;

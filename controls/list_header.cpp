@@ -72,9 +72,9 @@ LRESULT SendNotify(DialogRecord* c, Header* h, int32_t code, int32_t item, int32
                         reinterpret_cast<LPARAM>(&n));
 }
 
-int32_t FromDialogUnits(int32_t width) { return MulDiv(width, int32_t(LOWORD(GetDialogBaseUnitsPacked())), 4); }
+int32_t FromDialogUnits(int32_t width) { return MulDiv(width, int32_t(LOWORD(qlv::GetDialogBaseUnits())), 4); }
 int32_t ToDialogUnits(int32_t width) {
-    const int32_t unit = int32_t(LOWORD(GetDialogBaseUnitsPacked()));
+    const int32_t unit = int32_t(LOWORD(qlv::GetDialogBaseUnits()));
     return unit ? MulDiv(width, 4, unit) : width;
 }
 
@@ -917,7 +917,7 @@ HWND CreateListHeaderWindow(uint32_t style, int32_t x, int32_t y, int32_t thickn
     for (int32_t i = 0; items && items[i].mask; ++i) length += items[i].width > 0 ? items[i].width : 0;
     if (length < 4) length = 4;
     if (thickness <= 0) {
-        int32_t fontHeight = int32_t(HIWORD(GetDialogBaseUnitsPacked())) + 6;
+        int32_t fontHeight = int32_t(HIWORD(qlv::GetDialogBaseUnits())) + 6;
         if (fontHeight < 20) fontHeight = 20;
         thickness = fontHeight + ((style & (kHeaderTopFrame | kHeaderBottomFrame)) ? FrameWidth() : 0);
     }

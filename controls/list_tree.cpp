@@ -159,17 +159,26 @@ ListItem* InsertTreeItem(DialogRecord* c, ListBoxRecord* l, const ListItem* temp
     return item;
 }
 
-int32_t DeleteTreeSubtree(ListBoxRecord* l, ListItem* item) {
+ListItem* RemoveTreeItemRecord(ListBoxRecord* l, ListItem* item) {
     const int32_t index = FindListItemIndex(l, item);
-    if (index < 0) return 0;
-    const int32_t end = IndexAfterSubtree(l, item);
-    int32_t rows = 0;
-    for (int32_t i = index; i < end; ++i) {
-        if (!(l->items[i]->flags & kTreeHidden)) ++rows;
-        PoolFree(l->items[i]);
+    if (index < 0) return nullptr;
+    ListItem* next = item->next;
+    memmove(l->items + index, l->items + index + 1, size_t(l->count - index - 1) * sizeof(ListItem*));
+    --l->count;
+    PoolFree(item);
+    return next;
+}
+
+int32_t DeleteTreeSubtree(ListBoxRecord* l, ListItem* item) {
+    if (FindListItemIndex(l, item) < 0) return 0;
+    int32_t rows = (item->flags & kTreeHidden) ? 0 : 1;
+    // Children first (each takes its own subtree), then the record itself.
+    for (ListItem* child = item->firstChild; child;) {
+        ListItem* next = child->next;
+        rows += DeleteTreeSubtree(l, child);
+        child = next;
     }
-    memmove(l->items + index, l->items + end, size_t(l->count - end) * sizeof(ListItem*));
-    l->count -= end - index;
+    RemoveTreeItemRecord(l, item);
     return rows;
 }
 
@@ -350,6 +359,33 @@ int32_t GetTreeTextStart(const ListBoxRecord* l, const ListItem* item, int32_t x
     const int32_t b = HasButton(item) ? 1 : 0;
     const int32_t base = x0 + item->level * l->indent + 5 * b;
     return base + (withImage && HasImage(item) ? 27 : 6);
+}
+
+int32_t GetTreeTextRect(const ListBoxRecord* l, const ListItem* item, int32_t x0, DeviceContext* dc, RECT* rect) {
+    // Without a device context the hit tests want the start before the image.
+    const int32_t start = GetTreeTextStart(l, item, x0, dc != nullptr);
+    if (dc && rect) {
+        SIZE size = {0, 0};
+        MeasureTreeText(dc, l, item, &size);
+        rect->left = start + kListTextMargin - 1;
+        rect->right = rect->left + size.cx + 3;
+    }
+    return start;
+}
+
+int SetTreeImages(ListBoxRecord* l, const uintptr_t* images) {
+    if (images) memcpy(l->treeImages, images, sizeof l->treeImages);
+    return 1;
+}
+
+int GetTreeImages(const ListBoxRecord* l, uintptr_t* images) {
+    if (images) memcpy(images, l->treeImages, sizeof l->treeImages);
+    return 1;
+}
+
+int ExpandIfParent(DialogRecord* c, ControlRecord* list, ListItem* item, void*) {
+    if (item->flags & (kTreeHasChildren | kTreeFolder)) ExpandTreeItem(c, static_cast<ListBoxRecord*>(list), item, 1);
+    return 0;
 }
 
 void DrawTreeRowLines(DeviceContext* dc, const ListBoxRecord* l, const ListItem* item, const RECT* row,

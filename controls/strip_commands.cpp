@@ -510,7 +510,7 @@ void TrackStripMouse(DialogRecord* record, HWND window, POINT p) {
     gAllowed = false;
     TrackStripHotItem(nullptr, 0);
     gAllowed = true;
-    if (app.showToolTips && GetCapture() == window && !app.stripCustomising &&
+    if (app.showToolTips && GetCapture() == window && !app.stripCustomiseState &&
         (!app.frameWindow || GetActiveWindow() == app.frameWindow)) {
         // A tooltip already showing moves to the new item at once.
         if (showing)
@@ -530,7 +530,7 @@ void NoteStripFocus(DialogRecord* record, bool gained) {
         const int slot = FindStripSlot(s->window);
         if (slot >= 0 && app.stripSwitchedOn[slot] && !s->floating) app.stripFocusWindow = s->window;
     }
-    if (!app.stripCustomising) HideToolTip(-1, true);
+    if (!app.stripCustomiseState) HideToolTip(-1, true);
 }
 
 LRESULT PassStripOwnerRequest(DialogRecord* record, UINT message, LPARAM lParam) {

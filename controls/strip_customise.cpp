@@ -352,7 +352,7 @@ HWND StripAtPoint(POINT p) {
 void EndButtonCustomising() {
     ApplicationRecord& app = App();
     gCustomiseState = 0;
-    app.stripCustomising = 0;
+    app.stripCustomiseState = 0;
     if (GetCapture()) ReleaseCapture();
     if (gPicked.saved) SetCursor(gPicked.saved);
     gPicked = PickedButton{};
@@ -417,7 +417,7 @@ void DropPickedButton(HWND window, POINT p) {
 
 void BeginButtonCustomising() {
     gCustomiseState = kStripCustomiseButtons;
-    App().stripCustomising = 1;
+    App().stripCustomiseState = 1;
     gPicked = PickedButton{};
 }
 
@@ -662,10 +662,10 @@ int RunStripCustomiseDialog(HWND owner, uint16_t context, bool* customiseButtons
     gDialog = CustomiseDialog{};
     gDialog.context = context;
     ApplicationRecord& app = App();
-    app.stripCustomising = 1;
+    app.stripCustomiseState = 1;
     const int result = ShowModalDialog(app.instance ? app.instance : GetModuleHandleW(nullptr),
                                        kStripCustomiseTemplate, owner, StripCustomiseProc);
-    app.stripCustomising = 0;
+    app.stripCustomiseState = 0;
     // The dialog changed the live strips: whatever button closed it, they
     // are laid out and shown as they now stand.
     if (gDialog.changed) ApplyStripChanges(true, context);

@@ -266,7 +266,7 @@ void DrawFloatingStripCaption(HDC hdc, HWND window, StripRecord* s) {
     RECT client;
     GetClientRect(window, &client);
     const int h = GetStripCaptionHeight();
-    const bool active = app.stripCustomising || (s->owner && GetActiveWindow() == s->owner);
+    const bool active = app.stripCustomiseState || (s->owner && GetActiveWindow() == s->owner);
     RECT caption = {0, 0, client.right, h};
     HBRUSH brush = CreateSolidBrush(GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     FillRect(hdc, &caption, brush);
@@ -416,7 +416,7 @@ void TrackStripDrag(DialogRecord* record, StripRecord* s, HWND window, POINT gra
     uint32_t side = oldSide;
     DrawOutline(outline);
     MSG msg;
-    while (app.stripDragging) {
+    while (app.stripDragWord) {
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (GetCapture() != window) break;
             WaitMessage();
@@ -448,7 +448,7 @@ void TrackStripDrag(DialogRecord* record, StripRecord* s, HWND window, POINT gra
         DispatchMessageW(&msg);
     }
     DrawOutline(outline);
-    app.stripDragging = 0;
+    app.stripDragWord = 0;
     if (GetCapture() == window) ReleaseCapture();
     if (side == kStripDockFloating) {
         s->dragOutline = outline;
@@ -495,7 +495,7 @@ void PressBackground(HWND window, StripRecord* s, POINT p) {
         POINT screen = p;
         ClientToScreen(window, &screen);
         app.stripPressPoint = screen;
-        app.stripPressed = 1;
+        app.stripButtonWord = 1;
         SetCapture(window);
     }
 }
@@ -510,7 +510,7 @@ void ReleaseCloseBox(HWND window, StripRecord* s, POINT p) {
     SendMessageW(s->owner, WM_COMMAND, MAKEWPARAM(uint16_t(s->stripId), kStripNotifyClosed), 0);
     if (s->floating) ShowWindow(s->floating, SW_HIDE);
     const int slot = FindStripSlot(s->window);
-    if (slot >= 0 && !app.stripCustomising) {
+    if (slot >= 0 && !app.stripCustomiseState) {
         app.stripSwitchedOn[slot] = 0;
         app.stripShown[slot] = 0;
     }
@@ -522,12 +522,12 @@ void MouseMoveOverStrip(DialogRecord* record, StripRecord* s, HWND window, WPARA
     const POINT p = {PointX(lParam), PointY(lParam)};
     POINT screen = p;
     ClientToScreen(window, &screen);
-    if (app.stripPressed && GetCapture() == window) {
+    if (app.stripButtonWord && GetCapture() == window) {
         if (std::abs(screen.x - app.stripPressPoint.x) > 4 || std::abs(screen.y - app.stripPressPoint.y) > 4) {
-            app.stripPressed = 0;
+            app.stripButtonWord = 0;
             s->flags |= kStripDragStarted;
             s->dragAnchor = screen;
-            app.stripDragging = 1;
+            app.stripDragWord = 1;
             RECT r;
             GetWindowRect(window, &r);
             const POINT grab = {app.stripPressPoint.x - r.left, app.stripPressPoint.y - r.top};
@@ -535,7 +535,7 @@ void MouseMoveOverStrip(DialogRecord* record, StripRecord* s, HWND window, WPARA
         }
         return;
     }
-    if ((keys & MK_LBUTTON) || app.stripDragging || app.stripCustomising || (s->flags & kStripClosePressed)) return;
+    if ((keys & MK_LBUTTON) || app.stripDragWord || app.stripCustomiseState || (s->flags & kStripClosePressed)) return;
     TrackStripMouse(record, window, p);
 }
 
@@ -1022,8 +1022,8 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             const POINT p = {PointX(lParam), PointY(lParam)};
             if (s->flags & kStripClosePressed) {
                 ReleaseCloseBox(window, s, p);
-            } else if (app.stripPressed) {
-                app.stripPressed = 0;
+            } else if (app.stripButtonWord) {
+                app.stripButtonWord = 0;
                 if (GetCapture() == window) ReleaseCapture();
             } else {
                 HandleDialogMessage(record, message, wParam, lParam, &result);
@@ -1034,20 +1034,20 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         case WM_LBUTTONDBLCLK:
             if (!HandleDialogMessage(record, message, wParam, lParam, &result) || !result) {
-                if (!app.stripCustomising)
+                if (!app.stripCustomiseState)
                     SendMessageW(s->owner, WM_COMMAND, MAKEWPARAM(uint16_t(s->stripId), kStripNotifyFocus), 0);
             }
             result = 0;
             break;
         case WM_MOUSEMOVE:
-            if (!app.stripPressed) HandleDialogMessage(record, message, wParam, lParam, &result);
+            if (!app.stripButtonWord) HandleDialogMessage(record, message, wParam, lParam, &result);
             MouseMoveOverStrip(record, s, window, wParam, lParam);
             result = 0;
             break;
         case WM_CANCELMODE:
         case WM_CLOSE:
             if (GetCapture() == window) ReleaseCapture();
-            app.stripPressed = 0;
+            app.stripButtonWord = 0;
             TrackStripHotItem(nullptr, 0);
             break;
         case WM_SETCURSOR:

@@ -183,17 +183,17 @@ int BuildUiBitmapCells(HBITMAP loaded) {
         SelectObject(fdc, oldF);
         FreeUiBitmapCells();
         ApplicationRecord& app = App();
-        app.uiImageDC = CreateCompatibleDC(screen);
+        app.uiBitmapDC = CreateCompatibleDC(screen);
         app.uiMaskDC = CreateCompatibleDC(screen);
-        if (app.uiImageDC && app.uiMaskDC) {
-            app.uiImageReplaced = static_cast<HBITMAP>(SelectObject(app.uiImageDC, image));
+        if (app.uiBitmapDC && app.uiMaskDC) {
+            app.uiImageReplaced = static_cast<HBITMAP>(SelectObject(app.uiBitmapDC, image));
             app.uiMaskReplaced = static_cast<HBITMAP>(SelectObject(app.uiMaskDC, mask));
             image = mask = nullptr;
             result = 1;
         } else {
-            if (app.uiImageDC) DeleteDC(app.uiImageDC);
+            if (app.uiBitmapDC) DeleteDC(app.uiBitmapDC);
             if (app.uiMaskDC) DeleteDC(app.uiMaskDC);
-            app.uiImageDC = app.uiMaskDC = nullptr;
+            app.uiBitmapDC = app.uiMaskDC = nullptr;
         }
     }
     DeleteObject(loaded);
@@ -212,17 +212,17 @@ int BuildUiBitmapCells(HBITMAP loaded) {
 
 void FreeUiBitmapCells() {
     ApplicationRecord& app = App();
-    if (app.uiImageDC && app.uiImageReplaced) {
-        HGDIOBJ b = SelectObject(app.uiImageDC, app.uiImageReplaced);
+    if (app.uiBitmapDC && app.uiImageReplaced) {
+        HGDIOBJ b = SelectObject(app.uiBitmapDC, app.uiImageReplaced);
         DeleteObject(b);
-        DeleteDC(app.uiImageDC);
+        DeleteDC(app.uiBitmapDC);
     }
     if (app.uiMaskDC && app.uiMaskReplaced) {
         HGDIOBJ b = SelectObject(app.uiMaskDC, app.uiMaskReplaced);
         DeleteObject(b);
         DeleteDC(app.uiMaskDC);
     }
-    app.uiImageDC = app.uiMaskDC = nullptr;
+    app.uiBitmapDC = app.uiMaskDC = nullptr;
     app.uiImageReplaced = app.uiMaskReplaced = nullptr;
 }
 
@@ -236,15 +236,15 @@ void FreeUiBitmaps() {
 int BlitUiBitmap(DeviceContext* dc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellX,
                  int32_t cellY, int mode) {
     const ApplicationRecord& app = App();
-    if (!dc || width <= 0 || height <= 0 || !app.uiImageDC) return 0;
+    if (!dc || width <= 0 || height <= 0 || !app.uiBitmapDC) return 0;
     HDC hdc = dc->hdc;
     if (mode != kUiOpaque && app.uiMaskDC) {
         if (mode == kUiDialogBack || mode == kUiAlternateBack)
             ApplyDCBrush(dc, GetStockBrush(mode == kUiDialogBack ? 14 : 15));
         BitBlt(hdc, x, y, width, height, app.uiMaskDC, cellX, cellY, mode == kUiTransparentMode ? SRCAND : MERGECOPY);
-        return BitBlt(hdc, x, y, width, height, app.uiImageDC, cellX, cellY, SRCPAINT);
+        return BitBlt(hdc, x, y, width, height, app.uiBitmapDC, cellX, cellY, SRCPAINT);
     }
-    return BitBlt(hdc, x, y, width, height, app.uiImageDC, cellX, cellY, SRCCOPY);
+    return BitBlt(hdc, x, y, width, height, app.uiBitmapDC, cellX, cellY, SRCCOPY);
 }
 
 int StretchUiBitmapCell(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t cellX, int32_t cellY,
@@ -295,7 +295,7 @@ int StretchUiBitmapCell(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t he
 }
 
 void DrawUiNineGrid(DeviceContext* dc, const RECT* rect, int32_t cellX, int32_t cellY, const UiGrid& grid, int mode) {
-    if (!dc || !App().uiImageDC) return;
+    if (!dc || !App().uiBitmapDC) return;
     if (mode == kUiDialogBack || mode == kUiAlternateBack) {
         if (App().uiStyle & 8) {
             mode = kUiTransparentMode;

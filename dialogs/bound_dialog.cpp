@@ -139,7 +139,7 @@ void FormatItemValue(const DialogItem* item, int32_t value, int decimals, wchar_
         case kItemFixed:
         case kItemFixedSpin:
         case kItemFixedCombo:
-        case kItemFixedList: FormatFixed(value, item->divisor ? item->divisor : 1, decimals, out, capacity); break;
+        case kItemFixedList: FormatDecimal(value, item->divisor ? item->divisor : 1, decimals, out, capacity); break;
         case kItemMeasure:
         case kItemMeasureSpin:
         case kItemMeasureList:

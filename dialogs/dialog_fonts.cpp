@@ -120,7 +120,7 @@ void SetDialogBaseUnits(int x, int y) {
     gBaseY = y;
 }
 
-uint32_t GetDialogBaseUnitsPacked() {
+uint32_t qlv::GetDialogBaseUnits() {
     if (!gBaseX) GetDialogFont();
     return uint32_t(gBaseX & 0xFFFF) | (uint32_t(gBaseY & 0xFFFF) << 16);
 }

@@ -19,7 +19,9 @@ FontObject* GetStandardDialogFont();
 FontObject* GetSmallDialogFont();
 // The two row heights of the tool strips.
 int GetStripRowHeight(int second);
-// The base units in pixels: Y in the high word, X in the low word.
-// (Named apart from the system function of the same name.)
-uint32_t GetDialogBaseUnitsPacked();
+// The base units in pixels: Y in the high word, X in the low word. In a
+// namespace of its own: the system has a function of the same name.
+namespace qlv {
+uint32_t GetDialogBaseUnits();
+}
 void SetDialogBaseUnits(int x, int y);

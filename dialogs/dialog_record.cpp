@@ -270,7 +270,7 @@ int AddTemplateControl(HWND, const WindowTemplate* t, uint32_t* offset, DialogRe
                        HINSTANCE instance) {
     TemplateControl c;
     if (!ReadTemplateControl(t, *offset, &c)) return 0;
-    const uint32_t units = GetDialogBaseUnitsPacked();
+    const uint32_t units = qlv::GetDialogBaseUnits();
     const uint32_t bx = units & 0xFFFF, by = units >> 16;
     auto across = [&](int16_t v) { return v < 0 ? -int(MulDivUnsigned(uint32_t(-v), bx, 4)) : int(MulDivUnsigned(uint32_t(v), bx, 4)); };
     auto down = [&](int16_t v) { return v < 0 ? -int(MulDivUnsigned(uint32_t(-v), by, 8)) : int(MulDivUnsigned(uint32_t(v), by, 8)); };

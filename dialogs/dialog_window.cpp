@@ -25,8 +25,8 @@ namespace {
 bool gModalEnd = false;
 int gModalCode = 0;
 
-int Across(int v) { return v < 0 ? -int(MulDivUnsigned(uint32_t(-v), GetDialogBaseUnitsPacked() & 0xFFFF, 4)) : int(MulDivUnsigned(uint32_t(v), GetDialogBaseUnitsPacked() & 0xFFFF, 4)); }
-int Down(int v) { return v < 0 ? -int(MulDivUnsigned(uint32_t(-v), GetDialogBaseUnitsPacked() >> 16, 8)) : int(MulDivUnsigned(uint32_t(v), GetDialogBaseUnitsPacked() >> 16, 8)); }
+int Across(int v) { return v < 0 ? -int(MulDivUnsigned(uint32_t(-v), qlv::GetDialogBaseUnits() & 0xFFFF, 4)) : int(MulDivUnsigned(uint32_t(v), qlv::GetDialogBaseUnits() & 0xFFFF, 4)); }
+int Down(int v) { return v < 0 ? -int(MulDivUnsigned(uint32_t(-v), qlv::GetDialogBaseUnits() >> 16, 8)) : int(MulDivUnsigned(uint32_t(v), qlv::GetDialogBaseUnits() >> 16, 8)); }
 
 void FillClient(HWND window, bool page) {
     DeviceContext* dc = GetWindowDeviceContext(window);

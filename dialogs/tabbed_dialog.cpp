@@ -24,8 +24,8 @@ namespace {
 constexpr uint32_t kTextOkNoDefault = TEXT_ID(18465);
 constexpr uint32_t kTextOkWithDefault = TEXT_ID(18467);
 
-int UnitsX(int v) { return int(MulDivUnsigned(uint32_t(v), GetDialogBaseUnitsPacked() & 0xFFFF, 4)); }
-int UnitsY(int v) { return int(MulDivUnsigned(uint32_t(v), GetDialogBaseUnitsPacked() >> 16, 8)); }
+int UnitsX(int v) { return int(MulDivUnsigned(uint32_t(v), qlv::GetDialogBaseUnits() & 0xFFFF, 4)); }
+int UnitsY(int v) { return int(MulDivUnsigned(uint32_t(v), qlv::GetDialogBaseUnits() >> 16, 8)); }
 
 void Place(HWND frame, int id, int left, int top, int right, int bottom) {
     RECT r = {left, top, right, bottom};

@@ -180,7 +180,6 @@ struct Document {
     int32_t pageCount;
     int32_t pageCapacity;
     LayoutContext* mainLayout;
-    LayoutContext* fastUpdateLayout;
     uint32_t outputOptions;  // bit 0 while formatted for printing
     uint32_t previousLayoutFlags;
     int32_t layoutValue;

@@ -79,12 +79,12 @@ void SetDisplayOptions(Document* doc, uint16_t options) {
     if (DocumentFieldData* record = DocumentFields(doc)) record->displayOptions = options;
 }
 
-void FreeFaxRecipients(FaxRecipientList* list) {
+void FreeFaxRecipients(FaxRecipientSet* list) {
     if (list->texts)
         for (int i = 0; i < 2 * list->count; ++i) FreeMem(list->texts[i]);
     FreeMem(list->texts);
     FreeMem(list->lengths);
-    *list = FaxRecipientList{};
+    *list = FaxRecipientSet{};
 }
 
 void FreePageBackground(PageBackground* background) {

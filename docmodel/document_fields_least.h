@@ -54,7 +54,7 @@ struct StoryFieldMask {
 
 // Fax recipients as the document stores them: n pairs of texts (each
 // without terminator in a block of its own, null for length 0).
-struct FaxRecipientList {
+struct FaxRecipientSet {
     uint16_t flags;
     uint16_t count;         // n
     uint16_t* lengths;      // 2n
@@ -135,11 +135,11 @@ struct DocumentFieldData {
     uint32_t documentFlags;
     int32_t storedPageCounts[2];
     int32_t mergeSettingValue;
-    FaxRecipientList fax;
+    FaxRecipientSet fax;
     PageBackground background;
 };
 
-void FreeFaxRecipients(FaxRecipientList* list);
+void FreeFaxRecipients(FaxRecipientSet* list);
 void FreePageBackground(PageBackground* background);
 
 // The record of the document, made when missing; null without memory.

@@ -72,7 +72,7 @@ int ReleaseSection(Document* doc, int index) {
 }
 
 void FreeSectionRecord(Document* doc, Section* s) {
-    FreeHeaderFooterSets(doc, s->frameSets, s->frameSetCount);
+    FreeSectionFrameSets(doc, s->frameSets, s->frameSetCount);
     s->frameSets = nullptr;
     s->frameSetCount = 0;
     if (s->objectLayer) {
@@ -343,7 +343,7 @@ void FreeSectionUndo(SectionUndo* record) {
     if (!record) return;
     for (int i = 0; i < record->count; ++i) {
         Section& s = record->saved[i];
-        FreeHeaderFooterSets(record->doc, s.frameSets, s.frameSetCount);
+        FreeSectionFrameSets(record->doc, s.frameSets, s.frameSetCount);
     }
     PoolFree(record->saved);
     PoolFree(record);

@@ -15,8 +15,10 @@
 #include <cstdint>
 
 class DrawObject;
+struct DeviceContext;
 struct Document;
 struct Story;
+struct View;
 
 struct ObjectAnchor {
     int16_t paragraph;  // index in its story; with kAnchorPageOnly the page; -1 none
@@ -71,6 +73,18 @@ int PagePositionToDocPoint(const Document* doc, int layerSection, const PagePosi
 // pages (the position is then all zero).
 int DocPointToPagePosition(const Document* doc, POINT point, PagePosition* out);
 
+// The body page under a view point (a document point less the view's
+// scroll position): 1 when the point lies on a page, 0 when it lies
+// beside every page (page -1) or had to be clamped onto its page.
+int ViewPointToPagePosition(const View* view, POINT point, PagePosition* out);
+// View points to document points of the body layer and back, n at a time.
+void ViewPointsToDocPoints(const View* view, const POINT* points, int n, POINT* out);
+void DocPointsToViewPoints(const View* view, const POINT* points, int n, POINT* out);
+// The page showing the section's header/footer layer nearest to `wanted`
+// with the parity asked for (odd set) where odd and even pages differ;
+// -1 when the section shows its layer on no page.
+int LayerPageForSection(Document* doc, int section, int odd, int wanted);
+
 // The object's rectangle in document coordinates; 0 for an absolute
 // anchor (its x and y taken as they stand), else 1.
 int RectFromAnchor(const Document* doc, const ObjectAnchor& anchor, RECT* out);
@@ -80,6 +94,26 @@ int RectFromAnchor(const Document* doc, const ObjectAnchor& anchor, RECT* out);
 // anchor paragraph that changes becomes absolute and pending. 0 when the
 // rectangle lies on no laid-out page (the anchor is left as it was).
 int AnchorFromRect(Document* doc, const RECT& rect, ObjectAnchor* anchor, int layerSection, int keep);
+
+// Where objects of the view's active layer may lie (document
+// coordinates; the whole range without a view).
+void ObjectArea(const View* view, RECT* out);
+// Set by the view around a drawing command given from the keyboard: the
+// body's objects may then go anywhere in the column of pages.
+void SetKeyboardDrawingCommand(int running);
+// The place of a new object near the top-left corner of the view: the
+// anchor and the corner of its rectangle, each when asked for.
+void DefaultAnchor(View* view, ObjectAnchor* anchor, POINT* corner);
+// Ties a new object's anchor to the page in the middle of the view (a
+// header/footer layer in the header/footer view mode).
+void PlaceNewObject(View* view, ObjectAnchor* anchor);
+// A device point of the view's client area becomes the layer point under
+// it, and that layer the view's active one. 0 without a device context.
+int DevicePointToLayerPoint(View* view, POINT* point);
+// Snaps points (document coordinates) to the grid, the guides and the
+// page margins as the document's settings say; inverted turns the grid
+// setting around and leaves guides and margins out.
+void SnapPoints(Document* doc, POINT* points, int n, int inverted);
 
 // The paragraph whose line lies nearest to the position (its index, -1
 // for none), with the left edge and top of its first line and the line
@@ -93,6 +127,8 @@ int MergeEarliestAnchor(const ObjectAnchor& earliest, const ObjectAnchor& candid
 // reset (no paragraph).
 ObjectAnchor& BatchEarliestAnchor();
 void ResetEarliestAnchor();
+// The anchors of the objects selected in the view widen the earliest anchor.
+void MergeSelectionAnchors(View* view);
 
 // After the layout of a page: the pending offsets of the anchor (set index
 // or page `index`) are expressed again from its paragraph; the pending

@@ -9,8 +9,13 @@
 
 #include <cstdint>
 
+struct DeviceContext;
 struct Document;
 struct FrameObject;
+struct InlineObject;
+struct PagePaintPass;
+struct Story;
+struct View;
 
 struct FrameProperties {
     uint8_t* anchor;                  // the object's 56-byte anchor record, or null
@@ -43,3 +48,22 @@ void FrameRect(const Document* doc, const FrameObject* frame, RECT* out);
 // deleted: the links before and after it are cut and the frames around it
 // linked, each with its undo step.
 void UnchainFrame(Document* doc, FrameObject* frame);
+
+// The text of the item as its object paints: at once in a view editing an
+// inline drawing, else only inside a page pass.
+void DrawItemText(View* view, DeviceContext* dc, InlineObject* item, PagePaintPass* pass);
+// The view's caret goes into the frame's text (laid out first when it
+// never was).
+void EditItemText(View* view, InlineObject* item);
+// The text of an object through a temporary file: the document in the file
+// pasted at the start of the story, or the story written as RTF. A failed
+// load or copy leaves the story as it was.
+void LoadItemTextFromFile(Document* doc, const wchar_t* path, Story* story);
+void SaveItemTextToFile(Document* doc, const wchar_t* path, Story* story);
+// Drops the last paragraph of a story whose last two are empty (three
+// paragraphs at least).
+void TrimTrailingEmptyParagraph(Story* story);
+// The largest text room at a place: the nearest text frame (over its
+// chain), table cell or page outward from the story, turned as the
+// objects around are; 2360 for a size found nowhere. The height.
+int32_t AvailableTextSize(Document* doc, Story* start, int32_t* width, int32_t* height);

@@ -10,12 +10,16 @@
 #include "docstruct/drawing_host_context.h"
 
 class DrawObject;
-class DrawingSelection;
 struct Document;
 struct DrawingContainer;
 struct DrawingPage;
 struct InlineObject;
+struct Story;
 struct View;
+
+// Bits of the view's drawing flags word.
+constexpr uint32_t kViewWholeFrameHitsFlag = 0x2;
+constexpr uint32_t kViewInlineDrawingFlag = 0x8;
 
 // Room the module gives the document path of code 69.
 constexpr int kHostDocumentPathCapacity = 262;
@@ -29,6 +33,7 @@ struct DrawingHostViewHooks {
     int (*viewState)(View* view, int question) = nullptr;
     // The view's drawing flags word (0x2 whole-frame hits, 0x8 inline drawing).
     uint32_t (*viewDrawingFlags)(View* view) = nullptr;
+    void (*clearViewDrawingFlag)(View* view, uint32_t flag) = nullptr;
     // Repaints the rectangle grown by the margin in every view of the
     // document (null rectangle: everything).
     void (*invalidateDocument)(Document* doc, const RECT* rect, int margin) = nullptr;
@@ -50,9 +55,42 @@ struct DrawingHostViewHooks {
     View* (*firstView)() = nullptr;
     DeviceContext* (*acquireViewDC)(View* view) = nullptr;
     void (*releaseViewDC)(View* view) = nullptr;
-    // Code 28: the drawing selection of the layer under a screen point
-    // (converted in place to the window's client coordinates).
-    DrawingSelection* (*findDropTarget)(POINT* screen) = nullptr;
+
+    // Placing objects: the page shown at the top (0), middle (1) or bottom
+    // (2) of the view's window; the view's active drawing layer (-1 the
+    // body); the anchors of the objects selected in the view.
+    int (*pageAtWindowLine)(View* view, int where) = nullptr;
+    void (*setActiveDrawingLayer)(View* view, int section) = nullptr;
+    void (*forEachSelectedAnchor)(View* view, void (*visit)(const void* anchor, void* user), void* user) = nullptr;
+    // Laying the text out again: from an anchor (the end of a batch, a text
+    // frame's first edit), around an inline drawing, a story everywhere.
+    void (*relayoutAtAnchor)(View* view, const void* anchor) = nullptr;
+    void (*relayoutObject)(Document* doc, InlineObject* host) = nullptr;
+    void (*relayoutInlineDrawing)(Document* doc, InlineObject* drawing) = nullptr;
+    void (*relayoutStory)(Document* doc, Story* story) = nullptr;
+    void (*repaintDocument)(Document* doc, int how) = nullptr;
+    // The view's questions and dialogs: the drawing selection of the layer
+    // under a screen point in another window (the point converted in place
+    // to that window's client coordinates), a pop-up list under a device
+    // rectangle (the index chosen or -1), the hyperlink dialog, the
+    // internal clipboard's document and its release.
+    void* (*layerAtScreenPoint)(POINT* screen) = nullptr;
+    int (*chooseFromList)(View* view, const wchar_t* const* items, const RECT* deviceRect) = nullptr;
+    intptr_t (*editHyperlink)(void* link, Document* doc, intptr_t result) = nullptr;
+    Document* (*clipboardDocument)() = nullptr;
+    void (*releaseClipboard)() = nullptr;
+    // The caret at the start of a story.
+    void (*setCursorAtStoryStart)(View* view, Story* story) = nullptr;
+    // A frame drawn at once with the paint flags (an inline drawing's view).
+    void (*drawFrame)(View* view, DeviceContext* dc, InlineObject* frame, uint32_t flags) = nullptr;
+    // The text of text frames through files: a document read without a
+    // window (null path: an empty one; the view is returned), closed again;
+    // a document pasted at the start of a story; a document laid out and
+    // written as RTF (1 when written).
+    View* (*loadWithoutWindow)(const wchar_t* path) = nullptr;
+    void (*closeLoaded)(View* view) = nullptr;
+    int (*pasteAtStoryStart)(Document* doc, Story* story, Document* source) = nullptr;
+    int (*writeRtf)(Document* doc, const wchar_t* path) = nullptr;
 };
 
 DrawingHostViewHooks& GetDrawingHostViewHooks();

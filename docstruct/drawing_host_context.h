@@ -12,7 +12,7 @@ struct View;
 // The page pass of a paint: page drawing flags (0x2 printing, 0x20 in the
 // pass of the objects in front of the text), page, page within its
 // section, and the header/footer slot.
-struct LayerPaintRecord {
+struct PagePaintPass {
     uint32_t flags;
     int32_t page;
     int32_t pageInSection;
@@ -28,7 +28,7 @@ struct DrawContext {
     View* view;
     Document* document;
     DeviceContext* dc;
-    LayerPaintRecord* spare;  // the page pass, or null outside page painting
+    PagePaintPass* spare;  // the page pass, or null outside page painting
 };
 
 // Fills a context for one call into the drawing module: with a view, a null

@@ -181,7 +181,7 @@ void FreeHeaderFooterSet(Document* doc, HeaderFooterSet* set) {
     std::memset(set, 0, sizeof *set);
 }
 
-void FreeHeaderFooterSets(Document* doc, HeaderFooterSet* sets, int count) {
+void FreeSectionFrameSets(Document* doc, HeaderFooterSet* sets, int count) {
     if (!sets) return;
     for (int i = 0; i < count; ++i) FreeHeaderFooterSet(doc, &sets[i]);
     PoolFree(sets);

@@ -44,7 +44,7 @@ bool IsEvenPageHeader(const Document* doc, int pageIndex);
 FrameObject* GetHeaderFooterFrame(Document* doc, int section, int setIndex, int header, int styleIndex);
 
 void FreeHeaderFooterSet(Document* doc, HeaderFooterSet* set);
-void FreeHeaderFooterSets(Document* doc, HeaderFooterSet* sets, int count);
+void FreeSectionFrameSets(Document* doc, HeaderFooterSet* sets, int count);
 // Copies the set with its frames and position lists into the target; the
 // frames get the owner code of sectionIndex and second. 1, or 0 without
 // memory (the target then holds what was copied).

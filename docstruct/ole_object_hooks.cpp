@@ -13,6 +13,7 @@ OleObjectHooks MakeDefaults() {
     h.setExtent = [](Document*, OleObjectSite*, int32_t, int32_t) { return 0; };
     h.setCacheData = [](OleObjectSite*, UINT, HGLOBAL) { return 0; };
     h.setSiteData = [](OleObjectSite*, void*) {};
+    h.removeSite = [](Document*, OleObjectSite*) {};
     h.drawObject = [](Document*, OleObjectSite*, DeviceContext*, const RECT*) { return 0; };
     return h;
 }

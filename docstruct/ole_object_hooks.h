@@ -30,6 +30,8 @@ struct OleObjectHooks {
     // The data belongs to the object's cache afterwards.
     int (*setCacheData)(OleObjectSite* site, UINT format, HGLOBAL data);
     void (*setSiteData)(OleObjectSite* site, void* data);
+    // A site no object took is removed with its storage.
+    void (*removeSite)(Document* doc, OleObjectSite* site);
     // 1 when the object drew itself into the rectangle (logical units).
     int (*drawObject)(Document* doc, OleObjectSite* site, DeviceContext* dc, const RECT* rect);
 };

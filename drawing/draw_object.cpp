@@ -611,7 +611,9 @@ void DrawObject::DrawConnectionSites(DeviceContext* dc) const {
 // ---- hit tests ----------------------------------------------------------
 
 void DrawObject::HitTest(const DragState& drag, ObjectHit* hit) {
-    ObjectTransform t(*this, 0, 0);
+    // At least one unit across: a frame folded to a line has no inverse
+    // and would answer at every point.
+    ObjectTransform t(*this, 0, 1);
     double u, v;
     t.MapPointBack({drag.x, drag.y}, &u, &v);
     if (u >= -1 && u <= 1 && v >= -1 && v <= 1) {

@@ -2,6 +2,7 @@
 
 #include "drawing/draw_object.h"
 #include "drawing/edit/drawing_selection.h"
+#include "drawing/host/drawing_host.h"
 
 void InitLayerSelection(LayerSelection* s, DrawingPage* layer, bool section) {
     // A record made again for another page keeps its drawing selection.
@@ -15,7 +16,9 @@ void InitLayerSelection(LayerSelection* s, DrawingPage* layer, bool section) {
 
 InlineObject* SyncLayerSelected(LayerSelection* s) {
     DrawObject* first = s->editor ? s->editor->GetFirstObject() : nullptr;
-    s->selected = first ? first->hostItem : nullptr;
+    // A read-only document's selection holds no shapes: the layer keeps the
+    // view's own choice.
+    if (first || HostIsReadOnly() != 1) s->selected = first ? first->hostItem : nullptr;
     return s->selected;
 }
 

@@ -9,7 +9,7 @@ int32_t gTileOriginX = 0, gTileOriginY = 0;
 namespace {
 
 HPALETTE gProgramPalette = nullptr;
-bool gPaletteOrMono = false;
+bool paletteOrMonoDisplay = false;
 RGBQUAD gProgramColourTable[256];
 DeviceContext* gScratchDC = nullptr;
 
@@ -274,7 +274,7 @@ int CreateProgramPalette() {
         SyncPaletteWithSystem();
         if (!gProgramPalette) result = -1;
     }
-    gPaletteOrMono = planes * bits == 1 || gProgramPalette;
+    paletteOrMonoDisplay = planes * bits == 1 || gProgramPalette;
     return result;
 }
 
@@ -285,8 +285,8 @@ int DeleteProgramPalette() {
 }
 
 bool HasProgramPalette() { return gProgramPalette != nullptr; }
-bool IsPaletteOrMonoDisplay() { return gPaletteOrMono; }
-void SetPaletteOrMonoDisplay(bool on) { gPaletteOrMono = on; }
+bool IsPaletteOrMonoDisplay() { return paletteOrMonoDisplay; }
+void SetPaletteOrMonoDisplay(bool on) { paletteOrMonoDisplay = on; }
 
 int SelectProgramPalette(HDC hdc) {
     if (gProgramPalette) {

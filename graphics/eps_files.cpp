@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "base/memory_stream.h"
@@ -105,6 +106,32 @@ PictureHandle* LoadEpsPreview(MemoryReader& stream) {
         header.tiffLength > available - header.tiffOffset)
         return nullptr;
     return LoadPictureFromMemory(stream.CurrentAddress() + header.tiffOffset, header.tiffLength);
+}
+
+namespace {
+// The link state that SaveLinkedFileState put aside (one level).
+struct SavedLinkState {
+    int32_t offset = 0;
+    wchar_t path[261] = {};
+    bool held = false;
+};
+SavedLinkState gSavedLink;
+}  // namespace
+
+void SaveLinkedFileState(LinkedPictureRecord* record, int32_t* offsetField, int32_t newOffset) {
+    if (!record || !offsetField) return;
+    gSavedLink.offset = *offsetField;
+    wcsncpy(gSavedLink.path, record->path, 260);
+    gSavedLink.path[260] = 0;
+    gSavedLink.held = true;
+    *offsetField = newOffset;
+}
+
+void RestoreLinkedFileState(LinkedPictureRecord* record, int32_t* offsetField) {
+    if (!record || !offsetField || !gSavedLink.held) return;
+    *offsetField = gSavedLink.offset;
+    wcscpy(record->path, gSavedLink.path);
+    gSavedLink.held = false;
 }
 
 bool IsPassThroughPrinter(HDC hdc) { return HasEscape(hdc, POSTSCRIPT_PASSTHROUGH) && HasEscape(hdc, PASSTHROUGH); }

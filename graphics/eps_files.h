@@ -52,6 +52,11 @@ bool IsPassThroughPrinter(HDC hdc);
 bool SendPsResource(HDC hdc, const wchar_t* name, int escape);
 // length bytes from offset in chunks of at most 32000, one escape each.
 bool SendFileChunksByEscape(HDC hdc, MemoryReader& stream, int32_t offset, uint32_t length, int escape);
+// Points a link at another place of its file (an EPS file's preview) and
+// back: the offset field's value and the record's file name are kept
+// aside, one level only.
+void SaveLinkedFileState(LinkedPictureRecord* record, int32_t* offsetField, int32_t newOffset);
+void RestoreLinkedFileState(LinkedPictureRecord* record, int32_t* offsetField);
 // Copies the EPS file at the stream's position; a plain file gets the
 // 32-byte header first.
 bool CopyEpsFile(MemoryReader& from, OutputStream& to);

@@ -181,6 +181,32 @@ PictureHandle* ReducePictureDepth(PictureHandle* picture, int colours, int optio
     return reduced;
 }
 
+PictureHandle* RenderToMonoBitmap(PictureHandle* picture, int32_t width, int32_t height) {
+    if (!picture) return nullptr;
+    PictureHandle* mono = nullptr;
+    HBITMAP bitmap = width > 0 && height > 0 ? CreateBitmap(width, height, 1, 1, nullptr) : nullptr;
+    HDC frame = GetDC(App().frameWindow);
+    HDC memory = bitmap ? CreateCompatibleDC(frame) : nullptr;
+    if (memory) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        // White where nothing is drawn: the background of the two colours.
+        PatBlt(memory, 0, 0, width, height, WHITENESS);
+        const RECT d = {0, 0, width - 1, height - 1};
+        const bool drawn = DrawPicture(picture, memory, &d, nullptr, PictureDrawing().scalingOption, 0) != 0;
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        HGLOBAL dib = drawn ? BitmapToPackedDIB(frame, bitmap) : nullptr;
+        if (dib) {
+            mono = PictureFromPackedDIB(dib);
+            GlobalFree(dib);
+        }
+    }
+    ReleaseDC(App().frameWindow, frame);
+    if (bitmap) DeleteObject(bitmap);
+    FreePicture(picture);
+    return mono;
+}
+
 PictureHandle* ScalePictureToTarget(PictureHandle* picture, const RECT* source, int32_t width, int32_t height) {
     if (!picture) return nullptr;
     const PictureDrawingState& state = PictureDrawing();
@@ -198,10 +224,14 @@ PictureHandle* LoadLinkedPictureBitmap(LinkedPictureRecord* record, int32_t widt
     PictureHandle* scaled = ScalePictureToTarget(picture, &s, (q & 1) ? height : width, (q & 1) ? width : height);
     if (!scaled) return nullptr;
     // Colours: a link that keeps its colours is reduced to 16 in the second
-    // colour mode; any other is drawn in its two colours.
+    // colour mode; any other becomes a one-bit picture that is drawn in the
+    // link's two colours (DrawLinkedBitmap).
     const int depth = scaled->header.biPlanes * scaled->header.biBitCount;
     if (!(record->flags & kLinkKeepColours)) {
-        if (scaled->format != kPictureMetafile) scaled = MakeTwoColourPicture(record, scaled);
+        if (scaled->format != kPictureMetafile) {
+            if (depth > 1) scaled = ReducePictureDepth(scaled, 2, LinkColourMode(record) == 1 ? 2 : 4);
+            if (scaled) scaled = RenderToMonoBitmap(scaled, scaled->header.biWidth, scaled->header.biHeight);
+        }
     } else if (LinkColourMode(record) == 1 && depth > 4 && scaled->format != kPictureMetafile) {
         scaled = ReducePictureDepth(scaled, 16, 2);
     }
@@ -239,6 +269,27 @@ PictureHandle* LoadLinkedPictureEntry(LinkedPictureRecord* record, int32_t width
     return rendered;
 }
 
+int DrawLinkedBitmap(DeviceContext* dc, LoadedPicture* entry, int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!dc || !entry || !entry->picture || w <= 0 || h <= 0) return 0;
+    PictureHandle* p = entry->picture;
+    // A one-bit picture of a two-colour link shows in the link's colours:
+    // black is the foreground, white the background (white for none).
+    if (!(entry->flags & kLinkKeepColours) && p->format != kPictureMetafile && p->header.biBitCount == 1 &&
+        p->palette && p->paletteCount >= 2) {
+        const COLORREF fore = COLORREF(entry->values[0]);
+        const COLORREF back = entry->values[1] == -1 ? RGB(255, 255, 255) : COLORREF(entry->values[1]);
+        const uint8_t entries[8] = {GetRValue(fore), GetGValue(fore), GetBValue(fore), 0,
+                                    GetRValue(back), GetGValue(back), GetBValue(back), 0};
+        SetPicturePaletteEntries(p, entries, 0, 2);
+    }
+    const RECT d = {x, y, x + w - 1, y + h - 1};
+    // On a palette or one-bit screen the DIB goes to the device as it is,
+    // which maps its colours; elsewhere through the display bitmap.
+    if (IsPaletteOrMonoDisplay() && p->format != kPictureMetafile)
+        return DrawPictureDIB(p, GetDCHandle(dc), &d, nullptr) ? 1 : 0;
+    return DrawPicture(p, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 0) ? 1 : 0;
+}
+
 namespace {
 
 // The picture scaled into the logical rectangle, in the device's units.
@@ -263,11 +314,16 @@ int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t
         // PostScript to a printer that takes it, else the preview.
         MemoryReader file(bytes.data, int32_t(bytes.size));
         if (SendEpsToPrinter(dc, file, record, x, y, w, h)) return 1;
-        MemoryReader r(bytes.data + at, int32_t(bytes.size - at));
-        PictureHandle* preview = LoadEpsPreview(r);
-        if (!preview) return 0;
-        const int drawn = DrawPictureInLogicalRect(dc, preview, x, y, w, h);
-        FreePicture(preview);
+        // Elsewhere the TIFF preview, drawn from its place in the file with
+        // the link's crop, turn and colours.
+        EpsHeader header;
+        EpsBoundingBox box;
+        if (!ReadEpsHeader(file, int32_t(at), &header, &box) || header.magic != kEpsMagic || !header.tiffOffset ||
+            !header.tiffLength)
+            return 0;
+        SaveLinkedFileState(record, &record->offset, int32_t(at + header.tiffOffset));
+        const int drawn = DrawLinkedPictureInRect(dc, record, x, y, w, h, record->offset, 0);
+        RestoreLinkedFileState(record, &record->offset);
         return drawn;
     }
     if (record->type == 1) {

@@ -10,6 +10,7 @@ class MemoryReader;
 struct DeviceContext;
 struct PictureHandle;
 struct LinkedPictureRecord;
+struct LoadedPicture;
 
 // The picture at `offset` in the file, any format; null when the path
 // fails the link check (the name's "/" become "\" in place), the file is
@@ -29,6 +30,12 @@ PictureHandle* LoadLinkedPictureBitmap(LinkedPictureRecord* record, int32_t widt
 PictureHandle* TurnLinkedPicture(PictureHandle* picture, int32_t degrees);
 PictureHandle* ReducePictureDepth(PictureHandle* picture, int colours, int option);
 PictureHandle* ScalePictureToTarget(PictureHandle* picture, const RECT* source, int32_t width, int32_t height);
+// The picture drawn into a one-bit bitmap of that size (white behind it):
+// black where it is dark, white where it is light.
+PictureHandle* RenderToMonoBitmap(PictureHandle* picture, int32_t width, int32_t height);
+// A loaded picture of the cache into the device rectangle (x, y, w, h in
+// device units), a two-colour link in its two colours; 1 when drawn.
+int DrawLinkedBitmap(DeviceContext* dc, LoadedPicture* entry, int32_t x, int32_t y, int32_t w, int32_t h);
 // Straight into the device (printers), 1 when drawn.
 int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h);
 // A preview: the picture of the link's file (or of the language file) at

@@ -24,22 +24,25 @@ struct BinEntry {
     int16_t code, bin;
 };
 
-BinEntry gBins[kEndEntry + 1];
-bool gBinsReady = false;
+// The program's bin codes (stored in documents) to the driver's bin
+// numbers: the fixed codes, the slots of the printer's own bins (codes 201
+// on), the end entry.
+BinEntry PaperBinTable[kEndEntry + 1];
+bool PaperBinTableReady = false;
 
 void InitBins() {
-    if (gBinsReady) return;
-    gBinsReady = true;
+    if (PaperBinTableReady) return;
+    PaperBinTableReady = true;
     static const int16_t fixed[kFirstSlot] = {0, 7, 2, 14, 4, 5, 3, 6, 1, 1, 9, 11, 8, 10, 1, 15};
-    for (int i = 0; i < kFirstSlot; ++i) gBins[i] = {int16_t(i), fixed[i]};
-    gBins[0].bin = 0;
-    for (int i = kFirstSlot; i < kEndEntry; ++i) gBins[i] = {201, kNoBin};
-    gBins[kEndEntry] = {200, kNoBin};
+    for (int i = 0; i < kFirstSlot; ++i) PaperBinTable[i] = {int16_t(i), fixed[i]};
+    PaperBinTable[0].bin = 0;
+    for (int i = kFirstSlot; i < kEndEntry; ++i) PaperBinTable[i] = {201, kNoBin};
+    PaperBinTable[kEndEntry] = {200, kNoBin};
 }
 
 // The list texts at the positions given by ids (only positions inside the
 // list, never 256), `stride` units each; the number taken.
-int NamesFromList(uint32_t listId, const uint16_t* ids, int count, int stride, wchar_t** out) {
+int TextsAtPositions(uint32_t listId, const uint16_t* ids, int count, int stride, wchar_t** out) {
     *out = nullptr;
     int listCount = 0;
     void* list = LoadLanguageStringList(listId, &listCount);
@@ -62,7 +65,7 @@ int NamesFromList(uint32_t listId, const uint16_t* ids, int count, int stride, w
 }
 
 // Decimal texts of a list as u16 values.
-uint16_t* NumbersFromList(uint32_t listId, int* count) {
+uint16_t* DecimalsFromList(uint32_t listId, int* count) {
     *count = 0;
     void* list = LoadLanguageStringList(listId, count);
     if (!list) return nullptr;
@@ -73,6 +76,15 @@ uint16_t* NumbersFromList(uint32_t listId, int* count) {
     FreeLanguageStringList(list);
     return ids;
 }
+
+int PaperNamesFromList(const uint16_t* ids, int count, wchar_t** out) {
+    return TextsAtPositions(kPaperNameList, ids, count, kPaperNameLength, out);
+}
+int BinNamesFromList(const uint16_t* codes, int count, wchar_t** out) {
+    return TextsAtPositions(kBinNameList, codes, count, kBinNameLength, out);
+}
+uint16_t* ReadPaperIdsFromList(int* count) { return DecimalsFromList(kPaperIdList, count); }
+uint16_t* ReadBinCodesFromList(int* count) { return DecimalsFromList(kBinCodeList, count); }
 
 int PaperSizesFromList(const uint16_t* ids, int count, int32_t** out) {
     *out = nullptr;
@@ -144,11 +156,11 @@ void* GetPrinterCapabilityList(const wchar_t* printerText, int capability, int* 
     if (!block) return nullptr;
     if (capability == DC_BINS) {
         InitBins();
-        for (int i = kFirstSlot; i < kEndEntry; ++i) gBins[i] = {int16_t(201 + (i - kFirstSlot)), kNoBin};
+        for (int i = kFirstSlot; i < kEndEntry; ++i) PaperBinTable[i] = {int16_t(201 + (i - kFirstSlot)), kNoBin};
         auto* bins = static_cast<int16_t*>(block);
         int slot = kFirstSlot;
         for (int i = 0; i < n; ++i)
-            if (uint16_t(bins[i]) > 255 && slot < kEndEntry) gBins[slot++].bin = bins[i];
+            if (uint16_t(bins[i]) > 255 && slot < kEndEntry) PaperBinTable[slot++].bin = bins[i];
         for (int i = 0; i < n; ++i) bins[i] = SystemBinToCode(bins[i]);
     }
     if (count) *count = n;
@@ -173,14 +185,14 @@ int GetPrinterPaperSizes(const wchar_t* printerText, uint16_t** idsOut, int32_t*
         }
         if (!names) {
             fromList = true;
-            if (NamesFromList(kPaperNameList, ids, count, kPaperNameLength, &names) != count) {
+            if (PaperNamesFromList(ids, count, &names) != count) {
                 // The language file lacks some of the driver's papers: no list.
                 FreeMem(names);
                 names = nullptr;
             }
         }
     } else {
-        ids = NumbersFromList(kPaperIdList, &count);
+        ids = ReadPaperIdsFromList(&count);
         fromList = true;
         if (ids) {
             // Only ids inside the lists are kept, the same for names and sizes.
@@ -192,7 +204,7 @@ int GetPrinterPaperSizes(const wchar_t* printerText, uint16_t** idsOut, int32_t*
                 if (ids[i] < listCount && ids[i] != kUserPaper) ids[kept++] = ids[i];
                 else if (ids[i] == kUserPaper && customSize) *customSize = 1;
             count = kept;
-            if (NamesFromList(kPaperNameList, ids, count, kPaperNameLength, &names) < 0) names = nullptr;
+            if (PaperNamesFromList(ids, count, &names) < 0) names = nullptr;
         }
     }
     if (!ids || !names) {
@@ -258,10 +270,9 @@ bool GetPrinterBins(const wchar_t* printerText, int16_t** codesOut, wchar_t** na
     if (!ok) {
         FreeMem(codes);
         int listCount = 0;
-        auto* listCodes = reinterpret_cast<int16_t*>(NumbersFromList(kBinCodeList, &listCount));
+        auto* listCodes = reinterpret_cast<int16_t*>(ReadBinCodesFromList(&listCount));
         codes = listCodes;
-        if (codes && NamesFromList(kBinNameList, reinterpret_cast<uint16_t*>(codes), listCount, kBinNameLength,
-                                   &names) >= 0)
+        if (codes && BinNamesFromList(reinterpret_cast<uint16_t*>(codes), listCount, &names) >= 0)
             ok = true;
         else {
             FreeMem(codes);
@@ -277,14 +288,14 @@ bool GetPrinterBins(const wchar_t* printerText, int16_t** codesOut, wchar_t** na
 int16_t BinCodeToSystemBin(int16_t code) {
     InitBins();
     for (int i = 0; i <= kEndEntry; ++i)
-        if (gBins[i].code == code) return gBins[i].bin;
-    return gBins[kEndEntry].bin;
+        if (PaperBinTable[i].code == code) return PaperBinTable[i].bin;
+    return PaperBinTable[kEndEntry].bin;
 }
 
 int16_t SystemBinToCode(int16_t bin) {
     InitBins();
     for (int i = 1; i <= kEndEntry; ++i)
-        if (gBins[i].bin == bin) return gBins[i].code;
+        if (PaperBinTable[i].bin == bin) return PaperBinTable[i].code;
     return 0;
 }
 
@@ -296,7 +307,7 @@ bool BinListContains(int16_t code, const int16_t* codes, int count) {
 
 void SetDefaultPrinterBin(int16_t bin) {
     InitBins();
-    gBins[0].bin = bin;
+    PaperBinTable[0].bin = bin;
 }
 
 PaperSizeTable* GetPrinterPaperTable(const wchar_t* printerText, uint32_t) {

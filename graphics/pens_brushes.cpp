@@ -88,10 +88,10 @@ HBITMAP MakeTexture(int row) {
     RECT all = {0, 0, 16, 16};
     FillRect(mem, &all, face);
     const ApplicationRecord& app = App();
-    if (app.uiMaskDC && app.uiImageDC) {
+    if (app.uiMaskDC && app.uiBitmapDC) {
         HGDIOBJ oldBrush = SelectObject(mem, face);
         BitBlt(mem, 0, 0, 16, 16, app.uiMaskDC, 0, row, MERGECOPY);
-        BitBlt(mem, 0, 0, 16, 16, app.uiImageDC, 0, row, SRCPAINT);
+        BitBlt(mem, 0, 0, 16, 16, app.uiBitmapDC, 0, row, SRCPAINT);
         SelectObject(mem, oldBrush);
     }
     DeleteObject(face);

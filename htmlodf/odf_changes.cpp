@@ -15,6 +15,8 @@
 #include "base/memory.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/format_state.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
@@ -228,6 +230,19 @@ int InsertOdfDeletion(OdfChangedRegion* region) {
     return 1;
 }
 
+int CurrentOdfCharFormat(CharFormat* out) {
+    OpenDocumentParse& s = S();
+    if (!s.document || !s.currentTarget) return -1;
+    // The text read so far as a paragraph of the target's format.
+    Paragraph p{};
+    p.text = s.paragraphText.text;
+    p.length = uint16_t(s.paragraphText.length < 0xFFFF ? s.paragraphText.length : 0xFFFF);
+    const int format = s.currentTarget->paraFormat;
+    p.paraFormat = uint16_t(format >= 0 && format < s.document->paraFormats.count ? format : 0);
+    if (!p.text) p.length = 0;
+    return GetCharFormatAt(s.document, &p, p.length, out);
+}
+
 void ReadOdfChangeMark(int id, const char** attributes) {
     OpenDocumentParse& s = S();
     OdfChangedRegion* r = FindRegion(attributes);
@@ -238,6 +253,16 @@ void ReadOdfChangeMark(int id, const char** attributes) {
         s.pendingInsertion = id == kOdfETextChangeStart ? r->revision : kRevisionEnds;
         AppendOdfText(&s.paragraphText, nullptr, 0, 0, 1);
     } else if (r->kind == 3) {
+        // The revision keeps the format the text had before the change.
+        Revision* revision = id == kOdfETextChangeStart ? GetRevision(s.document, r->revision) : nullptr;
+        if (revision && !revision->keptValue) {
+            const int format = CurrentOdfCharFormat(nullptr);
+            auto* kept = format >= 0 ? static_cast<int32_t*>(AllocDocumentBlock(s.document, sizeof(int32_t))) : nullptr;
+            if (kept) {
+                *kept = format;
+                revision->keptValue = kept;
+            }
+        }
         s.pendingFormatChange = id == kOdfETextChangeStart ? r->revision : kRevisionEnds;
     }
 }

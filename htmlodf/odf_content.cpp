@@ -122,6 +122,14 @@ void EndField() {
         const int made = s.fieldKind == 1 ? MakePageNumberField(record, &size, 0, s.fieldFormat)
                                           : MakeNumberStyleField(record, &size, -1, 0, s.fieldFormat);
         if (made) AppendUnits(record, size);
+    } else if ((s.fieldKind == kFieldFileName || s.fieldKind == kFieldDocumentInfo || s.fieldKind == kFieldUserInfo) &&
+               s.fieldFormat >= 0) {
+        uint16_t record[kTextFieldUnits];
+        int size = kTextFieldUnits;
+        const int made = s.fieldKind == kFieldFileName      ? MakeFileNameField(record, &size, s.fieldFormat)
+                         : s.fieldKind == kFieldDocumentInfo ? MakeDocumentInfoField(record, &size, s.fieldFormat)
+                                                             : MakeUserInfoField(record, &size, s.fieldFormat);
+        if (made) AppendUnits(record, size);
     } else {
         // Shown as the text the document holds for it.
         AppendUnits(s.elementText.text, s.elementText.length);
@@ -159,6 +167,37 @@ bool IsTextField(int id) {
     case kOdfETextTemplateName: return true;
     default: return false;
     }
+}
+
+// The fields the model has for the element: the file name, the document
+// information of the meta data, and the user's name parts for the sender;
+// the other sender details and the author's initials stay the text the
+// document holds.
+void StartTextField(int id, const char** attributes) {
+    OpenDocumentParse& s = S();
+    s.elementText.length = 0;
+    s.fieldKind = -1;
+    s.fieldFormat = -1;
+    switch (id) {
+    case kOdfETextFileName:
+    case kOdfETextTemplateName: {
+        const char* display = FindOdfAttributeValue(attributes, kOdfATextDisplay);
+        s.fieldKind = kFieldFileName;
+        s.fieldFormat = display && (std::strcmp(display, "full") == 0 || std::strcmp(display, "path") == 0) ? 1 : 0;
+        return;
+    }
+    case kOdfETextTitle: s.fieldFormat = 0; break;
+    case kOdfETextSubject: s.fieldFormat = 1; break;
+    case kOdfETextInitialCreator:
+    case kOdfETextAuthorName: s.fieldFormat = 2; break;
+    case kOdfETextKeywords: s.fieldFormat = 3; break;
+    case kOdfETextDescription: s.fieldFormat = 4; break;
+    case kOdfETextSenderLastname: s.fieldKind = kFieldUserInfo, s.fieldFormat = 0; return;
+    case kOdfETextSenderFirstname: s.fieldKind = kFieldUserInfo, s.fieldFormat = 1; return;
+    case kOdfETextSenderInitials: s.fieldKind = kFieldUserInfo, s.fieldFormat = 2; return;
+    default: return;
+    }
+    s.fieldKind = kFieldDocumentInfo;
 }
 
 bool IsDateField(int id) {
@@ -429,8 +468,7 @@ void OdfContentElementStart(int id, const char** attributes) {
     default: break;
     }
     if (IsTextField(id)) {
-        s.fieldKind = -1;
-        s.elementText.length = 0;
+        StartTextField(id, attributes);
         return;
     }
     if (IsDateField(id)) {

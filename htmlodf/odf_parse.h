@@ -373,6 +373,8 @@ struct OpenDocumentParse {
     int32_t frameHasObject;
     int32_t frameWidth, frameHeight;
     class PictureFrameObject* framePicture;
+    // Numbers the storages of the embedded objects: the time of the first.
+    int32_t objectCounter;
     // The frame's attributes, to which those of its child are appended
     // (AllocMem copies: name, value, ..., null).
     char** frameAttributes;
@@ -503,6 +505,14 @@ void StartOdfFrame(const char** attributes);
 void EndOdfFrame();
 void ReadOdfImage(const char** attributes);
 void ReadOdfEmbeddedObject(const char** attributes);
+// The object member at `path` copied into a new object file (its storage
+// "_<n>" in the file's "ObjectPool"); on success `path` names that file
+// and `name` the storage, else both stay.
+constexpr int kOdfStorageNameUnits = 24;
+int StoreOdfEmbeddedObject(wchar_t* path, wchar_t* name);
+// The member "xlink:href" names as the picture of the current shape (or
+// the frame's picture); 0 when there is none to take it.
+int StoreOdfPicture(const char** attributes);
 void ReadOdfFillImage(const char** attributes, OdfStyle* record);
 class PictureRecord* ReadOdfObjectReplacement(const wchar_t* path);
 

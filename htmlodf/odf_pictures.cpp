@@ -1,25 +1,36 @@
 // Pictures and embedded objects of an OpenDocument package. A picture is a
 // member of the package (already unpacked below the import's folder) that
 // "draw:image" names; it goes into the text as a picture frame, the frame
-// the other readers place pictures in. An embedded object shows its
-// replacement picture: the metafile of its presentation stream, or the
-// package's own replacement image that follows it in the same frame.
+// the other readers place pictures in. An embedded object's member becomes
+// a site of the document's OLE container, owned by an OLE frame that shows
+// the object's replacement picture: the metafile of its presentation
+// stream, or the package's own replacement image that follows it in the
+// same frame.
 #include <windows.h>
 
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <new>
+#include <vector>
 
 #include "base/compound_file.h"
+#include "base/compound_storage.h"
 #include "base/compound_stream.h"
 #include "base/file_layer.h"
+#include "base/files_by_name.h"
+#include "base/paths.h"
 #include "base/int_math.h"
 #include "base/byte_order.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/ole_object_hooks.h"
+#include "drawing/objects/drawing_container.h"
+#include "drawing/objects/ole_frame.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/inline_picture_frame.h"
 #include "shapes/shape_factory.h"
+#include "htmlodf/odf_metafile.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
@@ -34,6 +45,12 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr int kPictureWithoutSizePixels = 32;
 // Metafile bits read from a presentation stream at most.
 constexpr uint32_t kMaxMetafileBytes = 64u << 20;
+// The object file's contents stream: zeros, as the object pool's reader
+// expects.
+constexpr uint32_t kObjectContentsBytes = 512;
+// Storage modes: read with exclusive sharing; create, write, exclusive.
+constexpr uint32_t kMemberReadMode = 0x10;
+constexpr uint32_t kObjectFileWriteMode = 0x1011;
 
 OpenDocumentParse& S() { return OdfState(); }
 
@@ -53,13 +70,35 @@ bool MemberPath(const char** attributes, wchar_t* path) {
     return true;
 }
 
+// The package's own metafile format, which the picture store does not
+// read; null for other files.
+PictureRecord* LoadMemberMetafile(const wchar_t* path) {
+    FileObject* file = FileOpen(path, L"rb");
+    if (!file) return nullptr;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    int32_t got = 0;
+    while (bytes.size() < kMaxMetafileBytes && (got = FileRead(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (!IsReplacementMetafile(bytes.data(), int32_t(bytes.size()))) break;
+    }
+    FileClose(file);
+    if (bytes.size() >= kMaxMetafileBytes) return nullptr;
+    PictureRecord* picture = ReadReplacementMetafile(bytes.data(), int32_t(bytes.size()));
+    if (picture && !picture->decoded) {
+        DestroyPictureRecord(picture);
+        picture = nullptr;
+    }
+    return picture;
+}
+
 PictureRecord* LoadMemberPicture(const wchar_t* path) {
     PictureRecord* picture = LoadPictureRecordFromFile(path, 0);
     if (picture && !picture->decoded) {
         DestroyPictureRecord(picture);
         picture = nullptr;
     }
-    return picture;
+    return picture ? picture : LoadMemberMetafile(path);
 }
 
 // Reads `count` bytes of the stream from `offset` behind room for the
@@ -155,9 +194,9 @@ void EndOdfFrame() {
     FreeSavedOdfAttributes();
 }
 
-// A picture frame holding the picture (or, when none could be read, an
+// A frame of the type (a picture or OLE frame) holding the picture (or, when none could be read, an
 // empty frame of the frame's size) in the paragraph being read.
-int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes) {
+int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes, int32_t type) {
     OpenDocumentParse& s = S();
     Document* doc = s.document;
     int32_t width = s.frameWidth, height = s.frameHeight;
@@ -177,7 +216,7 @@ int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes) {
         return 0;
     }
     // Anchored to a page or paragraph (or in a group): placed like a shape.
-    if (DrawObject* made = CreateDrawObject(kTypePictureFrame, 0)) {
+    if (DrawObject* made = CreateDrawObject(type, 0)) {
         PictureFrameObject* anchored = AsPictureFrame(made);
         int placed = 0;
         if (anchored) {
@@ -198,6 +237,20 @@ int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes) {
     DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, nullptr, width, height, nullptr);
     if (!object) return 0;
     auto* frame = static_cast<PictureFrameObject*>(object->drawObject);
+    if (type != kTypePictureFrame) {
+        // The frame the reader made, as the kind asked for.
+        DrawObject* made = CreateDrawObject(type, 0);
+        OleFrameObject* ole = AsOleFrame(made);
+        if (ole) {
+            ole->PictureFrameObject::CopyFrom(*frame);
+            ole->typeCode = type;
+            frame->Release();
+            object->drawObject = ole;
+            frame = ole;
+        } else if (made) {
+            made->Release();
+        }
+    }
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);
@@ -212,30 +265,116 @@ int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes) {
 void ReadOdfImage(const char** attributes) {
     OpenDocumentParse& s = S();
     if (!FindOdfAttributeValue(attributes, kOdfAXlinkHref)) return;
+    if (s.frameHasObject && s.framePicture) {
+        // The package's own replacement image of the object before it.
+        StoreOdfPicture(attributes);
+        return;
+    }
     // A member that cannot be read leaves the frame without a picture.
     wchar_t path[MAX_PATH];
     PictureRecord* picture = MemberPath(attributes, path) ? LoadMemberPicture(path) : nullptr;
-    if (s.frameHasObject && s.framePicture) {
-        // The package's own replacement image of the object before it.
-        if (picture) s.framePicture->SetPicture(picture, nullptr);
-        return;
-    }
     if (s.framePicture) {
         // A second picture of one frame is another look of the first.
         if (picture) DestroyPictureRecord(picture);
         return;
     }
-    InsertOdfPictureFrame(picture, attributes);
+    InsertOdfPictureFrame(picture, attributes, kTypePictureFrame);
+}
+
+int StoreOdfEmbeddedObject(wchar_t path[MAX_PATH], wchar_t name[kOdfStorageNameUnits]) {
+    if (!path || !path[0]) return 0;
+    OpenDocumentParse& s = S();
+    s.objectCounter = s.objectCounter ? s.objectCounter + 1 : int32_t(std::time(nullptr));
+    wchar_t temp[MAX_PATH];
+    if (!MakeTempFileName(L"ole", temp)) return 0;
+    wchar_t storageName[kOdfStorageNameUnits];
+    swprintf(storageName, kOdfStorageNameUnits, L"_%d", int(s.objectCounter));
+    bool ok = false;
+    {
+        // The member is outside input: our own reader walks it, the
+        // object file only receives the copy.
+        StorageRef* member = nullptr;
+        if (SUCCEEDED(OpenCompoundStorage(path, nullptr, kMemberReadMode, nullptr, 0, &member)) && member) {
+            StorageRef *root = nullptr, *pool = nullptr, *object = nullptr;
+            StreamRef* contents = nullptr;
+            ok = SUCCEEDED(CreateCompoundStorage(temp, kObjectFileWriteMode, 0, &root)) && root &&
+                 SUCCEEDED(root->CreateStream(L"CONTENTS", kObjectFileWriteMode, 0, 0, &contents)) && contents &&
+                 SUCCEEDED(contents->SetSize(kObjectContentsBytes, 0)) &&
+                 SUCCEEDED(root->CreateStorage(L"ObjectPool", kObjectFileWriteMode, 0, 0, &pool)) && pool &&
+                 SUCCEEDED(pool->CreateStorage(storageName, kObjectFileWriteMode, 0, 0, &object)) && object &&
+                 SUCCEEDED(member->CopyTo(0, nullptr, nullptr, object));
+            if (ok) ok = SUCCEEDED(object->Commit(0)) && SUCCEEDED(pool->Commit(0)) && SUCCEEDED(root->Commit(0));
+            if (contents) contents->Release();
+            if (object) object->Release();
+            if (pool) pool->Release();
+            if (root) root->Release();
+            member->Release();
+        }
+    }
+    if (!ok) {
+        RemoveFile(temp);
+        return 0;
+    }
+    std::wcscpy(path, temp);
+    std::wcscpy(name, storageName);
+    return 1;
+}
+
+int StoreOdfPicture(const char** attributes) {
+    OpenDocumentParse& s = S();
+    wchar_t path[MAX_PATH];
+    PictureFrameObject* frame = s.framePicture;
+    if (!frame || !MemberPath(attributes, path)) return 0;
+    PictureRecord* picture = LoadMemberPicture(path);
+    if (!picture) return 0;
+    frame->SetPicture(picture, nullptr);
+    return 1;
+}
+
+// The object member's storage as a site of the document's container; the
+// object stays unloaded (its server starts only for the user's verb).
+OleObjectSite* StoreOdfObjectSite(wchar_t path[MAX_PATH], int32_t width, int32_t height) {
+    OpenDocumentParse& s = S();
+    DrawingContainer* drawing = DocumentDrawingContainer(s.document);
+    OleObjectHooks& ole = GetOleObjectHooks();
+    wchar_t name[kOdfStorageNameUnits];
+    if (!drawing || !drawing->oleContainer || !ole.createSite || !StoreOdfEmbeddedObject(path, name)) return nullptr;
+    FileObject* file = FileOpen(path, L"r");
+    OleObjectSite* site = file ? ole.createSite(s.document, file, name, 0, 0, width, height) : nullptr;
+    if (file) FileClose(file);
+    RemoveFile(path);
+    return site;
 }
 
 void ReadOdfEmbeddedObject(const char** attributes) {
     OpenDocumentParse& s = S();
     wchar_t path[MAX_PATH];
-    PictureRecord* picture = MemberPath(attributes, path) ? ReadOdfObjectReplacement(path) : nullptr;
-    // The object itself waits for the document's object container: its
-    // replacement picture stands for it.
-    if (!s.framePicture) InsertOdfPictureFrame(picture, attributes);
-    else if (picture) DestroyPictureRecord(picture);
+    const bool member = MemberPath(attributes, path);
+    PictureRecord* picture = member ? ReadOdfObjectReplacement(path) : nullptr;
+    if (s.framePicture) {
+        if (picture) DestroyPictureRecord(picture);
+        s.frameHasObject = s.inFrame;
+        return;
+    }
+    const int32_t width = s.inFrame ? s.frameWidth : GetOdfLengthAttribute(attributes, kOdfASvgWidth, 0, nullptr);
+    const int32_t height = s.inFrame ? s.frameHeight : GetOdfLengthAttribute(attributes, kOdfASvgHeight, 0, nullptr);
+    OleObjectSite* site = member ? StoreOdfObjectSite(path, width, height) : nullptr;
+    // With a site the frame is an OLE frame that owns it; without, a
+    // picture frame shows the replacement.
+    InsertOdfPictureFrame(picture, attributes, site ? kTypeOleFrameFirst : kTypePictureFrame);
+    OleFrameObject* frame = site ? AsOleFrame(s.framePicture) : nullptr;
+    if (frame) {
+        PictureRecord* shown = frame->picture;
+        if (shown) shown->AddRef();
+        if (frame->SetOleItem(DocumentDrawingContainer(s.document)->oleContainer, site)) {
+            // Attaching a site drops the frame's picture: the replacement comes back.
+            if (shown) frame->SetPicture(shown, nullptr);
+        }
+        if (shown) shown->Release(1);
+    } else if (site) {
+        // No frame took the object: it is not kept.
+        GetOleObjectHooks().removeSite(s.document, site);
+    }
     s.frameHasObject = s.inFrame;
 }
 

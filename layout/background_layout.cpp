@@ -160,11 +160,9 @@ int BackgroundLayoutSlice(Document* doc) {
     c->flags = (c->flags & ~kRunStopMask) | kRunStopDeadline | kRunStopKey;
     c->deadline = GetTickCount() + kBackgroundSliceMs;
     c->keyWindow = App().frameWindow;
-    const int before = doc->pageCount;
+    // The run itself updates the views' scroll bars when it completes or
+    // runs well past the known page count.
     RunLayoutGuarded(c);
-    if (doc->pageCount != before || !doc->mainLayout)
-        for (View* v = doc->firstView; v; v = v->nextInDocument)
-            if (v->window) UpdateViewScrollBars(v);
     if (doc->fontMergePending && !doc->mainLayout) MergeMarkedFonts(doc);
     return 1;
 }

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "docmodel/document.h"
+#include "docmodel/char_format.h"
 #include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/text_position.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
@@ -15,6 +18,7 @@
 #include "layout/layout_measure.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
+#include "layout/page_areas.h"
 #include "layout/page_store.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
@@ -249,21 +253,10 @@ void WithPendingRuns(FastUpdateState* st, F body) {
     }
 }
 
-void AlignPendingRuns(Document* doc, FastUpdateState* st) {
-    if (st->count == 0) return;
+// The marks at line and paragraph ends take their width where the area's
+// own runs have it.
+void AddEndMarkWidths(Document* doc, FastUpdateState* st) {
     const StoryArea& real = st->span.story->areas[st->span.area];
-    WithPendingRuns(st, [&](RunSwap* groups, int n) {
-        StoryArea area = real;
-        area.blockCount = 1;
-        area.flags = 0;
-        area.firstParagraph = groups[0].para;
-        area.firstRun = 0;
-        area.lastParagraph = groups[n - 1].para;
-        area.lastRun = uint16_t(groups[n - 1].para->runCount - 1);
-        AlignAreaLines(st->span.story, st->span.area, &area);
-    });
-    // The marks at line and paragraph ends take their width where the
-    // area's own runs have it.
     if (!(real.flags & kAreaEndMarksAdded)) return;
     for (int i = 0; i < st->count; ++i) {
         TextRun& r = st->runs[i];
@@ -277,66 +270,12 @@ void AlignPendingRuns(Document* doc, FastUpdateState* st) {
 
 // Re-breaks the span's lines in a private context into the pending list.
 bool RebreakSpan(Document* doc, FastUpdateState* st, bool insertion) {
-    const FastUpdateSpan& s = st->span;
-    Story* story = s.story;
-    const StoryArea& sa = story->areas[s.area];
-    LayoutContext* c = AcquireLayoutContext(doc, 0, kRunSingleParagraph | (insertion ? kRunFastInsert : 0));
-    if (!c) return false;
-    c->story = story;
-    c->pageNumber = s.area;
-    c->sectionIndex = s.startParagraph->section;
-    c->currentSection = int16_t(c->sectionIndex);
-    c->currentPageFormat = int16_t(s.startParagraph->pageFormat);
-    c->sectionFirstParagraph = story->first;
-    c->nextParagraph = s.startParagraph;
-    c->nextOrdinal = s.startParagraph->order;
-    c->pageWidth = sa.width;
-    c->pageHeight = sa.height;
-    c->marginLeft = c->textLeft = sa.insets[0];
-    c->marginTop = c->textTop = sa.insets[1];
-    c->marginRight = sa.insets[2];
-    c->marginBottom = sa.insets[3];
-    c->textWidth = sa.width - sa.insets[0] - sa.insets[2];
-    c->textHeight = sa.height - sa.insets[1] - sa.insets[3];
-    c->textRight = c->textLeft + c->textWidth;
-    c->textBottom = c->textTop + c->textHeight;
-    c->lineCount = c->firstKept = 0;
-    bool ok = true;
-    for (Paragraph* p = s.startParagraph; p && ok; p = p->next) {
-        ok = FormatParagraphLines(c, p) != 0;
-        if (p == s.endParagraph) break;
-    }
-    if (ok && c->lineCount > 0) {
-        RunBreakFlagPass(c, 0);
-        RunFirstLinePass(c, 0, 0);
-        if (s.endParagraph->next) PeekLayoutLine(c, c->lineCount - 1)->lineFlags |= kLineParaEnd;
-    }
-    // The first line to break starts at the span's first unit.
     int first = -1;
-    for (int i = 0; ok && i < c->lineCount; ++i) {
-        LineRecord* r = PeekLayoutLine(c, i);
-        if (r->paragraph != s.startParagraph || r->first + r->count <= s.startUnit) continue;
-        if (r->first < s.startUnit) {
-            if (!SplitLineRecord(c, i, s.startUnit - r->first, -1)) ok = false;
-            first = i + 1;
-        } else {
-            first = i;
-        }
-        break;
-    }
-    if (!ok || first < 0) {
-        ReleaseLayoutContext(c);
-        return false;
-    }
-    const TextRun& head = s.startParagraph->runs[s.startRun];
-    const bool pageTop = sa.firstParagraph == s.startParagraph && sa.firstRun == s.startRun;
-    c->pageFirstLine = first;
-    c->lineBeforePage = pageTop ? first - 1 : -2;
-    int y = head.lineTop;
-    StartColumnArea(c, y, first);
-    c->currentColumn = head.areaColumn >> 12;
+    LayoutContext* c = StartFastUpdateContext(doc, &st->span, st->span.area, insertion ? 1 : 0, &first);
+    if (!c) return false;
     st->oneColumn = c->columnCount <= 1 ? 1 : 0;
-    c->bottomLimit = y + kBandHeight;
+    const FastUpdateSpan& s = st->span;
+    int y = s.startParagraph->runs[s.startRun].lineTop;
     int i = first;
     while (i < c->lineCount) {
         const LineRecord* r = PeekLayoutLine(c, i);
@@ -347,33 +286,11 @@ bool RebreakSpan(Document* doc, FastUpdateState* st, bool insertion) {
         y = c->line.lineBottom;
         i = c->line.endRecord;
     }
-    const int end = i;
-    for (int n = first; n < end; ++n) {
-        const LineRecord* r = PeekLayoutLine(c, n);
-        if (r->lineFlags & kLineMergedAway) continue;
-        int j = n + 1;
-        while (j < end && MergeLineRecords(c, n, j)) ++j;
-    }
-    int live = 0;
-    for (int n = first; n < end; ++n)
-        if (!(PeekLayoutLine(c, n)->lineFlags & kLineMergedAway)) ++live;
-    if (!GrowRunList(doc, st, live)) {
-        ReleaseLayoutContext(c);
-        return false;
-    }
-    int k = 0;
-    for (int n = first; n < end; ++n) {
-        const LineRecord* r = PeekLayoutLine(c, n);
-        if (r->lineFlags & kLineMergedAway) continue;
-        st->runs[k] = StoredRunOfRecord(c, n, *r);
-        st->runs[k].areaColumn = uint16_t((s.area & 0x0FFF) | (r->pageColumn & 0xF000));
-        st->paragraphs[k] = r->paragraph;
-        ++k;
-    }
-    st->count = k;
-    if (k > 0 && s.endFlag) st->runs[k - 1].flags |= kRunHyphenEnd;
+    const bool ok = CollectFastUpdateRuns(c, st, first, i) != 0;
     ReleaseLayoutContext(c);
-    AlignPendingRuns(doc, st);
+    if (!ok) return false;
+    AlignFastUpdateRuns(doc);
+    AddEndMarkWidths(doc, st);
     return true;
 }
 
@@ -389,18 +306,10 @@ void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool inse
         return;
     }
     FastUpdateSpan span;
-    if (st->pending && st->spanKept && SpanHolds(st->span, story, para, offset)) {
-        span = st->span;
-        RefreshSpanUnits(&span);
-    } else {
-        FlushFastUpdate(doc);
-        if (story == &doc->body) LayoutToParagraph(doc, story, para);
-        if (!MakeSpan(doc, story, para, offset, &span)) {
-            st->spanKept = 0;
-            InvalidateParagraphLayout(doc, story, para);
-            return;
-        }
-        MarkSpanRuns(doc, span, true);
+    if (!FindFastUpdateSpan(doc, &span, story, para, offset)) {
+        st->spanKept = 0;
+        InvalidateParagraphLayout(doc, story, para);
+        return;
     }
     st->span = span;
     st->spanKept = 1;
@@ -424,6 +333,209 @@ void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool inse
 }
 
 }  // namespace
+
+namespace {
+
+// The rectangle and insets of the span's area: the text width and height.
+void TakeAreaGeometry(LayoutContext* c, const FastUpdateSpan& s) {
+    const StoryArea& sa = s.story->areas[s.area];
+    c->pageWidth = sa.width;
+    c->pageHeight = sa.height;
+    c->marginLeft = c->textLeft = sa.insets[0];
+    c->marginTop = c->textTop = sa.insets[1];
+    c->marginRight = sa.insets[2];
+    c->marginBottom = sa.insets[3];
+    c->textWidth = sa.width - sa.insets[0] - sa.insets[2];
+    c->textHeight = sa.height - sa.insets[1] - sa.insets[3];
+    c->textRight = c->textLeft + c->textWidth;
+    c->textBottom = c->textTop + c->textHeight;
+}
+
+}  // namespace
+
+int FindFastUpdateSpan(Document* doc, FastUpdateSpan* out, Story* story, Paragraph* para, int offset) {
+    FastUpdateState* st = StateOf(doc, true);
+    if (!st) return 0;
+    // An edit inside the stored span re-breaks the same lines again.
+    if (st->pending && st->spanKept && SpanHolds(st->span, story, para, offset)) {
+        *out = st->span;
+        RefreshSpanUnits(out);
+        return 1;
+    }
+    FlushFastUpdate(doc);
+    if (story == &doc->body) LayoutToParagraph(doc, story, para);
+    if (!MakeSpan(doc, story, para, offset, out)) return 0;
+    MarkSpanRuns(doc, *out, true);
+    return 1;
+}
+
+LayoutContext* StartFastUpdateContext(Document* doc, const FastUpdateSpan* span, int page, int insertion,
+                                      int* firstLine) {
+    const FastUpdateSpan& s = *span;
+    Story* story = s.story;
+    LayoutContext* c = AcquireLayoutContext(doc, 0, kRunSingleParagraph | (insertion ? kRunFastInsert : 0));
+    if (!c) return nullptr;
+    doc->layoutFlags = ComputeLayoutStateBits(doc);
+    c->story = story;
+    c->pageNumber = page;
+    c->sectionIndex = s.startParagraph->section;
+    c->currentSection = int16_t(c->sectionIndex);
+    c->currentPageFormat = int16_t(s.startParagraph->pageFormat);
+    c->sectionFirstParagraph = story->first;
+    c->nextParagraph = s.startParagraph;
+    c->nextOrdinal = s.startParagraph->order;
+    c->lineCount = c->firstKept = 0;
+    // The items are measured for the area they are laid into.
+    TakeAreaGeometry(c, s);
+    const int first = CollectFastUpdateLines(c, span);
+    if (first < 0) {
+        ReleaseLayoutContext(c);
+        return nullptr;
+    }
+    SetupFastUpdateColumn(c, span, first);
+    *firstLine = first;
+    return c;
+}
+
+int CollectFastUpdateLines(LayoutContext* c, const FastUpdateSpan* span) {
+    const FastUpdateSpan& s = *span;
+    int first = -1;
+    for (Paragraph* p = s.startParagraph; p; p = p->next) {
+        const bool head = p == s.startParagraph, tail = p == s.endParagraph;
+        const int at = ItemizeParagraphSpan(c, p, head ? s.startUnit : 0, tail ? s.endUnit + 1 : p->length);
+        if (at == -2) return -1;
+        if (head) first = at;
+        if (tail) break;
+    }
+    if (first < 0 || c->lineCount == 0) return -1;
+    // The items run from the first paragraph's start: its first line is
+    // the paragraph's own.
+    RunBreakFlagPass(c, c->firstKept);
+    RunFirstLinePass(c, c->firstKept, 0);
+    if (s.endParagraph->next) PeekLayoutLine(c, c->lineCount - 1)->lineFlags |= kLineParaEnd;
+    return first;
+}
+
+int ItemizeParagraphSpan(LayoutContext* c, Paragraph* p, int from, int to) {
+    const int before = c->lineCount;
+    if (!FormatParagraphLines(c, p)) return -2;
+    // The paragraph's items are the formatter's own, from its text start
+    // (one itemizer for both paths); the one that holds `from` is cut so
+    // that an item begins there.
+    for (int i = before; i < c->lineCount; ++i) {
+        LineRecord* r = PeekLayoutLine(c, i);
+        if (r->paragraph != p || r->first >= to) break;
+        if (r->first + r->count <= from) continue;
+        if (r->first < from) {
+            if (!SplitLineRecord(c, i, from - r->first, -1)) return -2;
+            return i + 1;
+        }
+        return i;
+    }
+    return -1;
+}
+
+int IsLineAtParagraphTextStart(LayoutContext* c, const LineRecord* line) {
+    const Paragraph* p = line->paragraph;
+    const int unit = line->first;
+    if (!p || !p->text) return 0;
+    if (p->length == 0) return unit == 0;
+    Document* doc = c->doc;
+    // The paragraph's text starts in its mark's format, as the formatter has it.
+    const ParaFormat* pf = GetParagraphFormat(doc, p);
+    CharFormat format;
+    InitCharFormat(&format);
+    if (doc->charFormats.count > 0)
+        format = doc->charFormats.items[pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0];
+    const uint16_t* t = p->text;
+    for (int at = 0; at < p->length;) {
+        const uint16_t u = t[at];
+        if (u == kEscFormat) {
+            if (at + kFormatEscUnits > p->length) return 0;
+            ApplyFormatInstruction(doc, p, p->text + at, &format);
+            at += kFormatEscUnits;
+            continue;
+        }
+        const bool hidden = IsFormatHidden(c, &format) != 0;
+        if (u == kEscField) {
+            const int end = at + (at + 1 < p->length ? t[at + 1] : 0) + kFieldEscOverhead;
+            // A visible field decides: the unit lies inside its record.
+            if (!hidden) return unit >= at && unit < end;
+            at = end;
+            continue;
+        }
+        if (u == kEscObject) {
+            if (!hidden) return unit == at;
+            at += kObjectEscUnits;
+            continue;
+        }
+        if (hidden) {
+            ++at;
+            continue;
+        }
+        return unit == at;
+    }
+    return unit >= p->length;
+}
+
+void SetupFastUpdateColumn(LayoutContext* c, const FastUpdateSpan* span, int first) {
+    const FastUpdateSpan& s = *span;
+    const StoryArea& sa = s.story->areas[s.area];
+    TakeAreaGeometry(c, s);
+    const TextRun& head = s.startParagraph->runs[s.startRun];
+    // At the area's top the line before the first one to break is the
+    // page's line before (none otherwise).
+    const bool areaTop = sa.firstParagraph == s.startParagraph && sa.firstRun == s.startRun;
+    c->pageFirstLine = first;
+    c->lineBeforePage = areaTop ? first - 1 : -2;
+    const int y = head.lineTop;
+    StartColumnArea(c, y, first);
+    c->currentColumn = head.areaColumn >> 12;
+    c->bottomLimit = y + kBandHeight;
+}
+
+int CollectFastUpdateRuns(LayoutContext* c, FastUpdateState* st, int first, int end) {
+    Document* doc = c->doc;
+    for (int n = first; n < end; ++n) {
+        const LineRecord* r = PeekLayoutLine(c, n);
+        if (r->lineFlags & kLineMergedAway) continue;
+        int j = n + 1;
+        while (j < end && MergeLineRecords(c, n, j)) ++j;
+    }
+    int live = 0;
+    for (int n = first; n < end; ++n)
+        if (!(PeekLayoutLine(c, n)->lineFlags & kLineMergedAway)) ++live;
+    if (!GrowRunList(doc, st, live)) return 0;
+    const FastUpdateSpan& s = st->span;
+    int k = 0;
+    for (int n = first; n < end; ++n) {
+        const LineRecord* r = PeekLayoutLine(c, n);
+        if (r->lineFlags & kLineMergedAway) continue;
+        st->runs[k] = StoredRunOfRecord(c, n, *r);
+        st->runs[k].areaColumn = uint16_t((s.area & 0x0FFF) | (r->pageColumn & 0xF000));
+        st->paragraphs[k] = r->paragraph;
+        ++k;
+    }
+    st->count = k;
+    if (k > 0 && s.endFlag) st->runs[k - 1].flags |= kRunHyphenEnd;
+    return 1;
+}
+
+void AlignFastUpdateRuns(Document* doc) {
+    FastUpdateState* st = StateOf(doc, false);
+    if (!st || st->count == 0) return;
+    const StoryArea& real = st->span.story->areas[st->span.area];
+    WithPendingRuns(st, [&](RunSwap* groups, int n) {
+        StoryArea area = real;
+        area.blockCount = 1;
+        area.flags = 0;
+        area.firstParagraph = groups[0].para;
+        area.firstRun = 0;
+        area.lastParagraph = groups[n - 1].para;
+        area.lastRun = uint16_t(groups[n - 1].para->runCount - 1);
+        AlignAreaLines(st->span.story, st->span.area, &area);
+    });
+}
 
 void FastInsertUpdate(View* view, Story* story, Paragraph* para, int offset) {
     FastUpdate(view, story, para, offset, true);

@@ -77,6 +77,37 @@ void PaintFastUpdateLines(View* view, DeviceContext* dc, int page, uint32_t flag
 // that area (frames and cells, from their story's painter).
 void PaintFastUpdateStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags);
 
+struct LayoutContext;
+struct LineRecord;
+struct FastUpdateState;
+// The span of an edit: the stored one when the edit lies on it, else a new
+// one (the pending update flushed and the layout brought up to the
+// paragraph first). 0 when the paragraph has no lines to re-break.
+int FindFastUpdateSpan(Document* doc, FastUpdateSpan* out, Story* story, Paragraph* para, int offset);
+// The private context that re-breaks the span: the span's paragraphs
+// itemized, its area's column set up; firstLine is the first record to
+// break. Null without memory.
+LayoutContext* StartFastUpdateContext(Document* doc, const FastUpdateSpan* span, int page, int insertion,
+                                      int* firstLine);
+// The items of the span's paragraphs with their paragraph flags settled;
+// the index of the record at the span's first unit, -1 on failure.
+int CollectFastUpdateLines(LayoutContext* c, const FastUpdateSpan* span);
+// The items of one paragraph, one of them beginning at `from` (looked for
+// below `to`): its index, -1 when none does, -2 without memory.
+int ItemizeParagraphSpan(LayoutContext* c, Paragraph* p, int from, int to);
+// 1 when the line begins where the visible text of its paragraph starts:
+// format instructions and hidden items before it are passed over; in a
+// visible field any unit of the field's record counts.
+int IsLineAtParagraphTextStart(LayoutContext* c, const LineRecord* line);
+// The geometry of the span's area and column for the re-break, starting
+// at the first record to break.
+void SetupFastUpdateColumn(LayoutContext* c, const FastUpdateSpan* span, int first);
+// The re-broken records [first, end), joined where they join, as the
+// pending run list; 0 without memory.
+int CollectFastUpdateRuns(LayoutContext* c, FastUpdateState* st, int first, int end);
+// Aligns the pending runs in the span's area as its own lines are.
+void AlignFastUpdateRuns(Document* doc);
+
 // The offsets of the paragraph's runs after n units were inserted or
 // removed at offset a.
 void ShiftAfterInsert(Document* doc, Paragraph* para, int a, int n);

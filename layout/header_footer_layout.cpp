@@ -38,7 +38,7 @@ HeaderFooterSet* PairAt(Document* doc, int section, int pairIndex) {
 
 bool BoxOf(Document* doc, int section, int pageIndex, PageBox* box) {
     int32_t size[2] = {0, 0};
-    if (!GetSectionPageArea(doc, section, pageIndex, size, box->margins)) return false;
+    if (!GetSectionPageArea(doc, section, pageIndex, 1, size, box->margins)) return false;
     box->width = size[0];
     box->height = size[1];
     return true;
@@ -325,7 +325,7 @@ void PrepareHeaderFooterForPage(Document* doc, int section, int pageIndex, int16
     RefreshMarkedHeaderFooter(doc, pair, section, odd, pageIndex);
     int32_t size[2] = {0, 0};
     int16_t unused[4];
-    if (!GetSectionPageArea(doc, section, pageIndex, size, unused)) return;
+    if (!GetSectionPageArea(doc, section, pageIndex, 1, size, unused)) return;
     if (const FrameObject* h = FrameOf(pair->header))
         margins[1] = int16_t(std::max<int>(margins[1], h->y + h->height));
     if (const FrameObject* f = FrameOf(pair->footer))

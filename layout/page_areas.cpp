@@ -10,6 +10,11 @@
 #include "docmodel/border_format.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/page_formats.h"
+#include "docmodel/char_format.h"
+#include "docstruct/comments.h"
+#include "docstruct/field_evaluation.h"
+#include "layout/balloon_placement.h"
+#include "layout/line_records.h"
 
 namespace {
 
@@ -192,19 +197,57 @@ int GetAreaTextAlignment(const Story* story, int area, int out[3]) {
 
 namespace {
 constexpr uint32_t kSectionMirrored = 0x0080;
-constexpr uint32_t kStateWrapToWindow = 0x20000000;
-constexpr int kWindowPageHeight = 14400;
-constexpr int kWindowPageMargin = 117;
+
+bool HasLiveComment(const Document* doc) {
+    if (!doc->commentLayer) return false;
+    for (int i = 0; i < doc->comments.count; ++i)
+        if (IsLiveComment(doc->comments.items[i])) return true;
+    return false;
+}
 }  // namespace
 
-int GetSectionPageArea(const Document* doc, int section, int pageIndex, int32_t size[2], int16_t margins[4]) {
-    if (doc->layoutFlags & kStateWrapToWindow) {
-        size[0] = 32767;  // the window width, unknown until the view tells it
-        size[1] = kWindowPageHeight;
-        margins[0] = margins[2] = kWindowPageMargin;
-        margins[1] = margins[3] = 0;
-        return pageIndex < kMaxLaidOutPages;
+uint32_t ComputeLayoutStateBits(const Document* doc) {
+    uint32_t bits = doc->layoutFlags & 0x10000089u;
+    const bool second = (bits & kStateSecondOptions) != 0;
+    const int mode = doc->viewMode;
+    // The page follows the window while the view gives it the window's width.
+    const bool wrap = doc->windowPageWidth > 0;
+    if (mode == 2 || mode == 3) {
+        if (!second) {
+            bits |= 0x40;
+            if (wrap) bits |= kStateWrapsToWindow;
+        }
+    } else {
+        bits |= 0x30;
+        if (wrap) bits |= kStateWrapsToWindow;
     }
+    const uint16_t a = doc->optionsA, b = doc->optionsB;
+    if (mode == 0 || (mode == 2 && !(bits & kStateWrapsToWindow)))
+        if (second ? (b & 0x8000) != 0 : !(b & 0x0400)) bits |= kStateBalloons;
+    if (!(b & (second ? 0x0004 : 0x0001))) bits |= kStateHidesHiddenText;
+    if (!(b & (second ? 0x2000 : 0x1000))) bits |= kStateHidesPendingObjects;
+    if (second) return bits;
+    if (a & 0x80) bits |= 0x0004;
+    if (b & 0x80) bits |= 0x0400;
+    return bits;
+}
+
+int IsFormatHidden(const LayoutContext* c, const CharFormat* format) {
+    if (!c || !format) return 0;
+    Document* doc = c->doc;
+    if ((format->attrFlags & kCharHidden) && (doc->layoutFlags & kStateHidesHiddenText)) return 1;
+    // Deleted text goes where the revisions are not shown (in print with
+    // the second set of options, on screen otherwise).
+    if (format->deletionRevision > 0) {
+        const ChangeTrackingSettings& t = doc->tracking;
+        const bool shown = (doc->layoutFlags & kStateSecondOptions) ? t.showMarksInPrint : t.showMarksOnScreen;
+        if (!shown && t.trackChanges) return 1;
+    }
+    return 0;
+}
+
+int GetSectionPageArea(const Document* doc, int section, int pageIndex, int balloons, int32_t size[2],
+                       int16_t margins[4]) {
     if (section < 0 || section >= doc->sections.count) section = 0;
     if (doc->sections.count <= 0) return 0;
     const Section& s = doc->sections.items[section];
@@ -215,6 +258,17 @@ int GetSectionPageArea(const Document* doc, int section, int pageIndex, int32_t 
     if ((s.flags & kSectionMirrored) || (doc->compatibilityFlags & 0x10000)) {
         if (pageIndex & 1) margins[2] = int16_t(margins[2] + s.gutter);
         else margins[0] = int16_t(margins[0] + s.gutter);
+    }
+    // Comment balloons get a strip of their own beside the text: the page
+    // grows by it on the balloons' side, the text stays as wide.
+    if (balloons && (doc->layoutFlags & kStateBalloons) && HasLiveComment(doc)) {
+        const int strip = doc->commentAreaWidth + kBalloonSideDistance;
+        bool left = doc->balloonSide == 1;
+        if (doc->balloonSide == 2) left = (pageIndex & 1) != 0;
+        if (doc->balloonSide == 3) left = (pageIndex & 1) == 0;
+        size[0] += strip;
+        int16_t& margin = margins[left ? 0 : 2];
+        margin = int16_t(margin + strip > 32767 ? 32767 : margin + strip);
     }
     return pageIndex < kMaxLaidOutPages;
 }

@@ -41,9 +41,27 @@ int GetCellStoryArea(const Table* table, const Story* story, int n, int32_t size
                      int16_t borderRoom[4]);
 struct HeaderFooterSet;
 // The page size and margins of a section for a page index (the gutter on
-// the right of odd and the left of even pages of mirrored sections); false
-// at and beyond 4090 pages (runs keep 12-bit page numbers).
-int GetSectionPageArea(const Document* doc, int section, int pageIndex, int32_t size[2], int16_t margins[4]);
+// the right of odd and the left of even pages of mirrored sections; with
+// `balloons`, while balloons are shown and the document has comments, the
+// page widened by the balloon strip on the balloons' side); false at and
+// beyond 4090 pages (runs keep 12-bit page numbers).
+int GetSectionPageArea(const Document* doc, int section, int pageIndex, int balloons, int32_t size[2],
+                       int16_t margins[4]);
+
+// The document's layout state bits (Document::layoutFlags).
+constexpr uint32_t kStateSecondOptions = 0x0001;  // the print set of view options
+constexpr uint32_t kStateHidesHiddenText = 0x0002;
+constexpr uint32_t kStateHidesPendingObjects = 0x0100;  // objects hidden until laid out again
+constexpr uint32_t kStateBalloons = 0x0200;             // comment balloons take a strip of the page
+constexpr uint32_t kStateWrapsToWindow = 0x20000000;
+// The bits from the view mode and the document's two option words, what
+// was carried over kept; the caller stores them.
+uint32_t ComputeLayoutStateBits(const Document* doc);
+struct CharFormat;
+struct LayoutContext;
+// 1 when text of this format is not laid out: hidden text while the state
+// hides it, deleted text where revisions are not shown.
+int IsFormatHidden(const LayoutContext* c, const CharFormat* format);
 // The header/footer set that serves the page, or null.
 HeaderFooterSet* GetHeaderFooterPair(const Document* doc, int section, int pageIndex, int pageNumber, int* odd);
 uint32_t GetFieldResultLineFlags(const Document* doc, const uint16_t* head);

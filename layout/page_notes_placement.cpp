@@ -300,15 +300,39 @@ int CollectNotesInObject(LayoutContext* c, InlineObject* object, int fragmentOrA
         Table* t = static_cast<TableObject*>(object)->table;
         if (t && fragmentOrArea >= 0 && fragmentOrArea < t->fragmentCount) {
             const TableFragment& f = t->fragments[fragmentOrArea];
-            for (int row = f.firstRow; row < f.firstRow + f.rowCount && row < t->rowCount; ++row)
+            const bool newest = fragmentOrArea == t->fragmentCount - 1;
+            for (int row = f.firstRow; row < f.firstRow + f.rowCount && row < t->rowCount; ++row) {
+                // The rows of the table's newest fragment bring their notes
+                // row by row; a row split to the next page, by its part here.
+                const bool split = row == f.firstRow + f.rowCount - 1 && (f.flags & kFragmentContinues);
+                if (newest && !split && !defer) {
+                    placed |= CollectRowNotes(c, t, row);
+                    continue;
+                }
                 for (int k = 0; k < t->rows[row].cellCount; ++k) {
                     int area = 0;
                     if (Story* story = CellStoryInFragment(t, row, k, fragmentOrArea, &area))
                         placed |= CollectNotesInArea(c, story, area, defer);
                 }
+            }
         }
     }
     --gNesting;
+    return placed;
+}
+
+int CollectRowNotes(LayoutContext* c, Table* t, int row) {
+    if (!t || t->fragmentCount <= 0 || row < 0 || row >= t->rowCount) return 0;
+    const TableFragment& f = t->fragments[t->fragmentCount - 1];
+    if (row < f.firstRow || row >= f.firstRow + f.rowCount) return 0;
+    if (row == f.firstRow + f.rowCount - 1 && (f.flags & kFragmentContinues)) return 0;
+    int placed = 0;
+    for (int k = 0; k < t->rows[row].cellCount; ++k) {
+        int area = 0;
+        Story* story = CellStoryInFragment(t, row, k, t->fragmentCount - 1, &area);
+        // Every area of the cell's text: notes an earlier page placed stay there.
+        for (int a = 0; story && a < story->areaCount; ++a) placed |= CollectNotesInArea(c, story, a, 0);
+    }
     return placed;
 }
 

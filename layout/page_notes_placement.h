@@ -50,6 +50,10 @@ int AddNoteFromReference(LayoutContext* c, Paragraph* para, const uint16_t* reco
 int CollectNotesInArea(LayoutContext* c, Story* story, int area, int defer);
 // A frame's story area (-1 all), or a table's cells in one fragment.
 int CollectNotesInObject(LayoutContext* c, InlineObject* object, int fragmentOrArea, int defer);
+struct Table;
+// The notes of one row of the table's newest fragment (not of its last row
+// when that is split to the next page): every area of each text cell.
+int CollectRowNotes(LayoutContext* c, Table* t, int row);
 // The notes the line record refers to: its text's references, the frames
 // and tables it holds.
 int CollectLineNotes(LayoutContext* c, int line);

@@ -10,6 +10,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/note.h"
+#include "docstruct/table.h"
 #include "layout/area_finishing.h"
 #include "layout/background_layout.h"
 #include "layout/fast_update.h"
@@ -43,10 +44,36 @@ constexpr uint32_t kDisplayShowMargins = 0x01;
 constexpr uint32_t kMarkRestart = 0x4000000;
 constexpr uint32_t kRestartMarks = 0x1C000000;
 constexpr int kAllPages = 0x7FFF;
+constexpr int kPageRefPasses = 5;
 constexpr int kStatusLead = 6;
 constexpr int kMaxStatusText = 200;
 
 bool IsBody(const LayoutContext* c) { return c->story == &c->doc->body; }
+
+// The story's present areas give the geometry of the run's areas.
+void CopyStoryGeometry(LayoutContext* c, const Story* story) {
+    if (!story->areas || story->areaCount == 0) return;
+    const uint32_t size = uint32_t(story->areaCount) * sizeof(StoryArea);
+    c->storyGeometry = static_cast<StoryArea*>(PoolAlloc(c->pool, size));
+    if (!c->storyGeometry) return;
+    std::memcpy(c->storyGeometry, story->areas, size);
+    c->storyGeometryCount = story->areaCount;
+}
+
+// A run that resumes at paragraph p for page (area) n: its section and
+// page format, one line kept before.
+void ResumeAtParagraph(LayoutContext* c, Paragraph* p, int n, Paragraph* storyFirst) {
+    Paragraph* sectionFirst = FindSectionStartParagraph(p);
+    c->sectionFirstParagraph = sectionFirst ? sectionFirst : storyFirst;
+    c->nextParagraph = p;
+    c->nextOrdinal = p->order;
+    c->nextPageNumber = n;
+    c->sectionIndex = p->section;
+    c->currentSection = int16_t(p->section);
+    c->currentPageFormat = int16_t(p->pageFormat);
+    c->firstKept = c->lineCount = 1;
+    c->sectionStartLine = 0;
+}
 
 // The rest of a restarted layout runs in idle time.
 void ArmBackgroundLayout(const Document* doc) {
@@ -68,7 +95,7 @@ void PageGeometry(LayoutContext* c) {
         found = c->pageNumber <= last;
         if (!found) size[1] = kUnboundedHeight;
     } else if (IsBody(c)) {
-        found = GetSectionPageArea(doc, c->sectionIndex, c->pageNumber, size, margins) != 0;
+        found = GetSectionPageArea(doc, c->sectionIndex, c->pageNumber, 1, size, margins) != 0;
         if (found && doc->viewMode == 3 && !(doc->layoutFlags & kDisplayShowMargins)) {
             margins[0] = margins[2] = kWindowModeMargin;
         }
@@ -489,9 +516,17 @@ int RelayoutToPage(Document* doc, int n, int noFlush) {
     const bool busy = n == kAllPages && doc->knownPageCount > doc->pageCount + kStatusLead;
     if (busy) SetLayoutBusy(1);
     else if (n != kAllPages && n > doc->pageCount + kStatusLead) ShowLayoutStatus();
-    c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
-    c->targetPage = n;
-    const int result = RunLayoutGuarded(c);
+    int result = 0;
+    // A run that completes refreshes the page references; one whose text
+    // changed (a page number, a target not found) lays out again from its
+    // page, and the pages asked for are laid out once more from there.
+    for (int pass = 0; pass < kPageRefPasses && c; ++pass) {
+        c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
+        c->targetPage = n;
+        result = RunLayoutGuarded(c);
+        if (!result || n < doc->pageCount) break;
+        c = doc->mainLayout;
+    }
     if (busy) SetLayoutBusy(0);
     (void)kMaxStatusText;
     return result;
@@ -518,15 +553,7 @@ int LayoutWholeStory(Document* doc, Story* story, int callerWord, uint32_t runFl
     if (!story || !story->first) return 1;
     LayoutContext* c = AcquireLayoutContext(doc, callerWord, runFlags & ~kRunStopMask);
     if (!c) return 0;
-    // The story's present areas give the geometry of the run's areas.
-    if (story->areas && story->areaCount > 0) {
-        const uint32_t size = uint32_t(story->areaCount) * sizeof(StoryArea);
-        c->storyGeometry = static_cast<StoryArea*>(PoolAlloc(c->pool, size));
-        if (c->storyGeometry) {
-            std::memcpy(c->storyGeometry, story->areas, size);
-            c->storyGeometryCount = story->areaCount;
-        }
-    }
+    CopyStoryGeometry(c, story);
     SetLayoutStory(c, story);
     const LayoutStatus s = RunLayoutSections(c);
     const int failed = c->appendFailed || c->storeFailed || s == LayoutStatus::kStop;
@@ -570,8 +597,10 @@ namespace {
 // from its start: the records before the page's first run are cut off and
 // made exactly k live records (the page before's runs of the paragraph),
 // so the runs this run stores keep their indices. The page's first line.
-int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k) {
-    const int position = p->runs[k].offset;
+int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide) {
+    // The page starts at run k's first unit, or (end side) behind run k.
+    const int position = endSide ? p->runs[k].offset + p->runs[k].length : p->runs[k].offset;
+    const int before = endSide ? k + 1 : k;
     int start = -1;
     for (int i = c->firstKept; i < c->lineCount; ++i) {
         LineRecord* r = PeekLayoutLine(c, i);
@@ -590,7 +619,7 @@ int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k) {
         }
     }
     if (start < 0) start = c->lineCount;
-    while (start - c->firstKept < k) {
+    while (start - c->firstKept < before) {
         if (!InsertLineRecord(c, c->firstKept)) return -1;
         ++start;
     }
@@ -598,7 +627,7 @@ int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k) {
     for (int i = c->firstKept; i < start; ++i) {
         LineRecord* r = PeekLayoutLine(c, i);
         r->lineFlags &= ~kLineMergedAway;
-        if (live > k) {
+        if (live > before) {
             r->lineFlags |= kLineMergedAway;
             --live;
         }
@@ -607,11 +636,35 @@ int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k) {
     if (start > c->firstKept) {
         PeekLayoutLine(c, c->firstKept)->lineFlags |= kLineParaFirst;
         LineRecord* last = PeekLayoutLine(c, start - 1);
-        last->flags = p->runs[k - 1].flags;
+        last->flags = p->runs[endSide ? k : k - 1].flags;
         last->lineFlags |= 0xE0;
     }
     return start;
 }
+
+}  // namespace
+
+int SeedTableLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide) {
+    (void)page;
+    if (k < 0 || k >= p->runCount || c->firstKept >= c->lineCount) return -1;
+    // The table layout counts the copies of the table's record before a
+    // line as the fragments laid before it.
+    const int copies = endSide ? (p->runs[k].length > 4 ? k + 1 : k - 1) : k;
+    for (int i = 0; i < copies; ++i) {
+        if (!InsertLineRecord(c, c->firstKept)) return -1;
+        *PeekLayoutLine(c, c->firstKept) = *PeekLayoutLine(c, c->firstKept + 1);
+    }
+    const int start = c->firstKept + (endSide ? k + 1 : k);
+    if (start > c->firstKept && start <= c->lineCount) {
+        LineRecord* last = PeekLayoutLine(c, start - 1);
+        const int from = endSide ? k : k - 1;
+        if (from >= 0) last->flags = p->runs[from].flags;
+        last->lineFlags |= 0xE0;
+    }
+    return start;
+}
+
+namespace {
 
 LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
     Story* body = &doc->body;
@@ -625,20 +678,14 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
     c->nextAnchorParagraph = 0;
     // The page's first paragraph anchors its objects again only when the
     // page begins it.
-    SetObjectFlagsFrom(doc, n, p->order + (k > 0 ? 1 : 0), kHostAllPending, kHostHidden);
+    const int firstOrder = p->order + (k > 0 ? 1 : 0);
+    SetObjectFlagsFrom(doc, n, firstOrder, kHostAllPending, kHostHidden);
+    HideObjectsFrom(doc, n, firstOrder);
+    RegisterAllDrawingObjects(doc);
     TruncateStoryAreas(body, n);
     if (doc->pageCount > n) doc->pageCount = n;
     c->hyphenationCounter = doc->pages[n - 1].hyphenationCounter;
-    Paragraph* sectionFirst = FindSectionStartParagraph(p);
-    c->sectionFirstParagraph = sectionFirst ? sectionFirst : body->first;
-    c->nextParagraph = p;
-    c->nextOrdinal = p->order;
-    c->nextPageNumber = n;
-    c->sectionIndex = p->section;
-    c->currentSection = int16_t(p->section);
-    c->currentPageFormat = int16_t(p->pageFormat);
-    c->firstKept = c->lineCount = 1;
-    c->sectionStartLine = 0;
+    ResumeAtParagraph(c, p, n, body->first);
     const int section = doc->pages[n - 1].section;
     c->sectionFirstPage =
         section >= 0 && section < doc->sections.count ? doc->sections.items[section].firstPage : 0;
@@ -647,7 +694,8 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
         ReleaseLayoutContext(c);
         return nullptr;
     }
-    const int first = k > 0 ? SeedTextLines(c, n, p, k) : c->firstKept;
+    const bool table = (p->flags & kParaObject) && GetParagraphTable(doc, p);
+    const int first = k <= 0 ? c->firstKept : table ? SeedTableLines(c, n, p, k, 0) : SeedTextLines(c, n, p, k, 0);
     if (first < 0) {
         ReleaseLayoutContext(c);
         return nullptr;
@@ -657,6 +705,44 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
 }
 
 }  // namespace
+
+LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
+    Document* doc = story->doc;
+    LayoutContext* c = AcquireLayoutContext(doc, 0, flags);
+    if (!c) return nullptr;
+    CopyStoryGeometry(c, story);
+    const StoryArea* before = n > 0 && n <= story->areaCount ? &story->areas[n - 1] : nullptr;
+    Paragraph* p = before ? before->lastParagraph : nullptr;
+    const int k = before ? before->lastRun : 0;
+    if (!p || k >= p->runCount) {
+        // From the story's start.
+        SetLayoutStory(c, story);
+        return c;
+    }
+    c->story = story;
+    c->hyphenationCounter = 100;
+    c->nextAnchorParagraph = 0;
+    TruncateStoryAreas(story, n);
+    ResumeAtParagraph(c, p, n, story->first);
+    c->sectionFirstPage = 0;
+    // The paragraph that area n - 1 ends in is formatted again; the lines
+    // start behind its run there.
+    const int first = FormatPendingParagraphs(c, p) ? SeedTextLines(c, n, p, k, 1) : -1;
+    if (first < 0) {
+        ReleaseStoryContext(c);
+        return nullptr;
+    }
+    StoreResumePoint(c, first, n, n);
+    c->targetPage = n;
+    return c;
+}
+
+void ReleaseStoryContext(LayoutContext* c) {
+    if (!c) return;
+    if (c->storyGeometry) PoolFree(c->storyGeometry);
+    c->storyGeometry = nullptr;
+    ReleaseLayoutContext(c);
+}
 
 void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     if (n >= 1 && n >= doc->pageCount) return;
@@ -670,6 +756,7 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
         doc->knownPageCount = doc->pageCount;
     }
     if (n < 0) n = 0;
+    doc->layoutFlags = ComputeLayoutStateBits(doc);
     Story* body = &doc->body;
     // A page is begun again only where no note waited from the page before.
     while (n > 0 && (n >= body->areaCount || !body->areas[n].firstParagraph ||

@@ -45,3 +45,13 @@ int ParagraphLaidOut(Story* story, int page, const Paragraph* target, int checke
 // layout context that starts there.
 void RestartLayoutAtPage(Document* doc, int n, int fromStart);
 LayoutContext* CreateMainContextAtSection(Document* doc, Paragraph* sectionFirst, int n);
+// A context that lays a frame or cell story again from its area n on (the
+// areas before stay; n <= 0 or past the story's areas: from its start),
+// the story's present areas giving the geometry. Released by
+// ReleaseStoryContext after the run.
+LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags);
+void ReleaseStoryContext(LayoutContext* c);
+// A page that begins inside a table paragraph (its run k, or with endSide
+// the run after k): copies of the table's record stand for the fragments
+// before it; the page's first line.
+int SeedTableLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide);

@@ -11,6 +11,8 @@
 #include "layout/paint_borders.h"
 #include "drawing/draw_object.h"
 #include "docstruct/drawing_host_context.h"
+#include "drawing/body_drawing_page.h"
+#include "drawing/object_mode.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/object_traversal.h"
 #include "drawing/host/drawing_host.h"
@@ -43,9 +45,6 @@ struct KeepLayerFlag {
     ~KeepLayerFlag() { view->flags |= kept; }
 };
 
-constexpr uint16_t kHostHidden = 0x0002;
-constexpr uint16_t kHostInFront = 0x8000;
-
 // Which objects of a layer one paint takes: those of a page of the body
 // layer or of a header/footer slot of a section's layer.
 struct LayerFilter {
@@ -54,7 +53,7 @@ struct LayerFilter {
 };
 
 bool HostOnLayerPart(const InlineObject* host, const LayerFilter& f) {
-    if (!host || (host->flags & kHostHidden)) return false;
+    if (!host || (host->flags & kObjectHiddenHost)) return false;
     return f.section ? host->headerFooterSlot == f.pageOrSlot : host->placementPage == f.pageOrSlot;
 }
 
@@ -63,7 +62,7 @@ RECT HostRect(const InlineObject* host) {
     return {LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
 }
 
-bool InPass(const InlineObject* host, int pass) { return ((host->flags & kHostInFront) != 0) == (pass == 1); }
+bool InPass(const InlineObject* host, int pass) { return ((host->flags & kObjectInFrontOfText) != 0) == (pass == 1); }
 
 // The text of a shape's host frame, inside the text rectangle that the
 // shape's render information gives, turned by its quarter turns.
@@ -103,33 +102,19 @@ void PaintLayerObjects(DeviceContext* dc, DrawContext* context, DrawingPage* lay
     scope.Leave();
 }
 
-// The eight handles around the selected object, as the view marks it
-// until the drawing selection paints its own.
-void PaintSelectionHandles(DeviceContext* dc, const RECT& r) {
-    const int32_t hx = DeviceToLogicalWidth(dc, 5), hy = DeviceToLogicalHeight(dc, 5);
-    const int32_t mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
-    const POINT at[8] = {{r.left, r.top},    {mx, r.top},         {r.right, r.top}, {r.right, my},
-                         {r.right, r.bottom}, {mx, r.bottom}, {r.left, r.bottom}, {r.left, my}};
-    for (const POINT& c : at) {
-        RECT handle = {c.x - hx / 2, c.y - hy / 2, c.x - hx / 2 + hx, c.y - hy / 2 + hy};
-        FillLogicalRect(dc, &handle, GetStockBrush(5));
-    }
+// The view's drawing selection of the layer, or null when the view has
+// not made one for it.
+LayerSelection* ViewLayerSelection(View* view, DrawingPage* layer, int section) {
+    const int slot = section + 1;
+    if (!view->layers || slot < 0 || slot > view->document->sections.count || slot >= view->layerSlots) return nullptr;
+    auto* choice = static_cast<LayerSelection*>(view->layers[slot]);
+    return choice && choice->layer == layer ? choice : nullptr;
 }
 
-// The first object of the layer part whose host is the view's selected
-// object; null when the selection has none there.
-DrawObject* SelectedLayerObject(View* view, DrawingPage* layer, const LayerFilter& f) {
-    if (!layer || !view->selectedFrame) return nullptr;
-    for (int32_t i = 0; i < layer->count; ++i) {
-        DrawObject* object = layer->objects[i];
-        if (object && object->hostItem == view->selectedFrame && HostOnLayerPart(object->hostItem, f)) return object;
-    }
-    return nullptr;
-}
-
-// Paints one pass of a layer part, or with selectionOnly the handles of
-// the view's selected object in it, with the origin moved down by shift.
-void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, const LayerFilter& f, LayerPaintRecord record,
+// Paints one pass of a layer part, or with selectionOnly the selection
+// frames of the view's selected objects in it, with the origin moved down
+// by shift.
+void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, int section, PagePaintPass record,
                     const RECT& area, int32_t shift, uint32_t flags, bool selectionOnly) {
     if (!layer || !SaveDCState(dc)) return;
     Document* doc = view->document;
@@ -143,10 +128,11 @@ void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, const Lay
     RECT visible = clip;
     if (!(flags & kPaintPrinter) && view->window) GetVisiblePagePart(view->window, dc, shift, &clip, &visible);
     if (selectionOnly) {
-        if (DrawObject* object = SelectedLayerObject(view, layer, f)) {
-            const RECT b = HostRect(object->hostItem);
-            PaintSelectionHandles(dc, b);
-        }
+        // Objects behind the text are framed as well as those in front.
+        record.flags |= kPassBothLayers;
+        if (LayerSelection* choice = ViewLayerSelection(view, layer, section))
+            PaintLayerSelectionFrames(choice, view->window, view->selectedFrame, &context, dc,
+                                      (flags & kPaintPrinter) ? nullptr : &visible);
     } else {
         PaintLayerObjects(dc, &context, layer, (flags & kPaintPrinter) ? nullptr : &visible, flags);
     }
@@ -157,12 +143,12 @@ void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t 
     Document* doc = view->document;
     if (!doc->objectLayer || page >= doc->body.areaCount) return;
     const StoryArea& a = doc->body.areas[page];
-    const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page, 0, 0};
+    const PagePaintPass record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page, 0, 0};
     const RECT area = {0, 0, a.width, a.height};
     // The layout places each body-layer object inside its own page (its
     // host item holds page coordinates and the page it stands on), so the
     // layer is painted in the page's own coordinates.
-    PaintLayerPart(view, dc, doc->objectLayer, {false, page}, record, area, 0, flags, selectionOnly);
+    PaintLayerPart(view, dc, doc->objectLayer, -1, record, area, 0, flags, selectionOnly);
 }
 
 bool LayerHasObjects(const DrawingPage* layer) { return layer && layer->count > 0; }
@@ -178,10 +164,10 @@ void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pa
     const Section& s = doc->sections.items[section];
     if (!LayerHasObjects(s.objectLayer)) return;
     const StoryArea& a = doc->body.areas[page];
-    const LayerPaintRecord record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page,
+    const PagePaintPass record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page,
                                      page - s.firstPage, slot};
     const RECT area = {0, 0, a.width, a.height};
-    PaintLayerPart(view, dc, s.objectLayer, {true, slot}, record, area,
+    PaintLayerPart(view, dc, s.objectLayer, section, record, area,
                    slot ? SnapHeightToDevice(dc, a.height) : 0, flags, selectionOnly);
 }
 
@@ -191,7 +177,7 @@ void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pa
 // paints in a page pass: in the rectangle of the object, or of a group's
 // member inside its group's.
 void DrawLayerItemText(DrawContext* context, InlineObject* item) {
-    const LayerPaintRecord* pass = context ? context->spare : nullptr;
+    const PagePaintPass* pass = context ? context->spare : nullptr;
     DrawingPage* page = CurrentHostDrawingPage();
     if (!pass || pass->page < 0 || !context->view || !context->dc || !page) return;
     DrawObject* object = page->FindObjectByHostItem(item, 0);

@@ -160,7 +160,7 @@ void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* objec
     if (!placed) AddDrawingObject(page, drawing);
     DrawContext context;
     InitDrawContext(&context, view, doc, dc);
-    LayerPaintRecord record = {flags, -1, 0, 0};
+    PagePaintPass record = {flags, -1, 0, 0};
     context.spare = &record;
     HostContextScope scope;
     scope.Enter(&context, page);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kCharHidden = 0x2000;
-constexpr uint32_t kLayoutHidesHiddenText = 0x0002;
 constexpr int kBatchRecords = 100;
 constexpr int kRecordWidthCut = 0x4000;
 
@@ -43,7 +41,7 @@ struct Walk {
         if (formatIndex < 0) formatIndex = FindOrAddCharFormat(doc, &format, -1);
         return formatIndex < 0 ? 0 : formatIndex;
     }
-    bool Hidden() const { return (format.attrFlags & kCharHidden) && (doc->layoutFlags & kLayoutHidesHiddenText); }
+    bool Hidden() const { return IsFormatHidden(c, &format) != 0; }
     void Close(int end) {
         if (!isOpen) return;
         isOpen = false;
@@ -133,11 +131,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
                 if (object) object->flags |= 0x0004;
                 w.Start(p, L' ');
                 w.open.flags |= kRecObject;
-                if (object) {
-                    w.open.width = int16_t(object->width);
-                    w.open.ascent = int16_t(object->ascent ? object->ascent : object->height);
-                    w.open.descent = int16_t(object->descent);
-                }
+                if (object) SetObjectLineSize(&w.open, object);
                 w.Close(p + kObjectEscUnits);
                 visible = true;
             }
@@ -346,6 +340,14 @@ void RunBreakFlagPass(LayoutContext* c, int firstNew) {
         }
         if (q && (r->flags & kRecObject)) SetBreakBeforeObject(c, r, q);
     }
+}
+
+void SetObjectLineSize(LineRecord* line, const InlineObject* object) {
+    // The object's geometry as its sizing left it: the width and the
+    // heights above and below the baseline.
+    line->width = int16_t(object->width);
+    line->ascent = int16_t(object->ascent ? object->ascent : object->height);
+    line->descent = int16_t(object->descent);
 }
 
 void RunFirstLinePass(LayoutContext* c, int firstNew, int continuing) {

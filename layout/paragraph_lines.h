@@ -17,3 +17,8 @@ int FormatParagraphLines(LayoutContext* context, Paragraph* para);
 int FieldSwallowsBlanks(int fieldType);
 void RunBreakFlagPass(LayoutContext* context, int firstNew);
 void RunFirstLinePass(LayoutContext* context, int firstNew, int continuing);
+struct InlineObject;
+struct LineRecord;
+// The record of an object item takes the object's width and its heights
+// above and below the baseline.
+void SetObjectLineSize(LineRecord* line, const InlineObject* object);

@@ -9,6 +9,7 @@
 #include "drawing/draw_object.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
+#include "layout/page_areas.h"
 #include "layout/page_layout.h"
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
@@ -101,6 +102,18 @@ void SetObjectFlagsFrom(Document* doc, int firstPage, int firstOrder, uint32_t s
     });
 }
 
+void HideObjectsFrom(Document* doc, int firstPage, int firstOrder) {
+    // Objects whose places are thrown away are not shown at their old
+    // places until the layout places them again.
+    if (!(doc->layoutFlags & kStateHidesPendingObjects)) return;
+    ForEachLayerObject(doc, [&](DrawObject* object, InlineObject* host) {
+        if (object->alwaysShown) return;
+        const bool from = PageAnchored(host) ? firstPage >= 0 && AnchorOrder(host) >= firstPage
+                                             : AnchorOrder(host) >= firstOrder;
+        if (from) host->placementFlags |= kHostHidden;
+    });
+}
+
 void HideObjectsAnchoredAt(Document* doc, int order) {
     ForEachLayerObject(doc, [&](DrawObject*, InlineObject* host) {
         if (!PageAnchored(host) && AnchorOrder(host) == order) host->placementFlags |= kHostHidden;
@@ -182,7 +195,7 @@ bool PositionAnchoredObjects(LayoutContext* c, int line, bool notes) {
         }
         if (f & kHostPositionPending) {
             PlaceObject(c, object, host, r->x, r->y - r->spaceBefore, line >= 0);
-            f = (f & ~kHostPositionPending) | kHostPlacedThisPass;
+            f = (f & ~(kHostPositionPending | kHostHidden)) | kHostPlacedThisPass;
             if (GetObjectWrap(object, host).kind && !(f & kHostHidden)) wraps = true;
         }
     });

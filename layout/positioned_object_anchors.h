@@ -49,6 +49,9 @@ bool FindObjectsAnchoredAt(Document* doc, int order, int* next);
 // negative) and paragraph-anchored objects whose order is at least
 // firstOrder.
 void SetObjectFlagsFrom(Document* doc, int firstPage, int firstOrder, uint32_t set, uint32_t clear);
+// The same objects hidden until they are placed again (while the layout
+// state hides pending objects; objects always shown stay).
+void HideObjectsFrom(Document* doc, int firstPage, int firstOrder);
 void HideObjectsAnchoredAt(Document* doc, int order);
 // The highest page of the page-anchored objects still waiting, -1 for none.
 int LastPendingObjectPage(LayoutContext* c);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/int_math.h"
+#include "docmodel/section.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -237,6 +238,31 @@ int LayOutTextBoxesOfPage(Document* doc, int page) {
         host->placementFlags &= ~kHostTextPending;
     }
     return waiting ? 1 : 0;
+}
+
+int RegisterAllDrawingObjects(Document* doc) {
+    // Every object of the page layer and of the sections' header/footer
+    // layers (copies share one), groups with their members, by name alone.
+    auto visit = [](DrawObject* item, void* user) {
+        RegisterNamedObject(static_cast<Document*>(user), item, 0, true, 0, true);
+        return 1;
+    };
+    int registered = 0;
+    auto layer = [&](DrawingPage* page) {
+        for (int k = 0; page && k < page->count; ++k)
+            if (DrawObject* object = page->objects[k]) {
+                object->Visit(visit, doc);
+                ++registered;
+            }
+    };
+    layer(doc->objectLayer);
+    for (int i = 0; i < doc->sections.count; ++i) {
+        DrawingPage* own = doc->sections.items[i].objectLayer;
+        bool seen = own == doc->objectLayer;
+        for (int j = 0; j < i && !seen; ++j) seen = doc->sections.items[j].objectLayer == own;
+        if (!seen) layer(own);
+    }
+    return registered;
 }
 
 int RegisterObjectsOfPage(Document* doc, int page, int firstOrder) {

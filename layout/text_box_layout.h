@@ -45,3 +45,6 @@ int LayOutTextBoxesOfPage(Document* doc, int page);
 // the named-object list: paragraph-anchored ones under their anchor order,
 // page-anchored ones under the order of the page's first paragraph + 1.
 int RegisterObjectsOfPage(Document* doc, int page, int firstOrder);
+// Every drawing object of the page layer and the header/footer layers
+// registered by name (members of groups too); the count of top objects.
+int RegisterAllDrawingObjects(Document* doc);

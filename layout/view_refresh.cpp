@@ -676,8 +676,7 @@ void RelayoutAllDocuments(int32_t changes) {
 void FreeDocumentLayout(Document* doc) {
     if (!doc) return;
     if (doc->mainLayout) ReleaseLayoutContext(doc->mainLayout);
-    if (doc->fastUpdateLayout) ReleaseLayoutContext(doc->fastUpdateLayout);
-    doc->mainLayout = doc->fastUpdateLayout = nullptr;
+    doc->mainLayout = nullptr;
     if (FastUpdateState* s = doc->fastUpdate) {
         if (s->runs) PoolFree(s->runs);
         if (s->paragraphs) PoolFree(s->paragraphs);

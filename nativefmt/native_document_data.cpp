@@ -225,7 +225,7 @@ int32_t ReadFaxRecipients(Document* doc, FileObject* file) {
     DocumentFieldData* fields = DocumentFields(doc);
     if (!fields) return 0;
     FreeFaxRecipients(&fields->fax);
-    FaxRecipientList list{};
+    FaxRecipientSet list{};
     if (!ReadWord(doc, file, &list.flags) || !ReadWord(doc, file, &list.count)) return 0;
     int32_t texts = 2 * list.count;
     if (texts == 0) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/code_pages.h"
@@ -34,6 +35,12 @@ int32_t gDepth = 0;
 int32_t gOldObjectNumber = 0;
 constexpr int32_t kNoColour = int32_t(0xFF000000);  // page part in the high 16 bits, count in the low
 bool gFrameChainMark = false;
+// The chain numbers that old frames name, kept until the chains are linked.
+struct OldFrameLink {
+    const FrameObject* frame;
+    int32_t next, previous;
+};
+std::vector<OldFrameLink> gOldFrameLinks;
 
 
 struct ObjectHeader {
@@ -176,7 +183,10 @@ InlineObject* ReadFrame(Document* doc, const ObjectHeader& h, FileObject* file, 
         if (h.flags & 0x800) oldFlags |= 0x700;
         f->flags = uint16_t(f->flags & ~0x0C00);
     }
-    if (next || previous) gFrameChainMark = true;
+    if (next || previous) {
+        gFrameChainMark = true;
+        gOldFrameLinks.push_back({f, next, previous});
+    }
     if (version < 310) {
         // Older frame flags become the rules of the current ones.
         f->frameFlags = 0;
@@ -196,6 +206,7 @@ InlineObject* ReadFrame(Document* doc, const ObjectHeader& h, FileObject* file, 
         // The frame's own story follows.
         f->story = NewStory(doc, kStoryFrame, f, 0);
         if (!f->story || !ReadBodyText(doc, f->story, kStoryFrame, f, file, path)) {
+            ForgetOldFrameLinks(f);
             FreeInlineObject(doc, f);
             return nullptr;
         }
@@ -210,6 +221,7 @@ InlineObject* ReadFrame(Document* doc, const ObjectHeader& h, FileObject* file, 
         f->story = NewStory(doc, kStoryFrame, f, 0);
         f->storyShared = 0;
         if (!f->story) {
+            ForgetOldFrameLinks(f);
             FreeInlineObject(doc, f);
             return nullptr;
         }
@@ -730,6 +742,22 @@ void StartNativeObjects() {
     gDepth = 0;
     gOldObjectNumber = 0;
     gFrameChainMark = false;
+    gOldFrameLinks.clear();
+}
+
+bool OldFrameLinksOf(const FrameObject* frame, int32_t* next, int32_t* previous) {
+    for (const OldFrameLink& l : gOldFrameLinks)
+        if (l.frame == frame) {
+            *next = l.next;
+            *previous = l.previous;
+            return true;
+        }
+    return false;
+}
+
+void ForgetOldFrameLinks(const InlineObject* object) {
+    for (size_t i = gOldFrameLinks.size(); i-- > 0;)
+        if (gOldFrameLinks[i].frame == object) gOldFrameLinks.erase(gOldFrameLinks.begin() + long(i));
 }
 
 void SetOldObjectPage(int32_t pageIndex) { gOldObjectNumber = (pageIndex + 1) << 16; }

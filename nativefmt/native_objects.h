@@ -42,3 +42,9 @@ public:
 void StartNativeObjects();
 void SetOldObjectPage(int32_t pageIndex);
 bool NativeFrameChainMarked();
+struct FrameObject;
+struct InlineObject;
+// The next and previous chain numbers an old frame of this load named.
+bool OldFrameLinksOf(const FrameObject* frame, int32_t* next, int32_t* previous);
+// An object freed during the load leaves the list.
+void ForgetOldFrameLinks(const InlineObject* object);

@@ -2,14 +2,21 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "docmodel/border_format.h"
 #include "docmodel/section.h"
+#include "docstruct/drawing_host_context.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "drawing/objects/drawing_page.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_borders.h"
+#include "nativefmt/native_drawing_old.h"
 #include "nativefmt/native_objects.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
@@ -33,17 +40,16 @@ OldPageGuides gOldGuides;
 
 int32_t FrameSetHeadSize(int32_t version) { return version >= 200 ? 12 : 10; }
 
-// Objects of old frame sets and page entries belong to the drawing layers
-// of their sections and pages, which become drawing objects; the document
-// can't hold those yet, so the records are read (the file goes on behind
-// them) and set aside. A record that fails ends the entry's objects with
-// the repair option to drop failing objects, else the load.
+// Objects of old frame sets and page entries become drawing objects of the
+// layers of their sections and pages (header and footer frames join their
+// set). A record that fails ends the entry's objects with the repair
+// option to drop failing objects, else the load.
 bool SetAsideStoredObjects(Document* doc, int32_t count, int32_t anchorKind, int32_t section, int32_t part,
                            FileObject* file, const wchar_t* path) {
     for (int32_t i = 0; i < count; ++i) {
         InlineObject* object = ReadAnchoredObject(doc, anchorKind, section, part, file, path);
-        if (!object) return (GetRepairOptions() & kRepairDropFailedObjects) != 0;
-        FreeInlineObject(doc, object);
+        if (!object || !ConvertStoredOldObject(doc, object, anchorKind, section, part))
+            return (GetRepairOptions() & kRepairDropFailedObjects) != 0;
     }
     return true;
 }
@@ -108,8 +114,9 @@ bool ReadSectionFrameSets(Document* doc, Section* section, int32_t sectionIndex,
     for (int32_t i = 0; i < count; ++i) {
         bool ok = doc->fileVersion >= 310 ? ReadFrameSet(doc, &sets[i], file, path)
                                           : ReadOldFrameSet(doc, &sets[i], sectionIndex, i, file, path);
+        // Whatever the result, the objects an old set brought are placed again.
         if (!ok) {
-            FreeHeaderFooterSets(doc, sets, count);
+            FreeSectionFrameSets(doc, sets, count);
             section->frameSets = nullptr;
             section->frameSetCount = 0;
             return false;
@@ -272,7 +279,40 @@ PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, co
             return nullptr;
         }
     }
+    if (version < 310 && NativeFrameChainMarked()) LinkOldFrameChains(doc);
     return pages;
+}
+
+int32_t LinkOldFrameChains(Document* doc) {
+    DrawingPage* layer = doc->objectLayer;
+    if (!layer) return 1;
+    std::vector<FrameObject*> frames;
+    ForEachHostItem(
+        layer,
+        [](DrawObject*, InlineObject* host, void* user) {
+            if (host && host->type == kObjectFrame)
+                static_cast<std::vector<FrameObject*>*>(user)->push_back(static_cast<FrameObject*>(host));
+            return 1;
+        },
+        &frames);
+    auto numbered = [&](int32_t number) -> FrameObject* {
+        for (FrameObject* f : frames)
+            if (f->number == number) return f;
+        return nullptr;
+    };
+    // The numbers each frame named become the frames that carry them; a
+    // continuing frame's own empty story goes when it is linked.
+    for (FrameObject* f : frames) {
+        int32_t next = 0, previous = 0;
+        if (!OldFrameLinksOf(f, &next, &previous) || !next) continue;
+        FrameObject* following = numbered(next);
+        if (following && following != f) LinkTextFrames(doc, f, following, nullptr, 0);
+    }
+    for (FrameObject* f : frames) {
+        if (!f->story && !f->previousFrame) f->story = NewStory(doc, kStoryFrame, f, 0);
+        if (f->nextFrame && !f->previousFrame) RenumberFrameChain(f);
+    }
+    return 1;
 }
 
 int32_t ReadPageEntry(Document* doc, PageTableEntry* entry, FileObject* file) {

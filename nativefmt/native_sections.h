@@ -23,6 +23,10 @@ PageTableEntry* ReadPageTable(Document* doc, int32_t count, FileObject* file, co
 int32_t ReadPageEntry(Document* doc, PageTableEntry* entry, FileObject* file);
 int32_t ReadOldPageEntry(Document* doc, int32_t page, PageTableEntry* entry, FileObject* file, const wchar_t* path);
 int32_t ReadNoteSettings(Document* doc, int32_t noteCount, FileObject* file);
+// Files before 3.10: the frames of the body layer that named each other as
+// next and previous (by object number) become chains sharing the head's
+// story; a frame without story or predecessor gets an empty one. 1.
+int32_t LinkOldFrameChains(Document* doc);
 
 // Stored size of one section record and one page-table entry.
 int32_t SectionStoredSize(int32_t version);

@@ -12,6 +12,7 @@
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/group_object.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/picture_frame.h"
 #include "drawing/render/attribute_records.h"
 #include "officedrawing/drawing_reader.h"
@@ -176,8 +177,9 @@ int DrawingWriter::WriteDrawingGroup(MemoryWriter* stream, int32_t drawingCount,
     return 1;
 }
 
-int DrawingWriter::WriteDrawing(MemoryWriter* stream, const DrawingObjects& objects, int32_t drawingId,
-                                uint32_t firstShapeId, int32_t shapeCount, const FillAttributes* background) {
+int DrawingWriter::WriteDrawing(MemoryWriter* stream, const DrawingObjects& objects, int32_t extraFrames,
+                                int32_t drawingId, uint32_t firstShapeId, int32_t shapeCount,
+                                const FillAttributes* background) {
     uint32_t next = firstShapeId + 1;
     EscherRecordWriter drawing;
     drawing.Begin(stream, fbt::DgContainer, 15, 0);
@@ -192,6 +194,11 @@ int DrawingWriter::WriteDrawing(MemoryWriter* stream, const DrawingObjects& obje
         own.End();
         const std::vector<DrawObject*> snapshot(objects.objects, objects.objects + objects.count);
         for (DrawObject* object : snapshot) WriteShapeTree(stream, firstShapeId, &next, object, 1);
+        for (int32_t i = 0; textFrameOf && i < extraFrames; ++i) {
+            ShapeClientRecord client = {};
+            uint8_t hostRecord[kHostItemDataBytes] = {};
+            if (textFrameOf(textFrameUser, i, &client, hostRecord)) WriteShapeRecord(stream, &next, &client, hostRecord);
+        }
         patriarch.End();
     }
     if (background && background->present) {
@@ -267,11 +274,20 @@ int DrawingWriter::WriteShape(MemoryWriter* stream, uint32_t firstShapeId, uint3
         baseline.Flag(flag::fLine).Set(0);
         if (type >= 50) baseline.Flag(flag::pictureActive).Set(1);
     }
+    // A linked text frame names its successor's shape number, which the
+    // host keeps on the successor's item.
+    if (object->hostItem && object->Kind() != kDrawGroupKind) {
+        int tag = 0;
+        if (HostGetLinkedItem(object->hostItem, 2, &tag) && tag) object->nextTextBox = tag;
+    }
     const int32_t mode = !topLevel ? kAnchorModeChild : standAlone ? kAnchorModeRectangle : kAnchorModeClient;
     set.spid = int32_t(shapeIds.FindId(object));
     ObjectToShapeProperties(&set, object, mode, &pictures);
+    if (DrawObject* master = masterOf ? masterOf(masterUser, object) : nullptr)
+        if (const uint32_t id = shapeIds.FindId(master)) set.Slot(prop::hspMaster)->Set(int32_t(id));
     StoreU32(set.client.bytes + 2, uint32_t(set.spid) - firstShapeId);
     if (object->hostItem && textIdOf) set.Slot(prop::lTxid)->Set(textIdOf(textIdUser, object->hostItem));
+    if (type >= 50 && type <= 58 && oleIdOf) set.Slot(prop::pictureId)->Set(oleIdOf(oleIdUser, set.oleItem, set.oleStorage));
     const bool group = object->Kind() == kDrawGroupKind;
     EscherRecordWriter sp;
     sp.Begin(stream, fbt::SpContainer, 15, 0);
@@ -282,6 +298,18 @@ int DrawingWriter::WriteShape(MemoryWriter* stream, uint32_t firstShapeId, uint3
     if (set.Value(prop::hspMaster)) flags |= kShapeHaveMaster;
     WriteWords(stream, fbt::FSP, 2, uint16_t(set.spt), {(*nextShapeId)++, flags});
     WritePropertyRecords(stream, set, &baseline, standAlone);
+    if (extraRecordOf) {
+        MemoryWriter body;
+        uint16_t recordType = 0, version = 0, instance = 0;
+        if (extraRecordOf(extraRecordUser, object->hostItemData, &recordType, &version, &instance, &body)) {
+            const uint8_t* bytes = nullptr;
+            const int32_t n = body.GetData(&bytes, 0);
+            EscherRecordWriter extra;
+            extra.Begin(stream, recordType, version, instance);
+            stream->Write(bytes, n);
+            extra.End();
+        }
+    }
     switch (set.anchorKind) {
         case kAnchorModeRectangle:
         case kAnchorModeChild:
@@ -304,6 +332,35 @@ int DrawingWriter::WriteShape(MemoryWriter* stream, uint32_t firstShapeId, uint3
         WriteShapeText(stream, &set, object);
     }
     if ((set.shapeFlags & kShapeOle) && set.oleItem) WriteOleData(stream, &set, object);
+    sp.End();
+    return 1;
+}
+
+int DrawingWriter::WriteShapeRecord(MemoryWriter* stream, uint32_t* nextShapeId, ShapeClientRecord* client,
+                                    const uint8_t* hostRecord) {
+    StoreU32(client->bytes + 2, uint32_t(extraFrameIds++));
+    StoreU16(client->bytes + 6, uint16_t(LoadU16(client->bytes + 6) | 0x20));
+    EscherRecordWriter sp;
+    sp.Begin(stream, fbt::SpContainer, 15, 0);
+    WriteWords(stream, fbt::FSP, 2, 201, {(*nextShapeId)++, kShapeHaveAnchor | kShapeHaveSpt});
+    {
+        // Locked text and turn, automatic margins, no fill, no line, shown.
+        static const struct { uint16_t id; uint32_t value; } kEntries[] = {
+            {127, 0x01040104}, {191, 0x00080008}, {447, 0x00100000}, {511, 0x00080000}, {959, 0x000A0000}};
+        EscherRecordWriter opt;
+        opt.Begin(stream, fbt::FOPT, 3, 5);
+        for (const auto& e : kEntries) stream->WriteU16(e.id), stream->WriteU32(e.value);
+        opt.End();
+    }
+    if (hostRecord) {
+        EscherRecordWriter anchor;
+        anchor.Begin(stream, fbt::ClientAnchor, 0, 0);
+        stream->Write(hostRecord, kHostItemDataBytes);
+        anchor.End();
+    }
+    ShapePropertySet set;
+    set.client = *client;
+    WriteClientData(stream, &set, nullptr);
     sp.End();
     return 1;
 }
@@ -331,9 +388,17 @@ void DrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet*, Draw
     }
 }
 
-void DrawingWriter::WriteOleData(MemoryWriter*, ShapePropertySet*, DrawObject*) {
-    // The live OLE object is the OLE layer's; its presentation picture
-    // travels in the picture store.
+void DrawingWriter::WriteOleData(MemoryWriter* stream, ShapePropertySet* set, DrawObject*) {
+    EscherRecordWriter r;
+    r.Begin(stream, fbt::OleObject, 0, 0);
+    WriteOleObjectData(stream, static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem), 0);
+    r.End();
+}
+
+void AssignHostShapeIds(const DrawingObjects& objects, int32_t drawingIndex) {
+    uint32_t number = uint32_t(drawingIndex + 1) * kFirstShapeIdStep + 1;
+    for (int32_t i = 0; i < objects.count; ++i)
+        VisitTree(objects.objects[i], [&](DrawObject* o) { if (o->hostItem) HostSetItemTag(o->hostItem, int(number)); ++number; }, 0);
 }
 
 int WriteTextAsRtf(MemoryWriter* stream, const wchar_t* text) {
@@ -365,10 +430,8 @@ int WriteDrawingStream(MemoryWriter* stream, const DrawingObjects& objects) {
     writer.standAlone = 1;
     const int32_t shapeCount = writer.GatherPictures(objects) + 1;
     // The host learns each object's shape number, for the links of text frames.
-    uint32_t number = kFirstShapeIdStep + 1;
-    for (int32_t i = 0; i < objects.count; ++i)
-        VisitTree(objects.objects[i], [&](DrawObject* o) { if (o->hostItem) HostSetItemTag(o->hostItem, int(number)); ++number; }, 0);
+    AssignHostShapeIds(objects, 0);
     writer.WriteDrawingGroup(stream, 1, &shapeCount, writer.pictures.GetCount());
-    writer.WriteDrawing(stream, objects, 1, kFirstShapeIdStep, shapeCount, nullptr);
+    writer.WriteDrawing(stream, objects, 0, 1, kFirstShapeIdStep, shapeCount, nullptr);
     return 1;
 }

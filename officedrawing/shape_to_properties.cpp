@@ -11,6 +11,7 @@
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
+#include "drawing/objects/ole_frame.h"
 #include "drawing/objects/picture_frame.h"
 #include "drawing/objects/text_effect.h"
 #include "officedrawing/blip_store.h"
@@ -546,7 +547,22 @@ void ObjectToShapeProperties(ShapePropertySet* set, DrawObject* object, int32_t 
         TextEffectProperties(set, effect);
     } else if (PictureFrameObject* frame = AsPictureFrame(object)) {
         PictureProperties(set, frame, store);
-        if (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast) Put(set, prop::pictureId, int32_t(object->id));
+        OleFrameObject* ole = type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast ? AsOleFrame(object) : nullptr;
+        if (ole && ole->item && ole->container) {
+            // A live object travels with its data: the set names it, not owning it.
+            const int32_t handle = int32_t(reinterpret_cast<intptr_t>(ole->item));
+            set->shapeFlags |= kShapeOle;
+            set->oleStorage = ole->container;
+            set->oleItem = ole->item;
+            set->oleOwned = 0;
+            StoreU32(set->client.bytes + 10, uint32_t(handle));
+            StoreU32(set->client.bytes + 14, 1);
+            StoreU32(set->client.bytes + 18, ole->IsShownAsIcon() ? 1 : 0);
+            PutFlag(set, flag::fOleIcon, ole->IsShownAsIcon() != 0);
+            Put(set, prop::pictureId, handle);
+        } else if (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast) {
+            Put(set, prop::pictureId, int32_t(object->id));
+        }
     } else if (type == kTypeTextBox) {
         set->spt = 202;
     } else if (type >= 100) {

@@ -7,7 +7,9 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/text_effect.h"
+#include "drawing/forms/form_controls.h"
 #include "drawing/host/drawing_host.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/shape_to_properties.h"
@@ -17,15 +19,37 @@ namespace {
 
 constexpr uint32_t kIdStep = 1024;
 
-void NumberObjects(DrawObject* object, uint32_t* number, int depth) {
-    if (object->hostItem) HostSetItemTag(object->hostItem, int(*number));
-    ++*number;
-    if (object->Kind() != kDrawGroupKind || depth >= kMaxContainerNesting) return;
-    auto* group = static_cast<GroupObject*>(object);
-    for (int i = 0; i < group->MemberCount(); ++i) NumberObjects(group->Member(i), number, depth + 1);
+DrawingObjects ObjectsOf(const DrawingPage* page) { return DrawingObjects{page->objects, page->count}; }
+
+// The form-control record of an object: the caption in caption mode, else
+// the button's or the list's values; the attributes in both.
+std::shared_ptr<FormControlRecord> ControlRecordOf(DrawObject* object, const ShapePropertySet* set, bool captionMode) {
+    auto* control = dynamic_cast<FormControlObject*>(object);
+    if (!control) return nullptr;
+    auto record = std::make_shared<FormControlRecord>();
+    std::memcpy(record->attributes, set->controlRecord, sizeof record->attributes);
+    if (captionMode) {
+        if (const wchar_t* caption = control->caption.GetText()) record->caption = caption;
+    } else if (auto* box = dynamic_cast<CheckBoxFormControl*>(control)) {
+        record->state = box->checked;
+        record->inverted = box->defined ? 0 : 1;
+    } else if (auto* list = dynamic_cast<ListFormControl*>(control)) {
+        record->state = list->selection;
+        record->selection = list->selection;
+        record->further = list->dropDownLines;
+        if (list->items.GetCount() > 0) {
+            MemoryWriter bytes;
+            if (list->items.Write(&bytes)) {
+                const uint8_t* data = nullptr;
+                const int32_t n = bytes.GetData(&data, 0);
+                record->itemList.assign(data, data + n);
+            }
+        }
+    }
+    return record;
 }
 
-DrawingObjects ObjectsOf(const DrawingPage* page) { return DrawingObjects{page->objects, page->count}; }
+bool IsCaptionType(int32_t type) { return type == 20 || type == 22 || type == 23 || type == 24 || type == 27; }
 
 }  // namespace
 
@@ -50,8 +74,7 @@ void WordDrawingWriter::Prepare(uint32_t firstIdBase) {
         const int32_t objects = GatherPictures(ObjectsOf(p.page));
         p.shapeCount = objects + p.extraFrames + 1;
         p.prepared = true;
-        uint32_t number = (uint32_t(drawingCount_) + 1) * kIdStep + 1;
-        for (int32_t i = 0; i < p.page->count; ++i) NumberObjects(p.page->objects[i], &number, 0);
+        AssignHostShapeIds(ObjectsOf(p.page), drawingCount_);
         ++drawingCount_;
     }
     extraFrameIds = firstIdBase;
@@ -89,7 +112,10 @@ int WordDrawingWriter::WriteDrawingGroup(DrawingSink sink, void* user) {
     return 1;
 }
 
-int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* user) {
+int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* user,
+                                    int (*provider)(void*, int32_t, ShapeClientRecord*, uint8_t*), void* providerUser) {
+    textFrameOf = provider;
+    textFrameUser = providerUser;
     int32_t index = 0;
     const Page* found = nullptr;
     for (const Page& p : pages_) {
@@ -103,8 +129,8 @@ int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* u
     if (!found) return 0;
     records_.clear();
     MemoryWriter scratch;
-    DrawingWriter::WriteDrawing(&scratch, ObjectsOf(page), index + 1, (uint32_t(index) + 1) * kIdStep,
-                                found->shapeCount, nullptr);
+    DrawingWriter::WriteDrawing(&scratch, ObjectsOf(page), found->extraFrames, index + 1,
+                                (uint32_t(index) + 1) * kIdStep, found->shapeCount, nullptr);
     const uint8_t* bytes = nullptr;
     const int32_t n = scratch.GetData(&bytes, 0);
     int32_t from = 0;
@@ -118,7 +144,7 @@ int WordDrawingWriter::WriteDrawing(DrawingPage* page, DrawingSink sink, void* u
     return 1;
 }
 
-void WordDrawingWriter::WriteClientData(MemoryWriter* stream, ShapePropertySet* set, DrawObject*) {
+void WordDrawingWriter::WriteClientData(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) {
     EscherRecordWriter r;
     r.Begin(stream, fbt::ClientData, 0, 0);
     stream->WriteU32(1);
@@ -126,12 +152,14 @@ void WordDrawingWriter::WriteClientData(MemoryWriter* stream, ShapePropertySet* 
     DrawingExportObject record;
     record.position = stream->GetSize();
     record.client = set->client;
+    if (object && object->GetTypeCode() >= 20 && object->GetTypeCode() <= 29)
+        record.control = ControlRecordOf(object, set, false);
     records_.push_back(std::move(record));
 }
 
 void WordDrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) {
     const int32_t type = object->GetTypeCode();
-    const bool caption = type == 20 || type == 22 || type == 23 || type == 24 || type == 27;
+    const bool caption = IsCaptionType(type);
     if (!caption && !object->hostItem) return;
     EscherRecordWriter r;
     r.Begin(stream, fbt::ClientTextbox, 0, 0);
@@ -141,14 +169,24 @@ void WordDrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet* s
     record.position = stream->GetSize();
     record.client = set->client;
     record.hostValue = object->hostItem;
+    if (caption) {
+        record.control = ControlRecordOf(object, set, true);
+        if (record.control) record.hostValue = record.control.get();
+    }
     records_.push_back(std::move(record));
 }
 
 void WordDrawingWriter::WriteOleData(MemoryWriter* stream, ShapePropertySet* set, DrawObject*) {
-    // The object's data goes beside the stream, with the Word writer's
+    // The object's data goes beside the stream, to the Word writer's
     // object pool.
     DrawingExportObject record;
     record.position = stream->GetSize();
     record.client = set->client;
+    MemoryWriter data;
+    if (WriteOleObjectData(&data, static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem), 0)) {
+        const uint8_t* bytes = nullptr;
+        const int32_t n = data.GetData(&bytes, 0);
+        record.oleData.assign(bytes, bytes + n);
+    }
     records_.push_back(std::move(record));
 }

@@ -5,6 +5,8 @@
 // handed to the caller's sink at the place of the stream where it belongs.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "officedrawing/drawing_writer.h"
@@ -12,11 +14,26 @@
 struct DrawingContainer;
 struct DrawingPage;
 
+// What a form control's shape carries beside the stream: the caption
+// (caption types), else a check box's state and inverted flag or a list's
+// selection, further value and item list; and the control's attributes.
+struct FormControlRecord {
+    std::vector<uint8_t> itemList;
+    std::wstring caption;
+    uint8_t attributes[kControlFontAttributesBytes] = {};
+    int32_t inverted = 0;
+    int32_t state = 0;
+    int32_t selection = 0;
+    int32_t further = 0;
+};
+
 // What the Word writer keeps beside the stream for one shape.
 struct DrawingExportObject {
     int32_t position = 0;  // the drawing's byte count when it was made
     ShapeClientRecord client = {};
-    const void* hostValue = nullptr;  // the shape's host item
+    // The shape's host item, or the form-control record holding a caption.
+    const void* hostValue = nullptr;
+    std::shared_ptr<FormControlRecord> control;
     std::vector<uint8_t> oleData;
 };
 
@@ -36,16 +53,15 @@ public:
     void Prepare(uint32_t firstIdBase);
     int HasDrawings() const;
     int WriteDrawingGroup(DrawingSink sink, void* user);
-    // 0 when the page was never prepared.
-    int WriteDrawing(DrawingPage* page, DrawingSink sink, void* user);
+    // 0 when the page was never prepared. The provider (or none) gives the
+    // page's extra text frames.
+    int WriteDrawing(DrawingPage* page, DrawingSink sink, void* user,
+                     int (*provider)(void*, int32_t, ShapeClientRecord*, uint8_t*) = nullptr,
+                     void* providerUser = nullptr);
 
     void WriteClientData(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) override;
     void WriteShapeText(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) override;
     void WriteOleData(MemoryWriter* stream, ShapePropertySet* set, DrawObject* object) override;
-
-    // The next local id of an extra text frame (not written yet: the Word
-    // writer gives no text-frame provider).
-    uint32_t extraFrameIds = 0;
 
 private:
     struct Page {

@@ -179,5 +179,6 @@ void InstallOleObjectHooks() {
     };
     h.setCacheData = SetObjectCacheData;
     h.setSiteData = SetObjectSiteData;
+    h.removeSite = RemoveDocumentOleObject;
     h.drawObject = DrawDocumentOleObject;
 }

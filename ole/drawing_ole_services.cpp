@@ -73,6 +73,33 @@ OleObjectSite* SiteFromPool(OleContainer* container, const wchar_t* path, const 
     return site;
 }
 
+}  // namespace
+
+int WriteOleObjectToFile(OleContainer* container, OleObjectSite* site, const wchar_t* path) {
+    FileObject* file = path ? FileOpen(path, L"ws") : nullptr;
+    if (!file) return 0;
+    // The copy lives in a container of its own, so saving it moves no
+    // storage of the document's.
+    OleContainer* scratch = CreateDocumentContainer(nullptr, L"", nullptr);
+    if (!scratch) {
+        FileClose(file);
+        return 0;
+    }
+    int result = 1;
+    if (site) {
+        if (OleObjectSite* copy = AddObjectSiteCopy(container, site, scratch)) {
+            if (SaveObjectSite(scratch, copy, file)) FileCommit(file);
+            else result = 0;
+        }
+    }
+    RemoveAllOleObjects(scratch);
+    ReleaseContainer(scratch);
+    FileClose(file);
+    return result;
+}
+
+namespace {
+
 // The drawing container's own notification, behind ours.
 DrawingOleNotify gDrawingNotify = nullptr;
 
@@ -117,7 +144,7 @@ void InstallDrawingOleServices() {
     clipboard.copyOleObject = CopyObjectToClipboard;
     clipboard.pasteOleObject = PasteOleObject;
     clipboard.removeOleObject = RemoveOleObject;
-    SetOleStreamHooks({ImportFromStream, ExportToStream, SiteFromPool});
+    SetOleStreamHooks({ImportFromStream, ExportToStream, SiteFromPool, WriteOleObjectToFile});
     OleFrameServices frame{};
     frame.removeObject = RemoveOleObject;
     frame.getExtent = GetOleObjectExtent;

@@ -70,7 +70,7 @@ int PlaceholderIndex(const wchar_t* name, int length) {
 }
 
 // The applicable resolution command of a row.
-const wchar_t* ResolutionCommand(const FaxDriverEntry* row, const FaxRecipientList* set) {
+const wchar_t* ResolutionCommand(const FaxDriverEntry* row, const FaxRecipientSet* set) {
     return set && (set->flags & kFaxFineResolution) ? row->fineCommand : row->normalCommand;
 }
 
@@ -217,10 +217,10 @@ int GetFaxProgramSwitch() {
 
 void SetFaxProgramSwitch(int on) { gFaxSwitch = on ? 1 : 0; }
 
-FaxRecipientList* EnsureFaxRecipientSet(Document* doc) {
+FaxRecipientSet* EnsureFaxRecipientSet(Document* doc) {
     DocumentFieldData* fields = DocumentFields(doc);
     if (!fields) return nullptr;
-    FaxRecipientList* set = &fields->fax;
+    FaxRecipientSet* set = &fields->fax;
     if (set->count >= kFaxStrings && set->lengths && set->texts) return set;
     // A stored set of fewer strings grows to the full one, keeping its texts.
     auto* lengths = static_cast<uint16_t*>(AllocMem(2 * kFaxStrings * sizeof(uint16_t)));
@@ -245,12 +245,12 @@ FaxRecipientList* EnsureFaxRecipientSet(Document* doc) {
     return set;
 }
 
-const FaxRecipientList* FindFaxRecipientSet(const Document* doc) {
+const FaxRecipientSet* FindFaxRecipientSet(const Document* doc) {
     const DocumentFieldData* fields = FindDocumentFields(doc);
     return fields && fields->fax.count ? &fields->fax : nullptr;
 }
 
-int SetFaxRecipientString(FaxRecipientList* set, const wchar_t* text, int length, int index, bool asTemplate) {
+int SetFaxRecipientString(FaxRecipientSet* set, const wchar_t* text, int length, int index, bool asTemplate) {
     if (!set || set->count < kFaxStrings || index < 0 || index >= kFaxStrings) return 0;
     const int at = index + (asTemplate ? kFaxStrings : 0);
     FreeMem(set->texts[at]);
@@ -266,13 +266,13 @@ int SetFaxRecipientString(FaxRecipientList* set, const wchar_t* text, int length
     return 1;
 }
 
-const wchar_t* GetFaxRecipientString(const FaxRecipientList* set, int index) {
+const wchar_t* GetFaxRecipientString(const FaxRecipientSet* set, int index) {
     if (!set || !set->texts || index < 0 || index >= 2 * set->count || !set->lengths[index]) return nullptr;
     return set->texts[index];
 }
 
 int FillFaxRecipient(Document* doc, bool alsoTemplates) {
-    FaxRecipientList* set = EnsureFaxRecipientSet(doc);
+    FaxRecipientSet* set = EnsureFaxRecipientSet(doc);
     if (!set) return 0;
     for (int i = 0; i < 6; ++i) {
         const wchar_t* templ = GetFaxRecipientString(set, kFaxStrings + i);
@@ -287,7 +287,7 @@ int FillFaxRecipient(Document* doc, bool alsoTemplates) {
     return 0;
 }
 
-int ApplyStoredFaxPages(FaxRecipientList* set, int32_t* firstPage, int32_t* lastPage, int32_t* printDrawings) {
+int ApplyStoredFaxPages(FaxRecipientSet* set, int32_t* firstPage, int32_t* lastPage, int32_t* printDrawings) {
     const wchar_t* range = GetFaxRecipientString(set, kFaxStoredRange);
     if (set && (set->flags & kFaxStoredPages) && range && set->lengths[kFaxStoredRange] >= 3) {
         *firstPage = range[0];
@@ -308,7 +308,7 @@ int IsSimpleText(wchar_t* text) {
     return same ? 1 : 0;
 }
 
-void ExpandFaxPlaceholders(wchar_t* out, int capacity, const wchar_t* p, const FaxRecipientList* set) {
+void ExpandFaxPlaceholders(wchar_t* out, int capacity, const wchar_t* p, const FaxRecipientSet* set) {
     int n = 0;
     out[0] = 0;
     const bool haveStrings = set && set->texts && set->count >= kFaxStrings;
@@ -346,7 +346,7 @@ void ExpandFaxPlaceholders(wchar_t* out, int capacity, const wchar_t* p, const F
     }
 }
 
-int ExpandFaxCommand(DeviceContext* dc, const wchar_t* printerName, const FaxRecipientList* set, int) {
+int ExpandFaxCommand(DeviceContext* dc, const wchar_t* printerName, const FaxRecipientSet* set, int) {
     if (!GetFaxProgramSwitch()) return 0;
     const FaxDriverEntry* row = LookupFaxDriverEntry(printerName);
     wchar_t expanded[kTemplateRoom], command[kCommandRoom];

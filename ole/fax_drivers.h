@@ -8,7 +8,7 @@
 
 struct Document;
 struct DeviceContext;
-struct FaxRecipientList;
+struct FaxRecipientSet;
 
 // How a driver's fax software takes the recipient.
 enum FaxMethod : uint32_t {
@@ -63,14 +63,14 @@ void SetFaxProgramSwitch(int on);
 
 // The document's recipient set, made with 8 strings per half when it has
 // none; null without memory.
-FaxRecipientList* EnsureFaxRecipientSet(Document* doc);
+FaxRecipientSet* EnsureFaxRecipientSet(Document* doc);
 // The document's set when it has one.
-const FaxRecipientList* FindFaxRecipientSet(const Document* doc);
+const FaxRecipientSet* FindFaxRecipientSet(const Document* doc);
 // Replaces string index (of the templates when asTemplate is set); 0
 // without memory (the string is then missing).
-int SetFaxRecipientString(FaxRecipientList* set, const wchar_t* text, int length, int index, bool asTemplate);
+int SetFaxRecipientString(FaxRecipientSet* set, const wchar_t* text, int length, int index, bool asTemplate);
 // The value string index (null when missing).
-const wchar_t* GetFaxRecipientString(const FaxRecipientList* set, int index);
+const wchar_t* GetFaxRecipientString(const FaxRecipientSet* set, int index);
 // The six values from their templates through the merge fields of the
 // document's current record (at most 99 characters); alsoTemplates makes
 // the results the templates too.
@@ -79,10 +79,10 @@ int FillFaxRecipient(Document* doc, bool alsoTemplates);
 int IsSimpleText(wchar_t* text);
 // Takes a stored page range into the print settings' first page, last
 // page and print-drawings fields (and forgets it); 1.
-int ApplyStoredFaxPages(FaxRecipientList* set, int32_t* firstPage, int32_t* lastPage, int32_t* printDrawings);
+int ApplyStoredFaxPages(FaxRecipientSet* set, int32_t* firstPage, int32_t* lastPage, int32_t* printDrawings);
 // Copies the template with the set's {$Name} and {$Name|format}
 // placeholders replaced (the "{{" escape gives "{").
-void ExpandFaxPlaceholders(wchar_t* output, int capacity, const wchar_t* templateText, const FaxRecipientList* set);
+void ExpandFaxPlaceholders(wchar_t* output, int capacity, const wchar_t* templateText, const FaxRecipientSet* set);
 // A value rewritten by a placeholder's format: "L n" cuts it to n
 // characters, "X" writes a telephone number in its international form,
 // anything else is a date or time picture ("dd.mm.yy", "hh:mm:ss").
@@ -93,5 +93,5 @@ const wchar_t* ParseLeadingNumber(int* value, const wchar_t* text);
 
 // Puts the driver's command for the recipients into the page being printed
 // on dc (the switch off or nothing to put: 0 or 1 as the method says).
-int ExpandFaxCommand(DeviceContext* dc, const wchar_t* printerName, const FaxRecipientList* set, int unused);
+int ExpandFaxCommand(DeviceContext* dc, const wchar_t* printerName, const FaxRecipientSet* set, int unused);
 

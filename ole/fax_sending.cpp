@@ -75,7 +75,7 @@ void NotifyChanged(HWND dialog, int id) {
 }
 
 void LoadEdits(HWND dialog, const FaxDialogRun* run) {
-    const FaxRecipientList* set = FindFaxRecipientSet(run->doc);
+    const FaxRecipientSet* set = FindFaxRecipientSet(run->doc);
     const int half = (run->flags & kFaxDialogTemplates) ? kFaxStrings : 0;
     for (int i = 0; i < kEditCount; ++i) {
         const wchar_t* text = GetFaxRecipientString(set, half + i);
@@ -237,7 +237,7 @@ std::wstring CommandItem(const std::wstring& command, bool once) {
     return open == std::wstring::npos ? command : command.substr(0, open);
 }
 
-void SendDdeCommand(HCONV conversation, const std::wstring& command, const FaxRecipientList* set,
+void SendDdeCommand(HCONV conversation, const std::wstring& command, const FaxRecipientSet* set,
                     const wchar_t* service, bool once, bool* keep) {
     if (command.empty()) return;
     if (Poke(conversation, CommandItem(command, once).c_str(), command.c_str())) return;
@@ -293,12 +293,22 @@ void FillSendWindow(const wchar_t* number) {
     for (int i = 0; i < kWindowTries && IsWindow(window); ++i) Sleep(kWindowPause);
 }
 
+// The edits' texts go back into the chosen half of the set.
+void StoreFaxDialogFields(Document* doc, FaxRecipientSet* set, const DialogItem* items, int count, int flags) {
+    if (!(flags & kFaxDialogSending) && (flags & kFaxDialogEdited)) doc->modified = 1;
+    const bool templates = (flags & kFaxDialogTemplates) != 0;
+    for (int i = 0; i < kEditCount && i < count; ++i) {
+        const wchar_t* text = items[i].text ? items[i].text : L"";
+        SetFaxRecipientString(set, text, int(wcslen(text)) + 1, i, templates);
+    }
+}
+
 }  // namespace
 
 void SetFaxDdeClient(const FaxDdeClient& client) { gDde = client; }
 
 int RunFaxDialog(HWND owner, Document* doc, int flags) {
-    FaxRecipientList* set = EnsureFaxRecipientSet(doc);
+    FaxRecipientSet* set = EnsureFaxRecipientSet(doc);
     if (!set) return 0;
     int count = 0;
     DialogItem* items = LoadDialogTemplate(App().instance, kFaxDialogTemplate, &count);
@@ -313,14 +323,7 @@ int RunFaxDialog(HWND owner, Document* doc, int flags) {
     FaxDialogRun run = {doc, flags, kFaxEditNumber};
     const int result = RunDialogTemplate(App().instance, kFaxDialogTemplate, owner, FaxDialogProc, items, count,
                                          reinterpret_cast<uintptr_t>(&run));
-    if (result == 1) {
-        // The edits' texts go back into the chosen half of the set.
-        if (!(run.flags & kFaxDialogSending) && (run.flags & kFaxDialogEdited)) doc->modified = 1;
-        for (int i = 0; i < kEditCount && i < count; ++i) {
-            const wchar_t* text = items[i].text ? items[i].text : L"";
-            SetFaxRecipientString(set, text, int(wcslen(text)) + 1, i, half != 0);
-        }
-    }
+    if (result == 1) StoreFaxDialogFields(doc, set, items, count, run.flags);
     FreeMem(items);
     return result;
 }
@@ -347,7 +350,7 @@ int SendFaxByMail(HWND, Document*, const wchar_t*, const PrintSettings*, MapiSes
     return 0;
 }
 
-int SendFaxByDde(const FaxRecipientList* set, const wchar_t* command, const FaxDriverEntry* row) {
+int SendFaxByDde(const FaxRecipientSet* set, const wchar_t* command, const FaxDriverEntry* row) {
     if (!gDde.connect || !gDde.instance) return 0;
     const bool once = row->method == kFaxDdeOnce;
     bool keep = row->method == kFaxDdeKept;
@@ -383,7 +386,7 @@ int SendFaxByDde(const FaxRecipientList* set, const wchar_t* command, const FaxD
 int SendFaxRecipient(HWND progress, const wchar_t* printerName, Document* doc, const PrintSettings* settings,
                      MapiSession* mail) {
     const FaxDriverEntry* row = LookupFaxDriverEntry(printerName);
-    const FaxRecipientList* set = FindFaxRecipientSet(doc);
+    const FaxRecipientSet* set = FindFaxRecipientSet(doc);
     wchar_t expanded[kCommandRoom];
     ExpandFaxPlaceholders(expanded, kCommandRoom, row->commandTemplate, set);
     switch (row->method) {

@@ -10,7 +10,7 @@
 
 struct Document;
 struct FaxDriverEntry;
-struct FaxRecipientList;
+struct FaxRecipientSet;
 struct PrintSettings;
 
 constexpr int kFaxDialogTemplate = 11044;
@@ -66,7 +66,7 @@ int SendFaxByMail(HWND progress, Document* doc, const wchar_t* text, const Print
                   MapiSession* mail);
 // The recipient and resolution commands poked to the fax program; 1 when a
 // conversation was made.
-int SendFaxByDde(const FaxRecipientList* set, const wchar_t* command, const FaxDriverEntry* row);
+int SendFaxByDde(const FaxRecipientSet* set, const wchar_t* command, const FaxDriverEntry* row);
 // After each fax job has been closed.
 void FinishFaxSend(const wchar_t* printerName, Document* doc);
 

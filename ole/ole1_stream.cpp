@@ -23,7 +23,7 @@ void BuildOle1Trailer(REFCLSID classId, BYTE out[kOle1TrailerSize]) {
 
 OleObjectSite* ImportOle1Object(OleContainer* container, LPOLESTREAM stream, int typeCode) {
     if (!container || !container->poolStorage || !stream) return nullptr;
-    auto* site = static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite)));
+    auto* site = NewObjectSite();
     OleObjectState* state = site ? NewObjectState(container) : nullptr;
     if (!state) {
         FreeOleRecord(site);

@@ -156,7 +156,7 @@ BOOL OnPendingMessage(MSG* message) {
     return FALSE;
 }
 
-void SetOleFrameWindow(HWND frame) { gState.frameWindow = frame; }
+void SetOleContainerFrame(HWND frame) { gState.frameWindow = frame; }
 
 void TerminateOle() {
     if (gState.messageFilter) {

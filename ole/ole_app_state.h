@@ -62,7 +62,7 @@ const wchar_t* GetOleAppTitle();
 
 int InitDocumentLinkSource(HINSTANCE instance, REFCLSID linkSourceClass, int titleTextId);
 int InitOle(OleAppState* state, HINSTANCE instance);
-void SetOleFrameWindow(HWND frame);
+void SetOleContainerFrame(HWND frame);
 void TerminateOle();
 void BeginOleModal(OleAppState* state);
 void EndOleModal(OleAppState* state);

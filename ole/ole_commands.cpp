@@ -7,6 +7,7 @@
 #include "ole/ole_app_state.h"
 #include "ole/ole_client_site.h"
 #include "ole/ole_container.h"
+#include "ole/ole_link_dialogs.h"
 #include "ole/ole_object_life.h"
 #include "ole/ole_object_site.h"
 #include "ole/ole_support.h"
@@ -23,6 +24,12 @@ constexpr int kMaxListedFormats = 20;
 template <typename Function>
 Function DialogFunction(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(OleDialog(name)));
+}
+
+// A dialog the system's library lacks (absent, or a stub that says the
+// call is not implemented): the program's own stands in.
+bool SystemDialogMissing(bool present, UINT result) {
+    return !present || (result == OLEUI_FALSE && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED);
 }
 
 // The dialogs' hooks: centred on the screen; help answered with the
@@ -90,8 +97,6 @@ private:
     CLSID classId;
 };
 
-OleObjectSite* NewSite() { return static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite))); }
-
 // The first offered entry of the application's paste list, or -1.
 int BestPasteEntry(IDataObject* data) {
     OleAppState& app = GetOleAppState();
@@ -102,7 +107,7 @@ OleObjectSite* CreateSiteFromData(OleContainer* container, IDataObject* data, in
                                   HGLOBAL iconPicture) {
     wchar_t name[kStorageNameUnits];
     MakeUniqueStorageName(container, name);
-    OleObjectSite* site = NewSite();
+    OleObjectSite* site = NewObjectSite();
     if (!site) return nullptr;
     OleObjectState* state = CreateOleObjectFromData(container, data, kind, format, icon, iconPicture, name);
     if (!state) {
@@ -120,7 +125,7 @@ OleObjectSite* CreateChosenObject(OleContainer* container, int kind, REFCLSID cl
     OleWaitCursor wait;
     wchar_t name[kStorageNameUnits];
     MakeUniqueStorageName(container, name);
-    OleObjectSite* site = NewSite();
+    OleObjectSite* site = NewObjectSite();
     OleObjectState* state = site ? CreateOleObject(kind, container, classId, file, icon, iconPicture, name) : nullptr;
     FreeMetafilePicture(iconPicture);
     OleAppState& app = GetOleAppState();
@@ -309,7 +314,9 @@ UINT RunEditLinksDialog(HWND owner, OleContainer* container) {
     el.lpOleUILinkContainer = GetLinkContainer(container);
     OleAppState& app = GetOleAppState();
     BeginOleModal(&app);
-    const UINT result = dialog ? dialog(&el) : 0;
+    SetLastError(0);
+    UINT result = dialog ? dialog(&el) : OLEUI_FALSE;
+    if (SystemDialogMissing(dialog != nullptr, result)) result = RunOwnEditLinksDialog(&el);
     EndOleModal(&app);
     if (result) SetContainerDirty(container, 1);
     return result;
@@ -357,7 +364,9 @@ int ConvertState(HWND owner, OleContainer* container, OleObjectState* state, int
         cv.hMetaPict = GetDataHandle(data, CF_METAFILEPICT, DVASPECT_ICON, TYMED_MFPICT, &iconMedium);
     const auto dialog = DialogFunction<UINT(WINAPI*)(LPOLEUICONVERTW)>("OleUIConvertW");
     BeginOleModal(&app);
-    const UINT result = dialog ? dialog(&cv) : OLEUI_CANCEL;
+    SetLastError(0);
+    UINT result = dialog ? dialog(&cv) : OLEUI_FALSE;
+    if (SystemDialogMissing(dialog != nullptr, result)) result = RunOwnConvertDialog(&cv);
     EndOleModal(&app);
     OleWaitCursor wait;
     int done = 0;
@@ -433,8 +442,9 @@ int ConvertState(HWND owner, OleContainer* container, OleObjectState* state, int
     if (data) data->Release();
     CoTaskMemFree(label);
     CoTaskMemFree(userType);
+    // The dialog may have put a new icon in place of the object's.
+    if (cv.hMetaPict && (!iconMedium.tymed || cv.hMetaPict != iconMedium.hGlobal)) FreeMetafilePicture(cv.hMetaPict);
     if (iconMedium.tymed) ReleaseStgMedium(&iconMedium);
-    else if (cv.hMetaPict) FreeMetafilePicture(cv.hMetaPict);
     if (failed) ShowOleMessage(&app, errorText);
     return done;
 }

@@ -34,9 +34,6 @@ bool IsSystemCompoundFile(const FileObject* file) {
     return file && file->kind == kFileKindStorageStream && file->storage;
 }
 
-// A zero-filled new site, or null.
-OleObjectSite* NewSite() { return static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite))); }
-
 // Copies a whole storage into a new child of `parent` and commits it.
 HRESULT CopyIntoChild(IStorage* source, IStorage* parent, const wchar_t* name, DWORD mode) {
     IStorage* child = nullptr;
@@ -97,7 +94,7 @@ bool TakeStorageFromFile(OleContainer* container, OleObjectState* state, IStorag
 
 OleObjectSite* ReadSite(OleContainer* container, FileObject* source, const char* name) {
     if (!container || !IsSystemCompoundFile(source)) return nullptr;
-    OleObjectSite* site = NewSite();
+    OleObjectSite* site = NewObjectSite();
     OleObjectState* state = site ? NewObjectState(container) : nullptr;
     if (!state) {
         FreeOleRecord(site);
@@ -108,20 +105,12 @@ OleObjectSite* ReadSite(OleContainer* container, FileObject* source, const char*
         std::strncpy(reinterpret_cast<char*>(bytes), name, kStorageNameUnits - 1);
         WidenStoredName(bytes, kStorageNameUnits, state->storageName);
     } else {
-        uint8_t record[kObjectSiteRecordSize];
-        if (FileSeek(source, 0, 0) < 0 || FileRead(record, 1, kObjectSiteRecordSize, source) != kObjectSiteRecordSize) {
+        uint8_t bytes[kObjectSiteRecordSize];
+        if (FileSeek(source, 0, 0) < 0 || FileRead(bytes, 1, kObjectSiteRecordSize, source) != kObjectSiteRecordSize) {
             DiscardSiteAndState(site, state);
             return nullptr;
         }
-        WidenStoredName(record, 32, state->storageName);
-        state->hasItemMoniker = LoadU16(record + 32);
-        const int32_t aspect = int32_t(LoadU32(record + 34));
-        state->drawAspect = aspect == DVASPECT_ICON ? DVASPECT_ICON : DVASPECT_CONTENT;
-        state->extent[0] = int32_t(LoadU32(record + 38));
-        state->extent[1] = int32_t(LoadU32(record + 42));
-        const int32_t option = int32_t(LoadU32(record + 46));
-        state->linkUpdateOption = option == OLEUPDATE_ALWAYS || option == OLEUPDATE_ONCALL ? option : 0;
-        state->extentPending = LoadU16(record + 50) ? 1 : 0;
+        ApplyObjectSiteRecord(LoadObjectSiteRecord(bytes), state);
     }
     ConnectSiteAndState(site, state);
     LinkObjectSite(container, site);
@@ -140,6 +129,54 @@ void* AllocOleRecord(size_t size) {
     if (block) std::memset(block, 0, size);
     return block;
 }
+
+ObjectSiteRecord ObjectSiteRecordOf(const OleObjectState* state) {
+    ObjectSiteRecord r = {};
+    WideCharToMultiByte(CP_ACP, 0, state->storageName, -1, reinterpret_cast<char*>(r.storageName),
+                        sizeof r.storageName - 1, nullptr, nullptr);
+    r.hasItemMoniker = uint16_t(state->hasItemMoniker);
+    r.drawAspect = state->drawAspect;
+    r.extent[0] = state->extent[0];
+    r.extent[1] = state->extent[1];
+    r.linkUpdateOption = state->linkUpdateOption;
+    r.extentPending = uint16_t(state->extentPending);
+    return r;
+}
+
+void StoreObjectSiteRecord(const ObjectSiteRecord& r, uint8_t out[kObjectSiteRecordSize]) {
+    std::memcpy(out, r.storageName, sizeof r.storageName);
+    StoreU16(out + 32, r.hasItemMoniker);
+    StoreU32(out + 34, uint32_t(r.drawAspect));
+    StoreU32(out + 38, uint32_t(r.extent[0]));
+    StoreU32(out + 42, uint32_t(r.extent[1]));
+    StoreU32(out + 46, uint32_t(r.linkUpdateOption));
+    StoreU16(out + 50, r.extentPending);
+}
+
+ObjectSiteRecord LoadObjectSiteRecord(const uint8_t bytes[kObjectSiteRecordSize]) {
+    ObjectSiteRecord r = {};
+    std::memcpy(r.storageName, bytes, sizeof r.storageName);
+    r.hasItemMoniker = LoadU16(bytes + 32);
+    r.drawAspect = int32_t(LoadU32(bytes + 34));
+    r.extent[0] = int32_t(LoadU32(bytes + 38));
+    r.extent[1] = int32_t(LoadU32(bytes + 42));
+    r.linkUpdateOption = int32_t(LoadU32(bytes + 46));
+    r.extentPending = LoadU16(bytes + 50);
+    return r;
+}
+
+void ApplyObjectSiteRecord(const ObjectSiteRecord& r, OleObjectState* state) {
+    WidenStoredName(r.storageName, sizeof r.storageName, state->storageName);
+    state->hasItemMoniker = r.hasItemMoniker;
+    state->drawAspect = r.drawAspect == DVASPECT_ICON ? DVASPECT_ICON : DVASPECT_CONTENT;
+    state->extent[0] = r.extent[0];
+    state->extent[1] = r.extent[1];
+    const int32_t option = r.linkUpdateOption;
+    state->linkUpdateOption = option == OLEUPDATE_ALWAYS || option == OLEUPDATE_ONCALL ? option : 0;
+    state->extentPending = r.extentPending ? 1 : 0;
+}
+
+OleObjectSite* NewObjectSite() { return static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite))); }
 
 void FreeOleRecord(void* block) {
     if (block) CoTaskMemFree(block);
@@ -235,7 +272,7 @@ OleObjectSite* CreateOleObjectSite(OleContainer* container, FileObject* source, 
             return nullptr;
         }
     }
-    OleObjectSite* site = NewSite();
+    OleObjectSite* site = NewObjectSite();
     OleObjectState* state = site ? NewObjectState(container) : nullptr;
     bool ok = state != nullptr;
     if (ok) {
@@ -271,14 +308,8 @@ int SaveObjectSite(OleContainer* container, OleObjectSite* site, FileObject* tar
     if (!container || !site || !site->state || !IsSystemCompoundFile(target)) return 0;
     OleObjectState* state = site->state;
     if (!CopyObjectStorage(state, container->poolStorage, target->storage, 1)) return 0;
-    uint8_t record[kObjectSiteRecordSize] = {};
-    WideCharToMultiByte(CP_ACP, 0, state->storageName, -1, reinterpret_cast<char*>(record), 31, nullptr, nullptr);
-    StoreU16(record + 32, uint16_t(state->hasItemMoniker));
-    StoreU32(record + 34, uint32_t(state->drawAspect));
-    StoreU32(record + 38, uint32_t(state->extent[0]));
-    StoreU32(record + 42, uint32_t(state->extent[1]));
-    StoreU32(record + 46, uint32_t(state->linkUpdateOption));
-    StoreU16(record + 50, uint16_t(state->extentPending));
+    uint8_t record[kObjectSiteRecordSize];
+    StoreObjectSiteRecord(ObjectSiteRecordOf(state), record);
     if (FileSeek(target, 0, 0) < 0) return 0;
     return FileWrite(record, 1, kObjectSiteRecordSize, target) == kObjectSiteRecordSize ? 1 : 0;
 }
@@ -337,7 +368,7 @@ OleObjectState* CopyObjectState(OleObjectState* source, OleContainer* target) {
 
 OleObjectSite* AddObjectSiteCopy(OleContainer* source, OleObjectSite* site, OleContainer* target) {
     if (!source || !site || !site->state || !target) return nullptr;
-    OleObjectSite* copy = NewSite();
+    OleObjectSite* copy = NewObjectSite();
     if (!copy) return nullptr;
     LinkObjectSite(target, copy);
     OleObjectState* state = CopyObjectState(site->state, target);

@@ -51,12 +51,28 @@ struct OleObjectState {
 
 // The 52-byte record the native format keeps with each stored object.
 constexpr int kObjectSiteRecordSize = 52;
+struct ObjectSiteRecord {
+    uint8_t storageName[32];  // system code page, zero-padded
+    uint16_t hasItemMoniker;
+    int32_t drawAspect;
+    int32_t extent[2];  // HIMETRIC
+    int32_t linkUpdateOption;
+    uint16_t extentPending;
+};
+ObjectSiteRecord ObjectSiteRecordOf(const OleObjectState* state);
+void StoreObjectSiteRecord(const ObjectSiteRecord& record, uint8_t out[kObjectSiteRecordSize]);
+ObjectSiteRecord LoadObjectSiteRecord(const uint8_t bytes[kObjectSiteRecordSize]);
+// The record's fields into the state, unknown aspects and options as the
+// defaults.
+void ApplyObjectSiteRecord(const ObjectSiteRecord& record, OleObjectState* state);
 // The size an object takes when nobody gave one (HIMETRIC).
 constexpr int32_t kDefaultObjectExtent = 5000;
 
 // ---- records
 void* AllocOleRecord(size_t size);
 void FreeOleRecord(void* block);
+// A zero-filled new site, or null.
+OleObjectSite* NewObjectSite();
 // Fills a zeroed state and registers it in the handle table.
 void InitObjectState(OleObjectState* state);
 // A zeroed, initialised state with one reference, owned by the container.

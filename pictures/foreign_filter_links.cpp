@@ -90,6 +90,20 @@ HMETAFILE ImportForeignMetafile(ForeignFrame* frame, HDC dc) {
     return result;
 }
 
+int RecordRenderedPictureSize(LinkedPictureRecord* record, HANDLE rendered, int isDib) {
+    if (!rendered) return 1;
+    uint64_t bytes = 0;
+    if (isDib) {
+        bytes = GlobalSize(static_cast<HGLOBAL>(rendered));
+    } else {
+        BITMAP bm = {};
+        if (!GetObjectW(static_cast<HBITMAP>(rendered), sizeof bm, &bm)) return 1;
+        bytes = uint64_t(bm.bmPlanes) * bm.bmBitsPixel * uint64_t(bm.bmWidth) * uint64_t(bm.bmHeight) / 8;
+    }
+    if (record) ChargeLoadedPictureMemory(GetCachedPicture(1, record->cacheSlot), bytes);
+    return 0;
+}
+
 int ForeignMetafileToPicture(ForeignFrame* frame) {
     if (!frame || frame->bitmapWidth <= 0 || frame->bitmapHeight <= 0) return 0;
     HMETAFILE metafile = ImportForeignMetafile(frame, nullptr);
@@ -114,6 +128,7 @@ int ForeignMetafileToPicture(ForeignFrame* frame) {
         SetWindowExtEx(mem, frame->windowExt[0], frame->windowExt[1], nullptr);
         PlayMetafileFiltered(mem, metafile, uint32_t(frame->rotation));
         SelectObject(mem, old);
+        RecordRenderedPictureSize(frame->link, bitmap, 0);
         frame->bitmap = bitmap;
         bitmap = nullptr;
         result = 1;

@@ -28,6 +28,10 @@ int ImportWithForeignFilter(LinkedPictureRecord* link);
 // by the link's rotation and crop; the frame's window takes its box.
 // Without a device context the import cache serves it.
 HMETAFILE ImportForeignMetafile(ForeignFrame* frame, HDC dc);
+// Charges the memory of a rendered picture (a bitmap, or a packed DIB when
+// isDib) to the link's entry of the loaded-picture cache; 0, or 1 for no
+// picture or a bitmap that can't be read.
+int RecordRenderedPictureSize(LinkedPictureRecord* record, HANDLE rendered, int isDib);
 // Renders the import into frame->bitmap of the frame's bitmap size; 1/0.
 int ForeignMetafileToPicture(ForeignFrame* frame);
 // Plays the import into the logical rectangle, turned by the angle.

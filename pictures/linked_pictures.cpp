@@ -40,14 +40,8 @@ FILETIME ModifiedStamp(const wchar_t* path) {
     return data.ftLastWriteTime;
 }
 
-void FreeLoaded(LoadedPicture* p) {
-    if (!p) return;
-    FreePicture(p->picture);
-    FreeMem(p);
-}
-
 void FreeSlot(Slot& s) {
-    FreeLoaded(s.picture);
+    FreeLinkedPictureEntry(s.picture);
     s = Slot{};
 }
 
@@ -248,17 +242,12 @@ int DrawLinkedPicture(DeviceContext* dc, LinkedPictureRecord* record, int32_t x,
             SetBusyCursor(App().frameWindow ? App().frameWindow : GetDesktopWindow(), 0);
             loaded->picture = LoadLinkedPictureEntry(record, dw, dh, key.rotation);
             SetBusyCursor(nullptr, 0);
-            if (loaded->picture) AccountPictureMemory(loaded, loaded->picture);
+            // A filter's rendering charged its own memory as it was made.
+            if (loaded->picture && record->type != 3) AccountPictureMemory(loaded, loaded->picture);
         }
         if (loaded->picture) {
             const int32_t ow = (key.rotation / 9000) & 1 ? dh : dw, oh = (key.rotation / 9000) & 1 ? dw : dh;
-            const RECT d = {pts[0], pts[1], pts[0] + ow - 1, pts[1] + oh - 1};
-            // On a palette or one-bit screen the DIB goes to the device as
-            // it is, which maps its colours; elsewhere through the display bitmap.
-            if (IsPaletteOrMonoDisplay() && loaded->picture->format != kPictureMetafile)
-                DrawPictureDIB(loaded->picture, GetDCHandle(dc), &d, nullptr);
-            else
-                DrawPicture(loaded->picture, GetDCHandle(dc), &d, nullptr, PictureDrawing().scalingOption, 0);
+            DrawLinkedBitmap(dc, loaded, pts[0], pts[1], ow, oh);
             UnlockLinkedPicture(loaded);
             result = 1;
         } else {
@@ -360,6 +349,12 @@ int LockLinkedPicture(LoadedPicture* entry) {
 
 void UnlockLinkedPicture(LoadedPicture* entry) {
     if (entry && entry->picture) SetPicturePacking(kPicturePng, entry->picture);
+}
+
+void FreeLinkedPictureEntry(LoadedPicture* entry) {
+    if (!entry) return;
+    FreePicture(entry->picture);
+    FreeMem(entry);
 }
 
 void AccountPictureMemory(LoadedPicture* entry, const PictureHandle* picture) {

@@ -98,6 +98,8 @@ LoadedPicture* GetCachedPicture(int kind, int32_t slot);
 int LockLinkedPicture(LoadedPicture* entry);
 // Lets the picture be packed again after drawing.
 void UnlockLinkedPicture(LoadedPicture* entry);
+// Frees the entry with its picture.
+void FreeLinkedPictureEntry(LoadedPicture* entry);
 // Charges the memory the picture holds to the entry's slot.
 void AccountPictureMemory(LoadedPicture* entry, const PictureHandle* picture);
 int FreeCachedPictureAt(int32_t slot);

@@ -8,14 +8,20 @@
 #include "ole/fax_sending.h"
 #include "shell/builtin_readers.h"
 #include "shell/dde_server.h"
+#include "shell/document_open.h"
 #include "shell/drawing_host_registration.h"
 #include "shell/frame_strips.h"
 #include "shell/menus.h"
+#include "shell/open_dialog.h"
+#include "shell/program_options_page.h"
 #include "shell/services/application_record.h"
 #include "shell/services/service_hooks.h"
 #include "tools/search_walk.h"
 #include "tools/tool_hooks.h"
 #include "view/section_layout_dialog.h"
+#include "docmodel/editing_view.h"
+#include "view/view_record.h"
+#include "view/view_tool_hooks.h"
 #include "view/view_notifications_install.h"
 
 void InstallApplicationHooks() {
@@ -27,6 +33,13 @@ void InstallApplicationHooks() {
     InstallMessageBoxHooks();
     InstallSearchHooks();
     InstallViewToolHooks();
+    ViewToolHooks& tools = GetViewToolHooks();
+    tools.openFiles = [](Document* doc, View* view) { OpenFilesCommand(App().frameWindow, doc, view); };
+    tools.editInWordProcessor = EditInWordProcessor;
+    tools.runOptionsDialog = [](View* view) {
+        return RunProgramOptionsDialog(view ? view->window : App().frameWindow, view, view ? view->document : nullptr);
+    };
+    tools.openRecentFileOfCommand = OpenRecentFileOfCommand;
     InstallViewNotifications();
     InstallSectionPageSetup();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon, FindButtonImageNumber});

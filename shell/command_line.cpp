@@ -7,6 +7,7 @@
 #include "graphics/printing/print_document.h"
 #include "shell/print_file.h"
 #include "ole/ole_support.h"
+#include "shell/document_files.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/debug_log.h"
@@ -106,7 +107,7 @@ CommandLineItem ParseCommandLineItem(const std::wstring& item) {
     }
     result.path = rest;
     const size_t dot = rest.find(L'.');
-    result.isTemplate = dot != std::wstring::npos && _wcsicmp(rest.c_str() + dot + 1, L"qlv") == 0;
+    result.isTemplate = dot != std::wstring::npos && _wcsicmp(rest.c_str() + dot + 1, GetDefaultExtensions().viewer) == 0;
     return result;
 }
 
@@ -114,8 +115,10 @@ std::wstring ResolveCommandLinePath(const std::wstring& path) {
     std::wstring name = path;
     const size_t slash = name.find_last_of(L"\\/");
     const bool hasDot = name.find(L'.', slash == std::wstring::npos ? 0 : slash + 1) != std::wstring::npos;
-    if (!hasDot && GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES)
-        name += GetSettingInt(SettingId(1012), SettingId(18384), 0) ? L".doc" : L".qld";
+    if (!hasDot && GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        name += L".";
+        name += App().wordExtensionDefault ? L"doc" : GetDefaultExtensions().native;
+    }
     if (name.size() >= 4 && _wcsicmp(name.c_str() + name.size() - 4, L".lnk") == 0) {
         wchar_t target[MAX_PATH + 1] = L"", longer[MAX_PATH + 1] = L"";
         if (SUCCEEDED(ResolveShellLink(nullptr, name.c_str(), target)) && target[0]) {

@@ -13,6 +13,14 @@ void FormatVersionText(wchar_t* out, int capacity) {
     swprintf(out, size_t(capacity), L"%ls (rev %ls)", kProductNameWithYear, kBuildNumber);
 }
 
+namespace {
+DefaultExtensions gExtensions = {L"qld", L"qlv", L"bak"};
+}  // namespace
+
+void SetDefaultExtensions() { gExtensions = DefaultExtensions{L"qld", L"qlv", L"bak"}; }
+
+const DefaultExtensions& GetDefaultExtensions() { return gExtensions; }
+
 int MakeBackupBeforeSave(const wchar_t* path, wchar_t* backupPath, bool) {
     backupPath[0] = 0;
     if (!(GlobalViewOptions(1) & kOptionBackupBeforeSave)) {
@@ -25,7 +33,8 @@ int MakeBackupBeforeSave(const wchar_t* path, wchar_t* backupPath, bool) {
     wchar_t* dot = wcsrchr(backup, L'.');
     wchar_t* slash = wcsrchr(backup, L'\\');
     if (dot && (!slash || dot > slash)) *dot = 0;
-    wcscat(backup, kBackupExtension);
+    wcscat(backup, L".");
+    wcscat(backup, gExtensions.backup);
     if (GetFileAttributesW(backup) != INVALID_FILE_ATTRIBUTES && !DeleteFileW(backup)) {
         SetFileAttributesW(backup, FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(backup);

@@ -2,7 +2,15 @@
 #pragma once
 #include <cstdint>
 
-constexpr wchar_t kBackupExtension[] = L".bak";
+// The program-wide extensions without their dot: native documents,
+// viewer documents (templates) and backups.
+struct DefaultExtensions {
+    wchar_t native[8];
+    wchar_t viewer[8];
+    wchar_t backup[8];
+};
+void SetDefaultExtensions();
+const DefaultExtensions& GetDefaultExtensions();
 
 // With backups on (option word 1, bit 0x1): the old file becomes the
 // backup (an old backup is deleted first); 1 when moved, 0 after message

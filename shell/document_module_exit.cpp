@@ -28,6 +28,20 @@ void DeleteObsoleteSettings() {
         WriteSettingString(section, nullptr, nullptr);
 }
 
+int CreateDocumentBrushes(HINSTANCE instance) {
+    // A missing brush only draws less: start-up goes on.
+    CreatePaintingResources();
+    LoadPatternBitmaps(instance);
+    return 1;
+}
+
+void FreeDocumentModuleBrushes() {
+    FreeBorderPens();
+    FreePaintingResources();
+    FreePatternBitmaps();
+    FreeLayoutContextPool();
+}
+
 void ExitDocumentModule() {
     DeleteObsoleteSettings();
     WriteWin32Info();
@@ -39,10 +53,7 @@ void ExitDocumentModule() {
     for (View* view = FirstView(); view; view = view->nextView)
         if (view->document) FlushFontCache(view->document);
     FreeSharedViewDC();
-    FreeBorderPens();
-    FreePaintingResources();
-    FreePatternBitmaps();
-    FreeLayoutContextPool();
+    FreeDocumentModuleBrushes();
     SetActiveKeyTable(nullptr);
     FreeKeyTable(app.globalKeyTable);
     app.globalKeyTable = app.activeKeyTable = nullptr;

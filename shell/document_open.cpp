@@ -48,7 +48,7 @@ uint32_t gLoadFlags = 0;
 // Document option word 1: the document is being read.
 constexpr uint16_t kDocumentLoading = 0x8000;
 constexpr int32_t kRepaintAll = 0x40000000;
-constexpr int kCommandSave = 5602;
+constexpr int kCommandClose = 5602;
 // The word processor a document can be handed to, by its registered name.
 constexpr wchar_t kWordProcessorName[] = L"Quillora";
 
@@ -302,12 +302,12 @@ HWND OpenDocumentWindow(const wchar_t* path, int type) {
     return child;
 }
 
-int OpenInWordProcessor(View*, Document* doc) {
+int EditInWordProcessor(HWND, Document* doc, View*) {
     // An untitled document has no file to hand over.
     if (!doc || !doc->fileName[0]) return 0;
+    // Taken before the window closes: the document goes with it.
     const std::wstring parameter = std::wstring(L"\"") + doc->fileName + L"\"";
-    // The file on disk is brought up to date first.
-    if (App().frameWindow) SendMessageW(App().frameWindow, WM_COMMAND, kCommandSave, 0);
+    if (App().frameWindow) SendMessageW(App().frameWindow, WM_COMMAND, kCommandClose, 0);
     wchar_t program[262];
     if (!GetProgramCommandPath(kWordProcessorName, program, 262)) return 0;
     const auto started = reinterpret_cast<INT_PTR>(

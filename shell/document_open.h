@@ -59,5 +59,5 @@ View* ViewOfWindow(HWND child);
 bool IsDocumentLoading();
 // Hands the document's file to the word processor (saved first); 1 when
 // it was started, 0 when it is not installed or the document has no file.
-int OpenInWordProcessor(View* view, Document* doc);
+int EditInWordProcessor(HWND window, Document* doc, View* view);
 void SetDocumentLoading(bool loading);

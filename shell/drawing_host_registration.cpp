@@ -16,8 +16,26 @@
 #include "layout/view_device_contexts.h"
 #include "shell/view_options.h"
 #include "shell/window_services.h"
+#include "docmodel/document.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
+#include "docstruct/drawing_anchors.h"
+#include "drawing/draw_object.h"
+#include "drawing/edit/drawing_selection.h"
+#include "drawing/object_mode.h"
+#include "drawing/objects/drawing_page.h"
+#include "layout/background_layout.h"
+#include "layout/paint_frames.h"
+#include "layout/view_refresh.h"
+#include "ole/hyperlink_dialog.h"
+#include "rtf/writer/rtf_writer.h"
+#include "shell/document_life.h"
+#include "shell/document_open.h"
+#include "view/clipboard_state.h"
+#include "view/paste_text.h"
 #include "view/view_cursor.h"
-#include "view/view_drawing_tools.h"
+#include "view/view_position_queries.h"
+#include "view/view_record.h"
 #include "view/view_state.h"
 
 namespace {
@@ -37,6 +55,93 @@ HWND CreateChildWindow(const wchar_t* className, const wchar_t* name, DWORD styl
     return CreateWindowLogged(className, name, style, x, y, width, height, parent, menu, instance, nullptr);
 }
 
+// The objects selected on the view's active layer: the layer's own choice
+// and the drawing selection's.
+void ForEachSelectedAnchor(View* view, void (*visit)(const void* anchor, void* user), void* user) {
+    auto* layer = static_cast<LayerSelection*>(GetViewDrawingLayer(view, view->drawingLayerSection, 0));
+    if (!layer || !layer->layer) return;
+    if (layer->selected)
+        if (DrawObject* o = layer->layer->FindObjectByHostItem(layer->selected, 1)) visit(o->hostItemData, user);
+    if (layer->editor)
+        for (ObjectListNode* n = layer->editor->Selected().head; n; n = n->next)
+            if (n->object) visit(static_cast<DrawObject*>(n->object)->hostItemData, user);
+}
+
+// The text from the anchor's paragraph on is laid out again.
+void RelayoutAtAnchor(View* view, const void* anchor) {
+    const auto* a = static_cast<const ObjectAnchor*>(anchor);
+    Document* doc = view->document;
+    if (!a || a->paragraph < 0 || (a->flags & (kAnchorHeaderFooter | kAnchorPageOnly))) return;
+    if (Paragraph* p = ParagraphAtIndex(&doc->body, a->paragraph)) InvalidateParagraphLayout(doc, &doc->body, p);
+}
+
+void RelayoutStory(Document* doc, Story* story) {
+    if (story && story->first) InvalidateParagraphLayout(doc, story, story->first);
+}
+
+// A pop-up menu of the texts under the control; the index chosen or -1.
+int ChooseFromList(View* view, const wchar_t* const* items, const RECT* device) {
+    if (!view->window) return -1;
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return -1;
+    for (int i = 0; items[i] && i < 0x7FFF; ++i) AppendMenuW(menu, MF_STRING, UINT_PTR(i + 1), items[i]);
+    POINT at = {device->left, device->bottom};
+    ClientToScreen(view->window, &at);
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0,
+                                      view->window, nullptr);
+    DestroyMenu(menu);
+    return chosen > 0 ? chosen - 1 : -1;
+}
+
+intptr_t EditHyperlink(void* link, Document* doc, intptr_t) {
+    return RunHyperlinkDialog(nullptr, doc, static_cast<Hyperlink*>(link));
+}
+
+Document* ClipboardDocument() { return GetClipboardState()->document; }
+
+void CursorAtStoryStart(View* view, Story* story) {
+    TextPosition start = {story->first, 0, 0, 0};
+    SetViewCursorSimple(view, story, &start, &start);
+}
+
+void DrawFrame(View* view, DeviceContext* dc, InlineObject* frame, uint32_t flags) {
+    DrawFrameObject(view, dc, frame, flags);
+}
+
+View* LoadWithoutWindow(const wchar_t* path) {
+    if (path) return LoadDocumentWithoutWindow(path, 0);
+    Document* doc = NewDocument(nullptr, 0);
+    View* view = doc ? CreateView(nullptr, doc) : nullptr;
+    if (doc && !view) FreeDocument(doc);
+    return view;
+}
+
+void CloseLoaded(View* view) {
+    Document* doc = view->document;
+    DestroyView(view);
+    if (doc) FreeDocument(doc);
+}
+
+// A window-less view of the document puts the source's body at the start
+// of the story.
+int PasteAtStoryStart(Document* doc, Story* story, Document* source) {
+    View* view = CreateView(nullptr, doc);
+    if (!view) return 0;
+    int pasted = 0;
+    if (AcquireViewDC(view)) {
+        CursorAtStoryStart(view, story);
+        pasted = PasteIntoView(view, source, nullptr, 0, 0);
+        ReleaseViewDC(view);
+    }
+    DestroyView(view);
+    return pasted;
+}
+
+int WriteRtf(Document* doc, const wchar_t* path) {
+    RepaintDocumentViewsNow(doc, 0x48000000);
+    return ExportRtf(doc, path, 0);
+}
+
 }  // namespace
 
 int RegisterDrawingHost() {
@@ -53,7 +158,24 @@ int RegisterDrawingHost() {
     view.firstView = FirstView;
     view.acquireViewDC = AcquireViewDC;
     view.releaseViewDC = ReleaseViewDC;
-    view.findDropTarget = FindDropTarget;
+    view.pageAtWindowLine = GetPageAtWindowLine;
+    view.setActiveDrawingLayer = SetActiveDrawingLayer;
+    view.forEachSelectedAnchor = ForEachSelectedAnchor;
+    view.relayoutAtAnchor = RelayoutAtAnchor;
+    view.relayoutObject = RelayoutObjectText;
+    view.relayoutInlineDrawing = RelayoutObjectAnchor;
+    view.relayoutStory = RelayoutStory;
+    view.repaintDocument = RepaintDocumentViews;
+    view.chooseFromList = ChooseFromList;
+    view.editHyperlink = EditHyperlink;
+    view.clipboardDocument = ClipboardDocument;
+    view.releaseClipboard = ReleaseClipboardData;
+    view.setCursorAtStoryStart = CursorAtStoryStart;
+    view.drawFrame = DrawFrame;
+    view.loadWithoutWindow = LoadWithoutWindow;
+    view.closeLoaded = CloseLoaded;
+    view.pasteAtStoryStart = PasteAtStoryStart;
+    view.writeRtf = WriteRtf;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
     GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
     InstallDrawingControlServices();

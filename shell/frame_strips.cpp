@@ -205,6 +205,7 @@ int FocusFirstStrip(HWND window) {
         if (app.mdiClientWindow) SendMessageW(app.mdiClientWindow, WM_MDIICONARRANGE, 0, 0);
         MarkStripsModified();
         SetFocus(window);
+        app.stripKeyboardFocus = 1;
         return 1;
     }
     return 0;

@@ -138,7 +138,7 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
         return;
     }
     if (command == kCommandOpenInWordProcessor) {
-        if (view) OpenInWordProcessor(view, view->document);
+        if (view) EditInWordProcessor(active, view->document, view);
         return;
     }
     if (active) {
@@ -229,7 +229,7 @@ bool DispatchFrameCommand(HWND window, int* forwarded, int notify) {
         case 1025: case 1026: case 1027: case 1028: case 1029: {
             // A recent file opens again (or its window comes forward).
             View* view = active ? ViewOfWindow(active) : nullptr;
-            OpenRecentFile(view ? view->document : nullptr, view, command - int(kFirstRecentCommand));
+            OpenRecentFileOfCommand(view ? view->document : nullptr, command);
             return true;
         }
         case 1230: SendMessageW(client, WM_MDICASCADE, 0, 0); return true;

@@ -14,6 +14,7 @@
 #include "docstruct/frame_chain.h"
 #include "view/view_commands.h"
 #include "view/header_footer_frame.h"
+#include "view/ole_view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"
 
@@ -129,7 +130,9 @@ void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     const DWORD word = DWORD(positionWord);
     // The File menu (Open first) lists the recent files anew each time.
     if (menu && GetMenuItemID(menu, 0) == 5601) BuildRecentFilesMenu(menu);
+    if (word == 1) FillObjectVerbMenu(view, menu);
     if (word <= 9) UpdateMenuState(view, menu, int(word), 1);
+    if (word == 1) UpdateOleMenuItems(view, menu);
 }
 
 void InitFrameMenuPopup(HMENU menu, LPARAM positionWord) { InitViewMenuPopup(nullptr, menu, positionWord); }

@@ -110,6 +110,12 @@ void OpenChosenFiles(const std::vector<std::wstring>& files, int type, bool newW
     }
 }
 
+int OpenRecentFileOfCommand(Document* doc, int command) {
+    const int index = command - int(kFirstRecentCommand);
+    if (index < 0 || index >= kMaxRecentFiles) return 0;
+    return OpenRecentFile(doc, doc ? doc->firstView : nullptr, index);
+}
+
 int OpenRecentFile(Document* doc, View* view, int index) {
     wchar_t path[261];
     int type = 0;

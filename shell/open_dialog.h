@@ -29,3 +29,6 @@ void OpenChosenFiles(const std::vector<std::wstring>& files, int type, bool newW
 // are not to open in new windows (a file that can't be read is reported),
 // else in a new window. 1 when there is no such entry.
 int OpenRecentFile(Document* doc, View* view, int index);
+// The recent-file commands (1020 and up) reopen their file, into the
+// document's first view or a window of their own; 0 for other commands.
+int OpenRecentFileOfCommand(Document* doc, int command);

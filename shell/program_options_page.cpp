@@ -1,5 +1,7 @@
 #include "shell/program_options_page.h"
 
+#include "shell/startup.h"
+
 #include <windows.h>
 
 #include "dialogs/bound_members.h"
@@ -146,6 +148,7 @@ int ProgramOptionsPage::OnApply() {
             app.uiStyleAtStart = gPendingStyle;
         }
         WriteInterfaceStyle(gPendingStyle);
+        ApplyInterfaceStyle();
         RepaintToolStrips();
         changed = true;
     }

@@ -23,12 +23,14 @@
 #include "graphics/bitmaps.h"
 #include "graphics/colours.h"
 #include "graphics/fonts.h"
+#include "graphics/pens_brushes.h"
 #include "graphics/printer_devices.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/picture_packing.h"
 #include "pictures/linked_pictures.h"
 #include "drawing/render/render_caches.h"
 #include "shell/application_hooks.h"
+#include "shell/services/alpha_blend.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/command_line.h"
@@ -208,6 +210,28 @@ int RunWinMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLin
     return StartMain(instance, previous, commandLine, showCommand);
 }
 
+void ApplyInterfaceStyle() {
+    DetectUiTheme();
+    ReloadDialogFonts();
+    // The stock objects take the new look's colours.
+    FreeStockBrushes(1);
+    InitStockObjects();
+}
+
+void ReadApplicationSettings() {
+    ApplicationRecord& app = App();
+    const SettingName section = ProgramSection();
+    app.option18363 = GetSettingInt(section, SettingId(18363), 0);
+    app.pictureMemoryLimit = GetSettingInt(section, SettingId(18383), 0x100000);
+    app.wordExtensionDefault = GetSettingInt(section, SettingId(18384), 0);
+    // Saved as "0" when off, so the choice has to be read back here.
+    app.useSystemFileDialog = GetSettingInt(section, SettingId(18385), 1);
+    wchar_t title[261];
+    CopyWideText(title, gFrameTitle, 261);
+    GetSettingString(section, SettingId(18326), gFrameTitle, title, 261);
+    CopyWideText(gFrameTitle, title, 261);
+}
+
 void SaveAppSettings() {
     const ApplicationRecord& app = App();
     const SettingName section = ProgramSection();
@@ -222,6 +246,7 @@ void SaveAppSettings() {
     const int limit = GetNotifyTableCount();
     put(18320, limit == 99 ? nullptr : decimal(limit));
     put(18385, app.useSystemFileDialog ? nullptr : L"0");
+    put(18384, app.wordExtensionDefault ? decimal(app.wordExtensionDefault) : nullptr);
     put(18372, (app.displayFlags & 1) ? L"1" : nullptr);
     put(18447, app.documentFontChoice ? decimal(app.documentFontChoice) : nullptr);
     put(18448, app.dialogFontChoice ? decimal(app.dialogFontChoice) : nullptr);
@@ -275,6 +300,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     }
     GetLanguageString(TEXT_ID(1011), gFrameTitle, 261);
     ReadControlSettings();
+    ReadApplicationSettings();
     InitPictureMemoryBudget(1);
     LoadPictureMemoryBudget();
 
@@ -303,7 +329,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ExitApplication(0);
     }
     app.frameWindow = frame;
-    SetOleFrameWindow(frame);
+    SetOleContainerFrame(frame);
     app.currentFrameMenu = app.frameMenu;
     SetMenuHelpBase(31200);
 
@@ -336,10 +362,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ExitApplication(0);
     }
     LogStage(L"Brushes");
-    if (!CreatePaintingResources()) {
-        ShutdownApplication();
-        ExitApplication(0);
-    }
+    CreateDocumentBrushes(instance);
 
     LogStage(L"appData");
     LogPrintf(1, L"wpInit: %s", L"Format");
@@ -347,7 +370,6 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ShutdownApplication();
         ExitApplication(0);
     }
-    LoadPatternBitmaps(instance);
     LogPrintf(1, L"wpInit: %s", L"Quickpath");
     LoadQuickPaths();
     LoadRecentFileCount();
@@ -435,6 +457,8 @@ void ShutdownApplication() {
     LogPrintf(1, L"Shutdown: %s", L"CleanupDialog");
     FreeButtonImages();
     FreeLanguageResources();
+    ReleaseAlphaBlend();
+    FreeWorkBlocks();
     LogPrintf(1, L"Shutdown: %s", L"Complete");
     TerminateOle();
 }

@@ -18,6 +18,12 @@ int StartSettingsStage();
 // length, the file dialog, large icons, the font smoothing choices, the
 // update question, font previews); a key at its default is removed.
 void SaveAppSettings();
+// Section 1012 as the start-up reads it: settings 18363, 18383, 18384, the
+// file dialog choice 18385 and the frame title 18326.
+void ReadApplicationSettings();
+// After a change of the interface style: the desktop theme again, the
+// dialog fonts and the stock drawing objects.
+void ApplyInterfaceStyle();
 // The window classes of the controls and the button images; 1 on success.
 int RegisterControlClasses();
 // The log level a command line asks for with "/debug" or "-debug"

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "shell/document_files.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_ids.h"
 #include "shell/services/settings.h"
@@ -89,6 +90,7 @@ void LoadViewOptions() {
         gWords[0] |= kScriptOptionBit;
     for (int i = 0; i < 3; ++i) gValues[i] = GetSettingInt(Section(), SettingId(kValues[i].key), kValues[i].defaultValue);
     App().messageBeep = GetSettingInt(Section(), SettingId(18333), 1);
+    SetDefaultExtensions();
 }
 
 void SaveViewOptions() {

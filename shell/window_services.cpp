@@ -98,6 +98,8 @@ int DestroyWindowSafe(HWND window) {
     if (!window) return 0;
     ApplicationRecord& app = App();
     if (app.lastButtonWindow == window) app.lastButtonWindow = nullptr;
+    if (app.stripFocusWindow == window) app.stripFocusWindow = nullptr;
+    if (app.lastDestroyedGuard == window) app.lastDestroyedGuard = nullptr;
     if (gTrackedCapture == window) gTrackedCapture = nullptr;
     return IsWindow(window) ? DestroyWindow(window) : 0;
 }

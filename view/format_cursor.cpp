@@ -267,7 +267,7 @@ void ShowFontSizeInStrip(Document*, int size) {
     // Tenths of a point, shown with one decimal only when it has one.
     const int tenths = (size * 720 + 600) / 1200;
     wchar_t text[16];
-    FormatFixed(tenths, 10, tenths % 10 ? 1 : 0, text, 16);
+    FormatDecimal(tenths, 10, tenths % 10 ? 1 : 0, text, 16);
     wchar_t whole[16];
     swprintf(whole, 16, L"%d", tenths / 10);
     // Only an entry of exactly the whole points: 1.5 must not pick the 10.

@@ -15,6 +15,14 @@
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 #include "view/view_status.h"
+#include "dialogs/message_box.h"
+#include "layout/pagination.h"
+#include "shell/services/language_file.h"
+#include "view/view_caret_display.h"
+#include "view/view_carets.h"
+#include "view/view_objects.h"
+#include "view/view_position_queries.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -39,17 +47,6 @@ FrameObject* FrameOfNumber(Document* doc, int section, int n) {
     return frame ? AsFrame(frame) : nullptr;
 }
 
-// The page nearest to `around` that shows the section's set; -1 when none does.
-int PageShowingSet(Document* doc, int section, int set, int around) {
-    int best = -1;
-    for (int page = 0; page < doc->pageCount; ++page) {
-        if (doc->pages[page].section != section || GetPageHeaderSlot(doc, page) != set) continue;
-        const int d = page > around ? page - around : around - page;
-        if (best < 0 || d < (best > around ? best - around : around - best)) best = page;
-    }
-    return best;
-}
-
 void EnterFrame(View* view, FrameObject* frame, int page) {
     view->pageHint = page;
     EnterObjectStory(view, frame, 4);
@@ -69,6 +66,57 @@ bool PageText(Document* doc, int page, TextPosition* out) {
 }
 
 }  // namespace
+
+int FindFramePage(Document* doc, int section, int set, int nearPage) {
+    int best = -1;
+    for (int page = 0; doc && page < doc->pageCount; ++page) {
+        if (doc->pages[page].section != section || GetPageHeaderSlot(doc, page) != set) continue;
+        const int d = page > nearPage ? page - nearPage : nearPage - page;
+        if (best < 0 || d < (best > nearPage ? best - nearPage : nearPage - best)) best = page;
+    }
+    return best;
+}
+
+int GoToHeaderFooterStory(View* view, int firstPage, int lastPage, int header) {
+    Document* doc = view->document;
+    for (int page = firstPage; page <= lastPage && page < doc->pageCount; ++page) {
+        if (page < 0) continue;
+        HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, kSetSkipLeadPages);
+        InlineObject* frame = set ? (header ? set->header : set->footer) : nullptr;
+        FrameObject* f = frame ? AsFrame(frame) : nullptr;
+        if (!f || !f->story) continue;
+        view->pageHint = page;
+        view->flags &= ~kViewObjectSelection;
+        if (view->editMode == 1) LeaveViewObjectMode(view);
+        PlaceCursorInStory(view, f->story, 0);
+        SyncCursorWithLayout(view, 0, 1);
+        ShowViewCaret(view);
+        UpdateStatusLine(view);
+        return 1;
+    }
+    return 0;
+}
+
+int InsertHeaderFooterCommand(View* view, int header) {
+    if (!view || !view->document) return 0;
+    Document* doc = view->document;
+    if (GetViewState(view, 11) && !AskSwitchToNormalView(view)) return 0;
+    int first = 0, last = 0;
+    GetSelectionPages(view, &first, &last);
+    if (first < 0) first = last = view->pageHint >= 0 ? view->pageHint : 0;
+    RelayoutToPage(doc, last, 0);
+    bool any = false;
+    for (int page = first; page <= last && page < doc->pageCount && !any; ++page)
+        any = page >= 0 && GetPageHeaderSlot(doc, page) >= 0;
+    if (!any) {
+        ShowMessageBox(view->window, TEXT_ID(16967), TEXT_ID(16156), MB_ICONEXCLAMATION);
+        return 0;
+    }
+    // Nothing missing makes no step: the cursor only goes there.
+    InsertHeaderFooterFrames(doc, first, last, header);
+    RelayoutToPage(doc, last, 0);
+    return GoToHeaderFooterStory(view, first, last, header);
+}
 
 FrameObject* FindEnclosingHeaderFooter(View* view) {
     if (!view || !view->story) return nullptr;
@@ -97,7 +145,7 @@ int MoveToAdjacentHeaderFooter(View* view, int flags) {
         if (section < 0) return 0;
         FrameObject* frame = FrameOfNumber(doc, section, n);
         if (!frame || !frame->story) continue;
-        const int page = PageShowingSet(doc, section, n / 2, view->pageHint);
+        const int page = FindFramePage(doc, section, n / 2, view->pageHint);
         if (page < 0) continue;
         if (!(flags & kHeaderFooterTestOnly)) EnterFrame(view, frame, page);
         return 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct CommandCall;
+struct Document;
 struct FrameObject;
 struct View;
 
@@ -26,6 +27,16 @@ int LeaveHeaderFooter(View* view);
 // Deletes the header or footer that holds the cursor (one undo step),
 // after moving the cursor to another one or to the main text.
 int DeleteHeaderOrFooter(View* view);
+// The page nearest to `nearPage` that shows the section's set (0 or 1);
+// -1 when none does.
+int FindFramePage(Document* doc, int section, int set, int nearPage);
+// The cursor goes to the start of the header (footer) of the first page
+// of the range that shows one; 1 when it went.
+int GoToHeaderFooterStory(View* view, int firstPage, int lastPage, int header);
+// Commands 6007 and 6008: the selected pages get the header (footer) they
+// lack, as one undo step, and the cursor goes into it. Pages that can
+// show none are reported (16967).
+int InsertHeaderFooterCommand(View* view, int header);
 
 // Commands 9579 to 9583 and their enabling: 9579 and 9583 in a header or
 // footer, 9580/9581 when there is a next/previous one, 9582 when the set

@@ -3,6 +3,7 @@
 #include "base/memory.h"
 #include "shell/window_services.h"
 #include "view/view_record.h"
+#include "view/view_state.h"
 
 HWND CreateRulerWindow(RulerWindowLinks* s, const wchar_t* className, int (*registerClass)(HINSTANCE), HWND parent,
                        HWND viewWindow, View* view, int width, int height, uint32_t optionBit, HWND* viewSlot) {
@@ -53,7 +54,8 @@ LRESULT HandleRulerWindowMessage(RulerWindowLinks* s, HWND window, UINT message,
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
             if (GetCapture() == window) ReleaseCapture();
-            if (s->viewWindow) SetFocus(s->viewWindow);
+            if (s->view) ReturnFocusToParent(s->view);
+            else if (s->viewWindow) SetFocus(s->viewWindow);
             break;
         default: break;
     }

@@ -31,6 +31,13 @@
 #include "view/form_tab_order.h"
 #include "view/header_footer_frame_moves.h"
 #include "view/view_zoom.h"
+#include "view/selection_formats.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/selection_formatting.h"
+#include "docmodel/editing_view.h"
+#include "graphics/dialogs/printer_chooser.h"
+#include "shell/services/locale_defaults.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
 #include "view/ruler_horizontal.h"
@@ -113,17 +120,83 @@ int Statistics(const CommandCall& c) {
     return MayOpenDialog(c) && Tools().showDocumentPropertiesSheet ? Tools().showDocumentPropertiesSheet(c.view) : 0;
 }
 // Sending by mail, and other programs started.
-int SendByMail(const CommandCall& c) {
-    return MayOpenDialog(c) ? RunSendCommand(c.view->window, c.doc, c.view, nullptr) : 0;
+int SendDocumentCommand(const CommandCall& c) {
+    return MayOpenDialog(c) ? RunSendCommand(c.window, c.doc, c.view, nullptr) : 0;
 }
-int StartDatabase(const CommandCall&) { return StartDatabaseProgram(); }
+int StartRecordia(const CommandCall&) { return StartDatabaseProgram(); }
+int StartCellinor(const CommandCall&) { return StartSpreadsheet(); }
+// The program's own commands, through the hooks the start-up installs.
+int OpenFiles(const CommandCall& c) {
+    if (!App().startupComplete || !Tools().openFiles) return 0;
+    Tools().openFiles(c.doc, c.view);
+    return 1;
+}
+int EditInWordProcessor(const CommandCall& c) {
+    return Tools().editInWordProcessor ? Tools().editInWordProcessor(c.window, c.doc, c.view) : 0;
+}
+int RunOptionsDialog(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().runOptionsDialog ? Tools().runOptionsDialog(c.view) : 0;
+}
+// The printer, or the fax printer for documents formatted for fax (bit
+// 0x20 of the second option word).
+int ChoosePrinterCommand(const CommandCall& c) {
+    if (!App().startupComplete) return 0;
+    const int kind = c.doc && (c.doc->optionsB & 0x20) ? 1 : 0;
+    return ChooseOutputDevice(c.view ? c.view->window : App().frameWindow, kind) ? 1 : 0;
+}
+int EnterZoomRectangle(const CommandCall& c) {
+    EnterZoomRectangleMode(c.view);
+    return 1;
+}
+// One of the document's change-tracking switches: 0 tracking, 1 the
+// marks on screen (the pages change), 2 the marks in print.
+int ToggleTrackingOption(const CommandCall& c) {
+    Document* doc = c.doc;
+    if (!doc || c.argument < 0 || c.argument > 2) return 0;
+    int32_t* const switches[3] = {&doc->tracking.trackChanges, &doc->tracking.showMarksOnScreen,
+                                  &doc->tracking.showMarksInPrint};
+    int32_t& value = *switches[c.argument];
+    value = value ? 0 : 1;
+    BroadcastStripCommand(6241 + c.argument, 1280, value, 0);
+    // Typing over is never on while changes are tracked.
+    if (c.argument == 0 && value) ToggleOverwriteIndicator(c.view, 0);
+    if (c.argument == 1) RepaintDocumentViews(doc, 0x40000000);
+    SetDocumentModified(doc);
+    return 1;
+}
+// The date (0 long, 1 short), the date as digits by the measurement
+// setting (2: "mm/dd/yy", or "dd.mm.yy" where centimetres are the unit),
+// or the time (3: "hh:mm").
+int InsertDateTimeText(const CommandCall& c) {
+    if (!c.view || c.argument < 0 || c.argument > 3) return 0;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t text[100] = L"";
+    switch (c.argument) {
+        case 0:
+        case 1:
+            if (!GetDateFormatW(LOCALE_USER_DEFAULT, c.argument == 0 ? DATE_LONGDATE : DATE_SHORTDATE, &now, nullptr,
+                                text, 100))
+                return 0;
+            break;
+        case 2:
+            if (gCountrySettings.measurementUnit == 4)
+                swprintf(text, 100, L"%02d.%02d.%02d", now.wDay, now.wMonth, now.wYear % 100);
+            else
+                swprintf(text, 100, L"%02d/%02d/%02d", now.wMonth, now.wDay, now.wYear % 100);
+            break;
+        default: swprintf(text, 100, L"%02d:%02d", now.wHour, now.wMinute); break;
+    }
+    const int length = int(wcslen(text));
+    return InsertText(c.view, reinterpret_cast<const uint16_t*>(text), length, nullptr, 1) ? 1 : 0;
+}
+int ToggleNumberingKind(const CommandCall& c) { return c.view ? ToggleNumbering(c.view) : 0; }
 // Printing: the row's argument holds the print flags.
 int Print(const CommandCall& c) {
     if (!MayOpenDialog(c) || !Tools().printDocument) return 0;
     Tools().printDocument(c.view, unsigned(c.argument));
     return 1;
 }
-int StartSpreadsheetProgram(const CommandCall&) { return StartSpreadsheet(); }
 int StartInternetExplorerCommand(const CommandCall&) { return StartInternetExplorer(); }
 int StartMozillaCommand(const CommandCall&) { return StartMozilla(); }
 int StartPicturePublisher(const CommandCall&) { return DetectPicturePublisher(nullptr, 1); }
@@ -132,17 +205,34 @@ int StartMm80Program(const CommandCall&) { return DetectMm80Program(nullptr, 1);
 int StartWindowsDraw(const CommandCall&) { return DetectWindowsDraw(nullptr, 1); }
 int StartPhotoMagic(const CommandCall&) { return DetectPhotoMagic(nullptr, 1); }
 
-// The program file of the first ProgID with an open command exists.
-bool ProgramInstalled(const wchar_t* first, const wchar_t* second) {
+// The maker's programs: the name their open command is registered under
+// and, for the first two, a short id to try when the name has none.
+struct ProgramIds {
+    const wchar_t* name;
+    const wchar_t* shortId;
+};
+constexpr ProgramIds Cellinor = {L"Cellinor", L"CLW"};
+constexpr ProgramIds Recordia = {L"Recordia", L"RCW"};
+constexpr ProgramIds Quillora = {L"Quillora", nullptr};
+
+// The program file of the first ProgID with an open command exists; looked
+// up once per run (0 not yet, 1 no, 2 yes).
+bool ProgramInstalled(const ProgramIds& program, int* known) {
+    if (*known) return *known == 2;
+    *known = 1;
     wchar_t path[262];
-    if (!GetProgramCommandPath(first, path, 262) && !GetProgramCommandPath(second, path, 262)) return false;
+    if (!GetProgramCommandPath(program.name, path, 262) &&
+        !(program.shortId && GetProgramCommandPath(program.shortId, path, 262)))
+        return false;
     const wchar_t* file = path[0] == L'"' ? path + 1 : path;
     wchar_t unquoted[262];
     wcsncpy(unquoted, file, 261);
     unquoted[261] = 0;
     if (wchar_t* quote = wcschr(unquoted, L'"')) *quote = 0;
-    return FileExists(unquoted) != 0;
+    if (FileExists(unquoted)) *known = 2;
+    return *known == 2;
 }
+int gCellinorKnown = 0, gRecordiaKnown = 0, gQuilloraKnown = 0;
 
 int FormField(const CommandCall& c) { return GoToAdjacentFormField(c.view, c.argument ? 1 : 0); }
 
@@ -186,7 +276,7 @@ int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
 int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
 int CommentGoTo(const CommandCall& c) { return GoToComment(c.view, c.argument); }
 int CommentDisplay(const CommandCall& c) { return ToggleCommentDisplay(c.view); }
-int RevisionReview(const CommandCall& c) { return RunReviewChangesDialog(c.view); }
+int RevisionReview(const CommandCall& c) { return MayOpenDialog(c) ? RunReviewChangesDialog(c.view) : 0; }
 int RevisionAccept(const CommandCall& c) { return AcceptRevisionAtSelection(c.view); }
 int RevisionReject(const CommandCall& c) { return RejectRevisionAtSelection(c.view); }
 int RevisionsAcceptAll(const CommandCall& c) { return AcceptAllRevisions(c.view, uint32_t(c.argument)); }
@@ -196,28 +286,29 @@ int RevisionPrevious(const CommandCall& c) { return GoToPreviousRevision(c.view)
 
 #define R(id, flags, form, arg, handler) {id, handler, flags, form, arg}
 const CommandTableEntry kTable[kCommandRows + 1] = {
-    R(5601, 0x10020, 7, 0, NotBuilt),   R(5622, 0x14920, 7, 0, NotBuilt),   R(5602, 0x20, 0, 0, nullptr),
-    R(5609, 0x20, 4, 0, Properties),    R(5611, 0, 3, 0, Statistics),        R(5615, 0x10020, 2, 0, NotBuilt),
-    R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, SendByMail),   R(5613, 0xE20, 12, 0, Print),
+    R(5601, 0x10020, 7, 0, OpenFiles),  R(5622, 0x14920, 7, 0, EditInWordProcessor),   R(5602, 0x20, 0, 0, nullptr),
+    R(5609, 0x20, 4, 0, Properties),    R(5611, 0, 3, 0, Statistics),        R(5615, 0x10020, 2, 0, ChoosePrinterCommand),
+    R(5612, 0, 3, 0, SectionLayout),    R(5616, 0x1020, 28, 0, SendDocumentCommand),   R(5613, 0xE20, 12, 0, Print),
     R(5621, 0xE20, 12, 4, Print),       R(5614, 0xD20, 12, 1, Print),       R(5618, 0xE20, 12, 2, Print),
     R(5619, 0xD20, 12, 3, Print),       R(1225, 0x10020, 0, 0, nullptr),    R(5702, 0x1A60, 11, 0, Copy),
     R(5706, 0x660, 3, 0, ViewSelectAll), R(5709, 0x201, 2, 0, FindAgainCommand), R(5707, 0x01, 8, 0, FindCommand),
     R(5710, 0, 11, 0, GoToCommand),       R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
     R(5925, 0x01, 11, 0, ApplyHeadingStyle),     R(5926, 0x01, 11, 1, ApplyHeadingStyle),     R(5927, 0x01, 11, 2, ApplyHeadingStyle),
     R(5928, 0x01, 11, 3, ApplyHeadingStyle),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
-    R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, NotBuilt),
+    R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, EnterZoomRectangle),
     R(5827, 0, 8, 1, ZoomStep),         R(5828, 0, 8, 0, ZoomStep),         R(5826, 0x3A00, 3, 0, PreviousZoom),
     R(5816, 0x20, 3, 0, ToggleViewOptionB800),    R(5825, 0x20, 3, 0, ToggleViewOptionB80),     R(5813, 0x20, 3, 0, HorizontalRuler),
     R(5819, 0x20, 3, 0, VerticalRuler),      R(5800, 0x20020, 11, 0, ViewMode),  R(5801, 0x20000, 11, 1, ViewMode),
     R(5802, 0x20000, 11, 2, ViewMode),  R(5803, 0x20000, 11, 3, ViewMode),  R(5818, 0x24500, 3, 0, WrapToWindow),
-    R(6208, 0x20, 4, 0, NotBuilt),      R(6212, 0x20, 29, 0, RefreshDocumentNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
+    R(6208, 0x20, 4, 0, RunOptionsDialog),      R(6212, 0x20, 29, 0, RefreshDocumentNow),   R(6235, 0x103D00, 3, 0, CommentInsert),
     R(6237, 0x103800, 3, 0, CommentDelete), R(6236, 0x103E00, 3, 0, CommentEdit), R(6239, 0x103700, 11, 0, CommentGoTo),
     R(6238, 0x103700, 11, 1, CommentGoTo), R(6248, 0, 3, 0, CommentDisplay), R(6249, 0x20, 4, 0, PropertiesFirstPage),
-    R(6241, 0, 11, 0, NotBuilt),        R(6242, 0, 11, 1, NotBuilt),        R(6243, 0, 11, 2, NotBuilt),
+    R(6241, 0, 11, 0, ToggleTrackingOption),  R(6242, 0, 11, 1, ToggleTrackingOption),
+    R(6243, 0, 11, 2, ToggleTrackingOption),
     R(6244, 0, 3, 0, RevisionReview),         R(7121, 0x2100, 3, 0, RevisionAccept), R(7122, 0x2200, 3, 0, RevisionReject),
     R(7123, 0, 11, 17052, RevisionsAcceptAll), R(7124, 0, 11, 17054, RevisionsRejectAll),
     R(7125, 0x07, 3, 0, RevisionNext),  R(7126, 0x07, 3, 0, RevisionPrevious), R(6250, 0, 3, 0, CharacterCode),
-    R(6301, 0x4820, 1, 0, StartDatabase),    R(6302, 0x4720, 1, 0, StartSpreadsheetProgram),    R(6305, 0x12820, 25, 1, StartPicturePublisher),
+    R(6301, 0x4820, 1, 0, StartRecordia),    R(6302, 0x4720, 1, 0, StartCellinor),    R(6305, 0x12820, 25, 1, StartPicturePublisher),
     R(6306, 0x12920, 25, 1, StartDesigner),  R(6307, 0x12F20, 25, 1, StartMm80Program),  R(6308, 0x13020, 25, 1, StartWindowsDraw),
     R(6309, 0x13120, 25, 1, StartPhotoMagic),  R(6304, 0x10020, 1, 0, StartInternetExplorerCommand),   R(6303, 0x10020, 1, 0, StartMozillaCommand),
     R(7741, 0x20000, 11, 1, OutlineShowLevels),  R(7742, 0x20000, 11, 2, OutlineShowLevels),  R(7743, 0x20000, 11, 3, OutlineShowLevels),
@@ -231,10 +322,10 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(9579, 0x707, 3, 0, HeaderFooterDeleteCommand),    R(9580, 0x707, 11, 1, HeaderFooterMoveCommand),
     R(9581, 0x707, 11, 0, HeaderFooterMoveCommand),     R(9582, 0x707, 8, 0, HeaderFooterSwitchCommand),
     R(9583, 0x707, 3, 0, HeaderFooterLeaveCommand),
-    R(9584, 0x07, 11, 0, NotBuilt),
-    R(9585, 0x07, 11, 1, NotBuilt),     R(9586, 0x07, 11, 2, NotBuilt),     R(9587, 0x07, 11, 3, NotBuilt),
+    R(9584, 0x07, 11, 0, InsertDateTimeText),    R(9585, 0x07, 11, 1, InsertDateTimeText),
+    R(9586, 0x07, 11, 2, InsertDateTimeText),    R(9587, 0x07, 11, 3, InsertDateTimeText),
     R(7763, 0, 11, 1, GoToCommand),     R(7769, 0, 11, 2, GoToCommand),     R(7768, 0, 11, 3, GoToCommand),
-    R(7764, 0, 8, 1, Overwrite),        R(7127, 0xB07, 3, 0, NotBuilt),
+    R(7764, 0, 8, 1, Overwrite),        R(7127, 0xB07, 3, 0, ToggleNumberingKind),
     // Cut, paste, delete, the character-format switches and boxes.
     R(5701, 0x1AE0, 11, 1, ClipCommandCut),  R(5703, 0xE0, 11, 0, ClipCommandPaste),
     R(5704, 0xE0, 11, 0, ClipCommandPasteSpecial),
@@ -263,7 +354,15 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         case 0x4500: return true;
         case 0x0200: return Tools().hasRememberedSearch && Tools().hasRememberedSearch() != 0;
         case 0x0700: return HeaderFooterCommandEnabled(view, id);
-        case 0x0B00: return false;  // no numbering of a kind above 9 is read
+        case 0x0B00: {
+            // One numbering of the numbered kinds (10 numbered, 11 off).
+            if (!view || !doc) return false;
+            ParaFormat pf;
+            GetSelectionParagraphFormat(view, &pf);
+            const int index = pf.numberingDef;
+            return index > 0 && index < doc->numberingDefs.count && doc->numberingDefs.items[index].type > 9 &&
+                   doc->numberingDefs.items[index].type < 0x80;
+        }
         case 0x0D00:
         case 0x0E00: return false;  // documents measure with the screen
         case 0x1000: return GetMapiEnabled() != 0;
@@ -285,15 +384,15 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         case 0x2F00: return DetectMm80Program(nullptr, 0) != 0;
         case 0x3000: return DetectWindowsDraw(nullptr, 0) != 0;
         case 0x3100: return DetectPhotoMagic(nullptr, 0) != 0;
-        case 0x4700: return ProgramInstalled(L"Cellinor", L"CLW");
-        case 0x4800: return ProgramInstalled(L"Recordia", L"RCW");
-        case 0x4900: return false;  // the word processor is not looked for
+        case 0x4700: return ProgramInstalled(Cellinor, &gCellinorKnown);
+        case 0x4800: return ProgramInstalled(Recordia, &gRecordiaKnown);
+        case 0x4900: return view && ProgramInstalled(Quillora, &gQuilloraKnown);
         case 0x3700: return view && GoToComment(view, (id == 6238 ? 0 : 1) | kGoToTestOnly) != 0;
         case 0x3800: return view && GetCurrentComment(view) != nullptr;
         case 0x3A00:
             return view && (view->previousZoomKind != view->zoomKind ||
                             (view->zoomKind == 0 && view->previousScale != view->scale));
-        case 0x3D00: return view && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection || view->cursorKind == kCursorCells);
+        case 0x3D00: return view && GetCommentCommandState(view, 6235, nullptr) != 0;
         case 0x3E00: return view && GetCurrentComment(view) != nullptr && GetCurrentComment(view) != view->selectedFrame;
         default: return true;
     }

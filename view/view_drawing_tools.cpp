@@ -30,7 +30,6 @@
 #include "shell/services/language_file.h"
 #include "view/frame_link_mode.h"
 #include "view/view_caret_display.h"
-#include "view/view_drawing_points.h"
 #include "view/view_objects.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
@@ -182,8 +181,10 @@ int IsDrawingCommandEnabled(View* view, int command) {
 
 int RunDrawingCommand(View* view, int command) {
     if (!view || !view->document) return 0;
+    // With the view's device context: the host takes the frames the
+    // command gives the objects.
     DrawContext context;
-    InitDrawContext(&context, view, nullptr, nullptr);
+    InitDrawContext(&context, view, nullptr, AcquireViewDC(view));
     int ran = 0;
     if (command == kCommandObjectState) {
         if (DrawingSelection* editor = ActiveSelection(view)) ran = editor->HandleCommand(&context, command);
@@ -198,6 +199,7 @@ int RunDrawingCommand(View* view, int command) {
     } else if (InObjectMode(view)) {
         if (DrawingSelection* editor = ActiveSelection(view)) ran = editor->HandleCommand(&context, command);
     }
+    if (context.dc) ReleaseViewDC(view);
     if (ran) {
         if (LayerSelection* s = ActiveLayer(view)) SyncLayerSelected(s);
         UpdateDrawingToolStates(view, kToolStatesSelected);
@@ -268,7 +270,7 @@ int ScrollSelectedDrawingIntoView(View* view, POINT bounds[2]) {
                               {LONG(ScaleUnsigned(uint32_t(client.right), zoom, uint32_t(ViewDpiX()))),
                                LONG(ScaleUnsigned(uint32_t(client.bottom), zoom, uint32_t(ViewDpiY())))}};
     POINT visible[2];
-    ViewPointsToDocPoints(view, 2, corners, visible);
+    ViewPointsToDocPoints(view, corners, 2, visible);
     bool found = false, settled = false;
     Box best{};
     for (ObjectListNode* n = editor->Selected().head; n && !settled; n = n->next) {
@@ -316,7 +318,7 @@ int ScrollSelectedDrawingIntoView(View* view, POINT bounds[2]) {
     }
     if (bounds) {
         const POINT points[2] = {{best.r.left, best.r.top}, {best.r.right, best.r.bottom}};
-        DocPointsToViewPoints(view, 2, points, bounds);
+        DocPointsToViewPoints(view, points, 2, bounds);
     }
     return 1;
 }

@@ -1,5 +1,13 @@
 #include "view/view_messages.h"
 
+#include <initializer_list>
+
+#include "controls/tool_user_buttons.h"
+#include "docmodel/selection_formatting.h"
+#include "view/format_selection.h"
+#include "view/header_footer_frame_moves.h"
+#include "view/view_tool_hooks.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -23,6 +31,7 @@
 #include "shell/menu_state.h"
 #include "shell/services/input_queue.h"
 #include "docstruct/form_field.h"
+#include "view/ole_view_commands.h"
 #include "view/view_context_menu.h"
 #include "view/view_caret_display.h"
 #include "view/view_hover.h"
@@ -399,6 +408,36 @@ uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lPar
             return kHandled;
         }
     if (command == 1201) return Handled(1);
+    if (HandleOleViewCommand(view, command)) return kHandled;
+    const bool text = GetViewState(view, 1) != 0;
+    auto post = [&](std::initializer_list<uint16_t> keys) {
+        for (uint16_t key : keys) PostMessageW(view->window, kViewMessageKey, 0, LPARAM(uint32_t(key) << 16));
+        return kHandled;
+    };
+    // The line, or the word after or before the cursor, goes.
+    if (command == 5729 && text) return post({VK_HOME, uint16_t(VK_END | kKeyShift), uint16_t(VK_DELETE | kKeyShift)});
+    if (command == 7116 && text) return post({uint16_t(VK_RIGHT | kKeyCtrl | kKeyShift), VK_DELETE});
+    if (command == 7118 && text) return post({uint16_t(VK_LEFT | kKeyCtrl | kKeyShift), VK_BACK});
+    const ViewToolHooks& tools = GetViewToolHooks();
+    if (tools.openRecentFileOfCommand && tools.openRecentFileOfCommand(doc, command)) return kHandled;
+    if (command >= 31025 && command <= 31040) {
+        RunUserButton(command);
+        return kHandled;
+    }
+    // Styles by number: paragraph styles from 9000, character styles from 8000.
+    if (command >= 9000 && command < 9500 && command - 9000 < doc->paraStyles.count) {
+        ApplyParagraphStyle(view, command - 9000);
+        return kHandled;
+    }
+    if (command >= 8000 && command < 8500 && command - 8000 < doc->charStyles.count) {
+        ChangeSelectionCharFormat(view, kSetCharStyle, command - 8000, 0);
+        return kHandled;
+    }
+    // Go to, or add, the header (6007) or footer (6008) of the selected pages.
+    if ((command == 6007 || command == 6008) && GetViewState(view, 0)) {
+        InsertHeaderFooterCommand(view, command == 6007 ? 1 : 0);
+        return kHandled;
+    }
     if (command == kCommandLinkFrames) {
         EndFrameLinkMode(view, 0);
         return kHandled;
@@ -478,7 +517,12 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             const bool windowLevel = (command >= 1201 && command <= 1203) || (command >= 5600 && command <= 5602) ||
                                      command == 5610 || command == 5613 || command == 5615;
             HWND window = view->window;
-            if (!Iconic(view) || windowLevel) result = HandleViewCommand(doc, view, wParam, lParam);
+            if (!Iconic(view) || windowLevel) {
+                result = HandleViewCommand(doc, view, wParam, lParam);
+            } else if (GetViewToolHooks().openRecentFileOfCommand) {
+                // An iconic window still reopens its recent files.
+                GetViewToolHooks().openRecentFileOfCommand(doc, command);
+            }
             // The command may have changed what the buttons can do (unless
             // it closed the window and its view).
             if (IsWindow(window) && GetViewOfWindow(window) == view) UpdateAllStripButtons(view);

@@ -32,6 +32,7 @@
 #include "layout/page_refresh.h"
 #include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
+#include "layout/pagination.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "docstruct/hyperlink_table.h"
@@ -200,11 +201,11 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         }
     }
     if (real) {
+        ArmHoverTimer(view, x, y);
         gMouse.x = x;
         gMouse.y = y;
         gMouse.keys = keys;
         gMouse.moveTick = GetTickCount();
-        if (view->window) SetTimer(view->window, kHoverTimer, 20, nullptr);
     }
     const bool dragging = IsViewDragRunning() && (keys & MK_LBUTTON);
     if (InFrameLinkMode(view)) {
@@ -286,6 +287,9 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     gMouse.moved = false;
     gMouse.onObjects = false;
     gMouse.onLink = false;
+    // A change just made (an object moved or sized) may have sent the
+    // layout back: the pressed page is laid out before it is hit.
+    if (const int pressed = GetPageAtWindowY(view, y); pressed >= 0) RelayoutToPage(view->document, pressed + 1, 0);
     const HitResult hit = HitTestViewPoint(view, x, y, (keys & MK_SHIFT) ? kHitKeepEnds : 0,
                                            view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
     if (!OnPage(view, hit)) {
@@ -441,6 +445,19 @@ void DoFormFieldAction(View* view, int action, int value) {
 POINT ViewMouseDownPoint() { return POINT{gMouse.downX, gMouse.downY}; }
 
 void RepeatLastMouseMove(View* view) { ViewMouseMove(view, gMouse.x, gMouse.y, gMouse.keys, 0); }
+
+void ArmHoverTimer(View* view, int32_t x, int32_t y) {
+    if (!view->window) return;
+    const int dx = x - gMouse.x, dy = y - gMouse.y;
+    const bool still = dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2;
+    RECT client{};
+    GetClientRect(view->window, &client);
+    const bool inside = PtInRect(&client, POINT{x, y}) != 0;
+    // A pointer that jumped hides the tooltip of where it was; it still
+    // arms the timer, so that it shows one where it comes to rest.
+    if (!still || !inside) HideToolTip(0, false);
+    if (inside) SetTimer(view->window, kHoverTimer, 20, nullptr);
+}
 
 void HoverTimerTick(View* view) {
     if (GetTickCount() - gMouse.moveTick <= 500) return;

@@ -15,6 +15,10 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t keys);
 void RepeatLastMouseMove(View* view);
 // The window point of the last press.
 POINT ViewMouseDownPoint();
+// After a real move: the hover timer (1603, 20 ms) starts while the
+// pointer is over the client area; the tick repeats the move once the
+// pointer stood still for 500 ms.
+void ArmHoverTimer(View* view, int32_t x, int32_t y);
 void HoverTimerTick(View* view);
 // Operates the selected form field: 1 opens a drop-down's list, 2 chooses
 // its entry `value`, 3 toggles a check box, 4 checks and 5 clears it.

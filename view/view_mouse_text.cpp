@@ -1,5 +1,9 @@
 #include "view/view_mouse_text.h"
 
+#include "docstruct/cross_reference.h"
+#include "docstruct/field_record.h"
+#include "view/browse_reference_hint.h"
+
 #include <windows.h>
 
 #include "docmodel/document.h"
@@ -329,7 +333,15 @@ void FollowLinkAtClick(View* view) {
     const uint16_t format = para->runs[run].charFormat;
     if (format >= doc->charFormats.count) return;
     const int link = doc->charFormats.items[format].hyperlink;
-    if (link > 0 && link < doc->hyperlinks.count) FollowHyperlink(doc, view, &doc->hyperlinks.items[link]);
+    if (link > 0 && link < doc->hyperlinks.count) {
+        FollowHyperlink(doc, view, &doc->hyperlinks.items[link]);
+        return;
+    }
+    // A reference field's result goes to its target.
+    if (hit.kind != kHitText || !hit.onField) return;
+    int kind = 0;
+    const uint16_t* data = GetTextBeforeFormatCode(hit.position.paragraph, hit.fieldRun, &kind);
+    if (data && kind == kFieldReference) FollowReference(view, data);
 }
 }  // namespace
 

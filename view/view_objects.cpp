@@ -20,6 +20,7 @@
 #include "drawing/object_box_undo.h"
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/edit/layer_editor.h"
+#include "drawing/host/drawing_host.h"
 #include "drawing/objects/object_traversal.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
@@ -129,13 +130,19 @@ void ShowSelected(View* view, LayerSelection* s) {
 // A call into a layer's drawing selection: the view, and the page pass of
 // the part a point lies on (`front` 1 the objects in front of the text, 0
 // those behind it, -1 both).
+// The view's device context goes with the call: the host converts the
+// module's pixels with it and takes the frames it places.
 struct LayerCall {
-    LayerPaintRecord pass;
+    PagePaintPass pass;
     DrawContext context;
-    LayerCall(View* view, int32_t page, int section, int32_t part, int front = -1) {
+    View* view;
+    LayerCall(View* v, int32_t page, int section, int32_t part, int front = -1) : view(v) {
         pass = {front < 0 ? kPassBothLayers : front ? kPassInFront : 0u, page, 0, section >= 0 ? part : 0};
-        InitDrawContext(&context, view, nullptr, nullptr);
+        InitDrawContext(&context, view, nullptr, AcquireViewDC(view));
         context.spare = &pass;
+    }
+    ~LayerCall() {
+        if (context.dc) ReleaseViewDC(view);
     }
     LayerCall(const LayerCall&) = delete;
     LayerCall& operator=(const LayerCall&) = delete;
@@ -386,22 +393,6 @@ void ShowLayerStatus(View* view, DrawingSelection* editor, DrawContext* context)
         ShowSelectedObjectStatus(view);
 }
 
-// The host items of moved or sized objects take the boxes the drawing
-// selection gave the objects: the text engine places objects by them.
-void FollowSelectedObjects(DrawingSelection* editor) {
-    for (ObjectListNode* n = editor->Selected().head; n; n = n->next) {
-        auto* o = static_cast<DrawObject*>(n->object);
-        InlineObject* host = o ? o->hostItem : nullptr;
-        if (!host || o->hostIsTextFrame) continue;
-        // The frame the drag gave the object (unturned).
-        const RECT& b = o->bounds;
-        host->x = b.left;
-        host->y = b.top;
-        host->width = b.right - b.left;
-        host->height = b.bottom - b.top;
-    }
-}
-
 }  // namespace
 
 int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
@@ -415,12 +406,22 @@ int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
     LayerSelection* s = GetCurrentLayerSelection(view);
     DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
     if (!editor || !OnPage(view, at)) return 0;
+    DrawObject* pressed = control ? nullptr : LayerObjectAt(view, section, at.page, p, -1, nullptr);
     LayerCall call(view, at.page, section, p.part);
     editor->MouseDown(&call.context, p.x, p.y, keys, 1);
     gDragPage = at.page;
     s->part = p.part;
-    if (control) SyncLayerSelected(s);
-    else ShowSelected(view, s);
+    if (control) {
+        SyncLayerSelected(s);
+    } else if (HostIsReadOnly() == 1) {
+        // The drawing selection takes no shape of a read-only document:
+        // the view shows the pressed one selected (its handles and name),
+        // unchanged by the mouse.
+        s->selected = pressed ? pressed->hostItem : nullptr;
+        ShowSelected(view, s);
+    } else {
+        ShowSelected(view, s);
+    }
     view->drawingLayerPage = at.page;
     ShowLayerStatus(view, editor, &call.context);
     if (!editor->Track().active) return 0;
@@ -448,10 +449,7 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     LayerCall call(view, gDragPage, view->drawingLayerSection, p.part);
     editor->dragResult = 0;
     const int result = editor->MouseUp(&call.context, p.x, p.y, keys, 1, nullptr);
-    if (editor->dragResult) {
-        FollowSelectedObjects(editor);
-        view->updateFlags |= kViewRelayout;
-    }
+    if (editor->dragResult) view->updateFlags |= kViewRelayout;
     if (result & kMouseToolFinished) view->tool = 0;
     if (view->editMode == 1) ShowSelected(view, s);
     else SyncLayerSelected(s);
@@ -501,9 +499,9 @@ DrawUndoAction* ApplyViewDrawingUndo(View* view, int section, DrawUndoAction* ac
     DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
     if (!editor) return action ? action->Apply() : nullptr;
     DrawContext context;
-    InitDrawContext(&context, view, nullptr, nullptr);
+    InitDrawContext(&context, view, nullptr, AcquireViewDC(view));
     DrawUndoAction* inverse = editor->ApplyUndo(&context, action);
-    if (inverse) FollowSelectedObjects(editor);
+    if (context.dc) ReleaseViewDC(view);
     if (view->editMode == 1) ShowSelected(view, s);
     return inverse;
 }
@@ -600,7 +598,8 @@ bool IsPageObjectMoveAt(View* view, const HitResult& at) {
 }
 
 bool BeginPageObjectMove(View* view, const HitResult& at) {
-    if (!IsPageObjectMoveAt(view, at)) return false;
+    // A read-only document's objects stay where they are.
+    if (HostIsReadOnly() == 1 || !IsPageObjectMoveAt(view, at)) return false;
     LayerSelection* s = GetViewLayerSelection(view);
     // Its handles size it through the layer.
     bool handle = false;

@@ -1,5 +1,7 @@
 #include "view/view_position_queries.h"
 
+#include "view/header_footer_frame_moves.h"
+
 #include <windows.h>
 
 #include "docmodel/char_format.h"
@@ -93,7 +95,12 @@ int GetCellPageInfo(Document*, Table* table, int row, int cell, int pageHint, Po
 }
 
 int GetListPositionPage(Document* doc, Story* story, int area, int pageHint) {
-    if (FindEnclosingPageFrame(doc, story, nullptr, nullptr)) return pageHint;
+    if (InlineObject* frame = FindEnclosingPageFrame(doc, story, nullptr, nullptr)) {
+        // A header or footer: the page near the hint that shows its set.
+        if (!(frame->flags & (kObjectHeaderFrame | kObjectFooterFrame))) return pageHint;
+        const int page = FindFramePage(doc, frame->number / 2, frame->number % 2, pageHint);
+        return page >= 0 ? page : pageHint;
+    }
     return GetPositionPageInfo(story, area, pageHint, nullptr);
 }
 

@@ -3,6 +3,7 @@
 // buttons reach them through this table, which the program's start-up
 // fills in. An unset entry does nothing and answers 0.
 #pragma once
+#include <windows.h>
 
 struct Document;
 struct View;
@@ -19,5 +20,11 @@ struct ViewToolHooks {
     // Printing the view's document with the print flags (0 with the print
     // dialog, 1 a mail merge, 2 a fax, 3 a merged fax, 4 without the dialog).
     void (*printDocument)(View* view, unsigned flags);
+    // The program's own commands: opening files, handing the document to
+    // the word processor, the options dialog, reopening a recent file.
+    void (*openFiles)(Document* doc, View* view);
+    int (*editInWordProcessor)(HWND window, Document* doc, View* view);
+    int (*runOptionsDialog)(View* view);
+    int (*openRecentFileOfCommand)(Document* doc, int command);
 };
 ViewToolHooks& GetViewToolHooks();

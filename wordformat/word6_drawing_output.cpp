@@ -2,9 +2,23 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/int_math.h"
+#include "base/memory.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/drawing_frames.h"
+#include "docstruct/form_field.h"
+#include "docstruct/inline_object.h"
+#include "drawing/forms/form_controls.h"
+#include "shapes/shape_factory.h"
 #include "docmodel/border_format.h"
 #include "shapes/frame_object_shapes.h"
 #include "shapes/text_box_shape.h"
@@ -47,13 +61,15 @@ uint16_t CalloutTypeWord(int type) {
     return 0x6000;
 }
 
-int ShadowFlag(const FrameShape* s) { return s->shadow.present ? 1 : 0; }
-int16_t ShadowX(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetX * 1440 / 1200 : 75); }
-int16_t ShadowY(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetY * 1440 / 1200 : 50); }
-int16_t LineWidth(const FrameShape* s) {
+}  // namespace
+
+int PrimitiveShadowFlag(const FrameShape* s) { return s->shadow.present ? 1 : 0; }
+int16_t PrimitiveShadowX(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetX * 1440 / 1200 : 75); }
+int16_t PrimitiveShadowY(const FrameShape* s) { return int16_t(s->shadow.present ? s->shadow.sets[0].offsetY * 1440 / 1200 : 50); }
+int16_t PrimitiveLineWidth(const FrameShape* s) {
     return int16_t(s->line.width <= 1 ? 15 : s->line.width * 1440 / 1200);
 }
-int16_t LineStyle(const FrameShape* s) {
+int16_t PrimitiveLineStyle(const FrameShape* s) {
     if (!s->line.present) return 5;
     const int dash = s->line.dashStyle;
     if (dash == 1) return 2;
@@ -63,7 +79,7 @@ int16_t LineStyle(const FrameShape* s) {
     return 0;
 }
 
-int16_t Pattern(const FrameShape* s) {
+int16_t PrimitivePattern(const FrameShape* s) {
     if (!s->fill.present) return 0;
     if (s->fill.kind == kFillPattern) {
         static const struct { int index, pattern; } kBack[] = {{4, 25},  {12, 22}, {13, 23}, {14, 16}, {15, 17},
@@ -82,19 +98,31 @@ int16_t Pattern(const FrameShape* s) {
     return 0;
 }
 
+uint32_t PrimitiveLineColour(const FrameShape* s) { return uint32_t(s->line.color); }
+uint16_t PrimitiveStartArrow(const FrameShape* s) {
+    return PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
+}
+uint16_t PrimitiveEndArrow(const FrameShape* s) {
+    return PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
+}
+uint32_t PrimitiveFillFore(const FrameShape* s) { return uint32_t(s->fill.color); }
+uint32_t PrimitiveFillBack(const FrameShape* s) { return uint32_t(s->fill.color2); }
+
+namespace {
+
 // Line, pattern and fill colours, shadow: the part every filled primitive shares.
 void FillCommon(const FrameShape* s, FilledPrimitive* f) {
-    f->lnpc = s->line.color;
-    f->lnpw = LineWidth(s);
-    f->lnps = LineStyle(s);
-    f->flpp = Pattern(s);
+    f->lnpc = PrimitiveLineColour(s);
+    f->lnpw = PrimitiveLineWidth(s);
+    f->lnps = PrimitiveLineStyle(s);
+    f->flpp = PrimitivePattern(s);
     // Solid and empty fills keep their colours the other way round.
     const bool swapped = f->flpp <= 1;
-    f->dlpcFg = swapped ? s->fill.color2 : s->fill.color;
-    f->dlpcBg = swapped ? s->fill.color : s->fill.color2;
-    f->shdwpi = int16_t(ShadowFlag(s));
-    f->xaOffset = ShadowX(s);
-    f->yaOffset = ShadowY(s);
+    f->dlpcFg = swapped ? PrimitiveFillBack(s) : PrimitiveFillFore(s);
+    f->dlpcBg = swapped ? PrimitiveFillFore(s) : PrimitiveFillBack(s);
+    f->shdwpi = int16_t(PrimitiveShadowFlag(s));
+    f->xaOffset = PrimitiveShadowX(s);
+    f->yaOffset = PrimitiveShadowY(s);
 }
 
 DrawingPoint VertexPoint(const FrameShape* s, const ShapeVertex& v, const PrimitiveHeader& head) {
@@ -217,17 +245,17 @@ void BuildCallout(FrameShape* s, DrawingPrimitive* out, const int32_t* parentBox
     c.lineHeader.dxa = int16_t(maxX - minX);
     c.lineHeader.dya = int16_t(maxY - minY);
     PolylinePrimitive& pl = c.line;
-    pl.lnpc = s->line.color;
-    pl.lnpw = LineWidth(s);
-    pl.lnps = LineStyle(s);
+    pl.lnpc = PrimitiveLineColour(s);
+    pl.lnpw = PrimitiveLineWidth(s);
+    pl.lnps = PrimitiveLineStyle(s);
     pl.flpp = 0;
     pl.dlpcFg = s->fill.color2;
     pl.dlpcBg = s->fill.color;
-    pl.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
-    pl.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
-    pl.shdwpi = int16_t(ShadowFlag(s));
-    pl.xaOffset = ShadowX(s);
-    pl.yaOffset = ShadowY(s);
+    pl.startEnd.word = PrimitiveStartArrow(s);
+    pl.endEnd.word = PrimitiveEndArrow(s);
+    pl.shdwpi = int16_t(PrimitiveShadowFlag(s));
+    pl.xaOffset = PrimitiveShadowX(s);
+    pl.yaOffset = PrimitiveShadowY(s);
     pl.polyWord = uint16_t(points * 2);
     for (DrawingPoint& p : line) {
         p.xa = int16_t(p.xa - minX);
@@ -322,14 +350,14 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
         const ShapeVertex topLeft = {-1, -1}, bottomRight = {1, 1};
         l.start = VertexPoint(s, s->vertices.size() > 0 ? s->vertices[0] : topLeft, out->head);
         l.end = VertexPoint(s, s->vertices.size() > 1 ? s->vertices[1] : bottomRight, out->head);
-        l.lnpc = s->line.color;
-        l.lnpw = LineWidth(s);
-        l.lnps = LineStyle(s);
-        l.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
-        l.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
-        l.shdwpi = int16_t(ShadowFlag(s));
-        l.xaOffset = ShadowX(s);
-        l.yaOffset = ShadowY(s);
+        l.lnpc = PrimitiveLineColour(s);
+        l.lnpw = PrimitiveLineWidth(s);
+        l.lnps = PrimitiveLineStyle(s);
+        l.startEnd.word = PrimitiveStartArrow(s);
+        l.endEnd.word = PrimitiveEndArrow(s);
+        l.shdwpi = int16_t(PrimitiveShadowFlag(s));
+        l.xaOffset = PrimitiveShadowX(s);
+        l.yaOffset = PrimitiveShadowY(s);
         return 1;
     }
     case kShapePolyline: case kShapeFreeform: {
@@ -346,8 +374,8 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
         p.flpp = f.flpp;
         p.dlpcFg = f.dlpcFg;
         p.dlpcBg = f.dlpcBg;
-        p.startEnd.word = PrimitiveArrowWord(s->line.startArrow, s->line.startArrowWidth, s->line.startArrowLength);
-        p.endEnd.word = PrimitiveArrowWord(s->line.endArrow, s->line.endArrowWidth, s->line.endArrowLength);
+        p.startEnd.word = PrimitiveStartArrow(s);
+        p.endEnd.word = PrimitiveEndArrow(s);
         p.shdwpi = f.shdwpi;
         p.xaOffset = f.xaOffset;
         p.yaOffset = f.yaOffset;
@@ -558,4 +586,137 @@ uint32_t MulFixedUnsigned(uint32_t f, uint32_t b) {
     for (int k = 0; k < 16; ++k)
         if (f & (1u << k)) sum += b / (1u << (16 - k));
     return uint32_t(sum);
+}
+
+// ---- form controls as text-box shapes ----
+
+int32_t FormControlCharFormat(Document* doc, DrawObject* control) {
+    auto* c = dynamic_cast<FormControlObject*>(control);
+    if (!doc || !c || doc->charFormats.count <= 0) return 0;
+    CharFormat f = doc->charFormats.items[0];
+    const ControlFontAttributes& a = c->attributes;
+    if (a.fontName[0]) {
+        const int font = FindOrAddFont(doc, a.fontName);
+        if (font >= 0) f.westernFont = int16_t(font);
+    }
+    if (a.fontHeight > 0) f.westernSize = int16_t(a.fontHeight);
+    f.attrFlags = uint16_t((f.attrFlags & ~(kCharWeightBits | kCharItalic)) | (a.bold ? 7 : 4) | (a.italic ? kCharItalic : 0));
+    f.textColour = int16_t(ConvertColorToIndex(a.textColor));
+    f.backgroundColour = int16_t(a.opaque ? ConvertColorToIndex(a.backColor) + 1 : 0);
+    const int index = FindOrAddCharFormat(doc, &f, 0);
+    return index < 0 ? 0 : index;
+}
+
+CheckBoxObject* TextFieldFromFormControl(Document* doc, DrawObject* control) {
+    auto* box = dynamic_cast<CheckBoxFormControl*>(control);
+    if (!doc || !box) return nullptr;
+    auto* field = static_cast<CheckBoxObject*>(NewInlineObject(doc, kObjectCheckBox, sizeof(CheckBoxObject), kObjectInText));
+    if (!field) return nullptr;
+    field->state = (box->checked ? kCheckBoxChecked : 0) | (box->attributes.threeD ? kCheckBoxSunken : 0) |
+                   (box->defined ? 0 : kCheckBoxUndetermined);
+    field->charFormat = FormControlCharFormat(doc, control);
+    const wchar_t* caption = box->caption.GetText();
+    if (caption && *caption) {
+        const size_t n = wcslen(caption) + 1;
+        field->label = static_cast<wchar_t*>(AllocMem(uint32_t(n * sizeof(wchar_t)), 0));
+        if (field->label) std::memcpy(field->label, caption, n * sizeof(wchar_t));
+    }
+    return field;
+}
+
+DropDownObject* DropDownFieldFromFormControl(Document* doc, DrawObject* control) {
+    auto* list = dynamic_cast<ListFormControl*>(control);
+    if (!doc || !list) return nullptr;
+    auto* field = static_cast<DropDownObject*>(NewInlineObject(doc, kObjectDropDown, sizeof(DropDownObject), kObjectInText));
+    if (!field) return nullptr;
+    field->charFormat = FormControlCharFormat(doc, control);
+    std::vector<std::wstring> texts;
+    for (int32_t i = 0; i < list->items.GetCount(); ++i) {
+        WideTextHolder text;
+        texts.push_back(list->items.GetItemText(&text, i) && text.GetText() ? text.GetText() : L"");
+    }
+    std::vector<const wchar_t*> entries;
+    for (const std::wstring& t : texts) entries.push_back(t.c_str());
+    const wchar_t* none = L"";
+    if (entries.empty() || !SetDropDownEntries(doc, field, entries.data(), int(entries.size())))
+        SetDropDownEntries(doc, field, &none, 1);
+    // The control counts its choice from 1.
+    const int chosen = list->selection - 1;
+    field->selected = chosen >= 0 && chosen < int(entries.size()) ? chosen : 0;
+    return field;
+}
+
+DrawObject* MakeShapeFromLineObject(Document* doc, DrawObject* control) {
+    auto* c = dynamic_cast<FormControlObject*>(control);
+    if (!doc || !c) return nullptr;
+    const int32_t type = c->GetTypeCode();
+    if (type < kFormControlFirst || type > kFormControlLast) return nullptr;
+    InlineObject* field = type == kFormList ? static_cast<InlineObject*>(DropDownFieldFromFormControl(doc, control))
+                          : type == kFormCheckBox ? static_cast<InlineObject*>(TextFieldFromFormControl(doc, control))
+                                                  : nullptr;
+    const int32_t charFormat = field ? (type == kFormList ? static_cast<DropDownObject*>(field)->charFormat
+                                                          : static_cast<CheckBoxObject*>(field)->charFormat)
+                                     : FormControlCharFormat(doc, control);
+    DrawObject* shape = CreateDrawObject(kShapeTextBox, 0);
+    if (!shape) {
+        if (field) FreeInlineObject(doc, field);
+        return nullptr;
+    }
+    RECT bounds;
+    control->GetBounds(&bounds);
+    shape->SetBounds(bounds);
+    if (shape->hostItemData && control->hostItemData) {
+        std::memcpy(shape->hostItemData, control->hostItemData, kHostItemDataBytes);
+        // The anchor record's flags word follows its paragraph and line.
+        uint8_t* flags = static_cast<uint8_t*>(shape->hostItemData) + 4;
+        if (type != kFormGroupBox) StoreU32(flags, LoadU32(flags) | 0x2000);
+    }
+    if (Shape* s = AsShape(shape)) {
+        s->line.present = 0;
+        s->fill.present = 0;
+    }
+    const int wraps = type != kFormGroupBox;
+    shape->SetWrapFlags(wraps, wraps);
+    shape->automaticMargins = 0;
+    for (int32_t& m : shape->textMargins) m = 0;
+    FrameProperties properties{};
+    properties.anchor = static_cast<uint8_t*>(shape->hostItemData);
+    properties.right = properties.bottom = 1.0;
+    properties.autoHeight = properties.autoWidth = wraps;
+    properties.maxWidthFactor = properties.maxHeightFactor = 32767;
+    for (int i = 0; i < 4; ++i) properties.distances[i] = c->wrapDistances[i];
+    FrameObject* frame = CreateFrameWithProperties(doc, 1, &properties);
+    if (!frame) {
+        if (field) FreeInlineObject(doc, field);
+        return shape;
+    }
+    shape->hostItem = frame;
+    shape->hostIsTextFrame = true;
+    Paragraph* para = frame->story ? frame->story->first : nullptr;
+    if (!para) {
+        if (field) FreeInlineObject(doc, field);
+        return shape;
+    }
+    ParaFormat format = doc->paraFormats.items[para->paraFormat];
+    format.markFormat = int16_t(charFormat);
+    const int formatIndex = FindOrAddParaFormat(doc, &format, para->paraFormat);
+    if (formatIndex >= 0) para->paraFormat = uint16_t(formatIndex);
+    std::vector<uint16_t> units;
+    if (field) {
+        const uint32_t handle = RegisterObjectHandle(doc, field);
+        if (handle) {
+            units = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+            para->flags |= kParaObject;
+        } else {
+            FreeInlineObject(doc, field);
+        }
+    } else if (const wchar_t* caption = c->caption.GetText()) {
+        for (const wchar_t* p = caption; *p && units.size() < 1000; ++p) units.push_back(uint16_t(*p));
+    }
+    if (!units.empty() && ResizeParagraphText(para, int(para->length + units.size()))) {
+        std::memmove(para->text + units.size(), para->text, (para->length - units.size()) * sizeof(uint16_t));
+        std::memcpy(para->text, units.data(), units.size() * sizeof(uint16_t));
+        para->text[para->length] = 0;
+    }
+    return shape;
 }

@@ -7,6 +7,10 @@
 #include "wordformat/word6_drawings.h"
 
 class DrawObject;
+class FrameShape;
+struct CheckBoxObject;
+struct Document;
+struct DropDownObject;
 struct Brc80;
 struct LineAttributes;
 
@@ -38,6 +42,22 @@ int BuildPrimitiveFromObject(DrawObject* object, DrawingPrimitive* out, const in
 int WriteGroupPrimitives(DrawObject* group, uint8_t* buffer, uint32_t capacity, uint32_t* count,
                          const int32_t* parentBox);
 
+// What a primitive takes of a shape's records: the shadow and its offsets
+// in twips (75 and 50 without one), line colour, width in twips (15 for
+// the thinnest) and style (5 none), the arrow words of both ends, the
+// fill's colours and its pattern (0 none, 1 solid, else the hatch).
+int PrimitiveShadowFlag(const FrameShape* shape);
+int16_t PrimitiveShadowX(const FrameShape* shape);
+int16_t PrimitiveShadowY(const FrameShape* shape);
+uint32_t PrimitiveLineColour(const FrameShape* shape);
+int16_t PrimitiveLineWidth(const FrameShape* shape);
+int16_t PrimitiveLineStyle(const FrameShape* shape);
+uint16_t PrimitiveStartArrow(const FrameShape* shape);
+uint16_t PrimitiveEndArrow(const FrameShape* shape);
+uint32_t PrimitiveFillFore(const FrameShape* shape);
+uint32_t PrimitiveFillBack(const FrameShape* shape);
+int16_t PrimitivePattern(const FrameShape* shape);
+
 // The arrow word of an arrowhead (style, width, length in two bits each).
 uint16_t PrimitiveArrowWord(int32_t kind, int32_t width, int32_t length);
 
@@ -46,6 +66,16 @@ int QuarterOfAngle(double angle);
 void RotateRectQuarter(double* rect, double angle, int flipHorizontal, int flipVertical);
 double RotateQuarterX(double a, double b, double angle, int flipHorizontal, int flipVertical);
 double RotateQuarterY(double a, double b, double angle, int flipHorizontal, int flipVertical);
+
+// A form control (types 20 to 29) as a text-box shape whose text frame
+// holds the matching form field (a check box for 20, a drop-down for 21)
+// or the control's caption; null without an argument, for another type or
+// without memory. The fields and the character format the text takes:
+CheckBoxObject* TextFieldFromFormControl(Document* doc, DrawObject* control);
+DropDownObject* DropDownFieldFromFormControl(Document* doc, DrawObject* control);
+// The document character format of the control's font and colours.
+int32_t FormControlCharFormat(Document* doc, DrawObject* control);
+DrawObject* MakeShapeFromLineObject(Document* doc, DrawObject* control);
 
 // The frame line (or none) as count equal BRC80 of the version.
 void ObjectLineToBorders(const LineAttributes* line, Brc80* brcs, int count, int version);

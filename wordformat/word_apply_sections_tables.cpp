@@ -310,7 +310,7 @@ int ApplyTableSprm(const WordSprm* sprm, Tap* tap) {
     case 0xD667: {
         auto copy = std::make_shared<Tap>();
         CopyTableProperties(copy.get(), tap);
-        tap->previous = copy;
+        tap->tapOld = copy;
         tap->fPropRMark = op.U8(1);
         tap->ibstPropRMark = op.U16(2);
         UnpackDateTime(&tap->dttmPropRMark, op.At(4), op.Left(4));

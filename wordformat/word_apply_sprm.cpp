@@ -136,7 +136,7 @@ int ApplyParagraph(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
         pap->ibstPropRMark = saved.ibstPropRMark;
         pap->dttmPropRMark = saved.dttmPropRMark;
         pap->numrm = saved.numrm;
-        pap->previous = saved.previous;
+        pap->papOld = saved.papOld;
         CopyTableProperties(&pap->tap, &saved.tap);
         return 1;
     }
@@ -275,7 +275,7 @@ int ApplyParagraph(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     case 0xC66F: {
         auto copy = std::make_shared<Pap>();
         CopyParagraphProperties(copy.get(), pap);
-        pap->previous = copy;
+        pap->papOld = copy;
         pap->fPropRMark = op.U8(1);
         pap->ibstPropRMark = op.U16(2);
         UnpackDateTime(&pap->dttmPropRMark, op.At(4), op.Left(4));
@@ -532,7 +532,7 @@ int ApplyCharacter(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     case 0xCA89: {
         auto copy = std::make_shared<Chp>();
         CopyCharacterProperties(copy.get(), chp);
-        chp->previous = copy;
+        chp->chpOld = copy;
         chp->fPropMark = op.U8(1);
         chp->ibstPropRMark = op.I16(2);
         UnpackDateTime(&chp->dttmPropRMark, op.At(4), op.Left(4));

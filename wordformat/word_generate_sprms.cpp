@@ -116,10 +116,10 @@ void TableDifferences(Emitter& e, const Tap& base, const Tap& tap) {
     const int v = e.version;
     const Tap* from = &base;
     if (v >= 10 && base.fPropRMark != tap.fPropRMark) {
-        if (tap.fPropRMark && tap.previous) TableDifferences(e, base, *tap.previous);
+        if (tap.fPropRMark && tap.tapOld) TableDifferences(e, base, *tap.tapOld);
         e.Add(0xD667, RevisionOperand(uint8_t(tap.fPropRMark), tap.ibstPropRMark, tap.dttmPropRMark));
         e.U8(0x3668, uint8_t(tap.fPropRMark));
-        if (tap.previous) from = tap.previous.get();
+        if (tap.tapOld) from = tap.tapOld.get();
     }
     const Tap& b = *from;
     if (b.jc != tap.jc) e.U16(0x5400, uint16_t(tap.jc));
@@ -252,10 +252,10 @@ void ParagraphDifferences(Emitter& e, const Pap& base, const Pap& pap) {
     const int v = e.version;
     const Pap* from = &base;
     if (v >= 10 && base.fPropRMark != pap.fPropRMark) {
-        if (pap.fPropRMark && pap.previous) ParagraphDifferences(e, base, *pap.previous);
+        if (pap.fPropRMark && pap.papOld) ParagraphDifferences(e, base, *pap.papOld);
         e.Add(0xC66F, RevisionOperand(uint8_t(pap.fPropRMark), pap.ibstPropRMark, pap.dttmPropRMark));
         e.U8(0x2664, uint8_t(pap.fPropRMark));
-        if (pap.previous) from = pap.previous.get();
+        if (pap.papOld) from = pap.papOld.get();
     }
     const Pap& b = *from;
     const bool row = pap.fTtp != 0;
@@ -352,10 +352,10 @@ void CharacterDifferences(Emitter& e, const Chp& base, const Chp& chp, int toggl
     const int v = e.version;
     const Chp* from = &base;
     if (v >= 10 && base.fPropMark != chp.fPropMark) {
-        if (chp.fPropMark && chp.previous) CharacterDifferences(e, base, *chp.previous, toggleForm);
+        if (chp.fPropMark && chp.chpOld) CharacterDifferences(e, base, *chp.chpOld, toggleForm);
         e.Add(0xCA89, RevisionOperand(uint8_t(chp.fPropMark), uint16_t(chp.ibstPropRMark), chp.dttmPropRMark));
         e.U8(0x2A83, uint8_t(chp.fPropMark));
-        if (chp.previous) from = chp.previous.get();
+        if (chp.chpOld) from = chp.chpOld.get();
     }
     const Chp& b = *from;
     auto bit = [](uint32_t field, int n) { return ((field >> n) & 1) != 0; };

@@ -38,15 +38,15 @@ void ResetTableProperties(Tap* tap) { *tap = Tap(); }
 void CopyTableProperties(Tap* to, const Tap* from) {
     if (to == from) return;
     // A snapshot copied from its owner keeps its own older chain.
-    std::shared_ptr<Tap> keep = from->previous.get() == to ? to->previous : nullptr;
-    bool snapshot = from->previous.get() == to;
+    std::shared_ptr<Tap> keep = from->tapOld.get() == to ? to->tapOld : nullptr;
+    bool snapshot = from->tapOld.get() == to;
     *to = *from;
-    if (snapshot) to->previous = keep;
+    if (snapshot) to->tapOld = keep;
 }
 
 int FreeTableProperties(Tap* tap) {
     if (!tap) return 0;
-    tap->previous.reset();
+    tap->tapOld.reset();
     return 1;
 }
 
@@ -54,15 +54,15 @@ void ResetParagraphProperties(Pap* pap) { *pap = Pap{}; }
 
 void CopyParagraphProperties(Pap* to, const Pap* from) {
     if (to == from) return;
-    bool snapshot = from->previous.get() == to;
-    std::shared_ptr<Pap> keep = snapshot ? to->previous : nullptr;
+    bool snapshot = from->papOld.get() == to;
+    std::shared_ptr<Pap> keep = snapshot ? to->papOld : nullptr;
     *to = *from;
-    if (snapshot) to->previous = keep;
+    if (snapshot) to->papOld = keep;
 }
 
 void FreeParagraphProperties(Pap* pap) {
     if (!pap) return;
-    pap->previous.reset();
+    pap->papOld.reset();
     FreeTableProperties(&pap->tap);
 }
 
@@ -174,10 +174,10 @@ void ResetCharacterProperties(Chp* chp, uint16_t ftcAscii, uint16_t ftcFE, uint1
 
 void CopyCharacterProperties(Chp* to, const Chp* from) {
     if (to == from) return;
-    bool snapshot = from->previous.get() == to;
-    std::shared_ptr<Chp> keep = snapshot ? to->previous : nullptr;
+    bool snapshot = from->chpOld.get() == to;
+    std::shared_ptr<Chp> keep = snapshot ? to->chpOld : nullptr;
     *to = *from;
-    if (snapshot) to->previous = keep;
+    if (snapshot) to->chpOld = keep;
 }
 
 void CopyCharacterFlagBits(Chp* to, const Chp* from) {
@@ -203,7 +203,7 @@ void CopyCharacterFlagBits(Chp* to, const Chp* from) {
 }
 
 void FreeCharacterProperties(Chp* chp) {
-    if (chp) chp->previous.reset();
+    if (chp) chp->chpOld.reset();
 }
 
 void ResetSectionProperties(Sep* sep, uint16_t lid) {

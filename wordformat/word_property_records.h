@@ -46,7 +46,7 @@ struct Tap {
     Dttm dttmPropRMark;
     uint8_t pcVert = 0, pcHorz = 0;
     int32_t dxaAbs = 0, dyaAbs = 0, dxaFromText = 0, dyaFromText = 0, dxaFromTextRight = 0, dyaFromTextBottom = 0;
-    std::shared_ptr<Tap> previous;
+    std::shared_ptr<Tap> tapOld;
 };
 
 struct Pap {
@@ -86,7 +86,7 @@ struct Pap {
     uint8_t fInnerTableCell = 0, fInnerTtp = 0;
     Shd shdNew;
     Brc brcTopNew, brcLeftNew, brcBottomNew, brcRightNew, brcBetweenNew, brcBarNew;
-    std::shared_ptr<Pap> previous;
+    std::shared_ptr<Pap> papOld;
 };
 
 struct Chp {
@@ -126,7 +126,7 @@ struct Chp {
     uint16_t ftcBi = 0, hpsBi = 20;
     uint16_t bidi = 0;  // fBoldBi 0, fItalicBi 1, fBiDi 2, fDiacColor 3
     uint16_t icoBi = 0, lidBi = 1024;
-    std::shared_ptr<Chp> previous;
+    std::shared_ptr<Chp> chpOld;
 };
 
 struct Sep {

@@ -9,7 +9,10 @@
 
 #include "wordformat/word_property_records.h"
 
+class CompoundFile;
 class CompoundStream;
+class PropertySetStream;
+struct DrawingPage;
 class WordFontTable;
 class WordGrpprl;
 class WordListTables;
@@ -49,6 +52,33 @@ struct WordWriter {
     int currentCharFormat = 0;
     int currentHyperlink = 0;
     int inHyperlink = 0;
+
+    // Where the document goes (none of them owned): the compound file that
+    // takes SummaryInformation and CompObj, the one that takes the drawing
+    // stream (may be the same), the WordDocument stream (the drawing
+    // group's delayed pictures) and the Data stream (picture records).
+    CompoundFile* outputFile = nullptr;
+    CompoundFile* drawingFile = nullptr;
+    CompoundStream* wordDocumentStream = nullptr;
+    CompoundStream* dataStream = nullptr;
+    // The shape id last given to a picture record's shape: 0 until first
+    // use, then counting on from 1024.
+    uint16_t shapeCounter = 0;
+    // The drawing pages of the main text and of the headers and footers.
+    DrawingPage* mainPage = nullptr;
+    DrawingPage* headerPage = nullptr;
+    // 1 while the main text's drawing is written.
+    int partFlag = 0;
+    // The ids the document writer gave OLE objects (keyed by item) and
+    // text boxes (keyed by the number on their host item): [0] headers and
+    // footers, [1] the main text; each sorted by key.
+    struct ObjectId {
+        uintptr_t key;
+        int32_t value;
+    };
+    std::vector<ObjectId> objectTables[2];
+    // DocumentSummaryInformation of the output file, open for reading.
+    PropertySetStream* documentSummary = nullptr;
 };
 
 // Sets the writer up for the document: the maps sized to its tables and a

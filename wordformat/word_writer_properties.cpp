@@ -212,7 +212,7 @@ int CharFormatToChp(WordWriter* w, const CharFormat* f, Chp* chp) {
             auto previous = std::make_shared<Chp>();
             // The hyperlink state belongs to the current run, not its past.
             const int link = w->currentHyperlink, in = w->inHyperlink;
-            if (CharFormatIndexToChp(w, oldest, previous.get())) chp->previous = previous;
+            if (CharFormatIndexToChp(w, oldest, previous.get())) chp->chpOld = previous;
             w->currentHyperlink = link;
             w->inHyperlink = in;
         }
@@ -331,7 +331,7 @@ int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
         if (oldest < 0) oldest = 0;
         if (oldest != index) {
             auto previous = std::make_shared<Pap>();
-            if (ParaFormatToPap(w, oldest, previous.get(), 0)) pap->previous = previous;
+            if (ParaFormatToPap(w, oldest, previous.get(), 0)) pap->papOld = previous;
         }
     }
     return 1;
@@ -521,20 +521,20 @@ int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int base
             chp->fPropMark = base.fPropMark;
             chp->ibstPropRMark = base.ibstPropRMark;
             chp->dttmPropRMark = base.dttmPropRMark;
-            chp->previous = base.previous ? std::make_shared<Chp>(*base.previous) : nullptr;
+            chp->chpOld = base.chpOld ? std::make_shared<Chp>(*base.chpOld) : nullptr;
         } else if (value == 0) {
             chp->fPropMark = 0;
-            chp->previous.reset();
+            chp->chpOld.reset();
         } else if (const Revision* r = RevisionOf(doc, value)) {
             chp->fPropMark = 1;
             chp->ibstPropRMark = int16_t(r->author);
             TimeToDateTime(r->time, &chp->dttmPropRMark);
-            chp->previous.reset();
+            chp->chpOld.reset();
             const int oldest = OldestFormat(doc, value, kRevisionCharFormat);
             if (oldest >= 0) {
                 auto previous = std::make_shared<Chp>();
                 const int link = w->currentHyperlink, in = w->inHyperlink;
-                if (CharFormatIndexToChp(w, oldest, previous.get())) chp->previous = previous;
+                if (CharFormatIndexToChp(w, oldest, previous.get())) chp->chpOld = previous;
                 w->currentHyperlink = link;
                 w->inHyperlink = in;
             }

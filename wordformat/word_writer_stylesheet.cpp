@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "base/compound_property_set.h"
 #include "base/string_functions.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -234,7 +235,7 @@ void AddHyperlinkStyle(WordWriter* w) {
 }  // namespace
 
 WordWriter::WordWriter() = default;
-WordWriter::~WordWriter() = default;
+WordWriter::~WordWriter() { PropertySetStream::Release(documentSummary); }
 
 int PrepareWordWriter(WordWriter* w, Document* doc, int version) {
     if (!w || !doc) return 0;

@@ -1,6 +1,7 @@
 #include "wordimport/word6_drawing_import.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
 #include "drawing/objects/line_object.h"
+#include "pictures/picture_record.h"
+#include "shapes/presets/callouts.h"
 #include "shapes/shape_factory.h"
 #include "layout/positioned_object_position.h"
 #include "wordformat/word6_drawings.h"
@@ -45,64 +48,76 @@ COLORREF Mix(COLORREF fore, COLORREF back, int percent) {
                mix(GetBValue(fore), GetBValue(back)));
 }
 
-// Line style 5 draws no line; the width 0 is the thinnest line.
+// Line style 5 draws no line; the width 0 is the thinnest line. The
+// styles 1 to 4 are dashes.
 void ApplyPrimitiveLine(Shape* s, uint32_t colour, int16_t width, int16_t style) {
     InitLineAttributes(&s->line);
     if (style == 5) {
         s->line.present = 0;
         return;
     }
+    static const int32_t kDashes[5] = {0, 3, 1, 5, 8};
+    if (style >= 0 && style <= 4) s->line.dashStyle = kDashes[style];
     s->line.color = ConvertPrimitiveColour(colour);
     s->line.width = std::max(Units(width), int32_t(1));
 }
 
 // The fill of a pattern: none (0); solid in the back colour (1, 26-34,
 // above 62); the fore colour at a share over the back colour for the
-// shades (2-13, 35-62); the hatchings (14-25) at half.
+// shades (2-13, 35-62); the hatchings (14-25) as built-in patterns.
 void ApplyPrimitiveFill(Shape* s, uint32_t foreValue, uint32_t backValue, int16_t pattern) {
     static const uint8_t kShades[12] = {5, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90};
     static const uint8_t kFineShades[28] = {3,  8,  13, 15, 18, 23, 28, 33, 35, 38, 43, 45, 48, 53,
                                             55, 58, 63, 65, 68, 73, 78, 83, 85, 88, 93, 95, 98, 97};
+    static const uint8_t kHatchings[12] = {23, 22, 14, 15, 44, 40, 19, 18, 12, 13, 42, 4};
     const COLORREF fore = ConvertPrimitiveColour(foreValue), back = ConvertPrimitiveColour(backValue);
     InitFillAttributes(&s->fill);
     s->fill.present = pattern > 0;
+    s->fill.color = fore;
+    s->fill.color2 = back;
     if (pattern <= 0) return;
-    if (pattern == 1 || (pattern >= 26 && pattern <= 34) || pattern > 62) s->fill.color = back;
-    else if (pattern <= 13) s->fill.color = Mix(fore, back, kShades[pattern - 2]);
-    else if (pattern <= 25) s->fill.color = Mix(fore, back, 50);
-    else s->fill.color = Mix(fore, back, kFineShades[pattern - 35]);
+    if (pattern == 1 || (pattern >= 26 && pattern <= 34) || pattern > 62) {
+        s->fill.color = back;
+        s->fill.color2 = fore;
+    } else if (pattern <= 13) {
+        s->fill.color = Mix(fore, back, kShades[pattern - 2]);
+    } else if (pattern <= 25) {
+        if (const uint8_t* id = GetBuiltInPatternID(kHatchings[pattern - 14])) {
+            s->fill.kind = kFillPattern;
+            s->fill.pictureMode = 0;
+            std::memcpy(s->fill.pictureId, id, sizeof s->fill.pictureId);
+        } else {
+            s->fill.color = Mix(fore, back, 50);
+        }
+    } else {
+        s->fill.color = Mix(fore, back, kFineShades[pattern - 35]);
+    }
 }
 
 void ApplyFilled(Shape* s, const FilledPrimitive& f) {
     ApplyPrimitiveLine(s, f.lnpc, f.lnpw, f.lnps);
     ApplyPrimitiveFill(s, f.dlpcFg, f.dlpcBg, f.flpp);
-}
-
-void ApplyTextMargin(Shape* s, int16_t margin) {
-    s->automaticMargins = 0;
-    for (int32_t& m : s->textMargins) m = std::clamp(Units(margin), 0, 32767);
+    ApplyPrimitiveShadow(s, f.shdwpi, f.xaOffset, f.yaOffset);
 }
 
 struct PathPoint {
     double x, y;  // shape space
 };
 
-// The line's vertices: corners joined by straight segments.
+// The line's vertices: corners joined by straight segments, the ring
+// closed when asked.
 void SetStraightVertices(LineObject* line, const std::vector<PathPoint>& points, int closed) {
     if (!line || points.size() < 2) return;
     line->ResetVertices();
+    LineVertex* last = nullptr;
     for (const PathPoint& p : points) {
-        LineVertex* v = line->AddVertex(p.x, p.y, nullptr, 0);
+        LineVertex* v = line->AddVertex(p.x, p.y, last, 0);
         if (!v) break;
         v->kind = kVertexCorner;
         v->inCurved = v->outCurved = 0;
+        last = v;
     }
-    line->closed = closed;
-}
-
-// A point of a primitive's box (0..extent) in shape space.
-PathPoint VertexOf(int32_t x, int32_t y, int32_t dxa, int32_t dya) {
-    return {2.0 * x / std::max(dxa, int32_t(1)) - 1, 2.0 * y / std::max(dya, int32_t(1)) - 1};
+    if (closed) line->ClosePath(0);
 }
 
 std::vector<DrawingPoint> PolylinePoints(const PolylinePrimitive& line) {
@@ -129,30 +144,9 @@ std::vector<PathPoint> ArcOutline(const ArcPrimitive& arc) {
     return points;
 }
 
-// The type code of a primitive (kinds 1 to 7); 0 for other kinds.
-int32_t PrimitiveTypeCode(const DrawingPrimitive& p) {
-    switch (p.head.Kind()) {
-    case kLine: return kTypeLine;
-    case kTextBox: return (p.box.cornerWord & 1) ? 101 : kTypeTextBox;
-    case kRectangle: return (p.box.cornerWord & 1) ? 101 : kTypeRectangle;
-    case kEllipse: return 102;
-    case kArc:
-    case kPolyline: return kTypePolyline;
-    // The callout's text box; its pointer waits for the line callouts.
-    case kCallout: return (p.callout.box.cornerWord & 1) ? 101 : kTypeRectangle;
-    default: return 0;
-    }
-}
-
-// The drawing object of one primitive (kinds 1 to 7) in a box of its
-// size; null for other kinds, for codes without a class (passed over, as
-// the factory's log says) or without memory.
-DrawObject* BuildPrimitive(const DrawingPrimitive& p) {
-    const int kind = p.head.Kind();
-    int32_t code = PrimitiveTypeCode(p);
-    if (!code) return nullptr;
-    // A box with text keeps its text when its outline has no class yet.
-    if ((kind == kTextBox || kind == kCallout) && !CanCreateDrawObject(code, 0)) code = kTypeTextBox;
+// A new shape of the code, its adjust values reset; null when the factory
+// makes none.
+Shape* NewPrimitiveShape(int32_t code) {
     DrawObject* object = CreateDrawObject(code, 0);
     Shape* s = AsShape(object);
     if (!s) {
@@ -160,47 +154,183 @@ DrawObject* BuildPrimitive(const DrawingPrimitive& p) {
         return nullptr;
     }
     s->ResetAllAdjusts();
-    LineObject* line = AsLineObject(object);
-    switch (kind) {
-    case kLine: {
-        const LinePrimitive& l = p.line;
-        ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
-        s->fill.present = 0;
-        const double x = l.start.xa <= l.end.xa ? -1 : 1, y = l.start.ya <= l.end.ya ? -1 : 1;
-        SetStraightVertices(line, {{x, y}, {-x, -y}}, 0);
-        if (l.startEnd.word & 3) s->line.startArrow = kArrowTriangle;
-        if (l.endEnd.word & 3) s->line.endArrow = kArrowTriangle;
-        break;
+    return s;
+}
+
+// Rounded corners: the corner's radius is half the shorter side.
+void ApplyRounding(Shape* s, const PrimitiveHeader& head) {
+    const double dxa = std::max(int(head.dxa), 1), dya = std::max(int(head.dya), 1);
+    const double shorter = std::min(dxa, dya);
+    s->SetAdjust(0, shorter / (2 * dxa));
+    s->SetAdjust(1, shorter / (2 * dya));
+}
+
+// A text box's box: with rounded corners a rounded rectangle, else the
+// plain text box (or the given code); with its text margins.
+DrawObject* BuildBoxPrimitive(const PrimitiveHeader& head, const TextBoxPrimitive& box, int32_t plainCode, bool text) {
+    const bool rounded = (box.cornerWord & 1) != 0;
+    Shape* s = NewPrimitiveShape(rounded ? 101 : plainCode);
+    if (!s) return nullptr;
+    if (text) SetObjectTextMargins(s, box.dzaInternalMargin);
+    ApplyFilled(s, box.fill);
+    if (rounded) ApplyRounding(s, head);
+    return s;
+}
+
+}  // namespace
+
+// The arrowhead of a line end: bits 0-1 the kind (1 open, 2 triangle; 3
+// keeps the default), bits 2-3 the width and 4-5 the length.
+void ConvertArrowhead(uint16_t word, int32_t* kind, int32_t* width, int32_t* length) {
+    const int k = word & 3;
+    if (k == 0) *kind = kArrowNone;
+    else if (k == 1) *kind = kArrowOpen;
+    else if (k == 2) *kind = kArrowTriangle;
+    static const int32_t kWidths[4] = {0, 75, 100, 150}, kLengths[4] = {0, 75, 110, 150};
+    if ((word >> 2) & 3) *width = kWidths[(word >> 2) & 3];
+    if ((word >> 4) & 3) *length = kLengths[(word >> 4) & 3];
+}
+
+void ApplyPrimitiveShadow(Shape* s, int16_t flag, int16_t xOffset, int16_t yOffset) {
+    if (!flag) return;
+    InitShadowAttributes(&s->shadow);
+    s->shadow.present = 1;
+    s->shadow.perspective = 0;
+    s->shadow.anchor = 0;
+    s->shadow.sets[0].offsetX = Units(xOffset);
+    s->shadow.sets[0].offsetY = Units(yOffset);
+    s->shadow.sets[0].scaleX = s->shadow.sets[0].scaleY = 100;
+    s->shadow.sets[0].skew = 0;
+}
+
+void SetObjectTextMargins(Shape* s, int16_t margin) {
+    s->automaticMargins = 0;
+    for (int32_t& m : s->textMargins) m = std::clamp(Units(margin), 0, 32767);
+}
+
+PathPointValue NormalisePolylinePoint(const DrawingPoint* point, int32_t dxa, int32_t dya) {
+    if (!point) return {1.0, 1.0};
+    return {2.0 * point->xa / std::max(dxa, int32_t(1)) - 1, 2.0 * point->ya / std::max(dya, int32_t(1)) - 1};
+}
+
+PathPointValue NormaliseCalloutPoint(const DrawingPoint& point, const PrimitiveHeader& line,
+                                     const PrimitiveHeader& box) {
+    const double dxa = std::max(int(box.dxa), 1), dya = std::max(int(box.dya), 1);
+    return {(double(line.xa) + point.xa - box.xa) * 2 / dxa - 1, (double(line.ya) + point.ya - box.ya) * 2 / dya - 1};
+}
+
+// Each end keeps its own arrowhead (the first vertex is the start).
+static void ApplyPrimitiveEnds(Shape* s, uint16_t startWord, uint16_t endWord) {
+    ConvertArrowhead(startWord, &s->line.startArrow, &s->line.startArrowWidth, &s->line.startArrowLength);
+    ConvertArrowhead(endWord, &s->line.endArrow, &s->line.endArrowWidth, &s->line.endArrowLength);
+}
+
+DrawObject* BuildLinePrimitive(const DrawingPrimitive& p) {
+    Shape* s = NewPrimitiveShape(kTypeLine);
+    if (!s) return nullptr;
+    const LinePrimitive& l = p.line;
+    ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
+    ApplyPrimitiveEnds(s, l.startEnd.word, l.endEnd.word);
+    s->fill.present = 0;
+    ApplyPrimitiveShadow(s, l.shdwpi, l.xaOffset, l.yaOffset);
+    const double x = l.start.xa <= l.end.xa ? -1 : 1, y = l.start.ya <= l.end.ya ? -1 : 1;
+    SetStraightVertices(AsLineObject(s), {{x, y}, {-x, -y}}, 0);
+    return s;
+}
+
+DrawObject* BuildTextBoxPrimitive(const DrawingPrimitive& p) {
+    return BuildBoxPrimitive(p.head, p.box, kTypeTextBox, true);
+}
+
+DrawObject* BuildRectanglePrimitive(const DrawingPrimitive& p) {
+    return BuildBoxPrimitive(p.head, p.box, kTypeRectangle, false);
+}
+
+DrawObject* BuildEllipsePrimitive(const DrawingPrimitive& p) {
+    Shape* s = NewPrimitiveShape(102);
+    if (s) ApplyFilled(s, p.ellipse);
+    return s;
+}
+
+// An arc is drawn as the quarter ellipse its direction bytes turn.
+DrawObject* BuildArcPrimitive(const DrawingPrimitive& p) {
+    Shape* s = NewPrimitiveShape(kTypePolyline);
+    if (!s) return nullptr;
+    ApplyFilled(s, p.arc.fill);
+    SetStraightVertices(AsLineObject(s), ArcOutline(p.arc), 0);
+    return s;
+}
+
+DrawObject* BuildPolylinePrimitive(const DrawingPrimitive& p) {
+    Shape* s = NewPrimitiveShape(kTypePolyline);
+    if (!s) return nullptr;
+    const PolylinePrimitive& l = p.polyline;
+    ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
+    ApplyPrimitiveEnds(s, l.startEnd.word, l.endEnd.word);
+    ApplyPrimitiveFill(s, l.dlpcFg, l.dlpcBg, l.flpp);
+    ApplyPrimitiveShadow(s, l.shdwpi, l.xaOffset, l.yaOffset);
+    std::vector<PathPoint> vertices;
+    for (const DrawingPoint& point : PolylinePoints(l)) {
+        const PathPointValue v = NormalisePolylinePoint(&point, p.head.dxa, p.head.dya);
+        vertices.push_back({v.x, v.y});
     }
-    case kTextBox:
-    case kRectangle:
-        ApplyFilled(s, p.box.fill);
-        if (kind == kTextBox) ApplyTextMargin(s, p.box.dzaInternalMargin);
-        break;
-    case kEllipse: ApplyFilled(s, p.ellipse); break;
-    case kArc:
-        ApplyFilled(s, p.arc.fill);
-        SetStraightVertices(line, ArcOutline(p.arc), 0);
-        break;
-    case kPolyline: {
-        const PolylinePrimitive& l = p.polyline;
-        ApplyPrimitiveLine(s, l.lnpc, l.lnpw, l.lnps);
-        ApplyPrimitiveFill(s, l.dlpcFg, l.dlpcBg, l.flpp);
-        std::vector<PathPoint> vertices;
-        for (const DrawingPoint& point : PolylinePoints(l)) vertices.push_back(VertexOf(point.xa, point.ya, p.head.dxa, p.head.dya));
-        SetStraightVertices(line, vertices, (l.polyWord & 1) != 0);
-        break;
+    SetStraightVertices(AsLineObject(s), vertices, (l.polyWord & 1) != 0);
+    return s;
+}
+
+int32_t CalloutTypeCode(uint16_t typeWord) {
+    const int points = typeWord & 0xF;
+    int32_t code = points == 0 ? 504 : points == 1 ? 508 : points == 3 ? 516 : 512;
+    if (typeWord & 0x80) code += 1;
+    if (typeWord & 0x1000) code += 2;
+    return code;
+}
+
+DrawObject* BuildCalloutPrimitive(const DrawingPrimitive& p) {
+    const CalloutPrimitive& c = p.callout;
+    int32_t code = CalloutTypeCode(c.unused);
+    // The box keeps its text when the callout has no class.
+    if (!CanCreateDrawObject(code, 0)) code = kTypeTextBox;
+    Shape* s = NewPrimitiveShape(code);
+    if (!s) return nullptr;
+    SetObjectTextMargins(s, c.box.dzaInternalMargin);
+    ApplyPrimitiveLine(s, c.line.lnpc, c.line.lnpw, c.line.lnps);
+    ConvertArrowhead(c.line.startEnd.word, &s->line.startArrow, &s->line.startArrowWidth, &s->line.startArrowLength);
+    ConvertArrowhead(c.line.endEnd.word, &s->line.endArrow, &s->line.endArrowWidth, &s->line.endArrowLength);
+    ApplyPrimitiveFill(s, c.box.fill.dlpcFg, c.box.fill.dlpcBg, c.box.fill.flpp);
+    ApplyPrimitiveShadow(s, c.box.fill.shdwpi, c.box.fill.xaOffset, c.box.fill.yaOffset);
+    if (auto* callout = dynamic_cast<LineCalloutShape*>(s)) {
+        // The leader's points in the box's shape space.
+        const std::vector<DrawingPoint> points = PolylinePoints(c.line);
+        for (size_t i = 0; i < points.size() && 2 * i + 1 < 10; ++i) {
+            const PathPointValue v = NormaliseCalloutPoint(points[i], c.lineHeader, c.boxHeader);
+            callout->SetAdjust(int(2 * i), v.x);
+            callout->SetAdjust(int(2 * i + 1), v.y);
+        }
+        const int32_t drop = c.dzaDescent == -4   ? c.boxHeader.dya
+                             : c.dzaDescent == -3 ? c.boxHeader.dya / 2
+                             : c.dzaDescent == -2 ? 0
+                                                  : c.dzaDescent;
+        callout->gapX = std::max(Units(c.dzaOffset), int32_t(0));
+        callout->gapY = std::max(Units(drop), int32_t(0));
     }
-    case kCallout: {
-        const CalloutPrimitive& c = p.callout;
-        ApplyFilled(s, c.box.fill);
-        ApplyPrimitiveLine(s, c.line.lnpc, c.line.lnpw, c.line.lnps);
-        ApplyTextMargin(s, c.box.dzaInternalMargin);
-        break;
+    return s;
+}
+
+namespace {
+
+// The drawing object of one primitive (kinds 1 to 7); null for other kinds.
+DrawObject* BuildPrimitive(const DrawingPrimitive& p) {
+    switch (p.head.Kind()) {
+    case kLine: return BuildLinePrimitive(p);
+    case kTextBox: return BuildTextBoxPrimitive(p);
+    case kRectangle: return BuildRectanglePrimitive(p);
+    case kEllipse: return BuildEllipsePrimitive(p);
+    case kArc: return BuildArcPrimitive(p);
+    case kPolyline: return BuildPolylinePrimitive(p);
+    case kCallout: return BuildCalloutPrimitive(p);
+    default: return nullptr;
     }
-    default: break;
-    }
-    return object;
 }
 
 // Where a primitive stands in its parent's box: the header's, or a
@@ -221,17 +351,6 @@ struct RecordPlace {
     int32_t firstTextBox;  // the story number of the record's first text box
     int textBoxes = 0;
 };
-
-// The body paragraph before the section's first one (0 at the start), or
-// -1 when no body paragraph belongs to the section or a later one.
-int32_t ParagraphBeforeSection(Document* doc, int section) {
-    int32_t before = -1, index = 0;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++index) {
-        if (p->section >= section) return before < 0 ? 0 : before;
-        before = index;
-    }
-    return -1;
-}
 
 int32_t Reference(int base) { return base == 0 ? kRefMargins : base == 1 ? kRefPage : kRefColumn; }
 
@@ -260,7 +379,7 @@ void PlaceObject(RecordPlace* at, DrawObject* object, const RECT& box, bool text
     if (!host) return;
     int32_t paragraph = 0;
     if (firstPage) {
-        paragraph = ParagraphBeforeSection(doc, section);
+        paragraph = FindParagraphBeforeSection(im, section);
     } else {
         paragraph = GetLastParagraphIndex(onLayer ? im->currentTarget : &doc->body);
         if (!onLayer && im->replaceCountdown == 1) --paragraph;
@@ -315,6 +434,14 @@ void PlaceObject(RecordPlace* at, DrawObject* object, const RECT& box, bool text
     }
 }
 
+// The record's primitive bytes and the primitives unpacked from them.
+void FreeDrawingObjectRecord(DrawingObjectHeader* record, std::vector<DrawingPrimitive>* primitives) {
+    for (DrawingPrimitive& p : *primitives) FreeDrawingPrimitive(&p);
+    primitives->clear();
+    record->primitives.clear();
+    record->primitives.shrink_to_fit();
+}
+
 const WordPlc* DrawingPlex(WordImporter* im, int storyKind) {
     TextBoxStoryLists& lists = im->textBoxStories;
     if (!lists.drawingPlexesRead && im->fib && im->tableStream) {
@@ -327,7 +454,7 @@ const WordPlc* DrawingPlex(WordImporter* im, int storyKind) {
                 plexes[i]->Read(fc, lcb, kFdoaSize, im->tableStream, 0);
         }
     }
-    return storyKind == kWordStoryMain ? &lists.drawingsMain : &lists.drawingsHeader;
+    return GetDrawnObjectPlc(im, storyKind);
 }
 
 // The story number of the first text box of plex element i: the text boxes
@@ -374,8 +501,8 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
         const uint32_t n = UnpackDrawingPrimitive(&p, record.primitives.data() + used,
                                                   uint32_t(record.primitives.size() - used));
         if (n == 0) {
-            for (DrawingPrimitive& q : primitives) FreeDrawingPrimitive(&q);
             FreeDrawingPrimitive(&p);
+            FreeDrawingObjectRecord(&record, &primitives);
             return 1;
         }
         primitives.push_back(std::move(p));
@@ -447,6 +574,6 @@ int ImportWord6Drawing(WordImporter* im, uint32_t cp, int storyKind, int inHeade
         if (textBox) ++at.textBoxes;
     }
     if (group) group->Release();  // a group left open places nothing
-    for (DrawingPrimitive& p : primitives) FreeDrawingPrimitive(&p);
+    FreeDrawingObjectRecord(&record, &primitives);
     return 1;
 }

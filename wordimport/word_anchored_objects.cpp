@@ -46,8 +46,10 @@ int ReorderAnchoredObjects(WordImporter* im) {
     if (im->anchoredObjects.empty()) return 1;
     // Highest key first; equal keys keep the order they came in.
     std::vector<AnchoredObjectEntry> list = im->anchoredObjects;
-    std::stable_sort(list.begin(), list.end(),
-                     [](const AnchoredObjectEntry& a, const AnchoredObjectEntry& b) { return a.key > b.key; });
+    std::stable_sort(list.begin(), list.end(), [](const AnchoredObjectEntry& a, const AnchoredObjectEntry& b) {
+        return CompareKeysDescending(ItemAsKey(const_cast<AnchoredObjectEntry*>(&a)),
+                                     ItemAsKey(const_cast<AnchoredObjectEntry*>(&b))) < 0;
+    });
     Document* doc = im->document;
     ReorderPage(list, doc->objectLayer, -1);
     for (int i = 0; i < doc->sections.count; ++i) ReorderPage(list, doc->sections.items[i].objectLayer, i);

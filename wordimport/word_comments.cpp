@@ -4,6 +4,7 @@
 // table); after the text each reference becomes a comment with its range,
 // author, initials and date, a frame on the comment layer and its text.
 #include <cstring>
+#include <new>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -22,11 +23,16 @@
 #include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "wordformat/word_clx.h"
+#include "wordformat/word_colour_convert.h"
+#include "wordformat/word_descriptors.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 
 namespace {
+
+// A comment's record of its dates: a DTTM first.
+constexpr uint32_t kCommentDateBytes = 18;
 
 constexpr int32_t kCommentTagEpoch = 1012229450;
 constexpr int kAtrdBytes = 30;
@@ -98,19 +104,49 @@ int RecordCommentAnchors(WordImporter* im, int kind, uint32_t cp) {
     return 1;
 }
 
+int ReadCommentDates(WordImporter* im) {
+    im->commentDates.clear();
+    const int32_t count = im->plcfandRef.GetCount();
+    if (count <= 0 || !im->fib || !im->tableStream) return 0;
+    const uint64_t start = uint64_t(im->fib->GetTableOffset(kFibPlcfandRef)) + im->fib->GetTableLength(kFibPlcfandRef);
+    const uint64_t end = im->fib->GetTableOffset(kFibPlcfandTxt);
+    if (start == 0 || end < start || end - start != uint64_t(count) * kCommentDateBytes ||
+        end > im->tableStream->GetSize())
+        return 0;
+    std::vector<uint8_t> records(size_t(end - start));
+    if (im->tableStream->Seek(int32_t(start), 0) != int32_t(start) ||
+        im->tableStream->Read(records.data(), uint32_t(records.size())) != records.size())
+        return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        Dttm date;
+        UnpackDateTime(&date, records.data() + size_t(i) * kCommentDateBytes, kCommentDateBytes);
+        im->commentDates.push_back(date);
+    }
+    return 1;
+}
+
 int ImportComments(WordImporter* im) {
     if (im->plcfandRef.GetCount() <= 0) return 1;
     Document* doc = im->document;
     DrawingPage* layer = GetCommentLayer(doc);
     if (!layer) return 0;
-    WordStringTable tags;
-    const uint32_t fcTags = im->fib->GetTableOffset(kFibSttbfAtnBkmk), lcbTags = im->fib->GetTableLength(kFibSttbfAtnBkmk);
-    if (lcbTags && uint64_t(fcTags) + lcbTags <= im->tableStream->GetSize())
-        tags.Read(fcTags, lcbTags, im->tableStream, 0, im->version < 8, im->fib->tableCharacterSet, 10, 0);
-    WordStringTable owners;
-    const uint32_t fcOwners = im->fib->GetTableOffset(kFibGrpXstAtnOwners), lcbOwners = im->fib->GetTableLength(kFibGrpXstAtnOwners);
-    if (lcbOwners && uint64_t(fcOwners) + lcbOwners <= im->tableStream->GetSize())
-        owners.ReadAuthors(fcOwners, lcbOwners, im->tableStream, 0, im->version < 8);
+    if (!GetCommentStringTable(im, 3)) {
+        auto* names = new (std::nothrow) WordStringTable;
+        const uint32_t fc = im->fib->GetTableOffset(kFibSttbfAtnBkmk), lcb = im->fib->GetTableLength(kFibSttbfAtnBkmk);
+        if (names && lcb && uint64_t(fc) + lcb <= im->tableStream->GetSize())
+            names->Read(fc, lcb, im->tableStream, 0, im->version < 8, im->fib->tableCharacterSet, 10, 0);
+        if (names) SetCommentStringTable(im, 3, names);
+    }
+    if (!GetCommentStringTable(im, 1)) {
+        auto* authors = new (std::nothrow) WordStringTable;
+        const uint32_t fc = im->fib->GetTableOffset(kFibGrpXstAtnOwners), lcb = im->fib->GetTableLength(kFibGrpXstAtnOwners);
+        if (authors && lcb && uint64_t(fc) + lcb <= im->tableStream->GetSize())
+            authors->ReadAuthors(fc, lcb, im->tableStream, 0, im->version < 8);
+        if (authors) SetCommentStringTable(im, 1, authors);
+    }
+    if (!GetCommentStringTable(im, 1) || !GetCommentStringTable(im, 3)) return 0;
+    WordStringTable& tags = *GetCommentStringTable(im, 3);
+    WordStringTable& owners = *GetCommentStringTable(im, 1);
     int32_t now = 0;
     GetCurrentTime(&now);
     int result = 1;
@@ -164,10 +200,13 @@ int ImportComments(WordImporter* im) {
         const int initials = atrd[0] | atrd[1] << 8;
         for (int k = 0; k < initials && k < 9 && k < kCommentInitialsUnits - 1; ++k)
             c.initials[k] = im->version >= 8 ? wchar_t(atrd[2 + 2 * k] | atrd[3 + 2 * k] << 8) : wchar_t(atrd[2 + k]);
-        // The date: from the tag, when it is not in the future.
+        // The date: from the tag when that is not in the future; a comment
+        // without a tag takes its own date record's.
         if (tag > 0) {
             const int32_t time = RoundToMinute(tag + kCommentTagEpoch);
             c.time = now && time > now ? 0 : time;
+        } else if (size_t(i) < im->commentDates.size()) {
+            c.time = ConvertDateTime(&im->commentDates[size_t(i)]);
         }
         // The frame and its text.
         FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectCommentFrame, 0);

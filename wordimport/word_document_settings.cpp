@@ -73,10 +73,8 @@ void ApplyDisplaySettings(WordImporter* im) {
 // The number an unnamed object of the label gets: one above the highest
 // the file's own names used, else counting from 1.
 int NextLabelNumber(WordImporter* im, const wchar_t* label) {
-    for (auto& entry : im->objectNameCounters)
-        if (_wcsicmp(entry.first.c_str(), label) == 0) return ++entry.second;
-    im->objectNameCounters.emplace_back(label, 1);
-    return 1;
+    int& count = ObjectLabelCount(im, label, 0);
+    return ++count;
 }
 
 // An unnamed object gets its kind's label and the next number of that
@@ -151,11 +149,24 @@ int CountShapeName(DrawObject* object, void* user) {
     return 1;
 }
 
+// A name an object before it took: its stem with the stem's next free
+// number.
+std::wstring FixDuplicateObjectName(ObjectNames* names, const std::wstring& name) {
+    int number = 0;
+    const std::wstring stem = NameStem(name, &number);
+    int& top = names->highest[Upper(stem)];
+    std::wstring fixed;
+    do {
+        top = std::max(top, 1) + 1;
+        fixed = stem.substr(0, size_t(kDrawObjectNameUnits - 11)) + std::to_wstring(top);
+    } while (names->taken.count(Upper(fixed)));
+    return fixed;
+}
+
 // A drawing object (and each member of a group) gets a name no object
 // before it took: an unnamed one its kind's label and the label's next
-// number that no object uses, a repeated one its stem with the stem's
-// next free number.
-int NameShape(DrawObject* object, void* user) {
+// number that no object uses, a repeated one a fixed name.
+int NameUnnamedShapes(DrawObject* object, void* user) {
     auto* names = static_cast<ObjectNames*>(user);
     wchar_t own[kDrawObjectNameUnits] = {};
     object->CopyName(own, kDrawObjectNameUnits);
@@ -166,13 +177,7 @@ int NameShape(DrawObject* object, void* user) {
         do name = label + std::to_wstring(NextLabelNumber(names->im, label));
         while (names->taken.count(Upper(name)) || names->used.count(Upper(name)));
     } else if (names->taken.count(Upper(name))) {
-        int number = 0;
-        const std::wstring stem = NameStem(name, &number);
-        int& top = names->highest[Upper(stem)];
-        do {
-            top = std::max(top, 1) + 1;
-            name = stem.substr(0, size_t(kDrawObjectNameUnits - 11)) + std::to_wstring(top);
-        } while (names->taken.count(Upper(name)));
+        name = FixDuplicateObjectName(names, name);
     }
     names->taken.insert(Upper(name));
     if (name != own) object->SetName(name.c_str());
@@ -199,7 +204,7 @@ int EnsureUniqueObjectNames(WordImporter* im) {
     });
     ForEachDrawingPage(doc, [&](DrawingPage* page) {
         for (int32_t i = 0; page && i < page->count; ++i)
-            if (page->objects[i]) page->objects[i]->Visit(NameShape, &names);
+            if (page->objects[i]) page->objects[i]->Visit(NameUnnamedShapes, &names);
     });
     return 1;
 }

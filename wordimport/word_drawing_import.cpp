@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <new>
 #include <vector>
 
@@ -39,12 +38,6 @@ constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391
 // FSPA flag word: bx in bits 1-2, by in 3-4, wr 5-8, fBelowText 0x4000.
 constexpr uint16_t kFspaBelowText = 0x4000;
 constexpr uint16_t kFspaInlineWrap = 0x01E0;  // wr 15: the shape of a SHAPE field
-
-// The items of SHAPE fields, by importer, until its drawings are read.
-std::map<const WordImporter*, std::vector<std::pair<int32_t, DrawingInlineObject*>>>& InlineShapes() {
-    static std::map<const WordImporter*, std::vector<std::pair<int32_t, DrawingInlineObject*>>> shapes;
-    return shapes;
-}
 
 // A text box the drawings asked a frame for: its shape, its story number,
 // the frame (the shape's host item) and whether it is a header's.
@@ -312,6 +305,9 @@ struct PlacedTextBox {
     int32_t section = 0, kind = 0;
 };
 
+// Whether the text box is the frame of the shape.
+bool MatchFrameShapeId(const PlacedTextBox& box, uint32_t spid) { return box.spid == spid; }
+
 struct Placing {
     WordDrawingCallbackState* s;
     std::vector<PlacedTextBox> placed;
@@ -479,7 +475,7 @@ void DistributeHeaderShapes(Placing* p) {
     for (const ShapeAnchorEntry& anchor : im->shapeAnchors)
         if (IsHeaderAnchor(anchor)) anchors.push_back(&anchor);
     std::stable_sort(anchors.begin(), anchors.end(), [](const ShapeAnchorEntry* a, const ShapeAnchorEntry* b) {
-        return a->headerShape < b->headerShape;
+        return CompareShapeAnchorKeys(ShapeAnchorKey(a), ShapeAnchorKey(b)) < 0;
     });
     std::vector<DrawObject*> placedOnce;
     for (const ShapeAnchorEntry* entry : anchors) {
@@ -538,9 +534,9 @@ void PlaceMainShapes(Placing* p) {
         DrawObject* object = page->objects[i];
         const ShapePlacement shape = PlacementOf(s, object);
         bool inLine = false;
-        for (auto& item : InlineShapes()[im]) {
-            if (uint32_t(item.first) != shape.spid || item.second->drawObject) continue;
-            DrawingInlineObject* holder = item.second;
+        for (InlineShapeEntry& item : im->inlineShapes) {
+            if (uint32_t(item.spid) != shape.spid || !item.object || item.object->drawObject) continue;
+            DrawingInlineObject* holder = item.object;
             SizeObject(object, holder->width, holder->height);
             object->AddRef();
             holder->drawObject = object;
@@ -612,7 +608,7 @@ void ListPlacedTextBoxes(Placing* p) {
                 if (!next || next == at->spid) break;
                 const PlacedTextBox* found = nullptr;
                 for (const PlacedTextBox& other : p->placed)
-                    if (!other.header && other.spid == next) found = &other;
+                    if (!other.header && MatchFrameShapeId(other, next)) found = &other;
                 if (!found || !LinkTextFrames(im->document, at->frame, found->frame, nullptr, 0)) break;
                 at = found;
             }
@@ -629,15 +625,17 @@ void ListPlacedTextBoxes(Placing* p) {
 
 }  // namespace
 
-void NoteInlineShape(WordImporter* im, int32_t spid, DrawingInlineObject* item) {
-    if (im->shapeAnchors.empty()) InlineShapes().erase(im);  // a new import
-    InlineShapes()[im].emplace_back(spid, item);
+const ShapeAnchorEntry* ShapeAnchorKey(const ShapeAnchorEntry* entry) { return entry; }
+
+int CompareShapeAnchorKeys(const ShapeAnchorEntry* a, const ShapeAnchorEntry* b) {
+    return a->headerShape < b->headerShape ? -1 : a->headerShape > b->headerShape ? 1 : 0;
 }
 
 int ImportDrawings(WordImporter* im) {
+    // The SHAPE fields' items are filled once, whatever the drawings hold.
     struct Forget {
         WordImporter* im;
-        ~Forget() { InlineShapes().erase(im); }
+        ~Forget() { im->inlineShapes.clear(); }
     } forget{im};
     if (!im->fib || !im->tableStream || im->version < 8) return 0;
     Document* doc = im->document;

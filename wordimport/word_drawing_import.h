@@ -10,10 +10,12 @@
 
 class DrawObject;
 class WordImporter;
-struct DrawingInlineObject;
 
 // 1 when the drawing data was read, 0 without any or when it is damaged
 // (the objects read until then stay).
 int ImportDrawings(WordImporter* im);
-// Notes the item that stands in the text for the shape of a SHAPE field.
-void NoteInlineShape(WordImporter* im, int32_t spid, DrawingInlineObject* item);
+// The order of header and footer anchors: by the number the drawings'
+// requests gave their shapes (the key is the entry).
+struct ShapeAnchorEntry;
+const ShapeAnchorEntry* ShapeAnchorKey(const ShapeAnchorEntry* entry);
+int CompareShapeAnchorKeys(const ShapeAnchorEntry* a, const ShapeAnchorEntry* b);

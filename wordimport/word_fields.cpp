@@ -43,16 +43,11 @@ enum : uint32_t {
     kFltDocProperty = 85, kFltHyperlink = 88, kFltFormTextResult = 256,
 };
 
-// The plex of field characters of a story kind.
+// The plex of field characters of a story kind; another story's is the
+// one the walk took.
 const WordPlc* FieldPlcOf(WordImporter* im, int kind) {
-    switch (kind) {
-    case 1: return &im->plcfFldMom;
-    case 3: return &im->plcfFldHdr;
-    case kWordStoryFootnotes: return &im->plcfFldFtn;
-    case kWordStoryComments: return &im->plcfFldAtn;
-    case kWordStoryEndnotes: return &im->plcfFldEdn;
-    default: return im->fieldPlc;
-    }
+    const WordPlc* plc = GetFieldPlc(im, kind);
+    return plc ? plc : im->fieldPlc;
 }
 
 // Characters of the text stream read one by one through the piece table,
@@ -360,15 +355,8 @@ void NameFormField(WordImporter* im, InlineObject* object, const std::wstring& s
     const std::wstring prefix = name.substr(0, digits);
     const int number = digits < name.size() ? _wtoi(name.c_str() + digits) : 0;
     if (!prefix.empty()) {
-        bool found = false;
-        for (auto& entry : im->objectNameCounters) {
-            if (_wcsicmp(entry.first.c_str(), prefix.c_str()) == 0) {
-                if (entry.second < number) entry.second = number;
-                found = true;
-                break;
-            }
-        }
-        if (!found) im->objectNameCounters.emplace_back(prefix, number);
+        int& count = ObjectLabelCount(im, prefix, number);
+        if (count < number) count = number;
     }
     for (const std::wstring& used : im->usedObjectNames)
         if (_wcsicmp(used.c_str(), name.c_str()) == 0) return;
@@ -526,11 +514,13 @@ int ImportFormFieldResults(WordImporter* im) {
     std::vector<FormFieldRange> ranges;
     ranges.swap(im->formFieldRanges);
     const int savedKind = im->storyKind;
+    im->formFieldPass = 1;
     for (const FormFieldRange& range : ranges) {
         if (!range.story || range.end <= range.first + 1) continue;
         // The separator and the result, without the field's end.
         ImportStoryRange(im, range.story, range.kind, range.first, range.end);
     }
+    im->formFieldPass = 0;
     im->storyKind = savedKind;
     return 1;
 }

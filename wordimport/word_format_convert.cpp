@@ -486,7 +486,7 @@ int RecordParagraphRevisions(WordImporter* im, Pap* pap, ParaFormat* pf, int cha
     // The older states, newest first; a chain that loops or runs too deep
     // ends there.
     std::vector<Pap*> chain;
-    for (Pap* older = pap->previous.get(); older && chain.size() < 64; older = older->previous.get()) {
+    for (Pap* older = pap->papOld.get(); older && chain.size() < 64; older = older->papOld.get()) {
         if (older == pap || std::find(chain.begin(), chain.end(), older) != chain.end()) break;
         chain.push_back(older);
     }
@@ -507,7 +507,7 @@ int RecordParagraphRevisions(WordImporter* im, Pap* pap, ParaFormat* pf, int cha
     std::vector<int> formats;
     for (Pap* older : chain) {
         Pap copy = *older;
-        copy.previous.reset();
+        copy.papOld.reset();
         copy.fPropRMark = 0;
         formats.push_back(ConvertParagraphFormat(im, &copy, charFormat, style, withBorders, 0, 1, fromStyle));
     }

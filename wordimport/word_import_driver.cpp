@@ -115,6 +115,10 @@ void WordImporter::Reset() {
     fontTable = nullptr;
     delete revisionAuthors;
     revisionAuthors = nullptr;
+    delete commentAuthors;
+    commentAuthors = nullptr;
+    delete commentBookmarkNames;
+    commentBookmarkNames = nullptr;
     delete fileNames;
     fileNames = nullptr;
     masterDocument = subdocumentsAsLinks = 0;
@@ -180,7 +184,9 @@ void WordImporter::Reset() {
     mergeFieldNames.clear();
     formFieldRanges.clear();
     usedObjectNames.clear();
-    objectNameCounters.clear();
+    objectLabels.clear();
+    objectLabelCounts.clear();
+    formFieldPass = 0;
     storyKind = 1;
     noteTextActive = 0;
     noteMark.clear();
@@ -188,8 +194,10 @@ void WordImporter::Reset() {
     commentAnchors.starts.clear();
     commentAnchors.ends.clear();
     commentAnchors.references.clear();
+    commentDates.clear();
     progressShown = 0;
     anchoredObjects.clear();
+    inlineShapes.clear();
     textBoxStories.Reset();
     outlineListStyle = headingListStyle = 0;
     numberingRevisions.clear();
@@ -251,7 +259,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (version < 9) document->compatibilityFlags |= 0x10;
 
         if (fib->IsEncrypted()) {
-            result = ImportProtectedDocument(this);
+            result = UnlockEncryptedDocument(this) == 0 ? kWordImportOk : kWordImportProtected;
             break;
         }
         if (fib->HasWriteReservation()) ApplyAssociatedPassword(this);
@@ -331,6 +339,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             ReadOptionalPlc(&plcSpaMom, fib, kFibPlcSpaMom, 26, tableStream);
             ReadOptionalPlc(&plcSpaHdr, fib, kFibPlcSpaHdr, 26, tableStream);
         }
+        ReadCommentDates(this);
         bookmarkNames = new (std::nothrow) WordStringTable;
         if (bookmarkNames && fib->GetTableLength(kFibSttbfBkmk) &&
             InsideStream(tableStream, fib->GetTableOffset(kFibSttbfBkmk), fib->GetTableLength(kFibSttbfBkmk)))

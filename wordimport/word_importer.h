@@ -135,6 +135,14 @@ struct AnchoredObjectEntry {
     int32_t section = -1;
     DrawObject* object = nullptr;
 };
+// The item in the text of a SHAPE field's shape: the shape's id, its
+// section (-1 for the main text) and the drawing item the text holds.
+struct DrawingInlineObject;
+struct InlineShapeEntry {
+    int32_t spid = 0;
+    int32_t section = -1;
+    DrawingInlineObject* object = nullptr;
+};
 // The list style that shows a list level's numbering before a tracked
 // change of it.
 struct NumberingRevisionEntry {
@@ -146,6 +154,28 @@ struct FormFieldRange {
     Story* story = nullptr;
     uint32_t first = 0, end = 0;  // relative to the story kind
     int kind = 1;
+};
+
+// A cursor over one Office Drawing record of a stream: where its header
+// starts, the header word (version bits 0-3, instance 4-15, type 16-31)
+// and the content length.
+struct EscherRecord {
+    CompoundStream* stream = nullptr;
+    uint32_t start = 0;
+    uint32_t header = 0;
+    uint32_t length = 0;
+
+    // The record at the stream's position: its 8-byte header read; 0 when
+    // the header does not read whole.
+    int Open(CompoundStream* from);
+    // The stream past the record's content.
+    int Skip();
+    uint16_t GetType() const { return uint16_t(header >> 16); }
+    uint16_t GetInstance() const { return uint16_t((header >> 4) & 0xFFF); }
+    uint32_t GetLength() const { return length; }
+    void SetInstance(uint32_t value) { header = (header & ~0xFFF0u) | ((value & 0xFFF) << 4); }
+    // The stream position has reached the record's end.
+    int IsFinished() const;
 };
 
 class WordImporter {
@@ -197,6 +227,10 @@ public:
         plcfAtnBkl, plcfWkb;
     // Notes and comments: the texts' plexes and the field plexes of their stories.
     WordPlc plcffndTxt, plcfendTxt, plcfandRef, plcfandTxt, plcfFldFtn, plcfFldEdn, plcfFldAtn;
+    // The field plexes of the text boxes' stories.
+    // Comments: the authors and the names of the comment bookmarks.
+    WordStringTable* commentAuthors = nullptr;
+    WordStringTable* commentBookmarkNames = nullptr;
 
     // Format records of the current position.
     Sep sep;
@@ -250,9 +284,13 @@ public:
     std::vector<std::wstring> mergeFieldNames;
     // Text form fields whose result goes into their frame after the text.
     std::vector<FormFieldRange> formFieldRanges;
-    // Form-field names: used names and the highest number of each prefix.
+    // Form-field names: used names, and the name prefixes with the highest
+    // number each was used with (at the same index).
     std::vector<std::wstring> usedObjectNames;
-    std::vector<std::pair<std::wstring, int>> objectNameCounters;
+    std::vector<std::wstring> objectLabels;
+    std::vector<int> objectLabelCounts;
+    // Set while the results of text form fields are read into their frames.
+    int formFieldPass = 0;
     int storyKind = 1;
     // Set while the comments' texts are read: their tables keep no
     // tracked changes.
@@ -270,6 +308,8 @@ public:
     struct CommentAnchorLists {
         std::vector<TextAnchor> starts, ends, references;
     } commentAnchors;
+    // The comments' dates, when the file keeps them, in comment order.
+    std::vector<Dttm> commentDates;
     int instructionsStart = 0;
     int instructionsEnd = -1;
     CharFormat formatBeforeInstructions{};
@@ -321,9 +361,37 @@ public:
     std::vector<NumberingRevisionEntry> numberingRevisions;
     // Drawing-page objects with their drawing-order keys (Word 6/95 files).
     std::vector<AnchoredObjectEntry> anchoredObjects;
+    // The shapes of SHAPE fields, by shape id, until the drawings are read.
+    std::vector<InlineShapeEntry> inlineShapes;
     // Text boxes waiting for their texts, and the Word 6/95 drawing plexes.
     TextBoxStoryLists textBoxStories;
 };
+
+// The key and compare callbacks of the import's sorted lists: an item
+// whose first 32-bit word is its key, a text-box story's key, and the
+// order of two keys (ascending, descending).
+const void* ItemAsKey(void* item, uintptr_t = 0);
+const void* TextBoxStoryKey(void* item, uintptr_t = 0);
+int CompareKeysAscending(const void* a, const void* b, uintptr_t = 0);
+int CompareKeysDescending(const void* a, const void* b, uintptr_t = 0);
+
+// The counter of an object-name prefix (compared without regard to case),
+// made with the start value when new.
+int& ObjectLabelCount(WordImporter* im, const std::wstring& label, int start);
+
+// The tables of the importer by selector: comment authors (1) and comment
+// bookmark names (3; the setter takes the table over); the shape anchors and Word 6/95 drawn objects of the
+// main text (1) and the headers (3); the field plex of a story kind. Null
+// (getters) or 0 (setters) for another selector.
+WordStringTable* GetCommentStringTable(WordImporter* im, int selector);
+int SetCommentStringTable(WordImporter* im, int selector, WordStringTable* table);
+WordPlc* GetShapeAnchorPlc(WordImporter* im, int selector);
+WordPlc* GetDrawnObjectPlc(WordImporter* im, int selector);
+WordPlc* GetFieldPlc(WordImporter* im, int storyKind);
+
+// Comments: the dates of the 18-byte records between the comment
+// reference plex and the comment text plex, when there is one per comment.
+int ReadCommentDates(WordImporter* im);
 
 // Property scan.
 int LoadParagraphFkpPage(WordImporter* im, uint32_t fc);
@@ -482,8 +550,15 @@ int ReorderAnchoredObjects(WordImporter* im);
 // After the text: the drawings, then the texts of their text boxes (main
 // text, then headers and footers); 0 when a text-box text cannot be read.
 int ImportDrawingsAndTextBoxes(WordImporter* im);
-// A protected document: 0 when it was opened and read, else -1.
-int ImportProtectedDocument(WordImporter* im);
+// A protected document: the user's open password checked, a decrypted copy
+// written and read by a nested import. 0 when it was read, else non-zero;
+// outFlag (when given) gets 1 once a password was accepted.
+int UnlockEncryptedDocument(WordImporter* im, int* outFlag = nullptr);
+// The decrypted copy of a Word 97 and later document (RC4) or of a Word
+// 6/95 one (XOR) written and imported: the nested import's result, 2 when
+// the copy cannot be made, 5 when no nested importer can be made.
+int DecryptWordStreams(WordImporter* im, const wchar_t* password);
+int DeobfuscateWordStream(WordImporter* im, const wchar_t* password);
 
 // Fields. cp is relative to the story of the given kind; the field plex of
 // that story decides what a field character does.

@@ -66,6 +66,20 @@ int GetLastParagraphIndex(const Story* story) {
     return count - 1;
 }
 
+int FindParagraphBeforeSection(const WordImporter* im, int section) {
+    int n = 0;
+    bool reached = false;
+    for (const Paragraph* p = im->document->body.first; p && p->next; p = p->next) {
+        if (p->section >= section) {
+            reached = true;
+            break;
+        }
+        ++n;
+    }
+    if (!reached) return -1;
+    return n - 1 > 0 ? n - 1 : 0;
+}
+
 void CloseParagraphFrame(WordImporter* im) {
     if (!im->openFrame.open) return;
     if (im->storyStack.size() > 1 && im->currentTarget != &im->document->body) {
@@ -88,9 +102,7 @@ int OpenParagraphFrame(WordImporter* im, const Pap* pap, int inSection, int sele
     PlacementAnchor anchor = {};
     int32_t base = 0;
     if (kind == 4 || kind == 5) {
-        int n = 0;
-        for (const Paragraph* p = doc->body.first; p && p->next && p->section < im->sectionIndex; p = p->next) ++n;
-        anchor.paragraph = n - 1 > 0 ? n - 1 : 0;
+        anchor.paragraph = std::max(FindParagraphBeforeSection(im, im->sectionIndex), 0);
         inSection = 0;
         anchor.flags = kind == 4 ? kAnchorFirstPageHeader : kAnchorFirstPageFooter;
         base = kind == 4 ? Units(im->sep.dyaHdrTop) - section.marginTop

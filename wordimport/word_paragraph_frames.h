@@ -12,6 +12,10 @@ bool IsPositionedParagraph(const Pap* pap);
 // The number of paragraphs of the story before its sentinel, minus one;
 // -1 for a story of only its sentinel or for none.
 int GetLastParagraphIndex(const Story* story);
+// The body paragraph just before the section's first one (0 at the
+// start), or -1 when no body paragraph belongs to the section or a later
+// one.
+int FindParagraphBeforeSection(const WordImporter* im, int section);
 // Opens the frame for a positioned paragraph and makes its story the
 // target; an open frame of the same position and size is kept, another
 // one closed first. 1 on success, 0 without memory.

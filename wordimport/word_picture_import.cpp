@@ -152,26 +152,49 @@ void ReadHorizontalRuleProperties(MemoryReader* table, uint16_t count, Horizonta
     }
 }
 
+int EscherRecord::Open(CompoundStream* from) {
+    stream = from;
+    start = from ? from->Tell() : 0;
+    uint8_t bytes[8];
+    if (!from || from->Read(bytes, 8) != 8) return 0;
+    header = LoadU32(bytes);
+    length = LoadU32(bytes + 4);
+    return 1;
+}
+
+int EscherRecord::Skip() {
+    const uint64_t end = uint64_t(start) + 8 + length;
+    if (!stream || end > 0x7FFFFFFF) return 0;
+    return stream->Seek(int32_t(end), 0) == int32_t(end);
+}
+
+int EscherRecord::IsFinished() const { return !stream || stream->Tell() - start - 8 >= length; }
+
 DrawObject* ReadShapeFromDataStream(WordImporter* im, uint32_t position, uint32_t length, PictureRecord* picture,
                                     HorizontalRuleInfo* rule) {
     CompoundStream* stream = im->dataStream;
     if (!stream || !length || uint64_t(position) + length > stream->GetSize() || length > 0x7FFFFFFF) return nullptr;
-    std::vector<uint8_t> data(length);
-    if (stream->Seek(int32_t(position), 0) != int32_t(position) || stream->Read(data.data(), length) != length)
-        return nullptr;
-    MemoryReader records(data.data(), int32_t(length));
-    uint32_t size = 0;
-    if (!FindRecord(&records, fbt::SpContainer, nullptr, &size)) return nullptr;
-    MemoryReader shape(records.CurrentAddress(), int32_t(size));
+    const uint64_t end = uint64_t(position) + length;
+    if (stream->Seek(int32_t(position), 0) != int32_t(position)) return nullptr;
+    // The shape's container among the records of the range.
+    EscherRecord shape;
+    for (;;) {
+        if (!shape.Open(stream) || uint64_t(shape.start) + 8 + shape.GetLength() > end) return nullptr;
+        if (shape.GetType() == fbt::SpContainer) break;
+        if (!shape.Skip()) return nullptr;
+    }
     ShapePropertySet set;
     BlipStore store;
     if (picture) store.AddPicture(picture, 0);
-    uint16_t first = 0, type = 0;
-    uint32_t n = 0;
-    while (shape.ReadU16(&first) && shape.ReadU16(&type) && shape.ReadU32(&n) && n <= uint32_t(shape.Remaining())) {
-        MemoryReader body(shape.CurrentAddress(), int32_t(n));
-        shape.Seek(shape.GetPosition() + int32_t(n));
-        const uint16_t instance = uint16_t(first >> 4);
+    std::vector<uint8_t> data;
+    while (!shape.IsFinished()) {
+        EscherRecord child;
+        if (!child.Open(stream) || uint64_t(child.start) + 8 + child.GetLength() > uint64_t(shape.start) + 8 + shape.GetLength())
+            break;
+        data.resize(child.GetLength());
+        if (stream->Read(data.data(), child.GetLength()) != child.GetLength()) break;
+        MemoryReader body(data.data(), int32_t(data.size()));
+        const uint16_t instance = child.GetInstance(), type = child.GetType();
         switch (type) {
             case fbt::FSP: {
                 uint32_t spid = 0, flags = 0;

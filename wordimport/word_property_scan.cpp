@@ -155,7 +155,7 @@ int ApplyTocRunModifiers(WordImporter* im, const WordGrpprl* list, Pap* pap, Chp
 
 int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t piece, Chp* chp) {
     if (!chp) return 0;
-    chp->previous.reset();
+    chp->chpOld.reset();
     if (!LoadCharacterFkpPage(im, fc)) return 0;
     const Stshi& header = im->stylesheet->GetHeader();
     ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);

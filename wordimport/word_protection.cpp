@@ -98,26 +98,16 @@ int PasswordBytes(const wchar_t* password, uint8_t out[16]) {
     return n;
 }
 
-// Writes the decrypted copy. Word 97 and later: table, main and Data
-// streams through RC4; Word 6/95: the main stream through the XOR key.
-int WriteDecryptedCopy(WordImporter* im, const wchar_t* password, const wchar_t* path) {
+// The copy of a Word 97 and later document: table, main and Data streams
+// through RC4, every other entry as it is.
+int WriteRc4Copy(WordImporter* im, const wchar_t* password, const wchar_t* path) {
     CompoundFile* copy = new (std::nothrow) CompoundFile;
     if (!copy) return 0;
     int ok = copy->Create(path) == 0;
-    const bool word97 = im->version >= 8;
     Md5Context key;
     std::memset(&key, 0, sizeof key);
-    uint8_t xorKey[16] = {};
-    if (ok && word97) ok = VerifyRc4Password(im, password, &key);
-    if (ok && !word97) {
-        uint8_t bytes[16];
-        const int n = PasswordBytes(password, bytes);
-        uint8_t fib[18] = {};
-        ok = im->wordDocumentStream->Seek(0, 0) == 0 && im->wordDocumentStream->Read(fib, 18) == 18 && n > 0 &&
-             VerifyXorPassword(Le32(fib + 14), bytes, n, xorKey);
-        WipeSecret(bytes, sizeof bytes);
-    }
-    if (ok && word97) {
+    if (ok) ok = VerifyRc4Password(im, password, &key);
+    if (ok) {
         ScopedStream table;
         const wchar_t* tableName = im->fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
         ok = copy->CreateStream(L"/", tableName, &table.stream) == kStreamOpened &&
@@ -125,27 +115,11 @@ int WriteDecryptedCopy(WordImporter* im, const wchar_t* password, const wchar_t*
     }
     if (ok) {
         ScopedStream main;
-        ok = copy->CreateStream(L"/", L"WordDocument", &main.stream) == kStreamOpened;
-        if (ok && word97) {
-            ok = CopyClearHead(main.stream, im->wordDocumentStream, kClearWordDocumentBytes, false) &&
-                 CopyDecrypted(main.stream, im->wordDocumentStream, &key, kClearWordDocumentBytes);
-        } else if (ok) {
-            ok = CopyClearHead(main.stream, im->wordDocumentStream, 48, true);
-            const uint32_t size = im->wordDocumentStream->GetSize();
-            uint8_t step[16];
-            for (uint32_t at = 48; ok && at < size; at += 16) {
-                const uint32_t n = size - at < 16 ? size - at : 16;
-                if (im->wordDocumentStream->Read(step, n) != n) ok = 0;
-                for (uint32_t i = 0; ok && i < n; ++i) {
-                    const uint8_t k = xorKey[(at + i) % 16];
-                    if (step[i] != 0 && step[i] != k) step[i] ^= k;
-                }
-                if (ok && main.stream->Write(step, n) != n) ok = 0;
-            }
-            WipeSecret(step, sizeof step);
-        }
+        ok = copy->CreateStream(L"/", L"WordDocument", &main.stream) == kStreamOpened &&
+             CopyClearHead(main.stream, im->wordDocumentStream, kClearWordDocumentBytes, false) &&
+             CopyDecrypted(main.stream, im->wordDocumentStream, &key, kClearWordDocumentBytes);
     }
-    if (ok && word97) {
+    if (ok) {
         CompoundStream* data = nullptr;
         if (im->storage->OpenStream(L"/", L"Data", 0, &data) == kStreamOpened && data) {
             ScopedStream source{data};
@@ -157,10 +131,78 @@ int WriteDecryptedCopy(WordImporter* im, const wchar_t* password, const wchar_t*
     if (ok) ok = CopyStorageStreams(copy, im->storage, 0, 0, 0);
     if (ok) copy->Flush();
     WipeSecret(&key, sizeof key);
+    copy->Close();
+    CompoundFile::Release(copy);
+    return ok;
+}
+
+// The copy of a Word 6/95 document: the main stream after the first 48
+// bytes through the XOR key (bytes that are 0 or equal their key byte stay).
+int WriteXorCopy(WordImporter* im, const wchar_t* password, const wchar_t* path) {
+    uint8_t bytes[16];
+    const int n = PasswordBytes(password, bytes);
+    uint8_t fib[18] = {};
+    uint8_t xorKey[16] = {};
+    int ok = n > 0 && im->wordDocumentStream->Seek(0, 0) == 0 && im->wordDocumentStream->Read(fib, 18) == 18 &&
+             VerifyXorPassword(Le32(fib + 14), bytes, n, xorKey);
+    WipeSecret(bytes, sizeof bytes);
+    if (!ok) return 0;
+    CompoundFile* copy = new (std::nothrow) CompoundFile;
+    if (!copy) {
+        WipeSecret(xorKey, sizeof xorKey);
+        return 0;
+    }
+    ok = copy->Create(path) == 0;
+    if (ok) {
+        ScopedStream main;
+        ok = copy->CreateStream(L"/", L"WordDocument", &main.stream) == kStreamOpened &&
+             CopyClearHead(main.stream, im->wordDocumentStream, 48, true);
+        const uint32_t size = im->wordDocumentStream->GetSize();
+        uint8_t step[16];
+        for (uint32_t at = 48; ok && at < size; at += 16) {
+            const uint32_t count = size - at < 16 ? size - at : 16;
+            if (im->wordDocumentStream->Read(step, count) != count) ok = 0;
+            for (uint32_t i = 0; ok && i < count; ++i) {
+                const uint8_t k = xorKey[(at + i) % 16];
+                if (step[i] != 0 && step[i] != k) step[i] ^= k;
+            }
+            if (ok && main.stream->Write(step, count) != count) ok = 0;
+        }
+        WipeSecret(step, sizeof step);
+    }
+    if (ok) ok = CopyStorageStreams(copy, im->storage, 0, 0, 0);
+    if (ok) copy->Flush();
     WipeSecret(xorKey, sizeof xorKey);
     copy->Close();
     CompoundFile::Release(copy);
     return ok;
+}
+
+// The decrypted copy written by the writer and read by a nested import,
+// which removes it; it is removed again on every path.
+int ImportDecryptedCopy(WordImporter* im, const wchar_t* password,
+                        int (*write)(WordImporter*, const wchar_t*, const wchar_t*)) {
+    WordImporter* nested = new (std::nothrow) WordImporter;
+    if (!nested) return kWordImportNoMemory;
+    int result = kWordImportFailed;
+    wchar_t copyPath[MAX_PATH + 16] = {};
+    if (MakeTempFileName(L"~wrd", copyPath)) {
+        RemoveFile(copyPath);
+        if (write(im, password, copyPath)) {
+            result = nested->Import(im->document, copyPath, 1, im->nestedImport);
+            if (result == kWordImportOk) {
+                if (!im->fib->HasWriteReservation())
+                    ShowMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+                if (im->path) {
+                    wcsncpy(im->document->fileName, im->path, 261);
+                    im->document->fileName[261] = 0;
+                }
+            }
+        }
+    }
+    delete nested;
+    if (copyPath[0]) RemoveFile(copyPath);
+    return result;
 }
 
 // What the encryption header says: 1 RC4, 0 a scheme this program can't read.
@@ -251,7 +293,16 @@ int VerifyXorPassword(uint32_t lKey, const uint8_t* password, int length, uint8_
     return right;
 }
 
-int ImportProtectedDocument(WordImporter* im) {
+int DecryptWordStreams(WordImporter* im, const wchar_t* password) {
+    return ImportDecryptedCopy(im, password, WriteRc4Copy);
+}
+
+int DeobfuscateWordStream(WordImporter* im, const wchar_t* password) {
+    if (!password || !password[0] || !im->fib) return kWordImportFailed;
+    return ImportDecryptedCopy(im, password, WriteXorCopy);
+}
+
+int UnlockEncryptedDocument(WordImporter* im, int* outFlag) {
     if (!ReadableScheme(im)) {
         ShowMessageBox(nullptr, kTextUnreadableProtection, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
         return kWordImportProtected;
@@ -288,35 +339,13 @@ int ImportProtectedDocument(WordImporter* im) {
     }
     // The document keeps only a digest of the password.
     InitDocumentProtection(GetDocumentProtection(im->document), entered, nullptr);
-
-    int result = kWordImportFailed;
-    wchar_t copyPath[MAX_PATH + 16] = {};
-    if (MakeTempFileName(L"~wrd", copyPath)) {
-        if (WriteDecryptedCopy(im, entered, copyPath)) {
-            WipePassword(entered, kMaxWordPasswordChars + 1);
-            WordImporter* nested = new (std::nothrow) WordImporter;
-            if (nested) {
-                result = nested->Import(im->document, copyPath, 1, im->nestedImport);
-                delete nested;  // removes the copy
-            } else {
-                result = kWordImportNoMemory;
-            }
-        }
-        RemoveFile(copyPath);
-    }
+    const int result = im->version >= 8 ? DecryptWordStreams(im, entered) : DeobfuscateWordStream(im, entered);
     WipePassword(entered, kMaxWordPasswordChars + 1);
-    if (result == kWordImportOk) {
-        if (!im->fib->HasWriteReservation())
-            ShowMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
-        if (im->path) {
-            wcsncpy(im->document->fileName, im->path, 261);
-            im->document->fileName[261] = 0;
-        }
-        return kWordImportOk;
-    }
+    if (outFlag) *outFlag = 1;
+    if (result == kWordImportOk) return kWordImportOk;
     // A copy that could not be read after an accepted password says so.
     ShowFormattedMessage(nullptr, kTextNotRead, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION, im->path ? im->path : L"");
-    return kWordImportProtected;
+    return result;
 }
 
 int ApplyAssociatedPassword(WordImporter* im) {

@@ -25,6 +25,7 @@
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_paragraph_frames.h"
 
 namespace {
 
@@ -325,17 +326,6 @@ int SelectHeaderFooterStory(WordImporter* im, const Sep* sep, int section, int s
 
 namespace {
 
-// The body paragraph just before the section's first one: 0 at the start,
-// -1 when no body paragraph belongs to the section or a later one.
-int32_t ParagraphBeforeSection(const Document* doc, int section) {
-    int32_t before = -1, index = 0;
-    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next, ++index) {
-        if (p->section >= section) return before < 0 ? 0 : before;
-        before = index;
-    }
-    return -1;
-}
-
 constexpr int32_t kFirstPageFooterHeight = 472;  // 0.4 inch
 
 // A first-page header or footer: a frame placed on the section's first page
@@ -343,7 +333,7 @@ constexpr int32_t kFirstPageFooterHeight = 472;  // 0.4 inch
 // distance from the edge and a little more, at least the margin.
 Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     Document* doc = im->document;
-    const int32_t paragraph = ParagraphBeforeSection(doc, im->sectionIndex);
+    const int32_t paragraph = FindParagraphBeforeSection(im, im->sectionIndex);
     if (paragraph < 0 || im->sectionIndex >= doc->sections.count) return nullptr;
     const Section& section = doc->sections.items[im->sectionIndex];
     DrawingPage* page = BodyDrawingPage(doc);

@@ -9,6 +9,7 @@
 #include "docstruct/inline_object.h"
 #include "wordimport/word_drawing_import.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_paragraph_frames.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int32_t LastParagraphIndex(WordImporter* im, Story* story) {
 }  // namespace
 
 int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader, int frameSelector, int kind) {
-    const WordPlc* plc = storyKind == 1 ? &im->plcSpaMom : storyKind == 3 ? &im->plcSpaHdr : nullptr;
+    const WordPlc* plc = GetShapeAnchorPlc(im, storyKind);
     if (!plc) return 1;
     const uint8_t* data = plc->GetDataAt(cp);
     if (!data) return 0;
@@ -67,16 +68,7 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
     entry.footerDistance = Units(int32_t(im->sep.dyaHdrBottom));
     if (kind == 4 || kind == 5) {
         // First-page shapes belong to the body, before the section's first paragraph.
-        int32_t before = -1, index = 0;
-        bool found = false;
-        for (Paragraph* p = im->document->body.first; p && p->next; p = p->next, ++index) {
-            if (p->section >= entry.section) {
-                found = true;
-                break;
-            }
-            before = index;
-        }
-        entry.paragraph = !found ? -1 : before < 0 ? 0 : before;
+        entry.paragraph = FindParagraphBeforeSection(im, entry.section);
         entry.inHeader = 0;
         entry.frameSelector = 0;
         entry.footer = kind == 5;
@@ -90,7 +82,7 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
         const int32_t width = Units(entry.fspa.xaRight - entry.fspa.xaLeft);
         const int32_t height = Units(entry.fspa.yaBottom - entry.fspa.yaTop);
         if (DrawingInlineObject* item = AppendDrawingItem(im, width, height, nullptr)) {
-            NoteInlineShape(im, entry.fspa.spid, item);
+            im->inlineShapes.push_back(InlineShapeEntry{entry.fspa.spid, inHeader ? im->sectionIndex : -1, item});
             entry.fspa.flags = uint16_t(entry.fspa.flags | kFspaWrapMask | kFspaWrapKindMask);  // wr 15, wrk 15
         }
     }

@@ -655,8 +655,8 @@ int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
         if (!level.current.empty()) {
             WordTableRow row;
             CopyTableProperties(&row.tap, &pap->tap);
-            row.tapOld = row.tap.previous;
-            row.tap.previous.reset();
+            row.tapOld = row.tap.tapOld;
+            row.tap.tapOld.reset();
             row.cells = std::move(level.current);
             level.current.clear();
             level.rowTapHistory.push_back(std::move(row));

@@ -39,8 +39,9 @@ void TextBoxStoryLists::Reset() {
 int ListTextBoxStory(WordImporter* im, bool header, const TextBoxStoryEntry& entry) {
     if (!entry.frame || entry.number <= 0) return 0;
     std::vector<TextBoxStoryEntry>& list = ListOf(im, header);
-    auto at = std::lower_bound(list.begin(), list.end(), entry.key,
-                               [](const TextBoxStoryEntry& e, int32_t key) { return e.key < key; });
+    auto at = std::lower_bound(list.begin(), list.end(), entry.key, [](TextBoxStoryEntry& e, int32_t key) {
+        return CompareKeysAscending(TextBoxStoryKey(&e), &key) < 0;
+    });
     if (at != list.end() && at->key == entry.key) return 1;
     list.insert(at, entry);
     return 1;

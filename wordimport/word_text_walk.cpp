@@ -184,7 +184,7 @@ int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int l
 int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraFormat) {
     Document* doc = im->document;
     if (paraFormat < 0 || paraFormat >= doc->paraFormats.count) return 1;
-    ParaFormat& shared = doc->paraFormats.items[paraFormat];
+    const ParaFormat& shared = doc->paraFormats.items[paraFormat];
     FormatRecord record = {};
     if (shared.formatRecord > 0 && shared.formatRecord < doc->formatRecords.count)
         record = doc->formatRecords.items[shared.formatRecord];
@@ -206,10 +206,9 @@ int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraForma
     }
     const int index = FindOrAddFormatRecord(doc, &record);
     if (index <= 0 || (index & 0x8000)) return 1;
+    // The paragraph the letter joins takes the record; the interned format
+    // stays as it is, shared by whatever else uses it.
     im->pendingDropCap = index;
-    // The interned format itself carries it: the paragraphs that share the
-    // format see the letter's record.
-    shared.formatRecord = int16_t(index);
     return 1;
 }
 
@@ -400,7 +399,7 @@ struct RangeWalk {
     std::unique_ptr<Chp> chp{new Chp};
     ~RangeWalk() {
         FreeParagraphProperties(pap.get());
-        chp->previous.reset();
+        chp->chpOld.reset();
     }
 };
 
@@ -504,13 +503,16 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 }
                 im->currentChar = converted[0];
             } else {
+                // A double-byte character's second byte is never a character
+                // of its own, even where it has the value of one.
+                const uint32_t runCodePage = RunCodePage(im, chp, true);
                 uint32_t n = 0;
                 while (n < runChars && !(n > 0 && IsSpecial(at[n], false))) {
                     if (n == 0 && IsSpecial(at[0], false)) {
                         n = 1;
                         break;
                     }
-                    ++n;
+                    n += runCodePage && n + 1 < runChars && IsDBCSLeadByteEx(runCodePage, at[n]) ? 2 : 1;
                 }
                 consumed = n;  // the bytes read, whatever the converted length
                 if (n == 1 && (chp->byte1 & 2)) converted.assign(1, wchar_t(at[0]));
@@ -626,17 +628,6 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     return result;
 }
 
-const WordPlc* FieldPlcOfKind(WordImporter* im, int kind) {
-    switch (kind) {
-    case kWordStoryMain: return &im->plcfFldMom;
-    case 3: return &im->plcfFldHdr;
-    case kWordStoryFootnotes: return &im->plcfFldFtn;
-    case kWordStoryComments: return &im->plcfFldAtn;
-    case kWordStoryEndnotes: return &im->plcfFldEdn;
-    default: return nullptr;
-    }
-}
-
 // The paragraph before the sentinel, or the first one of a chain that
 // holds only its first paragraph.
 Paragraph* LastParagraphOf(Story* story) {
@@ -657,7 +648,7 @@ int ImportTextRange(WordImporter* im, uint32_t first, uint32_t last, int kind) {
     const int savedKind = im->storyKind;
     const WordFieldStack savedFields = im->fields;
     const int savedSkip = im->skipFieldText;
-    im->fieldPlc = FieldPlcOfKind(im, kind);
+    im->fieldPlc = GetFieldPlc(im, kind);
     im->fieldPlcStart = start;
     im->storyKind = kind;
     RangeWalk walk;

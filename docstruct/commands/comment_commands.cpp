@@ -351,9 +351,14 @@ int InsertComment(View* view) {
                     ShiftCommentFrameIndices(doc, k, 1);
                     record.frame = k;
                     if (AddComment(doc, &record) >= 0) {
-                        // The page on which layout shows the frame; none
-                        // is laid out yet.
+                        // The first page that holds the comment's end;
+                        // the page count while none does.
                         frame->placementPage = int16_t(doc->pageCount);
+                        for (int page = 0; page < doc->body.areaCount; ++page)
+                            if (IsCommentOnPage(doc, GetCommentOfFrame(doc, frame), page)) {
+                                frame->placementPage = int16_t(page);
+                                break;
+                            }
                         OpenCommentFrame(view, frame);
                         SetDocumentModified(doc);
                         CloseCommentUndo(doc, &bracket, 0);
@@ -601,4 +606,28 @@ int RunCommentCommand(View* view, int command) {
         case kCommandShowComments: ToggleCommentDisplay(view); return 1;
         default: return 0;
     }
+}
+
+bool IsCommentOnPage(Document* doc, int comment, int page) {
+    Story& body = doc->body;
+    if (page < 0 || page >= body.areaCount || comment < 0 || comment >= doc->comments.count) return false;
+    const Comment& c = doc->comments.items[comment];
+    if (!IsLiveComment(c)) return false;
+    const StoryArea& area = body.areas[page];
+    if (!area.firstParagraph || !area.lastParagraph) return false;
+    const int first = IndexOfParagraph(&body, area.firstParagraph);
+    const int last = IndexOfParagraph(&body, area.lastParagraph);
+    if (first < 0 || last < 0) return false;
+    if (IsCellAnchor(c.end)) {
+        // The table's paragraph lies on the page (its rows may go on).
+        return c.end.paragraph >= first && c.end.paragraph <= last;
+    }
+    const Paragraph* fp = area.firstParagraph;
+    const Paragraph* lp = area.lastParagraph;
+    const int startUnits = area.firstRun < fp->runCount ? fp->runs[area.firstRun].offset : 0;
+    const int endUnits = area.lastRun < lp->runCount ? lp->runs[area.lastRun].offset + lp->runs[area.lastRun].length
+                                                     : lp->length;
+    const TextAnchor pageStart = MakeTextAnchor(first, CharIndexFromUnits(fp, startUnits));
+    const TextAnchor pageEnd = MakeTextAnchor(last, CharIndexFromUnits(lp, endUnits));
+    return CompareTextAnchors(pageStart, c.end) <= 0 && CompareTextAnchors(c.end, pageEnd) < 0;
 }

@@ -79,4 +79,7 @@ InlineObject* FindCommentFrameAtPagePoint(View* view, const PagePoint* point);
 // The command rows: whether the command may run (and for 6248 its check
 // mark), and running it. Both 0 for other commands.
 int GetCommentCommandState(View* view, int command, int* checked);
+// True when the comment's end anchor lies on that page of the body (a
+// cell comment: when the page holds its table's paragraph).
+bool IsCommentOnPage(Document* doc, int comment, int page);
 int RunCommentCommand(View* view, int command);

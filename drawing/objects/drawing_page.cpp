@@ -14,6 +14,9 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/draw_undo.h"
+#include "drawing/edit/drawing_selection.h"
+#include "drawing/edit/drawing_undo.h"
+#include "drawing/forms/form_controls.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/group_object.h"
@@ -461,6 +464,19 @@ void DrawingPage::SyncHostItems(DrawContext* context, int placement, int propert
     ::SyncHostItems(this, placement, properties, only);
 }
 
+void DrawingPage::OffsetObjects(DrawContext* context, int all, DrawObject* const* list, int n, const POINT* offset) {
+    PageScope scope(context, this);
+    auto place = [&](DrawObject* object) {
+        if (!object) return;
+        if (offset && (offset->x || offset->y)) object->Move(offset->x, offset->y, 1);
+        ::SyncHostItems(this, 1, 0, object);
+    };
+    if (all)
+        for (int i = 0; i < count; ++i) place(objects[i]);
+    else
+        for (int i = 0; list && i < n; ++i) place(list[i]);
+}
+
 void DrawingPage::UpdateGeometry(DrawContext* context) {
     PageScope scope(context, this);
     UpdateAllGeometry(this);
@@ -611,4 +627,86 @@ int DrawingPage::MakeNamesUnique(int validate) {
 DrawUndoAction* DrawingPage::MakeUndoAction(int textId, int) {
     const bool objectSet = textId == kUndoRemoveObjects || textId == kUndoAddObjects || textId == kUndoCommentFrame;
     return NewPageUndoAction(this, textId, objectSet);
+}
+
+// ---- the clipboard through a selection of the page made for one call,
+// and the refresh of the form controls' linked item lists ----
+
+namespace {
+
+constexpr int kUndoControlLists = 25082;
+
+struct ControlRefresh {
+    DrawingPage::ControlSourceCallback callback;
+    void* argument;
+    RecordUndoAction* action;
+    int visited;
+};
+
+int RefreshControl(VisitorRecord* record) {
+    auto* refresh = reinterpret_cast<ControlRefresh*>(record->values[0]);
+    DrawObject* object = record->visited;
+    const int type = object ? object->GetTypeCode() : 0;
+    if (type < kFormControlFirst || type > kFormControlLast) return 1;
+    ++refresh->visited;
+    DrawUndoRecord* undo = NewControlListUndoRecord(object);
+    const int changed = static_cast<FormControlObject*>(object)->RefreshItemLists(refresh->callback, refresh->argument);
+    if (undo && changed)
+        refresh->action->AddRecord(undo);
+    else if (undo)
+        undo->Release(1);
+    return 1;
+}
+
+}  // namespace
+
+DrawObject* DrawingPage::PasteObject(DrawContext* context, int format) {
+    PageScope scope(context, this);
+    DrawingSelection* selection = NewDrawingSelection(this, HostGetViewWindow());
+    if (!selection) return nullptr;
+    DrawObject* first = nullptr;
+    if (selection->PasteFromClipboard(format)) {
+        // Only one object comes in this way: chains of text frames among
+        // the pasted objects are broken and every further object goes.
+        // The paste selects the topmost object first, so the first pasted
+        // (the lowest) heads the selection.
+        ObjectList pasted;
+        for (ObjectListNode* n = selection->Selected().head; n; n = n->next) AppendToObjectList(&pasted, n->object, 0);
+        if (pasted.head) first = static_cast<DrawObject*>(pasted.head->object);
+        for (ObjectListNode* n = pasted.head; n; n = n->next)
+            if (HostItem* item = static_cast<DrawObject*>(n->object)->hostItem) HostUnlinkItem(item);
+        for (ObjectListNode* n = pasted.head; n; n = n->next)
+            if (n->object != first) RemoveObject(context, static_cast<DrawObject*>(n->object));
+    }
+    ReleaseDrawingSelection(selection);
+    return first;
+}
+
+int DrawingPage::CopyObjectToClipboard(DrawContext* context, DrawObject* object) {
+    PageScope scope(context, nullptr);
+    if (!object) return 0;
+    DrawingSelection* selection = NewDrawingSelection(this, HostGetViewWindow());
+    if (!selection) return 0;
+    {
+        ObjectList only;
+        AppendToObjectList(&only, object, 1);
+        selection->ReplaceSelection(only);
+    }
+    const int copied = selection->CopyToClipboard();
+    ReleaseDrawingSelection(selection);
+    return copied;
+}
+
+DrawUndoAction* DrawingPage::ApplyToFormControls(DrawContext* context, ControlSourceCallback callback, void* argument) {
+    PageScope scope(context, this);
+    if (formControlsLocked) return nullptr;
+    RecordUndoAction* action = NewRecordUndoAction(this, nullptr, kUndoControlLists);
+    if (!action) return nullptr;
+    ControlRefresh refresh = {callback, argument, action, 0};
+    VisitObjects(this, RefreshControl, 0, reinterpret_cast<intptr_t>(&refresh));
+    if (refresh.visited == 0) {
+        action->Release(1);
+        return nullptr;
+    }
+    return action;
 }

@@ -102,6 +102,9 @@ struct DrawingPage : RefCounted {
 
     // Host synchronisation and geometry.
     void SyncHostItems(DrawContext* context, int placement, int properties, const DrawObject* only);
+    // Every object of the page (all), or the count objects given, moved by
+    // the offset when one is given and placed again with its host item.
+    void OffsetObjects(DrawContext* context, int all, DrawObject* const* objects, int count, const POINT* offset);
     void UpdateGeometry(DrawContext* context);
     void ShrinkObjectToPage(DrawContext* context, DrawObject* object, int keepProportions);
     // Draws the object at the context's origin in the size given (exports
@@ -109,6 +112,17 @@ struct DrawingPage : RefCounted {
     int PlaceObjectInRect(DrawContext* context, DrawObject* object, SIZE size, DeviceContext* dc, int viewFlag);
     // 1 when there is a background and it was painted into the rectangle.
     int DrawBackground(DrawContext* context, DeviceContext* dc, int noPixelSize, const RECT& rect);
+
+    // The clipboard through a selection of this page for the host's window:
+    // one pasted object (the first of those the clipboard holds; null when
+    // nothing was pasted), or the object copied alone (1 when copied).
+    DrawObject* PasteObject(DrawContext* context, int format);
+    int CopyObjectToClipboard(DrawContext* context, DrawObject* object);
+    // Refreshes the item lists of every form control (groups' members too)
+    // from their linked sources: an undo action holding a record of each
+    // control that changed; null when the page refuses or holds no control.
+    using ControlSourceCallback = int (*)(void* sourceData, int32_t size, void* argument);
+    DrawUndoAction* ApplyToFormControls(DrawContext* context, ControlSourceCallback callback, void* argument);
 
     // Names.
     int MakeUniqueObjectName(DrawObject* object, ObjectNamingState* state);

@@ -289,17 +289,13 @@ OleObjectSite* ReadOleObject(InputStream* in, OleContainer* container) {
     return site;
 }
 
-int WriteOleObjectToFile(OleContainer* container, OleObjectSite* site, const wchar_t* path) {
-    return gHooks.writeObjectToFile ? gHooks.writeObjectToFile(container, site, path) : 0;
-}
-
-int WriteOle1ObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
+int WriteOleObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
     if (gHooks.exportOle1 && gHooks.exportOle1(container, site, out, skipSaving)) return 1;
     if (!gHooks.writeObjectToFile) return 0;
     wchar_t path[MAX_PATH];
     if (!TempName(L"ole", path)) return 0;
     int result = 0;
-    if (WriteOleObjectToFile(container, site, path) == 1) {
+    if (gHooks.writeObjectToFile(container, site, path) == 1) {
         ExtractObjectStorage(path);
         result = ReadOleCompoundFile(path, nullptr, out);
     }
@@ -335,7 +331,7 @@ int32_t FindOle1PresentationMetafile(const uint8_t* bytes, int32_t count, uint8_
 int32_t ReadOle1PresentationMetafile(OleContainer* container, OleObjectSite* site, uint8_t* buffer,
                                      int32_t capacity) {
     MemoryWriter out;
-    if (!WriteOle1ObjectData(&out, container, site, 1)) return 0;
+    if (!WriteOleObjectData(&out, container, site, 1)) return 0;
     const uint8_t* bytes = nullptr;
     const int32_t n = out.GetData(&bytes, 0);
     return FindOle1PresentationMetafile(bytes, n, buffer, capacity);

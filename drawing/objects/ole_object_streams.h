@@ -39,15 +39,12 @@ struct OleStreamHooks {
     int (*writeObjectToFile)(OleContainer* container, OleObjectSite* site, const wchar_t* path);
 };
 void SetOleStreamHooks(const OleStreamHooks& hooks);
-// The object (or an empty one without a site) as a compound file at the
-// path, through the OLE layer; 1 or 0.
-int WriteOleObjectToFile(OleContainer* container, OleObjectSite* site, const wchar_t* path);
 
 // A new object site from the object record at the input's position; null
 // when neither the conversion nor the compound-file path gives one.
 OleObjectSite* ReadOleObject(InputStream* input, OleContainer* container);
 // 1 when the object was written as OLE 1.0 records.
-int WriteOle1ObjectData(OutputStream* output, OleContainer* container, OleObjectSite* site, int skipSaving);
+int WriteOleObjectData(OutputStream* output, OleContainer* container, OleObjectSite* site, int skipSaving);
 // The byte count of the object's metafile presentation (0 for none);
 // at most capacity bytes are copied into the buffer.
 int32_t ReadOle1PresentationMetafile(OleContainer* container, OleObjectSite* site, uint8_t* buffer,

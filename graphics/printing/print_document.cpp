@@ -272,10 +272,10 @@ bool RunFaxStage(PrintRun& r) {
             return true;
         }
     }
-    const FaxRecipientList* stored = FindFaxRecipientSet(r.doc);
+    const FaxRecipientSet* stored = FindFaxRecipientSet(r.doc);
     r.job.faxFlags = stored && (stored->flags & kFaxFineResolution) ? 3 : 1;
     if (!IsFaxPrinter(gPrinterText)) return false;
-    FaxRecipientList* set = EnsureFaxRecipientSet(r.doc);
+    FaxRecipientSet* set = EnsureFaxRecipientSet(r.doc);
     if (!set) {
         r.stop = true;
         return true;
@@ -486,7 +486,7 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
         r.fax = kind == 1;
         if (r.fax) {
             // A stored recipient set asks for its resolution.
-            if (const FaxRecipientList* set = FindFaxRecipientSet(doc))
+            if (const FaxRecipientSet* set = FindFaxRecipientSet(doc))
                 r.job.faxFlags = (set->flags & kFaxFineResolution) ? 6 : 4;
         }
         r.job.unitsX = r.job.unitsY = 1200;

@@ -38,8 +38,9 @@ struct RtfAnnotation {
 
 struct RtfAnnotationState {
     std::vector<RtfAnnotation> annotations;
-    std::vector<RtfAnnotationMark> starts;
-    std::vector<RtfAnnotationMark> ends;
+    std::vector<RtfAnnotationMark> annotationStarts;
+    std::vector<RtfAnnotationMark> annotationEnds;
+    int32_t annotationCount = 0;  // atnid words read; the records stay in step with it
 };
 
 // The body state kept while an annotation's text is read.
@@ -198,6 +199,7 @@ int HandleRtfAnnotationWord(RtfReader* r) {
         a.frame = CreateFrameObject(r->document, nullptr, kObjectCommentFrame, 0);
         if (!a.frame) return 1;
         s->annotations.push_back(a);
+        ++s->annotationCount;
         return SetRtfDestination(r, kDestAnnotationInitials);
     }
     case 27: {
@@ -211,8 +213,8 @@ int HandleRtfAnnotationWord(RtfReader* r) {
         return SetRtfDestination(r, kDestAnnotationReference);
     }
     case 28: return SetRtfDestination(r, kDestAnnotationTime);
-    case 29: return AddMark(r, &s->ends, kDestAnnotationEnd);
-    case 30: return AddMark(r, &s->starts, kDestAnnotationStart);
+    case 29: return AddMark(r, &s->annotationEnds, kDestAnnotationEnd);
+    case 30: return AddMark(r, &s->annotationStarts, kDestAnnotationStart);
     default: return 0;  // the annotation icon and mark words
     }
 }
@@ -263,7 +265,7 @@ int EndRtfAnnotationGroup(RtfReader* r, RtfReaderGroupState* g) {
         if (g->destination == kDestAnnotationReference) {
             if (last) last->id = id;
         } else if (s) {
-            std::vector<RtfAnnotationMark>& marks = g->destination == kDestAnnotationStart ? s->starts : s->ends;
+            std::vector<RtfAnnotationMark>& marks = g->destination == kDestAnnotationStart ? s->annotationStarts : s->annotationEnds;
             if (!marks.empty()) marks.back().id = id;
         }
         break;
@@ -276,15 +278,15 @@ int EndRtfAnnotationGroup(RtfReader* r, RtfReaderGroupState* g) {
 
 void FinishRtfAnnotations(RtfReader* r) {
     RtfAnnotationState* s = r->annotations;
-    if (!s || s->annotations.empty()) return;
+    if (!s || s->annotationCount <= 0 || size_t(s->annotationCount) != s->annotations.size()) return;
     Document* doc = r->document;
     DrawingPage* layer = GetCommentLayer(doc);
     if (!layer) return;
     for (RtfAnnotation& a : s->annotations) {
         Comment c;
         std::memset(&c, 0, sizeof c);
-        const TextAnchor* start = FindMark(s->starts, a.id);
-        const TextAnchor* end = FindMark(s->ends, a.id);
+        const TextAnchor* start = FindMark(s->annotationStarts, a.id);
+        const TextAnchor* end = FindMark(s->annotationEnds, a.id);
         c.start = start ? *start : a.anchor;
         c.end = end ? *end : a.anchor;
         std::vector<CommentCell> cells;

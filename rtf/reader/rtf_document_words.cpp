@@ -1,6 +1,7 @@
 // Section, page setup, document, note, information, style, list, field,
 // bookmark, frame, header and footer words, and the table row and cell
 // words that drive the table builder.
+#include <algorithm>
 #include <cstring>
 
 #include "base/int_math.h"
@@ -368,23 +369,29 @@ int HandleRtfDestination55Word(RtfReader* r) { return SetRtfDestination(r, kDest
 
 int HandleRtfHeaderFooterWord(RtfReader* r) {
     const int index = r->keywordIndex;
-    // footer, footerf, footerl, footerr; header, headerf, headerl, headerr
-    static const int kSlots[] = {3, 1, 5, 3};
-    int slot = -1;
+    // footer, footerf, footerl, footerr; header, headerf, headerl, headerr:
+    // the first-page variant and the side of each
+    static const int kFirstPage[4] = {0, 1, 0, 0};
+    static const int kSide[4] = {0, -1, 1, 0};
+    int header = 0, variant = 0;
     if (index >= 274 && index <= 277) {
         SetRtfDestination(r, kDestFooter);
-        slot = kSlots[index - 274];
+        variant = index - 274;
     } else if (index >= 305 && index <= 308) {
         if (r->table.inTable) return 0;
         SetRtfDestination(r, kDestHeader);
-        slot = kSlots[index - 305] - 1;
+        header = 1;
+        variant = index - 305;
     } else {
         if (index == 278) r->footerDistance = Clamp16(Conv(r));
         if (index == 309) r->headerDistance = Clamp16(Conv(r));
         return 0;
     }
     if (AllocRtfDestinationData(r, sizeof(RtfHeaderFooterRecord))) return 1;
-    static_cast<RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter))->slot = slot;
+    auto* hf = static_cast<RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter));
+    hf->hfIsHeader = header;
+    hf->hfFirstPage = kFirstPage[variant];
+    hf->hfSide = kSide[variant];
     return 0;
 }
 
@@ -405,34 +412,37 @@ int HandleRtfTableWord(RtfReader* r) {
         return EndRtfCell(r);
     case 396: return EndRtfCell(r);  // nestcell
     case 80: {  // cellx
-        if (t.cellCount >= kRtfMaxCells) return 0;  // past 200 boundaries: ignored
-        int right = Conv(r);
+        if (t.rowCellCount >= kRtfMaxCells) return 0;  // past 200 boundaries: ignored
+        const int64_t edge = int64_t(Conv(r)) - t.rowLeft;
         if (t.mergeStart < 0) {
-            t.mergeStart = t.mergeEnd = t.cellCount;
+            t.mergeStart = t.mergeEnd = t.rowCellCount;
             t.mergeCount = 0;
         }
         if (t.mergeStart < t.mergeEnd && t.mergeCount + t.mergeStart < t.mergeEnd) {
             ++t.mergeCount;
-            t.cellCount = t.mergeStart;
+            t.rowCellCount = t.mergeStart;
         }
-        t.cells[t.cellCount].right = Clamp16(right);
-        ++t.cellCount;
+        // The width is what the boundary adds to the cells before it.
+        int64_t before = 0;
+        for (int i = 0; i < t.rowCellCount; ++i) before += t.cellWidths[i];
+        t.cellWidths[t.rowCellCount] = int32_t(std::clamp<int64_t>(edge - before, -0x7FFF, 0x7FFF));
+        ++t.rowCellCount;
         return 0;
     }
     case 110:
-        t.mergeStart = t.mergeEnd = t.cellCount;
+        t.mergeStart = t.mergeEnd = t.rowCellCount;
         t.mergeCount = 0;
         return 0;
     case 111:
         if (t.mergeEnd >= 0) ++t.mergeEnd;
         return 0;
     case 109:  // clftsWidth: 2 marks a percentage
-        if (n == 2 && t.cellCount < kRtfMaxCells) t.cells[t.cellCount].percentWidth = 1;
+        if (n == 2 && t.rowCellCount < kRtfMaxCells) t.cells[t.rowCellCount].cellFlags |= 0x4;
         return 0;
     case 126:  // clwWidth
-        if (t.cellCount < kRtfMaxCells) {
-            RtfCellDefinition& c = t.cells[t.cellCount];
-            c.preferredWidth = (c.percentWidth && n > 0) ? MulDivRound(n, 1000, 5000) : n;
+        if (t.rowCellCount < kRtfMaxCells) {
+            const bool percent = t.cells[t.rowCellCount].cellFlags & 0x4;
+            t.cellPreferredWidths[t.rowCellCount] = (percent && n > 0) ? MulDivRound(n, 1000, 5000) : n;
         }
         return 0;
     case 320:  // intbl
@@ -440,6 +450,7 @@ int HandleRtfTableWord(RtfReader* r) {
         return 0;
     case 322:  // itap
         if (n >= 1) t.nestingLevel = n;
+        if (n > 1) t.nestedRow = 1;
         if (n == 0) t.inTable = 0;
         return 0;
     case 397: return EndRtfRow(r);  // nestrow

@@ -29,7 +29,7 @@ namespace {
 enum DrawKind : int32_t { kNone, kLine, kRectangle, kEllipse, kArc, kPolyline, kTextBox, kCallout, kGroup, kGroupEnd };
 
 // One drawing object being described; lengths in twips as the file gives them.
-struct DrawRecord {
+struct RtfDrawingObject {
     int32_t kind = kNone;
     int32_t x = 0, y = 0, width = 0, height = 0;
     uint32_t strokeColor = 0;
@@ -50,19 +50,19 @@ struct DrawRecord {
     // (0 itself, 1 the text box, 2 the polyline) and those parts
     uint32_t calloutFlags = 0;
     int32_t offset = 0, drop = 0, length = 0, part = 0;
-    std::unique_ptr<DrawRecord> textPart, polyPart;
+    std::unique_ptr<RtfDrawingObject> textPart, polyPart;
     // a group's members: the count the file declared and those begun
-    std::vector<DrawRecord> children;
+    std::vector<RtfDrawingObject> children;
     int32_t declared = 0, current = 0;
 };
 
 }  // namespace
 
 struct RtfDrawingState {
-    DrawRecord root;
+    RtfDrawingObject root;
     // reader-wide: anchor codes (horizontal 0 column, 1 margin, 2 page;
     // vertical 0 paragraph, 1 margin, 2 page), z-order and lock
-    int32_t horizontalReference = 0, verticalReference = 0, zOrder = 0, locked = 0;
+    int32_t drawHorizontalReference = 0, drawVerticalReference = 0, drawZOrder = 0, drawLocked = 0;
     // a record found no room: the group's further words are passed over
     int32_t full = 0;
 };
@@ -110,12 +110,12 @@ bool StartsRecord(int index) {
     }
 }
 
-DrawRecord* Locate(DrawRecord* p, bool fresh, int depth) {
+RtfDrawingObject* LocateRtfDrawRecord(RtfDrawingObject* p, bool fresh, int depth) {
     if (!p || p->kind != kGroup || depth > kMaxDepth) return p;
-    if (!fresh) return p->children.empty() || p->current == 0 ? p : Locate(&p->children[size_t(p->current - 1)], false, depth + 1);
+    if (!fresh) return p->children.empty() || p->current == 0 ? p : LocateRtfDrawRecord(&p->children[size_t(p->current - 1)], false, depth + 1);
     if (p->children.empty()) return nullptr;
     if (p->current > 0 && p->children[size_t(p->current - 1)].kind == kGroup) {
-        DrawRecord* inner = Locate(&p->children[size_t(p->current - 1)], true, depth + 1);
+        RtfDrawingObject* inner = LocateRtfDrawRecord(&p->children[size_t(p->current - 1)], true, depth + 1);
         if (inner) return inner;
     }
     if (p->current < p->declared && p->current < int32_t(p->children.size())) return &p->children[size_t(p->current++)];
@@ -124,15 +124,15 @@ DrawRecord* Locate(DrawRecord* p, bool fresh, int depth) {
 
 // The record a word applies to: the root's first record, or the next slot
 // of the innermost group with room.
-DrawRecord* FindRecord(RtfDrawingState* s, int index) {
+RtfDrawingObject* FindRtfDrawRecord(RtfDrawingState* s, int index) {
     const bool fresh = StartsRecord(index);
     if (s->root.kind == kNone) return &s->root;
     if (fresh && s->root.kind != kGroup) return &s->root;
-    return Locate(&s->root, fresh, 0);
+    return LocateRtfDrawRecord(&s->root, fresh, 0);
 }
 
 // The part of a callout that geometry, line, fill and shadow words address.
-DrawRecord* Addressed(DrawRecord* p) {
+RtfDrawingObject* SelectRtfCalloutPart(RtfDrawingObject* p) {
     if (p->kind != kCallout) return p;
     if (p->part == 1 && p->textPart) return p->textPart.get();
     if (p->part == 2 && p->polyPart) return p->polyPart.get();
@@ -143,18 +143,18 @@ void SetByte(uint32_t* word, int byte, int32_t value) {
     *word = (*word & ~(0xFFu << (8 * byte))) | (uint32_t(value & 0xFF) << (8 * byte));
 }
 
-void MakeKind(DrawRecord* p, int32_t kind) {
+void MakeKind(RtfDrawingObject* p, int32_t kind) {
     p->kind = kind;
     if (kind == kCallout) {
-        if (!p->textPart) p->textPart.reset(new (std::nothrow) DrawRecord);
-        if (!p->polyPart) p->polyPart.reset(new (std::nothrow) DrawRecord);
+        if (!p->textPart) p->textPart.reset(new (std::nothrow) RtfDrawingObject);
+        if (!p->polyPart) p->polyPart.reset(new (std::nothrow) RtfDrawingObject);
         if (p->polyPart) p->polyPart->kind = kPolyline;
         if (p->textPart) p->textPart->kind = kTextBox;
     }
 }
 
 // RGB with a grey byte on top: a grey level, or the colour.
-COLORREF ConvertColour(uint32_t c) {
+COLORREF ConvertRtfDrawingColor(uint32_t c) {
     if (c == 0) return 0;
     const uint32_t gray = c >> 24;
     int channels[3];
@@ -177,7 +177,7 @@ COLORREF Tint(COLORREF c, int shade) {
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
 
-void SetLine(Shape* shape, const DrawRecord& q) {
+void SetRtfLineAttributes(Shape* shape, const RtfDrawingObject& q) {
     static const int32_t kDashes[5] = {0, 3, 1, 5, 8};
     if (q.strokeStyle >= 0 && q.strokeStyle <= 4) {
         shape->line.present = 1;
@@ -185,11 +185,11 @@ void SetLine(Shape* shape, const DrawRecord& q) {
     } else if (q.strokeStyle == 5) {
         shape->line.present = 0;
     }
-    shape->line.color = ConvertColour(q.strokeColor);
+    shape->line.color = ConvertRtfDrawingColor(q.strokeColor);
     shape->line.width = std::max(Units(q.strokeWidth), 1);
 }
 
-void SetArrows(Shape* shape, const int32_t* ends) {
+void SetRtfArrowAttributes(Shape* shape, const int32_t* ends) {
     auto style = [](int32_t v, int32_t* out) {
         if (v == 0) *out = kArrowNone;
         else if (v == 1) *out = kArrowOpen;
@@ -207,7 +207,7 @@ void SetArrows(Shape* shape, const int32_t* ends) {
     size(ends[5], true, &shape->line.endArrowLength);
 }
 
-void SetFill(Shape* shape, const DrawRecord& q) {
+void SetRtfFillAttributes(Shape* shape, const RtfDrawingObject& q) {
     static const int kShades[12] = {5, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90};
     static const int kPatterns[12] = {23, 22, 14, 15, 44, 40, 19, 18, 12, 13, 42, 4};
     static const int kFineShades[28] = {3,  8,  13, 15, 18, 23, 28, 33, 35, 38, 43, 45, 48, 53,
@@ -217,7 +217,7 @@ void SetFill(Shape* shape, const DrawRecord& q) {
         shape->fill.present = 0;
         return;
     }
-    COLORREF first = ConvertColour(q.fillForeground), second = ConvertColour(q.fillBackground);
+    COLORREF first = ConvertRtfDrawingColor(q.fillForeground), second = ConvertRtfDrawingColor(q.fillBackground);
     int shade = 100;
     bool pattern = false;
     // A solid fill is the foreground colour; the patterns past the
@@ -234,22 +234,32 @@ void SetFill(Shape* shape, const DrawRecord& q) {
     shape->fill.color2 = second;
 }
 
+void SetRtfShadowAttributes(Shape* shape, const RtfDrawingObject& q) {
+    ShadowAttributes& shadow = shape->shadow;
+    shadow.present = 1;
+    shadow.layerCount = 1;
+    shadow.sets[0].color = RGB(128, 128, 128);
+    shadow.sets[0].offsetX = Units(q.shadowX);
+    shadow.sets[0].offsetY = Units(q.shadowY);
+    shadow.sets[0].scaleX = shadow.sets[0].scaleY = 100;
+}
+
 // The record's place inside its group's space, as the object's share.
-void SetShare(DrawObject* object, const DrawRecord& q, const double* space) {
+void SetRtfDrawingGeometry(DrawObject* object, const RtfDrawingObject& q, const double* space) {
     if (!space) return;
     const double w = space[0] > 0 ? space[0] : 1, h = space[1] > 0 ? space[1] : 1;
     object->groupAnchor = {q.x / w, q.y / h, (double(q.x) + q.width) / w, (double(q.y) + q.height) / h};
 }
 
-DrawObject* Build(RtfReader* r, DrawRecord& q, const double* space, int depth);
+DrawObject* BuildRtfDrawingObject(RtfReader* r, RtfDrawingObject& q, const double* space, int depth);
 
-DrawObject* BuildGroup(RtfReader* r, DrawRecord& q, const double* space, int depth) {
+DrawObject* BuildRtfDrawingGroup(RtfReader* r, RtfDrawingObject& q, const double* space, int depth) {
     auto* group = new (std::nothrow) GroupObject;
     if (!group) return nullptr;
-    SetShare(group, q, space);
+    SetRtfDrawingGeometry(group, q, space);
     const double inner[2] = {double(q.width ? q.width : 1), double(q.height ? q.height : 1)};
-    for (DrawRecord& child : q.children) {
-        DrawObject* member = Build(r, child, inner, depth + 1);
+    for (RtfDrawingObject& child : q.children) {
+        DrawObject* member = BuildRtfDrawingObject(r, child, inner, depth + 1);
         if (!member) continue;
         group->AddMember(member);
         member->Release();
@@ -262,7 +272,7 @@ DrawObject* BuildGroup(RtfReader* r, DrawRecord& q, const double* space, int dep
 }
 
 // The frame of the record's text becomes the object's.
-void TakeText(DrawObject* object, DrawRecord& q, const double* space) {
+void TakeText(DrawObject* object, RtfDrawingObject& q, const double* space) {
     if (!q.textFrame) return;
     object->automaticMargins = 0;
     for (int32_t& m : object->textMargins) m = Units(q.textMargin);
@@ -277,26 +287,10 @@ void TakeText(DrawObject* object, DrawRecord& q, const double* space) {
     q.textFrame = nullptr;
 }
 
-DrawObject* Build(RtfReader* r, DrawRecord& q, const double* space, int depth) {
-    if (depth > kMaxDepth) return nullptr;
-    if (q.kind == kGroup) return BuildGroup(r, q, space, depth);
-    int32_t type = 0;
-    switch (q.kind) {
-    case kLine: type = kTypeLine; break;
-    case kRectangle: type = q.rounded ? 101 : kTypeRectangle; break;
-    case kEllipse: type = 102; break;
-    case kArc: type = 124; break;
-    case kPolyline: type = kTypePolyline; break;
-    case kTextBox: type = q.rounded ? 101 : kTypeTextBox; break;
-    case kCallout: {
-        const uint32_t t = q.calloutFlags & 0xF;
-        type = t == 0 ? 504 : t == 1 ? 508 : t == 3 ? 516 : 512;
-        if (q.calloutFlags & 0x2000) type += 1;
-        if (q.calloutFlags & 0x1000) type += 2;
-        break;
-    }
-    default: return nullptr;
-    }
+// The steps every primitive shares: the object of the type, its place in
+// the group's space, line, line ends, fill and shadow. The box is the
+// record whose place and fill count (a callout's text box).
+Shape* BuildRtfPrimitive(RtfDrawingObject& q, const double* space, int32_t type, RtfDrawingObject** boxOut) {
     DrawObject* object = CreateDrawObject(type, 0);
     Shape* shape = AsShape(object);
     if (!shape) {
@@ -305,77 +299,182 @@ DrawObject* Build(RtfReader* r, DrawRecord& q, const double* space, int depth) {
     }
     shape->ResetAllAdjusts();
     // A callout stands where its text box does.
-    DrawRecord& box = q.kind == kCallout && q.textPart ? *q.textPart : q;
-    DrawRecord placed;
+    RtfDrawingObject& box = q.kind == kCallout && q.textPart ? *q.textPart : q;
+    RtfDrawingObject placed;
     placed.x = q.kind == kCallout ? q.x + box.x : q.x;
     placed.y = q.kind == kCallout ? q.y + box.y : q.y;
     placed.width = box.width, placed.height = box.height;
-    SetShare(object, placed, space);
-    const DrawRecord& lineFrom = q.kind == kCallout && q.polyPart ? *q.polyPart : q;
-    SetLine(shape, lineFrom);
-    if (q.kind == kLine || q.kind == kPolyline || q.kind == kCallout) SetArrows(shape, lineFrom.ends);
+    SetRtfDrawingGeometry(shape, placed, space);
+    const RtfDrawingObject& lineFrom = q.kind == kCallout && q.polyPart ? *q.polyPart : q;
+    SetRtfLineAttributes(shape, lineFrom);
+    if (q.kind == kLine || q.kind == kPolyline || q.kind == kCallout) SetRtfArrowAttributes(shape, lineFrom.ends);
     if (q.kind == kLine) {
         shape->fill.present = 0;
     } else {
-        SetFill(shape, box);
+        SetRtfFillAttributes(shape, box);
     }
-    if (q.shadow) {
-        ShadowAttributes& shadow = shape->shadow;
-        shadow.present = 1;
-        shadow.layerCount = 1;
-        shadow.sets[0].color = RGB(128, 128, 128);
-        shadow.sets[0].offsetX = Units(q.shadowX);
-        shadow.sets[0].offsetY = Units(q.shadowY);
-        shadow.sets[0].scaleX = shadow.sets[0].scaleY = 100;
-    }
-    if (q.kind == kArc) {
-        shape->geometry.flipHorizontal = shape->ownFlipHorizontal = q.flipX ? 1 : 0;
-        shape->geometry.flipVertical = shape->ownFlipVertical = q.flipY ? 1 : 0;
-    }
-    if ((q.kind == kRectangle || q.kind == kTextBox) && q.rounded && q.width > 0 && q.height > 0) {
-        const double m = std::min(q.width, q.height);
-        shape->SetAdjust(0, m / (2.0 * q.width));
-        shape->SetAdjust(1, m / (2.0 * q.height));
-    }
-    if (q.kind == kLine) {
-        // The line runs between opposite corners of its box: from the top
-        // left unless its second point lies left of or above its first.
-        shape->geometry.flipHorizontal = shape->ownFlipHorizontal = q.line[2] < q.line[0] ? 1 : 0;
-        shape->geometry.flipVertical = shape->ownFlipVertical = q.line[3] < q.line[1] ? 1 : 0;
-    } else if (LineObject* line = AsLineObject(object)) {
-        line->ResetVertices();
-        {
-            const double w = q.width ? q.width : 1, h = q.height ? q.height : 1;
-            const int32_t n = std::min<int32_t>(q.pointCount, int32_t(q.points.size()));
-            for (int32_t i = 0; i < n; ++i)
-                if (LineVertex* v = line->AddVertex(2.0 * q.points[size_t(i)].x / w - 1, 2.0 * q.points[size_t(i)].y / h - 1, nullptr, 0))
-                    v->kind = kVertexCorner;
-            if (q.closed) line->closed = 1;
-        }
-        if (line->CountVertices() < 2) {
-            object->Release();
-            return nullptr;
-        }
-    }
-    if (q.kind == kCallout && q.polyPart && box.width > 0 && box.height > 0) {
-        const DrawRecord& poly = *q.polyPart;
-        const int32_t n = std::min<int32_t>(std::min<int32_t>(poly.pointCount, int32_t(poly.points.size())), 5);
-        for (int32_t i = 0; i < n; ++i) {
-            shape->SetAdjust(2 * i, (poly.x + poly.points[size_t(i)].x - box.x) * 2.0 / box.width - 1);
-            shape->SetAdjust(2 * i + 1, (poly.y + poly.points[size_t(i)].y - box.y) * 2.0 / box.height - 1);
-        }
-    }
-    TakeText(object, box, space);
-    if (!space) object->SetBounds(RECT{0, 0, std::max(Units(placed.width), 1), std::max(Units(placed.height), 1)});
-    return object;
+    if (q.shadow) SetRtfShadowAttributes(shape, q);
+    *boxOut = &box;
+    return shape;
 }
 
-void FreeFrames(Document* doc, DrawRecord& q, int depth) {
+// The last steps: the record's text frame becomes the object's, and a
+// top-level object gets its size.
+DrawObject* FinishRtfPrimitive(Shape* shape, RtfDrawingObject& box, const double* space) {
+    TakeText(shape, box, space);
+    if (!space) shape->SetBounds(RECT{0, 0, std::max(Units(box.width), 1), std::max(Units(box.height), 1)});
+    return shape;
+}
+
+// Rounded corners of a rectangle or text box.
+void SetRtfRoundedCorners(Shape* shape, const RtfDrawingObject& q) {
+    if (!q.rounded || q.width <= 0 || q.height <= 0) return;
+    const double m = std::min(q.width, q.height);
+    shape->SetAdjust(0, m / (2.0 * q.width));
+    shape->SetAdjust(1, m / (2.0 * q.height));
+}
+
+DrawObject* BuildRtfLine(RtfDrawingObject& q, const double* space) {
+    RtfDrawingObject* box = nullptr;
+    Shape* shape = BuildRtfPrimitive(q, space, kTypeLine, &box);
+    if (!shape) return nullptr;
+    // The line runs between opposite corners of its box: from the top
+    // left unless its second point lies left of or above its first.
+    shape->geometry.flipHorizontal = shape->ownFlipHorizontal = q.line[2] < q.line[0] ? 1 : 0;
+    shape->geometry.flipVertical = shape->ownFlipVertical = q.line[3] < q.line[1] ? 1 : 0;
+    return FinishRtfPrimitive(shape, *box, space);
+}
+
+// A box of the type, or the rounded rectangle when its corners are round.
+DrawObject* BuildRtfBox(RtfDrawingObject& q, const double* space, int32_t type) {
+    RtfDrawingObject* box = nullptr;
+    Shape* shape = BuildRtfPrimitive(q, space, q.rounded ? 101 : type, &box);
+    if (!shape) return nullptr;
+    SetRtfRoundedCorners(shape, q);
+    return FinishRtfPrimitive(shape, *box, space);
+}
+
+DrawObject* BuildRtfRectangle(RtfDrawingObject& q, const double* space) {
+    return BuildRtfBox(q, space, kTypeRectangle);
+}
+
+DrawObject* BuildRtfEllipse(RtfDrawingObject& q, const double* space) {
+    RtfDrawingObject* box = nullptr;
+    Shape* shape = BuildRtfPrimitive(q, space, 102, &box);
+    return shape ? FinishRtfPrimitive(shape, *box, space) : nullptr;
+}
+
+DrawObject* BuildRtfArc(RtfDrawingObject& q, const double* space) {
+    RtfDrawingObject* box = nullptr;
+    Shape* shape = BuildRtfPrimitive(q, space, 124, &box);
+    if (!shape) return nullptr;
+    shape->geometry.flipHorizontal = shape->ownFlipHorizontal = q.flipX ? 1 : 0;
+    shape->geometry.flipVertical = shape->ownFlipVertical = q.flipY ? 1 : 0;
+    return FinishRtfPrimitive(shape, *box, space);
+}
+
+DrawObject* BuildRtfPolyline(RtfDrawingObject& q, const double* space) {
+    RtfDrawingObject* box = nullptr;
+    Shape* shape = BuildRtfPrimitive(q, space, kTypePolyline, &box);
+    if (!shape) return nullptr;
+    LineObject* line = AsLineObject(shape);
+    if (line) {
+        line->ResetVertices();
+        const double w = q.width ? q.width : 1, h = q.height ? q.height : 1;
+        const int32_t n = std::min<int32_t>(q.pointCount, int32_t(q.points.size()));
+        for (int32_t i = 0; i < n; ++i)
+            if (LineVertex* v = line->AddVertex(2.0 * q.points[size_t(i)].x / w - 1, 2.0 * q.points[size_t(i)].y / h - 1, nullptr, 0))
+                v->kind = kVertexCorner;
+        if (q.closed) line->closed = 1;
+    }
+    if (!line || line->CountVertices() < 2) {
+        shape->Release();
+        return nullptr;
+    }
+    return FinishRtfPrimitive(shape, *box, space);
+}
+
+DrawObject* BuildRtfTextBox(RtfDrawingObject& q, const double* space) {
+    return BuildRtfBox(q, space, kTypeTextBox);
+}
+
+DrawObject* BuildRtfCallout(RtfDrawingObject& q, const double* space) {
+    const uint32_t t = q.calloutFlags & 0xF;
+    int32_t type = t == 0 ? 504 : t == 1 ? 508 : t == 3 ? 516 : 512;
+    if (q.calloutFlags & 0x2000) type += 1;
+    if (q.calloutFlags & 0x1000) type += 2;
+    RtfDrawingObject* box = nullptr;
+    Shape* shape = BuildRtfPrimitive(q, space, type, &box);
+    if (!shape) return nullptr;
+    if (q.polyPart && box->width > 0 && box->height > 0) {
+        const RtfDrawingObject& poly = *q.polyPart;
+        const int32_t n = std::min<int32_t>(std::min<int32_t>(poly.pointCount, int32_t(poly.points.size())), 5);
+        for (int32_t i = 0; i < n; ++i) {
+            shape->SetAdjust(2 * i, (poly.x + poly.points[size_t(i)].x - box->x) * 2.0 / box->width - 1);
+            shape->SetAdjust(2 * i + 1, (poly.y + poly.points[size_t(i)].y - box->y) * 2.0 / box->height - 1);
+        }
+    }
+    return FinishRtfPrimitive(shape, *box, space);
+}
+
+DrawObject* BuildRtfDrawingObject(RtfReader* r, RtfDrawingObject& q, const double* space, int depth) {
+    if (depth > kMaxDepth) return nullptr;
+    switch (q.kind) {
+    case kLine: return BuildRtfLine(q, space);
+    case kRectangle: return BuildRtfRectangle(q, space);
+    case kEllipse: return BuildRtfEllipse(q, space);
+    case kArc: return BuildRtfArc(q, space);
+    case kPolyline: return BuildRtfPolyline(q, space);
+    case kTextBox: return BuildRtfTextBox(q, space);
+    case kCallout: return BuildRtfCallout(q, space);
+    case kGroup: return BuildRtfDrawingGroup(r, q, space, depth);
+    default: return nullptr;
+    }
+}
+
+void FreeFrames(Document* doc, RtfDrawingObject& q, int depth) {
     if (depth > kMaxDepth + 1) return;
     if (q.textFrame) FreeInlineObject(doc, q.textFrame);
     q.textFrame = nullptr;
     if (q.textPart) FreeFrames(doc, *q.textPart, depth + 1);
-    for (DrawRecord& child : q.children) FreeFrames(doc, child, depth + 1);
+    for (RtfDrawingObject& child : q.children) FreeFrames(doc, child, depth + 1);
+}
+
+// The record's text frames that no object took are freed, its members,
+// parts and points go, and the record is empty again.
+void ResetRtfDrawingObject(Document* doc, RtfDrawingObject& q) {
+    FreeFrames(doc, q, 0);
+    q = RtfDrawingObject();
+}
+
+// The text frame that the record's text-box text fills: a text box's own,
+// or that of a callout's text box; null for other kinds.
+FrameObject** GetRtfTextBoxFrame(RtfDrawingObject* p) {
+    if (p->kind == kTextBox) return &p->textFrame;
+    if (p->kind == kCallout && p->textPart) return &p->textPart->textFrame;
+    return nullptr;
+}
+
+// A finished top-level object at its anchor words on the body's or the
+// section's page.
+void AnchorRtfDrawingObject(RtfReader* r, DrawObject* object, const RtfDrawingObject& q) {
+    RtfDrawingState* s = r->drawings;
+    const RtfDrawingObject& box = q.kind == kCallout && q.textPart ? *q.textPart : q;
+    RtfShapeAnchor a;
+    a.left = q.kind == kCallout ? q.x + box.x : q.x;
+    a.top = q.kind == kCallout ? q.y + box.y : q.y;
+    a.right = a.left + box.width;
+    a.bottom = a.top + box.height;
+    // The order within the page; the bits above it say body (4096) and in front (8192).
+    a.z = s->drawZOrder & 0xFFF;
+    a.lockAnchor = s->drawLocked;
+    a.hRef = s->drawHorizontalReference == 1 ? 0 : s->drawHorizontalReference == 2 ? 1 : 2;
+    a.vRef = s->drawVerticalReference == 1 ? 0 : s->drawVerticalReference == 2 ? 1 : 2;
+    a.wrap = 3;
+    a.anchorParagraph = GetRtfAnchorParagraphIndex(r);
+    FrameObject* text = object->hostIsTextFrame ? nullptr : static_cast<FrameObject*>(object->hostItem);
+    object->hostItem = nullptr;
+    if (PlaceRtfDrawingObject(r, object, a, text) && text) FreeInlineObject(r->document, text);
 }
 
 // The end of the drawing-object group: the tree becomes an object on the
@@ -383,29 +482,13 @@ void FreeFrames(Document* doc, DrawRecord& q, int depth) {
 int FinishDrawing(RtfReader* r) {
     RtfDrawingState* s = r->drawings;
     if (!s) return 0;
-    DrawRecord& q = s->root;
-    DrawObject* object = Build(r, q, nullptr, 0);
+    RtfDrawingObject& q = s->root;
+    DrawObject* object = BuildRtfDrawingObject(r, q, nullptr, 0);
     if (object) {
-        const DrawRecord& box = q.kind == kCallout && q.textPart ? *q.textPart : q;
-        RtfShapeAnchor a;
-        a.left = q.kind == kCallout ? q.x + box.x : q.x;
-        a.top = q.kind == kCallout ? q.y + box.y : q.y;
-        a.right = a.left + box.width;
-        a.bottom = a.top + box.height;
-        // The order within the page; the bits above it say body (4096) and in front (8192).
-        a.z = s->zOrder & 0xFFF;
-        a.lockAnchor = s->locked;
-        a.hRef = s->horizontalReference == 1 ? 0 : s->horizontalReference == 2 ? 1 : 2;
-        a.vRef = s->verticalReference == 1 ? 0 : s->verticalReference == 2 ? 1 : 2;
-        a.wrap = 3;
-        a.anchorParagraph = GetRtfAnchorParagraphIndex(r);
-        FrameObject* text = object->hostIsTextFrame ? nullptr : static_cast<FrameObject*>(object->hostItem);
-        object->hostItem = nullptr;
-        if (PlaceRtfDrawingObject(r, object, a, text) && text) FreeInlineObject(r->document, text);
+        AnchorRtfDrawingObject(r, object, q);
         object->Release();
     }
-    FreeFrames(r->document, q, 0);
-    q = DrawRecord();
+    ResetRtfDrawingObject(r->document, q);
     s->full = 0;
     return 0;
 }
@@ -419,27 +502,27 @@ int HandleRtfDrawingWord(RtfReader* r) {
     const int32_t v = RtfParameter(r);
     switch (index) {
     case kDo: return SetRtfDestination(r, kDestDrawingObject);
-    case kDobxcolumn: s->horizontalReference = 0; return 0;
-    case kDobxmargin: s->horizontalReference = 1; return 0;
-    case kDobxpage: s->horizontalReference = 2; return 0;
-    case kDobymargin: s->verticalReference = 1; return 0;
-    case kDobypage: s->verticalReference = 2; return 0;
-    case kDobypara: s->verticalReference = 0; return 0;
-    case kDodhgt: s->zOrder = v; return 0;
-    case kDolock: s->locked = 1; return 0;
+    case kDobxcolumn: s->drawHorizontalReference = 0; return 0;
+    case kDobxmargin: s->drawHorizontalReference = 1; return 0;
+    case kDobxpage: s->drawHorizontalReference = 2; return 0;
+    case kDobymargin: s->drawVerticalReference = 1; return 0;
+    case kDobypage: s->drawVerticalReference = 2; return 0;
+    case kDobypara: s->drawVerticalReference = 0; return 0;
+    case kDodhgt: s->drawZOrder = v; return 0;
+    case kDolock: s->drawLocked = 1; return 0;
     default: break;
     }
     // Words outside a drawing-object group change nothing.
     if (r->groupState->destination != kDestDrawingObject || s->full) return 0;
-    DrawRecord* p = FindRecord(s, index);
+    RtfDrawingObject* p = FindRtfDrawRecord(s, index);
     if (!p) {
         // A group already holding its declared members: what is built stays.
         s->full = 1;
         return 0;
     }
-    DrawRecord* q = Addressed(p);
-    DrawRecord* ends = p->kind == kCallout ? p->polyPart.get() : p;
-    DrawRecord* poly = p->kind == kCallout ? p->polyPart.get() : p->kind == kPolyline ? p : nullptr;
+    RtfDrawingObject* q = SelectRtfCalloutPart(p);
+    RtfDrawingObject* ends = p->kind == kCallout ? p->polyPart.get() : p;
+    RtfDrawingObject* poly = p->kind == kCallout ? p->polyPart.get() : p->kind == kPolyline ? p : nullptr;
     const bool callout = p->kind == kCallout;
     switch (index) {
     case kDpaendhol: case kDpaendsol: if (ends) ends->ends[3] = index == kDpaendhol ? 1 : 2; break;
@@ -560,14 +643,14 @@ int HandleRtfDrawingWord(RtfReader* r) {
         else if (callout && p->textPart) p->textPart->textMargin = v;
         break;
     case kDptxbxtext: {
-        DrawRecord* box = p->kind == kTextBox ? p : callout ? p->textPart.get() : nullptr;
-        if (!box) return SetRtfDestination(r, kDestIgnored);
-        if (!box->textFrame) {
-            box->textFrame = CreateFrameObject(r->document, nullptr, kObjectHostItem, 0);
-            if (!box->textFrame) return 1;
-            EmptyRtfFrameStory(r->document, box->textFrame->story);
+        FrameObject** frame = GetRtfTextBoxFrame(p);
+        if (!frame) return SetRtfDestination(r, kDestIgnored);
+        if (!*frame) {
+            *frame = CreateFrameObject(r->document, nullptr, kObjectHostItem, 0);
+            if (!*frame) return 1;
+            EmptyRtfFrameStory(r->document, (*frame)->story);
         }
-        return BeginRtfTextFrameGroup(r, kDestDrawingText, box->textFrame);
+        return BeginRtfTextFrameGroup(r, kDestDrawingText, *frame);
     }
     case kDpx: q->x = v; break;
     case kDpxsize: q->width = v; break;

@@ -184,6 +184,7 @@ int EndRtfFormFieldText(RtfReader* r, RtfReaderGroupState* g) {
         const int k = n < 33 ? n : 33;
         std::memcpy(r->formFieldName, units, size_t(k) * sizeof(wchar_t));
         r->formFieldName[k] = 0;
+        NoteRtfObjectName(r, r->formFieldName);
         break;
     }
     default: break;

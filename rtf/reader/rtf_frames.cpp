@@ -101,7 +101,14 @@ void CheckRtfFrameContinuity(RtfReader* r) {
     if (!r->framePosition.present) ClearRtfFramePosition(&r->framePosition);
 }
 
-int CountRtfParagraphsToSection(const Document* doc, int section) {
+void SetRtfTextBoxFrame(TextBoxShape* box, const Shading* shading, const BorderLine* line, const int16_t* margins,
+                        int32_t textBoxWord, int autoHeight, int autoWidth, const int16_t* distances) {
+    SetDrawingFrameStyle(box, shading, line, nullptr, margins, TextBoxFrame(box)->verticalAlignment, autoHeight, autoWidth,
+                         distances);
+    box->textBoxWord = textBoxWord;
+}
+
+int CountParagraphsToSection(const Document* doc, int section) {
     int count = 0;
     for (const Paragraph* p = doc->body.first; p && p->next && p->section < section; p = p->next) ++count;
     return count;
@@ -115,7 +122,7 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     const Section& section = doc->sections.items[index];
     const bool titlePage = section.titlePage || (index == r->currentSection && r->titlePage);
     if (!titlePage) return nullptr;
-    int paragraph = CountRtfParagraphsToSection(doc, index);
+    int paragraph = CountParagraphsToSection(doc, index);
     if (paragraph == 0) paragraph = -1;
     const uint32_t kind = header ? kAnchorFirstPageHeader : kAnchorFirstPageFooter;
     // One text box of each kind per section.
@@ -157,8 +164,7 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     for (int i = 0; i < 4; ++i) frame->innerDistances[i] = margins[i];
     box->pageWidth = section.pageWidth;
     box->pageHeight = section.pageHeight / 3;
-    SetDrawingFrameStyle(box, nullptr, nullptr, nullptr, margins, frame->verticalAlignment, 1, 0, nullptr);
-    box->textBoxWord = header ? 0 : 2;
+    SetRtfTextBoxFrame(box, nullptr, nullptr, margins, header ? 0 : 2, 1, 0, nullptr);
     EmptyRtfFrameStory(doc, frame->story);
     return frame->story;
 }
@@ -190,8 +196,8 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     const auto* hf = home != &doc->body ? static_cast<const RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter))
                                         : nullptr;
     const bool inHeaderFooter = hf != nullptr;
-    const bool firstPage = hf && hf->slot < 2;
-    const bool footer = hf && (hf->slot & 1);
+    const bool firstPage = hf && hf->hfFirstPage;
+    const bool footer = hf && !hf->hfIsHeader;
     const int sectionIndex = r->currentSection;
 
     PlacementAnchor anchor = {};
@@ -202,7 +208,7 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
         // at the section's first paragraph like the header's own box.
         if (sectionIndex < 0 || sectionIndex >= doc->sections.count) return 1;
         const Section& section = doc->sections.items[sectionIndex];
-        anchor.paragraph = CountRtfParagraphsToSection(doc, sectionIndex);
+        anchor.paragraph = CountParagraphsToSection(doc, sectionIndex);
         if (anchor.paragraph == 0) anchor.paragraph = -1;
         anchor.flags = kAnchorInFront | (footer ? kAnchorFirstPageFooter : kAnchorFirstPageHeader);
         if (f.verticalReference == 4 || f.verticalReference == 3)
@@ -218,7 +224,7 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
         const int count = CountStoryParagraphs(home);
         anchor.paragraph = count > 0 ? count - 1 : 0;
         anchor.flags = kAnchorInFront | kAnchorHeaderFooter | (footer ? kAnchorFooterSide : 0);
-        anchor.headerFooterSide = int16_t(hf->slot >= 4 ? 1 : 0);
+        anchor.headerFooterSide = int16_t(hf->hfSide > 0 ? 1 : 0);
         if (!section.objectLayer) section.objectLayer = NewDrawingPage();
         page = section.objectLayer;
     } else {
@@ -269,8 +275,8 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     EmptyRtfFrameStory(doc, frame->story);
 
     RtfReaderGroupState* g = r->groupState;
-    SetDrawingFrameStyle(box, &g->borders.shading, FirstFrameLine(g->borders), nullptr, distances,
-                         frame->verticalAlignment, autoHeight, autoWidth == kTextBoxGrowsWide, distances);
+    SetRtfTextBoxFrame(box, &g->borders.shading, FirstFrameLine(g->borders), distances, box->textBoxWord, autoHeight,
+                       autoWidth == kTextBoxGrowsWide, distances);
     // The borders and shading became the box's; the paragraph keeps none.
     ResetRtfGroupBorders(g);
     r->frameStory = frame->story;

@@ -6,6 +6,7 @@
 
 #include "base/file_layer.h"
 #include "base/memory.h"
+#include "base/string_functions.h"
 #include "docmodel/document.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_fields_least.h"
@@ -53,6 +54,8 @@ int HandleText(RtfReader* r, const wchar_t* text) {
         return InsertRtfText(r, text, 0);
     case kDestCalculation: return AppendRtfCalculationText(r, text);
     case kDestPicture: return AppendRtfPictureHex(r, text);
+    case kDestObjectData:
+    case kDestObjectResult:
     case kDestSkipped:
     case kDestLegacyNumbering:
     case kDestIgnored: return 0;
@@ -191,7 +194,6 @@ int ReadRtfGroup(RtfReader* r, int nested) {
     RtfControlWord word;
     RtfControlWord* savedWord = r->currentWord;
     r->currentWord = &word;
-    int skipDepth = 0;
     int deepSkip = 0;
     int alternative = 0;
     int alternativeDepth = 0;  // the group that holds the open upr
@@ -201,13 +203,9 @@ int ReadRtfGroup(RtfReader* r, int nested) {
         int kind = ReadRtfToken(r, token);
         if (kind == 0) break;
         if (kind == 1) {
-            if (deepSkip > 0 || (skipDepth == 0 && r->groupDepth >= kRtfMaxGroupDepth)) {
+            if (deepSkip > 0 || r->groupDepth >= kRtfMaxGroupDepth) {
                 // Too deep: counted and skipped, never copied.
                 ++deepSkip;
-                continue;
-            }
-            if (skipDepth > 0) {
-                ++skipDepth;
                 continue;
             }
             if (PushRtfGroup(r)) break;
@@ -219,7 +217,6 @@ int ReadRtfGroup(RtfReader* r, int nested) {
                 --deepSkip;
                 continue;
             }
-            if (skipDepth > 0 && --skipDepth > 0) continue;
             // An upr whose ud never came hides only the rest of its group.
             if (alternative > 0 && r->groupDepth <= alternativeDepth) alternative = 0;
             if (r->groupDepth == 1 && !nested) {
@@ -234,7 +231,7 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             continue;
         }
         if (kind == 3) {
-            if (deepSkip > 0 || skipDepth > 0 || alternative > 0) continue;
+            if (deepSkip > 0 || alternative > 0) continue;
             if (HandleText(r, token)) break;
             continue;
         }
@@ -243,12 +240,11 @@ int ReadRtfGroup(RtfReader* r, int nested) {
         RtfReaderGroupState* g = r->groupState;
         if (deepSkip > 0) continue;
         if (g->destination == kDestIgnored) {
-            if (skipDepth == 0 && FindRtfKeyword(r->controlWords, r->controlWordCount, word.name) == kRtfBin &&
+            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name) == kRtfBin &&
                 !word.parameterAbsent)
                 SkipRtfBinary(r, word.parameter);
             continue;
         }
-        if (skipDepth > 0) continue;
         int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
         if (index == kRtfUpr) {
             if (alternative++ == 0) alternativeDepth = r->groupDepth;
@@ -261,7 +257,8 @@ int ReadRtfGroup(RtfReader* r, int nested) {
         if (alternative > 0 || index < 0) continue;
         if (index == kRtfFonttbl || index == kRtfColortbl || index == kRtfListtable || index == kRtfListoverridetable ||
             index == kRtfStylesheet) {
-            skipDepth = 1;
+            // Read by the pre-scan: passed over by bytes up to its end.
+            if (SkipRtfGroupBytes(r)) break;
             continue;
         }
         if (index == kRtfBin) {
@@ -278,6 +275,134 @@ int ReadRtfGroup(RtfReader* r, int nested) {
     return result;
 }
 
+namespace {
+
+bool IsWordLetter(uint16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The rest of a control word after its backslash and first letter `c`, as
+// the tokenizer reads it: its name lower-cased (cut to the buffer), its
+// parameter; the delimiting space is consumed.
+void ReadRawRtfWord(RtfReader* r, uint16_t c, wchar_t* name, int capacity, int32_t* parameter, bool* given) {
+    int n = 0;
+    while (IsWordLetter(c)) {
+        if (n < capacity - 1) name[n++] = wchar_t(c | 0x20);
+        c = ReadRtfChar(r);
+    }
+    name[n] = 0;
+    bool negative = false;
+    if (c == '-') {
+        negative = true;
+        c = ReadRtfChar(r);
+    }
+    int64_t value = 0;
+    *given = false;
+    while (c >= '0' && c <= '9') {
+        *given = true;
+        if (value < 0x7FFFFFFF) value = value * 10 + (c - '0');
+        c = ReadRtfChar(r);
+    }
+    if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
+    *parameter = int32_t(negative ? -value : value);
+    if (c != ' ') UnreadRtfChar(r);
+}
+
+bool IsListWord(RtfReader* r, int index, const wchar_t* name) {
+    return index < r->controlWordCount && CompareWideStrings(r->controlWords[index], name, 1) == 0;
+}
+
+// The bytes after a backslash: a control word is read whole (a binary run
+// after it skipped by its count, its name left in `name`), any other
+// escape passed over. 1 at the end of the input.
+int PassRtfEscape(RtfReader* r, wchar_t* name, int capacity) {
+    name[0] = 0;
+    const uint16_t d = ReadRtfChar(r);
+    if (d == 0 || d == 0xFFFF) return 1;
+    if (d == '\'') {
+        ReadRtfChar(r);
+        ReadRtfChar(r);
+        return 0;
+    }
+    if (!IsWordLetter(d)) return 0;
+    int32_t parameter = 0;
+    bool given = false;
+    ReadRawRtfWord(r, d, name, capacity, &parameter, &given);
+    if (given && parameter > 0 && IsListWord(r, kRtfBin, name)) SkipRtfBinary(r, parameter);
+    return 0;
+}
+
+const int kTableWords[5] = {kRtfFonttbl, kRtfColortbl, kRtfListtable, kRtfListoverridetable, kRtfStylesheet};
+
+// One pass over the file from where the outermost group opened: the offset
+// of the first of each table word outside a hidden alternative (the words
+// of an upr group before its ud), up to the close of the outermost group.
+// The tables are found by bytes alone, so that a big table costs one quick
+// pass here and the one reading by its handler.
+void LocateRtfTables(RtfReader* r) {
+    for (int32_t& offset : r->tableOffsets) offset = -1;
+    r->tablesLocated = 1;
+    int depth = 1, alternative = 0, missing = 5;
+    wchar_t name[24];
+    while (missing > 0 && !r->inputFailed) {
+        const uint16_t c = ReadRtfChar(r);
+        if (c == 0 || c == 0xFFFF) break;
+        if (c == '{') {
+            ++depth;
+            continue;
+        }
+        if (c == '}') {
+            if (--depth == 0) break;
+            continue;
+        }
+        if (c != '\\') continue;
+        const int32_t at = r->charCount - 1;
+        if (PassRtfEscape(r, name, 24)) break;
+        if (!name[0]) continue;
+        if (IsListWord(r, kRtfUpr, name)) {
+            ++alternative;
+            continue;
+        }
+        if (IsListWord(r, kRtfUd, name)) {
+            if (alternative > 0) --alternative;
+            continue;
+        }
+        if (alternative > 0) continue;
+        for (int i = 0; i < 5; ++i)
+            if (r->tableOffsets[i] < 0 && IsListWord(r, kTableWords[i], name)) {
+                r->tableOffsets[i] = at;
+                --missing;
+            }
+    }
+}
+
+void SeekRtfInput(RtfReader* r, int32_t offset) {
+    r->readPointer = nullptr;
+    FileSeek(r->inputFile, offset, 0);
+    r->charCount = offset;
+    r->fileOffset = offset;
+}
+
+}  // namespace
+
+int SkipRtfGroupBytes(RtfReader* r) {
+    int depth = 0;
+    wchar_t name[8];
+    for (;;) {
+        const uint16_t c = ReadRtfChar(r);
+        if (c == 0 || c == 0xFFFF || r->inputFailed) return 1;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (depth == 0) {
+                UnreadRtfChar(r);
+                return 0;
+            }
+            --depth;
+        } else if (c == '\\') {
+            if (PassRtfEscape(r, name, 8)) return 1;
+        }
+    }
+}
+
 int PrescanRtfDestination(RtfReader* r, int keywordIndex) {
     r->prescanning = 1;
     const int32_t savedCount = r->charCount;
@@ -285,66 +410,44 @@ int PrescanRtfDestination(RtfReader* r, int keywordIndex) {
     const int32_t savedPushed = r->charPushedBack;
     const int32_t savedPending = r->pendingBackslash;
     const int32_t savedDepth = r->groupDepth;
-    int depth = 1;
-    int alternative = 0;
     int result = 0;
-    wchar_t token[kRtfTokenCapacity];
-    RtfControlWord word;
-    RtfControlWord* savedWord = r->currentWord;
-    r->currentWord = &word;
-    const wchar_t* target = keywordIndex < r->controlWordCount ? r->controlWords[keywordIndex] : L"";
-    for (;;) {
-        int kind = ReadRtfToken(r, token);
-        if (kind == 0) {
-            result = 1;
-            break;
-        }
-        if (kind == 1) {
-            ++depth;
-            continue;
-        }
-        if (kind == 2) {
-            if (--depth == 0) break;
-            continue;
-        }
-        if (kind != 4) continue;
-        SplitRtfControlWord(token, &word);
-        int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
-        if (index == kRtfUpr) {
-            ++alternative;
-            continue;
-        }
-        if (index == kRtfUd) {
-            if (alternative > 0) --alternative;
-            continue;
-        }
-        if (alternative == 0 && index == keywordIndex && target[0]) {
-            if (PushRtfGroup(r)) break;
-            r->groupDepth = 0;
-            RtfKeywordHandler handler = GetRtfKeywordHandler(r, index);
-            if (handler) {
-                if (handler(r)) {
+    if (!r->tablesLocated) {
+        LocateRtfTables(r);
+        SeekRtfInput(r, savedCount);
+        r->charPushedBack = savedPushed;
+        r->lastChar = savedLast;
+    }
+    int32_t offset = -1;
+    for (int i = 0; i < 5; ++i)
+        if (kTableWords[i] == keywordIndex) offset = r->tableOffsets[i];
+    if (offset >= 0 && !r->inputFailed) {
+        SeekRtfInput(r, offset);
+        r->charPushedBack = 0;
+        r->pendingBackslash = 0;
+        wchar_t token[kRtfTokenCapacity];
+        RtfControlWord word;
+        RtfControlWord* savedWord = r->currentWord;
+        r->currentWord = &word;
+        if (ReadRtfToken(r, token) == 4) {
+            SplitRtfControlWord(token, &word);
+            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name) == keywordIndex && !PushRtfGroup(r)) {
+                r->groupDepth = 0;
+                RtfKeywordHandler handler = GetRtfKeywordHandler(r, keywordIndex);
+                if (handler && !handler(r)) {
+                    ReadRtfGroup(r, 1);
+                    // A group left open by the end of the input is closed here.
+                    while (r->groupState != &r->outermost && r->groupState->outer) EndRtfGroup(r);
+                    result = 1;
+                } else {
                     // The pushed group goes again.
                     EndRtfGroup(r);
-                    break;
                 }
-                ReadRtfGroup(r, 1);
-                // A group left open by the end of the input is closed here.
-                while (r->groupState != &r->outermost && r->groupState->outer) EndRtfGroup(r);
-                result = 1;
-            } else {
-                EndRtfGroup(r);
             }
-            break;
         }
-        if (index == kRtfBin && !word.parameterAbsent) SkipRtfBinary(r, word.parameter);
+        r->currentWord = savedWord;
     }
-    r->currentWord = savedWord;
-    r->readPointer = nullptr;
     r->inputFailed = r->inputFailed && r->messageShown ? 1 : 0;
-    FileSeek(r->inputFile, savedCount, 0);
-    r->charCount = savedCount;
-    r->fileOffset = savedCount;
+    SeekRtfInput(r, savedCount);
     r->prescanning = 0;
     r->lastChar = savedLast;
     r->charPushedBack = savedPushed;
@@ -462,6 +565,9 @@ int EndRtfGroup(RtfReader* r) {
             break;
         case kDestPicture:
             if (EndRtfPictureGroup(r, g)) return 1;
+            break;
+        case kDestObjectData:
+            if (EndRtfObjectData(r, g)) return 1;
             break;
         case kDestShapeInstance:
         case kDestShapeProperty:

@@ -51,7 +51,7 @@ void InheritFirstPageBoxes(Document* doc, int section) {
             FreeInlineObject(doc, frame);
             return;
         }
-        const int paragraph = CountRtfParagraphsToSection(doc, section);
+        const int paragraph = CountParagraphsToSection(doc, section);
         copy->hostItem = frame;
         copy->placement.anchor.section = int16_t(section);
         copy->placement.anchor.paragraph = paragraph == 0 ? -1 : paragraph;
@@ -77,12 +77,12 @@ Story* GetRtfHeaderFooterStory(RtfReader* r) {
     if (index < 0 || index >= doc->sections.count) return nullptr;
     // A first-page header or footer is a text box of its own; without a
     // title page it is read and dropped, and the import goes on.
-    if (record->slot < 2) {
-        record->story = GetRtfFirstPageStory(r, index, record->slot == 0);
+    if (record->hfFirstPage) {
+        record->story = GetRtfFirstPageStory(r, index, record->hfIsHeader != 0);
         return record->story;
     }
-    const bool header = (record->slot & 1) == 0;
-    const int side = record->slot >= 4 ? 1 : 0;
+    const bool header = record->hfIsHeader != 0;
+    const int side = record->hfSide > 0 ? 1 : 0;
     const Section& section = doc->sections.items[index];
     const bool made = SectionSet(doc, doc->sections.items[index], side) &&
                       (header ? doc->sections.items[index].frameSets[side].header
@@ -137,25 +137,29 @@ void TrimRtfHeaderFooters(Document* doc) {
     }
 }
 
+// The slot of the section without a header or footer of its own shows a
+// copy of the previous section's; 1 without memory.
+int InheritRtfHeaderFooter(Document* doc, int index, int side, int footer) {
+    const Section& previous = doc->sections.items[index - 1];
+    if (!previous.frameSets || side >= previous.frameSetCount) return 0;
+    InlineObject* item = footer ? previous.frameSets[side].footer : previous.frameSets[side].header;
+    if (!item) return 0;
+    Section& section = doc->sections.items[index];
+    if (side >= 1 && section.frameSetCount < 2 && !(section.flags & kSectionFacingPages)) return 0;
+    HeaderFooterSet* to = SectionSet(doc, section, side);
+    if (!to) return 1;
+    InlineObject*& slot = footer ? to->footer : to->header;
+    if (!slot) slot = CopyFrameObject(doc, doc, AsFrame(item), 0);
+    return 0;
+}
+
 void InheritRtfHeaderFooters(Document* doc) {
     // Sections in order, so that a copy can be copied again.
     for (int i = 1; i < doc->sections.count; ++i) {
         InheritFirstPageBoxes(doc, i);
-        Section& previous = doc->sections.items[i - 1];
-        if (!previous.frameSets || previous.frameSetCount <= 0) continue;
-        for (int side = 0; side < previous.frameSetCount; ++side) {
-            const HeaderFooterSet& from = previous.frameSets[side];
-            for (int footer = 0; footer < 2; ++footer) {
-                InlineObject* item = footer ? from.footer : from.header;
-                if (!item) continue;
-                Section& section = doc->sections.items[i];
-                if (side >= 1 && section.frameSetCount < 2 && !(section.flags & kSectionFacingPages)) continue;
-                HeaderFooterSet* to = SectionSet(doc, section, side);
-                if (!to) return;
-                InlineObject*& slot = footer ? to->footer : to->header;
-                if (slot) continue;
-                slot = CopyFrameObject(doc, doc, AsFrame(item), 0);
-            }
-        }
+        const int sides = doc->sections.items[i - 1].frameSets ? doc->sections.items[i - 1].frameSetCount : 0;
+        for (int side = 0; side < sides; ++side)
+            for (int footer = 0; footer < 2; ++footer)
+                if (InheritRtfHeaderFooter(doc, i, side, footer)) return;
     }
 }

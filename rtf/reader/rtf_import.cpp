@@ -105,7 +105,8 @@ void FreeReader(RtfReader* r) {
     FreeRtfFormField(r);
     FreeRtfRevisions(r);
     FreeRtfDrawings(r);
-    FreeRtfShapes(r);
+    FreeRtfShapeState(r);
+    FreeRtfNameTable(r);
     while (r->groupState && r->groupState != &r->outermost) {
         RtfReaderGroupState* g = r->groupState;
         RtfReaderGroupState* o = g->outer;
@@ -219,9 +220,10 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     if (result) {
         TrimRtfHeaderFooters(doc);
         InheritRtfHeaderFooters(doc);
+        LinkRtfTextBoxes(doc);
         LinkStyles(r);
         FinishRtfAnnotations(r);
-        NameRtfShapes(r);
+        NameRtfObjects(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];
         first.pageWidth = r->pageWidth;

@@ -82,13 +82,13 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
     height = MulDivRound(height, scale, 100);
 
     // A picture that cannot be read shows as an empty frame.
-    const int failed = InsertRtfPictureFrame(r, picture, r->includePath, width, height, nullptr);
+    const int failed = PlaceRtfPicture(r, picture, r->includePath, width, height, nullptr);
     r->includePath[0] = 0;
     r->includePathSet = 0;
     return failed;
 }
 
-int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
+int PlaceRtfPicture(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
                           int32_t height, const int32_t* crop) {
     Document* doc = r->document;
     DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, linkedName, width, height, crop);

@@ -23,8 +23,8 @@ int16_t Clamp16(int v) { return int16_t(v < -32767 ? -32767 : v > 32767 ? 32767 
 
 // The cell definition that the next cellx closes; null past the limit.
 RtfCellDefinition* CurrentCellDefinition(RtfReader* r) {
-    if (SelectRtfTableLevel(r) || r->table.cellCount >= kRtfMaxCells) return nullptr;
-    return &r->table.cells[r->table.cellCount];
+    if (SelectRtfTableLevel(r) || r->table.rowCellCount >= kRtfMaxCells) return nullptr;
+    return &r->table.cells[r->table.rowCellCount];
 }
 
 // The four side lines the border words address: the cell's or the group's.

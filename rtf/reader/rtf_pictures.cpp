@@ -2,13 +2,23 @@
 // hexadecimal text or a binary run, and at the group's end a picture
 // record shown as a picture frame in the text. Data that the picture layer
 // cannot decode drops the picture, never the document.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/int_math.h"
 #include "base/memory.h"
+#include "base/memory_stream.h"
+#include "docmodel/document.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_container.h"
+#include "drawing/objects/ole_frame.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "layout/view_device_contexts.h"
 #include "pictures/picture_record.h"
+#include "shapes/shape_factory.h"
 #include "rtf/reader/rtf_reader.h"
 #include "rtf/writer/rtf_pictures.h"
 
@@ -21,9 +31,16 @@ enum PictureWord : int {
     kEmfblip = 245,
     kJpegblip = 324,
     kMacpict = 384,
+    kObjautlink = 406,
     kObjectClass = 407,
     kObjectData = 408,
     kObject = 409,
+    kObjemb = 410,
+    kObjh = 411,
+    kObjlink = 412,
+    kObjscalex = 413,
+    kObjscaley = 414,
+    kObjw = 415,
     kObjectResult = 538,
     kPiccropb = 446,
     kPiccropl = 447,
@@ -74,9 +91,9 @@ int GrowPictureData(RtfPictureState* p, int32_t needed) {
 
 void StartPicture(RtfPictureState* p) {
     std::memset(p, 0, sizeof *p);
-    p->scaleX = p->scaleY = 100;
-    p->mapMode = 8;
-    p->bitsPerPixel = p->planes = 1;
+    p->picScaleX = p->picScaleY = 100;
+    p->picMapMode = 8;
+    p->picBitsPerPixel = p->picPlanes = 1;
 }
 
 int ScreenDpi(int x) {
@@ -86,7 +103,7 @@ int ScreenDpi(int x) {
 }
 
 // The 22-byte header that gives a bare metafile its frame and units.
-void FillPlaceableHeader(uint8_t* h, int mapMode, int32_t width, int32_t height) {
+void FillRtfPlaceableHeader(uint8_t* h, int mapMode, int32_t width, int32_t height) {
     uint16_t units = 2540;
     switch (mapMode) {
     case 1: units = uint16_t(ScreenDpi(1)); break;
@@ -119,23 +136,23 @@ void FillFileHeader(uint8_t* h, const uint8_t* info, int32_t infoBytes, int32_t 
     StoreU32(h + 10, offset);
 }
 
-// A device-dependent bitmap's bits behind a file and info header made from
-// the picture's words; the header and the grey colour table are ours.
-PictureRecord* BuildDeviceBitmap(const RtfPictureState* p) {
-    const int depth = p->planes * p->bitsPerPixel;
+// The info header (40 bytes, when given) and grey colour table of a
+// device-dependent bitmap of `dataSize` bytes of bits: the size of header,
+// colour table and bits together, 0 when they would pass 2 GB.
+int32_t FillRtfBitmapInfoHeader(uint8_t* info, int32_t dataSize, int32_t planes, int32_t bitsPerPixel, int32_t width,
+                                int32_t height) {
+    const int depth = planes * bitsPerPixel;
     const int bits = depth <= 1 ? 1 : depth <= 4 ? 4 : depth <= 8 ? 8 : depth <= 16 ? 16 : depth <= 24 ? 24 : 32;
     const int colours = bits <= 8 ? 1 << bits : 0;
-    const int64_t size = int64_t(kBmpFileHeaderBytes) + kBmpInfoHeaderBytes + colours * 4 + p->length;
-    if (size > 0x7FFFFFFF || p->width <= 0 || p->height <= 0) return nullptr;
-    auto* block = static_cast<uint8_t*>(AllocMem(uint32_t(size)));
-    if (!block) return nullptr;
-    uint8_t* info = block + kBmpFileHeaderBytes;
+    const int64_t size = int64_t(kBmpInfoHeaderBytes) + colours * 4 + dataSize;
+    if (size + kBmpFileHeaderBytes > 0x7FFFFFFF) return 0;
+    if (!info) return int32_t(size);
     StoreU32(info, kBmpInfoHeaderBytes);
-    StoreU32(info + 4, uint32_t(p->width));
-    StoreU32(info + 8, uint32_t(p->height));
+    StoreU32(info + 4, uint32_t(width));
+    StoreU32(info + 8, uint32_t(height));
     StoreU16(info + 12, 1);
     StoreU16(info + 14, uint16_t(bits));
-    StoreU32(info + 20, uint32_t(p->length));
+    StoreU32(info + 20, uint32_t(dataSize));
     StoreU32(info + 24, uint32_t(MulDivRound(ScreenDpi(1), 10000, 254)));
     StoreU32(info + 28, uint32_t(MulDivRound(ScreenDpi(0), 10000, 254)));
     for (int i = 0; i < colours; ++i) {
@@ -143,30 +160,50 @@ PictureRecord* BuildDeviceBitmap(const RtfPictureState* p) {
         uint8_t* entry = info + kBmpInfoHeaderBytes + 4 * i;
         entry[0] = entry[1] = entry[2] = v;
     }
-    FillFileHeader(block, info, kBmpInfoHeaderBytes, int32_t(size));
+    return int32_t(size);
+}
+
+// A device-dependent bitmap's bits behind a file and info header made from
+// the picture's words; the header and the grey colour table are ours.
+PictureRecord* BuildDeviceBitmap(const RtfPictureState* p) {
+    if (p->picWidth <= 0 || p->picHeight <= 0) return nullptr;
+    const int32_t infoSize = FillRtfBitmapInfoHeader(nullptr, p->length, p->picPlanes, p->picBitsPerPixel, p->picWidth, p->picHeight);
+    if (infoSize <= 0) return nullptr;
+    const int32_t size = kBmpFileHeaderBytes + infoSize;
+    auto* block = static_cast<uint8_t*>(AllocMem(uint32_t(size)));
+    if (!block) return nullptr;
+    uint8_t* info = block + kBmpFileHeaderBytes;
+    FillRtfBitmapInfoHeader(info, p->length, p->picPlanes, p->picBitsPerPixel, p->picWidth, p->picHeight);
+    FillFileHeader(block, info, kBmpInfoHeaderBytes, size);
     std::memcpy(block + size - p->length, p->data, size_t(p->length));
-    PictureRecord* picture = CreatePictureRecord(block, int32_t(size), kKindBmp, nullptr);
+    PictureRecord* picture = CreatePictureRecord(block, size, kKindBmp, nullptr);
     FreeMem(block);
     return picture;
 }
 
 // The record for the collected bytes by the picture's kind.
-PictureRecord* BuildPicture(const RtfPictureState* p) {
+PictureRecord* BuildRtfPicture(const RtfPictureState* p) {
     if (p->length <= 0) return nullptr;
-    if (p->kind == kKindBmp && p->mapMode == kDeviceBitmapMode) return BuildDeviceBitmap(p);
+    if (p->picKind == kKindBmp && p->picMapMode == kDeviceBitmapMode) return BuildDeviceBitmap(p);
     int32_t head = 0;
-    if (p->kind == kKindWmf) head = kPlaceableBytes;
-    else if (p->kind == kKindBmp) head = kBmpFileHeaderBytes;
+    if (p->picKind == kKindWmf) head = kPlaceableBytes;
+    else if (p->picKind == kKindBmp) head = kBmpFileHeaderBytes;
     if (int64_t(p->length) + head > 0x7FFFFFFF) return nullptr;
     const int32_t size = p->length + head;
     auto* block = static_cast<uint8_t*>(AllocMem(uint32_t(size), kMemNoZero));
     if (!block) return nullptr;
-    if (p->kind == kKindWmf) FillPlaceableHeader(block, p->mapMode, p->width, p->height);
-    else if (p->kind == kKindBmp) FillFileHeader(block, p->data, p->length, size);
+    if (p->picKind == kKindWmf) FillRtfPlaceableHeader(block, p->picMapMode, p->picWidth, p->picHeight);
+    else if (p->picKind == kKindBmp) FillFileHeader(block, p->data, p->length, size);
     std::memcpy(block + head, p->data, size_t(p->length));
-    PictureRecord* picture = CreatePictureRecord(block, size, p->kind, nullptr);
+    PictureRecord* picture = CreatePictureRecord(block, size, p->picKind, nullptr);
     FreeMem(block);
     return picture;
+}
+
+bool InObjectResult(const RtfReaderGroupState* g) {
+    for (; g; g = g->outer)
+        if (g->destination == kDestObjectResult) return true;
+    return false;
 }
 
 }  // namespace
@@ -188,52 +225,175 @@ int HandleRtfPictureWord(RtfReader* r) {
     RtfPictureState* p = CurrentPicture(r);
     if (!p) return 0;
     switch (r->keywordIndex) {
-    case kDibitmap: p->kind = kKindBmp; break;
-    case kEmfblip: p->kind = kKindEmf; break;
-    case kJpegblip: p->kind = kKindJpg; break;
-    case kMacpict: p->kind = kKindPct; break;
-    case kPmmetafile: p->kind = kKindOther; break;
-    case kPngblip: p->kind = kKindPng; break;
+    case kDibitmap: p->picKind = kKindBmp; break;
+    case kEmfblip: p->picKind = kKindEmf; break;
+    case kJpegblip: p->picKind = kKindJpg; break;
+    case kMacpict: p->picKind = kKindPct; break;
+    case kPmmetafile: p->picKind = kKindOther; break;
+    case kPngblip: p->picKind = kKindPng; break;
     case kWbitmap:
-        p->kind = kKindBmp;
-        p->mapMode = kDeviceBitmapMode;
+        p->picKind = kKindBmp;
+        p->picMapMode = kDeviceBitmapMode;
         break;
     case kWmetafile:
-        p->kind = kKindWmf;
-        if (value >= 1 && value <= 8) p->mapMode = value;
+        p->picKind = kKindWmf;
+        if (value >= 1 && value <= 8) p->picMapMode = value;
         break;
-    case kWbmbitspixel: p->bitsPerPixel = value; break;
-    case kWbmplanes: p->planes = value; break;
-    case kPiccropb: p->crop[3] = RtfTwips(value); break;
-    case kPiccropl: p->crop[0] = RtfTwips(value); break;
-    case kPiccropr: p->crop[2] = RtfTwips(value); break;
-    case kPiccropt: p->crop[1] = RtfTwips(value); break;
-    case kPicw: p->width = value; break;
-    case kPich: p->height = value; break;
-    case kPicwgoal: p->goalWidth = RtfTwips(value); break;
-    case kPichgoal: p->goalHeight = RtfTwips(value); break;
-    case kPicscalex: p->scaleX = value; break;
-    case kPicscaley: p->scaleY = value; break;
+    case kWbmbitspixel: p->picBitsPerPixel = value; break;
+    case kWbmplanes: p->picPlanes = value; break;
+    case kPiccropb: p->picCropBottom = RtfTwips(value); break;
+    case kPiccropl: p->picCropLeft = RtfTwips(value); break;
+    case kPiccropr: p->picCropRight = RtfTwips(value); break;
+    case kPiccropt: p->picCropTop = RtfTwips(value); break;
+    case kPicw: p->picWidth = value; break;
+    case kPich: p->picHeight = value; break;
+    case kPicwgoal: p->picGoalWidth = RtfTwips(value); break;
+    case kPichgoal: p->picGoalHeight = RtfTwips(value); break;
+    case kPicscalex: p->picScaleX = value; break;
+    case kPicscaley: p->picScaleY = value; break;
     default: break;  // identifiers and words that change nothing here
     }
     return 0;
 }
 
-int HandleRtfObjectWord(RtfReader* r) {
-    // An object, embedded or linked, shows as its result, the picture its
-    // program left, read where the object stands; the object's class, data
-    // and link are passed over; text of the object outside its result is
-    // dropped.
-    RtfReaderGroupState* g = r->groupState;
-    switch (r->keywordIndex) {
-    case kObject: g->flags |= kRtfInObject; return 0;
-    case kObjectClass:
-    case kObjectData: return (g->flags & kRtfInObject) ? SetRtfDestination(r, kDestIgnored) : 0;
-    case kObjectResult:
-        if (g->flags & kRtfInObject) g->flags |= kRtfInObjectResult;
-        return 0;
-    default: return 0;  // the kind (embedded or linked), size and scale words
+int32_t ReadRtfObjectDataBytes(RtfReader* r, uint8_t* buffer, int32_t length) {
+    auto digit = [](uint16_t c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    for (int32_t i = 0; i < length; ++i) {
+        int value = 0;
+        for (int half = 0; half < 2; ++half) {
+            uint16_t c;
+            do {
+                c = ReadRtfChar(r);
+            } while (c == '\t' || c == '\n' || c == '\r' || c == ' ');
+            const int d = digit(c);
+            if (d < 0) {
+                if (c == '}') UnreadRtfChar(r);
+                return i;
+            }
+            value = value * 16 + d;
+        }
+        buffer[i] = uint8_t(value);
     }
+    return length;
+}
+
+namespace {
+
+// The object's data, read up to the group's end, as a site of the
+// document's OLE container (none without a container or when the data do
+// not convert).
+OleObjectSite* ReadObjectData(RtfReader* r) {
+    std::vector<uint8_t> data;
+    constexpr int32_t kChunk = 4096;
+    for (;;) {
+        const size_t at = data.size();
+        data.resize(at + kChunk);
+        const int32_t got = ReadRtfObjectDataBytes(r, data.data() + at, kChunk);
+        data.resize(at + size_t(got));
+        if (got < kChunk || r->inputFailed) break;
+    }
+    DrawingContainer* drawing = data.empty() ? nullptr : DocumentDrawingContainer(r->document);
+    if (!drawing || !drawing->oleContainer) return nullptr;
+    MemoryReader input(data.data(), int32_t(data.size()));
+    return ReadOleObject(&input, drawing->oleContainer);
+}
+
+}  // namespace
+
+int HandleRtfObjectWord(RtfReader* r) {
+    // An object, embedded or linked, is read from its data as an OLE frame
+    // in the text, showing the picture its result holds; when its data give
+    // no frame, the result stands in for it, read where the object stands.
+    // Text of the object outside its result is dropped.
+    RtfReaderGroupState* g = r->groupState;
+    const int32_t value = r->currentWord ? r->currentWord->parameter : 0;
+    const bool inObject = g->flags & kRtfInObject;
+    switch (r->keywordIndex) {
+    case kObject:
+        g->flags |= kRtfInObject;
+        r->objKind = 0;
+        r->objWidth = r->objHeight = 1200;
+        r->objScaleX = r->objScaleY = 100;
+        r->objInserted = 0;
+        r->objFrame = nullptr;
+        r->objPictureDone = 0;
+        return 0;
+    case kObjautlink: r->objKind = 2; return 0;
+    case kObjemb: r->objKind = 0; return 0;
+    case kObjlink: r->objKind = 1; return 0;
+    case kObjh:
+        if (value) r->objHeight = RtfTwips(value);
+        return 0;
+    case kObjw:
+        if (value) r->objWidth = RtfTwips(value);
+        return 0;
+    case kObjscalex: r->objScaleX = value; return 0;
+    case kObjscaley: r->objScaleY = value; return 0;
+    case kObjectClass: return inObject ? SetRtfDestination(r, kDestIgnored) : 0;
+    case kObjectData: {
+        if (!inObject) return 0;
+        SetRtfDestination(r, kDestObjectData);
+        const uint16_t c = ReadRtfChar(r);
+        UnreadRtfChar(r);
+        if (c == '}' || c == 0 || c == 0xFFFF) return 0;
+        r->objSite = ReadObjectData(r);
+        return 0;
+    }
+    case kObjectResult:
+        if (!inObject) return 0;
+        g->flags |= kRtfInObjectResult;
+        if (r->objInserted) {
+            // The object stands in the text: its result gives only the picture.
+            SetRtfDestination(r, kDestObjectResult);
+            r->objInserted = 0;
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+int EndRtfObjectData(RtfReader* r, RtfReaderGroupState* g) {
+    r->textLength = g->destinationStart;
+    // An object inside a shape is the shape's (its instance takes the site).
+    if (r->shapeOpen) return 0;
+    Document* doc = r->document;
+    auto* object = static_cast<DrawingInlineObject*>(
+        NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText));
+    if (!object) return 0;
+    DrawObject* made = CreateDrawObject(kTypeOleFrameFirst, 0);
+    OleFrameObject* frame = AsOleFrame(made);
+    if (!frame) {
+        if (made) made->Release();
+        FreeInlineObject(doc, object);
+        return 1;
+    }
+    const int32_t width = std::max(MulDivRound(r->objWidth, r->objScaleX, 100), 1);
+    const int32_t height = std::max(MulDivRound(r->objHeight, r->objScaleY, 100), 1);
+    frame->line.present = 0;
+    frame->SetBounds({0, 0, width, height});
+    for (int32_t& d : frame->wrapDistances) d = 0;
+    DrawingContainer* drawing = r->objSite ? DocumentDrawingContainer(doc) : nullptr;
+    if (drawing && drawing->oleContainer) frame->SetOleItem(drawing->oleContainer, r->objSite);
+    r->objSite = nullptr;
+    object->drawObject = frame;
+    object->width = width;
+    object->height = height;
+    const uint32_t handle = RegisterObjectHandle(doc, object);
+    const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
+    if (!handle || AppendRtfText(r, item, kObjectEscUnits)) {
+        if (handle) ReleaseObjectHandle(doc, handle);
+        FreeInlineObject(doc, object);
+        return 1;
+    }
+    r->objInserted = 1;
+    r->objPictureDone = 0;
+    r->objFrame = frame;
+    return 0;
 }
 
 int AppendRtfPictureHex(RtfReader* r, const wchar_t* text) {
@@ -282,13 +442,13 @@ void ReadRtfPictureBinary(RtfReader* r, int32_t count) {
     const int32_t got = CopyRtfBinary(r, count, p->data + p->length);
     p->length += got;
     if (got < count) p->stopped = 1;
-    p->hasBinary = 1;
+    p->picHasBinary = 1;
 }
 
 int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g) {
     auto* p = static_cast<RtfPictureState*>(RtfDestinationRecord(g, kDestPicture));
     if (!p || (g->outer && g->outer->destinationData == p)) return 0;
-    PictureRecord* picture = BuildPicture(p);
+    PictureRecord* picture = BuildRtfPicture(p);
     if (picture && !picture->decoded) {
         // Bytes the picture layer refuses: the picture is passed over.
         DestroyPictureRecord(picture);
@@ -298,32 +458,44 @@ int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g) {
         FreePictureData(p);
         return 0;
     }
+    if (r->objFrame && InObjectResult(g)) {
+        // The first picture of the result shows the object placed for it.
+        if (picture && !r->objPictureDone) {
+            static_cast<OleFrameObject*>(r->objFrame)->SetPicture(picture, nullptr);
+            r->objPictureDone = 1;
+        } else if (picture) {
+            DestroyPictureRecord(picture);
+        }
+        FreePictureData(p);
+        return 0;
+    }
     int failed = 0;
     if (picture) {
         // The goal size, or the picture's own: a metafile's in 1/100 mm, a
         // bitmap's in pixels at the screen's resolution.
-        int32_t width = p->goalWidth, height = p->goalHeight;
-        const bool metafile = p->kind == kKindWmf || p->kind == kKindEmf;
+        int32_t width = p->picGoalWidth, height = p->picGoalHeight;
+        const bool metafile = p->picKind == kKindWmf || p->picKind == kKindEmf;
         if (width <= 0)
-            width = metafile && p->width > 0 ? MulDivRound(p->width, 1200, 2540)
+            width = metafile && p->picWidth > 0 ? MulDivRound(p->picWidth, 1200, 2540)
                                              : MulDivRound(picture->width, 1200, ScreenDpi(1));
         if (height <= 0)
-            height = metafile && p->height > 0 ? MulDivRound(p->height, 1200, 2540)
+            height = metafile && p->picHeight > 0 ? MulDivRound(p->picHeight, 1200, 2540)
                                                : MulDivRound(picture->height, 1200, ScreenDpi(0));
         int32_t crop[4];
         for (int i = 0; i < 4; ++i) {
             const int32_t whole = i % 2 ? height : width;
-            crop[i] = whole > 0 && p->crop[i] > 0 ? MulDivRound(p->crop[i], 10000, whole) : 0;
+            const int32_t side = i == 0 ? p->picCropLeft : i == 1 ? p->picCropTop : i == 2 ? p->picCropRight : p->picCropBottom;
+            crop[i] = whole > 0 && side > 0 ? MulDivRound(side, 10000, whole) : 0;
         }
-        width = MulDivRound(width - p->crop[0] - p->crop[2], p->scaleX > 0 ? p->scaleX : 100, 100);
-        height = MulDivRound(height - p->crop[1] - p->crop[3], p->scaleY > 0 ? p->scaleY : 100, 100);
+        width = MulDivRound(width - p->picCropLeft - p->picCropRight, p->picScaleX > 0 ? p->picScaleX : 100, 100);
+        height = MulDivRound(height - p->picCropTop - p->picCropBottom, p->picScaleY > 0 ? p->picScaleY : 100, 100);
         // Sizes out of all proportion are held at what a page can carry.
         if (width > kLargestShown) width = kLargestShown;
         if (height > kLargestShown) height = kLargestShown;
         if (width <= 0 || height <= 0) {
             DestroyPictureRecord(picture);
         } else {
-            failed = InsertRtfPictureFrame(r, picture, nullptr, width, height, crop);
+            failed = PlaceRtfPicture(r, picture, nullptr, width, height, crop);
         }
     }
     FreePictureData(p);

@@ -14,6 +14,8 @@ class PictureRecord;
 struct ListStyle;
 
 struct Document;
+struct InlineObject;
+class DrawObject;
 struct FileObject;
 struct Paragraph;
 struct Story;
@@ -86,7 +88,9 @@ enum RtfDestination : uint16_t {
     kDestFieldResult13 = 13,
     kDestIndexEntry = 14,
     kDestFieldResult15 = 15,
+    kDestObjectData = 16,
     kDestSkipped = 17,
+    kDestObjectResult = 18,
     kDestCalculation = 19,
     kDestLegacyNumbering = 21,
     kDestIgnored = 22,
@@ -276,19 +280,21 @@ struct RtfCharStyleRecord {
 
 // The row being defined and the table being built.
 struct RtfCellDefinition {
-    int16_t right;  // cellx, document units from the row's left edge
     ObjectFormat format;
-    uint16_t cellFlags;  // 0x1 first of a vertical merge, 0x2 merged into the cell above
+    uint16_t cellFlags;  // 0x1 first of a vertical merge, 0x2 merged into the cell above, 0x4 width in percent
     uint16_t alignment;  // bits 8-9 vertical alignment
     int16_t padding[4];  // slots: top, left, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
     uint8_t paddingFlags;
-    int32_t preferredWidth;  // clwWidth, tenths of a percent when percentWidth
-    int32_t percentWidth;
 };
 struct RtfTableState {
     int32_t inTable;          // intbl seen for the paragraph being read
-    int32_t cellCount;        // cellx read for the row being defined
+    int32_t rowCellCount;     // cellx read for the row being defined
     RtfCellDefinition cells[kRtfMaxCells];
+    // each defined cell's width from the boundaries (document units) and
+    // its clwWidth (tenths of a percent for a width in percent); kept
+    // across row definitions, each overwritten by its own word
+    int32_t cellWidths[kRtfMaxCells];
+    int32_t cellPreferredWidths[kRtfMaxCells];
     int16_t rowLeft;
     int16_t rowGap;
     int16_t rowHeight;
@@ -298,6 +304,9 @@ struct RtfTableState {
     struct RtfTableBuilder* builder;  // tables being built, by nesting level
     int32_t nestingLevel;       // itap of the paragraph being read
     int32_t noNestedTables;     // the first par after nonesttables is swallowed
+    int32_t nestedRow;          // a row of a nested table is open (itap above 1 until nestrow)
+    // a finished nested table waiting to be placed in its outer cell
+    struct TableObject* pendingTable;
     int32_t mergeStart, mergeEnd, mergeCount;  // a horizontally merged group of cells
     // the nesting level whose row definition the fields above hold (0 for
     // 1), and the row definitions of the other levels, kept until they are
@@ -345,6 +354,10 @@ struct RtfReader {
     FileObject* inputFile;
     int32_t charCount;
     int32_t prescanning;
+    // where the five table words stand (the file offset of their
+    // backslash, -1 absent), found by one scan of the file
+    int32_t tableOffsets[5];
+    int32_t tablesLocated;
     int32_t inputFailed;  // a read error was reported; the input has ended
     int32_t messageShown;
     int32_t tokenIsUnicode;  // the last text token came from a Unicode escape
@@ -511,7 +524,23 @@ struct RtfReader {
 
     // shapes and older drawing objects being read (rtf_shapes.cpp,
     // rtf_drawing_objects.cpp)
-    struct RtfShapeState* shapes;
+    struct RtfShapeState* shapeReader;
+    // a shape is open (shp or shpgrp until its result or its instance's
+    // end): an object read meanwhile is the shape's, not the text's
+    int32_t shapeOpen;
+    // the embedded or linked object being read: its kind (0 embedded, 1
+    // linked, 2 automatic link), size (document units) and scale (percent),
+    // the site made from its data, and the frame placed for it, waiting
+    // for the picture of its result
+    int32_t objKind, objWidth, objHeight, objScaleX, objScaleY;
+    struct OleObjectSite* objSite;
+    int32_t objInserted;
+    class DrawObject* objFrame;
+    int32_t objPictureDone;
+    struct RtfNameTable* nameTable;
+    // text collected outside the paragraph: a shape property's value
+    wchar_t* collectBuffer;
+    int32_t collectLength, collectCapacity;
     struct RtfDrawingState* drawings;
 
     // old-style numbering: the section-wide levels, and the list styles
@@ -553,19 +582,19 @@ int PlaceRtfIncludedPicture(RtfReader* r);
 // position; crop in ten-thousandths of the picture, null for none; a
 // linked name marks a picture read from a file. The picture is the frame's
 // (freed here when the frame is not made); 1 only without memory.
-int InsertRtfPictureFrame(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
+int PlaceRtfPicture(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
                           int32_t height, const int32_t* crop);
 
 // The picture group being read (destination record of kDestPicture).
 struct RtfPictureState {
-    int32_t kind;      // picture kind; 0 leaves it to the bytes
-    int32_t mapMode;   // of a metafile; 98 marks a device-dependent bitmap
-    int32_t width, height;          // the picture's own size, unconverted
-    int32_t goalWidth, goalHeight;  // 1/1200 inch
-    int32_t scaleX, scaleY;         // percent
-    int32_t crop[4];                // left, top, right, bottom, 1/1200 inch
-    int32_t bitsPerPixel, planes;
-    int32_t hasBinary;
+    int32_t picKind;     // picture kind; 0 leaves it to the bytes
+    int32_t picMapMode;  // of a metafile; 98 marks a device-dependent bitmap
+    int32_t picWidth, picHeight;          // the picture's own size, unconverted
+    int32_t picGoalWidth, picGoalHeight;  // 1/1200 inch
+    int32_t picScaleX, picScaleY;         // percent
+    int32_t picCropLeft, picCropTop, picCropRight, picCropBottom;  // 1/1200 inch
+    int32_t picBitsPerPixel, picPlanes;
+    int32_t picHasBinary;
     int32_t stopped;  // the data ended (a foreign character, a bad run)
     int32_t halfPending, half;
     uint8_t* data;
@@ -576,6 +605,13 @@ struct RtfPictureState {
 int AppendRtfPictureHex(RtfReader* r, const wchar_t* text);
 void ReadRtfPictureBinary(RtfReader* r, int32_t count);
 int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g);
+// Object data: bytes from pairs of hexadecimal digits of the input (white
+// space passed over); reading stops before the group's closing brace or at
+// another character. The number of bytes stored.
+int32_t ReadRtfObjectDataBytes(RtfReader* r, uint8_t* buffer, int32_t length);
+// The end of an object's data group: the object goes into the text as an
+// OLE frame (rtf_pictures.cpp); 1 without memory.
+int EndRtfObjectData(RtfReader* r, RtfReaderGroupState* g);
 // Binary data: skipped, or copied raw to out (count bytes of room); the
 // number of bytes taken before the file's end (rtf_groups.cpp).
 void SkipRtfBinary(RtfReader* r, int32_t count);
@@ -613,6 +649,10 @@ void ReportRtfReadError(RtfReader* r);
 int PushRtfGroup(RtfReader* r);
 int ReadRtfGroup(RtfReader* r, int nested);
 int PrescanRtfDestination(RtfReader* r, int keywordIndex);
+// Consumes the rest of the current group up to (not including) its closing
+// brace, byte by byte without forming tokens; binary runs are skipped by
+// their count. 1 at the end of the input.
+int SkipRtfGroupBytes(RtfReader* r);
 int EndRtfGroup(RtfReader* r);
 
 // Tables of fonts, colours and styles.
@@ -654,9 +694,17 @@ void ResetRtfColumns(RtfReader* r);
 // made on first use in the section being read; null for the first-page
 // kinds, which are read and dropped.
 struct RtfHeaderFooterRecord {
-    int32_t slot;  // 0 first-page header, 1 first-page footer, 2 header, 3 footer, 4 left header, 5 left footer
+    int32_t hfIsHeader;   // 1 header, 0 footer
+    int32_t hfFirstPage;  // the first-page variant
+    int32_t hfSide;       // -1 first page, 1 left pages, 0 right or all pages
     Story* story;
 };
+// The record's slot: 0 first-page header, 1 first-page footer, 2 header,
+// 3 footer, 4 left header, 5 left footer.
+inline int RtfHeaderFooterSlot(const RtfHeaderFooterRecord* hf) {
+    if (hf->hfFirstPage) return hf->hfIsHeader ? 0 : 1;
+    return 2 + 2 * (hf->hfSide > 0 ? 1 : 0) + (hf->hfIsHeader ? 0 : 1);
+}
 Story* GetRtfHeaderFooterStory(RtfReader* r);
 // The story of the section's first-page header or footer text box, made on
 // the document's object layer at first use; null without a title page or
@@ -827,7 +875,13 @@ void CheckRtfFrameContinuity(RtfReader* r);
 int CreateRtfFrameTextBox(RtfReader* r, Story* home);
 // The number of body paragraphs before the section's first one (all of
 // them while that paragraph is still to come).
-int CountRtfParagraphsToSection(const Document* doc, int section);
+// A frame's text box: fill and outline from the shading and line (none
+// when null), inner margins, the text-box word, growth and distances from
+// the text (rtf_frames.cpp).
+class TextBoxShape;
+void SetRtfTextBoxFrame(TextBoxShape* box, const Shading* shading, const BorderLine* line, const int16_t* margins,
+                        int32_t textBoxWord, int autoHeight, int autoWidth, const int16_t* distances);
+int CountParagraphsToSection(const Document* doc, int section);
 
 // The number of body paragraphs before the one being read; -1 for none.
 int GetRtfAnchorParagraphIndex(RtfReader* r);
@@ -866,8 +920,19 @@ void EmptyRtfFrameStory(Document* doc, Story* story);
 int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* picture);
 // Default names for the unnamed objects the import placed; what the
 // shapes kept goes.
-void NameRtfShapes(RtfReader* r);
-void FreeRtfShapes(RtfReader* r);
+// Object names (rtf_object_names.cpp): a name the file gives is noted by
+// its base and trailing number; at the end, nameable objects without a
+// name get their type label and the label's next number.
+struct RtfNameTable;
+void NoteRtfObjectName(RtfReader* r, const wchar_t* name);
+int NameRtfInlineObject(Document* doc, InlineObject* object, void* table, void* unused);
+int NameRtfDrawingObject(DrawObject* object, RtfNameTable* table);
+void NameRtfObjects(RtfReader* r);
+void FreeRtfNameTable(RtfReader* r);
+void FreeRtfShapeState(RtfReader* r);
+// Text boxes of the body's page that name a next box (its shape id) are
+// linked to it, so that their text flows on; the first box's id is negated.
+void LinkRtfTextBoxes(Document* doc);
 // The end of a drawing-object group or its text; what the drawing objects
 // kept goes.
 int EndRtfDrawingGroup(RtfReader* r, RtfReaderGroupState* g);

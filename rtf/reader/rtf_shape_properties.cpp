@@ -2,6 +2,7 @@
 // Office Drawing property (by its position in the shape-property name
 // list) and gives its value as text, which becomes an optional value of
 // the shape's property set, or, for a group shape, a field of the group.
+#include <new>
 #include <cwchar>
 
 #include "drawing/objects/group_object.h"
@@ -216,17 +217,27 @@ void ParseRtfPropertyArray(ComplexArray* array, const wchar_t* text, int count) 
     }
 }
 
+void DeleteShapePropertySet(ShapePropertySet* set, int free) {
+    if (!set) return;
+    if (free) {
+        delete set;
+        return;
+    }
+    set->~ShapePropertySet();
+    new (set) ShapePropertySet;
+}
+
 void LoadRtfShapePropertyNames(RtfShapeState* s) {
     if (s->namesTried) return;
     s->namesTried = 1;
     int count = 0;
     s->nameBlock = LoadLanguageStringList(kShapePropertyNameList, &count);
-    s->names = static_cast<wchar_t**>(s->nameBlock);
-    s->nameCount = s->names ? count : 0;
+    s->shapePropertyNames = static_cast<wchar_t**>(s->nameBlock);
+    s->shapePropertyNameCount = s->shapePropertyNames ? count : 0;
 }
 
 void FindRtfShapeProperty(RtfReader* r, RtfReaderGroupState* g) {
-    RtfShapeState* s = r->shapes;
+    RtfShapeState* s = r->shapeReader;
     if (!s) return;
     s->propertyIndex = 0;
     LoadRtfShapePropertyNames(s);
@@ -242,31 +253,31 @@ void FindRtfShapeProperty(RtfReader* r, RtfReaderGroupState* g) {
     }
     name[k] = 0;
     if (!k) return;
-    for (int i = 0; i < s->nameCount; ++i)
-        if (s->names[i] && _wcsicmp(s->names[i], name) == 0) {
+    for (int i = 0; i < s->shapePropertyNameCount; ++i)
+        if (s->shapePropertyNames[i] && _wcsicmp(s->shapePropertyNames[i], name) == 0) {
             s->propertyIndex = i + 1;
             return;
         }
 }
 
 void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
-    RtfShapeState* s = r->shapes;
+    RtfShapeState* s = r->shapeReader;
     if (!s || !s->propertyIndex) return;
     const int index = s->propertyIndex;
     const int32_t v = ParseRtfPropertyInteger(text, count);
     // The anchor's position kinds and references, whatever the target.
     switch (index) {
-    case 1: s->hPos = v; return;
+    case 1: s->shapeHorizontalPosition = v; return;
     case 2:
-        if (s->hRef < 0) s->hRef = v;
+        if (s->shapeHorizontalReference < 0) s->shapeHorizontalReference = v;
         return;
-    case 3: s->vPos = v; return;
+    case 3: s->shapeVerticalPosition = v; return;
     case 4:
-        if (s->vRef < 0) s->vRef = v;
+        if (s->shapeVerticalReference < 0) s->shapeVerticalReference = v;
         return;
     default: break;
     }
-    ShapePropertySet* set = s->properties;
+    ShapePropertySet* set = s->shapeProperties;
     if (!set) {
         GroupObject* group = s->groupObject;
         if (!group) return;
@@ -285,7 +296,7 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
         case 142: s->childRect[1] = v; break;
         case 140: s->childRect[2] = v; break;
         case 138: s->childRect[3] = v; break;
-        case 19: s->belowText = v ? 1 : 0; break;
+        case 19: s->shapeBelowText = v ? 1 : 0; break;
         default: break;
         }
         return;
@@ -310,7 +321,7 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
     case 13: decodeInto(&set->name); return;
     case 19:
         set->Flag(flag::fBehindDocument).Set(v ? 1 : 0);
-        s->belowText = v ? 1 : 0;
+        s->shapeBelowText = v ? 1 : 0;
         return;
     case 66: decodeInto(&set->gtextUnicode); return;
     case 70: decodeInto(&set->gtextFontName); return;

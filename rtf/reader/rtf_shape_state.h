@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/objects/group_object.h"
 #include "officedrawing/blip_store.h"
 
 class DrawObject;
@@ -29,30 +30,32 @@ struct RtfShapeAnchor {
 };
 
 struct RtfShapeState {
-    ShapePropertySet* properties = nullptr;
+    ShapePropertySet* shapeProperties = nullptr;
     GroupObject* groupObject = nullptr;
-    int32_t isGroup = 0;
+    int32_t shapeIsGroup = 0;
     // anchor words of the shape or group being read
-    int32_t id = 0, left = 0, top = 0, right = 0, bottom = 0, z = 0;
-    int32_t inHeader = 0, belowText = 0, lockAnchor = 0;
-    int32_t hRef = -1, vRef = -1, wrap = 0, wrapSide = 0, hPos = 0, vPos = 0;
+    int32_t shapeId = 0, shapeLeft = 0, shapeTop = 0, shapeRight = 0, shapeBottom = 0, shapeZ = 0;
+    int32_t shapeInHeader = 0, shapeBelowText = 0, shapeLockAnchor = 0;
+    int32_t shapeHorizontalReference = -1, shapeVerticalReference = -1, shapeWrap = 0, shapeWrapSide = 0;
+    int32_t shapeHorizontalPosition = 0, shapeVerticalPosition = 0;
     int32_t groupRect[4] = {}, childRect[4] = {};
     // groups being filled, outermost first, with their coordinate spaces;
     // the outermost group's anchor
-    std::vector<GroupObject*> groups;
-    std::vector<std::array<int32_t, 4>> groupRects;
+    static constexpr int32_t groupStackCapacity = kMaxGroupNesting;
+    int32_t groupStackCount = 0;
+    GroupObject* groupStackObjects[kMaxGroupNesting] = {};
+    int32_t groupStackRects[kMaxGroupNesting][4] = {};
     RtfShapeAnchor outerGroupAnchor;
     int32_t propertyIndex = 0;
     int32_t pictureTarget = 0;  // the picture property whose value is being read
-    std::vector<wchar_t> collect;  // the value text being read
     // the shape's text and the body state kept while it is read
     FrameObject* textFrame = nullptr;
     int32_t textDepth = 0;
     BlipStore blips;
     // shape-property names (list 15018)
     void* nameBlock = nullptr;
-    wchar_t** names = nullptr;
-    int32_t nameCount = 0;
+    wchar_t** shapePropertyNames = nullptr;
+    int32_t shapePropertyNameCount = 0;
     int32_t namesTried = 0;
     // z-orders of the objects placed on each page, bottom first
     std::vector<std::pair<DrawObject*, int32_t>> zOrders;
@@ -62,6 +65,8 @@ struct RtfShapeState {
 // the text frame (when given) as its host; 1 when it was not placed.
 int PlaceRtfDrawingObject(RtfReader* r, DrawObject* object, const RtfShapeAnchor& anchor, FrameObject* text);
 
+// Destroys the set, and frees it when asked (else it is left empty).
+void DeleteShapePropertySet(ShapePropertySet* set, int free);
 // Property names and values (rtf_shape_properties.cpp).
 void LoadRtfShapePropertyNames(RtfShapeState* s);
 void FindRtfShapeProperty(RtfReader* r, RtfReaderGroupState* g);

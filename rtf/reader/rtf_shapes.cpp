@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -14,12 +15,15 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/group_object.h"
+#include "drawing/objects/ole_frame.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/shape_objects.h"
@@ -68,6 +72,8 @@ constexpr int kPictureProperty = 93;
 constexpr int kFillPictureProperty = 149;
 // A value longer than this is read to its end but not kept.
 constexpr int32_t kMaxValueUnits = 4 << 20;
+// The height of a footer's line, for shapes placed by its paragraph.
+constexpr int32_t kFooterLineHeight = 240;
 // Shape text nested in shape text deeper than this is dropped.
 constexpr int kMaxTextDepth = 8;
 
@@ -81,28 +87,28 @@ struct RtfShapeTextRecord {
 };
 
 RtfShapeState* State(RtfReader* r) {
-    if (!r->shapes) r->shapes = new (std::nothrow) RtfShapeState;
-    return r->shapes;
+    if (!r->shapeReader) r->shapeReader = new (std::nothrow) RtfShapeState;
+    return r->shapeReader;
 }
 
 int32_t Units(int32_t twips) { return MulDivRound(twips, 1200, 1440); }
 
 RtfShapeAnchor AnchorOf(RtfReader* r, const RtfShapeState& s) {
     RtfShapeAnchor a;
-    a.left = s.left, a.top = s.top, a.right = s.right, a.bottom = s.bottom;
-    a.z = s.z, a.belowText = s.belowText, a.lockAnchor = s.lockAnchor;
-    a.hRef = s.hRef, a.vRef = s.vRef, a.hPos = s.hPos, a.vPos = s.vPos;
-    a.wrap = s.wrap, a.wrapSide = s.wrapSide;
+    a.left = s.shapeLeft, a.top = s.shapeTop, a.right = s.shapeRight, a.bottom = s.shapeBottom;
+    a.z = s.shapeZ, a.belowText = s.shapeBelowText, a.lockAnchor = s.shapeLockAnchor;
+    a.hRef = s.shapeHorizontalReference, a.vRef = s.shapeVerticalReference, a.hPos = s.shapeHorizontalPosition, a.vPos = s.shapeVerticalPosition;
+    a.wrap = s.shapeWrap, a.wrapSide = s.shapeWrapSide;
     a.anchorParagraph = GetRtfAnchorParagraphIndex(r);
     return a;
 }
 
 // The shape fields from the identifier to the wrapping go after each shape.
 void ClearShapeFields(RtfShapeState* s) {
-    s->id = s->left = s->top = s->right = s->bottom = s->z = 0;
-    s->inHeader = s->belowText = s->lockAnchor = 0;
-    s->wrap = s->wrapSide = s->hPos = s->vPos = 0;
-    s->hRef = s->vRef = -1;
+    s->shapeId = s->shapeLeft = s->shapeTop = s->shapeRight = s->shapeBottom = s->shapeZ = 0;
+    s->shapeInHeader = s->shapeBelowText = s->shapeLockAnchor = 0;
+    s->shapeWrap = s->shapeWrapSide = s->shapeHorizontalPosition = s->shapeVerticalPosition = 0;
+    s->shapeHorizontalReference = s->shapeVerticalReference = -1;
     std::memset(s->groupRect, 0, sizeof s->groupRect);
     std::memset(s->childRect, 0, sizeof s->childRect);
 }
@@ -168,14 +174,20 @@ void OrderByZ(RtfShapeState* s, DrawingPage* page, DrawObject* object, int32_t z
 // host. 0, or 1 when it could not be placed (the object is then dropped).
 int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, FrameObject* text) {
     Document* doc = r->document;
-    RtfShapeState* s = r->shapes;
+    RtfShapeState* s = r->shapeReader;
     const auto* hf = static_cast<const RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter));
     const int section = r->currentSection >= 0 && r->currentSection < doc->sections.count ? r->currentSection : 0;
     DrawingPage* page = nullptr;
-    if (hf) {
-        // First-page headers and footers are text boxes of the body; their
-        // shapes are not carried over.
-        if (hf->slot < 2 || doc->sections.count <= 0) return 1;
+    // First-page headers and footers are text boxes of the body: their
+    // shapes stand on the body's page at the section's first paragraph.
+    const bool firstPage = hf && hf->hfFirstPage;
+    if (firstPage) {
+        if (doc->sections.count <= 0) return 1;
+        const bool titlePage = doc->sections.items[section].titlePage || (section == r->currentSection && r->titlePage);
+        if (!titlePage) return 1;
+        page = BodyDrawingPage(doc);
+    } else if (hf) {
+        if (doc->sections.count <= 0) return 1;
         Section& own = doc->sections.items[section];
         if (!own.objectLayer) own.objectLayer = NewDrawingPage();
         page = own.objectLayer;
@@ -191,14 +203,17 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
     FrameObject* host = text ? text : CreateFrameObject(doc, size, kObjectHostItem, 0);
     if (!host) return 1;
     host->width = width, host->height = height;
-    if (hf) {
-        host->placementFlags = kHostAllPending | ((hf->slot & 1) ? kHostInFooter : 0);
+    if (firstPage) {
+        host->placementFlags = kHostPositionPending;
+        host->placementParagraph = CountParagraphsToSection(doc, section);
+    } else if (hf) {
+        host->placementFlags = kHostAllPending | (!hf->hfIsHeader ? kHostInFooter : 0);
         // The empty paragraphs a header starts with go when the import ends.
         int count = 0;
         for (const Paragraph* p = hf->story ? hf->story->first : nullptr; p && p->next; p = p->next)
             if (count > 0 || p->length > 1) ++count;
         host->placementParagraph = count;
-        host->headerFooterSlot = int16_t(hf->slot >= 4 ? 1 : 0);
+        host->headerFooterSlot = int16_t(hf->hfSide > 0 ? 1 : 0);
     } else {
         host->placementFlags = kHostPositionPending;
         host->placementParagraph = a.anchorParagraph < 0 ? 0 : a.anchorParagraph;
@@ -211,6 +226,14 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
     host->verticalSpec[0] = Alignment(vPos);
     host->verticalSpec[1] = Reference(a.vRef < 0 ? 2 : a.vRef);
     host->verticalSpec[2] = vPos < 2 ? Units(a.top) : 0;
+    if (firstPage && (a.vRef < 0 || a.vRef == 2)) {
+        // Relative to the header's paragraph: that stands at the header's
+        // distance from the page's top, a footer's a line above its
+        // distance from the bottom.
+        const int32_t pageHeight = section == 0 ? r->pageHeight : doc->sections.items[section].pageHeight;
+        host->verticalSpec[1] = kRefPage;
+        host->verticalSpec[2] += hf->hfIsHeader ? r->headerDistance : pageHeight - r->footerDistance - kFooterLineHeight;
+    }
     host->placementSection = int16_t(section);
     if (!a.belowText) host->flags |= 0x8000;  // painted over the text
     const uint32_t wrap = WrapFlags(a.wrap);
@@ -233,13 +256,13 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
 
 // A finished object: into the group being filled, or onto its page.
 void PlaceObject(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, FrameObject* text) {
-    RtfShapeState* s = r->shapes;
-    if (!s->groups.empty()) {
+    RtfShapeState* s = r->shapeReader;
+    if (s->groupStackCount > 0) {
         if (text) {
             object->hostItem = text;
             object->hostIsTextFrame = true;
         }
-        if (!s->groups.back()->AddMember(object) && text) {
+        if (!s->groupStackObjects[s->groupStackCount - 1]->AddMember(object) && text) {
             object->hostItem = nullptr;
             FreeInlineObject(r->document, text);
         }
@@ -255,9 +278,9 @@ void PlaceObject(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fram
 // and the group is pushed with its coordinate space.
 void PushGroup(RtfReader* r, RtfShapeState* s) {
     GroupObject* group = s->groupObject;
-    if (!s->groups.empty()) {
+    if (s->groupStackCount > 0) {
         // A nested group's share of the enclosing group's space.
-        const auto& p = s->groupRects.back();
+        const int32_t* p = s->groupStackRects[s->groupStackCount - 1];
         const double w = double(p[2]) - p[0], h = double(p[3]) - p[1];
         auto part = [](double v, double origin, double extent) { return extent != 0 ? (v - origin) / extent : 0.0; };
         group->groupAnchor = {part(s->childRect[0], p[0], w), part(s->childRect[1], p[1], h),
@@ -265,8 +288,9 @@ void PushGroup(RtfReader* r, RtfShapeState* s) {
     } else {
         s->outerGroupAnchor = AnchorOf(r, *s);
     }
-    s->groups.push_back(group);
-    s->groupRects.push_back({s->groupRect[0], s->groupRect[1], s->groupRect[2], s->groupRect[3]});
+    s->groupStackObjects[s->groupStackCount] = group;
+    std::memcpy(s->groupStackRects[s->groupStackCount], s->groupRect, sizeof s->groupRect);
+    ++s->groupStackCount;
     s->groupObject = nullptr;
     std::memset(s->groupRect, 0, sizeof s->groupRect);
 }
@@ -275,19 +299,19 @@ int BeginShape(RtfReader* r, bool group) {
     RtfShapeState* s = State(r);
     if (!s) return 1;
     SetRtfDestination(r, kDestSkipped);
-    if (s->isGroup && s->groupObject) {
-        if (s->groups.size() >= size_t(kMaxGroupNesting)) {
+    if (s->shapeIsGroup && s->groupObject) {
+        if (s->groupStackCount >= s->groupStackCapacity) {
             // Deeper nesting is dropped with its members.
             s->groupObject->Release();
             s->groupObject = nullptr;
         } else {
             PushGroup(r, s);
         }
-    } else if (s->properties) {
+    } else if (s->shapeProperties) {
         // A shape begun inside another's instance: the file is malformed,
         // and the outer shape goes; the document reads on.
-        delete s->properties;
-        s->properties = nullptr;
+        DeleteShapePropertySet(s->shapeProperties, 1);
+        s->shapeProperties = nullptr;
         s->blips.Clear();
     }
     if (s->groupObject) {
@@ -297,19 +321,36 @@ int BeginShape(RtfReader* r, bool group) {
     }
     FreeTextFrame(r, s);
     ClearShapeFields(s);
-    s->isGroup = group ? 1 : 0;
+    s->shapeIsGroup = group ? 1 : 0;
     if (group) {
         s->groupObject = new (std::nothrow) GroupObject;
     } else {
-        s->properties = new (std::nothrow) ShapePropertySet;
+        s->shapeProperties = new (std::nothrow) ShapePropertySet;
     }
     return 0;
 }
 
-// The raw text of a property value, up to its closing brace (which is
-// left for the group loop), nested braces kept, line breaks dropped.
-int ReadValueText(RtfReader* r, std::vector<wchar_t>* out) {
-    out->clear();
+// One unit more of the collected text; past the limit, or without
+// memory, the rest of the value is read but not kept.
+void CollectRtfUnit(RtfReader* r, wchar_t c) {
+    if (r->collectLength + 2 > r->collectCapacity) {
+        if (r->collectCapacity >= kMaxValueUnits) return;
+        const int32_t capacity = r->collectCapacity ? r->collectCapacity * 2 : 4096;
+        void* block = r->collectBuffer ? ReallocMem(r->collectBuffer, uint32_t(capacity) * 2, kMemNoZero)
+                                       : AllocMem(uint32_t(capacity) * 2, kMemNoZero);
+        if (!block) return;
+        r->collectBuffer = static_cast<wchar_t*>(block);
+        r->collectCapacity = capacity;
+    }
+    r->collectBuffer[r->collectLength++] = c;
+    r->collectBuffer[r->collectLength] = 0;
+}
+
+// The raw text of a property value into the collect buffer, up to its
+// closing brace (which is left for the group loop), nested braces kept,
+// line breaks dropped.
+int ReadValueText(RtfReader* r) {
+    r->collectLength = 0;
     int depth = 0;
     for (;;) {
         uint16_t c = ReadRtfChar(r);
@@ -319,10 +360,8 @@ int ReadValueText(RtfReader* r, std::vector<wchar_t>* out) {
             // An escaped character is taken with its backslash.
             const uint16_t d = ReadRtfChar(r);
             if (d == 0xFFFF) break;
-            if (out->size() + 2 < size_t(kMaxValueUnits)) {
-                out->push_back(L'\\');
-                if (d != '\r' && d != '\n') out->push_back(wchar_t(d));
-            }
+            CollectRtfUnit(r, L'\\');
+            if (d != '\r' && d != '\n') CollectRtfUnit(r, wchar_t(d));
             continue;
         }
         if (c == '}') {
@@ -335,9 +374,8 @@ int ReadValueText(RtfReader* r, std::vector<wchar_t>* out) {
             ++depth;
         }
         if (c == '\r' || c == '\n') continue;
-        if (out->size() + 1 < size_t(kMaxValueUnits)) out->push_back(wchar_t(c));
+        CollectRtfUnit(r, wchar_t(c));
     }
-    out->push_back(0);
     return 0;
 }
 
@@ -346,7 +384,7 @@ int BeginShapeText(RtfReader* r) {
     if (!s) return 1;
     if (s->textDepth >= kMaxTextDepth) return SetRtfDestination(r, kDestIgnored);
     if (!s->textFrame) {
-        const int32_t size[2] = {std::max(Units(s->right - s->left), 1), std::max(Units(s->bottom - s->top), 1)};
+        const int32_t size[2] = {std::max(Units(s->shapeRight - s->shapeLeft), 1), std::max(Units(s->shapeBottom - s->shapeTop), 1)};
         s->textFrame = CreateFrameObject(r->document, size, kObjectHostItem, 0);
         if (s->textFrame) EmptyRtfFrameStory(r->document, s->textFrame->story);
     }
@@ -357,8 +395,8 @@ int BeginShapeText(RtfReader* r) {
 
 // Everything the shape left goes, ready for the next one.
 void ResetAfterShape(RtfShapeState* s) {
-    delete s->properties;
-    s->properties = nullptr;
+    DeleteShapePropertySet(s->shapeProperties, 1);
+    s->shapeProperties = nullptr;
     s->blips.Clear();
     s->textFrame = nullptr;
     s->propertyIndex = 0;
@@ -367,14 +405,14 @@ void ResetAfterShape(RtfShapeState* s) {
 
 // The end of a shape's instance: the property set becomes its object; the
 // end of a group's instance places the finished group.
-int FinishShape(RtfReader* r) {
-    RtfShapeState* s = r->shapes;
+int FinishRtfShape(RtfReader* r) {
+    RtfShapeState* s = r->shapeReader;
     if (!s) return 0;
-    if (s->properties) {
-        ShapePropertySet* set = s->properties;
-        if (!s->groups.empty()) {
+    if (s->shapeProperties) {
+        ShapePropertySet* set = s->shapeProperties;
+        if (s->groupStackCount > 0) {
             set->anchorKind = 2;
-            const auto& space = s->groupRects.back();
+            const int32_t* space = s->groupStackRects[s->groupStackCount - 1];
             for (int i = 0; i < 4; ++i) set->groupRect[i] = space[i];
         } else {
             set->anchorKind = 0;
@@ -383,11 +421,20 @@ int FinishShape(RtfReader* r) {
         if (!(set->shapeFlags & kShapeHaveSpt) && s->textFrame) set->spt = 202;
         DrawObject* object = ShapePropertiesToObject(set, &s->blips);
         if (object) {
+            if (object->name.GetLength()) NoteRtfObjectName(r, object->name.GetText());
             FrameObject* text = s->textFrame;
-            // Objects of the OLE layer show their picture; a text frame is
-            // not theirs.
+            // Objects of the OLE layer show their picture and hold the
+            // object read inside the shape; a text frame is not theirs.
             const int type = object->GetTypeCode();
-            if (text && (type == kTypePictureFrame || (type >= 50 && type <= 58))) {
+            const bool ole = type >= kTypeOleFrameFirst && type <= 58;
+            if (ole && r->objSite) {
+                DrawingContainer* drawing = DocumentDrawingContainer(r->document);
+                if (OleFrameObject* frame = AsOleFrame(object); frame && drawing && drawing->oleContainer)
+                    frame->SetOleItem(drawing->oleContainer, r->objSite);
+                r->objSite = nullptr;
+                r->objInserted = 1;
+            }
+            if (text && (type == kTypePictureFrame || ole)) {
                 FreeInlineObject(r->document, text);
                 text = nullptr;
             }
@@ -397,16 +444,16 @@ int FinishShape(RtfReader* r) {
         } else {
             FreeTextFrame(r, s);
         }
-    } else if (!s->groups.empty() && !s->groupObject) {
-        GroupObject* group = s->groups.back();
-        s->groups.pop_back();
-        s->groupRects.pop_back();
+    } else if (s->groupStackCount > 0 && !s->groupObject) {
+        GroupObject* group = s->groupStackObjects[--s->groupStackCount];
+        s->groupStackObjects[s->groupStackCount] = nullptr;
+        std::memset(s->groupStackRects[s->groupStackCount], 0, sizeof s->groupStackRects[0]);
         if (group->MemberCount() > 0) {
-            const RtfShapeAnchor anchor = s->groups.empty() ? s->outerGroupAnchor : RtfShapeAnchor{};
-            if (s->groups.empty()) {
+            const RtfShapeAnchor anchor = s->groupStackCount == 0 ? s->outerGroupAnchor : RtfShapeAnchor{};
+            if (s->groupStackCount == 0) {
                 PlaceTopLevel(r, group, anchor, nullptr);
             } else {
-                s->groups.back()->AddMember(group);
+                s->groupStackObjects[s->groupStackCount - 1]->AddMember(group);
             }
         }
         group->Release();
@@ -418,6 +465,7 @@ int FinishShape(RtfReader* r) {
         FreeTextFrame(r, s);
     }
     ResetAfterShape(s);
+    r->shapeOpen = 0;
     return 0;
 }
 
@@ -436,7 +484,10 @@ int HandleRtfShapeWord(RtfReader* r) {
         return 0;
     }
     if (r->keywordIndex == kNonshppict) return SetRtfDestination(r, kDestIgnored);
-    if (r->keywordIndex == kShp || r->keywordIndex == kShpgrp) return BeginShape(r, r->keywordIndex == kShpgrp);
+    if (r->keywordIndex == kShp || r->keywordIndex == kShpgrp) {
+        r->shapeOpen = 1;
+        return BeginShape(r, r->keywordIndex == kShpgrp);
+    }
     RtfShapeState* s = State(r);
     if (!s) return 1;
     const int index = r->keywordIndex;
@@ -444,34 +495,35 @@ int HandleRtfShapeWord(RtfReader* r) {
     if ((g->flags & kRtfInPicture) && (index == kSp || index == kSn || index == kSv))
         return SetRtfDestination(r, kDestIgnored);
     switch (index) {
-    case kShpbottom: s->bottom = value; break;
-    case kShpbxcolumn: s->hRef = 2; break;
-    case kShpbxmargin: s->hRef = 0; break;
-    case kShpbxpage: s->hRef = 1; break;
-    case kShpbymargin: s->vRef = 0; break;
-    case kShpbypage: s->vRef = 1; break;
-    case kShpbypara: s->vRef = 2; break;
-    case kShpfblwtxt: s->belowText = value; break;
-    case kShpfhdr: s->inHeader = value; break;
+    case kShpbottom: s->shapeBottom = value; break;
+    case kShpbxcolumn: s->shapeHorizontalReference = 2; break;
+    case kShpbxmargin: s->shapeHorizontalReference = 0; break;
+    case kShpbxpage: s->shapeHorizontalReference = 1; break;
+    case kShpbymargin: s->shapeVerticalReference = 0; break;
+    case kShpbypage: s->shapeVerticalReference = 1; break;
+    case kShpbypara: s->shapeVerticalReference = 2; break;
+    case kShpfblwtxt: s->shapeBelowText = value; break;
+    case kShpfhdr: s->shapeInHeader = value; break;
     case kShpinst: return SetRtfDestination(r, kDestShapeInstance);
-    case kShpleft: s->left = value; break;
+    case kShpleft: s->shapeLeft = value; break;
     case kShplid:
         if (!(g->flags & kRtfInPicture)) {
-            s->id = value;
-            if (s->properties) s->properties->spid = value;
+            s->shapeId = value;
+            if (s->shapeProperties) s->shapeProperties->spid = value;
         }
         break;
-    case kShplockanchor: s->lockAnchor = 1; break;
-    case kShpright: s->right = value; break;
+    case kShplockanchor: s->shapeLockAnchor = 1; break;
+    case kShpright: s->shapeRight = value; break;
     case kShprslt:
+        r->shapeOpen = 0;
         // The shape's result is what writers leave for readers without
         // shapes: its text and pictures stand in for the shape, and go.
         return SetRtfDestination(r, kDestIgnored);
-    case kShptop: s->top = value; break;
+    case kShptop: s->shapeTop = value; break;
     case kShptxt: return BeginShapeText(r);
-    case kShpwr: s->wrap = value; break;
-    case kShpwrk: s->wrapSide = value; break;
-    case kShpz: s->z = value == 0 ? -1 : value; break;
+    case kShpwr: s->shapeWrap = value; break;
+    case kShpwrk: s->shapeWrapSide = value; break;
+    case kShpz: s->shapeZ = value == 0 ? -1 : value; break;
     case kSn: return SetRtfDestination(r, kDestShapeName);
     case kSp: return SetRtfDestination(r, kDestShapeProperty);
     case kSv:
@@ -482,29 +534,29 @@ int HandleRtfShapeWord(RtfReader* r) {
             s->pictureTarget = s->propertyIndex;
             return 0;
         }
-        return ReadValueText(r, &s->collect);
+        return ReadValueText(r);
     default: break;  // the words that ignore the anchor's relation
     }
     return 0;
 }
 
 int EndRtfShapeGroup(RtfReader* r, RtfReaderGroupState* g) {
-    RtfShapeState* s = r->shapes;
+    RtfShapeState* s = r->shapeReader;
     int failed = 0;
     switch (g->destination) {
     case kDestShapeName:
         FindRtfShapeProperty(r, g);
         break;
     case kDestShapeValue:
-        if (s && !(g->flags & kRtfInShapePicture) && !s->collect.empty())
-            ApplyRtfShapePropertyValue(r, s->collect.data(), int(s->collect.size()) - 1);
-        if (s) s->collect.clear();
+        if (s && !(g->flags & kRtfInShapePicture) && r->collectLength > 0)
+            ApplyRtfShapePropertyValue(r, r->collectBuffer, r->collectLength);
+        r->collectLength = 0;
         break;
     case kDestShapeText:
         failed = EndRtfTextFrameGroup(r, g);
         if (s && s->textDepth > 0) --s->textDepth;
         break;
-    case kDestShapeInstance: failed = FinishShape(r); break;
+    case kDestShapeInstance: failed = FinishRtfShape(r); break;
     default: break;
     }
     if (r->textLength > g->destinationStart) r->textLength = g->destinationStart;
@@ -558,10 +610,10 @@ int PlaceRtfDrawingObject(RtfReader* r, DrawObject* object, const RtfShapeAnchor
 }
 
 int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* picture) {
-    RtfShapeState* s = r->shapes;
+    RtfShapeState* s = r->shapeReader;
     if (!(g->flags & kRtfInShapePicture)) return 0;
     // A picture value outside a shape's property set shows nowhere.
-    if (!s || !s->properties || !picture) {
+    if (!s || !s->shapeProperties || !picture) {
         if (picture) DestroyPictureRecord(picture);
         return 1;
     }
@@ -571,40 +623,64 @@ int TakeRtfShapePicture(RtfReader* r, RtfReaderGroupState* g, PictureRecord* pic
         return 1;
     }
     const int32_t id = s->pictureTarget == kFillPictureProperty ? prop::fillBlip : prop::pib;
-    if (OptionalValue* slot = s->properties->Slot(id)) slot->Set(index + 1);
+    if (OptionalValue* slot = s->shapeProperties->Slot(id)) slot->Set(index + 1);
     return 1;
 }
 
-void NameRtfShapes(RtfReader* r) {
-    RtfShapeState* s = r->shapes;
-    if (!s) return;
-    // Unnamed objects get the default name of their type; a document of
-    // very many shapes keeps them unnamed rather than spend its time here.
-    if (s->zOrders.size() > 2000) return;
-    for (const auto& [object, z] : s->zOrders) {
-        (void)z;
-        object->Visit(
-            [](DrawObject* o, void* user) {
-                if (o->name.GetLength()) return 1;
-                wchar_t name[1025];
-                // A type without a label would be named by a number alone.
-                if (MakeDefaultObjectName(static_cast<Document*>(user), name, 1025, o, 1) && name[0] &&
-                    !(name[0] >= L'0' && name[0] <= L'9'))
-                    o->SetName(name);
-                return 1;
-            },
-            r->document);
+namespace {
+
+// The text frame an object of the body's page shows its text in: a group
+// member's own, or a top-level object's host.
+FrameObject* TextFrameOf(DrawObject* object) {
+    return object->hostItem ? static_cast<FrameObject*>(object->hostItem) : nullptr;
+}
+
+struct ChainWalk {
+    Document* doc;
+    std::vector<DrawObject*> objects;
+};
+
+}  // namespace
+
+void LinkRtfTextBoxes(Document* doc) {
+    DrawingPage* page = doc->objectLayer;
+    if (!page) return;
+    ChainWalk walk{doc, {}};
+    for (int i = 0; i < page->count; ++i)
+        if (DrawObject* top = page->objects[i])
+            top->Visit(
+                [](DrawObject* o, void* user) {
+                    static_cast<ChainWalk*>(user)->objects.push_back(o);
+                    return 1;
+                },
+                &walk);
+    for (DrawObject* from : walk.objects) {
+        const int32_t next = from->nextTextBox;
+        if (!next) continue;
+        from->nextTextBox = 0;
+        FrameObject* frame = TextFrameOf(from);
+        if (!frame) continue;
+        for (DrawObject* to : walk.objects) {
+            if (to == from || (to->id != next && to->id != -next)) continue;
+            FrameObject* following = TextFrameOf(to);
+            // The text flows on from the first box into the second.
+            if (following && LinkTextFrames(doc, frame, following, nullptr, 0)) from->id = -from->id;
+            break;
+        }
     }
 }
 
-void FreeRtfShapes(RtfReader* r) {
-    RtfShapeState* s = r->shapes;
+void FreeRtfShapeState(RtfReader* r) {
+    FreeMem(r->collectBuffer);
+    r->collectBuffer = nullptr;
+    r->collectLength = r->collectCapacity = 0;
+    RtfShapeState* s = r->shapeReader;
     if (!s) return;
-    delete s->properties;
+    DeleteShapePropertySet(s->shapeProperties, 1);
     if (s->groupObject) s->groupObject->Release();
-    for (GroupObject* group : s->groups) group->Release();
+    for (int i = 0; i < s->groupStackCount; ++i) s->groupStackObjects[i]->Release();
     if (s->textFrame) FreeInlineObject(r->document, s->textFrame);
     if (s->nameBlock) FreeLanguageStringList(s->nameBlock);
     delete s;
-    r->shapes = nullptr;
+    r->shapeReader = nullptr;
 }

@@ -30,6 +30,10 @@ struct RtfTableLevel {
     int32_t cellsMade = 0;  // cells filed into `table`
     std::vector<RtfBuiltCell> cells;
     int32_t cellNumber = 0;
+    // 1 the level was just begun, 2 a cell or row has ended and the next
+    // cell is not set up yet, 0 a cell is being read
+    int32_t pendingCell = 1;
+    int32_t rowWidthSum = 0;  // widths of the row's cells filed so far
 };
 struct RtfTableBuilder {
     std::vector<RtfTableLevel> levels;  // levels[0] is the outermost table
@@ -166,6 +170,16 @@ void ResolveRtfVerticalMerges(Table* table) {
 
 int FinishLevelTable(RtfReader* r, size_t index, bool fileOpenRow);
 
+// The level's table, made when its first row is filed.
+int CreateRtfTable(RtfReader* r, size_t index) {
+    RtfTableLevel& level = Builder(r)->levels[index];
+    level.table = NewTable(r->document, 0, 0);
+    if (!level.table) return 1;
+    level.rowCapacity = 0;
+    level.cellsMade = 0;
+    return 0;
+}
+
 // A new row of `count` cells in the level's table (made on its first row);
 // null without memory. A table keeps under 20,000 cells (room for one more
 // row like its last) and under the row limit: when it has no room left it
@@ -179,12 +193,7 @@ TableCell* GrowRtfTableCells(RtfReader* r, size_t index, int count) {
             if (FinishLevelTable(r, index, false)) return nullptr;
     }
     RtfTableLevel& level = b->levels[index];
-    if (!level.table) {
-        level.table = NewTable(doc, 0, 0);
-        if (!level.table) return nullptr;
-        level.rowCapacity = 0;
-        level.cellsMade = 0;
-    }
+    if (!level.table && CreateRtfTable(r, index)) return nullptr;
     Table* table = level.table;
     if (table->rowCount == level.rowCapacity) {
         const int capacity = level.rowCapacity ? level.rowCapacity * 2 : 8;
@@ -210,7 +219,7 @@ TableCell* GrowRtfTableCells(RtfReader* r, size_t index, int count) {
 // Files the row just read into the level's table with the row's and its
 // cells' properties.
 
-int ApplyRtfRowProperties(RtfReader* r, size_t index, const RtfCellDefinition* definitions, int definitionCount) {
+int ApplyRtfRowProperties(RtfReader* r, size_t index, int definitionCount) {
     Document* doc = r->document;
     RtfTableBuilder* b = Builder(r);
     const int count = b->levels[index].cells.empty() ? 1 : int(b->levels[index].cells.size());
@@ -229,6 +238,7 @@ int ApplyRtfRowProperties(RtfReader* r, size_t index, const RtfCellDefinition* d
     if (t.rowFlags & kRowHeading) tr.flags |= kRowHeading;
     if (!(t.rowFlags & kRowKeptBit)) tr.flags |= kRowMayBreak;
     int x = t.rowLeft;
+    level.rowWidthSum = 0;
     for (int ci = 0; ci < count; ++ci) {
         TableCell& cell = cells[ci];
         RtfBuiltCell built = ci < int(level.cells.size()) ? level.cells[ci] : RtfBuiltCell();
@@ -240,9 +250,10 @@ int ApplyRtfRowProperties(RtfReader* r, size_t index, const RtfCellDefinition* d
         cell.story = story;
         cell.flags = kCellHoldsStory;
         cell.link = -1;
-        const RtfCellDefinition* d = ci < definitionCount ? &definitions[ci] : nullptr;
-        int width = definitionCount == 0 ? kCellWidthWithoutRowDefinition : d ? d->right - x : 0;
+        const RtfCellDefinition* d = ci < definitionCount ? &t.cells[ci] : nullptr;
+        int width = definitionCount == 0 ? kCellWidthWithoutRowDefinition : d ? t.cellWidths[ci] : 0;
         if (width < 1) width = kCellWidthWithoutBoundary;
+        if (width > 0x7FFF) width = 0x7FFF;
         if (d && (d->cellFlags & 0x1)) {
             cell.flags |= kCellMergeOrigin;
             cell.link = int16_t(ci);
@@ -257,13 +268,15 @@ int ApplyRtfRowProperties(RtfReader* r, size_t index, const RtfCellDefinition* d
         cell.x = int16_t(x);
         cell.width = int16_t(width);
         cell.preferredWidth = cell.width;
-        if (d && d->percentWidth && d->preferredWidth > 0) {
+        const int32_t preferred = t.cellPreferredWidths[ci];
+        if (d && (d->cellFlags & 0x4) && preferred > 0) {
             cell.options = uint16_t((cell.options & ~kCellWidthModeMask) | kCellWidthRelative);
-            cell.preferredWidth = int16_t(d->preferredWidth);
+            cell.preferredWidth = int16_t(preferred > 0x7FFF ? 0x7FFF : preferred);
         }
         x += width;
+        level.rowWidthSum += width;
     }
-    if (x > table->totalWidth) table->totalWidth = x;
+    if (t.rowLeft + level.rowWidthSum > table->totalWidth) table->totalWidth = t.rowLeft + level.rowWidthSum;
     level.cells.clear();
     level.cellNumber = 0;
     return 0;
@@ -294,14 +307,34 @@ RtfBuiltCell& CurrentCell(RtfTableLevel& level) {
     return level.cells[size_t(level.cellNumber)];
 }
 
+// The record of the level's current cell with its story, made when the
+// cell's first paragraph or nested table arrives; null without memory.
+RtfBuiltCell* SetUpRtfCell(RtfReader* r, size_t index) {
+    RtfTableLevel& level = Builder(r)->levels[index];
+    RtfBuiltCell& cell = CurrentCell(level);
+    if (!cell.story) cell.story = NewCellStory(r->document);
+    if (!cell.story) return nullptr;
+    level.pendingCell = 0;
+    return &cell;
+}
+
+// A table one level deeper than those open.
+void BeginRtfNestedTable(RtfReader* r) {
+    RtfTableBuilder* b = Builder(r);
+    b->levels.emplace_back();
+    b->levels.back().pendingCell = 1;
+}
+
 // Ends the level's table: its merges are linked and its object anchored in
 // the story around it (the outer story, or the open cell one level out).
 // A row left open by the file is filed first when asked.
+int InsertRtfNestedTable(RtfReader* r, size_t outer);
+
 int FinishLevelTable(RtfReader* r, size_t index, bool fileOpenRow) {
     RtfTableBuilder* b = Builder(r);
     if (fileOpenRow && !b->levels[index].cells.empty()) {
         const bool own = int(index) + 1 == (r->table.stateLevel > 0 ? r->table.stateLevel : 1);
-        if (ApplyRtfRowProperties(r, index, r->table.cells, own ? r->table.cellCount : 0)) return 1;
+        if (ApplyRtfRowProperties(r, index, own ? r->table.rowCellCount : 0)) return 1;
     }
     RtfTableLevel& level = b->levels[index];
     Table* table = level.table;
@@ -324,14 +357,24 @@ int FinishLevelTable(RtfReader* r, size_t index, bool fileOpenRow) {
         Paragraph** hint = story == &r->document->body ? &r->lastBodyParagraph : &b->outerLast;
         return AnchorTable(r, object, story, hint);
     }
-    RtfBuiltCell& cell = CurrentCell(b->levels[index - 1]);
-    if (!cell.story) cell.story = NewCellStory(r->document);
-    if (!cell.story) return 1;
-    return AnchorTable(r, object, cell.story, &cell.last);
+    r->table.pendingTable = object;
+    return InsertRtfNestedTable(r, index - 1);
 }
 
-// Closes the tables nested deeper than `n` into the cells around them.
-int CloseLevelsAbove(RtfReader* r, int n) {
+// The finished nested table waiting in `pendingTable` goes into the cell
+// being read at the level around it, as an object paragraph.
+int InsertRtfNestedTable(RtfReader* r, size_t outer) {
+    TableObject* object = r->table.pendingTable;
+    if (!object) return 0;
+    r->table.pendingTable = nullptr;
+    RtfBuiltCell* cell = SetUpRtfCell(r, outer);
+    if (!cell) return 1;
+    return AnchorTable(r, object, cell->story, &cell->last);
+}
+
+// Ends the tables nested deeper than `n`: each goes into the cell around
+// it, whose table continues.
+int CloseRtfNestedTable(RtfReader* r, int n) {
     RtfTableBuilder* b = Builder(r);
     while (int(b->levels.size()) > n) {
         const size_t index = b->levels.size() - 1;
@@ -341,6 +384,7 @@ int CloseLevelsAbove(RtfReader* r, int n) {
         b->levels.pop_back();
         if (result) return 1;
     }
+    if (n <= 1) r->table.nestedRow = 0;
     return 0;
 }
 
@@ -351,7 +395,7 @@ int RtfTableOpen(RtfReader* r) { return r->table.builder && !r->table.builder->l
 Story* BeginRtfCellStory(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);
-    if (CloseLevelsAbove(r, n)) return nullptr;
+    if (CloseRtfNestedTable(r, n)) return nullptr;
     if (b->levels.empty()) {
         // The table stands in the story of the destination that holds it.
         const uint16_t kind = r->groupState->destination;
@@ -367,10 +411,9 @@ Story* BeginRtfCellStory(RtfReader* r) {
         }
         if (!b->outerStory) b->outerStory = &r->document->body;
     }
-    while (int(b->levels.size()) < n) b->levels.emplace_back();
-    RtfBuiltCell& cell = CurrentCell(b->levels[size_t(n - 1)]);
-    if (!cell.story) cell.story = NewCellStory(r->document);
-    return cell.story;
+    while (int(b->levels.size()) < n) BeginRtfNestedTable(r);
+    RtfBuiltCell* cell = SetUpRtfCell(r, size_t(n - 1));
+    return cell ? cell->story : nullptr;
 }
 
 void GetRtfTableCellPosition(RtfReader* r, int* row, int* cell) {
@@ -386,11 +429,12 @@ int EndRtfCell(RtfReader* r) {
     if (!CommitRtfParagraph(r)) return 1;
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);
-    if (CloseLevelsAbove(r, n)) return 1;
-    while (int(b->levels.size()) < n) b->levels.emplace_back();
+    if (CloseRtfNestedTable(r, n)) return 1;
+    while (int(b->levels.size()) < n) BeginRtfNestedTable(r);
     RtfTableLevel& level = b->levels[size_t(n - 1)];
     CurrentCell(level);
     if (level.cellNumber < kRtfMaxCells - 1) ++level.cellNumber;
+    level.pendingCell = 2;
     return 0;
 }
 
@@ -398,16 +442,19 @@ int EndRtfRow(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);
     if (SelectRtfTableLevel(r)) return 1;
-    if (CloseLevelsAbove(r, n)) return 1;
+    if (CloseRtfNestedTable(r, n)) return 1;
     if (int(b->levels.size()) < n) return 0;  // a row end without cells
     // Text after the last cell mark belongs to no cell: it is dropped.
     r->textLength = r->groupState->destinationStart;
-    return ApplyRtfRowProperties(r, size_t(n - 1), r->table.cells, r->table.cellCount);
+    if (ApplyRtfRowProperties(r, size_t(n - 1), r->table.rowCellCount)) return 1;
+    b->levels[size_t(n - 1)].pendingCell = 2;
+    if (n > 1) r->table.nestedRow = 0;
+    return 0;
 }
 
 int EndRtfTable(RtfReader* r) {
     if (!r->table.builder) return 0;
-    int result = CloseLevelsAbove(r, 0);
+    int result = CloseRtfNestedTable(r, 0);
     FreeSavedTableStates(r);
     delete r->table.builder;
     r->table.builder = nullptr;
@@ -423,7 +470,7 @@ void FreeRtfTables(RtfReader* r) {
 }
 
 void ResetRtfRowDefinition(RtfReader* r) {
-    r->table.cellCount = 0;
+    r->table.rowCellCount = 0;
     std::memset(r->table.cells, 0, sizeof r->table.cells);
     for (RtfCellDefinition& c : r->table.cells) InitObjectFormat(&c.format);
     r->table.rowLeft = 0;
@@ -438,8 +485,10 @@ namespace {
 
 // The fields of a row definition (not the tables being built).
 void CopyRowDefinition(RtfTableState* to, const RtfTableState& from) {
-    to->cellCount = from.cellCount;
+    to->rowCellCount = from.rowCellCount;
     std::memcpy(to->cells, from.cells, sizeof to->cells);
+    std::memcpy(to->cellWidths, from.cellWidths, sizeof to->cellWidths);
+    std::memcpy(to->cellPreferredWidths, from.cellPreferredWidths, sizeof to->cellPreferredWidths);
     to->rowLeft = from.rowLeft;
     to->rowGap = from.rowGap;
     to->rowHeight = from.rowHeight;

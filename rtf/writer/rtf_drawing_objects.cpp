@@ -110,12 +110,12 @@ int KindWord(const DrawObject* object, int32_t type) {
     return 0;
 }
 
-bool CanWrite(const DrawObject* object, int depth) {
+bool CanWriteRtfDrawingObject(const DrawObject* object, int depth) {
     if (depth > kMaxDepth) return false;
     if (const GroupObject* group = AsGroupObject(object)) {
         if (group->MemberCount() == 0) return false;
         for (int i = 0; i < group->MemberCount(); ++i)
-            if (!CanWrite(group->Member(i), depth + 1)) return false;
+            if (!CanWriteRtfDrawingObject(group->Member(i), depth + 1)) return false;
         return true;
     }
     if (TextOf(object)) return true;
@@ -203,7 +203,7 @@ int WriteTextBox(RtfWriter* w, const DrawObject* object, Story* story) {
     return failed || CloseRtfGroup(w);
 }
 
-int WritePrimitive(RtfWriter* w, DrawObject* object, const TwipRect* parent, const TwipRect& own, int depth);
+int WriteRtfDrawingObject(RtfWriter* w, DrawObject* object, const TwipRect* parent, const TwipRect& own, int depth);
 
 TwipRect ChildRect(const DrawObject* child, const TwipRect& parent) {
     const double pw = parent.right - parent.left, ph = parent.bottom - parent.top;
@@ -211,7 +211,7 @@ TwipRect ChildRect(const DrawObject* child, const TwipRect& parent) {
     return {RoundHalfAway(pw * a.left), RoundHalfAway(ph * a.top), RoundHalfAway(pw * a.right), RoundHalfAway(ph * a.bottom)};
 }
 
-int WritePrimitive(RtfWriter* w, DrawObject* object, const TwipRect* parent, const TwipRect& own, int depth) {
+int WriteRtfDrawingObject(RtfWriter* w, DrawObject* object, const TwipRect* parent, const TwipRect& own, int depth) {
     if (depth > kMaxDepth) return 0;
     const TwipRect r = parent ? ChildRect(object, *parent) : own;
     const int32_t type = object->GetTypeCode();
@@ -226,7 +226,7 @@ int WritePrimitive(RtfWriter* w, DrawObject* object, const TwipRect* parent, con
         const TwipRect space = {0, 0, r.right - r.left, r.bottom - r.top};
         if (WriteRtfWordValue(w, kDpcount, group->MemberCount() + 1)) return 1;
         for (int i = 0; i < group->MemberCount(); ++i)
-            if (DrawObject* member = group->Member(i); member && WritePrimitive(w, member, &space, space, depth + 1)) return 1;
+            if (DrawObject* member = group->Member(i); member && WriteRtfDrawingObject(w, member, &space, space, depth + 1)) return 1;
         return WriteRtfWord(w, kDpendgroup);
     }
     const Shape* shape = AsShape(object);
@@ -260,7 +260,7 @@ int WritePrimitive(RtfWriter* w, DrawObject* object, const TwipRect* parent, con
         PictureFrameObject* frame = AsPictureFrame(object);
         if (!frame) return WriteTextBox(w, object, nullptr);
         if (WriteRtfWordValue(w, kDptxbxmar, 0) || OpenRtfGroup(w) || WriteRtfWord(w, kDptxbxtext) ||
-            WriteRtfPictureFrame(w, frame) || WriteRtfWord(w, kPar))
+            WriteRtfPictureFrame(w, frame, 2) || WriteRtfWord(w, kPar))
             return 1;
         return CloseRtfGroup(w);
     }
@@ -269,7 +269,7 @@ int WritePrimitive(RtfWriter* w, DrawObject* object, const TwipRect* parent, con
 }
 
 // One top-level object as a drawing-object group.
-int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
+int WriteRtfDrawingObjectGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
     const InlineObject* host = object->hostItem;
     const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
     const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
@@ -285,12 +285,12 @@ int WriteDrawingGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
     if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kDo) || WriteRtfWord(w, hWord) ||
         WriteRtfWord(w, vWord) || WriteRtfWordValue(w, kDodhgt, z + (body ? 4096 : 0) + (inFront ? 8192 : 0)))
         return 1;
-    return WritePrimitive(w, object, nullptr, own, 0) || CloseRtfGroup(w);
+    return WriteRtfDrawingObject(w, object, nullptr, own, 0) || CloseRtfGroup(w);
 }
 
 // One property pair: the name from the shape-property list, the value as
 // decimal text or, with `picture`, as a picture group.
-int WriteShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter* picture, const wchar_t* text = nullptr) {
+int WriteRtfShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter* picture, const wchar_t* text = nullptr) {
     if (!w->shapeWordBlock) {
         int count = 0;
         w->shapeWordBlock = LoadLanguageStringList(kShapeWordList, &count);
@@ -418,23 +418,28 @@ const ValueRule kValueRules[] = {
 };
 
 // A text value: every backslash goes out as the escape of a backslash.
-int WriteTextProperty(RtfWriter* w, int name, const WideTextHolder& text) {
-    if (!text.GetLength()) return 0;
+std::wstring EscapeRtfBackslashes(const wchar_t* text) {
     std::wstring value;
-    for (const wchar_t* p = text.GetText(); *p; ++p) {
+    for (const wchar_t* p = text; *p; ++p) {
         value += *p;
         if (*p == L'\\') value += L"'5c";
     }
-    return WriteShapeProperty(w, name, 0, nullptr, value.c_str());
+    return value;
+}
+
+int WriteTextProperty(RtfWriter* w, int name, const WideTextHolder& text) {
+    if (!text.GetLength()) return 0;
+    return WriteRtfShapeProperty(w, name, 0, nullptr, EscapeRtfBackslashes(text.GetText()).c_str());
 }
 
 // An array value: element size, count and the elements (points of a
-// vertex list of 16-bit points widened to 32 bits).
-int WriteArrayProperty(RtfWriter* w, int name, const ComplexArray& array, bool widenPoints) {
-    if (!array.data || array.count == 0) return 0;
+// vertex list of 16-bit points widened to 32 bits); empty when the array
+// cannot be written.
+std::wstring FormatShapePropertyArray(const ComplexArray& array, bool widenPoints) {
+    if (!array.data || array.count == 0) return std::wstring();
     const int stored = array.elementSize;
     const int size = widenPoints && stored == 4 ? 8 : stored;
-    if (size != 2 && size != 4 && size != 8) return 0;
+    if (size != 2 && size != 4 && size != 8) return std::wstring();
     std::wstring value = std::to_wstring(size) + L";" + std::to_wstring(array.count);
     for (int i = 0; i < array.count; ++i) {
         const uint8_t* e = array.GetElement(i);
@@ -446,22 +451,29 @@ int WriteArrayProperty(RtfWriter* w, int name, const ComplexArray& array, bool w
         else
             value += L";(" + std::to_wstring(int16_t(LoadU16(e))) + L"," + std::to_wstring(int16_t(LoadU16(e + 2))) + L")";
     }
-    return WriteShapeProperty(w, name, 0, nullptr, value.c_str());
+    return value;
+}
+
+int WriteArrayProperty(RtfWriter* w, int name, const ComplexArray& array, bool widenPoints) {
+    const std::wstring value = FormatShapePropertyArray(array, widenPoints);
+    return value.empty() ? 0 : WriteRtfShapeProperty(w, name, 0, nullptr, value.c_str());
 }
 
 // The properties of a shape that is no group, from the Office Drawing
 // mapping of the object: its type, every property that differs from its
 // default, its picture and its text.
-int WriteShapeContent(RtfWriter* w, DrawObject* object, int32_t width, int32_t height, bool child) {
+}  // namespace
+
+int WriteRtfShapeProperties(RtfWriter* w, DrawObject* object, int32_t width, int32_t height, int child, int withPicture) {
     ShapePropertySet set;
     BlipStore store;
     PictureFrameObject* frame = AsPictureFrame(object);
     if (frame && frame->picture) store.AddPicture(frame->picture, 0);
     ObjectToShapeProperties(&set, object, child ? kAnchorModeChild : kAnchorModeNone, &store);
-    if (WriteShapeProperty(w, kPropShapeType, set.spt, nullptr)) return 1;
+    if (WriteRtfShapeProperty(w, kPropShapeType, set.spt, nullptr)) return 1;
     for (int i = 0; i < 10; ++i)
         if (const OptionalValue* slot = set.Slot(prop::adjustValue0 + i); slot && slot->present)
-            if (WriteShapeProperty(w, kPropAdjust0 + i, slot->value, nullptr)) return 1;
+            if (WriteRtfShapeProperty(w, kPropAdjust0 + i, slot->value, nullptr)) return 1;
     for (const ValueRule& v : kValueRules) {
         const int32_t value = v.isFlag ? set.Flag(v.id).value : set.Value(v.id);
         bool write = false;
@@ -474,7 +486,7 @@ int WriteShapeContent(RtfWriter* w, DrawObject* object, int32_t width, int32_t h
         case Rule::FalseZero: write = value == 0, out = 0; break;
         case Rule::FilledOrLined: write = value == 0 || set.spt == 75, out = value ? 1 : 0; break;
         }
-        if (write && WriteShapeProperty(w, v.index - 1, out, nullptr)) return 1;
+        if (write && WriteRtfShapeProperty(w, v.index - 1, out, nullptr)) return 1;
     }
     if (WriteTextProperty(w, kPropName, set.name) || WriteTextProperty(w, kPropGtextUnicode, set.gtextUnicode) ||
         WriteTextProperty(w, kPropGtextFont, set.gtextFontName) || WriteTextProperty(w, kPropPibName, set.pictureName) ||
@@ -484,13 +496,13 @@ int WriteShapeContent(RtfWriter* w, DrawObject* object, int32_t width, int32_t h
         WriteArrayProperty(w, kPropArcInfo, set.arcInfo, false) ||
         WriteArrayProperty(w, kPropFillShadeColors, set.fillShadeColors, false))
         return 1;
-    const int32_t pib = set.Value(prop::pib);
+    const int32_t pib = withPicture ? set.Value(prop::pib) : 0;
     if (PictureRecord* picture = pib > 0 ? store.GetPicture(pib - 1) : nullptr) {
         MemoryWriter sink;
         WriteRtfPictureGroup(w, picture, width, height, &sink, 1, 0, nullptr, 1);
-        if (WriteShapeProperty(w, kPropPib, 0, &sink)) return 1;
+        if (WriteRtfShapeProperty(w, kPropPib, 0, &sink)) return 1;
     }
-    if (Story* text = TextOf(object)) {
+    if (Story* text = withPicture ? TextOf(object) : nullptr) {
         // The text of the shape, its formats written afresh.
         const int savedTable = w->inTable;
         w->inTable = 0;
@@ -500,11 +512,13 @@ int WriteShapeContent(RtfWriter* w, DrawObject* object, int32_t width, int32_t h
     return 0;
 }
 
+namespace {
+
 // One shape or shape group. A top-level one (parent null) carries its
 // place, order and wrapping in words and its alignment in properties, and
 // the drawing-object form as its result; a member carries its place in
 // the enclosing group's space (twips of the group's size) instead.
-int WriteShapeGroupOf(RtfWriter* w, DrawObject* object, const TwipRect* parent, int32_t z, bool body, int depth) {
+int WriteRtfShape(RtfWriter* w, DrawObject* object, const TwipRect* parent, int32_t z, bool body, int depth) {
     if (depth > kMaxDepth) return 0;
     GroupObject* group = AsGroupObject(object);
     const InlineObject* host = object->hostItem;
@@ -538,14 +552,14 @@ int WriteShapeGroupOf(RtfWriter* w, DrawObject* object, const TwipRect* parent, 
     }
     if (WriteRtfWordValue(w, kShplid, ++w->shapeIdCounter)) return 1;
     const int32_t width = own.right - own.left, height = own.bottom - own.top;
-    if (group && (WriteShapeProperty(w, kPropGroupLeft, 0, nullptr) || WriteShapeProperty(w, kPropGroupTop, 0, nullptr) ||
-                  WriteShapeProperty(w, kPropGroupRight, width, nullptr) ||
-                  WriteShapeProperty(w, kPropGroupBottom, height, nullptr)))
+    if (group && (WriteRtfShapeProperty(w, kPropGroupLeft, 0, nullptr) || WriteRtfShapeProperty(w, kPropGroupTop, 0, nullptr) ||
+                  WriteRtfShapeProperty(w, kPropGroupRight, width, nullptr) ||
+                  WriteRtfShapeProperty(w, kPropGroupBottom, height, nullptr)))
         return 1;
     if (parent) {
-        if (WriteShapeProperty(w, kPropRelLeft, own.left, nullptr) || WriteShapeProperty(w, kPropRelTop, own.top, nullptr) ||
-            WriteShapeProperty(w, kPropRelRight, own.right, nullptr) ||
-            WriteShapeProperty(w, kPropRelBottom, own.bottom, nullptr))
+        if (WriteRtfShapeProperty(w, kPropRelLeft, own.left, nullptr) || WriteRtfShapeProperty(w, kPropRelTop, own.top, nullptr) ||
+            WriteRtfShapeProperty(w, kPropRelRight, own.right, nullptr) ||
+            WriteRtfShapeProperty(w, kPropRelBottom, own.bottom, nullptr))
             return 1;
     } else {
         // Aligned places (left, centre, right, inside, outside) or an offset
@@ -553,29 +567,30 @@ int WriteShapeGroupOf(RtfWriter* w, DrawObject* object, const TwipRect* parent, 
         // paragraph 2, character 3.
         auto position = [](int32_t a) { return a == 2 ? 2 : a == 3 ? 3 : a == 4 ? 4 : a == 5 ? 5 : 0; };
         const int32_t hRef = host->horizontalSpec[1], vRef = host->verticalSpec[1];
-        if (WriteShapeProperty(w, kPropPosh, position(host->horizontalSpec[0]), nullptr) ||
-            WriteShapeProperty(w, kPropPosrelh, hRef == 1 ? 0 : hRef == 0 ? 1 : hRef == 2 ? 2 : 3, nullptr) ||
-            WriteShapeProperty(w, kPropPosv, position(host->verticalSpec[0]), nullptr) ||
-            WriteShapeProperty(w, kPropPosrelv, vRef == 1 ? 0 : vRef == 0 ? 1 : 2, nullptr))
+        if (WriteRtfShapeProperty(w, kPropPosh, position(host->horizontalSpec[0]), nullptr) ||
+            WriteRtfShapeProperty(w, kPropPosrelh, hRef == 1 ? 0 : hRef == 0 ? 1 : hRef == 2 ? 2 : 3, nullptr) ||
+            WriteRtfShapeProperty(w, kPropPosv, position(host->verticalSpec[0]), nullptr) ||
+            WriteRtfShapeProperty(w, kPropPosrelv, vRef == 1 ? 0 : vRef == 0 ? 1 : 2, nullptr))
             return 1;
     }
     // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
     if (object->geometry.rotation != 0 &&
-        WriteShapeProperty(w, parent ? kPropRelRotation : kPropRotation,
+        WriteRtfShapeProperty(w, parent ? kPropRelRotation : kPropRotation,
                            DoubleToFixed(-object->geometry.rotation * 180 / 3.14159265359), nullptr))
         return 1;
-    if (object->geometry.flipHorizontal && WriteShapeProperty(w, parent ? kPropRelFlipH : kPropFlipH, 1, nullptr)) return 1;
-    if (object->geometry.flipVertical && WriteShapeProperty(w, parent ? kPropRelFlipV : kPropFlipV, 1, nullptr)) return 1;
+    if (object->geometry.flipHorizontal && WriteRtfShapeProperty(w, parent ? kPropRelFlipH : kPropFlipH, 1, nullptr)) return 1;
+    if (object->geometry.flipVertical && WriteRtfShapeProperty(w, parent ? kPropRelFlipV : kPropFlipV, 1, nullptr)) return 1;
     if (group) {
         const TwipRect space = {0, 0, width, height};
         for (int i = 0; i < group->MemberCount(); ++i)
-            if (WriteShapeGroupOf(w, group->Member(i), &space, z, body, depth + 1)) return 1;
-    } else if (WriteShapeContent(w, object, MulDivRound(width, 1200, 1440), MulDivRound(height, 1200, 1440), parent != nullptr)) {
+            if (WriteRtfShape(w, group->Member(i), &space, z, body, depth + 1)) return 1;
+    } else if (WriteRtfShapeProperties(w, object, MulDivRound(width, 1200, 1440), MulDivRound(height, 1200, 1440), parent != nullptr,
+                                       1)) {
         return 1;
     }
     if (CloseRtfGroup(w)) return 1;
-    if (!parent && CanWrite(object, 0)) {
-        if (OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteDrawingGroup(w, object, z, body) || CloseRtfGroup(w)) return 1;
+    if (!parent && CanWriteRtfDrawingObject(object, 0)) {
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteRtfDrawingObjectGroup(w, object, z, body) || CloseRtfGroup(w)) return 1;
     }
     return CloseRtfGroup(w);
 }
@@ -598,7 +613,7 @@ bool AnchoredInHeaderFooter(const RtfWriter* w, const DrawObject* object) {
 
 }  // namespace
 
-int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
+int WriteRtfAnchoredShapes(RtfWriter* w, int paragraph, int last) {
     Document* doc = w->document;
     const bool body = w->currentStory == w->bodyStory;
     DrawingPage* page = nullptr;
@@ -615,10 +630,10 @@ int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last) {
         const int anchor = std::max(object->hostItem->placementParagraph, 0);
         if (last ? anchor < paragraph : anchor != paragraph) continue;
         const bool shape = WritableAsShape(object, 0);
-        if (!shape && !CanWrite(object, 0)) continue;
+        if (!shape && !CanWriteRtfDrawingObject(object, 0)) continue;
         object->AddRef();
         // The last object of the page is the topmost and takes the highest order.
-        const int failed = shape ? WriteShapeGroupOf(w, object, nullptr, i, body, 0) : WriteDrawingGroup(w, object, i, body);
+        const int failed = shape ? WriteRtfShape(w, object, nullptr, i, body, 0) : WriteRtfDrawingObjectGroup(w, object, i, body);
         object->Release();
         if (failed) return 1;
     }

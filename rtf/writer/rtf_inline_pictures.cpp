@@ -1,14 +1,17 @@
 // Drawings that sit in the text like a character: a picture frame is
-// written as its picture (or, when the document only links the file, as
-// the field that includes it), in the Pocket Word form as raw bitmap bytes.
-// The shape-picture form with the frame's shape properties waits for the
-// shape-property writer; until then the plain picture group, which every
-// reader shows, stands for it.
+// written as its shape picture with the frame's properties and, for readers
+// without shapes, as a metafile (or, when the document only links the
+// file, as the field that includes it); an OLE frame as an object group
+// with its data and its pictures; in the Pocket Word form a picture as raw
+// bitmap bytes.
 #include <string>
 
+#include "base/byte_order.h"
 #include "base/int_math.h"
 #include "base/memory_stream.h"
 #include "docstruct/inline_object.h"
+#include "drawing/objects/ole_frame.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "layout/view_device_contexts.h"
@@ -19,6 +22,26 @@
 namespace {
 
 constexpr int kIncludePictureWord = 4;  // field word of list 15016
+// Words of list 15015.
+enum : int {
+    kStarWord = 0,
+    kNonshppictWord = 400,
+    kObjautlinkWord = 406,
+    kObjclassWord = 407,
+    kObjdataWord = 408,
+    kObjectWord = 409,
+    kObjembWord = 410,
+    kObjhWord = 411,
+    kObjlinkWord = 412,
+    kObjscalexWord = 413,
+    kObjscaleyWord = 414,
+    kObjwWord = 415,
+    kPicpropWord = 452,
+    kPictWord = 456,
+    kResultWord = 538,
+    kShplidWord = 592,
+    kShppictWord = 594,
+};
 
 // The sink's UTF-16 text put into the file as it was formatted.
 // A linked file as the instruction of an including field: the path quoted
@@ -44,8 +67,10 @@ int WriteRtfSinkText(RtfWriter* w, const MemoryWriter& sink) {
     return WriteRtfPreparedText(w, reinterpret_cast<const uint16_t*>(data), sink.GetSize() / 2);
 }
 
-int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame) {
-    if (!frame->kept && frame->sourceName.GetLength()) return WriteLinkedPictureField(w, frame->sourceName.GetText());
+int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame, int asShape) {
+    const bool linked = !frame->kept && frame->sourceName.GetLength();
+    // A linked picture is its field alone: a shape would hold a second copy.
+    if (linked) return asShape == 1 ? 0 : WriteLinkedPictureField(w, frame->sourceName.GetText());
     PictureRecord* picture = frame->picture;
     if (!picture) return 0;
     const int32_t width = frame->bounds.right - frame->bounds.left, height = frame->bounds.bottom - frame->bounds.top;
@@ -66,13 +91,95 @@ int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame) {
         for (int32_t i = 0; data && i + 1 < sink.GetSize(); i += 2) WriteRtfRawByte(w, data[i]);
         return w->writeFailed;
     }
-    WriteRtfPictureGroup(w, picture, width, height, &sink, 1, 1, crop, 1);
-    return WriteRtfSinkText(w, sink);
+    if (asShape == 2) {
+        WriteRtfPictureGroup(w, picture, width, height, &sink, 1, 1, crop, 1);
+        return WriteRtfSinkText(w, sink);
+    }
+    if (asShape == 1) {
+        // The picture with the frame's shape properties, for readers of shapes.
+        WriteRtfPictureGroup(w, picture, width, height, &sink, 0, 1, crop, 1);
+        if (sink.GetSize() < 2) return 0;
+        // Shape identifiers count from 1025, as writers of the format do.
+        if (w->shapeIdCounter < 1024) w->shapeIdCounter = 1024;
+        if (OpenRtfGroup(w) || WriteRtfControlWord(w, kStarWord, 0, 0) || WriteRtfControlWord(w, kShppictWord, 0, 0) ||
+            OpenRtfGroup(w) || WriteRtfControlWord(w, kPictWord, 0, 0) || OpenRtfGroup(w) ||
+            WriteRtfControlWord(w, kStarWord, 0, 0) || WriteRtfControlWord(w, kPicpropWord, 0, 0) ||
+            WriteRtfControlWord(w, kShplidWord, 1, ++w->shapeIdCounter) ||
+            WriteRtfShapeProperties(w, frame, width, height, 0, 0) || CloseRtfGroup(w) || WriteRtfSinkText(w, sink) ||
+            CloseRtfGroup(w) || CloseRtfGroup(w))
+            return 1;
+        return 0;
+    }
+    // A metafile for readers without shapes.
+    PictureRecord* fallback = MakeWmfFallbackPicture(picture);
+    if (!fallback) return 0;
+    WriteRtfPictureGroup(w, fallback, width, height, &sink, 1, 1, crop, 1);
+    if (fallback != picture) DestroyPictureRecord(fallback);
+    if (sink.GetSize() < 2) return 0;
+    return OpenRtfGroup(w) || WriteRtfControlWord(w, kNonshppictWord, 0, 0) || WriteRtfSinkText(w, sink) ||
+           CloseRtfGroup(w);
+}
+
+int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int resultAsShape) {
+    OleFrameObject* frame = AsOleFrame(object);
+    if (!frame) return 0;
+    const int32_t width = frame->bounds.right - frame->bounds.left, height = frame->bounds.bottom - frame->bounds.top;
+    if (OpenRtfGroup(w) || WriteRtfControlWord(w, kObjectWord, 0, 0)) return 1;
+    static const int kKindWords[3] = {kObjembWord, kObjlinkWord, kObjautlinkWord};
+    const int kind = frame->GetOleKind();
+    if (kind >= 0 && kind <= 2 && WriteRtfControlWord(w, kKindWords[kind], 0, 0)) return 1;
+    // The object's own size; the frame shows it scaled.
+    int32_t extentWidth = 0, extentHeight = 0;
+    if (frame->item) frame->GetDefaultSize(&extentWidth, &extentHeight);
+    if (extentWidth <= 0 || extentHeight <= 0) extentWidth = width, extentHeight = height;
+    if (extentWidth > 0 && width != extentWidth && WriteRtfControlWord(w, kObjscalexWord, 1, MulDivRound(100, width, extentWidth)))
+        return 1;
+    if (extentHeight > 0 && height != extentHeight &&
+        WriteRtfControlWord(w, kObjscaleyWord, 1, MulDivRound(100, height, extentHeight)))
+        return 1;
+    if (WriteRtfControlWord(w, kObjwWord, 1, MulDivRound(extentWidth, 1440, 1200)) ||
+        WriteRtfControlWord(w, kObjhWord, 1, MulDivRound(extentHeight, 1440, 1200)))
+        return 1;
+    // The data as OLE 1 records; their class name is the object's class.
+    MemoryWriter data;
+    if (frame->item && frame->container) WriteOleObjectData(&data, frame->container, frame->item, 0);
+    const uint8_t* bytes = nullptr;
+    data.GetData(&bytes, 0);
+    wchar_t className[257] = {};
+    if (bytes && data.GetSize() >= 12) {
+        const uint32_t length = LoadU32(bytes + 8);
+        for (uint32_t i = 0; i < length && i < 256 && 12 + i < uint32_t(data.GetSize()) && bytes[12 + i]; ++i)
+            className[i] = wchar_t(bytes[12 + i]);
+    }
+    if (className[0] && (OpenRtfGroup(w) || WriteRtfControlWord(w, kStarWord, 0, 0) ||
+                         WriteRtfControlWord(w, kObjclassWord, 0, 0) || WriteRtfText(w, className) || CloseRtfGroup(w)))
+        return 1;
+    if (OpenRtfGroup(w) || WriteRtfControlWord(w, kStarWord, 0, 0) || WriteRtfControlWord(w, kObjdataWord, 0, 0)) return 1;
+    if (bytes && data.GetSize() > 0) {
+        MemoryWriter hex;
+        WriteRtfHexData(bytes, data.GetSize(), &hex);
+        if (WriteRtfDelimiter(w) || WriteRtfSinkText(w, hex)) return 1;
+    }
+    if (CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfControlWord(w, kResultWord, 0, 0)) return 1;
+    if (bothResults) {
+        if (WriteRtfPictureFrame(w, frame, 1) || WriteRtfPictureFrame(w, frame, 0)) return 1;
+    } else if (WriteRtfPictureFrame(w, frame, resultAsShape ? 1 : 0)) {
+        return 1;
+    }
+    return CloseRtfGroup(w) || CloseRtfGroup(w);
 }
 
 int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object) {
     DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
-    if (!drawing || drawing->GetTypeCode() != kTypePictureFrame) return 0;  // drawn objects wait for their renderer
+    if (!drawing) return 0;
+    const int32_t type = drawing->GetTypeCode();
+    if (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast) {
+        if (w->mode == 2) return WriteRtfPictureFrame(w, AsPictureFrame(drawing), 0);
+        return WriteRtfOleObject(w, drawing, 1, 1);
+    }
+    if (type != kTypePictureFrame) return 0;  // drawn objects wait for their renderer
     PictureFrameObject* frame = AsPictureFrame(drawing);
-    return frame ? WriteRtfPictureFrame(w, frame) : 0;
+    if (!frame) return 0;
+    if (w->mode == 2) return WriteRtfPictureFrame(w, frame, 0);
+    return WriteRtfPictureFrame(w, frame, 1) || WriteRtfPictureFrame(w, frame, 0);
 }

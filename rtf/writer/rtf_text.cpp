@@ -167,7 +167,7 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     if (body && WriteRtfSectionChange(w, para->pageFormat, para->section)) return 1;
     if (!objectParagraph && WriteRtfParaFormat(w, para->paraFormat, para, 0)) return 1;
     if ((body || w->currentStory == w->objectStory) &&
-        WriteRtfAnchoredDrawings(w, w->bodyParagraphIndex, w->bodyParagraphLast))
+        WriteRtfAnchoredShapes(w, w->bodyParagraphIndex, w->bodyParagraphLast))
         return 1;
     if (UpdateRtfGeneratedFields(w, para->flags)) return 1;
     if (body && BuildRtfCommentIds(w)) return 1;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct Document;
+class DrawObject;
 struct FileObject;
 struct Paragraph;
 struct Story;
@@ -264,7 +265,7 @@ ObjectList* CopyObjectList(ObjectList* list, const ObjectList* source, int rever
 // The floating objects anchored at paragraph `paragraph` of the body or of
 // the header or footer being written (the last paragraph takes those
 // anchored past it too), each as a drawing-object group.
-int WriteRtfAnchoredDrawings(RtfWriter* w, int paragraph, int last);
+int WriteRtfAnchoredShapes(RtfWriter* w, int paragraph, int last);
 
 // Text.
 int WriteRtfTextList(RtfWriter* w, Story* story, int endWord);
@@ -309,7 +310,18 @@ int WriteRtfFormField(RtfWriter* w, int kind, const InlineObject* object);
 // Drawings in the text: picture frames as their pictures, or as the
 // field that includes a linked file.
 int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object);
-int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame);
+// The picture of a picture or OLE frame: with `asShape` 1 as the shape
+// picture with the frame's shape properties, 0 as the metafile picture for
+// readers without shapes (a linked picture as the field that includes
+// it), 2 as the plain picture group alone.
+int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame, int asShape);
+// An OLE frame as an object group: kind, size and scale, class, its data
+// as OLE 1 records in hexadecimal, and its picture as the result (both
+// forms with `bothResults`, else the form `resultAsShape` names).
+int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int resultAsShape);
+// Every property pair of a shape that is no group (rtf_drawing_objects.cpp);
+// without `withPicture` its picture and text are left out.
+int WriteRtfShapeProperties(RtfWriter* w, DrawObject* object, int32_t width, int32_t height, int child, int withPicture);
 
 // Tables and inline objects.
 int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item);

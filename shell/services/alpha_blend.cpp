@@ -1,21 +1,35 @@
 #include "shell/services/alpha_blend.h"
 
+#include "shell/services/application_record.h"
+
 namespace {
 
-using AlphaBlendProc = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
-
-AlphaBlendProc LoadAlphaBlend() {
-    static bool tried = false;
-    static AlphaBlendProc proc = nullptr;
-    if (!tried) {
-        tried = true;
-        if (HMODULE library = LoadLibraryW(L"msimg32.dll"))
-            proc = reinterpret_cast<AlphaBlendProc>(reinterpret_cast<void*>(GetProcAddress(library, "AlphaBlend")));
-    }
-    return proc;
-}
+bool gTried = false;
+AlphaBlendProc gProc = nullptr;
 
 }  // namespace
+
+AlphaBlendProc LoadAlphaBlend() {
+    if (!gTried) {
+        gTried = true;
+        if (HMODULE library = LoadLibraryW(L"msimg32.dll")) {
+            gProc = reinterpret_cast<AlphaBlendProc>(reinterpret_cast<void*>(GetProcAddress(library, "AlphaBlend")));
+            if (gProc)
+                App().alphaBlendLibrary = library;
+            else
+                FreeLibrary(library);
+        }
+    }
+    return gProc;
+}
+
+void ReleaseAlphaBlend() {
+    ApplicationRecord& app = App();
+    if (app.alphaBlendLibrary) FreeLibrary(app.alphaBlendLibrary);
+    app.alphaBlendLibrary = nullptr;
+    gProc = nullptr;
+    gTried = false;
+}
 
 int CallAlphaBlend(HDC target, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
                    BLENDFUNCTION blend) {

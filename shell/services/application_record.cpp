@@ -18,14 +18,33 @@ ApplicationRecord* CreateApplicationRecord(HINSTANCE instance) {
         if (!gApplicationRecord) return nullptr;
         std::memset(static_cast<void*>(gApplicationRecord), 0, sizeof(ApplicationRecord));
     }
-    gApplicationRecord->instance = instance;
-    gApplicationRecord->platformId = 2;
-    gApplicationRecord->waitForMessages = 1;
-    gApplicationRecord->frameEnabled = 1;
+    ApplicationRecord& app = *gApplicationRecord;
+    app.instance = instance;
+    app.platformId = 2;
+    app.waitForMessages = 1;
+    app.frameEnabled = 1;
+    if (!app.recentFileCount) app.recentFileCount = 4;
+    if (!app.workBlockA) app.workBlockA = AllocMem(kWorkBlockBytes);
+    if (!app.workBlockB) app.workBlockB = AllocMem(kWorkBlockBytes);
+    if (!app.workBlockA || !app.workBlockB) {
+        FreeApplicationRecord();
+        return nullptr;
+    }
+    std::memset(app.workBlockA, 0, kWorkBlockBytes);
+    std::memset(app.workBlockB, 0, kWorkBlockBytes);
     return gApplicationRecord;
 }
 
+void FreeWorkBlocks() {
+    ApplicationRecord& app = App();
+    FreeMem(app.workBlockA);
+    FreeMem(app.workBlockB);
+    app.workBlockA = app.workBlockB = nullptr;
+}
+
 void FreeApplicationRecord() {
+    if (!gApplicationRecord) return;
+    FreeWorkBlocks();
     FreeMem(gApplicationRecord);
     gApplicationRecord = nullptr;
 }

@@ -51,7 +51,7 @@ struct ApplicationRecord {
     int flatLook;
     UiThemeMetrics lookMetrics;
     // The cell devices of the UI bitmap and the bitmaps they replaced.
-    HDC uiImageDC;
+    HDC uiBitmapDC;
     HBITMAP uiImageReplaced;
     HDC uiMaskDC;
     HBITMAP uiMaskReplaced;
@@ -125,11 +125,14 @@ struct ApplicationRecord {
     const wchar_t* stripClassName;
     const wchar_t* childClassName;
     POINT stripPressPoint;   // screen coordinates of a press on a strip background
-    int stripPressed;        // the button is down on a strip background
-    int stripDragging;       // a strip drag loop runs
+    int stripButtonWord;     // the button is down on a strip background
+    int stripDragWord;       // a strip or a list control drags
     int stripsModified;      // tools.dat is to be written at exit
-    int stripCustomising;    // the strip customisation is running
+    // Bit 0 while the strips are customised, bit 4 while a button is dragged.
+    int stripCustomiseState;
     HWND stripFocusWindow;   // the active strip
+    int stripKeyboardFocus;  // the keyboard was moved into the strips
+    HWND lastDestroyedGuard;  // cleared when that window is destroyed
     HWND hotStripWindow;     // the strip whose item is hot
     int showToolTips;        // setting 18318: tooltips show for strip items
     uint16_t stripContextAll, stripContextAny;
@@ -145,13 +148,25 @@ struct ApplicationRecord {
     int recentFileCount;  // setting 18357 (at most 10)
     RecentFileState recentFileState;
     HWND toolTipWindow;  // the strips' tooltip popup
+    int option18363;         // setting 18363: TrueType precision of fonts
+    int pictureMemoryLimit;  // setting 18383: largest metafile raster, in pixels
+    // Setting 18384: a file name without extension gets ".doc", not ".qld".
+    int wordExtensionDefault;
+    HMODULE alphaBlendLibrary;  // MSIMG32.DLL once loaded
+    // Two scratch blocks of 1328 bytes that live as long as the record.
+    void* workBlockA;
+    void* workBlockB;
 };
+
+constexpr size_t kWorkBlockBytes = 1328;
 
 // The record lives from start-up to exit. Until CreateApplicationRecord
 // runs (and in tests that never call it), App() answers with a zero-filled
 // record of its own, so the services never see a null record.
 ApplicationRecord& App();
+// Fails (null) when the record or its work blocks cannot be allocated.
 ApplicationRecord* CreateApplicationRecord(HINSTANCE instance);
+void FreeWorkBlocks();
 void FreeApplicationRecord();
 
 // The window controls' settings of section 1012: off-screen drawing 18322

@@ -103,7 +103,7 @@ const wchar_t* const* GetUnitNames(int* count) {
     return static_cast<const wchar_t* const*>(g_unitNames);
 }
 
-int FormatFixed(int32_t value, int32_t divisor, int decimals, wchar_t* out, int capacity) {
+int FormatDecimal(int32_t value, int32_t divisor, int decimals, wchar_t* out, int capacity) {
     if (!out || capacity <= 0) return 0;
     if (divisor <= 0) divisor = 1;
     if (decimals < 0) decimals = 0;
@@ -134,7 +134,7 @@ int FormatMeasurement(int32_t value, int32_t divisor, int decimals, uint32_t uni
     const UnitEntry& unit = UnitFor(ResolveUnit(unitFlags));
     const int64_t shown = int64_t(value) * unit.showNumerator / unit.showDenominator;
     if (decimals < unit.minDecimals) decimals = unit.minDecimals;
-    int n = FormatFixed(int32_t(shown), divisor, decimals, out, capacity);
+    int n = FormatDecimal(int32_t(shown), divisor, decimals, out, capacity);
     int count = 0;
     const wchar_t* const* names = GetUnitNames(&count);
     if (names && unit.nameIndex < count && n + 1 < capacity) {

@@ -21,7 +21,7 @@ constexpr int kMeasureTextCapacity = 64;
 const wchar_t* const* GetUnitNames(int* count);
 
 // The texts are cut to the capacity; the length written.
-int FormatFixed(int32_t value, int32_t divisor, int decimals, wchar_t* out, int capacity);
+int FormatDecimal(int32_t value, int32_t divisor, int decimals, wchar_t* out, int capacity);
 int FormatMeasurement(int32_t value, int32_t divisor, int decimals, uint32_t unitFlags, wchar_t* out, int capacity);
 int ParseFixedText(const wchar_t* text, int32_t divisor, int16_t* value);
 // The unit code of the text (the typed unit when a name was found), 0 on

@@ -1,7 +1,7 @@
 // Reads a generated RTF file of about 10 MB holding a 10,000-row table
 // through the load dispatch and prints the reading speed and the peak
 // memory of the process; then the reading time of a font table of
-// 1,000,000 entries and of a stylesheet of 100,000 entries. Run by hand
+// up to 1,000,000 entries and of a stylesheet of up to 100,000 entries. Run by hand
 // under Wine; CTest never runs it.
 #include <windows.h>
 #include <psapi.h>
@@ -37,8 +37,18 @@ std::string MakeRtf(size_t target) {
     return s;
 }
 
-// Seconds to read the file through the load dispatch; the result in *result.
-double TimeLoad(const std::wstring& path, int32_t* result) {
+double ProcessCpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto seconds = [](const FILETIME& t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7; };
+    return seconds(kernel) + seconds(user);
+}
+
+// Seconds to read the file through the load dispatch; the result in
+// *result, the processor seconds the process spent meanwhile in *cpu (the
+// figure that other load on the machine changes least).
+double TimeLoad(const std::wstring& path, int32_t* result, double* cpu = nullptr) {
+    const double cpu0 = ProcessCpuSeconds();
     Document* doc = NewDocument(nullptr, 0);
     wchar_t buffer[261];
     wcsncpy(buffer, path.c_str(), 260);
@@ -48,6 +58,7 @@ double TimeLoad(const std::wstring& path, int32_t* result) {
     QueryPerformanceCounter(&t0);
     *result = LoadDocumentByType(doc, buffer, 0, 0);
     QueryPerformanceCounter(&t1);
+    if (cpu) *cpu = ProcessCpuSeconds() - cpu0;
     FreeDocument(doc);
     return double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
 }
@@ -68,9 +79,10 @@ void TimeTable(ScratchFolder& scratch, const char* what, const char* group, int 
     const std::wstring path = scratch.File(L"table.rtf");
     WriteBytes(path, rtf);
     int32_t result = 0;
-    const double seconds = TimeLoad(path, &result);
-    std::printf("%-15s %d entries, %.1f MB: %.2f s (result %d)\n", what, n, double(rtf.size()) / 1048576.0, seconds,
-                int(result));
+    double cpu = 0;
+    const double seconds = TimeLoad(path, &result, &cpu);
+    std::printf("%-15s %7d entries, %5.1f MB: %6.2f s (%6.2f s of processor), %.2f us an entry (result %d)\n", what,
+                n, double(rtf.size()) / 1048576.0, seconds, cpu, cpu * 1e6 / n, int(result));
 }
 
 }  // namespace
@@ -117,9 +129,13 @@ int wmain() {
                 double(before.PeakWorkingSetSize) / 1048576.0);
     FreeDocument(doc);
 
-    TimeTable(scratch, "font table", "fonttbl", 1000000,
-              [](int i) { return "{\\f" + std::to_string(i) + "\\fswiss Font" + std::to_string(i) + ";}"; });
-    TimeTable(scratch, "stylesheet", "stylesheet", 100000,
-              [](int i) { return "{\\s" + std::to_string(i) + " Style" + std::to_string(i) + ";}"; });
+    // Each table at a quarter, half and all of its size: the time an entry
+    // stays the same when reading is linear.
+    for (int n : {4000, 250000, 500000, 1000000})
+        TimeTable(scratch, "font table", "fonttbl", n,
+                  [](int i) { return "{\\f" + std::to_string(i) + "\\fswiss Font" + std::to_string(i) + ";}"; });
+    for (int n : {4000, 25000, 50000, 100000})
+        TimeTable(scratch, "stylesheet", "stylesheet", n,
+                  [](int i) { return "{\\s" + std::to_string(i) + " Style" + std::to_string(i) + ";}"; });
     return result == 1 ? 0 : 1;
 }

@@ -237,7 +237,7 @@ TEST_F(Framework, LooksFollowTheSettingAndTheThemeColourName) {
         EXPECT_EQ(App().themeColour, c.theme) << c.look;
         EXPECT_EQ(App().lookMetrics.thumbGripSize, c.gripSize) << c.look;
         EXPECT_EQ(App().flatLook, c.flat) << c.look;
-        EXPECT_TRUE(App().uiImageDC);
+        EXPECT_TRUE(App().uiBitmapDC);
     }
     // Without a stored look the theme colour name decides: 16 with one, 2 without.
     WriteSettingString(SettingId(1012), SettingId(18332), nullptr);

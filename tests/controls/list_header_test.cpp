@@ -95,7 +95,7 @@ TEST_F(ListHeader, ItemsTakeTheRestOfTheHeaderAndDialogUnits) {
     EXPECT_EQ(header->items[2].width, 251);
     HeaderItem units = Item(40, L"D", kHfShowText | kHfDialogUnits);
     host.Send(h, kLhInsertItem, 3, LPARAM(&units));
-    const int32_t base = int32_t(LOWORD(GetDialogBaseUnitsPacked()));
+    const int32_t base = int32_t(LOWORD(qlv::GetDialogBaseUnits()));
     EXPECT_EQ(header->items[3].width, MulDiv(40, base, 4));
     HeaderItem back = {};
     back.mask = kHiWidth;

@@ -135,3 +135,25 @@ TEST_F(ListTree, RowsShowLinesButtonsAndTheDefaultImages) {
     EXPECT_GT(coloured, 20);
     EXPECT_NE(l->treeImages[4], 0u);  // image 6001 of the image file
 }
+
+// "*" expands a whole subtree: the walk's function expands every item
+// with children or the folder flag, leaves stay as they are.
+TEST_F(ListTree, ExpandIfParentOpensEveryFolderOfTheSubtree) {
+    ControlHost host;
+    ListOwner owner;
+    ListBoxRecord* l = owner.Add(host, {10, 10, 250, 250}, kListTree);
+    ListItem* root = Insert(host, l, nullptr, L"root", kTreeFolder, 0);
+    ListItem* a = Insert(host, l, root, L"a", kTreeFolder, 0);
+    Insert(host, l, a, L"a1", kTreeImage, 0);
+    ListItem* b = Insert(host, l, a, L"b", kTreeFolder, 0);
+    Insert(host, l, b, L"b1", kTreeImage, 0);
+    Insert(host, l, nullptr, L"other", kTreeFolder, 0);
+    EXPECT_EQ(Shown(host, l), (std::vector<std::wstring>{L"root", L"other"}));
+    TreeWalkRequest walk = {root, listbox::ExpandIfParent, nullptr};
+    host.Send(l, kLbTreeWalk, 0, LPARAM(&walk));
+    EXPECT_EQ(Shown(host, l), (std::vector<std::wstring>{L"root", L"a", L"a1", L"b", L"b1", L"other"}));
+    // Deleting the middle folder takes its rows and leaves the rest linked.
+    EXPECT_EQ(host.Send(l, kLbTreeDelete, 0, LPARAM(b)), 1);
+    EXPECT_EQ(Shown(host, l), (std::vector<std::wstring>{L"root", L"a", L"a1", L"other"}));
+    EXPECT_EQ(l->count, 4);
+}

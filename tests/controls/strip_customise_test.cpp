@@ -245,7 +245,7 @@ TEST_F(StripCustomise, APickedUpButtonMovesToTheStripItIsDroppedOn) {
     PostMouseDrag(standard, centre(standard, 0), onScreen(standard, centre(standard, 1)));
     Pump();
     EXPECT_EQ(Items(standard), standardItems - 2);
-    EXPECT_EQ(App().stripCustomising, 0);
+    EXPECT_EQ(App().stripCustomiseState, 0);
 }
 
 TEST_F(StripCustomise, NoNewStripBeyondTwentyNine) {

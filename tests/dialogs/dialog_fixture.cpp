@@ -59,5 +59,5 @@ void DialogTest::TearDown() {
     EXPECT_EQ(0, DialogDriver::CountDialogs()) << "a dialog window was left open";
 }
 
-int AcrossUnits(int units) { return int(MulDivUnsigned(uint32_t(units), GetDialogBaseUnitsPacked() & 0xFFFF, 4)); }
-int DownUnits(int units) { return int(MulDivUnsigned(uint32_t(units), GetDialogBaseUnitsPacked() >> 16, 8)); }
+int AcrossUnits(int units) { return int(MulDivUnsigned(uint32_t(units), qlv::GetDialogBaseUnits() & 0xFFFF, 4)); }
+int DownUnits(int units) { return int(MulDivUnsigned(uint32_t(units), qlv::GetDialogBaseUnits() >> 16, 8)); }

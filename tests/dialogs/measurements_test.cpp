@@ -28,7 +28,7 @@ struct LocaleScope {
 
 std::wstring Fixed(int32_t value, int32_t divisor, int decimals) {
     wchar_t out[kMeasureTextCapacity];
-    FormatFixed(value, divisor, decimals, out, kMeasureTextCapacity);
+    FormatDecimal(value, divisor, decimals, out, kMeasureTextCapacity);
     return out;
 }
 
@@ -42,7 +42,7 @@ TEST(Measurements, FixedTextsRoundAndDropTrailingZeros) {
     EXPECT_EQ(Fixed(1199, 1200, 2), L"1");  // the fraction rounds into the whole
     EXPECT_EQ(Fixed(7, 1, 0), L"7");
     wchar_t cut[4];
-    EXPECT_EQ(FormatFixed(123456, 1, 0, cut, 4), 3);  // cut to the room there is
+    EXPECT_EQ(FormatDecimal(123456, 1, 0, cut, 4), 3);  // cut to the room there is
     EXPECT_STREQ(cut, L"123");
     int16_t v = 0;
     EXPECT_EQ(ParseFixedText(L"1.5", 100, &v), 1);

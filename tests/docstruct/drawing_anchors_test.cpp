@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/editing_view.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/drawing_anchors.h"
+#include "docstruct/drawing_host.h"
 #include "drawing/objects/drawing_page.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
@@ -233,4 +237,135 @@ TEST(DrawingAnchors, ParagraphsComingAndGoingMoveTheAnchorsAfterThem) {
     EXPECT_EQ(6, paragraphOf(3));
     d.doc()->objectLayer = documentLayer;
     DeleteDrawingPage(layer);
+}
+
+namespace {
+
+// The document's page list for the view's column: page i at i * (height +
+// gap), restored on leaving.
+struct PageColumn {
+    Document* doc;
+    PageTableEntry* saved;
+    int32_t savedCount, savedGap;
+    PageTableEntry pages[8] = {};
+    PageColumn(Document* d, int32_t gap) : doc(d), saved(d->pages), savedCount(d->pageCount), savedGap(d->halfPageGap) {
+        const int n = std::min<int>(d->body.areaCount, 8);
+        for (int i = 0; i < n; ++i) pages[i].y = i * (kPageHeight + gap);
+        d->pages = pages;
+        d->pageCount = n;
+        d->halfPageGap = gap / 2;
+    }
+    ~PageColumn() {
+        doc->pages = saved;
+        doc->pageCount = savedCount;
+        doc->halfPageGap = savedGap;
+    }
+};
+
+}  // namespace
+
+// Snapping: the grid from the page's margin corner (a step of 0 counts as
+// 1), two points moving together, the inverted switch, the margins.
+TEST(DrawingAnchors, PointsSnapToTheGridAndTheMargins) {
+    AnchorDocument d;
+    Document* doc = d.doc();
+    struct Case {
+        uint32_t stepX;
+        int32_t gridOn, margins, inverted;
+        std::vector<POINT> points, want;
+    } cases[] = {
+        {0, 1, 0, 0, {{1300, 700}}, {{1300, 700}}},
+        {600u << 16, 1, 0, 0, {{1300, 700}}, {{1200, 700}}},
+        {600u << 16, 1, 0, 0, {{1300, 700}, {2000, 900}}, {{1200, 700}, {1900, 900}}},
+        {600u << 16, 0, 0, 1, {{1300, 700}}, {{1200, 700}}},
+        {600u << 16, 1, 0, 1, {{1300, 700}}, {{1300, 700}}},
+        // Margins at 0 and 4800 across, 0 and 2400 down; tolerance 17 units.
+        {0, 0, 1, 0, {{10, 2390}, {600, 600}}, {{0, 2400}, {590, 610}}},
+    };
+    for (const Case& c : cases) {
+        doc->gridHorizontal = c.stepX;
+        doc->gridVertical = 0;
+        doc->snapToGrid = c.gridOn;
+        doc->gridOption = uint8_t(c.margins);
+        doc->snapSecond = 0;
+        doc->snapTolerance = 1;
+        std::vector<POINT> points = c.points;
+        SnapPoints(doc, points.data(), int(points.size()), c.inverted);
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(c.want[i].x, points[i].x) << c.stepX << " point " << i;
+            EXPECT_EQ(c.want[i].y, points[i].y) << c.stepX << " point " << i;
+        }
+    }
+}
+
+// View points: the page under the point, clamping onto it; a new object's
+// default place raised into the margins; the area objects may take.
+TEST(DrawingAnchors, ViewPointsAndTheDefaultPlaceOfNewObjects) {
+    AnchorDocument d;
+    Document* doc = d.doc();
+    PageColumn column(doc, 200);
+    View view = {};
+    view.document = doc;
+    view.drawingLayerSection = -1;
+    PagePosition p;
+    EXPECT_EQ(1, ViewPointToPagePosition(&view, {300, kPageHeight + 200 + 50}, &p));
+    EXPECT_EQ(1, p.page);
+    EXPECT_EQ(50, p.y);
+    EXPECT_EQ(0, ViewPointToPagePosition(&view, {300, kPageHeight + 50}, &p)) << "in the gap: clamped";
+    EXPECT_EQ(0, p.page);
+    EXPECT_EQ(kPageHeight, p.y);
+    EXPECT_EQ(0, ViewPointToPagePosition(&view, {300, -500}, &p));
+    EXPECT_EQ(-1, p.page);
+    view.scrollY = kPageHeight + 200;
+    POINT docPoint;
+    ViewPointsToDocPoints(&view, std::vector<POINT>{{300, 50}}.data(), 1, &docPoint);
+    EXPECT_EQ(kPageHeight + 50, docPoint.y) << "the document column has no gaps";
+    POINT back;
+    DocPointsToViewPoints(&view, &docPoint, 1, &back);
+    EXPECT_EQ(50, back.y);
+    view.scrollY = 0;
+
+    const int16_t savedInsets[2] = {doc->body.areas[0].insets[0], doc->body.areas[0].insets[1]};
+    doc->body.areas[0].insets[0] = 1440;
+    doc->body.areas[0].insets[1] = 100;
+    ObjectAnchor a = {};
+    POINT corner = {};
+    DefaultAnchor(&view, &a, &corner);
+    EXPECT_EQ(1440, a.x) << "472 lies left of the margin";
+    EXPECT_EQ(472, a.y);
+    EXPECT_EQ(472, a.width);
+    EXPECT_EQ(472, a.height);
+    EXPECT_EQ(a.y, a.verticalOffset);
+    EXPECT_EQ(0, a.horizontalReference);
+    EXPECT_EQ(0, a.page);
+    EXPECT_EQ(1440, corner.x);
+    doc->body.areas[0].insets[0] = savedInsets[0];
+    doc->body.areas[0].insets[1] = savedInsets[1];
+
+    RECT area;
+    view.drawingLayerPage = 1;
+    ObjectArea(&view, &area);
+    EXPECT_EQ(kPageHeight, area.top) << "the current page's place in the column";
+    EXPECT_EQ(kPageHeight + doc->body.areas[1].height, area.bottom);
+    EXPECT_EQ(doc->body.areas[1].width, area.right);
+    ObjectArea(nullptr, &area);
+    EXPECT_EQ(32767, area.right);
+
+    // A new object without a place is tied to the view's page and its text
+    // (a view without a window shows no middle page).
+    DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    const auto savedPageAt = hooks.pageAtWindowLine;
+    hooks.pageAtWindowLine = nullptr;
+    ObjectAnchor placed = {};
+    placed.x = 500;
+    placed.y = 300;
+    placed.horizontalReference = 2;
+    PlaceNewObject(&view, &placed);
+    EXPECT_EQ(0u, placed.flags & (kAnchorHeaderFooter | kAnchorPageOnly));
+    EXPECT_EQ(1, placed.page);
+    EXPECT_EQ(-1, placed.section);
+    EXPECT_GE(placed.paragraph, 0);
+    EXPECT_EQ(0, placed.horizontalReference);
+    EXPECT_EQ(500, placed.horizontalOffset);
+    hooks.pageAtWindowLine = savedPageAt;
 }

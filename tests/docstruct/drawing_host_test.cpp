@@ -21,11 +21,14 @@
 #include "shell/document_life.h"
 #include "docmodel/undo_list.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/object_mode.h"
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/drawing_page.h"
 #include "view/view_cursor.h"
 #include "shapes/shape.h"
+#include "docstruct/drawing_anchors.h"
 #include "tests/support/drawn_shapes.h"
+#include "tests/support/layout_fixtures.h"
 
 namespace {
 
@@ -68,8 +71,10 @@ TEST(DrawingHostAnswers, BatchesAndUndoGroupsKeepTheirStateInTheDocument) {
     static int* counter;
     counter = &refreshed;
     GetDrawingHostViewHooks().refreshStatus = [](View*) { ++*counter; };
-    static int view;
-    h.context.view = reinterpret_cast<View*>(&view);
+    View view = {};
+    view.document = h.doc;
+    view.drawingLayerSection = -1;
+    h.context.view = &view;
 
     h.Ask(48);
     EXPECT_TRUE(h.doc->stateFlags & 0x80);
@@ -273,7 +278,7 @@ TEST(DrawingHostAnswers, ObjectsBelongToThePagePassByTheirHostItems) {
         host.flags = c.hostFlags;
         host.placementPage = c.page;
         host.headerFooterSlot = c.slot;
-        LayerPaintRecord pass = {c.passFlags, c.passPage, 0, c.passSlot};
+        PagePaintPass pass = {c.passFlags, c.passPage, 0, c.passSlot};
         h.context.spare = &pass;
         HostContextScope scope;
         scope.Enter(&h.context, c.bodyLayer ? body : section);
@@ -320,10 +325,14 @@ TEST(DrawingHostAnswers, ContextsForObjectsOutsideARequest) {
     EXPECT_EQ(view, context->view);
     FreeObjectDrawContext(context);
 
-    int selection = 0;
+    // The view's layer record with its drawing selection (a stand-in: only
+    // its address is asked for).
+    int editor = 0;
+    LayerSelection layer = {};
+    layer.editor = reinterpret_cast<DrawingSelection*>(&editor);
     void* savedLayer = view->drawingLayer;
-    view->drawingLayer = &selection;
-    context = MakeDrawContextForObject(&selection, nullptr, nullptr, nullptr, 0);
+    view->drawingLayer = &layer;
+    context = MakeDrawContextForObject(layer.editor, nullptr, nullptr, nullptr, 0);
     ASSERT_NE(nullptr, context);
     EXPECT_EQ(view, context->view);
     FreeObjectDrawContext(context);
@@ -333,10 +342,10 @@ TEST(DrawingHostAnswers, ContextsForObjectsOutsideARequest) {
     h.doc->firstView = view;
     EXPECT_EQ(0, AnswerDrawingHostRequest(nullptr, 31, P(container), 0)) << "a view without a window";
     view->windowless = 0;
-    EXPECT_EQ(P(&selection), AnswerDrawingHostRequest(nullptr, 31, P(container), 0));
+    EXPECT_EQ(P(layer.editor), AnswerDrawingHostRequest(nullptr, 31, P(container), 0));
     view->windowless = 1;
     h.doc->firstView = savedFirst;
-    EXPECT_EQ(0, AnswerDrawingHostRequest(nullptr, 31, P(&selection), 0)) << "no document owns it";
+    EXPECT_EQ(0, AnswerDrawingHostRequest(nullptr, 31, P(&editor), 0)) << "no document owns it";
     view->drawingLayer = savedLayer;
     context = MakeDrawContextForObject(nullptr, nullptr, nullptr, nullptr, 0);
     ASSERT_NE(nullptr, context);
@@ -374,4 +383,177 @@ TEST(DrawingHostAnswers, FramesLeaveTheirChainWithTheirObject) {
     EXPECT_EQ(1, h.Ask(59, P(frames[0])));
     EXPECT_EQ(nullptr, frames[0]->nextFrame);
     for (FrameObject* f : frames) FreeInlineObject(h.doc, f);
+}
+
+namespace {
+
+uint32_t gViewDrawingFlags = 0;
+uint32_t ViewDrawingFlags(View*) { return gViewDrawingFlags; }
+
+struct HookCalls {
+    int relayouts = 0;
+    int16_t relayoutParagraph = 0;
+    int repaints = 0, repaintHow = 0;
+};
+HookCalls* gCalls = nullptr;
+
+}  // namespace
+
+// A view that edits an inline drawing answers by its own rules: its objects
+// lie on no page, only the listed codes answer, and every view answers the
+// options and the item codes alike.
+TEST(DrawingHostAnswers, AnInlineDrawingsViewAnswersByItsOwnRules) {
+    HostDocument h;
+    ASSERT_NE(nullptr, h.doc);
+    View view = {};
+    view.document = h.doc;
+    h.context.view = &view;
+    GetDrawingHostViewHooks().viewDrawingFlags = ViewDrawingFlags;
+    ObjectAnchor anchor = {};
+    anchor.x = 300;
+    anchor.y = 400;
+    anchor.width = 50;
+    anchor.height = 60;
+    anchor.flags = kAnchorBehindText;
+    struct Case {
+        uint32_t viewFlags;
+        int code;
+        intptr_t answer;
+        RECT rect;
+    } cases[] = {
+        {kViewInlineDrawingFlag, 6, 0, {0, 0, 50, 60}},
+        {0, 6, 0, {300, 400, 350, 460}},
+        {kViewInlineDrawingFlag, 25, 1, {}},
+        {0, 25, 1, {}},
+        {kViewInlineDrawingFlag, 18, 0, {}},  // not answered there
+        {kViewInlineDrawingFlag, 33, 0, {}},
+        {0, 33, 1, {}},
+        {kViewInlineDrawingFlag, 74, 1, {}},
+        {0, 74, 0, {}},
+        {kViewInlineDrawingFlag, 107, 1, {}},
+        {0, 5, 0, {}},
+    };
+    for (const Case& c : cases) {
+        gViewDrawingFlags = c.viewFlags;
+        RECT r = {};
+        const intptr_t p = c.code == 6 ? P(&r) : P(&anchor);
+        EXPECT_EQ(c.answer, h.Ask(c.code, p, P(&anchor))) << "code " << c.code << " flags " << c.viewFlags;
+        if (c.code == 6) {
+            EXPECT_TRUE(EqualRect(&r, &c.rect)) << r.left << " " << r.top << " " << c.viewFlags;
+        }
+    }
+    gViewDrawingFlags = kViewInlineDrawingFlag;
+    SIZE size = {};
+    h.Ask(63, P(&anchor), P(&size));
+    EXPECT_EQ(12000, size.cx) << "ten by twenty inches without a text cursor";
+    EXPECT_EQ(24000, size.cy);
+    const RECT moved = {10, 10, 110, 60};
+    h.Ask(7, P(&moved), P(&anchor));
+    EXPECT_EQ(100, anchor.width);
+    EXPECT_EQ(300, anchor.x) << "only the size changes";
+
+    // The options every view answers from the document.
+    gViewDrawingFlags = 0;
+    h.doc->optionsA = 0x1 | 0x1000;
+    h.doc->compatibilityFlags = 0x80000;
+    EXPECT_EQ(1, h.Ask(110));
+    EXPECT_NE(0, h.Ask(106));
+    EXPECT_EQ(0, h.Ask(107));
+    EXPECT_EQ(1, h.Ask(111, 1));
+    EXPECT_EQ(0, h.Ask(111, 2));
+    EXPECT_EQ(P(h.doc->measuringDevice), h.Ask(23)) << "the document's measuring context";
+    EXPECT_EQ(0, h.Ask(97));
+    h.Ask(96, 1);
+    EXPECT_EQ(1, h.Ask(97));
+    h.Ask(96, 0);
+    EXPECT_EQ(0, h.Ask(97));
+    GetDrawingHostViewHooks().viewDrawingFlags = nullptr;
+}
+
+// The end of a batch lays the text out again from the earliest anchor when
+// objects changed (also without a batch begun), and form controls repaint
+// the views only when the document asks for it.
+TEST(DrawingHostAnswers, TheEndOfABatchLaysTheTextOutAgain) {
+    HostDocument h;
+    View view = {};
+    view.document = h.doc;
+    h.context.view = &view;
+    HookCalls calls;
+    gCalls = &calls;
+    DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    hooks.relayoutAtAnchor = [](View*, const void* a) {
+        ++gCalls->relayouts;
+        gCalls->relayoutParagraph = static_cast<const ObjectAnchor*>(a)->paragraph;
+    };
+    hooks.repaintDocument = [](Document*, int how) {
+        ++gCalls->repaints;
+        gCalls->repaintHow = how;
+    };
+    h.Ask(49);
+    EXPECT_EQ(0, calls.relayouts) << "nothing changed";
+    h.Ask(47);
+    h.Ask(49);
+    EXPECT_EQ(1, calls.relayouts);
+    EXPECT_EQ(-1, calls.relayoutParagraph) << "from the reset earliest anchor";
+    EXPECT_EQ(0u, h.doc->stateFlags & 0x20000);
+
+    ObjectAnchor control = {};
+    h.doc->optionsA = 0;
+    h.Ask(95, P(&control));
+    EXPECT_EQ(0, calls.repaints);
+    h.doc->optionsA = 0x4000;
+    h.Ask(95, P(&control));
+    EXPECT_EQ(1, calls.repaints);
+    EXPECT_EQ(2, calls.repaintHow);
+    hooks.relayoutAtAnchor = nullptr;
+    hooks.repaintDocument = nullptr;
+    gCalls = nullptr;
+}
+
+// The text room at a place: a frame's own size less its inner distances
+// (turned frames swap the two), 2360 where nothing is found; and the
+// trimming of a story's trailing empty paragraph.
+TEST(DrawingHostAnswers, TextRoomAndTrailingParagraphsOfFrames) {
+    HostDocument h;
+    FrameObject* frame = CreateFrameWithProperties(h.doc, 1, nullptr);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_NE(nullptr, frame->story);
+    frame->width = 3000;
+    frame->height = 2000;
+    const int16_t distances[4] = {100, 50, 100, 50};
+    std::memcpy(frame->innerDistances, distances, sizeof distances);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(1900, AvailableTextSize(h.doc, frame->story, &width, &height));
+    EXPECT_EQ(2800, width);
+    frame->rotation = 9000;
+    AvailableTextSize(h.doc, frame->story, &width, &height);
+    EXPECT_EQ(1800, width) << "a quarter turn swaps the sides before the distances go";
+    EXPECT_EQ(2900, height);
+    frame->frameFlags = kFrameAutoHeight;
+    frame->rotation = 0;
+    frame->maxHeight = 5000;
+    EXPECT_EQ(4900, AvailableTextSize(h.doc, frame->story, nullptr, nullptr)) << "automatic height: the maximum";
+    EXPECT_EQ(2360, AvailableTextSize(h.doc, nullptr, &width, &height));
+    EXPECT_EQ(2360, width);
+
+    // A story whose last two paragraphs are empty loses its last one; with
+    // fewer than three paragraphs nothing goes.
+    LayoutFixture f;
+    f.Add({'a'});
+    auto count = [&] {
+        int n = 0;
+        for (Paragraph* p = f.story->first; p; p = p->next) ++n;
+        return n;
+    };
+    const int alone = count();
+    TrimTrailingEmptyParagraph(f.story);
+    EXPECT_EQ(alone, count());
+    f.Add({});
+    const int withEmpty = count();
+    ASSERT_GE(withEmpty, 3);
+    TrimTrailingEmptyParagraph(f.story);
+    EXPECT_EQ(withEmpty - 1, count());
+    TrimTrailingEmptyParagraph(f.story);
+    EXPECT_EQ(withEmpty - 1, count()) << "the paragraph before the end holds text now";
+    FreeInlineObject(h.doc, frame);
 }

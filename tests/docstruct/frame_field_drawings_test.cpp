@@ -11,7 +11,9 @@
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/drawing_host_context.h"
 #include "docstruct/inline_object.h"
+#include "drawing/host/drawing_host.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/objects/line_object.h"
 #include "graphics/colours.h"
@@ -166,8 +168,14 @@ TEST(FormFieldControls, CheckBoxAndDropDownTakeTheFieldsLook) {
     EXPECT_EQ(check->attributes.threeD, 1);
     EXPECT_EQ(check->attributes.bold, 1);
     EXPECT_EQ(check->wrapDistances[0], 40);
+    // Measured with the document's measuring context, as the control was made.
     int32_t w = 0, h = 0;
+    DrawContext context;
+    InitDrawContext(&context, nullptr, doc.get(), doc->measuringDevice);
+    HostContextScope scope;
+    scope.Enter(&context, nullptr);
     check->GetDefaultSize(&w, &h);
+    scope.Leave();
     EXPECT_EQ(a.width, w);
     EXPECT_EQ(a.height, h);
     made->Release();

@@ -58,7 +58,7 @@ InlineObject* MakeObject(Document* doc, int type) {
             auto* o = static_cast<OleInlineObject*>(NewInlineObject(doc, type, 0, 0));
             // A site without an object in the document's container.
             if (OleContainer* c = GetDocumentOleContainer(doc)) {
-                o->site = static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite)));
+                o->site = NewObjectSite();
                 LinkObjectSite(c, o->site);
                 SetObjectSiteData(o->site, o);
             }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "docmodel/document.h"
 #include "drawing/draw_object.h"
 #include "drawing/draw_undo.h"
+#include "drawing/edit/drawing_clipboard.h"
+#include "drawing/host/drawing_host.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/group_object.h"
@@ -25,6 +28,7 @@
 #include "docstruct/inline_object.h"
 #include "shell/services/untitled_count.h"
 #include "tests/drawing/recording_host.h"
+#include "tests/drawing/selection_desk.h"
 
 namespace {
 
@@ -403,4 +407,71 @@ TEST(DrawingPage, TheColourBehindAHostItem) {
     for (const InlineObject* item : items) EXPECT_EQ(RGB(200, 100, 50), page->GetColorBehindItem(item));
     EXPECT_EQ(RGB(10, 20, 30), page->GetColorBehindItem(&filled));
     for (int i = 0; i < page->count; ++i) page->objects[i]->hostItem = nullptr;
+}
+
+namespace {
+
+bool PutBytesOnClipboard(UINT format, const std::vector<uint8_t>& bytes) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    bool put = false;
+    if (HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size())) {
+        std::memcpy(GlobalLock(h), bytes.data(), bytes.size());
+        GlobalUnlock(h);
+        put = SetClipboardData(format, h) != nullptr;
+        if (!put) GlobalFree(h);
+    }
+    CloseClipboard();
+    return put;
+}
+
+// Three rectangles for any stream of the shape format.
+int ReadThreeShapes(MemoryReader*, int32_t, DrawingContainer*, ObjectList* out) {
+    for (int i = 0; i < 3; ++i) {
+        DrawObject* o = CreateDrawObject(100, 0);
+        if (!o) return 0;
+        o->SetBounds({100 * i, 0, 100 * i + 50, 50});
+        AppendToObjectList(out, o, 0);
+        o->Release();
+    }
+    return 1;
+}
+
+}  // namespace
+
+// A page pastes one object however many the clipboard holds, copies one
+// object alone, and refreshes its form controls' lists only when it has
+// controls and is not locked.
+TEST(DrawingPage, PastesOneObjectAndRefreshesItsControls) {
+    SelectionDesk desk;
+    DrawingHostSetup setup = HostCopySetup();
+    setup.shapeClipboardFormat = uint16_t(RegisterClipboardFormatA("Office Drawing Shape Format"));
+    InstallDrawingHost(&setup);
+    DrawingClipboardServices& services = GetDrawingClipboardServices();
+    const DrawingClipboardServices savedServices = services;
+    services.readDrawingStream = ReadThreeShapes;
+    DrawingPage* page = desk.page;
+    ASSERT_TRUE(PutBytesOnClipboard(setup.shapeClipboardFormat, {1, 2, 3, 4}));
+    DrawObject* pasted = page->PasteObject(nullptr, 0);
+    ASSERT_NE(nullptr, pasted);
+    ASSERT_EQ(1, page->count) << "only the first of three stays";
+    EXPECT_EQ(pasted, page->objects[0]);
+    RECT b;
+    pasted->GetBounds(&b);
+    EXPECT_EQ(0, b.left) << "the first the stream held";
+
+    EXPECT_EQ(nullptr, page->ApplyToFormControls(nullptr, nullptr, nullptr)) << "no control on the page";
+    DrawObject* box = CreateDrawObject(21, 0);
+    ASSERT_NE(nullptr, box);
+    AddDrawingObject(page, box);
+    box->Release();
+    DrawUndoAction* action = page->ApplyToFormControls(nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, action) << "a control was visited";
+    EXPECT_EQ(25082, action->Name());
+    action->Release(1);
+    page->formControlsLocked = 1;
+    EXPECT_EQ(nullptr, page->ApplyToFormControls(nullptr, nullptr, nullptr));
+    page->formControlsLocked = 0;
+
+    services = savedServices;
 }

@@ -181,6 +181,44 @@ TEST_F(OdfContentTest, TrackedChangesMarkTheirText) {
     ASSERT_GT(changed, 0);
     EXPECT_EQ(GetRevision(d, changed)->type, kRevisionCharFormat);
     EXPECT_EQ(HtmlFormatAt(d, paras[5], 1).formatRevision, 0);
+    // It keeps the format the text had before.
+    const int kept = GetKeptFormatIndex(GetRevision(d, changed));
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(d->charFormats.items[kept].formatRevision, 0);
+}
+
+TEST_F(OdfContentTest, FileNameDocumentAndSenderFieldsBecomeTheModelsFields) {
+    auto doc = Open(OdfContent("",
+        "<text:p><text:file-name text:display=\"full\">C:\\old.odt</text:file-name>|"
+        "<text:template-name>tpl</text:template-name>|<text:title>Old title</text:title>|"
+        "<text:author-name>Ann</text:author-name>|<text:sender-firstname>Bo</text:sender-firstname>|"
+        "<text:sender-initials>BL</text:sender-initials>|<text:sender-title>Dr</text:sender-title>|"
+        "<text:author-initials>AL</text:author-initials></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const Paragraph* p = paras[0];
+    struct Want {
+        int type;
+        int subtype;
+    };
+    std::vector<Want> found;
+    for (int at = 0; at < p->length; at += EscapeUnitsAt(p->text, at))
+        if (p->text[at] == kEscField) found.push_back({FieldType(p->text + at), FieldWord(p->text + at, kTextFieldSubtypeByte)});
+    const Want wants[] = {{kFieldFileName, 1}, {kFieldFileName, 0}, {kFieldDocumentInfo, 0},
+                          {kFieldDocumentInfo, 2}, {kFieldUserInfo, 1}, {kFieldUserInfo, 2}};
+    ASSERT_EQ(found.size(), std::size(wants));
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].type, wants[i].type) << i;
+        EXPECT_EQ(found[i].subtype, wants[i].subtype) << i;
+    }
+    // What the model has no field for stays the document's text; a
+    // field's stored text is not shown beside it.
+    const std::wstring text = HtmlJoined(&doc->body);
+    EXPECT_NE(text.find(L"Dr"), std::wstring::npos);
+    EXPECT_NE(text.find(L"AL"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"old.odt"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"Old title"), std::wstring::npos);
 }
 
 TEST_F(OdfContentTest, ChangesOnAnotherDayBelongToALaterCycle) {

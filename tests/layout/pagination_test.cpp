@@ -15,6 +15,9 @@
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/line_records.h"
@@ -47,6 +50,16 @@ int RunInSlices(Document* doc, Setup setup) {
         if (RunLayoutGuarded(c)) break;
     }
     return slices;
+}
+
+// An empty document whose pages hold ten lines each.
+Document* NewTenLinePageDocument() {
+    Document* doc = NewDocument(nullptr, 0);
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 1440 * 2 + 2515;
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    return doc;
 }
 
 class Pagination : public ::testing::Test {
@@ -344,11 +357,7 @@ TEST_F(Pagination, TwoColumnAreasBalanceAndStoreTheirBlocks) {
 }
 
 TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
-    DocPtr doc(NewDocument(nullptr, 0));
-    Section& s = doc->sections.items[0];
-    s.pageWidth = 12240;
-    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
-    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    DocPtr doc(NewTenLinePageDocument());
     ParaFormat f = doc->paraFormats.items[0];
     f.flags &= uint16_t(~kParaHyphenationOn);
     const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
@@ -376,11 +385,7 @@ TEST_F(Pagination, PageNumberFieldsShowThePageTheyLandOn) {
 // A page-count field on the first page is laid out before the count is
 // known; the refresh after the complete run gives it the final count.
 TEST_F(Pagination, PageCountFieldsTakeTheCountAfterTheRun) {
-    DocPtr doc(NewDocument(nullptr, 0));
-    Section& s = doc->sections.items[0];
-    s.pageWidth = 12240;
-    s.pageHeight = 1440 * 2 + 2515;  // ten lines a page
-    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 1440;
+    DocPtr doc(NewTenLinePageDocument());
     Story* body = &doc->body;
     std::vector<uint16_t> record(64);
     int size = 64;
@@ -395,4 +400,71 @@ TEST_F(Pagination, PageCountFieldsTakeTheCountAfterTheRun) {
     EXPECT_EQ(doc->pageRefCount, 1);
     EXPECT_EQ(FieldWord(first->text, kPageNumberValueByte), 3);
     EXPECT_STREQ(GetFieldText(body, first, first->text, nullptr, kFieldModeCurrent, nullptr), L"3");
+}
+
+// A reference whose target does not exist (a bookmark, a note or an object
+// of that name) shows its "not found" text and the layout goes on to the
+// document's last page, also when the reference stands on the first page.
+TEST_F(Pagination, AReferenceWithoutItsTargetLeavesTheRestLaidOut) {
+    const int kinds[][2] = {{kReferenceBookmark, kReferenceShowPage}, {kReferenceBookmark, kReferenceShowText},
+                            {kReferenceNote, kReferenceShowPage},     {kReferenceNote, kReferenceShowText},
+                            {kReferenceObject, kReferenceShowPage}};
+    for (const auto& k : kinds) {
+        DocPtr doc(NewTenLinePageDocument());
+        Story* body = &doc->body;
+        std::vector<uint16_t> record(kReferenceFieldUnits);
+        int size = kReferenceFieldUnits;
+        ASSERT_TRUE(MakeReferenceField(record.data(), &size, k[0], k[1], L"nowhere"));
+        Paragraph* first = body->first;
+        ASSERT_TRUE(ResizeParagraphText(first, size + 3));
+        first->text[0] = L's';
+        first->text[1] = L'e';
+        first->text[2] = L'e';
+        std::copy(record.begin(), record.end(), first->text + 3);
+        for (int i = 0; i < 44; ++i) AppendTestParagraph(doc.get(), body, Units(L"line"));
+        EXPECT_EQ(LayOutAllPages(doc.get()), 5) << "kind " << k[0] << " show " << k[1];
+        EXPECT_EQ(doc->mainLayout, nullptr);
+        EXPECT_EQ(doc->pageCount, 5);
+        EXPECT_TRUE(FieldByte(first->text + 3, kReferenceStateByte) & kReferenceNotFound);
+    }
+}
+
+// A frame story laid again from one of its areas on keeps the areas before
+// and comes out as the whole story laid out in one run: the same runs in
+// every paragraph and the same areas.
+TEST_F(Pagination, AStoryLaidAgainFromAnAreaEqualsTheWholeRun) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    FrameObject* frame = CreateFrameObject(doc.get(), nullptr, 0, 0);
+    ASSERT_TRUE(frame);
+    Story* story = frame->story;
+    std::wstring words;
+    for (int i = 0; i < 60; ++i) words += L"word" + std::to_wstring(i) + L" ";
+    for (int i = 0; i < 6; ++i) AppendTestParagraph(doc.get(), story, Units(words.c_str()), 0);
+    const int16_t insets[4] = {100, 100, 100, 100};
+    ASSERT_TRUE(SetStoryAreaGeometry(story, 6, 4000, 2200, insets));
+    auto snapshot = [&] {
+        std::vector<uint8_t> bytes;
+        for (Paragraph* p = story->first; p; p = p->next)
+            bytes.insert(bytes.end(), reinterpret_cast<uint8_t*>(p->runs),
+                         reinterpret_cast<uint8_t*>(p->runs + p->runCount));
+        for (int i = 0; i < story->areaCount; ++i) {
+            const StoryArea& a = story->areas[i];
+            const int32_t fields[] = {a.firstParagraph ? a.firstParagraph->order : -1, a.firstRun,
+                                      a.lastParagraph ? a.lastParagraph->order : -1, a.lastRun, a.width, a.height};
+            bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(fields),
+                         reinterpret_cast<const uint8_t*>(fields + 6));
+        }
+        return bytes;
+    };
+    ASSERT_EQ(LayoutWholeStory(doc.get(), story, 0, 0), 1);
+    ASSERT_GE(story->areaCount, 4);
+    const std::vector<uint8_t> whole = snapshot();
+    for (int n : {1, 3, 0}) {
+        LayoutContext* c = CreateStoryContext(story, n, 0);
+        ASSERT_TRUE(c) << n;
+        EXPECT_EQ(story->areaCount, n) << "the areas from " << n << " on are laid again";
+        EXPECT_NE(RunLayoutSections(c), LayoutStatus::kStop);
+        ReleaseStoryContext(c);
+        EXPECT_EQ(snapshot(), whole) << "laid again from area " << n;
+    }
 }

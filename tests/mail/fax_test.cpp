@@ -137,7 +137,7 @@ protected:
     ScratchFolder scratch;
     std::wstring log;
     Document* doc = nullptr;
-    FaxRecipientList* set = nullptr;
+    FaxRecipientSet* set = nullptr;
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "base/memory_stream.h"
 #include "base/ref_counted.h"
 #include "drawing/draw_object.h"
+#include "drawing/forms/form_control_factory.h"
+#include "drawing/forms/form_controls.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/line_object.h"
@@ -418,5 +420,50 @@ TEST(DrawingWriter, WordDrawingsWithTheirOwnShapeRanges) {
     DeleteDrawingPage(main);
     DeleteDrawingPage(header);
     DeleteDrawingContainer(target, 1);
+    DeleteDrawingContainer(container, 1);
+}
+
+// A Word drawing's extra text frames follow the objects as text-box shapes
+// of the provider's blocks, numbered on from the writer's counter and
+// marked; a check box's caption reaches the sink as its form-control
+// record.
+TEST(DrawingWriter, ExtraTextFramesAndCaptionRecords) {
+    DrawingContainer* container = NewDrawingContainer();
+    DrawingPage* page = NewDrawingPage(container);
+    DrawObject* box = CreateFormControl(kFormCheckBox);
+    ASSERT_NE(nullptr, box);
+    static_cast<FormControlObject*>(box)->caption.Assign(L"Agree");
+    AddDrawingObject(page, box);
+    box->Release();
+    struct Seen {
+        std::vector<uint8_t> bytes;
+        std::wstring caption;
+    } seen;
+    auto sink = [](void* user, const uint8_t* bytes, int32_t n, const ShapeClientRecord*, const void* host,
+                   const uint8_t*, int32_t, intptr_t) {
+        auto* s = static_cast<Seen*>(user);
+        s->bytes.insert(s->bytes.end(), bytes, bytes + n);
+        // The text-box record of a caption type: the record, not a host item.
+        if (host) s->caption = static_cast<const FormControlRecord*>(host)->caption;
+    };
+    auto provider = [](void*, int32_t index, ShapeClientRecord* client, uint8_t* host) {
+        client->SetKind(6);
+        host[0] = uint8_t(index + 1);
+        return 1;
+    };
+    WordDrawingWriter writer(container);
+    writer.AddPage(page, 2);
+    writer.Prepare(500);
+    ASSERT_EQ(1, writer.WriteDrawing(page, sink, &seen, provider, nullptr));
+    EXPECT_EQ(L"Agree", seen.caption);
+    // Text-box shapes (type 201): the box's own, 1025, then the two frames.
+    std::vector<uint32_t> spids;
+    const std::vector<uint8_t>& b = seen.bytes;
+    for (size_t at = 0; at + 16 <= b.size(); ++at)
+        if (LoadU16(&b[at + 2]) == 0xF00A && LoadU32(&b[at + 4]) == 8 && (LoadU16(&b[at]) >> 4) == 201)
+            spids.push_back(LoadU32(&b[at + 8]));
+    EXPECT_EQ((std::vector<uint32_t>{1025, 1026, 1027}), spids);
+    EXPECT_EQ(502, writer.extraFrameIds) << "the counter started at the base";
+    DeleteDrawingPage(page);
     DeleteDrawingContainer(container, 1);
 }

@@ -32,7 +32,7 @@ protected:
         OleObjectState* state = CreateOleObject(kCreateNew, c, kTestServerClassId, nullptr, 0, nullptr, storageName);
         std::string bytes;
         if (state) {
-            auto* site = static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite)));
+            auto* site = NewObjectSite();
             ConnectSiteAndState(site, state);
             LinkObjectSite(c, site);
             RefreshCachedExtent(state, nullptr);

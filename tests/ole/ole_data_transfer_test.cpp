@@ -6,6 +6,10 @@
 #include <string>
 
 #include "base/byte_order.h"
+#include "base/file_layer.h"
+#include "base/memory_stream.h"
+#include "drawing/objects/ole_object_streams.h"
+#include "ole/drawing_ole_services.h"
 #include "ole/ole1_stream.h"
 #include "ole/ole_app_state.h"
 #include "ole/ole_clipboard.h"
@@ -253,3 +257,49 @@ TEST_F(OleDataTest, NestedDialogsRejectCallsUntilTheOuterOneCloses) {
 }
 
 }  // namespace
+
+// The route of objects that no OLE 1.0 conversion writes: a copy of the
+// object saved as an object file (its storage and its record), the storage
+// taken out of it, and the OLE 1.0 records made from that.
+TEST_F(OleDataTest, AnObjectFileHoldsACopyOfTheObjectAndItsRecordAndBecomesOle1Records) {
+    REQUIRE_SERVER();
+    InstallDrawingOleServices();
+    OleContainer* c = NewContainer();
+    OleObjectSite* site = NewTestObject(c);
+    ASSERT_NE(site, nullptr);
+    ASSERT_EQ(SetOleObjectExtent(c, site, 5080, 2540), 1);
+    wchar_t path[MAX_PATH];
+    wcscpy(path, ScratchPath(L"object.stg").c_str());
+    ASSERT_EQ(WriteOleObjectToFile(c, site, path), 1);
+    // The document's own object stays where it was.
+    EXPECT_EQ(c->objects, site);
+    EXPECT_EQ(site->next, nullptr);
+
+    FileObject* file = FileOpen(path, L"r");
+    ASSERT_NE(file, nullptr);
+    OleContainer* other = NewContainer(L"Reader");
+    OleObjectSite* read = ReadObjectSite(other, file);
+    FileClose(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->state->extent[0], 5080);
+    EXPECT_EQ(read->state->extent[1], 2540);
+    wchar_t progId[64] = L"";
+    ASSERT_TRUE(GetObjectProgId(other, read, progId, 64));
+    EXPECT_STREQ(progId, kTestServerProgId);
+
+    ExtractObjectStorage(path);
+    EXPECT_NE(std::wstring(path), ScratchPath(L"object.stg"));
+    MemoryWriter out;
+    EXPECT_EQ(ReadOleCompoundFile(path, nullptr, &out), 1);
+    DeleteFileW(path);
+    const uint8_t* bytes = nullptr;
+    ASSERT_GE(out.GetData(&bytes, 0), 8);
+    EXPECT_EQ(LoadU32(bytes), 0x501u);
+    EXPECT_EQ(LoadU32(bytes + 4), 2u);  // embedded
+    MemoryReader in(out);
+    EXPECT_NE(ReadOleObject(&in, other), nullptr);
+
+    // With no site nothing is saved, and that is no failure.
+    wcscpy(path, ScratchPath(L"empty.stg").c_str());
+    EXPECT_EQ(WriteOleObjectToFile(c, nullptr, path), 1);
+}

@@ -85,7 +85,7 @@ OleObjectSite* OleTest::NewTestObject(OleContainer* container) {
     MakeUniqueStorageName(container, name);
     OleObjectState* state = CreateOleObject(kCreateNew, container, kTestServerClassId, nullptr, 0, nullptr, name);
     if (!state) return nullptr;
-    auto* site = static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite)));
+    auto* site = NewObjectSite();
     ConnectSiteAndState(site, state);
     LinkObjectSite(container, site);
     return site;

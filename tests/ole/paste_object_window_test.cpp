@@ -1,7 +1,8 @@
 // The real program under the test display: an object of the test server on
 // the OLE clipboard, Edit > Paste Special opened from the frame's menu, the
 // object chosen in the paste-format dialog and pasted into the document,
-// each step pictured. Run by hand (it starts the program's frame, which the
+// each step pictured; then the object's verb popup on the Edit menu and
+// the Convert and Insert Object dialogs from their commands. Run by hand (it starts the program's frame, which the
 // other program tests expect to be alone):
 //   test_ole.exe --gtest_also_run_disabled_tests --gtest_filter=PasteSpecialProgram.*
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ BOOL CALLBACK FindDialog(HWND w, LPARAM p) {
     wchar_t name[64] = L"";
     GetClassNameW(w, name, 64);
     if (process == s->process && IsWindowVisible(w) && std::wstring(name) != L"qlvMdiFrame" &&
-        std::wstring(name).find(L"DIALOG") != std::wstring::npos) {
+        (std::wstring(name).find(L"DIALOG") != std::wstring::npos || std::wstring(name) == L"#32770")) {
         s->found = w;
         return FALSE;
     }
@@ -61,7 +62,7 @@ TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
     MakeUniqueStorageName(source, storageName);
     OleObjectState* state = CreateOleObject(2, source, kTestServerClassId, nullptr, 0, nullptr, storageName);
     ASSERT_NE(state, nullptr);
-    auto* site = static_cast<OleObjectSite*>(AllocOleRecord(sizeof(OleObjectSite)));
+    auto* site = NewObjectSite();
     ConnectSiteAndState(site, state);
     LinkObjectSite(source, site);
     RefreshCachedExtent(state, nullptr);
@@ -116,6 +117,27 @@ TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
     for (int i = 0; i < 100 && IsWindow(search.found); ++i) WaitForSingleObject(program.info.hProcess, 100);
     settle();
     SaveFrame(frame, L"paste_special_pasted.png");
+
+    // The pasted object is selected: the Edit menu's last item is its verb
+    // popup, beside Insert Object and Links.
+    PostMessageW(frame, WM_SYSCOMMAND, SC_KEYMENU, 'e');
+    settle();
+    SaveFrame(frame, L"ole_edit_menu.png", 120);
+    PostMessageW(frame, WM_CANCELMODE, 0, 0);
+    settle();
+    // Convert and Insert Object, each from its command; each dialog is
+    // pictured and cancelled.
+    for (auto [command, picture] : {std::pair{26822, L"ole_convert_from_menu.png"}, {5740, L"ole_insert_object.png"}}) {
+        search = {program.info.dwProcessId, nullptr};
+        PostMessageW(frame, WM_COMMAND, WPARAM(command), 0);
+        findDialog();
+        EXPECT_NE(search.found, nullptr) << command;
+        if (!search.found) continue;
+        EXPECT_TRUE(SaveWindowAsPng(search.found, BuildOutputPath(picture)));
+        PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        for (int i = 0; i < 100 && IsWindow(search.found); ++i) WaitForSingleObject(program.info.hProcess, 100);
+        settle();
+    }
     RemoveAllOleObjects(source);
     ReleaseContainer(source);
 }

@@ -37,6 +37,7 @@
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/layout_fixtures.h"
 #include "view/view_cursor.h"
+#include "view/view_record.h"
 
 namespace {
 
@@ -302,11 +303,15 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     EXPECT_EQ(layered.Pixel(310, 185), front);
     EXPECT_EQ(layered.CountPixels({0, 0, 384, 320}, other), 0);
     // With the slots exchanged the page shows only the third shape, and
-    // with it selected in the section's layer, its handles.
+    // with it selected in the section's layer, no handles in a view without
+    // the focus.
     for (InlineObject& h : hosts) h.headerFooterSlot = int16_t(1 - h.headerFooterSlot);
     hosts[2].y -= 4000;
     view->drawingLayerSection = 0;
     view->selectedFrame = &hosts[2];
+    // The section layer's selection, as the view makes it when the object
+    // is picked there.
+    ASSERT_NE(GetViewDrawingLayer(view, 0, 1), nullptr);
     GraphicsCanvas moved(384, 320);
     SetDCTextAlign(moved.dc(), TA_BASELINE);
     SetDCBackColour(moved.dc(), COLORREF(-1));
@@ -316,8 +321,11 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     EXPECT_EQ(moved.Pixel(72, 104), other);  // 600..1200 x 1000..1600 units: 48..96 x 80..128 pixels
     EXPECT_EQ(moved.CountPixels({0, 0, 384, 320}, behind), 0);
     EXPECT_EQ(moved.CountPixels({0, 0, 384, 320}, front), 0);
-    EXPECT_EQ(moved.Pixel(48, 80), RGB(0, 0, 0));  // a handle at the corner
-    EXPECT_EQ(moved.Pixel(72, 80), RGB(0, 0, 0));  // and in the middle of the top side
+    // A view without the focus (this one has no window) frames no
+    // selection: no handle at the corner or in the middle of the top side.
+    // Handles in a window are checked with the view's object tests.
+    EXPECT_EQ(moved.CountPixels({44, 76, 53, 85}, RGB(0, 0, 0)), 0);
+    EXPECT_EQ(moved.CountPixels({68, 76, 77, 85}, RGB(0, 0, 0)), 0);
     view->selectedFrame = nullptr;
     view->drawingLayerSection = -1;
     DeleteDrawingPage(section.objectLayer);

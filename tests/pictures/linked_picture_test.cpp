@@ -346,7 +346,7 @@ TEST(LinkedPictures, TwoColourLinks) {
         LoadedPicture* loaded = GetCachedPicture(1, link.cacheSlot);
         ASSERT_NE(loaded, nullptr);
         ASSERT_NE(loaded->picture, nullptr);
-        EXPECT_LE(loaded->picture->header.biBitCount, 8);
+        EXPECT_EQ(loaded->picture->header.biBitCount, 1) << "kept as a one-bit picture drawn in the link's colours";
     }
     // Kept colours: the picture's own, in another cache slot.
     LinkedPictureRecord colour = LinkTo(file);
@@ -449,6 +449,15 @@ TEST(LinkedPictures, EpsLinksShowTheirPreview) {
     GraphicsCanvas canvas(80, 60, 96, 96);
     ASSERT_EQ(DrawLinkedPicture(canvas.dc(), &link, 0, 0, 60, 40), 1);
     canvas.SavePng(L"pictures_linked_eps_preview.png");
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 20)), 0xFF0000u);
+    EXPECT_EQ(Rgb(canvas.Pixel(50, 20)), 0x0000FFu);
+    // Straight into a device that takes no PostScript: the preview from its
+    // place in the file, the link pointed back at the EPS file after.
+    canvas.Clear();
+    const int32_t offset = link.offset;
+    ASSERT_EQ(DrawLinkedVectorFile(canvas.dc(), &link, 0, 0, 60, 40), 1);
+    EXPECT_EQ(link.offset, offset);
+    EXPECT_EQ(std::wstring(link.path), file);
     EXPECT_EQ(Rgb(canvas.Pixel(10, 20)), 0xFF0000u);
     EXPECT_EQ(Rgb(canvas.Pixel(50, 20)), 0x0000FFu);
 

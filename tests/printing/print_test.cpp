@@ -932,7 +932,7 @@ TEST_F(Printing, FaxDriversRecipientsAndCommands) {
     ASSERT_NE(doc, nullptr);
     const MergeFieldFixture fields[] = {{L"NAME", L"Meyer", kDataText}, {L"NUMBER", L"030 1234", kDataText}};
     GiveMergeRecord(doc, fields, 2);
-    FaxRecipientList* set = EnsureFaxRecipientSet(doc);
+    FaxRecipientSet* set = EnsureFaxRecipientSet(doc);
     ASSERT_NE(set, nullptr);
     ASSERT_EQ(set->count, kFaxStrings);
     auto put = [&](const wchar_t* text, int index) {

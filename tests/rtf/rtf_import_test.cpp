@@ -152,6 +152,29 @@ TEST_F(RtfImport, CharacterFormats) {
     EXPECT_EQ(GetColourRGB(uint16_t(brown.textColour)), RGB(128, 64, 0));
 }
 
+TEST_F(RtfImport, TablesAreFoundAndPassedOverByTheirBytes) {
+    // The tables are found by one pass over the bytes and read once; the
+    // main pass passes over them the same way. Escaped braces, a binary run
+    // holding braces and the alternative of an upr group must not change
+    // where a table ends or which one is read.
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\upr{\\fonttbl{\\f0 Wrong;}}{\\*\\ud{\\fonttbl{\\f0 Arial;}}}}"
+                      "{\\stylesheet{\\s1 Brace\\}\\{ Name;}{\\*\\junk\\bin3 }}}}{\\s2\\b Two;}}"
+                      "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\cf1\\s2 body}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"body");
+    const CharFormat body = FormatAtChar(d, p[0], 0);
+    EXPECT_EQ(FontName(d, body.westernFont), L"Arial");
+    EXPECT_EQ(GetColourRGB(uint16_t(body.textColour)), RGB(255, 0, 0));
+    EXPECT_EQ(body.attrFlags & 0xF, 7);  // bold from style 2, read past the binary run
+    bool brace = false;
+    for (int i = 0; i < d->paraStyles.count; ++i) brace |= std::wstring(d->paraStyles.items[i].name) == L"Brace}{ Name";
+    EXPECT_TRUE(brace);
+}
+
 TEST_F(RtfImport, FontTableKeepsCharacterSetsApart) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial;}}"

@@ -13,6 +13,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
+#include "shapes/shape_factory.h"
 #include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -120,23 +121,39 @@ TEST_F(RtfPicturesTest, ShapePictureIsReadAndItsPlainAlternativePassedOver) {
     EXPECT_EQ(Frames(doc.get()).size(), 1u);
 }
 
-TEST_F(RtfPicturesTest, ObjectsShowTheirResultPictures) {
-    // Embedded and linked alike: the picture their program left stands
-    // where the object does.
+TEST_F(RtfPicturesTest, ObjectsAreFramesShowingTheirResultPictures) {
+    // An object with a data group stands in the text as an OLE frame of
+    // its own size and scale, showing the picture of its result (the data
+    // here do not convert into a site: the frame has none); an object
+    // without one shows its result pictures as pictures.
     const std::string dib = BmpFileBytes(8, 4).substr(14);
-    for (const char* kind : {"\\objemb", "\\objlink", "\\objautlink"}) {
-        SCOPED_TRACE(kind);
+    const std::string result = "{\\result {\\pict\\dibitmap0\\picwgoal900\\pichgoal450 " + Hex(dib) +
+                               "}{\\pict\\dibitmap0 " + Hex(dib) + "}}";
+    struct Case {
+        const char* name;
+        std::string words;
+        int32_t type, width, height;
+    } cases[] = {
+        {"embedded", "\\objemb\\objw900\\objh450{\\*\\objdata 01050000\r\n02000000}", 50, 750, 375},
+        {"linked, scaled", "\\objlink\\objw900\\objh450\\objscalex50\\objscaley200{\\*\\objdata 0105000001000000}", 50,
+         375, 750},
+        {"automatic link without a size", "\\objautlink\\objw0{\\*\\objdata 0105000001000000}", 50, 1200, 1200},
+        {"empty data", "\\objemb\\objw900\\objh450{\\*\\objdata}", 50, 750, 375},
+        {"no data group", "\\objemb\\objw900\\objh450", kTypePictureFrame, 750, 375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         RtfDocPtr doc;
-        ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object" + kind + "\\objw900\\objh450{\\*\\objclass Paint}"
-                                               "{\\*\\objdata 0105000002000000}{\\result {\\pict\\dibitmap0\\picwgoal900"
-                                               "\\pichgoal450 " +
-                              Hex(dib) + "}}}b}",
-                          &doc),
-                  1);
-        EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
+        ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object" + c.words + "{\\*\\objclass Paint}" + result + "}b}", &doc), 1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.type == 50 ? L"a\xFFFC" L"b" : L"a\xFFFC\xFFFC" L"b");
         std::vector<Frame> frames = Frames(doc.get());
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0].object->width, 750);
+        ASSERT_GE(frames.size(), 1u);
+        ASSERT_NE(frames[0].object->drawObject, nullptr);
+        EXPECT_EQ(frames[0].object->drawObject->GetTypeCode(), c.type);
+        EXPECT_EQ(frames[0].object->width, c.width);
+        EXPECT_EQ(frames[0].object->height, c.height);
+        ASSERT_TRUE(frames[0].frame && frames[0].frame->picture);
+        EXPECT_EQ(frames[0].frame->picture->width, 8);
     }
 }
 

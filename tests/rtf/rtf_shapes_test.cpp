@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
@@ -161,6 +164,89 @@ TEST_F(RtfShapes, ShapesTakeTheirPropertiesAnchorsWrappingAndOrder) {
     EXPECT_TRUE(below->line.present);
     // An unnamed shape gets its type's default name, never a bare number.
     EXPECT_FALSE(below->Name()[0] >= L'0' && below->Name()[0] <= L'9');
+}
+
+TEST_F(RtfShapes, UnnamedObjectsTakeTheNextNumberOfTheirLabel) {
+    // The names the file gives count: two rectangles named with the label
+    // and 3 and 7 make the two unnamed ones the label with 8 and 9.
+    auto rectangle = [](const std::string& name) {
+        return "{\\shp{\\*\\shpinst\\shpright1440\\shpbottom720" + Prop("shapeType", "1") +
+               (name.empty() ? std::string() : Prop("wzName", name)) + "}}";
+    };
+    RtfDocPtr first;
+    ASSERT_EQ(LoadRtf("{\\rtf1 " + rectangle("") + "x}", &first), 1);
+    ASSERT_NE(nullptr, BodyObject(first.get(), 0));
+    std::wstring label = BodyObject(first.get(), 0)->Name();
+    ASSERT_FALSE(label.empty());
+    ASSERT_EQ(label.back(), L'1');
+    label.pop_back();
+    const std::string narrow(label.begin(), label.end());
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 " + rectangle(narrow + "3") + rectangle("") + rectangle(narrow + "7") + rectangle("") + "x}",
+                      &doc),
+              1);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 4; ++i) names.push_back(BodyObject(doc.get(), i) ? BodyObject(doc.get(), i)->Name() : L"");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{label + L"3", label + L"7", label + L"8", label + L"9"}));
+}
+
+TEST_F(RtfShapes, FirstPageHeaderShapesStandAtTheSectionsFirstParagraph) {
+    const std::string shape = "{\\shp{\\*\\shpinst\\shpleft0\\shptop120\\shpright1440\\shpbottom720" +
+                              Prop("shapeType", "1") + "}}";
+    for (const bool titlePage : {true, false}) {
+        SCOPED_TRACE(titlePage ? "title page" : "no title page");
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1") + (titlePage ? "\\titlepg" : "") + "{\\headerf " + shape +
+                              "head\\par}first\\par second\\par}",
+                          &doc),
+                  1);
+        // The header itself is a text box on the same page.
+        DrawObject* object = nullptr;
+        for (int i = 0; BodyObject(doc.get(), i); ++i)
+            if (BodyObject(doc.get(), i)->GetTypeCode() == 100) object = BodyObject(doc.get(), i);
+        if (!titlePage) {
+            EXPECT_EQ(nullptr, object);  // the header is never shown: its shape goes
+            continue;
+        }
+        ASSERT_NE(nullptr, object);
+        const InlineObject* host = object->hostItem;
+        ASSERT_NE(nullptr, host);
+        EXPECT_EQ(0, host->placementParagraph);
+        EXPECT_EQ(kRefPage, host->verticalSpec[1]);
+        EXPECT_EQ(100 + 720, host->verticalSpec[2]);  // below the header's distance
+    }
+}
+
+TEST_F(RtfShapes, LinkedTextBoxesShareOneStory) {
+    // The first box names the next by its identifier; the chain's text is
+    // the first box's, a box naming a missing identifier stays alone.
+    auto box = [](int id, int next, const char* text) {
+        return "{\\shp{\\*\\shpinst\\shpright1440\\shpbottom720\\shplid" + std::to_string(id) +
+               Prop("shapeType", "202") + (next ? Prop("hspNext", std::to_string(next)) : std::string()) +
+               "{\\shptxt " + text + "\\par}}}";
+    };
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a" + box(1025, 1026, "flows on") + box(1026, 0, "") + box(1027, 1099, "alone") + "b\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    ASSERT_NE(nullptr, d->objectLayer);
+    ASSERT_EQ(3, d->objectLayer->count);
+    auto frame = [&](int i) {
+        DrawObject* o = BodyObject(d, i);
+        return o && o->hostItem ? static_cast<FrameObject*>(o->hostItem) : nullptr;
+    };
+    FrameObject* first = frame(0);
+    FrameObject* second = frame(1);
+    FrameObject* alone = frame(2);
+    ASSERT_TRUE(first && second && alone);
+    EXPECT_EQ(0, FrameChainSequence(first));
+    EXPECT_EQ(1, FrameChainSequence(second));
+    EXPECT_EQ(first->story, second->story);
+    EXPECT_EQ(0, FrameChainSequence(alone));
+    EXPECT_NE(alone->story, first->story);
+    EXPECT_EQ(Joined(StoryTexts(first->story)), L"flows on");
 }
 
 TEST_F(RtfShapes, APictureShapeShowsItsPictureAndItsResultGoes) {

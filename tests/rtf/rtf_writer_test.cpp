@@ -53,6 +53,17 @@
 
 namespace {
 
+// Bytes as lower-case hex digits, the way the writer puts picture data.
+std::string HexOf(const unsigned char* bytes, size_t count) {
+    std::string hex;
+    for (size_t i = 0; i < count; ++i) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", bytes[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
 // What differs between a document and its round trip, by aspect; each
 // holds the first difference found ("" when none).
 struct RoundTrip {
@@ -783,16 +794,11 @@ TEST_F(RtfWriterTest, PicturesInTheTextAreWrittenAsPicturesOrTheirLinks) {
     EXPECT_EQ(read->picture->height, 48);
     EXPECT_EQ(read->bounds.right - read->bounds.left, 600);
     EXPECT_EQ(read->bounds.bottom - read->bounds.top, 300);
-    std::string hex;
-    for (int32_t i = 0; i < read->picture->byteCount; ++i) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", read->picture->bytes[i]);
-        hex += pair;
-    }
+    const std::string hex = HexOf(read->picture->bytes, size_t(read->picture->byteCount));
     std::string written;
     const size_t start = bytes.find("}\r\n", bytes.find("\\pngblip")) + 3;
     for (size_t i = start; i < bytes.size() && bytes[i] != '}'; ++i)
-        if (bytes[i] != '\r' && bytes[i] != '\n') written += bytes[i];
+        if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != ' ') written += bytes[i];
     EXPECT_EQ(hex, written) << "the picture's bytes are the written ones";
 }
 
@@ -1178,14 +1184,54 @@ TEST_F(RtfWriterTest, FirstPageHeadersAndFootersComeBack) {
 }
 
 
+TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
+    // An object frame is written as an object: its size in twips, an empty
+    // data group (the data here give no object, so the frame holds none)
+    // and its picture as the result, once as a shape, once for older readers.
+    const std::string dib = BmpFileBytes(8, 4).substr(14);
+    const std::string hex = HexOf(reinterpret_cast<const unsigned char*>(dib.data()), dib.size());
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\object\\objlink\\objw900\\objh450{\\*\\objdata 0105000001000000}"
+                          "{\\result{\\pict\\dibitmap0 " + hex + "}}}b}",
+                      &source),
+              1);
+    auto objectFrames = [](Document* d) {
+        std::vector<const InlineObject*> out;
+        for (Paragraph* p : StoryParagraphs(&d->body))
+            for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i))
+                if (p->text[i] == kEscObject) {
+                    const InlineObject* o = ObjectFromHandle(d, HandleAt(p->text + i + 2));
+                    if (o && o->type == kObjectDrawing) {
+                        const DrawObject* drawing = static_cast<const DrawingInlineObject*>(o)->drawObject;
+                        if (drawing && drawing->GetTypeCode() == 50) out.push_back(o);
+                    }
+                }
+        return out;
+    };
+    ASSERT_EQ(objectFrames(source.get()).size(), 1u);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    const size_t object = bytes.find("{\\object");
+    ASSERT_NE(object, std::string::npos) << bytes.substr(bytes.find("\\sectd"));
+    EXPECT_NE(bytes.find("\\objw900\\objh450", object), std::string::npos);
+    const size_t result = bytes.find("{\\result", object);
+    ASSERT_NE(result, std::string::npos);
+    EXPECT_NE(bytes.find("{\\*\\shppict", result), std::string::npos);
+    EXPECT_NE(bytes.find("{\\nonshppict", result), std::string::npos);
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), L"a\xFFFC" L"b");
+    std::vector<const InlineObject*> frames = objectFrames(back.get());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->width, 750);
+    EXPECT_EQ(frames[0]->height, 375);
+    PictureFrameObject* shown = AsPictureFrame(static_cast<const DrawingInlineObject*>(frames[0])->drawObject);
+    ASSERT_TRUE(shown && shown->picture);
+    EXPECT_EQ(shown->picture->width, 8);
+}
+
 TEST_F(RtfWriterTest, FloatingPicturesComeBackAsPictures) {
     const std::string dib = BmpFileBytes(16, 8).substr(14);
-    std::string hex;
-    for (unsigned char c : dib) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", c);
-        hex += pair;
-    }
+    const std::string hex = HexOf(reinterpret_cast<const unsigned char*>(dib.data()), dib.size());
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "one\\par {\\shp{\\*\\shpinst\\shpleft720\\shptop360\\shpright2160\\shpbottom1080"
                           "\\shpbxmargin\\shpbypara\\shpwr2\\shpwrk3\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}"

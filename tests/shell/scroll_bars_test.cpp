@@ -14,7 +14,8 @@ class ScrollBarCalls : public ::testing::Test {
 protected:
     void SetUp() override {
         HINSTANCE instance = GetModuleHandleW(nullptr);
-        ASSERT_TRUE(RegisterScrollBarClass(instance));
+        // The class stays registered from the first test on.
+        ASSERT_TRUE(RegisterScrollBarClass(instance) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
         host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_VSCROLL, 0, 0, 300, 300, nullptr, nullptr, instance,
                                nullptr);
         ASSERT_TRUE(host);

@@ -154,10 +154,20 @@ TEST(Shutdown, AppSettingsKeepOnlyWhatDiffersFromTheDefaults) {
     app.dialogFontChoice = 0;
     app.updateCheck = 1;
     app.option18496 = 0;
+    app.wordExtensionDefault = 1;
     SetNotifyTableLimit(5);
     SaveAppSettings();
     EXPECT_EQ(stored(18318), L"0");
     EXPECT_EQ(stored(18385), L"0");
+    EXPECT_EQ(stored(18384), L"1");
+    // What was saved is what the next start reads: the own file dialog
+    // stays chosen (it used to come back as the record's zero by chance only).
+    app.useSystemFileDialog = 1;
+    app.wordExtensionDefault = 0;
+    ReadApplicationSettings();
+    EXPECT_EQ(app.useSystemFileDialog, 0);
+    EXPECT_EQ(app.wordExtensionDefault, 1);
+    EXPECT_EQ(app.pictureMemoryLimit, 0x100000);
     EXPECT_EQ(stored(18447), L"2");
     EXPECT_EQ(stored(18448), L"(none)");
     EXPECT_EQ(stored(18494), L"(none)");
@@ -166,14 +176,22 @@ TEST(Shutdown, AppSettingsKeepOnlyWhatDiffersFromTheDefaults) {
     // Back at the defaults every key goes.
     app.showToolTips = app.useSystemFileDialog = app.updateCheck = app.option18496 = 1;
     app.documentFontChoice = 0;
+    app.wordExtensionDefault = 0;
     SetNotifyTableLimit(99);
     SaveAppSettings();
-    for (const int key : {18318, 18320, 18385, 18447, 18494, 18496}) EXPECT_EQ(stored(key), L"(none)") << key;
+    for (const int key : {18318, 18320, 18384, 18385, 18447, 18494, 18496}) EXPECT_EQ(stored(key), L"(none)") << key;
+    // An empty section reads as the defaults: the system's file dialog.
+    app.useSystemFileDialog = 0;
+    ReadApplicationSettings();
+    EXPECT_EQ(app.useSystemFileDialog, 1);
     app.showToolTips = saved.showToolTips;
     app.useSystemFileDialog = saved.useSystemFileDialog;
     app.documentFontChoice = saved.documentFontChoice;
     app.updateCheck = saved.updateCheck;
     app.option18496 = saved.option18496;
+    app.wordExtensionDefault = saved.wordExtensionDefault;
+    app.pictureMemoryLimit = saved.pictureMemoryLimit;
+    app.option18363 = saved.option18363;
     SetSettingsFilePath(nullptr);
 }
 

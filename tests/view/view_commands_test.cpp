@@ -10,6 +10,14 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/numbering.h"
+#include "docmodel/undo_records.h"
+#include "docstruct/comments.h"
+#include "docstruct/commands/comment_commands.h"
+#include "docstruct/inline_object.h"
+#include "docmodel/para_format.h"
+#include "view/header_footer_frame.h"
 #include "tests/support/paged_documents.h"
 #include "shell/services/application_record.h"
 #include "tests/view/view_window_fixture.h"
@@ -74,6 +82,8 @@ void Enter(View* view, Situation s) {
     view->charFormat.attrFlags = 0;
     SetViewOptionWords(0, GetViewOptionWordB());
     SetModalOperationRunning(false);
+    EndViewMouseMode(view);
+    doc->tracking.trackChanges = 0;
     switch (s) {
         case kSelection: SetViewCursor(view, &doc->body, &b, &a, 0); break;
         case kCells: view->cursorKind = kCursorCells; break;
@@ -163,6 +173,9 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     const uint32_t before = GetViewOptionWordB();
     // Overtype is program-wide: the tests after this one type in insert mode.
     const bool overtype = IsOvertypeMode(nullptr);
+    // Before start-up no dialog opens, whatever the tests before left.
+    const int started = App().startupComplete;
+    App().startupComplete = 0;
     for (const Row& r : kRows) {
         if (r.id == 5602) continue;  // closing is the document window's
         if (r.id == 6303 || r.id == 6304) continue;  // the browsers: tests/ole start them through a logger
@@ -176,6 +189,7 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     EXPECT_EQ(GetViewOptionWordB(), before ^ 0x8B0);
     SetViewOptionWords(0, before);
     SetOvertypeMode(overtype);
+    App().startupComplete = started;
     // The key commands post their keys to the view.
     SetViewCursor(view, &view->document->body, nullptr, nullptr, 2);
     EXPECT_NE(HandleViewCommand(view->document, view, 7007, 0) >> 16, 0u);
@@ -230,4 +244,104 @@ TEST(ViewCommands, PrintRowsHandTheirFlagsToPrinting) {
     }
     App().startupComplete = started;
     hooks.printDocument = saved;
+}
+
+// The switches of change tracking, the date and time texts and the
+// numbering switch run on the view's document.
+TEST(ViewCommands, TrackingDateTimeAndNumberingKind) {
+    ViewWindowFixture w(BuildPagedDocument(1), 500, 400);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    Document* doc = view->document;
+    Enter(view, kCaret);
+    const struct {
+        int id;
+        int32_t ChangeTrackingSettings::*field;
+    } switches[] = {{6241, &ChangeTrackingSettings::trackChanges},
+                    {6242, &ChangeTrackingSettings::showMarksOnScreen},
+                    {6243, &ChangeTrackingSettings::showMarksInPrint}};
+    for (const auto& c : switches) {
+        const int32_t before = doc->tracking.*c.field;
+        doc->modified = 0;
+        HandleViewCommand(doc, view, c.id, 0);
+        EXPECT_EQ(doc->tracking.*c.field, before ? 0 : 1) << c.id;
+        EXPECT_NE(doc->modified, 0) << c.id;
+        HandleViewCommand(doc, view, c.id, 0);
+        EXPECT_EQ(doc->tracking.*c.field, before) << c.id;
+    }
+    // Form 2 the date as digits, form 3 the time: at the caret, which moves
+    // on behind them.
+    const struct {
+        int id;
+        int length;
+        wchar_t separator;
+    } texts[] = {{9586, 8, 0}, {9587, 5, L':'}};
+    for (const auto& t : texts) {
+        Enter(view, kCaret);
+        const Paragraph* first = doc->body.first;
+        const int length = first->length;
+        HandleViewCommand(doc, view, t.id, 0);
+        ASSERT_EQ(first->length, length + t.length) << t.id;
+        const wchar_t third = wchar_t(first->text[2]);
+        if (t.separator) EXPECT_EQ(third, t.separator);
+        else EXPECT_TRUE(third == L'/' || third == L'.') << int(third);
+        EXPECT_EQ(view->cursor.pos.offset, t.length) << t.id;
+    }
+    // 7127 needs a paragraph numbered with kind 10 or 11 and switches it.
+    Enter(view, kCaret);
+    EXPECT_FALSE(CanRunCommand(view, 7127));
+    NumberingDef def;
+    InitDefaultNumberingDef(doc, &def);
+    def.type = kNumberingNumbered;
+    ParaFormat pf = doc->paraFormats.items[doc->body.first->paraFormat];
+    pf.numberingDef = int16_t(AddNumberingDef(doc, &def));
+    doc->body.first->paraFormat = uint16_t(FindOrAddParaFormat(doc, &pf, 0));
+    EXPECT_TRUE(CanRunCommand(view, 7127));
+    HandleViewCommand(doc, view, 7127, 0);
+    const int index = doc->paraFormats.items[doc->body.first->paraFormat].numberingDef;
+    EXPECT_EQ(doc->numberingDefs.items[index].type, kNumberingSwitchedOff);
+}
+
+// The header command makes the page's header and puts the
+// cursor into it; given again it only goes there.
+TEST(ViewCommands, HeaderCommandAddsTheHeaderAndGoesIntoIt) {
+    ViewWindowFixture w(BuildPagedDocument(2), 500, 400);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    Document* doc = view->document;
+    Enter(view, kCaret);
+    ASSERT_EQ(GetHeaderFooterStory(doc, 0, 1), nullptr);
+    EXPECT_NE(HandleViewCommand(doc, view, 6007, 0) >> 16, 0u);
+    Story* header = GetHeaderFooterStory(doc, 0, 1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(view->story, header);
+    Enter(view, kCaret);
+    HandleViewCommand(doc, view, 6007, 0);
+    EXPECT_EQ(view->story, header);
+    EXPECT_EQ(GetHeaderFooterStory(doc, 0, 1), header);
+}
+
+// A comment made on the second page belongs to that page: its frame is
+// placed there and the position queries answer it.
+TEST(ViewCommands, ACommentIsOnThePageOfItsText) {
+    ViewWindowFixture w(BuildPagedDocument(3), 500, 400);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    Document* doc = view->document;
+    ASSERT_GE(doc->body.areaCount, 2);
+    Paragraph* onSecond = nullptr;
+    for (Paragraph* p = doc->body.first; p && !onSecond; p = p->next)
+        if (p->runCount > 0 && (p->runs[0].areaColumn & 0x0FFF) == 1 && p->length > 2) onSecond = p;
+    ASSERT_NE(onSecond, nullptr);
+    TextPosition at{onSecond, 1, 0, 0};
+    SetViewCursor(view, &doc->body, &at, nullptr, 0);
+    ASSERT_TRUE(CanRunCommand(view, 6235));
+    HandleViewCommand(doc, view, 6235, 0);
+    ASSERT_EQ(doc->comments.count, 1);
+    EXPECT_FALSE(IsCommentOnPage(doc, 0, 0));
+    EXPECT_TRUE(IsCommentOnPage(doc, 0, 1));
+    EXPECT_FALSE(IsCommentOnPage(doc, 0, doc->body.areaCount));
+    InlineObject* frame = GetCommentFrame(doc, doc->comments.items[0].frame);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->placementPage, 1);
 }

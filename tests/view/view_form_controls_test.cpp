@@ -126,17 +126,33 @@ TEST_F(ViewFormControls, ClickTogglesACheckBoxWithoutMovingIt) {
     EXPECT_NE(nullptr, layer->editor);
 }
 
-// The document is read-only: a click on a shape selects nothing, where an
-// editing host selects it.
-TEST_F(ViewFormControls, ShapesBesideTheControlsAreSelectedOnlyWhereEditable) {
+// The document is read-only: a click on a shape shows it selected, but a
+// drag leaves it where it is; an editing host lets the drag move it.
+TEST_F(ViewFormControls, ShapesBesideTheControlsAreShownSelectedAndMovedOnlyWhereEditable) {
     ShowPage();
+    const InlineObject* host = d.shape->hostItem;
+    const int32_t x = host->x, y = host->y;
+    auto drag = [&] {
+        const POINT from = Pixel(2400, 2400);
+        SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(from));
+        SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + 40, from.y + 20));
+        SendMessageW(view->window, WM_LBUTTONUP, 0, MAKELPARAM(from.x + 40, from.y + 20));
+        UpdateWindow(view->window);
+    };
     Click(Pixel(3000, 2700));
-    EXPECT_EQ(nullptr, view->selectedFrame);
+    EXPECT_EQ(host, view->selectedFrame);
+    drag();
+    EXPECT_EQ(x, host->x);
+    EXPECT_EQ(y, host->y);
+    EXPECT_EQ(0, d.doc->modified);
     {
         EditingHostScope editing;
         Click(Pixel(3000, 2700));
-        EXPECT_EQ(d.shape->hostItem, view->selectedFrame);
+        EXPECT_EQ(host, view->selectedFrame);
         EXPECT_EQ(0, d.first->checked);
+        drag();
+        EXPECT_EQ(x + 500, host->x);
+        EXPECT_EQ(y + 250, host->y);
         w.SaveInnerPng(L"view-form-controls-shape.png");
     }
 }

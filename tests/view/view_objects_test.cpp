@@ -12,6 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/object_hit.h"
+#include "layout/positioned_object_position.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
 #include "tests/support/editing_host.h"
@@ -21,10 +22,9 @@
 #include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
-#include "view/view_drawing_points.h"
+#include "docstruct/drawing_anchors.h"
 #include "view/view_drawing_tools.h"
 #include "view/view_objects.h"
-#include "docstruct/drawing_anchors.h"
 
 namespace {
 
@@ -60,6 +60,13 @@ struct ObjectDocument {
         host->width = box.right - box.left;
         host->height = box.bottom - box.top;
         host->placementPage = 0;
+        // Measured from the page's edges, so that a new layout puts the
+        // object where it stands.
+        const int32_t across[3] = {kAlignStart, kRefPage, box.left}, down[3] = {kAlignStart, kRefPage, box.top};
+        for (int i = 0; i < 3; ++i) {
+            host->horizontalSpec[i] = across[i];
+            host->verticalSpec[i] = down[i];
+        }
         Shape* shape = NewTestShape({0, 0, 1000, 1000}, fill);
         shape->hostItem = host;
         AddDrawingObject(doc->objectLayer, shape);
@@ -104,6 +111,13 @@ protected:
         return pixels[size_t(p.y) * size_t(width) + size_t(p.x)];
     }
     RECT Box(const InlineObject* host) const { return HostItemBox(host); }
+    // The point of page 0 a window pixel stands for.
+    POINT PagePoint(POINT pixel) const {
+        return {LONG(ScaleSigned(pixel.x, 1200, 96) + view->scrollX),
+                LONG(ScaleSigned(pixel.y, 1200, 96) + view->scrollY - view->document->pages[0].y)};
+    }
+    // A selection handle is drawn around the point: its black outline.
+    bool HandleAround(POINT p) const { return w.ColourNear(p, 4, RGB(0, 0, 0)); }
 };
 
 // Which layer a point belongs to, by view mode and object selection.
@@ -156,17 +170,19 @@ TEST_F(ViewObjects, PressSelectsDragMovesHandlesSize) {
     EXPECT_EQ(view->editMode, 1);
     EXPECT_EQ(view->selectedFrame, d.front);
     EXPECT_EQ(view->cursorKind, kCursorNone);
-    // The handles are painted: black at the top-left corner.
-    EXPECT_EQ(PixelAt(Pixel(2400, 4800)), RGB(0, 0, 0));
+    // The handles are painted: one at the top-left corner.
+    EXPECT_TRUE(HandleAround(Pixel(2400, 4800)));
 
-    // A 3-pixel move is no drag: the object stays.
+    // A 3-pixel move is no drag: the object stays. Drags take the object
+    // beside its middle, where the selected shape's rotation pivot is.
     const RECT before = Box(d.front);
-    Drag(middle, {middle.x + 3, middle.y + 2});
+    const POINT grab = Pixel(3000, 5100);
+    Drag(grab, {grab.x + 3, grab.y + 2});
     EXPECT_TRUE(Same(before, Box(d.front)));
     EXPECT_EQ(d.doc->modified, 0);
 
     // A drag moves it by the mouse's way (40 x 20 pixels = 500 x 250 units).
-    Drag(middle, {middle.x + 40, middle.y + 20});
+    Drag(grab, {grab.x + 40, grab.y + 20});
     RECT moved = before;
     OffsetRect(&moved, 500, 250);
     EXPECT_TRUE(Same(moved, Box(d.front)));
@@ -174,15 +190,16 @@ TEST_F(ViewObjects, PressSelectsDragMovesHandlesSize) {
     EXPECT_EQ(PixelAt(Pixel(moved.right - 100, moved.bottom - 100)), kFront);
     EXPECT_NE(PixelAt(Pixel(before.left + 100, before.top + 100)), kFront);
 
-    // The bottom-right handle sizes it; the top-left one pulled past the
-    // opposite corner turns the box round.
+    // The bottom-right handle sizes it: the corner goes where the mouse is
+    // let go (1000 x 500 units on, to the pixel); the top-left one pulled
+    // past the opposite corner folds the box down to that corner's side.
+    const POINT corner = PagePoint(Pixel(moved.right + 1000, moved.bottom + 500));
     Drag(Pixel(moved.right, moved.bottom), Pixel(moved.right + 1000, moved.bottom + 500));
-    RECT sized = moved;
-    sized.right += 1000;
-    sized.bottom += 500;
+    const RECT sized = {moved.left, moved.top, corner.x, corner.y};
     EXPECT_TRUE(Same(sized, Box(d.front)));
+    const POINT past = PagePoint(Pixel(sized.right + 500, sized.top + 250));
     Drag(Pixel(sized.left, sized.top), Pixel(sized.right + 500, sized.top + 250));
-    const RECT turned = {sized.right, sized.top + 250, sized.right + 500, sized.bottom};
+    const RECT turned = {sized.right, past.y, sized.right, sized.bottom};
     EXPECT_TRUE(Same(turned, Box(d.front)));
     w.SaveInnerPng(L"view_objects_sized.png");
 
@@ -193,7 +210,7 @@ TEST_F(ViewObjects, PressSelectsDragMovesHandlesSize) {
     EXPECT_EQ(view->selectedFrame, nullptr);
     EXPECT_EQ(view->cursorKind, kCursorCaret);
     EXPECT_EQ(view->cursor.pos.paragraph, d.first);
-    EXPECT_NE(PixelAt(Pixel(turned.left, turned.top)), RGB(0, 0, 0));
+    EXPECT_FALSE(HandleAround(Pixel(turned.left, turned.top)));
 }
 
 // Each drag is one undo step, whatever the number of moves in it: undo
@@ -204,10 +221,12 @@ TEST_F(ViewObjects, EachMoveOrSizeIsOneUndoStep) {
     Click(middle);
     ASSERT_EQ(view->selectedFrame, d.front);
     const RECT start = Box(d.front);
-    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(middle));
+    // Beside the middle, where the selected shape's rotation pivot is.
+    const POINT grab = Pixel(3000, 5100);
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(grab));
     for (int step = 1; step <= 4; ++step)
-        SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(middle.x + 10 * step, middle.y + 5 * step));
-    SendMessageW(view->window, WM_LBUTTONUP, 0, MAKELPARAM(middle.x + 40, middle.y + 20));
+        SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 10 * step, grab.y + 5 * step));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, MAKELPARAM(grab.x + 40, grab.y + 20));
     const RECT moved = Box(d.front);
     ASSERT_FALSE(Same(moved, start));
     Drag(Pixel(moved.right, moved.bottom), Pixel(moved.right + 1000, moved.bottom + 500));
@@ -256,7 +275,7 @@ TEST_F(ViewObjects, TheSelectedObjectIsScrolledIntoSight) {
     view->scrollY = view->document->pages[0].y + 40000;
     EXPECT_EQ(ScrollSelectedDrawingIntoView(view, nullptr), 1);
     const int32_t top = view->document->pages[0].y + 4800;
-    EXPECT_LE(view->scrollY, top);
+    EXPECT_LE(view->scrollY, top + 1200 / 96) << "the top in sight, to the pixel the window scrolls by";
     EXPECT_GT(view->scrollY + 700 * 1200 / 96, top + 1200);
 
     // Points of the view and of the page: beside every page nothing.

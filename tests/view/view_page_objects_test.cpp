@@ -158,7 +158,8 @@ TEST_F(ViewPageObjects, APageObjectIsDraggedOntoAnotherPage) {
     ASSERT_NE(view, nullptr);
     ASSERT_GE(d.doc->pageCount, 2);
     InlineObject* o = d.pageObject;
-    const POINT grab = Pixel(0, 1800, 1800);
+    // Taken beside its middle, where the selected shape's rotation pivot is.
+    const POINT grab = Pixel(0, 1500, 1500);
     ASSERT_EQ(PixelAt(grab), kPageObjectFill);
     Click(grab);
     ASSERT_EQ(view->editMode, 1);
@@ -186,7 +187,7 @@ TEST_F(ViewPageObjects, APageObjectIsDraggedOntoAnotherPage) {
     EXPECT_EQ(o->horizontalSpec[2], x);
     EXPECT_EQ(o->verticalSpec[2], y);
     EXPECT_NE(d.doc->modified, 0);
-    EXPECT_EQ(PixelAt(Pixel(1, x + 600, y + 600)), kPageObjectFill);
+    EXPECT_EQ(PixelAt(Pixel(1, x + 300, y + 900)), kPageObjectFill);
     EXPECT_NE(PixelAt(Pixel(0, 1300, 1300)), kPageObjectFill);
     w.SaveInnerPng(L"view_page_object_moved.png");
 
@@ -212,13 +213,19 @@ TEST_F(ViewPageObjects, AHandleOfAPageObjectSizesIt) {
     InlineObject* o = d.pageObject;
     Click(Pixel(0, 1800, 1800));
     ASSERT_EQ(view->selectedFrame, o);
-    const POINT corner = Pixel(0, 2400, 2400);
-    Drag(corner, {corner.x + 40, corner.y + 20});
+    // The corner goes where the mouse is let go (500 x 250 units on, to
+    // the pixel).
+    const POINT corner = Pixel(0, 2400, 2400), release = {corner.x + 40, corner.y + 20};
+    const HitResult to = HitTestViewPoint(view, release.x, release.y);
+    ASSERT_EQ(to.page, 0);
+    EXPECT_NEAR(to.x, 2400 + 500, 13);
+    EXPECT_NEAR(to.y, 2400 + 250, 13);
+    Drag(corner, release);
     EXPECT_EQ(o->placementPage, 0);
     EXPECT_EQ(o->x, 1200);
     EXPECT_EQ(o->y, 1200);
-    EXPECT_EQ(o->width, 1200 + 500);
-    EXPECT_EQ(o->height, 1200 + 250);
+    EXPECT_EQ(o->width, to.x - 1200);
+    EXPECT_EQ(o->height, to.y - 1200);
 }
 
 // The objects of the section's header/footer layer answer in page view,
@@ -258,7 +265,8 @@ TEST_F(ViewPageObjects, HeaderLayerObjectsAreSelectedAndMoved) {
     ASSERT_NE(view, nullptr);
     ShowPageTop();
     InlineObject* h = d.headerObject;
-    const POINT middle = Pixel(0, 4200, 300);
+    // Taken beside its middle, where the selected shape's rotation pivot is.
+    const POINT middle = Pixel(0, 3900, 300);
     ASSERT_EQ(PixelAt(middle), kHeaderObjectFill);
     Click(middle);
     EXPECT_EQ(view->editMode, 1);
@@ -266,13 +274,13 @@ TEST_F(ViewPageObjects, HeaderLayerObjectsAreSelectedAndMoved) {
     EXPECT_EQ(view->selectedFrame, h);
     ASSERT_NE(SectionSelection(), nullptr);
     EXPECT_EQ(SectionSelection()->selected, h);
-    // Its handles are painted on the page: black at the top-left corner.
-    EXPECT_EQ(PixelAt(Pixel(0, 3600, 100)), RGB(0, 0, 0));
+    // Its handles are painted on the page: one at the top-left corner.
+    EXPECT_TRUE(w.ColourNear(Pixel(0, 3600, 100), 4, RGB(0, 0, 0)));
 
     Drag(middle, {middle.x + 40, middle.y + 20});
     EXPECT_EQ(h->x, 3600 + 500);
     EXPECT_EQ(h->y, 100 + 250);
-    EXPECT_EQ(PixelAt(Pixel(0, 4200 + 500, 300 + 250)), kHeaderObjectFill);
+    EXPECT_EQ(PixelAt(Pixel(0, 3900 + 500, 300 + 250)), kHeaderObjectFill);
     w.SaveInnerPng(L"view_header_layer_object_moved.png");
     ASSERT_EQ(RunUndoRedo(view, 1), 1);
     EXPECT_EQ(h->x, 3600);
@@ -282,7 +290,7 @@ TEST_F(ViewPageObjects, HeaderLayerObjectsAreSelectedAndMoved) {
     EXPECT_EQ(view->drawingLayerSection, -1);
     EXPECT_EQ(view->selectedFrame, d.pageObject);
     EXPECT_EQ(SectionSelection()->selected, nullptr);
-    EXPECT_NE(PixelAt(Pixel(0, 3600, 100)), RGB(0, 0, 0));
+    EXPECT_FALSE(w.ColourNear(Pixel(0, 3600, 100), 4, RGB(0, 0, 0)));
 }
 
 // A Word file with a text box in its header: a click on the box in page

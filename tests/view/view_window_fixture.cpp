@@ -122,6 +122,17 @@ std::vector<COLORREF> ViewWindowFixture::Pixels(int* width, int* height) const {
     return out;
 }
 
+bool ViewWindowFixture::ColourNear(POINT p, int radius, COLORREF colour) const {
+    UpdateWindow(inner());
+    int width = 0, height = 0;
+    const std::vector<COLORREF> pixels = Pixels(&width, &height);
+    for (int y = p.y - radius; y <= p.y + radius; ++y)
+        for (int x = p.x - radius; x <= p.x + radius; ++x)
+            if (x >= 0 && y >= 0 && x < width && y < height && pixels[size_t(y) * size_t(width) + size_t(x)] == colour)
+                return true;
+    return false;
+}
+
 bool ViewWindowFixture::SavePng(const std::wstring& name) const {
     // The whole document window, view, scroll bars and all, as the screen
     // shows it.

@@ -27,6 +27,9 @@ public:
     LRESULT Key(int packedKey);
     // The inner window's pixels, read from its device context.
     std::vector<COLORREF> Pixels(int* width, int* height) const;
+    // A pixel of the colour within `radius` pixels of the point (after the
+    // window painted what is pending): a selection handle's outline.
+    bool ColourNear(POINT p, int radius, COLORREF colour) const;
     bool SavePng(const std::wstring& name) const;
     // The inner window alone, read from its device context (what the view
     // painted, without the caret).

@@ -5,7 +5,20 @@
 #include <cmath>
 #include <vector>
 
+#include <cwchar>
+#include <string>
+
+#include "base/byte_order.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/form_field.h"
+#include "docstruct/inline_object.h"
+#include "drawing/forms/form_controls.h"
 #include "shapes/frame_object_shapes.h"
+#include "shapes/shape_factory.h"
+#include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word6_drawing_output.h"
 #include "wordformat/word_borders.h"
 
@@ -227,4 +240,71 @@ TEST(Word6DrawingOutput, ArrowWordsFrameBordersAndFixedPoint) {
     EXPECT_EQ(0x5555u, FixedFromRatio(1, 3));
     EXPECT_EQ(15u, MulFixedUnsigned(0x18000, 10));
     EXPECT_EQ(-5, MulFixedSigned(0x8000, -10));
+}
+
+// Form controls as text-box shapes: a check box and a list hold their
+// form field in the frame's first paragraph, a label its caption; a group
+// box keeps its anchor flags and does not wrap.
+TEST(Word6DrawingOutput, FormControlsBecomeTextBoxes) {
+    OwnedDocument doc{NewDocument(nullptr, 0)};
+    ASSERT_NE(nullptr, doc);
+    struct Case {
+        int32_t type;
+        uint16_t field;  // the object type in the text, 0 for the caption
+        bool wraps;
+    };
+    const Case cases[] = {{kFormCheckBox, kObjectCheckBox, true}, {kFormList, kObjectDropDown, true},
+                          {kFormLabel, 0, true}, {kFormGroupBox, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        DrawObject* control = CreateFormControl(c.type);
+        ASSERT_NE(nullptr, control);
+        auto* form = static_cast<FormControlObject*>(control);
+        form->caption.Assign(L"Pick");
+        form->attributes.bold = 1;
+        wcscpy(form->attributes.fontName, L"Arial");
+        if (auto* list = dynamic_cast<ListFormControl*>(control)) {
+            list->items.SetItemText(0, L"one");
+            list->items.SetItemText(1, L"two");
+            list->selection = 2;
+        }
+        if (auto* box = dynamic_cast<CheckBoxFormControl*>(control)) box->checked = 1;
+        control->SetBounds({100, 100, 1300, 400});
+        DrawObject* shape = MakeShapeFromLineObject(doc.get(), control);
+        ASSERT_NE(nullptr, shape);
+        EXPECT_EQ(kShapeTextBox, shape->GetTypeCode());
+        EXPECT_EQ(c.wraps ? 2 : 0, shape->textWrapping);
+        if (shape->hostItemData) {
+            const uint32_t flags = LoadU32(static_cast<const uint8_t*>(shape->hostItemData) + 4);
+            EXPECT_EQ(c.wraps, (flags & 0x2000) != 0);
+        }
+        auto* frame = static_cast<FrameObject*>(shape->hostItem);
+        ASSERT_NE(nullptr, frame);
+        ASSERT_TRUE(frame->story && frame->story->first);
+        const Paragraph* para = frame->story->first;
+        const CharFormat& format = doc->charFormats.items[doc->paraFormats.items[para->paraFormat].markFormat];
+        EXPECT_EQ(7, format.attrFlags & kCharWeightBits) << "the control's bold font";
+        if (c.field) {
+            ASSERT_GE(para->length, kObjectEscUnits);
+            EXPECT_EQ(kEscObject, para->text[0]);
+            const InlineObject* field = ObjectFromHandle(doc.get(), HandleAt(para->text + 2));
+            ASSERT_NE(nullptr, field);
+            EXPECT_EQ(c.field, field->type);
+            if (c.field == kObjectDropDown) {
+                const auto* drop = static_cast<const DropDownObject*>(field);
+                EXPECT_EQ(2, drop->entryCount);
+                EXPECT_EQ(1, drop->selected);
+            } else {
+                EXPECT_EQ(kCheckBoxChecked, static_cast<const CheckBoxObject*>(field)->state & kCheckBoxChecked);
+            }
+        } else {
+            EXPECT_EQ(std::wstring(L"Pick"), std::wstring(para->text, para->text + 4));
+        }
+        shape->Release();
+        control->Release();
+    }
+    EXPECT_EQ(nullptr, MakeShapeFromLineObject(doc.get(), nullptr));
+    DrawObject* rectangle = CreateDrawObject(kTypeRectangle, 0);
+    EXPECT_EQ(nullptr, MakeShapeFromLineObject(doc.get(), rectangle)) << "not a form control";
+    rectangle->Release();
 }

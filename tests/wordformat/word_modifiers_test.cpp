@@ -350,19 +350,19 @@ TEST(WordModifiers, Word6FormsAndRevisionCopies) {
     EXPECT_EQ(5, r.pap.brcTop.ico);
     r.pap.dxaLeft = 720;
     ASSERT_EQ(1, Apply(&r, 0xC66F, {7, 1, 2, 0, 0, 0, 0, 0}));
-    ASSERT_NE(nullptr, r.pap.previous);
-    EXPECT_EQ(720, r.pap.previous->dxaLeft);
+    ASSERT_NE(nullptr, r.pap.papOld);
+    EXPECT_EQ(720, r.pap.papOld->dxaLeft);
     Pap copy;
     CopyParagraphProperties(&copy, &r.pap);
-    EXPECT_EQ(copy.previous.get(), r.pap.previous.get()) << "copies share the chain";
+    EXPECT_EQ(copy.papOld.get(), r.pap.papOld.get()) << "copies share the chain";
     std::shared_ptr<Pap> older = std::make_shared<Pap>();
-    Pap* snapshot = r.pap.previous.get();
-    snapshot->previous = older;
+    Pap* snapshot = r.pap.papOld.get();
+    snapshot->papOld = older;
     CopyParagraphProperties(snapshot, &r.pap);
-    EXPECT_EQ(older.get(), snapshot->previous.get()) << "a snapshot keeps its own older chain";
+    EXPECT_EQ(older.get(), snapshot->papOld.get()) << "a snapshot keeps its own older chain";
     FreeParagraphProperties(&copy);
-    EXPECT_EQ(nullptr, copy.previous);
-    EXPECT_NE(nullptr, r.pap.previous) << "freeing one sharer leaves the other's chain";
+    EXPECT_EQ(nullptr, copy.papOld);
+    EXPECT_NE(nullptr, r.pap.papOld) << "freeing one sharer leaves the other's chain";
 }
 
 TEST(WordModifiers, RecordDefaults) {

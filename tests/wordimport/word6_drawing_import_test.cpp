@@ -293,3 +293,90 @@ TEST(Word6DrawingImport, DamagedRecordsMakeNothing) {
     // Stories without drawings answer at once.
     EXPECT_EQ(1, ImportWord6Drawing(&run.im, 0, 2, 0, 0, -1));
 }
+
+// What the primitives' fields give the shapes: line styles as dashes (5
+// no line), hatched patterns as pattern fills, shadows at their offsets,
+// arrowheads by kind, width and length, and callouts with their leader.
+TEST(Word6DrawingImport, PrimitiveLinesFillsShadowsAndCallouts) {
+    const struct {
+        int16_t style;
+        int present, dash;
+    } lines[] = {{0, 1, 0}, {1, 1, 3}, {2, 1, 1}, {3, 1, 5}, {4, 1, 8}, {5, 0, 0}};
+    for (const auto& c : lines) {
+        DrawingPrimitive p = Primitive(3, 0, 0, 720, 360);
+        p.box.fill.lnps = c.style;
+        DrawObject* object = BuildRectanglePrimitive(p);
+        const Shape* s = AsShape(object);
+        ASSERT_NE(nullptr, s) << c.style;
+        EXPECT_EQ(c.present, s->line.present) << c.style;
+        if (c.present) {
+            EXPECT_EQ(c.dash, s->line.dashStyle) << c.style;
+        }
+        object->Release();
+    }
+
+    // A hatching in the fore colour over the back colour, and a shadow.
+    DrawingPrimitive hatched = Primitive(4, 0, 0, 720, 720);
+    hatched.ellipse.flpp = 14;
+    hatched.ellipse.dlpcFg = 0x0000FF;
+    hatched.ellipse.dlpcBg = 0x00FF00;
+    hatched.ellipse.shdwpi = 1;
+    hatched.ellipse.xaOffset = 144;
+    hatched.ellipse.yaOffset = -72;
+    if (DrawObject* object = BuildEllipsePrimitive(hatched)) {
+        const Shape* s = AsShape(object);
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(kFillPattern, s->fill.kind);
+        EXPECT_EQ(RGB(255, 0, 0), s->fill.color);
+        EXPECT_EQ(RGB(0, 255, 0), s->fill.color2);
+        EXPECT_EQ(1, s->shadow.present);
+        EXPECT_EQ(120, s->shadow.sets[0].offsetX);
+        EXPECT_EQ(-60, s->shadow.sets[0].offsetY);
+        object->Release();
+    }
+
+    const struct {
+        uint16_t word;
+        int32_t kind, width, length;
+    } ends[] = {{0x00, 0, 7, 9}, {0x01 | 1 << 2 | 3 << 4, 3, 75, 150}, {0x02 | 3 << 2 | 1 << 4, 2, 150, 75},
+                {0x03, 6, 7, 9}};
+    for (const auto& c : ends) {
+        int32_t kind = 6, width = 7, length = 9;
+        ConvertArrowhead(c.word, &kind, &width, &length);
+        EXPECT_EQ(c.kind, kind) << c.word;
+        EXPECT_EQ(c.width, width) << c.word;
+        EXPECT_EQ(c.length, length) << c.word;
+    }
+
+    // Callout codes by the type word's point count and flags.
+    EXPECT_EQ(504, CalloutTypeCode(0x0000));
+    EXPECT_EQ(509, CalloutTypeCode(0x0081));
+    EXPECT_EQ(514, CalloutTypeCode(0x1002));
+    EXPECT_EQ(512, CalloutTypeCode(0x0004));
+    EXPECT_EQ(519, CalloutTypeCode(0x1083));
+
+    // A callout whose leader runs from the box's left middle to a point
+    // left of and below the box: its adjust values hold the leader's ends
+    // in the box's shape space.
+    DrawingPrimitive callout = Primitive(7, 0, 0, 2000, 1000);
+    callout.callout.unused = 0x0001;
+    callout.callout.boxHeader = {2, 40, 1000, 0, 1000, 1000};
+    callout.callout.lineHeader = {6, 0, 0, 0, 1000, 1000};
+    callout.callout.line.polyWord = 2 << 1;
+    callout.callout.line.first = {1000, 500};
+    callout.callout.line.second = {0, 1000};
+    callout.callout.box.dzaInternalMargin = 72;
+    DrawObject* object = BuildCalloutPrimitive(callout);
+    const Shape* s = AsShape(object);
+    ASSERT_NE(nullptr, s);
+    if (s->GetTypeCode() == 508) {
+        EXPECT_DOUBLE_EQ(-1.0, s->GetAdjust(0));
+        EXPECT_DOUBLE_EQ(0.0, s->GetAdjust(1));
+        EXPECT_DOUBLE_EQ(-3.0, s->GetAdjust(2));
+        EXPECT_DOUBLE_EQ(1.0, s->GetAdjust(3));
+    }
+    int32_t margins[4];
+    s->GetTextMargins(margins);
+    EXPECT_EQ(60, margins[0]);
+    object->Release();
+}

@@ -46,6 +46,7 @@ TEST(WordComments, RangesAuthorsInitialsDatesAndTexts) {
         const wchar_t* initials;
         int length;   // characters of the range in one paragraph; 0 for a point
         int32_t tag;  // the date's source, -1 for none
+        int32_t recorded = 0;  // without a tag: the date of the comment's date record (local time)
     };
     struct Case {
         const wchar_t* file;
@@ -58,7 +59,7 @@ TEST(WordComments, RangesAuthorsInitialsDatesAndTexts) {
         {L"doc/lo_comments-nested.doc",
          {{L"Inner", L"vmiklos", L"v", 3, 379388789},
           {L"Outer", L"vmiklos", L"v", 11, 379388790},
-          {L"As in non-range.", L"Miklos Vajna", L"", 0, -1}}},
+          {L"As in non-range.", L"Miklos Vajna", L"", 0, -1, 1389385920}}},
         {L"doc/poi_MarkAuthorsTable.doc",
          {{L"Test comment", L"Ryan Lauck", L"Ryan Lauc", 0, -1},
           {L"Who are the Project Managers?", L" ", L" ", 0, -1},
@@ -89,6 +90,8 @@ TEST(WordComments, RangesAuthorsInitialsDatesAndTexts) {
             }
             if (want.tag > 0) {
                 EXPECT_LE(std::abs(got.time - (want.tag + kTagEpoch)), 30);
+            } else if (want.recorded) {
+                EXPECT_LE(std::abs(got.time - want.recorded), 14 * 3600);
             } else {
                 EXPECT_EQ(0, got.time);
             }

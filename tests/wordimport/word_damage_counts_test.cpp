@@ -150,3 +150,34 @@ TEST(WordDamageCounts, HugeCountsAreBounded) {
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
+
+// Double-byte 8-bit text: a run of Japanese text takes fewer UTF-16 units
+// than the bytes it was read from, and the walk goes on after those bytes:
+// no character is read twice and the text after the run follows once.
+TEST(WordDamageCounts, DoubleByteRunAdvancesByItsBytes) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    // Hiragana a, i, u in code page 932, then two plain letters.
+    std::vector<WordStreamPatch> patches = LongText("\x82\xA0\x82\xA2\x82\xA4XY", false);
+    // The run's language is Japanese: sprmCRgLid0 0x0411 in the character page.
+    for (WordStreamPatch& p : patches)
+        if (p.offset == 3 * 512) {
+            p.bytes[8] = 248;
+            p.bytes[496] = 4;
+            p.bytes[497] = 0x6D;
+            p.bytes[498] = 0x48;
+            p.bytes[499] = 0x11;
+            p.bytes[500] = 0x04;
+        }
+    const std::wstring file = scratch.File(L"dbcs.doc");
+    ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), file, patches));
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    ASSERT_EQ(0, ImportWordDocument(doc.get(), file.c_str(), nullptr));
+    std::wstring text;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p);
+    EXPECT_EQ(std::wstring(L"\x3042\x3044\x3046XY"), text);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}

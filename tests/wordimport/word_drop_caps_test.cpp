@@ -1,7 +1,10 @@
 // Drop caps of Word paragraphs: the letter's paragraph carries the drop
-// cap; its run's font and size go into the drop-cap record of the
-// paragraph's interned format, and the paragraph the letter joins takes it.
+// cap; its run's font and size go into a copy of the drop-cap record of the
+// paragraph's format (the interned format stays as it is), and the
+// paragraph the letter joins takes it.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
@@ -15,7 +18,7 @@
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"
 
-TEST(WordDropCaps, TheLettersRunFillsTheSharedRecordAndTheNextParagraphTakesIt) {
+TEST(WordDropCaps, TheLettersRunFillsACopyOfTheRecordAndTheNextParagraphTakesIt) {
     OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
@@ -38,10 +41,12 @@ TEST(WordDropCaps, TheLettersRunFillsTheSharedRecordAndTheNextParagraphTakesIt) 
     // The letter's run: 48 points.
     Chp chp;
     chp.hps = 96;
+    const ParaFormat before = doc->paraFormats.items[format];
     ASSERT_EQ(1, ApplyDropCapFormat(&im, &letter, &chp, format));
-    const int filled = doc->paraFormats.items[format].formatRecord;
-    EXPECT_NE(own, filled) << "the interned format itself carries the letter's record";
-    EXPECT_EQ(filled, im.pendingDropCap);
+    const int filled = im.pendingDropCap;
+    EXPECT_NE(own, filled) << "the letter's record is a record of its own";
+    EXPECT_EQ(0, std::memcmp(&before, &doc->paraFormats.items[format], sizeof before))
+        << "the shared interned format is left as it was";
     const FormatRecord& record = doc->formatRecords.items[filled];
     EXPECT_EQ(1, record.flags & kFormatRecordKind);
     ASSERT_GE(record.attributeSet, 0);

@@ -94,11 +94,11 @@ TEST(WordParagraphRevisions, MarksAndProperties) {
         older->jc = 1;  // centred
         older->fPropRMark = 1;
         older->dttmPropRMark = On(4);
-        older->previous = oldest;
+        older->papOld = oldest;
         Pap pap;  // left
         pap.fPropRMark = 1;
         pap.dttmPropRMark = On(5);
-        pap.previous = older;
+        pap.papOld = older;
         const ParaFormat& f = c.Convert(&pap);
         const Revision* newest = c.Kept(f.formatRevision, kRevisionParaFormat);
         ASSERT_NE(nullptr, newest);

@@ -361,7 +361,8 @@ TEST(WordDocumentSettings, UnnamedObjectsGetLabelsAndNumbers) {
     EXPECT_EQ(std::wstring(L"Table1"), table->name);
     // A file whose own names went up to Table4.
     table->name[0] = 0;
-    im.objectNameCounters = {{L"table", 4}};
+    im.objectLabels = {L"table"};
+    im.objectLabelCounts = {4};
     EnsureUniqueObjectNames(&im);
     EXPECT_EQ(std::wstring(L"Table5"), table->name);
     // Drawing objects too; a named one keeps its name.
@@ -374,7 +375,8 @@ TEST(WordDocumentSettings, UnnamedObjectsGetLabelsAndNumbers) {
         ASSERT_EQ(1, AddDrawingObject(doc->objectLayer, o));
         o->Release();
     }
-    im.objectNameCounters = {{L"frame", 2}};
+    im.objectLabels = {L"frame"};
+    im.objectLabelCounts = {2};
     EnsureUniqueObjectNames(&im);
     wchar_t name[kDrawObjectNameUnits] = {};
     unnamed->CopyName(name, kDrawObjectNameUnits);

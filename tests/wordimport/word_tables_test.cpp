@@ -408,7 +408,7 @@ TEST(WordTables, RowRevisionsKeepEarlierTables) {
     changed.dttmPropRMark = on(1);
     Tap old = Columns({0, 1440});
     old.dyaRowHeight = -720;
-    changed.previous = std::make_shared<Tap>(old);
+    changed.tapOld = std::make_shared<Tap>(old);
     Tap inserted = Columns({0, 1440});
     inserted.fRMark = 1;
     inserted.dttmRMark = on(2);
