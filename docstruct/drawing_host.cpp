@@ -451,6 +451,18 @@ DrawContext* MakeDrawContextForObject(const void* selection, const DrawingContai
     return context;
 }
 
+DrawingSelection* FindSelectionOfContainer(const DrawingContainer* container) {
+    const DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    if (!container || !hooks.firstView) return nullptr;
+    for (View* v = hooks.firstView(); v; v = v->nextView) {
+        if (!v->document || v->document->drawing != container) continue;
+        View* windowed = FirstWindowedView(v->document);
+        auto* layer = windowed ? static_cast<LayerSelection*>(windowed->drawingLayer) : nullptr;
+        return layer ? layer->editor : nullptr;
+    }
+    return nullptr;
+}
+
 void FreeObjectDrawContext(DrawContext* context) {
     if (!context) return;
     if (auto release = GetDrawingHostViewHooks().releaseViewDC; release && context->view) release(context->view);

@@ -10,6 +10,7 @@
 #include "docstruct/drawing_host_context.h"
 
 class DrawObject;
+class DrawingSelection;
 struct Document;
 struct DrawingContainer;
 struct DrawingPage;
@@ -103,6 +104,10 @@ DrawingHostViewHooks& GetDrawingHostViewHooks();
 DrawContext* MakeDrawContextForObject(const void* selection, const DrawingContainer* container,
                                       const DrawingPage* page, const DrawObject* object, int preferWindow);
 void FreeObjectDrawContext(DrawContext* context);
+// The drawing selection of the active layer of the first windowed view of
+// the document that owns the container (the first view of the program's
+// list owning it decides the document); null when none.
+DrawingSelection* FindSelectionOfContainer(const DrawingContainer* container);
 
 // The callback installed at start-up; only the low 16 bits of the code
 // count. Unknown codes answer 0.

@@ -390,19 +390,8 @@ intptr_t HostGetDefaultPosition(DrawContext* c, intptr_t p, intptr_t) {
     return 0;
 }
 
-// The active drawing selection of the first windowed view of the document
-// that owns the container (the first view of the program's list owning it
-// decides the document).
 intptr_t HostFindSelectionOfContainer(DrawContext*, intptr_t p, intptr_t) {
-    const auto* container = reinterpret_cast<const DrawingContainer*>(p);
-    if (!container || !Hooks().firstView) return 0;
-    for (View* v = Hooks().firstView(); v; v = v->nextView) {
-        if (!v->document || v->document->drawing != container) continue;
-        View* windowed = FirstWindowedView(v->document);
-        auto* layer = windowed ? static_cast<LayerSelection*>(windowed->drawingLayer) : nullptr;
-        return layer ? reinterpret_cast<intptr_t>(layer->editor) : 0;
-    }
-    return 0;
+    return reinterpret_cast<intptr_t>(FindSelectionOfContainer(reinterpret_cast<const DrawingContainer*>(p)));
 }
 
 intptr_t HostIsObjectOnPaintedPage(DrawContext* c, intptr_t p, intptr_t) {

@@ -19,6 +19,7 @@
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docstruct/commands/drawing_inline_view.h"
 #include "docstruct/drawing_anchors.h"
 #include "drawing/draw_object.h"
 #include "drawing/edit/drawing_selection.h"
@@ -34,6 +35,7 @@
 #include "view/clipboard_state.h"
 #include "view/paste_text.h"
 #include "view/view_cursor.h"
+#include "view/view_drawing_tools.h"
 #include "view/view_position_queries.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
@@ -66,6 +68,17 @@ void ForEachSelectedAnchor(View* view, void (*visit)(const void* anchor, void* u
         for (ObjectListNode* n = layer->editor->Selected().head; n; n = n->next)
             if (n->object) visit(static_cast<DrawObject*>(n->object)->hostItemData, user);
 }
+
+// The view's drawing flags word: whole-frame hits while object selection
+// is kept (button 5820), and the inline-drawing rules while the module works
+// on the private page of a drawing in the text.
+uint32_t ViewDrawingFlags(View* view) {
+    uint32_t flags = (view->viewOptions & 2) ? kViewWholeFrameHitsFlag : 0;
+    if (view->flags & kViewPlacingInlineDrawing) flags |= kViewInlineDrawingFlag | kViewPlacingInlineDrawing;
+    return flags;
+}
+
+void* LayerAtScreenPoint(POINT* screen) { return FindDropTarget(screen); }
 
 // The text from the anchor's paragraph on is laid out again.
 void RelayoutAtAnchor(View* view, const void* anchor) {
@@ -150,6 +163,8 @@ int RegisterDrawingHost() {
     view.viewIsActive = ViewIsActive;
     view.viewHasWindow = ViewHasWindow;
     view.viewState = ViewState;
+    view.viewDrawingFlags = ViewDrawingFlags;
+    view.layerAtScreenPoint = LayerAtScreenPoint;
     view.invalidateDocument = InvalidateDocumentViews;
     view.redrawDrawingLayer = RedrawLayer;
     view.collectPaintedRect = CollectPaintedRect;
