@@ -296,12 +296,12 @@ int WriteRtfDrawingObjectGroup(RtfWriter* w, DrawObject* object, const InlineObj
 // whose text goes out as it stands.
 int WriteShapePair(RtfWriter* w, int name, const std::wstring& value, bool prepared) {
     if (value.empty()) return 0;
-    if (!w->shapeWordBlock) {
+    if (!w->shapeWords) {
         int count = 0;
-        w->shapeWordBlock = LoadLanguageStringList(kShapeWordList, &count);
-        w->shapeWordCount = w->shapeWordBlock ? count : 0;
+        w->shapeWords = LoadLanguageStringList(kShapeWordList, &count);
+        w->shapeWordCount = w->shapeWords ? count : 0;
     }
-    const auto* names = static_cast<const wchar_t* const*>(w->shapeWordBlock);
+    const auto* names = static_cast<const wchar_t* const*>(w->shapeWords);
     if (!names || name < 0 || name >= w->shapeWordCount) return 0;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kSp) || OpenRtfGroup(w) || WriteRtfWord(w, kSn) ||
         WriteRtfText(w, names[name]) || CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kSv))

@@ -30,7 +30,7 @@ void ReleaseWriter(RtfWriter* w) {
     FreeRtfDrawingObjects(w);
     FreeLanguageStringList(w->keywordBlock);
     FreeLanguageStringList(w->fieldWordBlock);
-    FreeLanguageStringList(w->shapeWordBlock);
+    FreeLanguageStringList(w->shapeWords);
     std::free(w->groupStack);
     std::free(w->listNumbers);
     std::free(w->listParagraphs);

@@ -182,3 +182,19 @@ ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, int paragraph
     }
     return list;
 }
+
+ObjectList* CollectHeaderFooterObjects(RtfWriter* w, int section, int slot, int header) {
+    Document* doc = w->document;
+    if (w->mode == 2 || section < 0 || section >= doc->sections.count) return nullptr;
+    DrawingPage* page = doc->sections.items[section].objectLayer;
+    ObjectList* list = nullptr;
+    for (int i = 0; page && i < page->count; ++i) {
+        DrawObject* object = page->objects[i];
+        const InlineObject* host = object ? object->hostItem : nullptr;
+        if (!host || object->hostIsTextFrame || host->headerFooterSlot != slot) continue;
+        if (((host->placementFlags & kHostInFooter) != 0) == (header != 0)) continue;
+        if (!list && !(list = new (std::nothrow) ObjectList())) return nullptr;
+        AppendToObjectList(list, object, 0);
+    }
+    return list;
+}

@@ -171,7 +171,7 @@ struct RtfWriter {
     int32_t mode;
     // Table nesting.
     int32_t nestLevel, previousNestLevel, nestGroupOpen, nestSpare, lastWasObjectParagraph;
-    void* shapeWordBlock;
+    void* shapeWords;
     int32_t shapeWordCount;
     // Lists.
     int32_t* listNumbers;
@@ -301,6 +301,9 @@ const RtfNumberedShape* FindRtfNumberedShape(const RtfWriter* w, const DrawObjec
 // the header or footer being written (the last paragraph takes those
 // anchored past it too); null when there are none. The caller owns the list.
 ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, int paragraph, int last);
+// The objects of a section's header (`header` 1) or footer of one side,
+// for a header or footer without text of its own; null when there are none.
+ObjectList* CollectHeaderFooterObjects(RtfWriter* w, int section, int slot, int header);
 // Writes and empties `paragraphObjects`: each object as a shape group, or
 // as a drawing-object group where it is no shape.
 int WriteRtfAnchoredShapes(RtfWriter* w);

@@ -12,6 +12,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/styles.h"
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
@@ -108,6 +109,20 @@ void TimeFontInterning(int n) {
     FreeDocument(doc);
 }
 
+// The same for paragraph styles added to a fresh document.
+void TimeStyleInterning(int n) {
+    Document* doc = NewDocument(nullptr, 0);
+    const double cpu0 = ProcessCpuSeconds();
+    for (int i = 0; i < n; ++i) {
+        ParagraphStyle style = {};
+        swprintf(style.name, kStyleNameLength, L"Style %d", i);
+        AddParagraphStyle(doc, &style);
+    }
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    std::printf("style interning %7d names: %6.2f s of processor, %.2f us a name\n", n, cpu, cpu * 1e6 / n);
+    FreeDocument(doc);
+}
+
 }  // namespace
 
 int wmain() {
@@ -155,6 +170,7 @@ int wmain() {
     // Each table at a quarter, half and all of its size: the time an entry
     // stays the same when reading is linear.
     for (int n : {4000, 16000, 64000}) TimeFontInterning(n);
+    for (int n : {1000, 2000, 4000, 8000}) TimeStyleInterning(n);
     for (int n : {4000, 250000, 500000, 1000000})
         TimeTable(scratch, "font table", "fonttbl", n,
                   [](int i) { return "{\\f" + std::to_string(i) + "\\fswiss Font" + std::to_string(i) + ";}"; });
