@@ -6,14 +6,17 @@
 // bitmap bytes.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/byte_order.h"
 #include "base/int_math.h"
+#include "base/memory.h"
 #include "base/memory_stream.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/font_table.h"
+#include "drawing/edit/drawing_clipboard.h"
 #include "drawing/host/tracking_records.h"
 #include "graphics/device_context.h"
 #include "graphics/measure_contexts.h"
@@ -207,7 +210,7 @@ PictureFrameObject* RenderObjectToPictureFrame(RtfWriter* w, DrawObject* object)
     // The bitmap as a BMP file: 24 bits a pixel, rows padded to 4 bytes.
     const int32_t stride = ((pixelsX * 3) + 3) & ~3;
     const uint32_t imageSize = uint32_t(stride) * uint32_t(pixelsY);
-    std::vector<uint8_t> file(54 + imageSize);
+    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + imageSize);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = pixelsX;
@@ -219,28 +222,16 @@ PictureFrameObject* RenderObjectToPictureFrame(RtfWriter* w, DrawObject* object)
     info.bmiHeader.biXPelsPerMeter = MulDivRound(47250, dpiX, 1200);
     info.bmiHeader.biYPelsPerMeter = MulDivRound(47250, dpiY, 1200);
     HDC reader = CreateCompatibleDC(nullptr);
-    const int lines = reader ? GetDIBits(reader, bitmap, 0, UINT(pixelsY), file.data() + 54, &info, DIB_RGB_COLORS) : 0;
+    const int lines =
+        reader ? GetDIBits(reader, bitmap, 0, UINT(pixelsY), dib.data() + sizeof(BITMAPINFOHEADER), &info, DIB_RGB_COLORS) : 0;
     if (reader) DeleteDC(reader);
     DeleteObject(bitmap);
     if (lines != pixelsY) return nullptr;
-    uint8_t* b = file.data();
-    b[0] = 'B';
-    b[1] = 'M';
-    StoreU32(b + 2, uint32_t(file.size()));
-    StoreU32(b + 6, 0);
-    StoreU32(b + 10, 54);
-    StoreU32(b + 14, 40);
-    StoreU32(b + 18, uint32_t(pixelsX));
-    StoreU32(b + 22, uint32_t(pixelsY));
-    StoreU16(b + 26, 1);
-    StoreU16(b + 28, 24);
-    StoreU32(b + 30, 0);
-    StoreU32(b + 34, imageSize);
-    StoreU32(b + 38, uint32_t(info.bmiHeader.biXPelsPerMeter));
-    StoreU32(b + 42, uint32_t(info.bmiHeader.biYPelsPerMeter));
-    StoreU32(b + 46, 0);
-    StoreU32(b + 50, 0);
-    PictureRecord* picture = CreatePictureRecord(file.data(), int32_t(file.size()), kKindBmp, nullptr);
+    std::memcpy(dib.data(), &info.bmiHeader, sizeof(BITMAPINFOHEADER));
+    int32_t fileBytes = 0;
+    uint8_t* file = PackedDibToBmpFile(dib.data(), uint32_t(dib.size()), &fileBytes);
+    PictureRecord* picture = file ? CreatePictureRecord(file, fileBytes, kKindBmp, nullptr) : nullptr;
+    FreeMem(file);
     if (!picture) return nullptr;
     DrawObject* made = CreateDrawObject(kTypePictureFrame, 0);
     PictureFrameObject* frame = AsPictureFrame(made);
