@@ -54,6 +54,9 @@ void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::
 
 // A paragraph as a line: style, alignment, indents, spacing, then its text
 // cut into runs of one format each.
+using Sizes = std::vector<std::pair<int32_t, int32_t>>;
+Sizes* sizes = nullptr;  // where the pictures' sizes go while describing
+
 std::string DescribeParagraph(Document* doc, Paragraph* p) {
     const ParaFormat* pf = GetParagraphFormat(doc, p);
     std::string line;
@@ -91,6 +94,7 @@ std::string DescribeParagraph(Document* doc, Paragraph* p) {
             if (u == kEscObject) {
                 InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 line += "<obj" + std::to_string(object ? object->type : -1) + ">";
+                if (object && object->type == kObjectDrawing && sizes) sizes->push_back({object->width, object->height});
             }
             i += n > 0 ? n : 1;
             continue;
@@ -135,6 +139,16 @@ std::vector<std::string> Describe(Document* doc) {
         lines.push_back(b);
     }
     return lines;
+}
+
+// Pictures keep their size within what the stored scale (thousandths) and
+// the unit conversions lose.
+void ExpectSameSizes(const Sizes& before, const Sizes& after, const std::string& what) {
+    ASSERT_EQ(before.size(), after.size()) << what;
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(before[i].first, after[i].first, 2 + before[i].first / 1000) << what << " picture " << i;
+        EXPECT_NEAR(before[i].second, after[i].second, 2 + before[i].second / 1000) << what << " picture " << i;
+    }
 }
 
 // The lines of both documents, the first difference reported.
@@ -207,17 +221,27 @@ TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
         L"doc/poi_Bug33519.doc",
         L"doc/poi_DiffFirstPageHeadFoot.doc",
         L"doc/lo_cjklist30.doc",
+        L"doc/poi_header_image.doc",
+        L"doc/poi_innertable.doc",
+        L"doc/poi_simple-table.doc",
+        L"doc/poi_table-merges.doc",
+        L"doc/poi_testPictures.doc",
     };
     for (const wchar_t* name : files) {
         int32_t result = -1;
         OwnedDocument source = LoadAsWord(WordCorpusFile(name), &result);
         ASSERT_EQ(result, 1) << Narrow(name);
+        Sizes sizesBefore, sizesAfter;
+        sizes = &sizesBefore;
         const std::vector<std::string> before = Describe(source.get());
         const std::wstring path = folder.File(L"out.doc");
         ASSERT_EQ(ExportWordDocument(source.get(), path.c_str(), 2), 1) << Narrow(name);
         OwnedDocument back = LoadAsWord(path, &result);
         ASSERT_EQ(result, 1) << Narrow(name);
+        sizes = &sizesAfter;
         ExpectSameLines(before, Describe(back.get()), Narrow(name));
+        sizes = nullptr;
+        ExpectSameSizes(sizesBefore, sizesAfter, Narrow(name));
     }
 }
 
