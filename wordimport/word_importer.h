@@ -227,7 +227,8 @@ public:
         plcfAtnBkl, plcfWkb;
     // Notes and comments: the texts' plexes and the field plexes of their stories.
     WordPlc plcffndTxt, plcfendTxt, plcfandRef, plcfandTxt, plcfFldFtn, plcfFldEdn, plcfFldAtn;
-    // The field plexes of the text boxes' stories.
+    // The field plexes of the text boxes' stories (main text, headers).
+    WordPlc plcfFldTxbx, plcfFldHdrTxbx;
     // Comments: the authors and the names of the comment bookmarks.
     WordStringTable* commentAuthors = nullptr;
     WordStringTable* commentBookmarkNames = nullptr;
