@@ -26,6 +26,7 @@
 #include "graphics/colours.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
@@ -66,6 +67,12 @@ struct SectionRun {
     bool firstOfModel;  // the first Word section written for it
 };
 
+struct NoteRun {
+    uint32_t reference;  // character position of the reference
+    bool automatic;      // numbered, not a mark of its own
+    Story* story;
+};
+
 struct DocumentOutput {
     WordImporter* im = nullptr;
     WordWriter w;
@@ -77,6 +84,7 @@ struct DocumentOutput {
     std::vector<CharRun> chars;
     std::vector<ParagraphRun> paragraphs;
     std::vector<SectionRun> sections;
+    std::vector<NoteRun> notes;
     uint32_t mainLength = 0;
     bool inBody = false;
     bool failed = false;
@@ -163,6 +171,27 @@ void WriteParagraphText(DocumentOutput* out, Paragraph* para, const Pap& pap, Ch
         case kEscField: {
             advance = EscapeUnitsAt(t, i);
             if (advance <= 0) return;
+            if (InlineObject* note = NoteOfMark(doc, t + i)) {
+                // A note's reference in the text, or its mark at the start
+                // of its own text: character 2 when numbered, else the mark.
+                const bool reference = (t[i + 3] & 0xFF) != 0;
+                const bool custom = (t[i + 3] >> 8) != 0;
+                Story* story = note->type == kObjectFrame ? static_cast<FrameObject*>(note)->story : nullptr;
+                if (reference && (!out->inBody || !story)) break;  // notes live in the main text only
+                if (reference) out->notes.push_back(NoteRun{out->Cp(), !custom, story});
+                if (!custom) {
+                    Chp special = *chp;
+                    special.byte1 |= 2;
+                    AddCharacter(out, 2, special, pap.istd, true);
+                    newRun = true;
+                } else {
+                    for (int k = 0; k < kNoteMarkTextUnits && t[i + kNoteMarkTextUnit + k]; ++k) {
+                        AddCharacter(out, t[i + kNoteMarkTextUnit + k], *chp, pap.istd, newRun);
+                        newRun = false;
+                    }
+                }
+                break;
+            }
             // A field goes out as the text it shows.
             const wchar_t* shown = SoundFieldRecordAt(t, i, para->length) > 0 ? StoredFieldText(t + i) : nullptr;
             for (int k = 0; shown && shown[k]; ++k) {
@@ -342,6 +371,41 @@ void WriteBody(DocumentOutput* out) {
         ResetSectionProperties(&sep, 0x0409);
         out->sections.push_back(SectionRun{out->Cp(), sep, -1, false});
     }
+}
+
+// The footnote document after the main text: each note's text, then a
+// closing paragraph; the references' and the texts' tables.
+bool WriteNotes(DocumentOutput* out, std::vector<uint8_t>* refs, std::vector<uint8_t>* texts, uint32_t* ccpFtn) {
+    *ccpFtn = 0;
+    refs->clear();
+    texts->clear();
+    if (out->notes.empty()) return true;
+    const uint32_t start = out->Cp();
+    WordPlc references, ranges;
+    references.Read(0, 0, 2, nullptr, 1);
+    ranges.Read(0, 0, 0, nullptr, 1);
+    const std::vector<NoteRun> notes = out->notes;
+    for (const NoteRun& note : notes) {
+        const uint8_t frd[2] = {uint8_t(note.automatic ? 1 : 0), 0};
+        references.AddEntry(frd, note.reference, nullptr);
+        ranges.AddEntry(nullptr, out->Cp() - start, nullptr);
+        WriteStory(out, note.story, 0);
+    }
+    references.SetLastPosition(out->mainLength);
+    ranges.SetLastPosition(out->Cp() - start);
+    Pap pap;
+    ResetParagraphProperties(&pap);
+    Chp chp;
+    CharFormatIndexToChp(&out->w, 0, &chp);
+    EndParagraph(out, 13, chp, pap);
+    *ccpFtn = out->Cp() - start;
+    uint32_t n = 0;
+    if (!references.Pack(nullptr, 0, &n)) return false;
+    refs->resize(n);
+    references.Pack(refs->data(), n, &n);
+    if (!ranges.Pack(nullptr, 0, &n)) return false;
+    texts->resize(n);
+    return ranges.Pack(texts->data(), n, &n) != 0;
 }
 
 Story* HeaderFooterStory(Document* doc, int section, int set, bool header) {
@@ -596,15 +660,21 @@ bool Put(DocumentOutput* out, FibReader* fib, int index, const std::vector<uint8
     return fib->SetTablePair(index, pair) != 0;
 }
 
+struct SubDocumentTables {
+    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt;
+    uint32_t ccpFtn = 0, ccpHdd = 0;
+};
+
 bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<uint8_t>& chpBin,
                        const std::vector<uint8_t>& papBin, const std::vector<uint8_t>& plcfSed,
-                       const std::vector<uint8_t>& plcfHdd) {
+                       const SubDocumentTables& sub) {
     WordWriter& w = out->w;
     std::vector<uint8_t> styles, fonts;
     if (!w.stylesheet->Pack(&styles) || !w.fontTable->Pack(&fonts)) return false;
     if (!Put(out, fib, kFibStshf, styles) || !Put(out, fib, kFibPlcfBteChpx, chpBin) ||
         !Put(out, fib, kFibPlcfBtePapx, papBin) || !Put(out, fib, kFibPlcfSed, plcfSed) ||
-        !Put(out, fib, kFibPlcfHdd, plcfHdd) ||
+        !Put(out, fib, kFibPlcfHdd, sub.plcfHdd) || !Put(out, fib, kFibPlcffndRef, sub.plcffndRef) ||
+        !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) ||
         !Put(out, fib, kFibSttbfFfn, fonts) || !Put(out, fib, kFibClx, PackClx(out)) ||
         !Put(out, fib, kFibDop, PackProperties(out, fib->nFib)))
         return false;
@@ -618,7 +688,8 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
             return false;
     }
     fib->SetCount(kFibCcpText, out->mainLength);
-    fib->SetCount(kFibCcpHdd, out->Cp() - out->mainLength);
+    fib->SetCount(kFibCcpFtn, sub.ccpFtn);
+    fib->SetCount(kFibCcpHdd, sub.ccpHdd);
     fib->SetCount(kFibCbMac, out->wordDocument->GetSize());
     fib->fcMin = kTextStart;
     fib->fcMac = out->FcOf(out->Cp());
@@ -665,15 +736,15 @@ int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, 
     WriteBody(&out);
     out.inBody = false;
     out.mainLength = out.Cp();
-    std::vector<uint8_t> plcfHdd;
-    uint32_t ccpHdd = 0;
+    SubDocumentTables sub;
+    if (!WriteNotes(&out, &sub.plcffndRef, &sub.plcffndTxt, &sub.ccpFtn)) return 0;
     // Word 6/95 headers are kept another way; they are not written.
-    if (version >= 8 && !WriteHeadersAndFooters(&out, &plcfHdd, &ccpHdd)) return 0;
+    if (version >= 8 && !WriteHeadersAndFooters(&out, &sub.plcfHdd, &sub.ccpHdd)) return 0;
     if (out.failed || !WriteText(&out)) return 0;
     std::vector<uint8_t> chpBin, papBin, plcfSed;
     if (!WriteCharacterPages(&out, &chpBin) || !WriteParagraphPages(&out, &papBin) || !WriteSections(&out, &plcfSed))
         return 0;
-    if (!WriteTablesAndFib(&out, &fib, chpBin, papBin, plcfSed, plcfHdd)) return 0;
+    if (!WriteTablesAndFib(&out, &fib, chpBin, papBin, plcfSed, sub)) return 0;
     if (!WriteSummaryInformation(&w) || !WriteCompObjStream(&w)) return 0;
     return out.file->Flush() ? 1 : 0;
 }

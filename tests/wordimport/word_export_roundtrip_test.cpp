@@ -22,6 +22,7 @@
 #include "docmodel/styles.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "docmodel/format_tables.h"
@@ -45,8 +46,8 @@ std::string Narrow(const std::wstring& s) {
 std::string FormatKey(const Document* doc, const CharFormat& f) {
     const wchar_t* face = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].name : L"?";
     char b[160];
-    std::snprintf(b, sizeof b, "%s/%d/%x/%d", Narrow(face).c_str(), f.westernSize, f.attrFlags & 0x0F8F,
-                  f.textColour);
+    std::snprintf(b, sizeof b, "%s/%d/%x/%06lx", Narrow(face).c_str(), f.westernSize, f.attrFlags & 0x0F8F,
+                  static_cast<unsigned long>(GetColourRGB(uint16_t(f.textColour))));
     return b;
 }
 
@@ -56,6 +57,7 @@ void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::
 // cut into runs of one format each.
 using Sizes = std::vector<std::pair<int32_t, int32_t>>;
 Sizes* sizes = nullptr;  // where the pictures' sizes go while describing
+std::vector<Story*> notesSeen;  // the stories of the notes referred to, in order
 
 std::string DescribeParagraph(Document* doc, Paragraph* p) {
     const ParaFormat* pf = GetParagraphFormat(doc, p);
@@ -82,6 +84,8 @@ std::string DescribeParagraph(Document* doc, Paragraph* p) {
         }
         if (u == kEscObject || u == kEscField || u == kEscMarker) {
             const int n = EscapeUnitsAt(p->text, i);
+            if (InlineObject* note = u == kEscField ? NoteOfMark(doc, p->text + i) : nullptr)
+                if ((p->text[i + 3] & 0xFF) && note->type == kObjectFrame) notesSeen.push_back(static_cast<FrameObject*>(note)->story);
             // A field counts by the text it shows.
             const wchar_t* shown =
                 u == kEscField && SoundFieldRecordAt(p->text, i, p->length) > 0 ? StoredFieldText(p->text + i) : nullptr;
@@ -129,8 +133,12 @@ void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::
 }
 
 std::vector<std::string> Describe(Document* doc) {
+    SelectDocumentColours(&doc->colours);
     std::vector<std::string> lines;
+    notesSeen.clear();
     DescribeStory(doc, &doc->body, "", &lines);
+    const std::vector<Story*> notes = notesSeen;
+    for (size_t i = 0; i < notes.size(); ++i) DescribeStory(doc, notes[i], "note " + std::to_string(i) + " ", &lines);
     for (int i = 0; i < doc->sections.count; ++i) {
         const Section& s = doc->sections.items[i];
         char b[120];
@@ -202,18 +210,23 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     third->section = uint16_t(wideIndex);
     ASSERT_NE(second, nullptr);
     const std::vector<std::string> before = Describe(d);
-    const std::wstring path = folder.File(L"own.doc");
-    ASSERT_EQ(ExportWordDocument(d, path.c_str(), 2), 1);
-    int32_t result = -1;
-    OwnedDocument back = LoadAsWord(path, &result);
-    ASSERT_EQ(result, 1);
-    ExpectSameLines(before, Describe(back.get()), "own document");
+    // Word 97 and Word 6/95 forms.
+    for (int type : {2, 13}) {
+        const std::wstring path = folder.File(type == 2 ? L"own97.doc" : L"own6.doc");
+        ASSERT_EQ(ExportWordDocument(d, path.c_str(), type), 1);
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1) << type;
+        ExpectSameLines(before, Describe(back.get()), "own document, type " + std::to_string(type));
+    }
 }
 
 TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
     LoadBuiltInColours();
     ScratchFolder folder;
+    // Documents whose content the writer covers (floating shapes, text
+    // boxes, form fields and field codes are not written).
     const wchar_t* files[] = {
         L"doc/msoffcrypto_rc4cryptoapi_password_plain.doc",
         L"doc/poi_Lists.doc",
@@ -226,6 +239,7 @@ TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
         L"doc/poi_simple-table.doc",
         L"doc/poi_table-merges.doc",
         L"doc/poi_testPictures.doc",
+        L"doc/poi_footnote.doc",
     };
     for (const wchar_t* name : files) {
         int32_t result = -1;
