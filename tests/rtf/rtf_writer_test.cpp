@@ -1132,6 +1132,64 @@ TEST_F(RtfWriterTest, FloatingObjectsComeBackWhereTheyWereAnchored) {
 }
 
 
+// The drawings of a document in brief: the body page's objects (type and
+// paragraph), each section page's count, the inline drawings' types and
+// their pictures' kinds and sizes.
+std::string DrawingSummary(Document* d) {
+    std::string out;
+    for (const DrawnObject& o : DrawnObjects(d)) out += "f" + std::to_string(o.type) + "@" + std::to_string(o.paragraph) + " ";
+    // Headers and footers of the side every document shows (the left-page
+    // ones go only with facing pages).
+    for (int i = 0; i < d->sections.count; ++i) {
+        int count = 0;
+        for (int j = 0; d->sections.items[i].objectLayer && j < d->sections.items[i].objectLayer->count; ++j)
+            if (const InlineObject* host = d->sections.items[i].objectLayer->objects[j]->hostItem; host && host->headerFooterSlot == 0)
+                ++count;
+        if (count) out += "s" + std::to_string(i) + ":" + std::to_string(count) + " ";
+    }
+    for (Paragraph* p : StoryParagraphs(&d->body))
+        for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i)) {
+            if (p->text[i] != kEscObject) continue;
+            const InlineObject* o = ObjectFromHandle(d, HandleAt(p->text + i + 2));
+            if (!o || o->type != kObjectDrawing) continue;
+            DrawObject* drawing = static_cast<const DrawingInlineObject*>(o)->drawObject;
+            if (!drawing) continue;
+            out += "i" + std::to_string(drawing->GetTypeCode());
+            if (PictureFrameObject* frame = AsPictureFrame(drawing); frame && frame->picture)
+                out += "/" + std::to_string(frame->picture->width) + "x" + std::to_string(frame->picture->height);
+            out += " ";
+        }
+    return out;
+}
+
+TEST_F(RtfWriterTest, CorpusDrawingsComeBack) {
+    // Pictures, objects and shapes of the corpus's RTF files, written and
+    // read back: the same objects in the same places, the pictures at their
+    // sizes. The written files stay for the reference renderer.
+    // lo_ole-inline.rtf waits for its object's data to be written at its size.
+    const wchar_t* const files[] = {L"rtf\\lo_groupshape.rtf", L"rtf\\lo_watermark.rtf",
+                                    L"rtf\\pandoc_image.rtf", L"rtf\\tika_testRTFRegularImages.rtf",
+                                    L"rtf\\tika_testRTFEmbeddedLink.rtf", L"rtf\\unrtf_emfpict.rtf"};
+    int read = 0;
+    for (const wchar_t* name : files) {
+        const std::wstring path = CorpusPath(name);
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        RtfDocPtr source;
+        ASSERT_EQ(Load(path, 0, &source), 1);
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+        ASSERT_TRUE(back);
+        KeepWrittenFile(name, bytes);
+        const std::string before = DrawingSummary(source.get()), after = DrawingSummary(back.get());
+        std::printf("%-40ls %s\n", name, before.c_str());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&source->body)));
+        ++read;
+    }
+    if (!read) GTEST_SKIP() << "the corpus is absent";
+}
+
 TEST_F(RtfWriterTest, HeaderAndFooterObjectsComeBackInTheirStory) {
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) +
