@@ -497,6 +497,9 @@ struct RtfReader {
     int32_t instructionWordCount;
     wchar_t includePath[kRtfPathUnits];
     int32_t includePathSet;
+    // The linked picture file of an include-picture field, taken from
+    // includePath when the field's group ends.
+    wchar_t picFileName[kRtfPathUnits];
     int32_t includeSuppressed;
     int32_t attributeHyperlink;
     int32_t pendingAlignment;

@@ -411,6 +411,10 @@ TEST_F(StripWindows, AButtonHeldForItsPopupStaysPressedUntilLetGo) {
 TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     HWND standard = Strip(2001);
     Show();
+    // Tooltips start only while the frame is the active window, and the
+    // display hands activation over in its own time.
+    SetForegroundWindow(frame);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return GetActiveWindow() == frame; }, 10000)) << "the frame never became active";
     // The mouse over a button, where the system's pointer is too.
     const auto moveTo = [&](int slot) {
         const RECT r = ControlRect(standard, slot);

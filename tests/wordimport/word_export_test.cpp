@@ -1,5 +1,6 @@
-// The Word export entry writes nothing yet: it answers 0 and leaves no file;
-// a protected document says that its passwords are not written.
+// The Word export entry writes a file of each version; a path that cannot
+// be written gives 0 and no file; a protected document says that its
+// passwords are not written.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -26,7 +27,7 @@ int RecordBox(HWND, uintptr_t text, uintptr_t, uint32_t) {
 
 }  // namespace
 
-TEST(WordExport, WritesNothingAndSaysSoForProtectedDocuments) {
+TEST(WordExport, WritesEachVersionAndSaysSoForProtectedDocuments) {
     ScratchFolder folder;
     Document* doc = NewDocument(nullptr, 0);
     ASSERT_NE(doc, nullptr);
@@ -35,14 +36,17 @@ TEST(WordExport, WritesNothingAndSaysSoForProtectedDocuments) {
     gBoxes.clear();
     for (int type : {13, 2, 20}) {
         const std::wstring path = folder.File((L"out" + std::to_wstring(type) + L".doc").c_str());
-        EXPECT_EQ(ExportWordDocument(doc, path.c_str(), type), 0);
-        EXPECT_FALSE(PathPresent(path)) << type;
+        EXPECT_EQ(ExportWordDocument(doc, path.c_str(), type), 1) << type;
+        EXPECT_TRUE(PathPresent(path)) << type;
     }
+    const std::wstring nowhere = folder.File(L"missing\\out.doc");
+    EXPECT_EQ(ExportWordDocument(doc, nowhere.c_str(), 2), 0);
+    EXPECT_FALSE(PathPresent(nowhere));
     EXPECT_TRUE(gBoxes.empty());
     DocumentProtection* protection = GetDocumentProtection(doc);
     ASSERT_NE(protection, nullptr);
     SetModifyPassword(protection, L"secret");
-    EXPECT_EQ(ExportWordDocument(doc, folder.File(L"protected.doc").c_str(), 2), 0);
+    EXPECT_EQ(ExportWordDocument(doc, folder.File(L"protected.doc").c_str(), 2), 1);
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], uintptr_t(TEXT_ID(17118)));
     GetBaseHooks().messageBox = saved;
