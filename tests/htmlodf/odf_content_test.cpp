@@ -265,6 +265,42 @@ TEST_F(OdfContentTest, AnnotationsBecomeCommentsOnlyInTheBodyText) {
     EXPECT_EQ(HtmlJoined(static_cast<FrameObject*>(frame)->story), L"note text");
 }
 
+// The annotation's own paragraph and span formats stay in the comment:
+// the heading's text after it keeps the heading's look.
+TEST_F(OdfContentTest, TextAfterAnAnnotationKeepsItsParagraphsFormat) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"H\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"20pt\""
+        " fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"P4\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"8pt\"/>"
+        "</style:style><style:style style:name=\"T1\" style:family=\"text\"><style:text-properties"
+        " fo:font-size=\"9pt\" fo:font-style=\"italic\"/></style:style>",
+        "<text:h text:style-name=\"H\" text:outline-level=\"1\">Apache <office:annotation><dc:creator>B</dc:creator>"
+        "<text:p text:style-name=\"P4\"><text:span text:style-name=\"T1\">note</text:span></text:p>"
+        "</office:annotation>Test</text:h>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const CharFormat before = HtmlFormatAt(doc.get(), paras[0], 0);
+    const CharFormat after = HtmlFormatAt(doc.get(), paras[0], 8);
+    EXPECT_EQ(after.westernSize, before.westernSize);
+    EXPECT_EQ(after.attrFlags, before.attrFlags);
+}
+
+// An annotation inside an annotation has no place: it is skipped whole,
+// however deep annotations nest in it, and the outer one goes on.
+TEST_F(OdfContentTest, AnnotationInsideAnAnnotationIsSkippedWhole) {
+    auto doc = Open(OdfContent("",
+        "<text:p>ab<office:annotation><dc:creator>A</dc:creator><text:p>x<office:annotation><text:p>in"
+        "<office:annotation><text:p>deep</text:p></office:annotation>ner</text:p></office:annotation>y</text:p>"
+        "</office:annotation>cd</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"abcd");
+    ASSERT_EQ(doc->comments.count, 1);
+    InlineObject* frame = GetCommentFrame(doc.get(), doc->comments.items[0].frame);
+    ASSERT_TRUE(frame && frame->type == kObjectFrame);
+    EXPECT_EQ(HtmlJoined(static_cast<FrameObject*>(frame)->story), L"xy");
+}
+
 
 // An embedded object's compound file with the presentation stream given.
 std::string ObjectFile(const std::wstring& path, const wchar_t* stream, const std::string& bytes) {
