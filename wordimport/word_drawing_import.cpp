@@ -136,7 +136,8 @@ int AnswerShapeRequest(uint32_t spid, ShapeClientRecord* client, intptr_t* textI
         *oleData = 0;
         if (oleLength) *oleLength = 0;
         int32_t icon = 0, kind = 0;
-        const bool header = anchor ? anchor->inHeader != 0 : s->currentHeader;
+        // First-page header and footer shapes keep their stories with the headers'.
+        const bool header = anchor ? IsHeaderAnchor(*anchor) : s->currentHeader;
         OleObjectSite* site = number ? ReadShapeOleObject(im, number, anchor, header, &icon, &kind) : nullptr;
         if (site) s->oleSites.emplace_back(spid, site);
         if (client) {

@@ -119,11 +119,13 @@ bool HandSiteToOleFrame(Document* doc, OleObjectSite* site, DrawingInlineObject*
 // The object of the EMBED field in the text between the positions: the
 // storage number its field separator names, once the separator's result
 // holds the object's picture character; -1 when no such field is there.
+// The field opens the story: only its first characters are looked at.
 int32_t FindEmbeddedObjectId(WordImporter* im, uint32_t first, uint32_t end) {
     WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
     CompoundStream* main = im->wordDocumentStream;
     if (!pieces || !main || !im->stylesheet) return -1;
     constexpr uint32_t kChunk = 65536;
+    if (end - first > kChunk) end = first + kChunk;
     Pap pap;
     Chp chp;
     int32_t objectId = -1;

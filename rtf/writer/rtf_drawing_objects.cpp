@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/int_math.h"
+#include "base/ptr_array.h"
 #include "base/ref_counted.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -549,12 +550,28 @@ int WriteRtfShapeProperties(RtfWriter* w, DrawObject* object, int32_t width, int
     if (frame && frame->picture) store.AddPicture(frame->picture, 0);
     ObjectToShapeProperties(&set, object, child ? kAnchorModeChild : kAnchorModeNone, &store);
     // A text box whose text flows on names the next box of its chain by
-    // the identifier that box is written with.
+    // the identifier that box is written with; every box carries its
+    // chain's number (the first box's place among the numbered objects of
+    // its collection, from 1) and its own place in the chain.
     const InlineObject* host = object->hostItem;
-    if (const FrameObject* next = host && host->type == kObjectFrame ? static_cast<const FrameObject*>(host)->nextFrame : nullptr)
-        for (int i = 0; i < w->numberedShapeCount; ++i)
-            if (w->numberedShapes[i].object->hostItem == next)
-                if (OptionalValue* slot = set.Slot(prop::hspNext)) slot->Set(w->numberedShapes[i].shapeId);
+    if (const FrameObject* frame = host && host->type == kObjectFrame ? static_cast<const FrameObject*>(host) : nullptr) {
+        if (const FrameObject* next = frame->nextFrame)
+            for (int i = 0; i < w->numberedShapeCount; ++i)
+                if (w->numberedShapes[i].object->hostItem == next)
+                    if (OptionalValue* slot = set.Slot(prop::hspNext)) slot->Set(w->numberedShapes[i].shapeId);
+        const FrameObject* first = frame;
+        for (int steps = 0; first->previousFrame && steps < 1000; ++steps) first = first->previousFrame;
+        const RtfNumberedShape* numbered = FindRtfNumberedShape(w, object);
+        const PtrArray* items = numbered ? (numbered->inHeader ? w->secondaryShapeItems : w->mainShapeItems) : nullptr;
+        int32_t count = 0;
+        void* const* all = items ? GetPtrArrayItems(items, &count) : nullptr;
+        for (int32_t p = 0; all && p < count; ++p)
+            if (static_cast<const DrawObject*>(all[p])->hostItem == first) {
+                if (OptionalValue* slot = set.Slot(prop::lTxid))
+                    slot->Set(int32_t((uint32_t(p + 1) << 16) | (uint32_t(FrameChainSequence(frame)) & 0xFFFF)));
+                break;
+            }
+    }
     // Every property that differs from its default, by its number; the
     // picture itself only where the shape carries it.
     for (int index = 1; index <= kShapePropertyCount; ++index) {

@@ -1315,6 +1315,10 @@ TEST_F(RtfWriterTest, ShapesAreNumberedAndLinkedBoxesKeepTheirChain) {
     EXPECT_NE(bytes.find("\\shplid2049"), std::string::npos);
     EXPECT_NE(bytes.find("\\shplid2050"), std::string::npos);
     EXPECT_NE(bytes.find("{\\sn hspNext}{\\sv 2050}"), std::string::npos);
+    // The chain's number is the first box's place among the body's numbered
+    // objects, from 1, in the high word; the box's place in the chain below.
+    EXPECT_NE(bytes.find("{\\sn lTxid}{\\sv 65536}", bytes.find("\\shplid2049")), std::string::npos);
+    EXPECT_NE(bytes.find("{\\sn lTxid}{\\sv 65537}", bytes.find("\\shplid2050")), std::string::npos);
     // Once in the first box's shape text, once in its result for older readers.
     size_t copies = 0;
     for (size_t at = bytes.find("flows on"); at != std::string::npos; at = bytes.find("flows on", at + 1)) ++copies;

@@ -17,6 +17,7 @@
 #include "docstruct/commands/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/para_format.h"
+#include "dialogs/message_box.h"
 #include "view/header_footer_frame.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/started_flag.h"
@@ -176,6 +177,13 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     const bool overtype = IsOvertypeMode(nullptr);
     // Before start-up no dialog opens, whatever the tests before left.
     StartedFlagForTest notStarted(0);
+    // Commands that tell the user something (7125: no further change) answer
+    // their boxes unshown: a box would wait for a click once an earlier
+    // test of the program loaded the texts and the dialog class.
+    struct QuietBoxes {
+        QuietBoxes() { SetMessagesQuiet(true); }
+        ~QuietBoxes() { SetMessagesQuiet(false); }
+    } quiet;
     for (const Row& r : kRows) {
         if (r.id == 5602) continue;  // closing is the document window's
         if (r.id == 6303 || r.id == 6304) continue;  // the browsers: tests/ole start them through a logger

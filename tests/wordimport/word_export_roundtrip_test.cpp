@@ -46,7 +46,8 @@ std::string Narrow(const std::wstring& s) {
 std::string FormatKey(const Document* doc, const CharFormat& f) {
     const wchar_t* face = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].name : L"?";
     char b[160];
-    std::snprintf(b, sizeof b, "%s/%d/%x/%06lx", Narrow(face).c_str(), f.westernSize, f.attrFlags & 0x0F8F,
+    const int family = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].flags & 7 : -1;
+    std::snprintf(b, sizeof b, "%s(%d)/%d/%x/%06lx", Narrow(face).c_str(), family, f.westernSize, f.attrFlags & 0x0F8F,
                   static_cast<unsigned long>(GetColourRGB(uint16_t(f.textColour))));
     return b;
 }
@@ -67,9 +68,11 @@ std::string DescribeParagraph(Document* doc, Paragraph* p) {
                                    ? doc->paraStyles.items[pf->paraStyle].name
                                    : L"";
         char b[200];
-        std::snprintf(b, sizeof b, "[%s a%d l%d r%d f%d b%d a%d s%d L%d/%d] ", Narrow(style).c_str(), pf->flags & 3,
+        // A list by its list style's name: paragraphs of one list share it.
+        const ListStyle* list = pf->listStyle > 0 && pf->listStyle < doc->listStyles.count ? doc->listStyles.items[pf->listStyle] : nullptr;
+        std::snprintf(b, sizeof b, "[%s a%d l%d r%d f%d b%d a%d s%d L%s/%d] ", Narrow(style).c_str(), pf->flags & 3,
                       pf->leftIndent, pf->rightIndent, pf->firstLineIndent, pf->spaceBefore, pf->spaceAfter,
-                      pf->lineSpacing, pf->listStyle > 0 ? 1 : 0, pf->listStyle > 0 ? pf->listLevel : 0);
+                      pf->lineSpacing, list ? Narrow(list->name).c_str() : "-", list ? pf->listLevel : 0);
         line += b;
     }
     const int start = pf && pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;

@@ -148,33 +148,14 @@ void PutPatch(std::vector<WordStreamPatch>* p, const wchar_t* stream, uint32_t a
 
 std::vector<WordStreamPatch> FloatingObjectFile(uint32_t objectId) {
     using namespace drawing_test;
-    std::vector<WordStreamPatch> p;
     const std::string main = "\x08\r", story = "\x13 EMBED Package \x14\x01\x15\r";
-    const std::string all = main + story + "\r";
-    const uint32_t chars = uint32_t(all.size()), end = kStreamEnd + chars;
-    p.push_back({L"WordDocument", kStreamEnd, std::vector<uint8_t>(all.begin(), all.end())});
+    // Two runs: the main text special, the story special and the object's.
+    std::vector<WordStreamPatch> p = SimpleDocumentText(main + story + "\r", {{0, {0x55, 0x08, 1}},
+                                                 {uint32_t(main.size()),
+                                                  {0x55, 0x08, 1, 0x0A, 0x08, 1, 0x03, 0x6A, uint8_t(objectId),
+                                                   uint8_t(objectId >> 8), 0, 0}}});
     PutPatch(&p, L"WordDocument", 76, uint32_t(main.size()));        // ccpText
     PutPatch(&p, L"WordDocument", 100, uint32_t(story.size() + 1));  // ccpTxbx
-    PutPatch(&p, L"1Table", 367 + 4, chars);
-    PutPatch(&p, L"1Table", 377, 0x40000000 | kStreamEnd * 2);
-    // Two runs: the main text special, the story special and the object's.
-    Bytes page(512, 0);
-    const uint32_t fcs[3] = {kStreamEnd, kStreamEnd + uint32_t(main.size()), end};
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; i < 4; ++i) page[4 * r + i] = uint8_t(fcs[r] >> (8 * i));
-    page[12] = 248, page[13] = 240;
-    const uint8_t plain[] = {3, 0x55, 0x08, 1};
-    memcpy(&page[496], plain, sizeof plain);
-    const uint8_t object[] = {12, 0x55, 0x08, 1, 0x0A, 0x08, 1, 0x03, 0x6A, uint8_t(objectId), uint8_t(objectId >> 8), 0, 0};
-    memcpy(&page[480], object, sizeof object);
-    page[511] = 2;
-    p.push_back({L"WordDocument", 3 * 512, page});
-    PutPatch(&p, L"WordDocument", 4 * 512, kStreamEnd);
-    PutPatch(&p, L"WordDocument", 4 * 512 + 4, end);
-    for (uint32_t bte : {194u, 206u}) {
-        PutPatch(&p, L"1Table", bte, kStreamEnd);
-        PutPatch(&p, L"1Table", bte + 4, end);
-    }
     // The anchor: 2 x 1 inch at the margin, in front of the text.
     Bytes spa = Words({0, 1, kShapeId, 0, 0, 2880, 1440});
     drawing_test::Put16(&spa, 3 << 5);
