@@ -16,6 +16,7 @@
 #include "graphics/fonts.h"
 #include "shell/services/char_classes.h"
 #include "docmodel/document_heaps.h"
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,114 @@ bool SameName(const wchar_t* stored, const wchar_t* name) {
     return CompareWideStrings(stored, cut, 0) == 0;
 }
 
+// The hash of a name as SameName compares it: its first units, case-folded.
+uint32_t HashFontName(const wchar_t* name) {
+    wchar_t folded[kFaceNameLength + 1];
+    uint32_t n = 0;
+    while (n < uint32_t(kFaceNameLength) && name[n]) {
+        folded[n] = name[n];
+        ++n;
+    }
+    folded[n] = 0;
+    LowerWide(folded);
+    uint32_t hash = 2166136261u;
+    for (uint32_t i = 0; i < n; ++i) hash = (hash ^ uint16_t(folded[i])) * 16777619u;
+    return hash;
+}
+
+// Open addressing over a document's font entries (entry + 1; 0 an empty
+// slot), kept beside the table and checked against it on every use: a
+// table replaced or grown behind its back is indexed afresh.
+struct FontNameIndex {
+    const Document* doc;
+    const FontEntry* items;  // the table the index was built for
+    int32_t count;
+    int32_t firstFree;  // no free entry below this one unless released since
+    uint32_t filled;    // slots in use, stale ones of refilled entries among them
+    std::vector<int32_t> slots;
+};
+std::vector<FontNameIndex> gFontIndexes;
+
+FontNameIndex* ExistingFontIndex(const Document* doc) {
+    for (FontNameIndex& index : gFontIndexes)
+        if (index.doc == doc) return &index;
+    return nullptr;
+}
+
+uint32_t SlotMask(const FontNameIndex* index) { return uint32_t(index->slots.size()) - 1; }
+
+void IndexFontEntry(FontNameIndex* index, const FontEntry* items, int entry) {
+    const uint32_t mask = SlotMask(index);
+    uint32_t at = HashFontName(items[entry].name) & mask;
+    while (index->slots[at]) at = (at + 1) & mask;
+    index->slots[at] = entry + 1;
+    ++index->filled;
+}
+
+// The lowest entry after `after` that matches `name`; a refilled entry may
+// stand in the run of its old name too, so each one is checked.
+int LowestMatch(const FontNameIndex* index, const DocTable<FontEntry>& t, const wchar_t* name, int after) {
+    const uint32_t mask = SlotMask(index);
+    int best = -1;
+    for (uint32_t at = HashFontName(name) & mask; index->slots[at]; at = (at + 1) & mask) {
+        const int i = index->slots[at] - 1;
+        if (i > after && i < t.count && (best < 0 || i < best) && SameName(t.items[i].name, name)) best = i;
+    }
+    return best;
+}
+
+// Builds the index afresh for the table as it stands, with room for twice
+// its entries.
+FontNameIndex* BuildFontIndex(Document* doc) {
+    FontNameIndex* index = ExistingFontIndex(doc);
+    if (!index) {
+        gFontIndexes.push_back(FontNameIndex{});
+        index = &gFontIndexes.back();
+        index->doc = doc;
+    }
+    const DocTable<FontEntry>& t = doc->fonts;
+    size_t slots = 64;
+    while (slots < size_t(t.count) * 2 + 16) slots *= 2;
+    index->slots.assign(slots, 0);
+    index->items = t.items;
+    index->count = t.count;
+    index->filled = 0;
+    index->firstFree = t.count;
+    for (int i = 0; i < t.count; ++i) {
+        IndexFontEntry(index, t.items, i);
+        if ((t.items[i].flags & kFontEntryFree) && index->firstFree == t.count) index->firstFree = i;
+    }
+    return index;
+}
+
+FontNameIndex* CurrentFontIndex(Document* doc) {
+    FontNameIndex* index = ExistingFontIndex(doc);
+    if (index && index->items == doc->fonts.items && index->count == doc->fonts.count) return index;
+    return BuildFontIndex(doc);
+}
+
+void NoteFontEntry(Document* doc, FontNameIndex* index, int entry, bool added) {
+    const DocTable<FontEntry>& t = doc->fonts;
+    if ((index->filled + 1) * 2 > SlotMask(index)) {
+        BuildFontIndex(doc);
+        return;
+    }
+    index->items = t.items;
+    index->count = t.count;
+    if (added) IndexFontEntry(index, t.items, entry);
+}
+
+void DropFontIndexes(const Document* doc) {
+    for (size_t i = 0; i < gFontIndexes.size();) {
+        if (!doc || gFontIndexes[i].doc == doc) {
+            gFontIndexes[i] = std::move(gFontIndexes.back());
+            gFontIndexes.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t NextCacheStamp() { return ++gUseCounter; }
@@ -258,22 +367,25 @@ int LookupInstalledFontName(FontEntry* out, const wchar_t* name) {
 int FindOrAddFont(Document* doc, const wchar_t* name) {
     if (!name || !name[0]) return 0;
     DocTable<FontEntry>& t = doc->fonts;
-    int slot = -1;
-    for (int i = 0; i < t.count && slot < 0; ++i) {
-        if (SameName(t.items[i].name, name)) {
-            if (!(t.items[i].flags & kFontEntryFree)) return i;
-            slot = i;
-        }
+    FontNameIndex* index = CurrentFontIndex(doc);
+    int slot = LowestMatch(index, t, name, -1);
+    if (slot >= 0 && !(t.items[slot].flags & kFontEntryFree)) return slot;
+    while (slot < 0 && index->firstFree < t.count) {
+        if (t.items[index->firstFree].flags & kFontEntryFree) slot = index->firstFree;
+        else ++index->firstFree;
     }
-    for (int i = 0; i < t.count && slot < 0; ++i)
-        if (t.items[i].flags & kFontEntryFree) slot = i;
-    if (slot < 0) {
-        auto* items = static_cast<FontEntry*>(GrowDocumentTable(doc, t.items, t.count, sizeof(FontEntry), t.count + 1, true));
+    const bool appended = slot < 0;
+    if (appended) {
+        // Room for half as many again, so that a long table is not copied
+        // once for every name added to it.
+        auto* items = static_cast<FontEntry*>(
+            GrowDocumentTable(doc, t.items, t.count, sizeof(FontEntry), t.count + 1 + t.count / 2, true));
         if (!items) return 0;
         t.items = items;
         slot = t.count++;
     }
     FontEntry& e = t.items[slot];
+    const bool renamed = !appended && !SameName(e.name, name);
     std::memset(&e, 0, sizeof e);
     LookupInstalledFontName(&e, name);
     uint8_t charset = 0;
@@ -281,7 +393,20 @@ int FindOrAddFont(Document* doc, const wchar_t* name) {
         e.flags = installed->flags & uint8_t(~kFontEntryFree);
         e.charset = charset;
     }
+    NoteFontEntry(doc, index, slot, appended || renamed);
     return slot;
+}
+
+int FindFontByName(Document* doc, const wchar_t* name, int after) {
+    if (!name || !name[0]) return -1;
+    DocTable<FontEntry>& t = doc->fonts;
+    return LowestMatch(CurrentFontIndex(doc), t, name, after);
+}
+
+void ReleaseFontEntry(Document* doc, int entry) {
+    if (entry < 0 || entry >= doc->fonts.count) return;
+    doc->fonts.items[entry].flags |= kFontEntryFree;
+    if (FontNameIndex* index = ExistingFontIndex(doc); index && index->firstFree > entry) index->firstFree = entry;
 }
 
 int CopyFontToDocument(Document* source, Document* target, int index) {
@@ -345,6 +470,8 @@ void ReleaseMeasureContext(DeviceContext* dc) {
 }
 
 void FlushFontCache(Document* doc) {
+    // The name indexes go too: a closed document's table goes with it.
+    DropFontIndexes(doc);
     for (DeviceContext* dc : {GetScreenMeasureContext(), GetPrinterMeasureContext(), GetOffscreenViewContext()})
         if (dc) SetDCFont(dc, GetStockFont(13));
     gMetrics = {nullptr, -1, 0};

@@ -25,6 +25,11 @@ constexpr int kFontCacheSlots = 128;
 const FontEntry* FindInstalledFont(const wchar_t* name, uint8_t* charset);
 int LookupInstalledFontName(FontEntry* out, const wchar_t* name);
 int FindOrAddFont(Document* doc, const wchar_t* name);
+// The first entry after `after` whose name matches `name` as FindOrAddFont
+// matches names (free entries too), or -1.
+int FindFontByName(Document* doc, const wchar_t* name, int after);
+// Marks an entry free, for FindOrAddFont to fill again.
+void ReleaseFontEntry(Document* doc, int entry);
 int CopyFontToDocument(Document* source, Document* target, int index);
 
 int GetScriptVariantOfChar(wchar_t c, const CharFormat* f);

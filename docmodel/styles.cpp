@@ -18,7 +18,9 @@ constexpr uint32_t kCharSizeBit = 0x2;
 
 template <typename T>
 T* GrowStyles(Document* doc, DocTable<T>& table) {
-    auto* items = static_cast<T*>(GrowDocumentTable(doc, table.items, table.count, sizeof(T), table.count + 1, true));
+    // Room for half as many again: a long stylesheet is not copied once a style.
+    auto* items = static_cast<T*>(
+        GrowDocumentTable(doc, table.items, table.count, sizeof(T), table.count + 1 + table.count / 2, true));
     if (!items) return nullptr;
     table.items = items;
     return items;

@@ -26,6 +26,7 @@ ViewNotifications MakeQuietNotifications() {
     n.applyDrawingAction = [](View*, int, DrawUndoAction* action) { return action ? action->Apply() : nullptr; };
     n.freeStringListUndo = [](UndoRecord*) {};
     n.askSwitchToNormalView = [](View*) { return false; };
+    n.setViewMode = [](View*, int) { return 0; };
     n.buildDocumentKeyTable = [](Document*) { return 0; };
     n.fastUpdateEnabled = []() { return 0; };
     n.fastInsertUpdate = [](View*, Story*, Paragraph*, int) {};

@@ -202,6 +202,26 @@ int DeletedMarkFormat(int format, int markRevision) {
     return index >= 0 ? index : format;
 }
 
+int CurrentOdfCharFormat(CharFormat* out);
+
+// Before a deleted paragraph's text: the instructions that turn the format
+// in effect into the deleted paragraph's starting format with the deletion
+// set, or the deletion alone when the format in effect is not known.
+void EnterDeletedText(Paragraph* deleted, int revision) {
+    OpenDocumentParse& s = S();
+    CharFormat current, target;
+    if (CurrentOdfCharFormat(&current) >= 0 && GetCharFormatAt(s.document, deleted, 0, &target) >= 0) {
+        target.deletionRevision = int16_t(revision);
+        uint16_t units[kCharAttributeCount * 4 + 8];
+        const int n = BuildCharFormatInstructions(s.document, s.currentTarget->paraFormat, &current, &target, units);
+        if (n > 0) {
+            AppendOdfText(&s.paragraphText, units, n, 0, 0);
+            return;
+        }
+    }
+    AppendOdfFormatInstruction(&s.paragraphText, kDeletionInstruction, revision);
+}
+
 int InsertOdfDeletion(OdfChangedRegion* region) {
     OpenDocumentParse& s = S();
     if (!region || region->kind != 2 || !region->deleted || region->revision <= 0) return 0;
@@ -209,7 +229,7 @@ int InsertOdfDeletion(OdfChangedRegion* region) {
     for (Paragraph* p = region->deleted; p; p = p->next) kept.push_back(p);
     for (Paragraph* p : kept) MarkDeletedRuns(p, region->revision);
     const int markRevision = kept.size() > 1 ? RegionRevision(kRevisionDeletedBreak, *region) : -1;
-    AppendOdfFormatInstruction(&s.paragraphText, kDeletionInstruction, region->revision);
+    EnterDeletedText(kept[0], region->revision);
     for (size_t i = 0; i < kept.size(); ++i) {
         AppendParagraphText(kept[i]);
         if (i + 1 == kept.size()) break;
@@ -224,7 +244,7 @@ int InsertOdfDeletion(OdfChangedRegion* region) {
         } else {
             s.paragraphText.length = 0;
         }
-        AppendOdfFormatInstruction(&s.paragraphText, kDeletionInstruction, region->revision);
+        EnterDeletedText(kept[i + 1], region->revision);
     }
     AppendOdfFormatInstruction(&s.paragraphText, kDeletionInstruction, kRevisionEnds);
     return 1;
@@ -317,6 +337,7 @@ int StartOdfAnnotation() {
     s.annotationFrame = frame;
     s.annotationTime = 0;
     s.annotationAuthor[0] = 0;
+    s.annotationCharProperties = s.paragraphCharProperties;
     s.currentAnnotation = 1;
     return 1;
 }
@@ -329,6 +350,9 @@ void FinishOdfAnnotation() {
     s.annotationFrame = nullptr;
     if (!frame) return;
     EnterOdfStory(nullptr);
+    // The comment's paragraph and span formats end with it.
+    s.paragraphCharProperties = s.annotationCharProperties;
+    ClearOdfCharProperties(&s.runCharProperties);
     Comment c;
     std::memset(&c, 0, sizeof c);
     c.start = c.end = s.annotationAnchor;
@@ -405,7 +429,7 @@ bool StartOdfChangeElement(int id, const char** attributes) {
         ++s.skipDepth;
         return true;
     case kOdfEOfficeAnnotation:
-        if (!StartOdfAnnotation()) ++s.skipDepth;  // left out whole, with its text
+        if (!StartOdfAnnotation()) s.skipAnnotation = 1;  // left out whole, with its text
         return true;
     default: return false;
     }

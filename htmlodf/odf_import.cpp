@@ -266,6 +266,10 @@ void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
         node->next = s.elementStack;
         s.elementStack = node;
     }
+    if (s.skipAnnotation > 0) {
+        if (id == kOdfEOfficeAnnotation) ++s.skipAnnotation;
+        return;
+    }
     if (s.skipDepth > 0) {
         ++s.skipDepth;
         return;
@@ -302,7 +306,9 @@ void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
 void XMLCALL OdfEndElement(void*, const char* name) {
     OpenDocumentParse& s = OdfState();
     const int id = FindOdfElement(name);
-    if (s.skipDepth > 0) {
+    if (s.skipAnnotation > 0) {
+        if (id == kOdfEOfficeAnnotation) --s.skipAnnotation;
+    } else if (s.skipDepth > 0) {
         --s.skipDepth;
     } else {
         if (IsHeaderFooter(id) && s.unknownDepth == 0) {
@@ -326,7 +332,7 @@ void XMLCALL OdfEndElement(void*, const char* name) {
 
 void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
     OpenDocumentParse& s = OdfState();
-    if (s.unknownDepth > 0 || s.skipDepth > 0 || length <= 0) return;
+    if (s.unknownDepth > 0 || s.skipDepth > 0 || s.skipAnnotation > 0 || length <= 0) return;
     if (length == 1 && bytes[0] == '\n') return;
     const int top = TopElement();
     if (s.part != kOdfPartBody && s.part != kOdfPartMeta && top != kOdfENumberText) return;
@@ -554,7 +560,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
             XML_ParserReset(parser, nullptr);
             InstallHandlers(parser);
             s.part = kOdfPartNone;
-            s.unknownDepth = s.skipDepth = 0;
+            s.unknownDepth = s.skipDepth = s.skipAnnotation = 0;
             s.paragraphCount[s.targetLevel] = 0;
             const bool parsed = ParseMember(parser, "content.xml", &found);
             if (parsed && found) {

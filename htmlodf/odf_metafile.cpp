@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -78,7 +79,63 @@ struct State {
     bool textFillSet = false;
     uint16_t align = 1;  // baseline
     LOGFONTW font = {};
+    bool symbolFace = false;  // the packages' own symbol face: its private codes are mapped
 };
+
+// The private-use codes of the packages' symbol face (formula operators,
+// Greek letters, arrows and the like) and the characters they stand for,
+// so that they show in any face.
+struct SymbolGlyph {
+    uint16_t code, character;
+};
+constexpr SymbolGlyph kSymbolFaceGlyphs[] = {
+    {0xE00C, 0x2666}, {0xE00D, 0x2756}, {0xE03A, 0x20AC}, {0xE081, 0x23DF}, {0xE082, 0x23DE}, {0xE083, 0x002B},
+    {0xE086, 0x2A7D}, {0xE087, 0x2A7E}, {0xE08B, 0x22EF}, {0xE08D, 0x221A}, {0xE091, 0x02C6}, {0xE092, 0x02C7},
+    {0xE093, 0x02D8}, {0xE094, 0x00B4}, {0xE095, 0x0060}, {0xE096, 0x0303}, {0xE097, 0x00AF}, {0xE098, 0x20D7},
+    {0xE09B, 0x20DB}, {0xE0A0, 0x2221}, {0xE0A7, 0x2502}, {0xE0AA, 0x2751}, {0xE0AB, 0x007C}, {0xE0B9, 0x03B3},
+    {0xE0BB, 0x03F5}, {0xE0CC, 0x03C7}, {0xE0D0, 0x03D1}, {0xE0D9, 0x22A4}, {0xE100, 0x0021}, {0xE102, 0x0023},
+    {0xE104, 0x0025}, {0xE105, 0x220D}, {0xE108, 0x2736}, {0xE109, 0x002B}, {0xE10A, 0x002C}, {0xE10B, 0x002D},
+    {0xE10C, 0x002E}, {0xE10D, 0x002F}, {0xE10E, 0x003A}, {0xE10F, 0x003B}, {0xE110, 0x003C}, {0xE112, 0x003E},
+    {0xE113, 0x2245}, {0xE116, 0x22A5}, {0xE117, 0x007B}, {0xE118, 0x007D}, {0xE119, 0x007E}, {0xE11A, 0x20AC},
+    {0xE11B, 0x2264}, {0xE11C, 0x221E}, {0xE11D, 0x0192}, {0xE11E, 0x2663}, {0xE11F, 0x2665}, {0xE120, 0x2660},
+    {0xE121, 0x2194}, {0xE126, 0x02DA}, {0xE127, 0x00B1}, {0xE128, 0x2265}, {0xE129, 0x00D7}, {0xE12A, 0x221D},
+    {0xE12B, 0x2202}, {0xE12D, 0x00F7}, {0xE12E, 0x2260}, {0xE12F, 0x2261}, {0xE130, 0x2248}, {0xE131, 0x22EF},
+    {0xE132, 0x2135}, {0xE133, 0x2111}, {0xE134, 0x211C}, {0xE135, 0x2118}, {0xE136, 0x2297}, {0xE137, 0x2295},
+    {0xE138, 0x2298}, {0xE139, 0x2229}, {0xE13A, 0x222A}, {0xE13B, 0x2283}, {0xE13C, 0x2287}, {0xE13D, 0x2284},
+    {0xE13E, 0x2282}, {0xE13F, 0x2286}, {0xE140, 0x2208}, {0xE141, 0x2209}, {0xE142, 0x2207}, {0xE143, 0x2122},
+    {0xE144, 0x220F}, {0xE146, 0x22C5}, {0xE147, 0x00AC}, {0xE14A, 0x21D4}, {0xE14B, 0x21D0}, {0xE14C, 0x21D2},
+    {0xE14D, 0x2039}, {0xE150, 0x2122}, {0xE15D, 0x222B}, {0xE16A, 0x0026}, {0xE200, 0x2702}, {0xE203, 0x2708},
+    {0xE204, 0x261B}, {0xE205, 0x261E}, {0xE206, 0x270D}, {0xE207, 0x270E}, {0xE208, 0x270E}, {0xE209, 0x2713},
+    {0xE20A, 0x2714}, {0xE20B, 0x2717}, {0xE20C, 0x2718}, {0xE20D, 0x2719}, {0xE20E, 0x271A}, {0xE20F, 0x271B},
+    {0xE210, 0x271C}, {0xE211, 0x2721}, {0xE212, 0x2722}, {0xE213, 0x2723}, {0xE214, 0x2724}, {0xE215, 0x2725},
+    {0xE216, 0x272B}, {0xE217, 0x272C}, {0xE218, 0x272D}, {0xE219, 0x272E}, {0xE21A, 0x272F}, {0xE21B, 0x2730},
+    {0xE21D, 0x2733}, {0xE21E, 0x2734}, {0xE21F, 0x2735}, {0xE220, 0x2736}, {0xE221, 0x2737}, {0xE222, 0x2738},
+    {0xE223, 0x2739}, {0xE224, 0x273F}, {0xE225, 0x2744}, {0xE229, 0x274F}, {0xE22A, 0x2750}, {0xE22B, 0x2751},
+    {0xE22C, 0x2752}, {0xE22D, 0x2666}, {0xE22E, 0x2756}, {0xE22F, 0x25D7}, {0xE230, 0x2503}, {0xE235, 0x2329},
+    {0xE236, 0x232A}, {0xE23D, 0x007B}, {0xE23E, 0x007D}, {0xE240, 0x0021}, {0xE241, 0x2663}, {0xE242, 0x2666},
+    {0xE243, 0x2665}, {0xE244, 0x2660}, {0xE245, 0x2780}, {0xE246, 0x2781}, {0xE247, 0x2782}, {0xE248, 0x2783},
+    {0xE249, 0x2784}, {0xE24A, 0x2785}, {0xE24B, 0x2786}, {0xE24C, 0x2787}, {0xE24D, 0x2788}, {0xE24E, 0x2789},
+    {0xE24F, 0x278A}, {0xE250, 0x278B}, {0xE251, 0x278C}, {0xE252, 0x278D}, {0xE253, 0x278E}, {0xE254, 0x278F},
+    {0xE255, 0x2790}, {0xE256, 0x2791}, {0xE257, 0x2792}, {0xE258, 0x2793}, {0xE25D, 0x2798}, {0xE25E, 0x279A},
+    {0xE25F, 0x27A2}, {0xE260, 0x27B2}, {0xE261, 0x27B8}, {0xE330, 0x2713}, {0xE425, 0x263A}, {0xE427, 0x2639},
+    {0xE42C, 0x2708}, {0xE445, 0x2741}, {0xE448, 0x24EA}, {0xE449, 0x2460}, {0xE44A, 0x2461}, {0xE44B, 0x2462},
+    {0xE44C, 0x2463}, {0xE44D, 0x2464}, {0xE44E, 0x2465}, {0xE44F, 0x2466}, {0xE450, 0x2467}, {0xE451, 0x2468},
+    {0xE452, 0x2469}, {0xE45E, 0x2762}, {0xE467, 0x2022}, {0xE51E, 0x261E}, {0xE520, 0x261B}, {0xE522, 0x261E},
+    {0xE524, 0x261B}, {0xE52E, 0x2717}, {0xE52F, 0x2713}, {0xE548, 0x2460}, {0xE549, 0x2461}, {0xE54A, 0x2462},
+    {0xE54B, 0x2463}, {0xE54C, 0x2464}, {0xE54D, 0x2465}, {0xE54E, 0x2466}, {0xE54F, 0x2467}, {0xE550, 0x2468},
+    {0xE551, 0x2469}, {0xE594, 0x25D7}, {0xE5A5, 0x271A},
+};
+
+bool IsSymbolFace(const wchar_t* face) {
+    return _wcsicmp(face, L"StarSymbol") == 0 || _wcsicmp(face, L"OpenSymbol") == 0;
+}
+
+wchar_t SymbolFaceCharacter(wchar_t c) {
+    const auto* end = kSymbolFaceGlyphs + sizeof kSymbolFaceGlyphs / sizeof kSymbolFaceGlyphs[0];
+    const auto* at =
+        std::lower_bound(kSymbolFaceGlyphs, end, c, [](const SymbolGlyph& g, wchar_t v) { return g.code < v; });
+    return at != end && at->code == c ? wchar_t(at->character) : c;
+}
 
 COLORREF ColourOf(uint32_t v) { return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
 
@@ -154,6 +211,8 @@ public:
                 uint16_t style = 0;
                 if (!ReadRect(&r) || !ReadByteString(&text, end) || !in_->ReadU16(&style)) break;
                 if (version >= 2) ReadWideString(&text, end);
+                if (state_.symbolFace)
+                    for (wchar_t& c : text) c = SymbolFaceCharacter(c);
                 SetTextAlign(dc_, TA_TOP | TA_LEFT);
                 DrawTextW(dc_, text.c_str(), int(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
                 SetTextAlign(dc_, AlignFlags());
@@ -286,6 +345,7 @@ private:
             in_->Seek(at);
             if (!in_->ReadU16(&length)) return false;
             if (length != n) continue;
+            in_->Seek(at);
             if (!ReadWideString(text, end)) return false;
             in_->Seek(at - 4);
             return in_->ReadU16(index) && in_->ReadU16(count);
@@ -327,7 +387,23 @@ private:
     void PutText(POINT at, const std::wstring& text, uint16_t index, uint16_t count, const std::vector<INT>& dx) {
         if (index >= text.size()) return;
         const size_t n = count < text.size() - index ? count : text.size() - index;
+        std::wstring mapped;
         const wchar_t* chars = text.c_str() + index;
+        HFONT plain = nullptr;
+        HGDIOBJ previous = nullptr;
+        if (state_.symbolFace) {
+            mapped.assign(chars, n);
+            for (wchar_t& c : mapped) c = SymbolFaceCharacter(c);
+            chars = mapped.c_str();
+            // Once every code is an ordinary character it is drawn in a
+            // plain face: the system may take the symbol face for a symbol
+            // font, which shows no ordinary characters.
+            if (std::none_of(mapped.begin(), mapped.end(), [](wchar_t c) { return c >= 0xE000 && c <= 0xF8FF; })) {
+                LOGFONTW f = state_.font;
+                wcscpy(f.lfFaceName, L"Times New Roman");
+                if ((plain = CreateFontIndirectW(&f))) previous = SelectObject(dc_, plain);
+            }
+        }
         // The array holds the end of each character from the start; the
         // system wants each character's advance.
         std::vector<INT> advance;
@@ -343,6 +419,10 @@ private:
             advance[n - 1] = last.cx;
         }
         ExtTextOutW(dc_, at.x, at.y, 0, nullptr, chars, UINT(n), advance.empty() ? nullptr : advance.data());
+        if (plain) {
+            SelectObject(dc_, previous);
+            DeleteObject(plain);
+        }
     }
     void ReadFont(int32_t end) {
         uint16_t version = 0;
@@ -371,8 +451,11 @@ private:
         f.lfUnderline = underline != 0 ? TRUE : FALSE;
         f.lfStrikeOut = strike != 0 ? TRUE : FALSE;
         f.lfEscapement = f.lfOrientation = orientation;
-        // The font's code page is the stream's; symbol faces keep theirs.
-        f.lfCharSet = charset == 10 ? SYMBOL_CHARSET : DEFAULT_CHARSET;
+        // The font's code page is the stream's; symbol faces keep theirs,
+        // but the packages' own symbol face speaks Unicode once its private
+        // codes are mapped.
+        state_.symbolFace = IsSymbolFace(f.lfFaceName);
+        f.lfCharSet = charset == 10 && !state_.symbolFace ? SYMBOL_CHARSET : DEFAULT_CHARSET;
         Apply();
     }
     UINT AlignFlags() const {

@@ -118,6 +118,7 @@ struct OdfDrawingProperties {
     int32_t startArrow, startArrowSize[2], endArrow, endArrowSize[2];
     int32_t shadowOn, shadowType, shadowFlag, shadowScale[2], shadowColour, shadowTransparency;
     int32_t shadowOffset[2];
+    int32_t textVerticalAlign;  // 0 top, 1 middle, 2 bottom
 };
 
 constexpr int kOdfNameUnits = 64;
@@ -290,6 +291,9 @@ struct OpenDocumentParse {
     int32_t savedPart;
     int32_t unknownDepth;
     int32_t skipDepth;  // content whose handlers are not part of this import
+    // An annotation refused a place is skipped with its text: 1 + the
+    // annotations opened inside it.
+    int32_t skipAnnotation;
     int32_t elementDepth;
     OdfElementNode* elementStack;
     // Text targets.
@@ -368,6 +372,9 @@ struct OpenDocumentParse {
     int32_t annotationInCell, annotationRow, annotationCell;
     int32_t annotationTime;
     wchar_t annotationAuthor[256];
+    // The character properties of the paragraph the annotation stands in,
+    // given back at its end.
+    OdfCharProperties annotationCharProperties;
     // The drawing frame being read: its size, and the picture it shows.
     int32_t inFrame;
     int32_t frameHasObject;

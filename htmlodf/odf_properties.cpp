@@ -482,6 +482,8 @@ void ReadGraphicProperties(OdfStyle* record, const char** attributes) {
     d.margins[1] = GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, 0, nullptr);
     d.margins[2] = GetOdfLengthAttribute(attributes, kOdfAFoMarginTop, 0, nullptr);
     d.margins[3] = GetOdfLengthAttribute(attributes, kOdfAFoMarginBottom, 0, nullptr);
+    if (const char* v = Value(attributes, kOdfADrawTextareaVerticalAlign))
+        d.textVerticalAlign = OdfValueIs(v, "middle") ? 1 : OdfValueIs(v, "bottom") ? 2 : 0;
     ReadMarker(attributes, kOdfADrawMarkerStart, kOdfADrawMarkerStartWidth, &d.startArrow, d.startArrowSize);
     ReadMarker(attributes, kOdfADrawMarkerEnd, kOdfADrawMarkerEndWidth, &d.endArrow, d.endArrowSize);
     if (const char* shadow = Value(attributes, kOdfADrawShadow)) {

@@ -388,6 +388,7 @@ FrameObject* MakeHostFrame(DrawObject* object, const ShapePlace& p, const OdfDra
     // In front of the text unless the style puts it behind.
     if (wrap || (d.wrap & 0x8000)) host->flags |= 0x8000;
     ApplyWrapDistances(object, host, d);
+    host->verticalAlignment = d.textVerticalAlign;
     if (p.autoHeight || p.autoWidth) {
         host->placementFlags |= kTextBoxGrows;
         if (p.autoHeight) host->frameFlags |= kFrameSizeAutoHeight;
@@ -681,6 +682,7 @@ DrawObject* ReadOdfDrawShape(const char** attributes, int type) {
     double rotation = 0;
     ApplyTransform(attributes, &p, &rotation);
     object->orderKey = GetOdfIntAttribute(attributes, kOdfADrawZIndex, 0);
+    object->verticalAnchor = d.textVerticalAlign;
     Shape* shape = AsShape(object);
     if (shape) {
         shape->ResetAllAdjusts();
@@ -877,8 +879,13 @@ void LinkOdfTextFrames() {
 namespace {
 
 int FinishObject(VisitorRecord* record) {
+    // A connector's glued ends go onto the glue points the file names (a
+    // reroute would choose other sites).
     if (auto* connector = dynamic_cast<ConnectorObject*>(record->visited))
-        if (connector->ends[0].object || connector->ends[1].object) connector->Reroute();
+        if (connector->ends[0].object || connector->ends[1].object) {
+            connector->Route(nullptr);
+            connector->TouchGeometry();
+        }
     return 1;
 }
 

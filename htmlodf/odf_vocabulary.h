@@ -511,12 +511,15 @@ enum OdfAttribute : int {
     kOdfAOfficeVersion = 277,
     kOdfAManifestMediaType = 278,
     kOdfAManifestFullPath = 279,
-    // Beyond the table of the old generation: row spans of table cells.
+    // Beyond the table of the old generation: row spans of table cells and
+    // the vertical place of a shape's text.
     kOdfATableNumberRowsSpanned = 280,
+    // Where a shape's text stands between its top and bottom.
+    kOdfADrawTextareaVerticalAlign = 281,
 };
 
 constexpr int kOdfElementCount = 218;
-constexpr int kOdfAttributeCount = 281;
+constexpr int kOdfAttributeCount = 282;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

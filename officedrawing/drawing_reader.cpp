@@ -13,6 +13,7 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/text_effect.h"
 #include "officedrawing/drawing_import_context.h"
 #include "officedrawing/shape_objects.h"
@@ -348,9 +349,17 @@ RecordResult CSpContainer::ReadRecord(const EscherRecordReader& header, MemoryRe
             }
             return RecordResult::kDone;
         case fbt::OleObject:
-            // OLE objects of the clipboard form are read by the OLE layer,
-            // which is not joined to the reader yet.
-            if (header.length) LogDrawingMessage("ReadOleObject FAILED (clipboard import)");
+            if (header.length) {
+                OleContainer* storage = context->host ? context->host->oleContainer : nullptr;
+                OleObjectSite* site = storage && !properties.oleItem ? ReadOleObject(body, storage) : nullptr;
+                if (site) {
+                    properties.oleStorage = storage;
+                    properties.oleItem = site;
+                    properties.oleOwned = 1;
+                } else {
+                    LogDrawingMessage("ReadOleObject FAILED (clipboard import)");
+                }
+            }
             return RecordResult::kDone;
         default:
             if (header.length && context->recordCallback)
@@ -402,7 +411,16 @@ void CSpContainer::CreateObject() {
         intptr_t data = properties.Value(prop::pictureId);
         int32_t size = 0;
         ShapeClientRecord* client = context->importMode == 1 ? &properties.client : nullptr;
-        context->clientCallback(id, client, nullptr, &data, &size, nullptr, context->clientUser);
+        const int answered = context->clientCallback(id, client, nullptr, &data, &size, nullptr, context->clientUser);
+        OleContainer* storage = context->host ? context->host->oleContainer : nullptr;
+        if (answered && data && size > 0 && storage && !properties.oleItem) {
+            MemoryReader object(reinterpret_cast<const uint8_t*>(data), size);
+            if (OleObjectSite* site = ReadOleObject(&object, storage)) {
+                properties.oleStorage = storage;
+                properties.oleItem = site;
+                properties.oleOwned = 1;
+            }
+        }
         if (!properties.oleItem) LogDrawingMessage("ReadOleObject FAILED (MSWord import)");
     }
     const bool common = context->commonObjectData && !(properties.shapeFlags & kShapePatriarch);

@@ -15,6 +15,7 @@
 #include "pictures/picture_record.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
+#include "drawing/objects/ole_frame.h"
 #include "drawing/objects/picture_frame.h"
 #include "drawing/objects/text_effect.h"
 #include "drawing/forms/form_controls.h"
@@ -273,9 +274,16 @@ DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
     if (picture || spt == 205 || (set->shapeFlags & kShapeOle)) {
         const bool ole = spt == 205 || (set->shapeFlags & kShapeOle) || set->client.OleMarker() != 0;
         DrawObject* object = CreateDrawObject(ole ? kTypeOleFrameFirst : kTypePictureFrame, 0);
+        // The frame takes an object the set owns (one it only names stays
+        // with its frame); attaching it clears the frame's picture, which
+        // the shape's own then replaces.
+        OleFrameObject* oleFrame = ole ? AsOleFrame(object) : nullptr;
+        if (oleFrame && set->oleOwned && set->oleItem && set->oleStorage &&
+            oleFrame->SetOleItem(static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem))) {
+            set->oleItem = nullptr;
+            set->oleStorage = nullptr;
+        }
         if (PictureFrameObject* frame = AsPictureFrame(object)) {
-            // OLE frames show the object's picture; the live object stays
-            // with the OLE layer.
             FillPictureFrame(set, blips, frame);
             frame->kept = (set->Value(prop::pibFlags) & 0x4) ? 0 : 1;
         }

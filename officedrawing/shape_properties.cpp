@@ -8,8 +8,10 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "drawing/host/drawing_host.h"
+#include "drawing/objects/ole_frame.h"
 #include "officedrawing/blip_store.h"
 #include "pictures/picture_record.h"
+#include "shapes/shape_factory.h"
 
 namespace {
 
@@ -212,11 +214,16 @@ ShapePropertySet::ShapePropertySet() {
 
 ShapePropertySet::~ShapePropertySet() {
     FreeMem(clientAnchor);
-    if (oleOwned && oleItem) {
-        // The OLE layer owns the item's release; without it the item is
-        // only forgotten.
-        oleItem = nullptr;
+    if (oleOwned && oleItem && oleStorage) {
+        // An object read for a shape that no frame took goes through a
+        // frame of its own, which removes it from its container.
+        if (DrawObject* holder = CreateDrawObject(kTypeOleFrameFirst, 0)) {
+            if (OleFrameObject* frame = AsOleFrame(holder))
+                frame->SetOleItem(static_cast<OleContainer*>(oleStorage), static_cast<OleObjectSite*>(oleItem));
+            holder->Release();
+        }
     }
+    oleItem = nullptr;
     FreeMem(controlParameters);
     FreeMem(sourceLink.block);
     FreeMem(destinationLink.block);

@@ -14,6 +14,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
+#include "docstruct/document_data_source.h"
 #include "docstruct/field_navigation.h"
 #include "ole/fax_drivers.h"
 #include "shell/services/application_record.h"
@@ -45,12 +46,6 @@ constexpr int kStringEdit[kEditCount] = {kFaxEditNumber, kFaxEditPhone, kFaxEdit
 
 FaxDdeClient gDde = {};
 HCONV gKeptConversation = nullptr;
-
-struct FaxDialogRun {
-    Document* doc;
-    int flags;
-    int target;  // the edit that last lost the focus
-};
 
 int EditIndex(int id) { return id >= kFaxEditNumber && id <= kFaxEditCompany ? id - kFaxEditNumber : -1; }
 
@@ -88,6 +83,13 @@ void RefreshPreviews(HWND dialog, FaxDialogRun* run) {
     for (int i = 0; i < kEditCount; ++i) NotifyChanged(dialog, kFaxEditNumber + i);
 }
 
+// The record's values become the document's field values.
+void ShowMergeRecord(Document* doc, int32_t record) {
+    doc->mergeValue = record;
+    if (DocumentMergeData* m = GetDocumentMergeData(doc)) m->loadedRecord = record;
+    LoadDataFieldList(doc, nullptr);
+}
+
 void ShowFaxError(HWND dialog, uint32_t text, int focus) {
     ShowMessageBox(dialog, text, kTextFaxTitle, MB_ICONSTOP);
     FocusDialogControl(dialog, focus);
@@ -111,6 +113,7 @@ LRESULT FaxDialogProc(DialogItem*, DialogItem*, HWND dialog, UINT message, WPARA
     auto* run = reinterpret_cast<FaxDialogRun*>(userData);
     switch (message) {
         case kMsgControlsFilled:
+            run->record = run->doc->mergeValue;
             if (!(run->flags & kFaxDialogSending)) {
                 RefreshPreviews(dialog, run);
             } else {
@@ -123,6 +126,16 @@ LRESULT FaxDialogProc(DialogItem*, DialogItem*, HWND dialog, UINT message, WPARA
         case kMsgBoundQuery:
             LoadEdits(dialog, run);
             RefreshPreviews(dialog, run);
+            return 0;
+        case kMsgPageShown:
+            // The previews follow the record the browser shows.
+            if (!run->browser) return 0;
+            ShowMergeRecord(run->doc, run->browser->record);
+            RefreshPreviews(dialog, run);
+            return 0;
+        case kMsgBoundEnding:
+            if (run->browser && wParam == 0 && run->doc->mergeValue != run->record)
+                ShowMergeRecord(run->doc, run->record);
             return 0;
         case WM_COMMAND: break;
         default: return 0;
@@ -303,7 +316,41 @@ void StoreFaxDialogFields(Document* doc, FaxRecipientSet* set, const DialogItem*
     }
 }
 
+// The chosen half of the set into the six edits (a missing string: empty).
+void LoadFaxDialogFields(const FaxRecipientSet* set, DialogItem* items, int count, int flags) {
+    const int half = (flags & kFaxDialogTemplates) ? kFaxStrings : 0;
+    for (int i = 0; i < kEditCount && i < count; ++i) {
+        const wchar_t* text = GetFaxRecipientString(set, half + i);
+        if (items[i].text && items[i].decimals) CopyWideText(items[i].text, text ? text : L"", items[i].decimals);
+    }
+}
+
 }  // namespace
+
+int FaxDialog::Setup(HWND owner, Document* doc, const FaxRecordBrowser* browser) {
+    if (!doc || !EnsureFaxRecipientSet(doc)) return 0;
+    SetTemplatePlaceholderKinds(kFieldKinds);
+    run = {doc, kFaxDialogTemplates | kFaxDialogNoChecks, kFaxEditNumber, doc->mergeValue, browser};
+    return Setup(owner);
+}
+
+int FaxDialog::PreCreate() { return LoadTemplate(App().instance, kFaxPageTemplate, 0); }
+
+int FaxDialog::OnPrepare() {
+    LoadFaxDialogFields(FindFaxRecipientSet(run.doc), items, itemCount, run.flags);
+    return 1;
+}
+
+int FaxDialog::OnApply() {
+    FaxRecipientSet* set = EnsureFaxRecipientSet(run.doc);
+    if (!set) return 0;
+    StoreFaxDialogFields(run.doc, set, items, itemCount, run.flags);
+    return 1;
+}
+
+LRESULT FaxDialog::Dispatch(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    return FaxDialogProc(procItems, currentItem, w, message, wParam, lParam, reinterpret_cast<uintptr_t>(&run));
+}
 
 void SetFaxDdeClient(const FaxDdeClient& client) { gDde = client; }
 
@@ -315,12 +362,8 @@ int RunFaxDialog(HWND owner, Document* doc, int flags) {
     if (!items) return 0;
     if (!(flags & kFaxDialogShowSkip) && count >= 8) items[7].flags |= kItemHidden;
     SetTemplatePlaceholderKinds(kFieldKinds);
-    const int half = (flags & kFaxDialogTemplates) ? kFaxStrings : 0;
-    for (int i = 0; i < kEditCount && i < count; ++i) {
-        const wchar_t* text = GetFaxRecipientString(set, half + i);
-        if (items[i].text && items[i].decimals) CopyWideText(items[i].text, text ? text : L"", items[i].decimals);
-    }
-    FaxDialogRun run = {doc, flags, kFaxEditNumber};
+    LoadFaxDialogFields(set, items, count, flags);
+    FaxDialogRun run = {doc, flags, kFaxEditNumber, doc->mergeValue, nullptr};
     const int result = RunDialogTemplate(App().instance, kFaxDialogTemplate, owner, FaxDialogProc, items, count,
                                          reinterpret_cast<uintptr_t>(&run));
     if (result == 1) StoreFaxDialogFields(doc, set, items, count, run.flags);

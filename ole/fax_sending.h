@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <ddeml.h>
 
+#include "dialogs/dialog_base.h"
 #include "ole/mail.h"
 
 struct Document;
@@ -16,6 +17,7 @@ struct PrintSettings;
 constexpr int kFaxDialogTemplate = 11044;
 constexpr int kSerialFaxNoticeTemplate = 11045;
 constexpr int kFaxFieldTemplate = 11046;
+constexpr int kFaxPageTemplate = 10002;
 
 // Flags of the recipient dialog.
 enum FaxDialogFlag : int {
@@ -39,6 +41,36 @@ enum FaxDialogControl : int {
     kFaxSkip = 110,
     kFaxPreviewOffset = 20,
     kFaxFieldList = 109,
+};
+
+// The record a record browser beside the recipient page shows (from 1).
+struct FaxRecordBrowser {
+    int32_t record;
+};
+
+// What the recipient dialog's procedure works on.
+struct FaxDialogRun {
+    Document* doc;
+    int flags;
+    int target;                       // the edit that last lost the focus
+    int32_t record;                   // the document's record when the dialog opened
+    const FaxRecordBrowser* browser;  // only the embedded page has one
+};
+
+// The recipient fields as a dialog of their own that edits the templates
+// with previews from the record a browser shows; OK takes them as typed.
+class FaxDialog : public DialogBase {
+public:
+    using DialogBase::Setup;
+    // Makes the recipient set first; 0 when it or the template is missing.
+    int Setup(HWND owner, Document* doc, const FaxRecordBrowser* browser);
+    LRESULT Dispatch(HWND w, UINT message, WPARAM wParam, LPARAM lParam) override;
+    int PreCreate() override;
+    int OnPrepare() override;
+    int OnApply() override;
+    int OnDestroy() override { return 1; }
+
+    FaxDialogRun run = {nullptr, 0, 0, 0, nullptr};
 };
 
 // 1 OK, 2 skip this recipient, other values cancel.

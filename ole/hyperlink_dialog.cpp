@@ -277,3 +277,8 @@ int RunHyperlinkDialog(HWND owner, Document* doc, Hyperlink* link) {
     DestroyHyperlink(edited);
     return result;
 }
+
+intptr_t EditDrawingHyperlink(void* link, Document* doc, intptr_t) {
+    // Owned by the active window, so that it stays above the view.
+    return RunHyperlinkDialog(GetActiveWindow(), doc, static_cast<Hyperlink*>(link));
+}

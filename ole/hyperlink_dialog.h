@@ -37,6 +37,9 @@ void ClassifyHyperlinkTarget(const HyperlinkTableEntry* entry, Hyperlink* out);
 // Runs the dialog on the record, which holds the user's choice after OK;
 // the run's result (0 when the dialog could not be set up).
 int RunHyperlinkDialog(HWND owner, Document* doc, Hyperlink* link);
+// The drawing host's request to edit a drawing object's hyperlink (link is
+// its Hyperlink record): the dialog over the program's active window.
+intptr_t EditDrawingHyperlink(void* link, Document* doc, intptr_t result);
 
 class HyperlinkDialog : public DialogBase {
 public:

@@ -59,13 +59,14 @@ constexpr int kStatusLinkUnits = 261;
 bool gForce = false;
 int gSent = 0;
 
-intptr_t Send(int command, int message, intptr_t value, intptr_t lParam = 0) {
+// To the strips, or to the host of a rich-text control's document.
+intptr_t Send(Document* doc, int command, int message, intptr_t value, intptr_t lParam = 0) {
     ++gSent;
-    return BroadcastStripCommand(command, message, value, lParam);
+    return ForwardCommandMessage(doc, command, message, value, lParam);
 }
 
 // Selects the list entry of that text (-1 and empty text when none).
-void SelectByText(int command, const wchar_t* text) { Send(command, kCbSelectPrefix, -1, intptr_t(text)); }
+void SelectByText(Document* doc, int command, const wchar_t* text) { Send(doc, command, kCbSelectPrefix, -1, intptr_t(text)); }
 
 // The colour box of every strip filled again from the built-in colours and
 // the document's own, then the colour's row selected: a document colour
@@ -73,7 +74,10 @@ void SelectByText(int command, const wchar_t* text) { Send(command, kCbSelectPre
 void ShowColourInLists(Document* doc, int command, int colour) {
     if (doc) SelectDocumentColours(&doc->colours);
     const ApplicationRecord& app = App();
-    if (!IsAnyListedWindowActive()) {
+    if (RichTextHostOfDocument(doc)) {
+        Send(doc, command, kCbReset, 0);
+        FillColourListOfDocument(doc, command, kCbAddString, 1);
+    } else if (!IsAnyListedWindowActive()) {
         for (int i = 0; i < app.stripCount; ++i) {
             HWND strip = app.stripWindow[i];
             if (!app.stripSwitchedOn[i] || !strip) continue;
@@ -84,13 +88,13 @@ void ShowColourInLists(Document* doc, int command, int colour) {
             FillStripColourCombo(strip, command, 1);
         }
     }
-    Send(command, kCbSetCurrent, ColourIndexToFile(uint16_t(colour)));
+    Send(doc, command, kCbSetCurrent, ColourIndexToFile(uint16_t(colour)));
 }
 
-void SendCheck(int command, int value, int* cached, bool force) {
+void SendCheck(Document* doc, int command, int value, int* cached, bool force) {
     if (!force && *cached == value) return;
     *cached = value;
-    Send(command, kBtnSetCheck, value);
+    Send(doc, command, kBtnSetCheck, value);
 }
 
 int BitState(const CharFormat* f, uint16_t bit) {
@@ -226,7 +230,7 @@ void AddStandardFontSizes(HWND dialog, int control) {
 
 void FillFontSizeList(HWND dialog, int control, Document* doc, const wchar_t* fontName) {
     if (dialog) SendDialogControlMessage(dialog, control, kCbReset, 0, 0);
-    else Send(control, kCbReset, 0);
+    else Send(doc, control, kCbReset, 0);
     DeviceContext* dc = doc && doc->measuringDevice ? doc->measuringDevice : GetDocumentFormattingDevice(0);
     if (!fontName || !fontName[0] || !dc) {
         AddStandardFontSizes(dialog, control);
@@ -243,25 +247,25 @@ void FillFontSizeList(HWND dialog, int control, Document* doc, const wchar_t* fo
 void ShowFontInStrip(Document* doc, int font) {
     gCache.font = font;
     if (font == kNotSet16 || !doc || font < 0 || font >= doc->fonts.count) {
-        Send(kControlFont, 1251, -1);
-        Send(kControlFont, WM_SETTEXT, intptr_t(L""));
+        Send(doc, kControlFont, 1251, -1);
+        Send(doc, kControlFont, WM_SETTEXT, intptr_t(L""));
         FillFontSizeList(nullptr, kControlSize, doc, nullptr);
         if (gCache.size != kUnknown) ShowFontSizeInStrip(doc, gCache.size);
         return;
     }
     const wchar_t* name = doc->fonts.items[font].name;
-    SelectByText(kControlFont, name);
-    Send(kControlFont, WM_SETTEXT, intptr_t(name));
+    SelectByText(doc, kControlFont, name);
+    Send(doc, kControlFont, WM_SETTEXT, intptr_t(name));
     FillFontSizeList(nullptr, kControlSize, doc, name);
     // Emptying the list took the size's text with it.
     if (gCache.size != kUnknown) ShowFontSizeInStrip(doc, gCache.size);
 }
 
-void ShowFontSizeInStrip(Document*, int size) {
+void ShowFontSizeInStrip(Document* doc, int size) {
     gCache.size = size;
     if (size == kNotSet16 || size <= 0) {
-        Send(kControlSize, 1251, -1);
-        Send(kControlSize, WM_SETTEXT, intptr_t(L""));
+        Send(doc, kControlSize, 1251, -1);
+        Send(doc, kControlSize, WM_SETTEXT, intptr_t(L""));
         return;
     }
     // Tenths of a point, shown with one decimal only when it has one.
@@ -271,22 +275,22 @@ void ShowFontSizeInStrip(Document*, int size) {
     wchar_t whole[16];
     swprintf(whole, 16, L"%d", tenths / 10);
     // Only an entry of exactly the whole points: 1.5 must not pick the 10.
-    Send(kControlSize, kCbSetCurrent, -1);
-    Send(kControlSize, kCbSelectExact, -1, intptr_t(whole));
+    Send(doc, kControlSize, kCbSetCurrent, -1);
+    Send(doc, kControlSize, kCbSelectExact, -1, intptr_t(whole));
     if (tenths % 10 == 0) {
-        Send(kControlSize, WM_SETTEXT, intptr_t(text));
+        Send(doc, kControlSize, WM_SETTEXT, intptr_t(text));
         return;
     }
     // A size between two entries keeps the whole points' entry selected.
     ++gSent;
-    BroadcastStripCommand(kControlSize, kCbSetTextOnly, 0, intptr_t(text));
+    ForwardCommandMessage(doc, kControlSize, kCbSetTextOnly, 0, intptr_t(text));
 }
 
 void ShowTextColourInStrip(Document* doc, int colour) {
     gCache.textColour = colour;
     if (colour == kNotSet16) {
-        Send(kControlTextColour, kCbSetCurrent, -1);
-        Send(kControlTextColour, WM_SETTEXT, intptr_t(L""));
+        Send(doc, kControlTextColour, kCbSetCurrent, -1);
+        Send(doc, kControlTextColour, WM_SETTEXT, intptr_t(L""));
         return;
     }
     ShowColourInLists(doc, kControlTextColour, colour);
@@ -295,12 +299,12 @@ void ShowTextColourInStrip(Document* doc, int colour) {
 void ShowBackgroundColourInStrip(Document* doc, int colourPlusOne) {
     gCache.background = colourPlusOne;
     if (colourPlusOne == kNotSet16) {
-        Send(kControlBackground, 1251, -1);
-        Send(kControlBackground, WM_SETTEXT, intptr_t(L""));
+        Send(doc, kControlBackground, 1251, -1);
+        Send(doc, kControlBackground, WM_SETTEXT, intptr_t(L""));
     } else if (colourPlusOne == 0) {
         wchar_t none[64] = L"";
         GetLanguageString(TEXT_ID(kTextNoBackground), none, 64);
-        Send(kControlBackground, WM_SETTEXT, intptr_t(none));
+        Send(doc, kControlBackground, WM_SETTEXT, intptr_t(none));
     } else {
         ShowColourInLists(doc, kControlBackground, colourPlusOne - 1);
     }
@@ -309,43 +313,44 @@ void ShowBackgroundColourInStrip(Document* doc, int colourPlusOne) {
 void UpdateWeightItalicCommands(View* view, const CharFormat* f, bool force) {
     // The Latin, Asian and complex-script values agree only for the scripts
     // the selection holds.
+    Document* doc = view ? view->document : nullptr;
     int bits = view ? GetSelectionScriptKinds(view) : 0;
     if (bits == 0) bits = 1;
     const int weight = (f->attrMask & 0x0001) ? -1 : ((f->attrFlags & kCharWeightBits) == kWeightBold ? 1 : 0);
-    SendCheck(kCommandBold, PickScriptVariantValue(weight, BitState(f, 0x01), BitState(f, 0x04), bits), &gCache.bold,
+    SendCheck(doc, kCommandBold, PickScriptVariantValue(weight, BitState(f, 0x01), BitState(f, 0x04), bits), &gCache.bold,
               force);
     const int italic = (f->attrMask & 0x0004) ? -1 : ((f->attrFlags & kCharItalic) ? 1 : 0);
-    SendCheck(kCommandItalic, PickScriptVariantValue(italic, BitState(f, 0x02), BitState(f, 0x08), bits),
+    SendCheck(doc, kCommandItalic, PickScriptVariantValue(italic, BitState(f, 0x02), BitState(f, 0x08), bits),
               &gCache.italic, force);
 }
 
 void UpdateFormatCommands(View* view, const CharFormat* f) {
     UpdateSelectionCommands(view);
+    Document* doc = view ? view->document : nullptr;
     const bool force = gForce;
     gForce = false;
     UpdateWeightItalicCommands(view, f, force);
     const bool kindUnset = (f->attrMask & 0x0002) != 0;
     const bool wordUnset = (f->attrMask & 0x0040) != 0;
     const int kind = f->attrFlags & 0x0030;
-    SendCheck(kCommandUnderline, kindUnset ? -1 : (kind != 0 ? 1 : 0), &gCache.underline, force);
+    SendCheck(doc, kCommandUnderline, kindUnset ? -1 : (kind != 0 ? 1 : 0), &gCache.underline, force);
     int word;
     if (wordUnset || (kindUnset && (f->attrFlags & 0x0040))) word = -1;
     else if (!(f->attrFlags & 0x0040)) word = 0;
     else word = kind != 0 ? 1 : 0;
-    SendCheck(kCommandWordUnderline, word, &gCache.wordUnderline, force);
-    if (force || gCache.textColour != f->textColour) ShowTextColourInStrip(view ? view->document : nullptr, f->textColour);
-    if (force || gCache.background != f->backgroundColour)
-        ShowBackgroundColourInStrip(view ? view->document : nullptr, f->backgroundColour);
+    SendCheck(doc, kCommandWordUnderline, word, &gCache.wordUnderline, force);
+    if (force || gCache.textColour != f->textColour) ShowTextColourInStrip(doc, f->textColour);
+    if (force || gCache.background != f->backgroundColour) ShowBackgroundColourInStrip(doc, f->backgroundColour);
     if (view && (force || gCache.font != f->westernFont)) ShowFontInStrip(view->document, f->westernFont);
     if (view && (force || gCache.size != f->westernSize)) ShowFontSizeInStrip(view->document, f->westernSize);
-    SendCheck(kCommandStrike, (f->attrMask & 0x0008) ? -1 : ((f->attrFlags & kCharStrike) ? 1 : 0), &gCache.strike,
+    SendCheck(doc, kCommandStrike, (f->attrMask & 0x0008) ? -1 : ((f->attrFlags & kCharStrike) ? 1 : 0), &gCache.strike,
               force);
     const int shift = f->baselineShift;
     if (!force && gCache.shift == shift) return;
     gCache.shift = shift;
     const bool known = shift != kShiftNotSet;
-    Send(kCommandSubscript, kBtnSetCheck, known && shift < 0 ? 1 : 0);
-    Send(kCommandSuperscript, kBtnSetCheck, known && shift > 0 ? 1 : 0);
+    Send(doc, kCommandSubscript, kBtnSetCheck, known && shift < 0 ? 1 : 0);
+    Send(doc, kCommandSuperscript, kBtnSetCheck, known && shift > 0 ? 1 : 0);
 }
 
 void UpdateCursorFormat(View* view) {

@@ -142,6 +142,16 @@ void ResizeControlDocument(HWND control, View* view) {
 
 }  // namespace
 
+HWND RichTextHostOfDocument(const Document* doc) {
+    if (!doc || !doc->richTextControl) return nullptr;
+    for (const View* view = FirstView(); view; view = view->nextView) {
+        if (!view->embedded || view->document != doc || !view->window) continue;
+        HWND control = GetParent(view->window);
+        return control ? GetParent(control) : nullptr;
+    }
+    return nullptr;
+}
+
 ATOM RegisterRichTextControlClass(HINSTANCE instance) {
     WNDCLASSW wc = {};
     wc.style = CS_DBLCLKS;

@@ -19,3 +19,8 @@ enum RichTextMessage : UINT {
 // The class atom, 0 on failure.
 ATOM RegisterRichTextControlClass(HINSTANCE instance);
 LRESULT CALLBACK RichTextControlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct Document;
+// The window that holds the rich-text control whose document this is
+// (the control's parent); null for any other document.
+HWND RichTextHostOfDocument(const Document* doc);

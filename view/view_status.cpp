@@ -25,13 +25,13 @@ bool gPositionPending = false;
 bool gDeferred = false;
 bool gStatusLinePending = false;
 
-void ShowItem(int item, uint32_t textId, int a, int b, bool two) {
+void ShowItem(Document* doc, int item, uint32_t textId, int a, int b, bool two) {
     wchar_t format[64] = L"", text[80] = L"";
     if (a > 0 && (!two || b > 0) && GetLanguageString(textId, format, 64) > 0) {
         if (two) swprintf(text, 80, format, a, b);
         else swprintf(text, 80, format, a);
     }
-    BroadcastStripCommand(item, 12, intptr_t(text), 0);
+    ForwardCommandMessage(doc, item, 12, intptr_t(text), 0);
 }
 
 // Paragraphs up to and including this one that start a group (the story's
@@ -120,9 +120,9 @@ void UpdatePositionStatus(View* view, int force) {
     }
     int section = -1;
     if (page >= 0 && page < doc->pageCount) section = doc->pages[page].section + 1;
-    if (force || line != gShown.line || column != gShown.column) ShowItem(7767, 16148, line, column, true);
-    if (force || group != gShown.group) ShowItem(7768, 16149, group, 0, false);
-    if (force || section != gShown.section) ShowItem(7769, 16151, section, 0, false);
+    if (force || line != gShown.line || column != gShown.column) ShowItem(doc, 7767, 16148, line, column, true);
+    if (force || group != gShown.group) ShowItem(doc, 7768, 16149, group, 0, false);
+    if (force || section != gShown.section) ShowItem(doc, 7769, 16151, section, 0, false);
     gShown = {line, column, group, section};
     if (page >= 0) ShowPageNumberInStrip(doc, page + 1, pageCount, 1);
 }

@@ -4,10 +4,12 @@
 
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
+#include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
+#include "graphics/colours.h"
 #include "graphics/dialogs/colour_list.h"
 #include "layout/background_layout.h"
 #include "layout/view_device_contexts.h"
@@ -23,6 +25,7 @@
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_objects.h"
+#include "view/rich_text_control.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
 #include "view/ruler_horizontal.h"
@@ -202,6 +205,21 @@ void RefreshStripControls(int kind, int value) {
             default: break;
         }
     }
+}
+
+intptr_t ForwardCommandMessage(Document* doc, int command, int message, intptr_t wParam, intptr_t lParam) {
+    if (HWND host = RichTextHostOfDocument(doc))
+        return SendDialogControlMessage(host, command, UINT(message), WPARAM(wParam), LPARAM(lParam));
+    return BroadcastStripCommand(command, message, wParam, lParam);
+}
+
+int FillColourListOfDocument(Document* doc, int control, int message, int flag) {
+    HWND host = RichTextHostOfDocument(doc);
+    if (!host) return 0;
+    PushColourDocument(&doc->colours);
+    const int count = FillColourListFromStack(host, control, UINT(message), flag);
+    PushColourDocument(nullptr);
+    return count;
 }
 
 void RefreshAllViews() {

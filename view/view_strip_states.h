@@ -2,6 +2,7 @@
 // view's context shows, the enabled state of every strip button from the
 // command table, and the document's part of the strips.
 #pragma once
+#include <cstdint>
 
 struct Document;
 struct View;
@@ -34,6 +35,14 @@ View* RebuildAllDocumentKeyTables();
 // the current colour document (with the extra item when `value` is set);
 // kind 3 does the same for the highlight list after its "none" entry.
 void RefreshStripControls(int kind, int value);
+// A strip message of a command, sent where the document shows its state:
+// to the host window's control of that id when the document is a
+// rich-text control's (the strips stand still then), else to the strips.
+intptr_t ForwardCommandMessage(Document* doc, int command, int message, intptr_t wParam, intptr_t lParam);
+// The host's colour list of a rich-text control's document filled through
+// `message` with the built-in colours and the document's own (the extra
+// item last when `flag`); the number of colour items, 0 without a host.
+int FillColourListOfDocument(Document* doc, int control, int message, int flag);
 // Every view repainted after a program-wide display setting changed; when
 // the measurement unit of the settings changed since the last call, the
 // rulers count in it from then on and take the zoom again (and so their

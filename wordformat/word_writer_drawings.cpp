@@ -795,8 +795,9 @@ int WriteWordPicture(WordWriter* w, DrawObject* object, uint32_t* offset, uint32
         picf.lcb = PictureHeaderSize(w->version) + 1 + uint32_t(path.size() > 255 ? 255 : path.size());
         blip.type = 0;
     }
-    picf.mx = uint16_t(picf.dxaGoal ? int64_t(Twips(width)) * 1000 / picf.dxaGoal : 0);
-    picf.my = uint16_t(picf.dyaGoal ? int64_t(Twips(height)) * 1000 / picf.dyaGoal : 0);
+    // Scales to the nearest thousandth: a cut-off one shrinks every picture.
+    picf.mx = uint16_t(picf.dxaGoal ? (int64_t(Twips(width)) * 1000 + picf.dxaGoal / 2) / picf.dxaGoal : 0);
+    picf.my = uint16_t(picf.dyaGoal ? (int64_t(Twips(height)) * 1000 + picf.dyaGoal / 2) / picf.dyaGoal : 0);
     StreamOut out{s};
     bool failed = !WriteHeader(picf, w->version, path.empty() ? nullptr : path.c_str(), 330, &out);
     FreePictureHeader(&picf);

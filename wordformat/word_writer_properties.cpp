@@ -571,7 +571,9 @@ int SetPapListReference(WordWriter* w, const ParaFormat* f, Pap* pap, int create
     Document* doc = w->document;
     const int list = f->listStyle;
     if (list > 0) {
-        if (createLists) {
+        // A list is made on demand once: a second list for the same style
+        // would restart its numbering at every paragraph.
+        if (createLists && (size_t(list) >= w->listStyleMap.size() || w->listStyleMap[list] == 0)) {
             const int made = AddListForListStyle(w, list);
             if (made && size_t(list) < w->listStyleMap.size()) w->listStyleMap[list] = made;
         }

@@ -254,6 +254,10 @@ int PrepareWordWriter(WordWriter* w, Document* doc, int version) {
         ResetFontNameRecord(&ffn);
         wcsncpy(ffn.xszFfn, doc->fonts.items[i].name, kFfnNameUnits - 1);
         ffn.chs = doc->fonts.items[i].charset;
+        // The family (roman, swiss, modern...) lets a reader without the
+        // face pick a like one; fixed pitch for the modern family.
+        const uint8_t family = uint8_t(doc->fonts.items[i].flags & 7);
+        ffn.flags = uint8_t(family << 4 | 4 | (family == 3 ? 1 : 2));
         // The entry's size after its count byte: the fixed fields, then the
         // name with its terminator.
         const uint32_t unit = version >= 8 ? 2 : 1;

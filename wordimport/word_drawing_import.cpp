@@ -14,6 +14,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/ole_object_hooks.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_container.h"
@@ -26,6 +27,7 @@
 #include "wordformat/word_fib_reader.h"
 #include "wordformat/word_small_records.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_ole_objects.h"
 #include "wordimport/word_text_boxes.h"
 
 namespace {
@@ -60,9 +62,14 @@ struct WordDrawingCallbackState {
     // The tertiary property tables of the shapes, by shape id.
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> tertiary;
 
+    // The sites of the floating OLE objects, by shape id, until their
+    // frames take them.
+    std::vector<std::pair<uint32_t, OleObjectSite*>> oleSites;
+
     ~WordDrawingCallbackState() {
         if (mainPage) DeleteDrawingPage(mainPage);
         if (headerPage) DeleteDrawingPage(headerPage);
+        for (const auto& left : oleSites) GetOleObjectHooks().removeSite(im->document, left.second);
     }
 };
 
@@ -121,10 +128,22 @@ int AnswerShapeRequest(uint32_t spid, ShapeClientRecord* client, intptr_t* textI
         }
     }
     if (oleData) {
-        // Floating OLE objects show their picture: their live object is
-        // not made from the drawings.
+        // The shape's picture id names the text-box story whose EMBED field
+        // holds the object. The site goes to the shape's frame once it is
+        // made: the reader gets no data to make an object of its own.
+        const uint32_t value = uint32_t(*oleData);
+        const int32_t number = int32_t(value > 0xFFFF ? value >> 16 : value);
         *oleData = 0;
         if (oleLength) *oleLength = 0;
+        int32_t icon = 0, kind = 0;
+        // First-page header and footer shapes keep their stories with the headers'.
+        const bool header = anchor ? IsHeaderAnchor(*anchor) : s->currentHeader;
+        OleObjectSite* site = number ? ReadShapeOleObject(im, number, anchor, header, &icon, &kind) : nullptr;
+        if (site) s->oleSites.emplace_back(spid, site);
+        if (client) {
+            StoreU32(client->bytes + 14, uint32_t(kind));
+            StoreU32(client->bytes + 18, uint32_t(icon));
+        }
     }
     if (render) {
         memset(render, 0, sizeof *render);
@@ -623,6 +642,29 @@ void ListPlacedTextBoxes(Placing* p) {
     }
 }
 
+// The object of the shape id among the objects and their members.
+DrawObject* FindShapeObject(DrawObject* object, uint32_t spid, int depth) {
+    if (uint32_t(object->id) == spid) return object;
+    if (object->Kind() != kDrawGroupKind || depth >= kMaxContainerNesting) return nullptr;
+    auto* group = static_cast<GroupObject*>(object);
+    for (int i = 0; i < group->MemberCount(); ++i)
+        if (DrawObject* found = FindShapeObject(group->Member(i), spid, depth + 1)) return found;
+    return nullptr;
+}
+
+// Each floating OLE object's site goes to its shape's frame; a site no
+// frame takes is removed.
+void GiveSitesToFrames(WordDrawingCallbackState* s) {
+    for (const auto& [spid, site] : s->oleSites) {
+        DrawObject* frame = nullptr;
+        for (DrawingPage* page : {s->mainPage, s->headerPage})
+            for (int32_t i = 0; page && !frame && i < page->count; ++i) frame = FindShapeObject(page->objects[i], spid, 0);
+        if (!frame || !GiveSiteToOleFrame(s->im->document, frame, site))
+            GetOleObjectHooks().removeSite(s->im->document, site);
+    }
+    s->oleSites.clear();
+}
+
 }  // namespace
 
 const ShapeAnchorEntry* ShapeAnchorKey(const ShapeAnchorEntry* entry) { return entry; }
@@ -652,6 +694,7 @@ int ImportDrawings(WordImporter* im) {
     const int result = dwParseWholeDocument(container, &reader, int32_t(lcb), AnswerShapeRequest, &state,
                                             FillShapeAnchor, &state, AssignDrawingPage, &state, ReadDelayedBlip,
                                             im->wordDocumentStream, KeepTertiaryProperties, &state, 1);
+    GiveSitesToFrames(&state);
     Placing placing{&state, {}, {}, {}};
     // The main drawing's background is the body page's.
     if (state.mainPage && state.mainPage->Background().present)

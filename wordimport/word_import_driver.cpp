@@ -103,7 +103,7 @@ void WordImporter::Reset() {
     paragraphStack.clear();
     for (WordPlc* plc : {&plcfHdd, &plcfFldHdr, &plcfBtePapx, &plcfBteChpx, &plcfSed, &plcfFldMom, &plcfBkf, &plcffndRef, &plcfendRef,
                          &plcfAtnBkf, &plcfAtnBkl, &plcfWkb, &plcffndTxt, &plcfendTxt, &plcfandRef, &plcfandTxt,
-                         &plcfFldFtn, &plcfFldEdn, &plcfFldAtn, &plcSpaMom, &plcSpaHdr}) {
+                         &plcfFldFtn, &plcfFldEdn, &plcfFldAtn, &plcfFldTxbx, &plcfFldHdrTxbx, &plcSpaMom, &plcSpaHdr}) {
         plc->~WordPlc();
         new (plc) WordPlc;
     }
@@ -334,6 +334,8 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ReadOptionalPlc(&plcfFldFtn, fib, kFibPlcfFldFtn, 2, tableStream);
         ReadOptionalPlc(&plcfFldEdn, fib, kFibPlcfFldEdn, 2, tableStream);
         ReadOptionalPlc(&plcfFldAtn, fib, kFibPlcfFldAtn, 2, tableStream);
+        ReadOptionalPlc(&plcfFldTxbx, fib, kFibPlcfFldTxbx, 2, tableStream);
+        ReadOptionalPlc(&plcfFldHdrTxbx, fib, kFibPlcfFldHdrTxbx, 2, tableStream);
         ReadOptionalPlc(&plcfWkb, fib, kFibPlcfWkb, version >= 8 ? 12 : 10, tableStream);
         if (version >= 8) {
             ReadOptionalPlc(&plcSpaMom, fib, kFibPlcSpaMom, 26, tableStream);

@@ -187,8 +187,7 @@ public:
 
     int Import(Document* target, const wchar_t* sourcePath, int deleteSource, int nested);
     // The writing direction: the document as a Word file of the version
-    // (7 Word 6/95, 9 Word 97, 11 later). No document writer is built, so
-    // it writes nothing and answers 0.
+    // (7 Word 6/95, 9 Word 97, 11 later); 1 when written.
     int Export(Document* source, const wchar_t* targetPath, int targetVersion);
     void Reset();
     CompoundStream* GetTableStream();
@@ -227,7 +226,8 @@ public:
         plcfAtnBkl, plcfWkb;
     // Notes and comments: the texts' plexes and the field plexes of their stories.
     WordPlc plcffndTxt, plcfendTxt, plcfandRef, plcfandTxt, plcfFldFtn, plcfFldEdn, plcfFldAtn;
-    // The field plexes of the text boxes' stories.
+    // The field plexes of the text boxes' stories (main text, headers).
+    WordPlc plcfFldTxbx, plcfFldHdrTxbx;
     // Comments: the authors and the names of the comment bookmarks.
     WordStringTable* commentAuthors = nullptr;
     WordStringTable* commentBookmarkNames = nullptr;

@@ -60,6 +60,8 @@ WordPlc* GetFieldPlc(WordImporter* im, int storyKind) {
     case kWordStoryHeaders: return &im->plcfFldHdr;
     case kWordStoryComments: return &im->plcfFldAtn;
     case kWordStoryEndnotes: return &im->plcfFldEdn;
+    case kWordStoryTextBoxes: return &im->plcfFldTxbx;
+    case kWordStoryHeaderTextBoxes: return &im->plcfFldHdrTxbx;
     default: return nullptr;
     }
 }

@@ -3,8 +3,10 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <new>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -14,16 +16,22 @@
 #include "base/file_layer.h"
 #include "base/int_math.h"
 #include "base/files_by_name.h"
+#include "base/memory_stream.h"
 #include "base/paths.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "shapes/shape_factory.h"
 #include "pictures/picture_record.h"
+#include "wordformat/word_clx.h"
+#include "wordformat/word_fib_reader.h"
 #include "wordformat/word_metafiles.h"
 #include "wordformat/word_picture_header.h"
+#include "wordformat/word_stylesheet.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_text_boxes.h"
 
 namespace {
 
@@ -107,6 +115,53 @@ bool HandSiteToOleFrame(Document* doc, OleObjectSite* site, DrawingInlineObject*
     item->drawObject = frame;
     return true;
 }
+
+// The object of the EMBED field in the text between the positions: the
+// storage number its field separator names, once the separator's result
+// holds the object's picture character; -1 when no such field is there.
+// The field opens the story: only its first characters are looked at.
+int32_t FindEmbeddedObjectId(WordImporter* im, uint32_t first, uint32_t end) {
+    WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
+    CompoundStream* main = im->wordDocumentStream;
+    if (!pieces || !main || !im->stylesheet) return -1;
+    constexpr uint32_t kChunk = 65536;
+    if (end - first > kChunk) end = first + kChunk;
+    Pap pap;
+    Chp chp;
+    int32_t objectId = -1;
+    std::vector<uint8_t> bytes;
+    for (uint32_t cp = first; cp < end;) {
+        const int32_t piece = pieces->FindPiece(cp);
+        if (piece < 0) break;
+        int wide = 0;
+        const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
+        const uint32_t pieceStart = pieces->GetPieceStart(piece), pieceEnd = pieces->GetPieceEnd(piece);
+        if (pieceEnd <= cp || cp < pieceStart) break;
+        const uint32_t width = wide ? 2 : 1;
+        const uint32_t stop = std::min({pieceEnd, end, cp + kChunk});
+        const uint32_t at = pieceFc + (cp - pieceStart) * width, n = (stop - cp) * width;
+        if (uint64_t(at) + n > main->GetSize()) break;
+        bytes.resize(n);
+        if (main->Seek(int32_t(at), 0) != int32_t(at) || main->Read(bytes.data(), n) != n) break;
+        for (uint32_t i = 0; i < stop - cp; ++i) {
+            uint16_t c = wide ? LoadU16(bytes.data() + 2 * i) : bytes[i];
+            if (wide && (c & 0xFF00) == 0xF000) c &= 0xFF;
+            if (c != 0x14 && c != 0x01) continue;
+            const uint32_t fc = at + i * width;
+            if (!ScanParagraphProperties(im, fc, piece, &pap)) {
+                ResetParagraphProperties(&pap);
+                im->stylesheet->ApplyParagraphStyle(0, &pap);
+            }
+            if (!ScanCharacterProperties(im, fc, &pap, piece, &chp)) continue;
+            if (c == 0x14) objectId = (chp.byte1 & 0x88) && chp.fcPic != -1 ? chp.fcPic : -1;
+            else if (objectId != -1) return objectId;
+        }
+        cp = stop;
+    }
+    return -1;
+}
+
+int16_t Units16(int32_t twips) { return Clamp16(MulDivRound(twips, 1200, 1440)); }
 
 }  // namespace
 
@@ -231,4 +286,85 @@ int ImportOleObject(WordImporter* im, const Chp* chp, uint32_t cp, int kind) {
     const int result = ImportObjectAsPicture(im, chp, cp, kind, &item);
     if (item && item->drawObject) KeepObjectStorage(im, chp->fcPic, item);
     return result;
+}
+
+int ReadObjInfoIconFlag(const wchar_t* path, int32_t n) {
+    CompoundFile* file = new (std::nothrow) CompoundFile;
+    if (!file) return 0;
+    file->writable = 0;
+    int icon = 0;
+    if (path && file->Open(path, -1) == kCompoundOpened) {
+        wchar_t at[48];
+        swprintf(at, 48, L"/ObjectPool/_%d/", int(n));
+        CompoundStream* stream = nullptr;
+        if (file->OpenStream(at, L"\x0003ObjInfo", 0, &stream) == kStreamOpened && stream) {
+            uint8_t first = 0;
+            if (stream->Seek(0, 0) == 0 && stream->Read(&first, 1) == 1) icon = (first & kObjInfoIcon) ? 1 : 0;
+            CompoundStream::Release(stream);
+        }
+    }
+    CompoundFile::Release(file);
+    return icon;
+}
+
+OleObjectSite* ReadShapeOleObject(WordImporter* im, int32_t textBox, const ShapeAnchorEntry* anchor, bool header,
+                                  int32_t* iconFlag, int32_t* oleKind) {
+    if (!im->fib || textBox <= 0) return nullptr;
+    const int kind = header ? kWordStoryHeaderTextBoxes : kWordStoryTextBoxes;
+    WordPlc plc;
+    if (!ReadTextBoxPlex(im, kind, &plc) || textBox > plc.GetCount()) return nullptr;
+    const uint32_t start = im->fib->GetStoryStart(kind);
+    const uint32_t first = start + plc.GetPosition(textBox - 1), end = start + plc.GetPosition(textBox);
+    if (end <= first) return nullptr;
+    const int32_t objectId = FindEmbeddedObjectId(im, first, end);
+    im->rereadProperties = 1;
+    if (objectId == -1) return nullptr;
+    const std::vector<uint8_t> info = ReadObjectStream(im, objectId, L"\x0003ObjInfo");
+    if (info.size() < 4) return nullptr;
+    const uint32_t flags = LoadU32(info.data());
+    const int32_t number = NextObjectNumber(im);
+    wchar_t name[24];
+    swprintf(name, 24, L"_%d", int(number));
+    wchar_t temp[MAX_PATH + 1];
+    FileObject* file = ExtractObjectStorageForSite(im, objectId, name, temp);
+    if (!file) return nullptr;
+    // Without an anchor the object keeps an inch square until its picture sizes it.
+    int16_t width = 1200, height = 1200;
+    if (anchor) {
+        width = Units16(anchor->fspa.xaRight - anchor->fspa.xaLeft);
+        height = Units16(anchor->fspa.yaBottom - anchor->fspa.yaTop);
+    }
+    OleObjectHooks& ole = GetOleObjectHooks();
+    const bool link = (flags & kObjInfoLink) != 0;
+    OleObjectSite* site = ole.createSite(im->document, file, name, link ? OLEUPDATE_ALWAYS : 0,
+                                         (flags & kObjInfoIcon) ? 1 : 0, width, height);
+    FileClose(file);
+    if (iconFlag) *iconFlag = ReadObjInfoIconFlag(temp, number);
+    RemoveFile(temp);
+    if (!site) return nullptr;
+    if (anchor) {
+        ole.setExtent(im->document, site, MulDivRound(width, 2540, 1200), MulDivRound(height, 2540, 1200));
+    } else {
+        PictureHeader picf;
+        if (PictureRecord* picture = ReadObjectPresentation(im, objectId, &picf)) DestroyPictureRecord(picture);
+        if (picf.dxaGoal > 0 && picf.dyaGoal > 0)
+            ole.setExtent(im->document, site, MulDivRound(picf.dxaGoal, 2540, 1440),
+                          MulDivRound(picf.dyaGoal, 2540, 1440));
+    }
+    if (oleKind) *oleKind = link ? kOleLinkAutomatic : kOleEmbedded;
+    return site;
+}
+
+bool GiveSiteToOleFrame(Document* doc, DrawObject* object, OleObjectSite* site) {
+    OleFrameObject* frame = AsOleFrame(object);
+    DrawingContainer* drawing = DocumentDrawingContainer(doc);
+    if (!frame || frame->item || !site || !drawing || !drawing->oleContainer) return false;
+    // Attaching a site clears the frame's picture: the shape's comes back.
+    PictureRecord* shown = frame->picture;
+    if (shown) shown->AddRef();
+    const std::wstring source = frame->sourceName.GetLength() ? frame->sourceName.GetText() : L"";
+    const bool taken = frame->SetOleItem(drawing->oleContainer, site) != 0;
+    frame->SetPicture(shown, source.empty() ? nullptr : source.c_str());
+    if (shown) shown->Release(1);
+    return taken;
 }

@@ -12,6 +12,10 @@ struct FileObject;
 class WordImporter;
 struct Chp;
 struct PictureHeader;
+struct ShapeAnchorEntry;
+class DrawObject;
+struct OleObjectSite;
+struct Document;
 
 // Appends the object's item and keeps its storage; 1, or 0 when no item
 // could be made.
@@ -36,3 +40,17 @@ void KeepObjectStorage(WordImporter* im, int32_t objectId, DrawingInlineObject* 
 // name (its root holding an empty "CONTENTS" stream of 512 bytes and the
 // copy as "ObjectPool/<name>"); the open file, or null (nothing is left).
 FileObject* ExtractObjectStorageForSite(WordImporter* im, int32_t objectId, const wchar_t* name, wchar_t* tempName);
+
+// 1 when the "ObjInfo" stream of "ObjectPool/_<n>" in the compound file at
+// the path marks the object as shown as an icon; 0 also when it is missing.
+int ReadObjInfoIconFlag(const wchar_t* path, int32_t n);
+// The site of the floating object whose EMBED field stands in text-box
+// story `textBox` (of the headers' stories when `header`), its icon flag
+// and link kind into the outputs; the anchor (or null) gives its size.
+// Null when the story holds no such field or the object's storage or its
+// ObjInfo stream is missing.
+OleObjectSite* ReadShapeOleObject(WordImporter* im, int32_t textBox, const ShapeAnchorEntry* anchor, bool header,
+                                  int32_t* iconFlag, int32_t* oleKind);
+// The OLE frame (that holds no site yet) takes the site and keeps showing
+// its picture; false when the object is no such frame.
+bool GiveSiteToOleFrame(Document* doc, DrawObject* object, OleObjectSite* site);

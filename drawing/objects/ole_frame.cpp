@@ -136,6 +136,7 @@ DrawObject* OleFrameObject::Clone() const { return CloneThroughFactory(*this); }
 
 void OleFrameObject::CopyFrom(const OleFrameObject& other) {
     PictureFrameObject::CopyFrom(other);
+    keptKind = other.keptKind;
     container = gCloneContext ? gCloneContext : other.container;
     item = other.item && gOle.copySite ? gOle.copySite(other.container, other.item, container) : nullptr;
     if (item && gOle.setSiteData) gOle.setSiteData(item, this);
@@ -242,7 +243,7 @@ void OleFrameObject::RenderForExport() {
 }
 
 int OleFrameObject::GetOleKind() const {
-    return container && item && gOle.getKind ? gOle.getKind(container, item) : 0;
+    return container && item && gOle.getKind ? gOle.getKind(container, item) : keptKind;
 }
 
 int OleFrameObject::IsShownAsIcon() const {

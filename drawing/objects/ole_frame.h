@@ -70,6 +70,9 @@ public:
     PictureRecord* presentationPicture = nullptr;
     int32_t cacheRect[4] = {0, 0, 128, 128};
     int32_t renderedForExport = 0;
+    // The kind a file gave (0 embedded, 1 linked, 2 linked and updated
+    // automatically), kept for a frame that got no site.
+    int32_t keptKind = 0;
 };
 
 // The container into which cloned OLE frames put their new sites (null:

@@ -17,6 +17,7 @@
 #include "graphics/device_context.h"
 #include "graphics/print_job.h"
 #include "graphics/printer_devices.h"
+#include "layout/page_areas.h"
 #include "layout/paint_pages.h"
 #include "layout/document_changes.h"
 #include "layout/pagination.h"
@@ -474,6 +475,7 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     gProgress = CreateDialogById(App().instance, kind ? kFaxProgressTemplate : kPrintProgressTemplate, parent,
                                  kind ? FaxProgressDialogProc : PrintProgressDialogProc);
     bool result = false;
+    const uint32_t screenBits = doc->layoutFlags;
     const bool merge = (flags & kPrintMailMerge) != 0;
     DocumentMergeData* m = merge ? GetDocumentMergeData(doc) : nullptr;
     if (gProgress) {
@@ -494,6 +496,9 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
         r.job.supportsCopyCount = PrinterSupportsCopyCount(gPrinterText) ? 1 : 0;
         r.job.outputFile = outputFile[0] ? outputFile : nullptr;
         DocumentTitle(doc, r.job.title, 260);
+        // The pages are laid out with the print set of view options (comment
+        // balloons only when comments print, deletions as printed).
+        doc->layoutFlags |= kStateSecondOptions;
         if (!merge) LayOutWholeDocument(doc);
         gCollateDefault = s.collate;
         LogPrintf(0, L"PrintDocument <%s> on <%s>", doc->fileName, gPrinterText);
@@ -532,6 +537,9 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
             if (r.fax) FinishFaxSend(gPrinterText, doc);
         }
     }
+    // The screen's set again: the window's pages are laid out with it.
+    const bool printSet = gProgress && !(screenBits & kStateSecondOptions);
+    if (printSet) doc->layoutFlags &= ~kStateSecondOptions;
     if (owner) EnableWindow(owner, TRUE);
     if (gProgress) DestroyWindow(gProgress);
     gProgress = nullptr;
@@ -545,6 +553,8 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     if (parent) SetFocus(parent);
     if (deviceChanged) {
         UseSharedFormattingDevice(doc, documentKind);
+        LayOutWholeDocument(doc);
+    } else if (printSet && !merge) {
         LayOutWholeDocument(doc);
     }
     FreePageRanges(&s);

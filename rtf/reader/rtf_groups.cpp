@@ -197,11 +197,14 @@ int ReadRtfGroup(RtfReader* r, int nested) {
     int deepSkip = 0;
     int alternative = 0;
     int alternativeDepth = 0;  // the group that holds the open upr
+    bool afterStar = false;    // the last token was the ignorable mark
     int result = 1;
     ++r->groupDepth;
     for (;;) {
         int kind = ReadRtfToken(r, token);
         if (kind == 0) break;
+        const bool afterIgnorableMark = afterStar;
+        afterStar = false;
         if (kind == 1) {
             if (deepSkip > 0 || r->groupDepth >= kRtfMaxGroupDepth) {
                 // Too deep: counted and skipped, never copied.
@@ -254,6 +257,10 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             if (alternative > 0) --alternative;
             continue;
         }
+        // A destination this reader does not know, behind the ignorable
+        // mark, is passed over whole: the words of its groups too (another
+        // writer's tables can hold headers of their own).
+        if (index < 0 && afterIgnorableMark && g->destination == kDestSkipped) g->destination = kDestIgnored;
         if (alternative > 0 || index < 0) continue;
         if (index == kRtfFonttbl || index == kRtfColortbl || index == kRtfListtable || index == kRtfListoverridetable ||
             index == kRtfStylesheet) {
@@ -270,6 +277,7 @@ int ReadRtfGroup(RtfReader* r, int nested) {
         }
         RtfKeywordHandler handler = GetRtfKeywordHandler(r, index);
         if (handler && handler(r)) break;
+        afterStar = index == kRtfIgnorable;
     }
     r->currentWord = savedWord;
     return result;

@@ -59,8 +59,11 @@ void AvailableArea(RtfReader* r, int32_t* width, int32_t* height) {
 
 int PlaceRtfIncludedPicture(RtfReader* r) {
     if (r->includeSuppressed || !r->includePath[0]) return 0;
+    std::wcscpy(r->picFileName, r->includePath);
+    r->includePath[0] = 0;
+    r->includePathSet = 0;
     Document* doc = r->document;
-    PictureRecord* picture = ReadIncludedFile(doc, r->includePath);
+    PictureRecord* picture = ReadIncludedFile(doc, r->picFileName);
     int32_t width = kMissingPictureSize, height = kMissingPictureSize;
     if (picture) {
         HDC screen = GetDC(nullptr);
@@ -82,9 +85,8 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
     height = MulDivRound(height, scale, 100);
 
     // A picture that cannot be read shows as an empty frame.
-    const int failed = PlaceRtfPicture(r, picture, r->includePath, width, height, nullptr);
-    r->includePath[0] = 0;
-    r->includePathSet = 0;
+    const int failed = PlaceRtfPicture(r, picture, r->picFileName, width, height, nullptr);
+    r->picFileName[0] = 0;
     return failed;
 }
 

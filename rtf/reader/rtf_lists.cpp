@@ -52,7 +52,7 @@ struct RtfListState {
     int32_t levelNumber = -1;
     std::map<int32_t, int32_t> styleOfListId;   // RTF list id -> list style index
     std::map<int32_t, int32_t> listIdOfOverride;  // override number -> RTF list id
-    int32_t overrideNumber = 0;
+    int32_t overrideNumber = -1;  // of the override being read, -1 before its ls word
     int32_t overrideListId = 0;
 };
 
@@ -153,7 +153,7 @@ int HandleRtfListTableWord(RtfReader* r) {
         if (g->destination == kDestList) s->listId = n;
         else if (g->destination == kDestOverride) {
             s->overrideListId = n;
-            if (s->overrideNumber) s->listIdOfOverride[s->overrideNumber] = n;
+            if (s->overrideNumber >= 0) s->listIdOfOverride[s->overrideNumber] = n;
         }
         return 0;
     case 373: s->simple = n; return 0;
@@ -208,7 +208,7 @@ int HandleRtfListTableWord(RtfReader* r) {
     case 371: return SetRtfDestination(r, kDestOverrideTable);
     case 367:
         SetRtfDestination(r, kDestOverride);
-        s->overrideNumber = 0;
+        s->overrideNumber = -1;
         s->overrideListId = 0;
         s->levelNumber = -1;
         return 0;
@@ -220,7 +220,9 @@ int HandleRtfListTableWord(RtfReader* r) {
             s->overrideNumber = n;
             if (s->overrideListId) s->listIdOfOverride[n] = s->overrideListId;
         } else {
-            g->listOverride = n;
+            // Override 0 is a list where the table defines it; elsewhere
+            // ls0 names none.
+            if (n != 0 || s->listIdOfOverride.count(0)) g->listOverride = n + 1;
             if (g->listLevel == 0) g->listLevel = 1;
         }
         return 0;
@@ -334,7 +336,7 @@ int ApplyRtfListToParagraph(RtfReader* r, ParaFormat* pf) {
     RtfReaderGroupState* g = r->groupState;
     if (!g->listOverride || !r->lists) return 0;
     RtfListState* s = r->lists;
-    auto o = s->listIdOfOverride.find(g->listOverride);
+    auto o = s->listIdOfOverride.find(g->listOverride - 1);
     if (o == s->listIdOfOverride.end()) return 0;
     auto l = s->styleOfListId.find(o->second);
     if (l == s->styleOfListId.end()) return 0;

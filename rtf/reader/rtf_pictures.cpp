@@ -380,6 +380,7 @@ int EndRtfObjectData(RtfReader* r, RtfReaderGroupState* g) {
     DrawingContainer* drawing = r->objSite ? DocumentDrawingContainer(doc) : nullptr;
     if (drawing && drawing->oleContainer) frame->SetOleItem(drawing->oleContainer, r->objSite);
     r->objSite = nullptr;
+    frame->keptKind = r->objKind;
     object->drawObject = frame;
     object->width = width;
     object->height = height;

@@ -212,7 +212,7 @@ struct RtfReaderGroupState {
     NumberingDef numbering;
     RtfLegacyLevel legacy;
     int32_t legacyLevel;  // 0 none, 1-9 a level, 10 body, 11 bullet, 12 continuation
-    int32_t listOverride;
+    int32_t listOverride;  // the ls number + 1, 0 none
     int32_t listLevel;
     int32_t destinationStart;
     uint16_t destination;
@@ -497,6 +497,9 @@ struct RtfReader {
     int32_t instructionWordCount;
     wchar_t includePath[kRtfPathUnits];
     int32_t includePathSet;
+    // The linked picture file of an include-picture field, taken from
+    // includePath when the field's group ends.
+    wchar_t picFileName[kRtfPathUnits];
     int32_t includeSuppressed;
     int32_t attributeHyperlink;
     int32_t pendingAlignment;

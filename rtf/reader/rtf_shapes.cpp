@@ -434,6 +434,7 @@ int FinishRtfShape(RtfReader* r) {
                 r->objSite = nullptr;
                 r->objInserted = 1;
             }
+            if (OleFrameObject* frame = ole ? AsOleFrame(object) : nullptr) frame->keptKind = r->objKind;
             if (text && (type == kTypePictureFrame || ole)) {
                 FreeInlineObject(r->document, text);
                 text = nullptr;

@@ -161,9 +161,12 @@ int ReadRtfFontEntry(RtfReader* r) {
     bool storeCharset = true;
     if (name[0] && doc->fonts.count < kRtfMaxDocumentFonts) {
         // Fonts of one name and different character sets stay apart.
-        for (int i = 0; i < doc->fonts.count; ++i) {
+        // Only names the table can hold whole can meet an entry of another
+        // character set.
+        for (int i = std::wcslen(name) <= size_t(kFaceNameLength) ? FindFontByName(doc, name, -1) : -1; i >= 0;
+             i = FindFontByName(doc, name, i)) {
             const FontEntry& f = doc->fonts.items[i];
-            if ((f.flags & kFontEntryFree) || CompareWideStrings(f.name, name, 0) != 0 || f.charset == charset) continue;
+            if ((f.flags & kFontEntryFree) || f.charset == charset) continue;
             wchar_t* spaceAt = nullptr;
             if (StripCharsetSuffix(&spaceAt, name)) {
                 storeCharset = false;
@@ -173,7 +176,7 @@ int ReadRtfFontEntry(RtfReader* r) {
             if (script && std::wcslen(name) + 1 + std::wcslen(script) <= size_t(kFaceNameLength)) {
                 std::wcscat(name, L" ");
                 std::wcscat(name, script);
-                i = -1;  // walk again
+                i = -1;  // walk again, for the longer name
                 continue;
             }
             storeCharset = false;

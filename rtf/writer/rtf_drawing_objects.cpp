@@ -7,10 +7,13 @@
 #include <cmath>
 
 #include "base/int_math.h"
+#include "base/ptr_array.h"
+#include "base/ref_counted.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
@@ -72,6 +75,7 @@ enum ShapeProperty : int {
 };
 constexpr uint32_t kShapeWordList = LIST_ID(15018);
 constexpr int kMaxDepth = 32;
+constexpr int kShapePropertyCount = 298;
 
 int32_t Twips(int32_t units) { return MulDivRound(units, 1440, 1200); }
 int32_t RoundHalfAway(double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); }
@@ -193,6 +197,11 @@ int WritePoint(RtfWriter* w, double x, double y, const TwipRect& b) {
 }
 
 int WriteTextBox(RtfWriter* w, const DrawObject* object, Story* story) {
+    // A later box of a linked chain holds a paragraph end alone: the first
+    // box carries the text.
+    const InlineObject* host = object->hostItem;
+    if (story && host && host->type == kObjectFrame && FrameChainSequence(static_cast<const FrameObject*>(host)) > 0)
+        story = nullptr;
     const int32_t sum = object->textMargins[0] + object->textMargins[1] + object->textMargins[2] + object->textMargins[3];
     if (WriteRtfWordValue(w, kDptxbxmar, Twips(sum / 4)) || OpenRtfGroup(w) || WriteRtfWord(w, kDptxbxtext)) return 1;
     // The text's formats are written afresh inside the box and forgotten after it.
@@ -268,51 +277,48 @@ int WriteRtfDrawingObject(RtfWriter* w, DrawObject* object, const TwipRect* pare
     }
 }
 
-// One top-level object as a drawing-object group.
-int WriteRtfDrawingObjectGroup(RtfWriter* w, DrawObject* object, int32_t z, bool body) {
-    const InlineObject* host = object->hostItem;
-    const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
-    const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
-    // Aligned places are the format's offsets from their reference's start.
-    const int32_t x = hAlign < 2 ? Twips(host->horizontalSpec[2]) : 0;
-    const int32_t y = vAlign < 2 ? Twips(host->verticalSpec[2]) : 0;
-    int32_t width = host->width, height = host->height;
-    if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
-    const TwipRect own = {x, y, x + Twips(width), y + Twips(height)};
+// One top-level object as a drawing-object group, placed by its host.
+int WriteRtfDrawingObjectGroup(RtfWriter* w, DrawObject* object, const InlineObject* host, int32_t z, bool body) {
+    RtfShapePlacement place;
+    ComputeRtfShapePlacement(host, object, &place, body ? 0 : 1, AsGroupObject(object) != nullptr, z, 1);
+    const TwipRect own = {place.left, place.top, place.right, place.bottom};
     const bool inFront = (host->flags & 0x8000) || (host->placementFlags & 0x8000);
-    const int hWord = hRef == 0 ? kDobxpage : hRef == 1 ? kDobxmargin : kDobxcolumn;
-    const int vWord = vRef == 0 ? kDobypage : vRef == 1 ? kDobymargin : kDobypara;
-    if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kDo) || WriteRtfWord(w, hWord) ||
-        WriteRtfWord(w, vWord) || WriteRtfWordValue(w, kDodhgt, z + (body ? 4096 : 0) + (inFront ? 8192 : 0)))
+    const int hWord = place.horizontalRelation == 1 ? kDobxpage : place.horizontalRelation == 0 ? kDobxmargin : kDobxcolumn;
+    const int vWord = place.verticalRelation == 1 ? kDobypage : place.verticalRelation == 0 ? kDobymargin : kDobypara;
+    if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kDo) || (place.lockAnchor && WriteRtfWord(w, kDolock)) ||
+        WriteRtfWord(w, hWord) || WriteRtfWord(w, vWord) ||
+        WriteRtfWordValue(w, kDodhgt, z + (body ? 4096 : 0) + (inFront ? 8192 : 0)))
         return 1;
     return WriteRtfDrawingObject(w, object, nullptr, own, 0) || CloseRtfGroup(w);
 }
 
-// One property pair: the name from the shape-property list, the value as
-// decimal text or, with `picture`, as a picture group.
-int WriteRtfShapeProperty(RtfWriter* w, int name, int32_t value, const MemoryWriter* picture, const wchar_t* text = nullptr) {
-    if (!w->shapeWordBlock) {
+// One property pair: the name from the shape-property list (position
+// `name`), the value as it was formatted; `prepared` for a picture group,
+// whose text goes out as it stands.
+int WriteShapePair(RtfWriter* w, int name, const std::wstring& value, bool prepared) {
+    if (value.empty()) return 0;
+    if (!w->shapeWords) {
         int count = 0;
-        w->shapeWordBlock = LoadLanguageStringList(kShapeWordList, &count);
-        w->shapeWordCount = w->shapeWordBlock ? count : 0;
+        w->shapeWords = LoadLanguageStringList(kShapeWordList, &count);
+        w->shapeWordCount = w->shapeWords ? count : 0;
     }
-    const auto* names = static_cast<const wchar_t* const*>(w->shapeWordBlock);
+    const auto* names = static_cast<const wchar_t* const*>(w->shapeWords);
     if (!names || name < 0 || name >= w->shapeWordCount) return 0;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kSp) || OpenRtfGroup(w) || WriteRtfWord(w, kSn) ||
         WriteRtfText(w, names[name]) || CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfWord(w, kSv))
         return 1;
-    if (picture) {
+    if (prepared) {
         WriteRtfDelimiter(w);
-        if (WriteRtfSinkText(w, *picture)) return 1;
-    } else if (text) {
-        if (WriteRtfText(w, text)) return 1;
-    } else {
-        wchar_t text[16];
-        _snwprintf(text, 16, L"%ld", long(value));
-        text[15] = 0;
-        if (WriteRtfText(w, text)) return 1;
+        if (WriteRtfPreparedText(w, reinterpret_cast<const uint16_t*>(value.data()), int32_t(value.size()))) return 1;
+    } else if (WriteRtfText(w, value.c_str())) {
+        return 1;
     }
     return CloseRtfGroup(w) || CloseRtfGroup(w);
+}
+
+// A pair whose value is the given number.
+int WriteGivenProperty(RtfWriter* w, int name, int32_t value) {
+    return WriteRtfShapeProperty(w, nullptr, nullptr, 0, 0, name + 1, 1, value);
 }
 
 // The shape type of an object that can be written as a shape: a picture
@@ -427,11 +433,6 @@ std::wstring EscapeRtfBackslashes(const wchar_t* text) {
     return value;
 }
 
-int WriteTextProperty(RtfWriter* w, int name, const WideTextHolder& text) {
-    if (!text.GetLength()) return 0;
-    return WriteRtfShapeProperty(w, name, 0, nullptr, EscapeRtfBackslashes(text.GetText()).c_str());
-}
-
 // An array value: element size, count and the elements (points of a
 // vertex list of 16-bit points widened to 32 bits); empty when the array
 // cannot be written.
@@ -454,15 +455,93 @@ std::wstring FormatShapePropertyArray(const ComplexArray& array, bool widenPoint
     return value;
 }
 
-int WriteArrayProperty(RtfWriter* w, int name, const ComplexArray& array, bool widenPoints) {
-    const std::wstring value = FormatShapePropertyArray(array, widenPoints);
-    return value.empty() ? 0 : WriteRtfShapeProperty(w, name, 0, nullptr, value.c_str());
+// The rule of each property number, found once.
+const ValueRule* RuleOf(int index) {
+    static const ValueRule* byIndex[300];
+    static bool built = false;
+    if (!built) {
+        for (const ValueRule& v : kValueRules)
+            if (v.index > 0 && v.index < 300) byIndex[v.index] = &v;
+        built = true;
+    }
+    return index > 0 && index < 300 ? byIndex[index] : nullptr;
 }
 
-// The properties of a shape that is no group, from the Office Drawing
-// mapping of the object: its type, every property that differs from its
-// default, its picture and its text.
+// Properties that only the shape group's own words and pairs carry.
+bool WrittenByShape(int index) {
+    const int pos = index - 1;
+    return pos == kPropPosh || pos == kPropPosrelh || pos == kPropPosv || pos == kPropPosrelv || pos == kPropRotation ||
+           pos == kPropFlipV || pos == kPropFlipH || pos == kPropShapeType ||
+           (pos >= kPropRelFlipH && pos <= kPropRelTop);
+}
+
 }  // namespace
+
+void FormatShapePropertyText(const wchar_t* text, std::wstring* out) {
+    if (text && text[0]) *out += EscapeRtfBackslashes(text);
+}
+
+int FormatShapePropertyValue(RtfWriter* w, const ShapePropertySet& set, BlipStore* store, int32_t width, int32_t height,
+                             int index, std::wstring* out) {
+    const int pos = index - 1;
+    if (pos == kPropShapeType) {
+        *out = std::to_wstring(set.spt);
+        return 0;
+    }
+    if (pos >= kPropAdjust0 && pos < kPropAdjust0 + 10) {
+        if (const OptionalValue* slot = set.Slot(prop::adjustValue0 + (pos - kPropAdjust0)); slot && slot->present)
+            *out = std::to_wstring(slot->value);
+        return 0;
+    }
+    if (const ValueRule* v = RuleOf(index)) {
+        const int32_t value = v->isFlag ? set.Flag(v->id).value : set.Value(v->id);
+        bool write = false;
+        int32_t shown = value;
+        switch (v->rule) {
+        case Rule::NotZero: write = value != 0; break;
+        case Rule::IfSet: write = set.IsSet(v->id) != 0; break;
+        case Rule::NotDefault: write = value != v->defaultValue; break;
+        case Rule::TrueOne: write = value != 0, shown = 1; break;
+        case Rule::FalseZero: write = value == 0, shown = 0; break;
+        case Rule::FilledOrLined: write = value == 0 || set.spt == 75, shown = value ? 1 : 0; break;
+        }
+        if (write) *out = std::to_wstring(shown);
+        return 0;
+    }
+    switch (pos) {
+    case kPropName: FormatShapePropertyText(set.name.GetText(), out); return 0;
+    case kPropGtextUnicode: FormatShapePropertyText(set.gtextUnicode.GetText(), out); return 0;
+    case kPropGtextFont: FormatShapePropertyText(set.gtextFontName.GetText(), out); return 0;
+    case kPropPibName: FormatShapePropertyText(set.pictureName.GetText(), out); return 0;
+    case kPropFillBlipName: FormatShapePropertyText(set.fillPictureName.GetText(), out); return 0;
+    case kPropVertices: *out = FormatShapePropertyArray(set.vertices, true); return 0;
+    case kPropSegments: *out = FormatShapePropertyArray(set.segmentInfo, false); return 0;
+    case kPropArcInfo: *out = FormatShapePropertyArray(set.arcInfo, false); return 0;
+    case kPropFillShadeColors: *out = FormatShapePropertyArray(set.fillShadeColors, false); return 0;
+    case kPropPib: {
+        const int32_t pib = set.Value(prop::pib);
+        PictureRecord* picture = pib > 0 && store ? store->GetPicture(pib - 1) : nullptr;
+        if (!picture) return 0;
+        MemoryWriter sink;
+        WriteRtfPictureGroup(w, picture, width, height, &sink, 1, 0, nullptr, 1);
+        const uint8_t* data = nullptr;
+        sink.GetData(&data, 0);
+        if (!data || sink.GetSize() < 2) return 0;
+        out->assign(reinterpret_cast<const wchar_t*>(data), size_t(sink.GetSize() / 2));
+        return 1;
+    }
+    default: return 0;
+    }
+}
+
+int WriteRtfShapeProperty(RtfWriter* w, const ShapePropertySet* set, BlipStore* store, int32_t width, int32_t height,
+                          int index, int useGiven, int32_t given) {
+    std::wstring value;
+    bool prepared = false;
+    if (useGiven) value = std::to_wstring(given);
+    else if (set) prepared = FormatShapePropertyValue(w, *set, store, width, height, index, &value) != 0;
+    return WriteShapePair(w, index - 1, value, prepared);
+}
 
 int WriteRtfShapeProperties(RtfWriter* w, DrawObject* object, int32_t width, int32_t height, int child, int withPicture) {
     ShapePropertySet set;
@@ -470,46 +549,86 @@ int WriteRtfShapeProperties(RtfWriter* w, DrawObject* object, int32_t width, int
     PictureFrameObject* frame = AsPictureFrame(object);
     if (frame && frame->picture) store.AddPicture(frame->picture, 0);
     ObjectToShapeProperties(&set, object, child ? kAnchorModeChild : kAnchorModeNone, &store);
-    if (WriteRtfShapeProperty(w, kPropShapeType, set.spt, nullptr)) return 1;
-    for (int i = 0; i < 10; ++i)
-        if (const OptionalValue* slot = set.Slot(prop::adjustValue0 + i); slot && slot->present)
-            if (WriteRtfShapeProperty(w, kPropAdjust0 + i, slot->value, nullptr)) return 1;
-    for (const ValueRule& v : kValueRules) {
-        const int32_t value = v.isFlag ? set.Flag(v.id).value : set.Value(v.id);
-        bool write = false;
-        int32_t out = value;
-        switch (v.rule) {
-        case Rule::NotZero: write = value != 0; break;
-        case Rule::IfSet: write = set.IsSet(v.id) != 0; break;
-        case Rule::NotDefault: write = value != v.defaultValue; break;
-        case Rule::TrueOne: write = value != 0, out = 1; break;
-        case Rule::FalseZero: write = value == 0, out = 0; break;
-        case Rule::FilledOrLined: write = value == 0 || set.spt == 75, out = value ? 1 : 0; break;
-        }
-        if (write && WriteRtfShapeProperty(w, v.index - 1, out, nullptr)) return 1;
+    // A text box whose text flows on names the next box of its chain by
+    // the identifier that box is written with; every box carries its
+    // chain's number (the first box's place among the numbered objects of
+    // its collection, from 1) and its own place in the chain.
+    const InlineObject* host = object->hostItem;
+    if (const FrameObject* frame = host && host->type == kObjectFrame ? static_cast<const FrameObject*>(host) : nullptr) {
+        if (const FrameObject* next = frame->nextFrame)
+            for (int i = 0; i < w->numberedShapeCount; ++i)
+                if (w->numberedShapes[i].object->hostItem == next)
+                    if (OptionalValue* slot = set.Slot(prop::hspNext)) slot->Set(w->numberedShapes[i].shapeId);
+        const FrameObject* first = frame;
+        for (int steps = 0; first->previousFrame && steps < 1000; ++steps) first = first->previousFrame;
+        const RtfNumberedShape* numbered = FindRtfNumberedShape(w, object);
+        const PtrArray* items = numbered ? (numbered->inHeader ? w->secondaryShapeItems : w->mainShapeItems) : nullptr;
+        int32_t count = 0;
+        void* const* all = items ? GetPtrArrayItems(items, &count) : nullptr;
+        for (int32_t p = 0; all && p < count; ++p)
+            if (static_cast<const DrawObject*>(all[p])->hostItem == first) {
+                if (OptionalValue* slot = set.Slot(prop::lTxid))
+                    slot->Set(int32_t((uint32_t(p + 1) << 16) | (uint32_t(FrameChainSequence(frame)) & 0xFFFF)));
+                break;
+            }
     }
-    if (WriteTextProperty(w, kPropName, set.name) || WriteTextProperty(w, kPropGtextUnicode, set.gtextUnicode) ||
-        WriteTextProperty(w, kPropGtextFont, set.gtextFontName) || WriteTextProperty(w, kPropPibName, set.pictureName) ||
-        WriteTextProperty(w, kPropFillBlipName, set.fillPictureName))
-        return 1;
-    if (WriteArrayProperty(w, kPropVertices, set.vertices, true) || WriteArrayProperty(w, kPropSegments, set.segmentInfo, false) ||
-        WriteArrayProperty(w, kPropArcInfo, set.arcInfo, false) ||
-        WriteArrayProperty(w, kPropFillShadeColors, set.fillShadeColors, false))
-        return 1;
-    const int32_t pib = withPicture ? set.Value(prop::pib) : 0;
-    if (PictureRecord* picture = pib > 0 ? store.GetPicture(pib - 1) : nullptr) {
-        MemoryWriter sink;
-        WriteRtfPictureGroup(w, picture, width, height, &sink, 1, 0, nullptr, 1);
-        if (WriteRtfShapeProperty(w, kPropPib, 0, &sink)) return 1;
+    // Every property that differs from its default, by its number; the
+    // picture itself only where the shape carries it.
+    for (int index = 1; index <= kShapePropertyCount; ++index) {
+        if (WrittenByShape(index) && index - 1 != kPropShapeType) continue;
+        if (index - 1 == kPropPib && !withPicture) continue;
+        if (WriteRtfShapeProperty(w, &set, &store, width, height, index, 0, 0)) return 1;
     }
-    if (Story* text = withPicture ? TextOf(object) : nullptr) {
+    return 0;
+}
+
+int WriteRtfShapeText(RtfWriter* w, DrawObject* object) {
+    if (Story* text = TextOf(object)) {
+        // A later box of a linked chain: the first box carries the text.
+        const InlineObject* host = object->hostItem;
+        if (host && host->type == kObjectFrame && FrameChainSequence(static_cast<const FrameObject*>(host)) > 0) return 0;
         // The text of the shape, its formats written afresh.
         const int savedTable = w->inTable;
         w->inTable = 0;
-        if (OpenRtfGroup(w) || WriteRtfWord(w, kShptxt) || WriteRtfInnerStory(w, text) || CloseRtfGroup(w)) return 1;
+        const int failed = OpenRtfGroup(w) || WriteRtfWord(w, kShptxt) || WriteRtfInnerStory(w, text) || CloseRtfGroup(w);
         w->inTable = savedTable;
+        return failed;
     }
+    const int32_t type = object->GetTypeCode();
+    if (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast)
+        return OpenRtfGroup(w) || WriteRtfWord(w, kShptxt) || WriteRtfOleObject(w, object, 0, 1) || WriteRtfWord(w, kPar) ||
+               CloseRtfGroup(w);
     return 0;
+}
+
+void ComputeRtfShapePlacement(const InlineObject* host, const DrawObject* object, RtfShapePlacement* out, int inHeader,
+                              int isGroup, int32_t zOrder, int forceAbsolute) {
+    *out = RtfShapePlacement{};
+    // Alignments 0 and 1 place by offset; 2 to 5 are left, centre, right,
+    // inside and outside of the relation.
+    const int32_t hAlign = host->horizontalSpec[0], hRef = host->horizontalSpec[1];
+    const int32_t vAlign = host->verticalSpec[0], vRef = host->verticalSpec[1];
+    const bool hAbsolute = forceAbsolute || hAlign < 2;
+    const bool vAbsolute = forceAbsolute || vAlign < 2;
+    out->horizontalAlignment = hAbsolute ? 0 : hAlign;
+    out->verticalAlignment = vAbsolute ? 0 : vAlign;
+    out->left = hAlign < 2 ? Twips(host->horizontalSpec[2]) : 0;
+    out->top = vAlign < 2 ? Twips(host->verticalSpec[2]) : 0;
+    // The offsets are measured from their relation, which stays.
+    out->horizontalRelation = hRef == 1 ? 0 : hRef == 0 ? 1 : hRef == 2 ? 2 : 3;
+    out->verticalRelation = vRef == 1 ? 0 : vRef == 0 ? 1 : 2;
+    int32_t width = host->width, height = host->height;
+    if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
+    out->right = out->left + Twips(width);
+    out->bottom = out->top + Twips(height);
+    const uint32_t wrap = host->placementFlags & 0x300;
+    out->wrapKind = wrap == kWrapSquare ? 2 : wrap == kWrapTopBottom ? 1 : wrap == kWrapTight ? 4 : 3;
+    out->wrapSide = int32_t(host->wrapSideWord & 3);
+    out->behindText = (host->flags & 0x8000) ? 0 : 1;
+    out->lockAnchor = 0;
+    out->zOrder = zOrder;
+    out->inHeader = inHeader;
+    out->isGroup = isGroup;
 }
 
 namespace {
@@ -518,124 +637,127 @@ namespace {
 // place, order and wrapping in words and its alignment in properties, and
 // the drawing-object form as its result; a member carries its place in
 // the enclosing group's space (twips of the group's size) instead.
-int WriteRtfShape(RtfWriter* w, DrawObject* object, const TwipRect* parent, int32_t z, bool body, int depth) {
+int WriteRtfShape(RtfWriter* w, DrawObject* object, const InlineObject* host, const TwipRect* parent, int32_t z, bool body,
+                  int depth) {
     if (depth > kMaxDepth) return 0;
     GroupObject* group = AsGroupObject(object);
-    const InlineObject* host = object->hostItem;
-    TwipRect own = {0, 0, 0, 0};
-    if (parent) {
-        own = ChildRect(object, *parent);
-    } else {
-        int32_t width = host->width, height = host->height;
-        if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
-        own.left = host->horizontalSpec[0] < 2 ? Twips(host->horizontalSpec[2]) : 0;
-        own.top = host->verticalSpec[0] < 2 ? Twips(host->verticalSpec[2]) : 0;
-        own.right = own.left + Twips(width);
-        own.bottom = own.top + Twips(height);
-    }
+    RtfShapePlacement place;
+    ComputeRtfShapePlacement(host, object, &place, body ? 0 : 1, group != nullptr, z, 0);
+    const RtfNumberedShape* numbered = FindRtfNumberedShape(w, object);
+    place.shapeId = numbered ? numbered->shapeId : ++w->shapeIdCounter;
+    const TwipRect own = parent ? ChildRect(object, *parent) : TwipRect{place.left, place.top, place.right, place.bottom};
     if (OpenRtfGroup(w) || WriteRtfWord(w, group ? kShpgrp : kShp) || OpenRtfGroup(w) || WriteRtfWord(w, kStar) ||
         WriteRtfWord(w, kShpinst))
         return 1;
     if (!parent) {
-        const int32_t hRef = host->horizontalSpec[1], vRef = host->verticalSpec[1];
-        const uint32_t wrap = host->placementFlags & 0x300;
-        const int shpwr = wrap == kWrapSquare ? 2 : wrap == kWrapTopBottom ? 1 : wrap == kWrapTight ? 4 : 3;
-        const bool behind = !(host->flags & 0x8000);
-        if (WriteRtfWordValue(w, kShpleft, own.left) || WriteRtfWordValue(w, kShptop, own.top) ||
-            WriteRtfWordValue(w, kShpright, own.right) || WriteRtfWordValue(w, kShpbottom, own.bottom) ||
-            WriteRtfWordValue(w, kShpfhdr, body ? 0 : 1) ||
-            WriteRtfWord(w, hRef == 1 ? kShpbxmargin : hRef == 0 ? kShpbxpage : kShpbxcolumn) ||
-            WriteRtfWord(w, vRef == 1 ? kShpbymargin : vRef == 0 ? kShpbypage : kShpbypara) ||
-            WriteRtfWordValue(w, kShpwr, shpwr) || WriteRtfWordValue(w, kShpwrk, int32_t(host->wrapSideWord & 3)) ||
-            WriteRtfWordValue(w, kShpfblwtxt, behind ? 1 : 0) || WriteRtfWordValue(w, kShpz, z))
+        static const int kHorizontal[4] = {kShpbxmargin, kShpbxpage, kShpbxcolumn, kShpbxcolumn};
+        static const int kVertical[3] = {kShpbymargin, kShpbypage, kShpbypara};
+        if (WriteRtfWordValue(w, kShpleft, place.left) || WriteRtfWordValue(w, kShptop, place.top) ||
+            WriteRtfWordValue(w, kShpright, place.right) || WriteRtfWordValue(w, kShpbottom, place.bottom) ||
+            WriteRtfWordValue(w, kShpfhdr, place.inHeader) || WriteRtfWord(w, kHorizontal[place.horizontalRelation & 3]) ||
+            WriteRtfWord(w, kVertical[std::min(place.verticalRelation, 2)]) || WriteRtfWordValue(w, kShpwr, place.wrapKind) ||
+            WriteRtfWordValue(w, kShpwrk, place.wrapSide) || WriteRtfWordValue(w, kShpfblwtxt, place.behindText) ||
+            WriteRtfWordValue(w, kShpz, place.zOrder))
             return 1;
     }
-    if (WriteRtfWordValue(w, kShplid, ++w->shapeIdCounter)) return 1;
+    if (WriteRtfWordValue(w, kShplid, place.shapeId)) return 1;
     const int32_t width = own.right - own.left, height = own.bottom - own.top;
-    if (group && (WriteRtfShapeProperty(w, kPropGroupLeft, 0, nullptr) || WriteRtfShapeProperty(w, kPropGroupTop, 0, nullptr) ||
-                  WriteRtfShapeProperty(w, kPropGroupRight, width, nullptr) ||
-                  WriteRtfShapeProperty(w, kPropGroupBottom, height, nullptr)))
+    if (group && (WriteGivenProperty(w, kPropGroupLeft, 0) || WriteGivenProperty(w, kPropGroupTop, 0) ||
+                  WriteGivenProperty(w, kPropGroupRight, width) || WriteGivenProperty(w, kPropGroupBottom, height)))
         return 1;
     if (parent) {
-        if (WriteRtfShapeProperty(w, kPropRelLeft, own.left, nullptr) || WriteRtfShapeProperty(w, kPropRelTop, own.top, nullptr) ||
-            WriteRtfShapeProperty(w, kPropRelRight, own.right, nullptr) ||
-            WriteRtfShapeProperty(w, kPropRelBottom, own.bottom, nullptr))
+        if (WriteGivenProperty(w, kPropRelLeft, own.left) || WriteGivenProperty(w, kPropRelTop, own.top) ||
+            WriteGivenProperty(w, kPropRelRight, own.right) || WriteGivenProperty(w, kPropRelBottom, own.bottom))
             return 1;
     } else {
         // Aligned places (left, centre, right, inside, outside) or an offset
-        // (0), each against its relation: margin 0, page 1, column or
-        // paragraph 2, character 3.
-        auto position = [](int32_t a) { return a == 2 ? 2 : a == 3 ? 3 : a == 4 ? 4 : a == 5 ? 5 : 0; };
-        const int32_t hRef = host->horizontalSpec[1], vRef = host->verticalSpec[1];
-        if (WriteRtfShapeProperty(w, kPropPosh, position(host->horizontalSpec[0]), nullptr) ||
-            WriteRtfShapeProperty(w, kPropPosrelh, hRef == 1 ? 0 : hRef == 0 ? 1 : hRef == 2 ? 2 : 3, nullptr) ||
-            WriteRtfShapeProperty(w, kPropPosv, position(host->verticalSpec[0]), nullptr) ||
-            WriteRtfShapeProperty(w, kPropPosrelv, vRef == 1 ? 0 : vRef == 0 ? 1 : 2, nullptr))
+        // (0), each against its relation.
+        if (WriteGivenProperty(w, kPropPosh, place.horizontalAlignment) ||
+            WriteGivenProperty(w, kPropPosrelh, place.horizontalRelation) ||
+            WriteGivenProperty(w, kPropPosv, place.verticalAlignment) ||
+            WriteGivenProperty(w, kPropPosrelv, place.verticalRelation))
             return 1;
     }
     // Office Drawing turns clockwise in 16.16 degrees, the objects counter-clockwise in radians.
     if (object->geometry.rotation != 0 &&
-        WriteRtfShapeProperty(w, parent ? kPropRelRotation : kPropRotation,
-                           DoubleToFixed(-object->geometry.rotation * 180 / 3.14159265359), nullptr))
+        WriteGivenProperty(w, parent ? kPropRelRotation : kPropRotation,
+                           DoubleToFixed(-object->geometry.rotation * 180 / 3.14159265359)))
         return 1;
-    if (object->geometry.flipHorizontal && WriteRtfShapeProperty(w, parent ? kPropRelFlipH : kPropFlipH, 1, nullptr)) return 1;
-    if (object->geometry.flipVertical && WriteRtfShapeProperty(w, parent ? kPropRelFlipV : kPropFlipV, 1, nullptr)) return 1;
+    if (object->geometry.flipHorizontal && WriteGivenProperty(w, parent ? kPropRelFlipH : kPropFlipH, 1)) return 1;
+    if (object->geometry.flipVertical && WriteGivenProperty(w, parent ? kPropRelFlipV : kPropFlipV, 1)) return 1;
     if (group) {
         const TwipRect space = {0, 0, width, height};
         for (int i = 0; i < group->MemberCount(); ++i)
-            if (WriteRtfShape(w, group->Member(i), &space, z, body, depth + 1)) return 1;
-    } else if (WriteRtfShapeProperties(w, object, MulDivRound(width, 1200, 1440), MulDivRound(height, 1200, 1440), parent != nullptr,
-                                       1)) {
+            if (WriteRtfShape(w, group->Member(i), host, &space, z, body, depth + 1)) return 1;
+    } else if (WriteRtfShapeProperties(w, object, MulDivRound(width, 1200, 1440), MulDivRound(height, 1200, 1440),
+                                       parent != nullptr, 1) ||
+               WriteRtfShapeText(w, object)) {
         return 1;
     }
     if (CloseRtfGroup(w)) return 1;
-    if (!parent && CanWriteRtfDrawingObject(object, 0)) {
-        if (OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteRtfDrawingObjectGroup(w, object, z, body) || CloseRtfGroup(w)) return 1;
-    }
+    if (!parent && WriteRtfShapeResult(w, object, host, body ? 0 : 1, z)) return 1;
     return CloseRtfGroup(w);
 }
 
-// Objects of the body's page that stand in the text: first-page headers
-// and footers are not among them.
-bool AnchoredInBody(const DrawObject* object) {
-    const InlineObject* host = object->hostItem;
-    return host && !object->hostIsTextFrame && !(host->placementFlags & 0x30000);
+// Draws the object into a picture frame that stands where the object
+// stands (the caller releases it); null when it cannot be drawn.
+PictureFrameObject* RenderInPlace(RtfWriter* w, DrawObject* object) {
+    PictureFrameObject* frame = RenderObjectToPictureFrame(w, object);
+    if (frame) frame->hostItem = object->hostItem;
+    return frame;
 }
 
-// Objects of a section's page that belong to the header or footer being
-// written: its side and its kind.
-bool AnchoredInHeaderFooter(const RtfWriter* w, const DrawObject* object) {
-    const InlineObject* host = object->hostItem;
-    if (!host || object->hostIsTextFrame) return false;
-    const bool footer = (host->placementFlags & kHostInFooter) != 0;
-    return footer == (w->objectFooter != 0) && host->headerFooterSlot == w->objectSlot;
+void ReleaseRendered(PictureFrameObject* frame) {
+    frame->hostItem = nullptr;
+    frame->Release();
 }
 
 }  // namespace
 
-int WriteRtfAnchoredShapes(RtfWriter* w, int paragraph, int last) {
-    Document* doc = w->document;
-    const bool body = w->currentStory == w->bodyStory;
-    DrawingPage* page = nullptr;
-    if (body) page = doc->objectLayer;
-    else if (w->objectStory && w->currentStory == w->objectStory && w->objectSection >= 0 &&
-             w->objectSection < doc->sections.count)
-        page = doc->sections.items[w->objectSection].objectLayer;
-    if (!page || w->mode == 2) return 0;
-    // Shape identifiers count from 1025, as writers of the format do.
-    if (w->shapeIdCounter < 1024) w->shapeIdCounter = 1024;
-    for (int i = 0; i < page->count; ++i) {
-        DrawObject* object = page->objects[i];
-        if (!object || !(body ? AnchoredInBody(object) : AnchoredInHeaderFooter(w, object))) continue;
-        const int anchor = std::max(object->hostItem->placementParagraph, 0);
-        if (last ? anchor < paragraph : anchor != paragraph) continue;
-        const bool shape = WritableAsShape(object, 0);
-        if (!shape && !CanWriteRtfDrawingObject(object, 0)) continue;
-        object->AddRef();
-        // The last object of the page is the topmost and takes the highest order.
-        const int failed = shape ? WriteRtfShape(w, object, nullptr, i, body, 0) : WriteRtfDrawingObjectGroup(w, object, i, body);
-        object->Release();
-        if (failed) return 1;
+int WriteRtfShapeResult(RtfWriter* w, DrawObject* object, const InlineObject* host, int inHeader, int32_t zOrder) {
+    if (CanWriteRtfDrawingObject(object, 0))
+        return OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteRtfDrawingObjectGroup(w, object, host, zOrder, !inHeader) ||
+               CloseRtfGroup(w);
+    // What the older form cannot express goes as a picture of it; a
+    // failure there leaves the result out.
+    if (PictureFrameObject* frame = RenderInPlace(w, object)) {
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kShprslt) || WriteRtfDrawingObjectGroup(w, frame, host, zOrder, !inHeader) ||
+            CloseRtfGroup(w)) {
+            ReleaseRendered(frame);
+            return 1;
+        }
+        ReleaseRendered(frame);
     }
-    return w->writeFailed;
+    return 0;
+}
+
+int WriteRtfAnchoredShapes(RtfWriter* w) {
+    ObjectList* list = w->paragraphObjects;
+    w->paragraphObjects = nullptr;
+    if (!list) return 0;
+    int failed = 0;
+    ObjectListSnapshot snapshot;
+    TakeObjectListSnapshot(&snapshot, list, 0);
+    while (!failed) {
+        auto* object = static_cast<DrawObject*>(NextSnapshotItem(&snapshot, -1));
+        if (!object) break;
+        const RtfNumberedShape* numbered = FindRtfNumberedShape(w, object);
+        const InlineObject* host = object->hostItem;
+        if (!numbered || !host) continue;
+        const bool body = numbered->inHeader == 0;
+        object->AddRef();
+        if (WritableAsShape(object, 0)) {
+            failed = WriteRtfShape(w, object, host, nullptr, numbered->zOrder, body, 0);
+        } else if (CanWriteRtfDrawingObject(object, 0)) {
+            failed = WriteRtfDrawingObjectGroup(w, object, host, numbered->zOrder, body);
+        } else if (PictureFrameObject* frame = RenderInPlace(w, object)) {
+            // Neither form expresses it: a picture of it stands in its place.
+            failed = WriteRtfShape(w, frame, host, nullptr, numbered->zOrder, body, 0);
+            ReleaseRendered(frame);
+        }
+        object->Release();
+    }
+    FreeObjectListSnapshot(&snapshot);
+    delete list;
+    return failed || w->writeFailed;
 }

@@ -27,9 +27,10 @@ constexpr uint32_t kTextWriting = TEXT_ID(16008);
 constexpr uint32_t kRtfWordList = LIST_ID(15015);
 
 void ReleaseWriter(RtfWriter* w) {
+    FreeRtfDrawingObjects(w);
     FreeLanguageStringList(w->keywordBlock);
     FreeLanguageStringList(w->fieldWordBlock);
-    FreeLanguageStringList(w->shapeWordBlock);
+    FreeLanguageStringList(w->shapeWords);
     std::free(w->groupStack);
     std::free(w->listNumbers);
     std::free(w->listParagraphs);
@@ -102,6 +103,7 @@ int ExportRtf(Document* doc, const wchar_t* path, int32_t mode) {
     RelayoutToPage(doc, 0x7FFF, 0);
     MarkFirstSection(doc);
     CollectRtfReferenceTargets(w);
+    CollectRtfDrawingObjects(w);
 
     bool ok = WriteRtfPrologue(w) == 0 && WriteRtfBody(w) == 0;
     ok = ok && FlushRtfOutput(w) == 0 && FileFlush(file) != -1 && FileError(file) == 0;

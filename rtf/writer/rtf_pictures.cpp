@@ -32,6 +32,13 @@ using namespace rtfkw;
 
 namespace {
 
+// The kind of a picture's bytes: a decoded enhanced metafile counts as a
+// metafile in its record, and is told apart here by its header.
+int32_t KindOf(const PictureRecord* p) {
+    if (p->byteCount >= 44 && LoadU32(p->bytes) == 1 && LoadU32(p->bytes + 40) == 0x464D4520u) return kKindEmf;
+    return p->kind;
+}
+
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kPlainMetafileHeader = 0x00090001u;
 constexpr int kPlaceableHeaderBytes = 22;
@@ -99,7 +106,7 @@ bool StartsWithPlaceableKey(const PictureRecord* p) { return p->byteCount >= 4 &
 // is a metafile, or at least carries the placeable key.
 bool IsUsable(const PictureRecord* p) {
     if (!p->bytes || p->byteCount <= 0) return false;
-    return p->decoded || p->kind == kKindEmf || p->kind == kKindWmf || StartsWithPlaceableKey(p);
+    return p->decoded || KindOf(p) == kKindEmf || KindOf(p) == kKindWmf || StartsWithPlaceableKey(p);
 }
 
 // The size a picture gives itself and its units per inch: a placeable
@@ -107,12 +114,12 @@ bool IsUsable(const PictureRecord* p) {
 // millimetre), else its pixels at the screen's resolution.
 void NativeSize(const PictureRecord* p, int32_t* width, int32_t* height, int32_t* unitsX, int32_t* unitsY) {
     *unitsX = *unitsY = 2540;
-    if (p->kind == kKindWmf && StartsWithPlaceableKey(p) && p->byteCount >= kPlaceableHeaderBytes) {
+    if (KindOf(p) == kKindWmf && StartsWithPlaceableKey(p) && p->byteCount >= kPlaceableHeaderBytes) {
         const uint8_t* b = p->bytes;
         *width = LoadI16(b + 10) - LoadI16(b + 6);
         *height = LoadI16(b + 12) - LoadI16(b + 8);
         if (LoadU16(b + 14)) *unitsX = *unitsY = LoadU16(b + 14);
-    } else if (p->kind == kKindEmf && p->byteCount >= 40) {
+    } else if (KindOf(p) == kKindEmf && p->byteCount >= 40) {
         *width = LoadU16(p->bytes + 32);
         *height = LoadU16(p->bytes + 36);
     } else {
@@ -143,7 +150,7 @@ PictureRecord* EmfAsWmfRecord(const PictureRecord* emf) {
 // The picture a conversion works on: an enhanced metafile as a Windows
 // metafile, any other the picture itself; one reference held either way.
 PictureRecord* HoldConvertible(PictureRecord* picture) {
-    PictureRecord* held = picture->kind == kKindEmf ? EmfAsWmfRecord(picture) : picture;
+    PictureRecord* held = KindOf(picture) == kKindEmf ? EmfAsWmfRecord(picture) : picture;
     if (held) held->AddRef();
     return held;
 }
@@ -264,8 +271,8 @@ int WritePictureDib(PictureRecord* picture, MemoryWriter* sink) {
 
 PictureRecord* MakeWmfFallbackPicture(PictureRecord* picture) {
     if (!picture) return nullptr;
-    if (picture->kind == kKindWmf) return picture;
-    if (picture->kind == kKindEmf) return EmfAsWmfRecord(picture);
+    if (KindOf(picture) == kKindWmf) return picture;
+    if (KindOf(picture) == kKindEmf) return EmfAsWmfRecord(picture);
     MemoryWriter dib;
     if (WritePictureDib(picture, &dib) || dib.GetSize() <= 0) return nullptr;
     const int32_t dibSize = dib.GetSize();
@@ -313,7 +320,7 @@ void WriteRtfPictureGroup(const RtfWriter* w, PictureRecord* picture, int32_t wi
     if (!picture || !sink) return;
     const int32_t cl = crop ? crop[0] : 0, ct = crop ? crop[1] : 0, cr = crop ? crop[2] : 0, cb = crop ? crop[3] : 0;
     const bool usable = IsUsable(picture);
-    const bool typed = usable && (picture->decoded || picture->kind == kKindEmf || picture->kind == kKindWmf);
+    const bool typed = usable && (picture->decoded || KindOf(picture) == kKindEmf || KindOf(picture) == kKindWmf);
 
     // The kind word and the bytes it carries.
     int kindWord = -1, kindNumber = 0;
@@ -333,7 +340,7 @@ void WriteRtfPictureGroup(const RtfWriter* w, PictureRecord* picture, int32_t wi
     int32_t twW = MulDivRound(width, 1440, 1200), twH = MulDivRound(height, 1440, 1200);
     int32_t picW, picH, unitsX = 2540, unitsY = 2540;
     if (typed) {
-        switch (picture->kind) {
+        switch (KindOf(picture)) {
         case kKindBmp:
             if (mayConvert) {
                 convert();
@@ -351,10 +358,10 @@ void WriteRtfPictureGroup(const RtfWriter* w, PictureRecord* picture, int32_t wi
         default: convert(); break;
         }
         if (kindWord == kJpegblip || kindWord == kMacpict || kindWord == kEmfblip ||
-            (kindWord == kPngblip && picture->kind == kKindPng)) {
+            (kindWord == kPngblip && KindOf(picture) == kKindPng)) {
             data = picture->bytes;
             dataSize = picture->byteCount;
-        } else if (picture->kind == kKindWmf) {
+        } else if (KindOf(picture) == kKindWmf) {
             const int skip = StartsWithPlaceableKey(picture) ? kPlaceableHeaderBytes : 0;
             data = picture->bytes + skip;
             dataSize = picture->byteCount - skip;
@@ -366,13 +373,13 @@ void WriteRtfPictureGroup(const RtfWriter* w, PictureRecord* picture, int32_t wi
         const int32_t goalW = twW + cl + cr, goalH = twH + ct + cb;
         picW = picture->byteCount ? MulDivRound(goalW, 2540, 1440) : 1;
         picH = picture->byteCount ? MulDivRound(goalH, 2540, 1440) : 1;
-    } else if (!typed || (picture->kind == kKindWmf && picture->byteCount >= 4 && LoadU32(picture->bytes) == kPlainMetafileHeader)) {
+    } else if (!typed || (KindOf(picture) == kKindWmf && picture->byteCount >= 4 && LoadU32(picture->bytes) == kPlainMetafileHeader)) {
         picW = MulDivRound(twW, 2540, 1440);
         picH = MulDivRound(twH, 2540, 1440);
     } else {
         NativeSize(picture, &picW, &picH, &unitsX, &unitsY);
     }
-    if (picture->kind == kKindWmf && typed) {
+    if (KindOf(picture) == kKindWmf && typed) {
         // The mapping mode follows the placeable header's units per inch.
         const bool placeable = StartsWithPlaceableKey(picture) && picture->byteCount >= kPlaceableHeaderBytes;
         kindNumber = placeable ? MappingModeOfUnits(LoadU16(picture->bytes + 14)) : 8;
@@ -424,7 +431,7 @@ void WritePocketWordPicture(const RtfWriter* w, PictureRecord* picture, int32_t 
         picW = MulDivRound(goalW, dpiX, 1440);
         picH = MulDivRound(goalH, dpiY, 1440);
     } else {
-        if (picture->kind == kKindOther) {
+        if (KindOf(picture) == kKindOther) {
             picW = MulDivRound(twW + cl + cr, 2540, 1440);
             picH = MulDivRound(twH + ct + cb, 2540, 1440);
         } else {
@@ -444,7 +451,7 @@ void WritePocketWordPicture(const RtfWriter* w, PictureRecord* picture, int32_t 
     MemoryWriter dib;
     const uint8_t* bits = nullptr;
     int32_t size = 0;
-    if (usable && picture->kind == kKindBmp && picture->byteCount > 14) {
+    if (usable && KindOf(picture) == kKindBmp && picture->byteCount > 14) {
         bits = picture->bytes + 14;
         size = picture->byteCount - 14;
     } else if (usable && WritePictureDib(picture, &dib) == 0) {

@@ -92,7 +92,14 @@ int WriteRtfHeadersFooters(RtfWriter* w, int sectionIndex) {
             FrameObject* frame = AsTextFrame(object);
             w->objectStory = frame ? frame->story : nullptr;
             w->objectFooter = footer;
-            failed = WriteRtfHeaderFooterText(w, object, footer ? footerWord : headerWord);
+            if (frame) {
+                failed = WriteRtfHeaderFooterText(w, object, footer ? footerWord : headerWord);
+            } else if ((w->paragraphObjects = CollectHeaderFooterObjects(w, sectionIndex, w->objectSlot, !footer))) {
+                // Objects without text: a header or footer of one empty
+                // paragraph that anchors them.
+                failed = OpenRtfGroup(w) || WriteRtfWord(w, footer ? footerWord : headerWord) || OpenRtfGroup(w) ||
+                         WriteRtfAnchoredShapes(w) || WriteRtfWord(w, kPar) || CloseRtfGroup(w) || CloseRtfGroup(w);
+            }
         }
         w->objectStory = nullptr;
         if (failed) return 1;

@@ -166,9 +166,10 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     if ((para->flags & 0x4) && WriteRtfWord(w, kPage)) return 1;
     if (body && WriteRtfSectionChange(w, para->pageFormat, para->section)) return 1;
     if (!objectParagraph && WriteRtfParaFormat(w, para->paraFormat, para, 0)) return 1;
-    if ((body || w->currentStory == w->objectStory) &&
-        WriteRtfAnchoredShapes(w, w->bodyParagraphIndex, w->bodyParagraphLast))
-        return 1;
+    if (body || w->currentStory == w->objectStory) {
+        w->paragraphObjects = CollectRtfParagraphObjects(w, w->currentStory, w->bodyParagraphIndex, w->bodyParagraphLast);
+        if (WriteRtfAnchoredShapes(w)) return 1;
+    }
     if (UpdateRtfGeneratedFields(w, para->flags)) return 1;
     if (body && BuildRtfCommentIds(w)) return 1;
     const bool comments = body && w->commentIds;

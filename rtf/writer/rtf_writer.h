@@ -7,6 +7,7 @@
 // a failure is passed straight up and ends the export.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct Document;
 class DrawObject;
@@ -24,8 +25,11 @@ struct TabList;
 struct ParaFormat;
 struct CharAttributeSet;
 struct ObjectList;
+struct PtrArray;
 struct TextPosition;
 class PictureFrameObject;
+class ShapePropertySet;
+class BlipStore;
 
 // 1 when the file was written, 0 when not (the user has been told why; no
 // file is left at `path`). Mode 0 writes RTF, 2 the Pocket Word form.
@@ -132,6 +136,16 @@ struct RtfReferenceTarget {
     int32_t generated;
 };
 
+// A numbered drawing object of the export: its shape identifier, its
+// order in its drawing page (top-level objects) and whether it belongs to
+// a header or footer.
+struct RtfNumberedShape {
+    const DrawObject* object;
+    int32_t shapeId;
+    int32_t zOrder;
+    int32_t inHeader;
+};
+
 constexpr int kRtfOutputBufferSize = 65536;
 constexpr int kRtfMaxNestLevels = 128;
 
@@ -157,7 +171,7 @@ struct RtfWriter {
     int32_t mode;
     // Table nesting.
     int32_t nestLevel, previousNestLevel, nestGroupOpen, nestSpare, lastWasObjectParagraph;
-    void* shapeWordBlock;
+    void* shapeWords;
     int32_t shapeWordCount;
     // Lists.
     int32_t* listNumbers;
@@ -196,6 +210,20 @@ struct RtfWriter {
     Story* objectStory;
     int32_t objectSection, objectSlot, objectFooter;
     int32_t shapeIdCounter;  // the last shape identifier given
+    // Drawing objects, collected before the text is written: those of the
+    // body's text, and those of headers, footers and text frames of
+    // drawings; the numbered objects (children too) in numbering order,
+    // and the same sorted by object for look-ups.
+    ObjectList* mainObjects;
+    ObjectList* secondaryObjects;
+    PtrArray* mainShapeItems;
+    PtrArray* secondaryShapeItems;
+    RtfNumberedShape* numberedShapes;
+    int32_t numberedShapeCount;
+    // The floating objects to write at the paragraph being written.
+    ObjectList* paragraphObjects;
+    // The inline object whose drawing is being drawn into a picture.
+    InlineObject* renderingInlineObject;
 };
 
 // Output primitives.
@@ -262,10 +290,45 @@ int FindRtfReferenceTarget(const RtfReferenceTarget* entries, int count, int kin
 
 // Drawing objects.
 ObjectList* CopyObjectList(ObjectList* list, const ObjectList* source, int reverse);
+// Sorts the drawing objects of the document's and the sections' pages into
+// the two collections and numbers them: the secondary ones from 1025, the
+// main ones from the next block of 1024.
+void CollectRtfDrawingObjects(RtfWriter* w);
+void FreeRtfDrawingObjects(RtfWriter* w);
+// The numbered entry of an object, or null.
+const RtfNumberedShape* FindRtfNumberedShape(const RtfWriter* w, const DrawObject* object);
 // The floating objects anchored at paragraph `paragraph` of the body or of
 // the header or footer being written (the last paragraph takes those
-// anchored past it too), each as a drawing-object group.
-int WriteRtfAnchoredShapes(RtfWriter* w, int paragraph, int last);
+// anchored past it too); null when there are none. The caller owns the list.
+ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, int paragraph, int last);
+// The objects of a section's header (`header` 1) or footer of one side,
+// for a header or footer without text of its own; null when there are none.
+ObjectList* CollectHeaderFooterObjects(RtfWriter* w, int section, int slot, int header);
+// Writes and empties `paragraphObjects`: each object as a shape group, or
+// as a drawing-object group where it is no shape.
+int WriteRtfAnchoredShapes(RtfWriter* w);
+
+// Where a shape goes: the words of its shape group, from its host item.
+struct RtfShapePlacement {
+    int32_t shapeId;
+    int32_t left, top, right, bottom;  // twips
+    int32_t zOrder;
+    int32_t inHeader;
+    int32_t horizontalRelation;  // 0 margin, 1 page, 2 column, 3 character
+    int32_t verticalRelation;    // 0 margin, 1 page, 2 paragraph
+    int32_t horizontalAlignment, verticalAlignment;
+    int32_t wrapKind;  // 1 to 4
+    int32_t wrapSide;  // 0 to 3
+    int32_t behindText;
+    int32_t lockAnchor;
+    int32_t isGroup;
+};
+// With `forceAbsolute` aligned places become their offsets.
+void ComputeRtfShapePlacement(const InlineObject* host, const DrawObject* object, RtfShapePlacement* out, int inHeader,
+                              int isGroup, int32_t zOrder, int forceAbsolute);
+// A drawing object drawn into a bitmap, as a new picture frame (the caller
+// holds its reference) sized to what was drawn; null when it cannot be drawn.
+PictureFrameObject* RenderObjectToPictureFrame(RtfWriter* w, DrawObject* object);
 
 // Text.
 int WriteRtfTextList(RtfWriter* w, Story* story, int endWord);
@@ -320,8 +383,23 @@ int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame, int asShape);
 // forms with `bothResults`, else the form `resultAsShape` names).
 int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int resultAsShape);
 // Every property pair of a shape that is no group (rtf_drawing_objects.cpp);
-// without `withPicture` its picture and text are left out.
+// without `withPicture` its picture is left out.
 int WriteRtfShapeProperties(RtfWriter* w, DrawObject* object, int32_t width, int32_t height, int child, int withPicture);
+// One pair, property `index` (1 to 298): the given number with `useGiven`,
+// else its value in the set; nothing when the value is empty.
+int WriteRtfShapeProperty(RtfWriter* w, const ShapePropertySet* set, BlipStore* store, int32_t width, int32_t height,
+                          int index, int useGiven, int32_t given);
+// Appends the value text of property `index`, or nothing where it has no
+// value to write; 1 when the text is a picture group (written as it stands).
+int FormatShapePropertyValue(RtfWriter* w, const ShapePropertySet& set, BlipStore* store, int32_t width, int32_t height,
+                             int index, std::wstring* out);
+void FormatShapePropertyText(const wchar_t* text, std::wstring* out);
+// The shape's text group: a text box's text (the first box of a chain
+// carries it), or an OLE frame's object.
+int WriteRtfShapeText(RtfWriter* w, DrawObject* object);
+// The result for readers without shapes: the drawing-object form, or that
+// of a picture of the object.
+int WriteRtfShapeResult(RtfWriter* w, DrawObject* object, const InlineObject* host, int inHeader, int32_t zOrder);
 
 // Tables and inline objects.
 int WriteRtfInlineObject(RtfWriter* w, const uint16_t* item);

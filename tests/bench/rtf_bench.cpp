@@ -1,7 +1,8 @@
 // Reads a generated RTF file of about 10 MB holding a 10,000-row table
 // through the load dispatch and prints the reading speed and the peak
 // memory of the process; then the reading time of a font table of
-// up to 1,000,000 entries and of a stylesheet of up to 100,000 entries. Run by hand
+// up to 1,000,000 entries and of a stylesheet of up to 100,000 entries, and
+// the time to intern a font name in tables of growing size. Run by hand
 // under Wine; CTest never runs it.
 #include <windows.h>
 #include <psapi.h>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/styles.h"
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
@@ -85,6 +88,41 @@ void TimeTable(ScratchFolder& scratch, const char* what, const char* group, int 
                 n, double(rtf.size()) / 1048576.0, seconds, cpu, cpu * 1e6 / n, int(result));
 }
 
+// Interning n distinct font names into a fresh document: the time a name
+// stays the same when the font table's look-up is linear.
+void TimeFontInterning(int n) {
+    Document* doc = NewDocument(nullptr, 0);
+    wchar_t name[32];
+    const double cpu0 = ProcessCpuSeconds();
+    int last = 0;
+    for (int i = 0; i < n; ++i) {
+        swprintf(name, 32, L"Face %d", i);
+        last = FindOrAddFont(doc, name);
+    }
+    for (int i = 0; i < n; ++i) {
+        swprintf(name, 32, L"FACE %d", i);
+        if (FindOrAddFont(doc, name) != last - (n - 1) + i) last = -1;
+    }
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    std::printf("font interning  %7d names, added and found again: %6.2f s of processor, %.2f us a name%s\n", n, cpu,
+                cpu * 1e6 / (2.0 * n), last < 0 ? " (a name was not found again)" : "");
+    FreeDocument(doc);
+}
+
+// The same for paragraph styles added to a fresh document.
+void TimeStyleInterning(int n) {
+    Document* doc = NewDocument(nullptr, 0);
+    const double cpu0 = ProcessCpuSeconds();
+    for (int i = 0; i < n; ++i) {
+        ParagraphStyle style = {};
+        swprintf(style.name, kStyleNameLength, L"Style %d", i);
+        AddParagraphStyle(doc, &style);
+    }
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    std::printf("style interning %7d names: %6.2f s of processor, %.2f us a name\n", n, cpu, cpu * 1e6 / n);
+    FreeDocument(doc);
+}
+
 }  // namespace
 
 int wmain() {
@@ -131,6 +169,8 @@ int wmain() {
 
     // Each table at a quarter, half and all of its size: the time an entry
     // stays the same when reading is linear.
+    for (int n : {4000, 16000, 64000}) TimeFontInterning(n);
+    for (int n : {1000, 2000, 4000, 8000}) TimeStyleInterning(n);
     for (int n : {4000, 250000, 500000, 1000000})
         TimeTable(scratch, "font table", "fonttbl", n,
                   [](int i) { return "{\\f" + std::to_string(i) + "\\fswiss Font" + std::to_string(i) + ";}"; });

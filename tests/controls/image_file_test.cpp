@@ -1,10 +1,12 @@
 // The image file: built beside the test program, read back, and bad files
 // refused without reading past them.
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "controls/button_images.h"
+#include "controls/tool_strip_definitions.h"
 #include "controls/ui_bitmaps.h"
 #include "controls_fixture.h"
 #include "dialogs/message_box.h"
@@ -90,6 +92,34 @@ TEST_F(ImageFile, ImagesDrawByNumberAndNothingOutsideTheTable) {
     EXPECT_EQ(drawn, 0);
     // The disabled look is drawn in the shadow colour only.
     EXPECT_EQ(GetPixel(hdc, 40 + 3, 2), GetSysColor(COLOR_BTNSHADOW));
+    ForgetDCInFonts(dc);
+    DeleteDeviceContext(dc);
+    SelectObject(hdc, old);
+    DeleteObject(bitmap);
+    DeleteDC(hdc);
+}
+
+// The buttons a user looks for first show pictures (the icon theme's, with
+// their shading), not flat tiles of two or three colours with letters.
+TEST_F(ImageFile, TheCommonButtonsShowPictures) {
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 24, 24);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(hdc, bitmap);
+    DeviceContext* dc = GetDeviceContextForHDC(nullptr, hdc, kDCMemory);
+    // New, Open, Save, Print, Cut, Copy, Paste, Undo, Redo, Find, Bold, Italic, Underline.
+    for (int command : {5600, 5601, 5620, 5613, 3061, 3060, 3062, 1204, 1205, 5707, 5903, 5904, 5905}) {
+        const uint32_t image = GetCommandImageId(FindCommandIndex(command), 1);
+        ASSERT_NE(image, 0u) << command;
+        PatBlt(hdc, 0, 0, 24, 24, WHITENESS);
+        ASSERT_EQ(DrawButtonImage(dc, 0, 0, FindButtonImageNumber(image), 1), 1) << command;
+        GdiFlush();
+        std::set<COLORREF> colours;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) colours.insert(GetPixel(hdc, x, y));
+        EXPECT_GE(colours.size(), 8u) << "command " << command << ", image " << image;
+    }
     ForgetDCInFonts(dc);
     DeleteDeviceContext(dc);
     SelectObject(hdc, old);

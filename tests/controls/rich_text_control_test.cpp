@@ -14,6 +14,10 @@
 #include "shell/services/application_record.h"
 #include "tests/support/control_host.h"
 #include "tests/support/test_paths.h"
+#include "controls/button.h"
+#include "controls/combo_box.h"
+#include "graphics/colours.h"
+#include "view/format_cursor.h"
 #include "view/view_cursor.h"
 #include "view/view_notifications_install.h"
 #include "view/view_windows.h"
@@ -131,6 +135,55 @@ TEST_F(RichTextControl, HoldsItsOwnViewAndTradesTextCodes) {
     // Destroying the control frees its view and document.
     DestroyWindow(control);
     EXPECT_EQ(IsAnyListedWindowActive(), 0);
+}
+
+// While the strips stand still, the format at the control's cursor goes to
+// the host dialog's controls of the same ids: the bold check box is
+// checked, and the colour list is filled with the built-in colours and the
+// document's own, with the colour selected.
+TEST_F(RichTextControl, TheFormatAtItsCursorGoesToTheHostsControls) {
+    DestroyWindow(control);  // only the dialog's control is open
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.cbWndExtra = kDialogWindowExtra;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"qlvRichTextFormatHost";
+    RegisterClassW(&wc);
+    HWND dialog = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_VISIBLE, 0, 100, 420, 120, nullptr,
+                                  nullptr, instance, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    DialogRecord* record = CreateHostDialogRecord(dialog);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(SetDialogControlCount(record, 3));
+    constexpr int kItem = 40;
+    ASSERT_TRUE(AddDialogControl(record, kRichTextClassName, L"", WS_VISIBLE, 10, 10, 400, 40, 0, kItem, instance,
+                                 0, 0));
+    ASSERT_TRUE(AddDialogControl(record, L"DVBUTTON", L"Bold", WS_VISIBLE | kButtonCheckBox, 10, 60, 80, 20, 0,
+                                 kCommandBold, instance, 1, 0));
+    ASSERT_TRUE(AddDialogControl(record, L"DVCOMBOBOX", L"", WS_VISIBLE | kComboDropList, 100, 60, 150, 200, 0,
+                                 kControlTextColour, instance, 2, 0));
+    View* view = reinterpret_cast<View*>(SendDialogControlMessage(dialog, kItem, kRtGetView, 0, 0));
+    ASSERT_NE(view, nullptr);
+    SendDialogControlMessage(dialog, kItem, kRtSetCodes, 1, LPARAM(L"\\b7 bold\\b4  plain"));
+    SendDialogControlMessage(dialog, kItem, kRtSelect, 0, 0);
+    ForceFormatCommands();
+    UpdateCursorFormat(view);
+    EXPECT_EQ(SendDialogControlMessage(dialog, kCommandBold, kBtnGetCheck, 0, 0), 1);
+
+    const bool loaded = GetBuiltInColourCount() == 0 && LoadBuiltInColours() >= 0;
+    const ColourEntry* builtIn = nullptr;
+    int32_t builtInCount = 0;
+    GetBuiltInColourList(&builtIn, &builtInCount);
+    ASSERT_GT(builtInCount, 2);
+    ShowTextColourInStrip(view->document, 1);
+    EXPECT_EQ(SendDialogControlMessage(dialog, kControlTextColour, kCbGetCount, 0, 0),
+              builtInCount + view->document->colours.count + 1)
+        << "the colours and the extra item";
+    EXPECT_EQ(SendDialogControlMessage(dialog, kControlTextColour, kCbGetCurrent, 0, 0), ColourIndexToFile(1));
+    if (loaded) FreeBuiltInColours();
+    DestroyHostDialogRecord(record);
+    DestroyWindow(dialog);
 }
 
 // A dialog item of the control's class is made a rich-text control by the

@@ -411,6 +411,10 @@ TEST_F(StripWindows, AButtonHeldForItsPopupStaysPressedUntilLetGo) {
 TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     HWND standard = Strip(2001);
     Show();
+    // Tooltips start only while the frame is the active window, and the
+    // display hands activation over in its own time.
+    SetForegroundWindow(frame);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return GetActiveWindow() == frame; }, 10000)) << "the frame never became active";
     // The mouse over a button, where the system's pointer is too.
     const auto moveTo = [&](int slot) {
         const RECT r = ControlRect(standard, slot);
@@ -478,6 +482,47 @@ TEST_F(StripWindows, AStripTakesItsTitleFromTheStripFile) {
     ASSERT_TRUE(StripOf(r));
     EXPECT_STREQ(StripOf(r)->title, L"My tools");
     ReleaseStripRecord(r);
+}
+
+// A strip read back from the strip file keeps its boxes: the Formatting
+// strip stored at the bottom shows its style, font and size lists there.
+TEST_F(StripWindows, AStripFromTheStripFileKeepsItsBoxes) {
+    wchar_t path[MAX_PATH + 1] = L"";
+    ASSERT_TRUE(GetProgramFileName(kFileUserStrips, path));
+    struct Removed {
+        const wchar_t* path;
+        ~Removed() { DeleteFileW(path); }
+    } removed{path};
+    ToolStrip* standard = LoadBuiltinStrip(2001);
+    ToolStrip* formatting = LoadBuiltinStrip(2002);
+    ASSERT_TRUE(standard && formatting);
+    UserStripEntry e[2] = {};
+    e[0].strip = standard;
+    e[0].title = L"Standard";
+    e[0].switchedOn = 1;
+    e[0].dockSide = kStripDockTop;
+    e[1].strip = formatting;
+    e[1].title = L"Formatting";
+    e[1].switchedOn = 1;
+    e[1].dockSide = kStripDockBottom;
+    const int written = WriteUserStrips(path, e, 2);
+    FreeMem(standard);
+    FreeMem(formatting);
+    ASSERT_EQ(written, 1);
+    Strip(2001);
+    HWND stored = Strip(2002);
+    Show();
+    RECT frameClient;
+    GetClientRect(frame, &frameClient);
+    RECT placed;
+    GetWindowRect(stored, &placed);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.bottom, frameClient.bottom) << "docked at the bottom";
+    for (int list : {7718, 7719, 7720}) {
+        RECT r = {};
+        SendStripItemMessage(stored, list, 1245, 0, reinterpret_cast<LPARAM>(&r));
+        EXPECT_GT(r.right - r.left, 20) << "list " << list;
+    }
 }
 
 TEST_F(StripWindows, NoMoreThanThirtyStrips) {

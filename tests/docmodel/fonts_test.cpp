@@ -59,12 +59,52 @@ TEST(FontTable, InterningNames) {
 
     // A freed entry with a matching name is refilled in place; any other
     // new name takes the first free entry.
-    d->fonts.items[arial].flags |= kFontEntryFree;
+    ReleaseFontEntry(d, arial);
     EXPECT_EQ(FindOrAddFont(d, L"arial"), arial);
     EXPECT_FALSE(d->fonts.items[arial].flags & kFontEntryFree);
-    d->fonts.items[arial].flags |= kFontEntryFree;
+    ReleaseFontEntry(d, arial);
     EXPECT_EQ(FindOrAddFont(d, L"Courier New"), arial);
     EXPECT_EQ(CopyFontToDocument(d, d, arial), arial);
+}
+
+// The hashed index must follow the table through growth, refilled entries
+// and a table replaced behind its back.
+TEST(FontTable, LongTablesRefilledAndReplacedEntries) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    const int base = d->fonts.count;
+    wchar_t name[32];
+    for (int i = 0; i < 3000; ++i) {
+        swprintf(name, 32, L"Face %d", i);
+        ASSERT_EQ(FindOrAddFont(d, name), base + i);
+    }
+    for (int i = 0; i < 3000; i += 7) {
+        swprintf(name, 32, L"FACE %d", i);
+        ASSERT_EQ(FindOrAddFont(d, name), base + i) << i;
+    }
+    EXPECT_EQ(d->fonts.count, base + 3000);
+
+    // A released entry takes the next new name; its old name is gone.
+    ReleaseFontEntry(d, base + 10);
+    EXPECT_EQ(FindOrAddFont(d, L"Other Face"), base + 10);
+    EXPECT_EQ(FindOrAddFont(d, L"other face"), base + 10);
+    EXPECT_EQ(FindFontByName(d, L"Face 10", -1), -1);
+    EXPECT_EQ(FindOrAddFont(d, L"Face 10"), base + 3000);
+
+    // A table put in place by another reader, with a name twice.
+    const int count = 3;
+    auto* items = static_cast<FontEntry*>(GrowDocumentTable(d, nullptr, 0, sizeof(FontEntry), count, true));
+    ASSERT_NE(items, nullptr);
+    wcscpy(items[0].name, L"Alpha");
+    wcscpy(items[1].name, L"Beta");
+    wcscpy(items[2].name, L"alpha");
+    d->fonts.items = items;
+    d->fonts.count = count;
+    EXPECT_EQ(FindFontByName(d, L"ALPHA", -1), 0);
+    EXPECT_EQ(FindFontByName(d, L"ALPHA", 0), 2);
+    EXPECT_EQ(FindFontByName(d, L"ALPHA", 2), -1);
+    EXPECT_EQ(FindOrAddFont(d, L"beta"), 1);
+    EXPECT_EQ(FindOrAddFont(d, L"Face 5"), 3);
 }
 
 TEST(FontTable, InstalledFontsAndCharsetSuffixes) {

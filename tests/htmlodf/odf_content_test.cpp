@@ -187,6 +187,29 @@ TEST_F(OdfContentTest, TrackedChangesMarkTheirText) {
     EXPECT_EQ(d->charFormats.items[kept].formatRevision, 0);
 }
 
+// Deleted text put back keeps its own paragraph's look, not the look of
+// the span the mark stands in.
+TEST_F(OdfContentTest, DeletedTextKeepsItsOwnLook) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"B\" style:family=\"paragraph\"><style:text-properties fo:font-weight=\"bold\"/>"
+        "</style:style><style:style style:name=\"I\" style:family=\"text\"><style:text-properties"
+        " fo:font-style=\"italic\"/></style:style>",
+        "<text:tracked-changes>" +
+            Region("c1", "deletion", "Ann", "2004-03-01T11:00:00", "<text:p text:style-name=\"B\">gone</text:p>") +
+            "</text:tracked-changes>"
+            "<text:p><text:span text:style-name=\"I\">x<text:change text:change-id=\"c1\"/></text:span>y</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"xgoney");
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const CharFormat x = HtmlFormatAt(doc.get(), paras[0], 0), gone = HtmlFormatAt(doc.get(), paras[0], 2);
+    EXPECT_NE(x.attrFlags & 0x80, 0);
+    EXPECT_EQ(gone.attrFlags & 0x80, 0) << "not italic";
+    EXPECT_EQ(gone.attrFlags & 0xF, 7) << "bold";
+    EXPECT_GT(gone.deletionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 5).deletionRevision, 0);
+}
+
 TEST_F(OdfContentTest, FileNameDocumentAndSenderFieldsBecomeTheModelsFields) {
     auto doc = Open(OdfContent("",
         "<text:p><text:file-name text:display=\"full\">C:\\old.odt</text:file-name>|"
@@ -263,6 +286,42 @@ TEST_F(OdfContentTest, AnnotationsBecomeCommentsOnlyInTheBodyText) {
     InlineObject* frame = GetCommentFrame(doc.get(), c.frame);
     ASSERT_TRUE(frame && frame->type == kObjectFrame);
     EXPECT_EQ(HtmlJoined(static_cast<FrameObject*>(frame)->story), L"note text");
+}
+
+// The annotation's own paragraph and span formats stay in the comment:
+// the heading's text after it keeps the heading's look.
+TEST_F(OdfContentTest, TextAfterAnAnnotationKeepsItsParagraphsFormat) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"H\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"20pt\""
+        " fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"P4\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"8pt\"/>"
+        "</style:style><style:style style:name=\"T1\" style:family=\"text\"><style:text-properties"
+        " fo:font-size=\"9pt\" fo:font-style=\"italic\"/></style:style>",
+        "<text:h text:style-name=\"H\" text:outline-level=\"1\">Apache <office:annotation><dc:creator>B</dc:creator>"
+        "<text:p text:style-name=\"P4\"><text:span text:style-name=\"T1\">note</text:span></text:p>"
+        "</office:annotation>Test</text:h>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const CharFormat before = HtmlFormatAt(doc.get(), paras[0], 0);
+    const CharFormat after = HtmlFormatAt(doc.get(), paras[0], 8);
+    EXPECT_EQ(after.westernSize, before.westernSize);
+    EXPECT_EQ(after.attrFlags, before.attrFlags);
+}
+
+// An annotation inside an annotation has no place: it is skipped whole,
+// however deep annotations nest in it, and the outer one goes on.
+TEST_F(OdfContentTest, AnnotationInsideAnAnnotationIsSkippedWhole) {
+    auto doc = Open(OdfContent("",
+        "<text:p>ab<office:annotation><dc:creator>A</dc:creator><text:p>x<office:annotation><text:p>in"
+        "<office:annotation><text:p>deep</text:p></office:annotation>ner</text:p></office:annotation>y</text:p>"
+        "</office:annotation>cd</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"abcd");
+    ASSERT_EQ(doc->comments.count, 1);
+    InlineObject* frame = GetCommentFrame(doc.get(), doc->comments.items[0].frame);
+    ASSERT_TRUE(frame && frame->type == kObjectFrame);
+    EXPECT_EQ(HtmlJoined(static_cast<FrameObject*>(frame)->story), L"xy");
 }
 
 

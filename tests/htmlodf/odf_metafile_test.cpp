@@ -154,3 +154,54 @@ TEST(ReplacementMetafile, DamagedRecordsAreRefusedOrDrawnAsFarAsTheyAreWhole) {
     for (const std::string& c : cases)
         EXPECT_EQ(ReadReplacementMetafile(reinterpret_cast<const uint8_t*>(c.data()), int32_t(c.size())), nullptr);
 }
+
+namespace {
+
+int CALLBACK CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
+    if (record->iType != EMR_EXTTEXTOUTW) return 1;
+    const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const uint8_t*>(record) + t->emrtext.offString);
+    reinterpret_cast<std::wstring*>(out)->append(chars, t->emrtext.nChars);
+    return 1;
+}
+
+}  // namespace
+
+// A formula's operators come in the packages' symbol face as private codes
+// (or as ordinary characters of that face): they come out as the
+// characters they stand for, codes of no known meaning as they are.
+TEST(ReplacementMetafile, SymbolFaceCodesBecomeTheirCharacters) {
+    Writer body;
+    Writer font;
+    font.U16(1), font.U32(0), font.Text8("StarSymbol"), font.Text8(""), font.I32(0), font.I32(400);
+    font.U16(0xFFFF);
+    for (int i = 0; i < 8; ++i) font.U16(0);
+    font.U16(0);
+    body.Action(138, 1, font.bytes);
+    int x = 100;
+    for (wchar_t c : {L'\xE083', L'=', L'\xE12E', L'\xE7FF'}) {
+        Writer text;
+        // The 8-bit copy of a symbol face's text is longer than its count
+        // says, as the packages write it: only the wide copy at the end
+        // is read.
+        text.I32(x += 500), text.I32(1000), text.U16(1), text.U16(0), text.U16(uint16_t(c));
+        text.U32(300), text.U16(0), text.U16(0xFFFF);
+        text.U16(1), text.U16(uint16_t(c));
+        body.Action(114, 2, text.bytes);
+    }
+    Writer w;
+    w.bytes = "VCLMTF";
+    w.U16(1), w.U32(0), w.U32(0);
+    w.bytes += MapModeBytes();
+    w.I32(4000), w.I32(2000), w.U32(5);
+    w.bytes += body.bytes;
+    PictureRecord* picture = ReadReplacementMetafile(reinterpret_cast<const uint8_t*>(w.bytes.data()), int32_t(w.bytes.size()));
+    ASSERT_NE(picture, nullptr);
+    HENHMETAFILE emf = SetEnhMetaFileBits(UINT(picture->byteCount), picture->bytes);
+    ASSERT_TRUE(emf);
+    std::wstring drawn;
+    EnumEnhMetaFile(nullptr, emf, CollectText, &drawn, nullptr);
+    DeleteEnhMetaFile(emf);
+    DestroyPictureRecord(picture);
+    EXPECT_EQ(drawn, L"+=\u2260\xE7FF");
+}

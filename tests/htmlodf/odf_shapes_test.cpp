@@ -4,6 +4,9 @@
 // shapes as preset shapes with their adjust values.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -134,6 +137,61 @@ TEST_F(OdfShapesTest, ConnectorsGlueToTheShapesTheyName) {
     EXPECT_EQ(AsShape(objects[0])->GetTypeCode(), 105);
     EXPECT_EQ(connector->ends[0].object, objects[0]);
     EXPECT_EQ(connector->ends[1].object, nullptr);
+}
+
+// Both ends glued: they stay on the glue points the file names, even where
+// other sites would face each other better.
+TEST_F(OdfShapesTest, GluedConnectorEndsKeepTheFilesGluePoints) {
+    const char* diamond =
+        "<draw:custom-shape draw:id=\"%s\" text:anchor-type=\"paragraph\" svg:x=\"%s\" svg:y=\"0\""
+        " svg:width=\"1cm\" svg:height=\"1cm\"><draw:enhanced-geometry draw:type=\"diamond\"/></draw:custom-shape>";
+    char a[400], b[400];
+    std::snprintf(a, sizeof a, diamond, "s1", "0cm");
+    std::snprintf(b, sizeof b, diamond, "s2", "6cm");
+    auto doc = Open(OdfContent("", std::string("<text:p>x") + a + b +
+        "<draw:connector text:anchor-type=\"paragraph\" draw:type=\"standard\" draw:start-shape=\"s1\""
+        " draw:start-glue-point=\"3\" draw:end-shape=\"s2\" draw:end-glue-point=\"3\" svg:x1=\"0\" svg:y1=\"0\""
+        " svg:x2=\"6cm\" svg:y2=\"0\"/></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 3u);
+    auto* connector = dynamic_cast<ConnectorObject*>(objects[2]);
+    ASSERT_TRUE(connector);
+    int32_t sites = 0;
+    while (sites < 64 && objects[0]->GetConnectionSite(sites, nullptr, nullptr)) ++sites;
+    ASSERT_GE(sites, 3);
+    for (int end = 0; end < 2; ++end) {
+        EXPECT_EQ(connector->ends[end].object, objects[size_t(end)]);
+        EXPECT_EQ(connector->ends[end].site, sites - 3) << end;
+    }
+    POINT site;
+    ASSERT_TRUE(objects[0]->GetConnectionSite(sites - 3, &site, nullptr));
+    const POINT start = connector->EndPoint(0);
+    EXPECT_LE(std::abs(start.x - site.x) + std::abs(start.y - site.y), 2);
+}
+
+// A shape's text stands where its style's text area puts it.
+TEST_F(OdfShapesTest, ShapeTextTakesTheStylesVerticalPlace) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"gr1\" style:family=\"graphic\"><style:graphic-properties"
+        " draw:textarea-vertical-align=\"middle\"/></style:style>"
+        "<style:style style:name=\"gr2\" style:family=\"graphic\" style:parent-style-name=\"gr1\">"
+        "<style:graphic-properties draw:textarea-vertical-align=\"bottom\"/></style:style>",
+        "<text:p>a<draw:rect draw:style-name=\"gr1\" text:anchor-type=\"paragraph\" svg:width=\"3cm\""
+        " svg:height=\"2cm\"><text:p>middle</text:p></draw:rect>"
+        "<draw:rect draw:style-name=\"gr2\" text:anchor-type=\"paragraph\" svg:width=\"3cm\" svg:height=\"2cm\">"
+        "<text:p>bottom</text:p></draw:rect>"
+        "<draw:rect text:anchor-type=\"paragraph\" svg:width=\"3cm\" svg:height=\"2cm\"><text:p>top</text:p>"
+        "</draw:rect></text:p>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(objects[size_t(i)]->verticalAnchor, i == 2 ? 0 : i + 1) << i;
+        const FrameObject* host = HostFrame(objects[size_t(i)]);
+        ASSERT_TRUE(host) << i;
+        EXPECT_EQ(host->verticalAlignment, i == 2 ? 0 : i + 1) << i;
+    }
 }
 
 TEST_F(OdfShapesTest, TextOfBoxesAndShapesGoesIntoTheirFramesAndEmptyFramesGo) {

@@ -391,3 +391,55 @@ TEST_F(Fax, RecipientDialog) {
     });
     EXPECT_EQ(sending.Run([&] { return RunFaxDialog(nullptr, doc, kFaxDialogShowSkip | kFaxDialogSending); }), 2);
 }
+
+// The recipient page beside a record browser: its previews follow the
+// browsed record, cancel puts the document's record back, OK takes the
+// templates as typed.
+TEST_F(Fax, RecipientPageFollowsBrowser) {
+    const std::wstring source = scratch.File(L"two.txt");
+    ASSERT_TRUE(WriteBytes(source, "NAME\tNUMBER\r\nAdams\t0301\r\nBaker\t0302\r\n"));
+    SetDocumentDataSource(doc, source.c_str(), kSourceTextTab);
+    GetDocumentMergeData(doc)->firstRecordNames = true;
+    doc->mergeValue = GetDocumentMergeData(doc)->loadedRecord = 1;
+    LoadDataFieldList(doc, nullptr);
+    FaxRecordBrowser browser{2};
+    const auto typeNumber = [](HWND w) {
+        DialogDriver::Click(w, kFaxEditNumber);
+        DialogDriver::Key(w, 'A', false, true);
+        DialogDriver::Type(w, L"{NUMBER}");
+    };
+    std::wstring first, browsed;
+    {
+        FaxDialog page;
+        ASSERT_EQ(page.Setup(nullptr, doc, &browser), 1);
+        DialogDriver d;
+        d.Then(typeNumber).Then([&](HWND w) {
+            first = DialogControlText(w, kFaxEditNumber + kFaxPreviewOffset);
+            // As a tabbed frame tells its page objects that they show.
+            page.AttachDialog(w, kMsgPageShown, 0, 0);
+            browsed = DialogControlText(w, kFaxEditNumber + kFaxPreviewOffset);
+            EXPECT_EQ(doc->mergeValue, 2);
+            DialogDriver::Command(w, IDCANCEL);
+        });
+        EXPECT_NE(d.Run([&] { return page.Run(); }), 1);
+        page.Destroy();
+    }
+    EXPECT_EQ(first, L"0301");
+    EXPECT_EQ(browsed, L"0302");
+    EXPECT_EQ(doc->mergeValue, 1);
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxStrings + kFaxNumber), nullptr);
+
+    FaxDialog page;
+    ASSERT_EQ(page.Setup(nullptr, doc, &browser), 1);
+    DialogDriver ok;
+    ok.Then(typeNumber).Then([](HWND w) {
+        EXPECT_TRUE(SaveDialogPng(w, L"fax_recipient_page.png"));
+        DialogDriver::Command(w, IDOK);  // no name: taken all the same
+    });
+    EXPECT_EQ(ok.Run([&] { return page.Run(); }), 1);
+    page.Destroy();
+    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxStrings + kFaxNumber), L"{NUMBER}");
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxStrings + kFaxName), L"");
+    EXPECT_STREQ(GetFaxRecipientString(set, kFaxName), L"Meyer");
+}

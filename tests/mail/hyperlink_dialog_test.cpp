@@ -9,6 +9,8 @@
 #include "base/hyperlink.h"
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
+#include "docstruct/drawing_host.h"
+#include "docstruct/drawing_host_context.h"
 #include "docstruct/hyperlink_table.h"
 #include "ole/hyperlink_dialog.h"
 #include "shell/document_life.h"
@@ -151,6 +153,34 @@ TEST(HyperlinkDialogRun, ChoosesKindAndTarget) {
     EXPECT_EQ(remove.Run([&] { return RunHyperlinkDialog(nullptr, doc, &link); }), 1);
     EXPECT_FALSE(anyShown);
     EXPECT_EQ(link.kind, kLinkNone);
+    DestroyHyperlink(link);
+    FreeDocument(doc);
+}
+
+// A drawing object's hyperlink is edited through the drawing host's
+// request, which opens the dialog on the object's record.
+TEST(HyperlinkDialogRun, DrawingHostRequestEditsTheObjectsLink) {
+    ASSERT_EQ(PrepareShippedDialogs(), 1);
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_NE(doc, nullptr);
+    DrawingHostViewHooks& hooks = GetDrawingHostViewHooks();
+    const auto saved = hooks.editHyperlink;
+    hooks.editHyperlink = EditDrawingHyperlink;
+    DrawContext context;
+    InitDrawContext(&context, nullptr, doc, nullptr);
+    Hyperlink link;
+    DialogDriver d;
+    d.Then([](HWND w) { DialogDriver::Click(w, 204); })
+        .Then([](HWND w) {
+            DialogDriver::Click(w, kLinkMailCombo);
+            DialogDriver::Type(w, L"mailto:ann@example.org");
+        })
+        .Then([](HWND w) { DialogDriver::Command(w, IDOK); });
+    EXPECT_EQ(d.Run([&] { return int(AnswerDrawingHostRequest(&context, 68, reinterpret_cast<intptr_t>(&link), 0)); }),
+              1);
+    hooks.editHyperlink = saved;
+    EXPECT_EQ(link.kind, kLinkMail);
+    EXPECT_NE(Part(link, kLinkPartMailAddress).find(L"ann@example.org"), std::wstring::npos);
     DestroyHyperlink(link);
     FreeDocument(doc);
 }

@@ -33,6 +33,7 @@
 #include "graphics/pens_brushes.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
+#include "layout/page_areas.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
@@ -305,7 +306,10 @@ int Run(int argc, wchar_t** argv) {
         view->windowless = 1;
         ApplyLoadedDocumentToView(view, 0, 0);
     }
-    if (!view || doc->pageCount == 0) RestartLayoutAtPage(doc, 0, 1);
+    // The pages are laid out with the print set of view options, as the
+    // printer gets them (comment balloons only when comments print).
+    doc->layoutFlags |= kStateSecondOptions;
+    RestartLayoutAtPage(doc, 0, 1);
     RelayoutToPage(doc, 0x7FFF, 1);
     if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
     int written = 0;

@@ -337,3 +337,26 @@ TEST_F(PageDump, ListLabelsEndLeftOfTheirParagraphsFirstLetter) {
         }
     }
 }
+
+// A commented document is dumped as printed: comments do not print, so no
+// balloon strip widens the page and the text keeps its size and margin.
+TEST_F(PageDump, CommentsTakeNoBalloonStripOnThePrintedPage) {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\paperw12240\\paperh15840\\margl1440\\margr1440"
+        "\\margt1440\\margb1440 \\pard\\b\\fs48 Mmmm {\\*\\atrfstart 1}commented{\\*\\atrfend 1}{\\*\\atnid AB}"
+        "{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark.\\par} text.\\par}";
+    const std::wstring file = scratch.File(L"comment.rtf");
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(rtf.data(), 1, rtf.size(), f);
+    fclose(f);
+    const int dpi = 96;
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" " + std::to_wstring(dpi), Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_comment.png").c_str(), FALSE);
+    const std::vector<InkBand> bands = ReadInkBands(Out() + L"\\page-0001.png");
+    ASSERT_FALSE(bands.empty());
+    EXPECT_EQ(int(bands[0].columns.size()), 8 * dpi + dpi / 2) << "the paper's width";
+    EXPECT_NEAR(bands[0].first, dpi, 3) << "the text starts at the one-inch margin";
+    EXPECT_NE(ReadFile(Out() + L"\\pages.txt").find("Mmmm commented text."), std::string::npos);
+}

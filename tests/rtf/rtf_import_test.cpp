@@ -529,6 +529,50 @@ TEST_F(RtfImport, OldStyleNumbering) {
     EXPECT_EQ(GetParagraphFormat(d, p[2])->numberingDef, 0);
 }
 
+// Another writer's destination behind the ignorable mark is passed over
+// whole, a header inside it too.
+TEST_F(RtfImport, UnknownIgnorableDestinationsHideTheirGroups) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\pgdsctbl{\\pgdsc0\\pgdscuse195{\\header \\pard "
+                      "Wrong head\\par}\\pgdscnxt0 Standard;}}\\sectd{\\header \\pard Right head\\par}\\pard Body\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"Body|");
+    ASSERT_GE(d->sections.count, 1);
+    const Section& s = d->sections.items[0];
+    std::vector<std::wstring> heads;
+    for (int i = 0; i < s.frameSetCount; ++i)
+        if (s.frameSets[i].header) heads.push_back(Joined(StoryTexts(static_cast<FrameObject*>(s.frameSets[i].header)->story)));
+    ASSERT_FALSE(heads.empty());
+    for (const std::wstring& h : heads) EXPECT_EQ(h, L"Right head");
+}
+
+// A paragraph's ls names the override whose own ls number it is, 0 among
+// them where the override table defines it; elsewhere ls0 is no list.
+TEST_F(RtfImport, ListOverrideZeroIsAListWhereDefined) {
+    const std::string lists =
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}";
+    for (const bool defined : {true, false}) {
+        SCOPED_TRACE(defined ? "override 0 defined" : "no override 0");
+        const std::string overrides =
+            defined ? "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls0}}" : "";
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}" + lists + overrides +
+                              "\\pard{\\listtext 1.\\tab}\\ls0\\ilvl0\\fi-360\\li720 First\\par"
+                              "\\pard{\\listtext 2.\\tab}\\ls0\\ilvl0\\fi-360\\li720 Second\\par}",
+                          &doc),
+                  1);
+        Document* d = doc.get();
+        for (Paragraph* p : StoryParagraphs(&d->body)) {
+            const ParaFormat* pf = GetParagraphFormat(d, p);
+            if (defined) EXPECT_GT(pf->listStyle, 0);
+            else EXPECT_LE(pf->listStyle, 0);
+        }
+    }
+}
+
 // Outline levels of old-style numbering become levels of a list style
 // built from the section-wide levels; labels keep their own attributes.
 TEST_F(RtfImport, OldStyleOutlineLevelsAndLabelAttributes) {

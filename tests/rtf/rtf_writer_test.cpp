@@ -35,6 +35,8 @@
 #include "drawing/objects/picture_frame.h"
 #include "drawing/render/line_paint.h"
 #include "shapes/shape.h"
+#include "base/byte_order.h"
+#include "shapes/shape_factory.h"
 #include "pictures/picture_record.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
@@ -1130,6 +1132,64 @@ TEST_F(RtfWriterTest, FloatingObjectsComeBackWhereTheyWereAnchored) {
 }
 
 
+// The drawings of a document in brief: the body page's objects (type and
+// paragraph), each section page's count, the inline drawings' types and
+// their pictures' kinds and sizes.
+std::string DrawingSummary(Document* d) {
+    std::string out;
+    for (const DrawnObject& o : DrawnObjects(d)) out += "f" + std::to_string(o.type) + "@" + std::to_string(o.paragraph) + " ";
+    // Headers and footers of the side every document shows (the left-page
+    // ones go only with facing pages).
+    for (int i = 0; i < d->sections.count; ++i) {
+        int count = 0;
+        for (int j = 0; d->sections.items[i].objectLayer && j < d->sections.items[i].objectLayer->count; ++j)
+            if (const InlineObject* host = d->sections.items[i].objectLayer->objects[j]->hostItem; host && host->headerFooterSlot == 0)
+                ++count;
+        if (count) out += "s" + std::to_string(i) + ":" + std::to_string(count) + " ";
+    }
+    for (Paragraph* p : StoryParagraphs(&d->body))
+        for (int i = 0; i < p->length && p->text[i]; i += EscapeUnitsAt(p->text, i)) {
+            if (p->text[i] != kEscObject) continue;
+            const InlineObject* o = ObjectFromHandle(d, HandleAt(p->text + i + 2));
+            if (!o || o->type != kObjectDrawing) continue;
+            DrawObject* drawing = static_cast<const DrawingInlineObject*>(o)->drawObject;
+            if (!drawing) continue;
+            out += "i" + std::to_string(drawing->GetTypeCode());
+            if (PictureFrameObject* frame = AsPictureFrame(drawing); frame && frame->picture)
+                out += "/" + std::to_string(frame->picture->width) + "x" + std::to_string(frame->picture->height);
+            out += " ";
+        }
+    return out;
+}
+
+TEST_F(RtfWriterTest, CorpusDrawingsComeBack) {
+    // Pictures, objects and shapes of the corpus's RTF files, written and
+    // read back: the same objects in the same places, the pictures at their
+    // sizes. The written files stay for the reference renderer.
+    // lo_ole-inline.rtf waits for its object's data to be written at its size.
+    const wchar_t* const files[] = {L"rtf\\lo_groupshape.rtf", L"rtf\\lo_watermark.rtf",
+                                    L"rtf\\pandoc_image.rtf", L"rtf\\tika_testRTFRegularImages.rtf",
+                                    L"rtf\\tika_testRTFEmbeddedLink.rtf", L"rtf\\unrtf_emfpict.rtf"};
+    int read = 0;
+    for (const wchar_t* name : files) {
+        const std::wstring path = CorpusPath(name);
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        SCOPED_TRACE(std::string(name, name + wcslen(name)));
+        RtfDocPtr source;
+        ASSERT_EQ(Load(path, 0, &source), 1);
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+        ASSERT_TRUE(back);
+        KeepWrittenFile(name, bytes);
+        const std::string before = DrawingSummary(source.get()), after = DrawingSummary(back.get());
+        std::printf("%-40ls %s\n", name, before.c_str());
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&source->body)));
+        ++read;
+    }
+    if (!read) GTEST_SKIP() << "the corpus is absent";
+}
+
 TEST_F(RtfWriterTest, HeaderAndFooterObjectsComeBackInTheirStory) {
     RtfDocPtr source;
     ASSERT_EQ(LoadRtf(std::string(kHead) +
@@ -1214,6 +1274,7 @@ TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
     ASSERT_TRUE(back);
     const size_t object = bytes.find("{\\object");
     ASSERT_NE(object, std::string::npos) << bytes.substr(bytes.find("\\sectd"));
+    EXPECT_NE(bytes.find("\\objlink", object), std::string::npos) << "the kind stays without an object site";
     EXPECT_NE(bytes.find("\\objw900\\objh450", object), std::string::npos);
     const size_t result = bytes.find("{\\result", object);
     ASSERT_NE(result, std::string::npos);
@@ -1227,6 +1288,82 @@ TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
     PictureFrameObject* shown = AsPictureFrame(static_cast<const DrawingInlineObject*>(frames[0])->drawObject);
     ASSERT_TRUE(shown && shown->picture);
     EXPECT_EQ(shown->picture->width, 8);
+}
+
+TEST_F(RtfWriterTest, ShapesAreNumberedAndLinkedBoxesKeepTheirChain) {
+    // Header objects take the first block of identifiers, the body's the
+    // next; a linked chain writes its text once, in its first box, and
+    // names the next box by the identifier it is written with.
+    auto box = [](int id, int next, const char* text) {
+        return "{\\shp{\\*\\shpinst\\shpright1440\\shpbottom720\\shplid" + std::to_string(id) +
+               "{\\sp{\\sn shapeType}{\\sv 202}}" +
+               (next ? "{\\sp{\\sn hspNext}{\\sv " + std::to_string(next) + "}}" : std::string()) + "{\\shptxt " + text +
+               "\\par}}}";
+    };
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\header " + box(7, 0, "head box") + "head\\par}a" + box(5, 6, "flows on") +
+                          box(6, 0, "") + "b}",
+                      &source),
+              1);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    KeepWrittenFile(L"linked_boxes", bytes);
+    const size_t header = bytes.find("{\\header");
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_EQ(bytes.find("\\shplid1025"), bytes.find("\\shplid", header)) << bytes.substr(header, 400);
+    EXPECT_NE(bytes.find("\\shplid2049"), std::string::npos);
+    EXPECT_NE(bytes.find("\\shplid2050"), std::string::npos);
+    EXPECT_NE(bytes.find("{\\sn hspNext}{\\sv 2050}"), std::string::npos);
+    // The chain's number is the first box's place among the body's numbered
+    // objects, from 1, in the high word; the box's place in the chain below.
+    EXPECT_NE(bytes.find("{\\sn lTxid}{\\sv 65536}", bytes.find("\\shplid2049")), std::string::npos);
+    EXPECT_NE(bytes.find("{\\sn lTxid}{\\sv 65537}", bytes.find("\\shplid2050")), std::string::npos);
+    // Once in the first box's shape text, once in its result for older readers.
+    size_t copies = 0;
+    for (size_t at = bytes.find("flows on"); at != std::string::npos; at = bytes.find("flows on", at + 1)) ++copies;
+    EXPECT_EQ(copies, 2u) << "the chain's text goes with its first box alone";
+    ASSERT_TRUE(back->objectLayer);
+    ASSERT_EQ(back->objectLayer->count, 2);
+    auto frameOf = [](DrawObject* o) { return o && o->hostItem ? static_cast<FrameObject*>(o->hostItem) : nullptr; };
+    FrameObject* first = frameOf(back->objectLayer->objects[0]);
+    FrameObject* second = frameOf(back->objectLayer->objects[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->story, second->story);
+    EXPECT_EQ(Joined(StoryTexts(first->story)), L"flows on");
+}
+
+TEST_F(RtfWriterTest, DrawingsWithoutAFormOfTheirOwnAreDrawnIntoPictures) {
+    // A red ellipse drawn into a bitmap: red at its centre, white in the
+    // corner its outline leaves, sized to what it paints.
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\*\\do\\dobxpage\\dobypage\\dpellipse\\dpx1440\\dpy1440\\dpxsize1440"
+                          "\\dpysize720\\dpfillfgcr255\\dpfillpat1\\dplinehollow}b}",
+                      &source),
+              1);
+    ASSERT_TRUE(source->objectLayer && source->objectLayer->count == 1);
+    DrawObject* made = source->objectLayer->objects[0];
+    RtfWriter writer = {};
+    PictureFrameObject* frame = RenderObjectToPictureFrame(&writer, made);
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->picture);
+    EXPECT_EQ(frame->picture->kind, int32_t(kKindBmp));
+    const PictureRecord* picture = frame->picture;
+    ASSERT_GT(picture->byteCount, 54);
+    const uint8_t* bmp = picture->bytes;
+    const int32_t width = int32_t(LoadU32(bmp + 18)), height = int32_t(LoadU32(bmp + 22));
+    EXPECT_NEAR(width, 96, 4);
+    EXPECT_NEAR(height, 48, 4);
+    EXPECT_EQ(LoadU16(bmp + 28), 24);
+    const int32_t stride = (width * 3 + 3) & ~3;
+    auto pixel = [&](int x, int y) {  // rows from the bottom, blue first
+        const uint8_t* p = bmp + 54 + (height - 1 - y) * stride + x * 3;
+        return RGB(p[2], p[1], p[0]);
+    };
+    KeepWrittenFile(L"rendered_ellipse_bmp", std::string(reinterpret_cast<const char*>(bmp), size_t(picture->byteCount)));
+    EXPECT_EQ(pixel(width / 2, height / 2), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(1, 1), RGB(255, 255, 255));
+    frame->Release();
 }
 
 TEST_F(RtfWriterTest, FloatingPicturesComeBackAsPictures) {

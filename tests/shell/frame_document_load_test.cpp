@@ -24,6 +24,7 @@
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"
+#include "tests/support/started_flag.h"
 #include "view/view_cursor.h"
 #include "view/view_zoom.h"
 
@@ -143,8 +144,7 @@ TEST_F(DocumentLoad, QueuedCommandLinesRunOnceInTheOrderReceived) {
     const std::wstring first = folder.File(L"first.txt"), second = folder.File(L"second.txt");
     WriteBytesFile(first, {'o', 'n', 'e'});
     WriteBytesFile(second, {'t', 'w', 'o'});
-    const int started = App().startupComplete;
-    App().startupComplete = 0;
+    StartedFlagForTest notStarted(0);
     RunOrQueueCommandLine(L"\"" + first + L"\"");
     RunOrQueueCommandLine(L"\"" + second + L"\"");
     EXPECT_EQ(2, QueuedCommandLineCount());
@@ -160,7 +160,6 @@ TEST_F(DocumentLoad, QueuedCommandLinesRunOnceInTheOrderReceived) {
     int windows = 0;
     for (HWND c = front; c; c = GetWindow(c, GW_HWNDNEXT)) ++windows;
     EXPECT_EQ(2, windows);
-    App().startupComplete = started;
 }
 
 // Files chosen to open: the first replaces the active document unless that

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
 
@@ -46,4 +48,42 @@ bool WriteCutWordCopy(const std::wstring& source, const std::wstring& target, co
         CompoundStream::Release(stream);
         return ok;
     });
+}
+
+std::vector<WordStreamPatch> SimpleDocumentText(const std::string& text, const std::vector<WordTextRun>& runs) {
+    constexpr uint32_t kStreamEnd = 4096;
+    std::vector<WordStreamPatch> p;
+    auto put = [&p](const wchar_t* stream, uint32_t at, uint32_t value) { p.push_back({stream, at, WordLe32(value)}); };
+    const uint32_t chars = uint32_t(text.size()), end = kStreamEnd + chars;
+    p.push_back({L"WordDocument", kStreamEnd, std::vector<uint8_t>(text.begin(), text.end())});
+    put(L"WordDocument", 76, chars);                   // ccpText
+    put(L"1Table", 367 + 4, chars);                    // the piece's end (its CPs at 367)
+    put(L"1Table", 377, 0x40000000 | kStreamEnd * 2);  // 8-bit, at kStreamEnd
+    // The character page (3): the runs' starts and the end, a byte per run
+    // naming its modifiers (stored from the page's end down), the count.
+    std::vector<uint8_t> page(512, 0);
+    const uint32_t count = uint32_t(runs.size());
+    uint32_t below = 510;
+    for (uint32_t r = 0; r <= count; ++r) {
+        const uint32_t fc = r < count ? kStreamEnd + runs[r].first : end;
+        for (uint32_t i = 0; i < 4; ++i) page[4 * r + i] = uint8_t(fc >> (8 * i));
+    }
+    for (uint32_t r = 0; r < count; ++r) {
+        const std::vector<uint8_t>& g = runs[r].grpprl;
+        if (g.empty()) continue;
+        below = (below - uint32_t(g.size()) - 1) & ~1u;
+        page[4 * (count + 1) + r] = uint8_t(below / 2);
+        page[below] = uint8_t(g.size());
+        std::copy(g.begin(), g.end(), page.begin() + below + 1);
+    }
+    page[511] = uint8_t(count);
+    p.push_back({L"WordDocument", 3 * 512, page});
+    // The paragraph page (4) and the bin tables of both pages.
+    put(L"WordDocument", 4 * 512, kStreamEnd);
+    put(L"WordDocument", 4 * 512 + 4, end);
+    for (uint32_t bte : {194u, 206u}) {
+        put(L"1Table", bte, kStreamEnd);
+        put(L"1Table", bte + 4, end);
+    }
+    return p;
 }

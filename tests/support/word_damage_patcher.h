@@ -21,3 +21,15 @@ bool WriteCutWordCopy(const std::wstring& source, const std::wstring& target, co
 // The little-endian bytes of a value.
 std::vector<uint8_t> WordLe16(uint16_t v);
 std::vector<uint8_t> WordLe32(uint32_t v);
+
+// A character run of SimpleDocumentText: its first character and its
+// property modifiers (none: the default look).
+struct WordTextRun {
+    uint32_t first;
+    std::vector<uint8_t> grpprl;
+};
+// The patches that make poi_simple (both of its streams 4096 bytes long)
+// hold `text` (8-bit) as the whole text of its one piece, appended to its
+// main stream, with the runs in its one character page; its paragraph
+// page and both bin tables cover the text, and ccpText counts all of it.
+std::vector<WordStreamPatch> SimpleDocumentText(const std::string& text, const std::vector<WordTextRun>& runs);

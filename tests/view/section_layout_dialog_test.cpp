@@ -17,6 +17,7 @@
 #include "tests/support/dialog_driver.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
+#include "tests/support/started_flag.h"
 #include "tests/view/section_layout_fixture.h"
 #include "shell/services/application_record.h"
 #include "view/section_layout_dialog.h"
@@ -192,13 +193,12 @@ TEST_F(SectionLayoutDialogTest, TheCommandWaitsUntilTheProgramHasStarted) {
     f.Place(1, 0);
     const CommandTableEntry& row = GetCommandTable()[FindCommandRow(5612)];
     const CommandCall call = {f.view->window, f.doc, f.view, 0, 0};
-    const int started = App().startupComplete;
-    App().startupComplete = 0;
+    StartedFlagForTest started(0);
     DialogDriver before;  // no steps: a dialog that opened would be stuck
     EXPECT_EQ(before.Run([&] { return row.handler(call); }), 0);
     EXPECT_FALSE(before.Stuck());
 
-    App().startupComplete = 1;
+    started.Set(1);
     bool shown = false;
     DialogDriver after;
     after.Then([&](HWND w) {
@@ -207,5 +207,4 @@ TEST_F(SectionLayoutDialogTest, TheCommandWaitsUntilTheProgramHasStarted) {
     });
     EXPECT_EQ(after.Run([&] { return row.handler(call); }), 0);
     EXPECT_TRUE(shown);
-    App().startupComplete = started;
 }

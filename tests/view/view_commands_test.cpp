@@ -17,8 +17,10 @@
 #include "docstruct/commands/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/para_format.h"
+#include "dialogs/message_box.h"
 #include "view/header_footer_frame.h"
 #include "tests/support/paged_documents.h"
+#include "tests/support/started_flag.h"
 #include "shell/services/application_record.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_commands.h"
@@ -174,8 +176,14 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     // Overtype is program-wide: the tests after this one type in insert mode.
     const bool overtype = IsOvertypeMode(nullptr);
     // Before start-up no dialog opens, whatever the tests before left.
-    const int started = App().startupComplete;
-    App().startupComplete = 0;
+    StartedFlagForTest notStarted(0);
+    // Commands that tell the user something (7125: no further change) answer
+    // their boxes unshown: a box would wait for a click once an earlier
+    // test of the program loaded the texts and the dialog class.
+    struct QuietBoxes {
+        QuietBoxes() { SetMessagesQuiet(true); }
+        ~QuietBoxes() { SetMessagesQuiet(false); }
+    } quiet;
     for (const Row& r : kRows) {
         if (r.id == 5602) continue;  // closing is the document window's
         if (r.id == 6303 || r.id == 6304) continue;  // the browsers: tests/ole start them through a logger
@@ -189,7 +197,6 @@ TEST(ViewCommands, EveryCommandThroughTheDispatcher) {
     EXPECT_EQ(GetViewOptionWordB(), before ^ 0x8B0);
     SetViewOptionWords(0, before);
     SetOvertypeMode(overtype);
-    App().startupComplete = started;
     // The key commands post their keys to the view.
     SetViewCursor(view, &view->document->body, nullptr, nullptr, 2);
     EXPECT_NE(HandleViewCommand(view->document, view, 7007, 0) >> 16, 0u);
@@ -225,7 +232,12 @@ TEST(ViewCommands, PrintRowsHandTheirFlagsToPrinting) {
     ViewToolHooks& hooks = GetViewToolHooks();
     const auto saved = hooks.printDocument;
     hooks.printDocument = [](View*, unsigned flags) { printed.push_back(flags); };
-    const int started = App().startupComplete;
+    struct HookBack {
+        ViewToolHooks& hooks;
+        void (*saved)(View*, unsigned);
+        ~HookBack() { hooks.printDocument = saved; }
+    } hookBack{hooks, saved};
+    StartedFlagForTest started(0);
     const struct {
         int id;
         unsigned flags;
@@ -233,17 +245,15 @@ TEST(ViewCommands, PrintRowsHandTheirFlagsToPrinting) {
     for (const auto& r : rows) {
         const CommandTableEntry& row = GetCommandTable()[FindCommandRow(r.id)];
         const CommandCall call = {view->window, view->document, view, row.argument, 0};
-        App().startupComplete = 0;
+        started.Set(0);
         EXPECT_EQ(row.handler(call), 0) << r.id;
         EXPECT_TRUE(printed.empty()) << r.id;
-        App().startupComplete = 1;
+        started.Set(1);
         EXPECT_EQ(row.handler(call), 1) << r.id;
         ASSERT_EQ(printed.size(), 1u) << r.id;
         EXPECT_EQ(printed[0], r.flags) << r.id;
         printed.clear();
     }
-    App().startupComplete = started;
-    hooks.printDocument = saved;
 }
 
 // The switches of change tracking, the date and time texts and the

@@ -374,7 +374,9 @@ TEST(WordWriterDrawings, CorpusPicturesAsPictureRecords) {
             if (goalX > 0 && goalX < 32768) {
                 EXPECT_EQ(goalX, back.picf.dxaGoal);
             }
-            EXPECT_EQ(uint16_t(back.picf.dxaGoal ? 2880 * 1000 / back.picf.dxaGoal : 0), back.picf.mx);
+            // The object is 2880 twips wide; its scale to the nearest thousandth.
+            const int64_t goal = back.picf.dxaGoal;
+            EXPECT_EQ(uint16_t(goal ? (int64_t(2880) * 1000 + goal / 2) / goal : 0), back.picf.mx);
             ASSERT_NE(nullptr, back.shape);
             EXPECT_EQ(kTypePictureFrame, back.shape->GetTypeCode());
             printf("| %ls | kind %d | %d bytes | record %u bytes | goal %d x %d |\n", fd.cFileName, kind,

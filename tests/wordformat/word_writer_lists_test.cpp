@@ -143,6 +143,9 @@ TEST(WordWriterLists, DirectNumberingSharesAndRestartsLists) {
     ASSERT_EQ(1, ParaFormatToPap(&w, styledFormat, &c, 0));
     EXPECT_EQ(w.listStyleMap[list], c.ilfo);
     EXPECT_EQ(1, c.ilvl);
+    Pap again;
+    ASSERT_EQ(1, ParaFormatToPap(&w, styledFormat, &again, 1));
+    EXPECT_EQ(c.ilfo, again.ilfo) << "lists made on demand are made once: the numbering goes on";
     ASSERT_EQ(1, ParaFormatToPap(&w, directFormat, &d, 1));
     EXPECT_NE(a.ilfo, d.ilfo) << "after a list-style paragraph the numbering restarts";
 

@@ -34,34 +34,7 @@ void Put(std::vector<WordStreamPatch>* patches, const wchar_t* stream, uint32_t 
 // poi_simple with `text` (8-bit, a paragraph mark added) as its only text,
 // every character marked special when `special`.
 std::vector<WordStreamPatch> LongText(const std::string& text, bool special) {
-    std::vector<WordStreamPatch> p;
-    std::vector<uint8_t> bytes(text.begin(), text.end());
-    bytes.push_back('\r');
-    const uint32_t chars = uint32_t(bytes.size()), end = kStreamEnd + chars;
-    p.push_back({L"WordDocument", kStreamEnd, bytes});
-    Put(&p, L"WordDocument", 76, chars);                  // ccpText
-    Put(&p, L"1Table", 367 + 4, chars);                   // the piece's end
-    Put(&p, L"1Table", 377, 0x40000000 | kStreamEnd * 2);  // 8-bit, at kStreamEnd
-    // The character page (3) and paragraph page (4) and their bin tables.
-    std::vector<uint8_t> page(512, 0);
-    for (uint32_t i = 0; i < 4; ++i) {
-        page[i] = uint8_t(kStreamEnd >> (8 * i));
-        page[4 + i] = uint8_t(end >> (8 * i));
-    }
-    page[8] = special ? 248 : 0;
-    page[496] = 3;
-    page[497] = 0x55;  // sprmCFSpec
-    page[498] = 0x08;
-    page[499] = 1;
-    page[511] = 1;
-    p.push_back({L"WordDocument", 3 * 512, page});
-    Put(&p, L"WordDocument", 4 * 512, kStreamEnd);
-    Put(&p, L"WordDocument", 4 * 512 + 4, end);
-    for (uint32_t bte : {194u, 206u}) {
-        Put(&p, L"1Table", bte, kStreamEnd);
-        Put(&p, L"1Table", bte + 4, end);
-    }
-    return p;
+    return SimpleDocumentText(text + "\r", {{0, special ? std::vector<uint8_t>{0x55, 0x08, 1} : std::vector<uint8_t>{}}});
 }
 
 // A plex appended to the table stream at `at`, named by FIB pair `pair`.

@@ -468,6 +468,17 @@ TEST(WordFieldsCorpus, FieldsMergeFieldsAndFormFields) {
         if (headers.size() == 2) {
             EXPECT_EQ(std::wstring(L"Document1"), FieldTextAt(headers[1].data(), kTextFieldTextUnit));
         }
+        // The text boxes' fields come from their own plexes: EDITTIME in
+        // the main text's box, TIME in the header's box.
+        std::vector<std::vector<uint16_t>> boxes;
+        for (int h = 0; h < doc->objectHandles.count; ++h) {
+            const InlineObject* o = doc->objectHandles.objects[h];
+            if (o && o->type == kObjectFrame && !(o->flags & (kObjectHeaderFrame | kObjectFooterFrame)))
+                CollectFields(static_cast<const FrameObject*>(o)->story, &boxes);
+        }
+        std::vector<int> boxTypes;
+        for (const auto& r : boxes) boxTypes.push_back(FieldType(r.data()));
+        EXPECT_EQ((std::vector<int>{kFieldDocumentInfo, kFieldDocumentInfo}), boxTypes);
     }
     {
         // One MERGEFIELD Name; the document names no data source.

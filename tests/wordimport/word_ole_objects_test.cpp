@@ -10,15 +10,22 @@
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
 #include "docmodel/document.h"
+#include "dialogs/message_box.h"
 #include "docstruct/inline_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/ole_frame.h"
+#include "nativefmt/load_dispatch.h"
 #include "shapes/frame_object_shapes.h"
 #include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "shell/document_life.h"
+#include "tests/officedrawing/drawing_stream_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/word_damage_patcher.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_picture_header.h"
 #include "wordformat/word_property_records.h"
+#include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_ole_objects.h"
 
@@ -121,4 +128,108 @@ TEST(WordOleObjects, SizeFromTheObjectsStreamsOrTheDefault) {
             EXPECT_EQ(kKindWmf, frame->picture->kind);
         }
     }
+}
+
+namespace {
+
+// poi_simple made into a file with one floating OLE object: the main text
+// is the object's drawn-object character, its one text-box story holds the
+// EMBED field whose separator names storage _77 of the object pool, and
+// the drawings hold its shape (a picture frame marked as an OLE shape
+// whose picture id is that story's number). Both streams of poi_simple
+// end at 4096; the text, its character page and the plexes go after it.
+constexpr uint32_t kStreamEnd = 4096;
+constexpr uint32_t kPairs = 154;
+constexpr uint32_t kShapeId = 0x401;
+
+void PutPatch(std::vector<WordStreamPatch>* p, const wchar_t* stream, uint32_t at, uint32_t value) {
+    p->push_back({stream, at, WordLe32(value)});
+}
+
+std::vector<WordStreamPatch> FloatingObjectFile(uint32_t objectId) {
+    using namespace drawing_test;
+    const std::string main = "\x08\r", story = "\x13 EMBED Package \x14\x01\x15\r";
+    // Two runs: the main text special, the story special and the object's.
+    std::vector<WordStreamPatch> p = SimpleDocumentText(main + story + "\r", {{0, {0x55, 0x08, 1}},
+                                                 {uint32_t(main.size()),
+                                                  {0x55, 0x08, 1, 0x0A, 0x08, 1, 0x03, 0x6A, uint8_t(objectId),
+                                                   uint8_t(objectId >> 8), 0, 0}}});
+    PutPatch(&p, L"WordDocument", 76, uint32_t(main.size()));        // ccpText
+    PutPatch(&p, L"WordDocument", 100, uint32_t(story.size() + 1));  // ccpTxbx
+    // The anchor: 2 x 1 inch at the margin, in front of the text.
+    Bytes spa = Words({0, 1, kShapeId, 0, 0, 2880, 1440});
+    drawing_test::Put16(&spa, 3 << 5);
+    drawing_test::Put32(&spa, 0);
+    Bytes boxes = Words({0, uint32_t(story.size())});
+    boxes.resize(boxes.size() + 22, 0);
+    const Bytes shape = Container(0xF004, {Fsp(75, kShapeId, 0xA10), Fopt({{267, 1}}), Record(0xF010, 0, Words({0})),
+                                           Record(0xF011, 0, Words({1}))});
+    const Bytes drawing = WordDrawingStream(DrawingGroup({}), {Drawing({Group(0x400, {shape}, true)})});
+    uint32_t at = kStreamEnd;
+    for (const auto& plex : {std::make_pair(40, spa), std::make_pair(56, boxes), std::make_pair(50, drawing)}) {
+        p.push_back({L"1Table", at, plex.second});
+        PutPatch(&p, L"WordDocument", kPairs + uint32_t(plex.first) * 8, at);
+        PutPatch(&p, L"WordDocument", kPairs + uint32_t(plex.first) * 8 + 4, uint32_t(plex.second.size()));
+        at += uint32_t(plex.second.size());
+    }
+    return p;
+}
+
+// Storage ObjectPool/_<id> with the given streams.
+bool AddObjectStorage(const std::wstring& path, uint32_t objectId, const std::vector<Stream>& streams) {
+    CompoundFile* file = new CompoundFile;
+    file->writable = 1;
+    bool ok = file->Open(path.c_str(), -1) == kCompoundOpened;
+    if (ok && !file->FindEntry(L"ObjectPool", L"/")) ok = file->CreateEntryByPath(L"ObjectPool", L"/", kEntryStorage);
+    const std::wstring name = L"_" + std::to_wstring(objectId), folder = L"/ObjectPool/" + name + L"/";
+    ok = ok && file->CreateEntryByPath(name.c_str(), L"/ObjectPool/", kEntryStorage);
+    for (const Stream& s : streams) {
+        CompoundStream* stream = nullptr;
+        ok = ok && file->CreateStream(folder.c_str(), s.name, &stream) == 0 &&
+             stream->Write(s.bytes.data(), uint32_t(s.bytes.size())) == s.bytes.size();
+        if (stream) CompoundStream::Release(stream);
+    }
+    ok = ok && file->Flush() != 0;
+    CompoundFile::Release(file);
+    return ok;
+}
+
+}  // namespace
+
+// A floating object becomes an OLE frame of its anchor's size that owns
+// the site made from its storage; without its ObjInfo stream (or without
+// storage) the frame stays, showing its picture, without an object.
+TEST(WordOleObjects, FloatingObjectsBecomeFramesOwningTheirSites) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    struct Case {
+        const char* name;
+        std::vector<Stream> streams;
+        bool site;
+    };
+    const Case cases[] = {
+        {"stored object", {{L"\x0003ObjInfo", Bytes(6, 0)}, {L"\x0003META", MetaStream(5080, 2540)}, {L"CONTENTS", Bytes(40, 7)}}, true},
+        {"no ObjInfo stream", {{L"\x0003META", MetaStream(5080, 2540)}, {L"CONTENTS", Bytes(40, 7)}}, false},
+    };
+    ScratchFolder scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = scratch.File(L"floating.doc");
+        ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), path, FloatingObjectFile(77)));
+        ASSERT_TRUE(AddObjectStorage(path, 77, c.streams));
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        ASSERT_EQ(0, ImportWordDocument(doc.get(), path.c_str(), nullptr));
+        ASSERT_NE(nullptr, doc->objectLayer);
+        ASSERT_EQ(1, doc->objectLayer->count);
+        const OleFrameObject* frame = AsOleFrame(doc->objectLayer->objects[0]);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(c.site, frame->item != nullptr);
+        RECT bounds;
+        frame->GetBounds(&bounds);
+        EXPECT_EQ(2400, bounds.right - bounds.left);
+        EXPECT_EQ(1200, bounds.bottom - bounds.top);
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
 }

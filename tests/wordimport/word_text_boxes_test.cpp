@@ -75,7 +75,7 @@ std::vector<std::wstring> FrameTexts(DrawingPage* page) {
 // Each text box of the main text and of a header shows its own story:
 // poi_test-fields keeps "Field in text box: " with a field, and a header
 // text box with a time field; tika_testWORD_various one box of the main
-// text. The stored field results stand in the frames.
+// text. Field results the document keeps stand in the frames.
 TEST(WordTextBoxes, EachBoxShowsItsStory) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
@@ -83,7 +83,9 @@ TEST(WordTextBoxes, EachBoxShowsItsStory) {
         const wchar_t* file;
         std::vector<std::wstring> body, header;
     } cases[] = {
-        {L"doc/poi_test-fields.doc", {L"Field in text box: 2"}, {L"Textbox in header with field: 3:18 PM"}},
+        // The header box's TIME field is a live field record (the fields test
+        // reads it), not its stored text.
+        {L"doc/poi_test-fields.doc", {L"Field in text box: 2"}, {L"Textbox in header with field: "}},
         {L"doc/tika_testWORD_various.doc", {L"Here is a text box"}, {}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,280 @@
+// Documents written as Word files and read back through the Word reader:
+// the text, the paragraph and character formats, styles, lists, sections
+// and tables come back as they went out; the file is a compound file that
+// the system's structured storage opens with the streams a Word file has.
+#include <windows.h>
+#include <objbase.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/list_style.h"
+#include "docmodel/page_formats.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docmodel/styles.h"
+#include "docstruct/field_record.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "docstruct/table.h"
+#include "graphics/colours.h"
+#include "docmodel/format_tables.h"
+#include "shell/document_life.h"
+#include "tests/support/docmodel_fixtures.h"
+#include "tests/support/document_loading.h"
+#include "tests/support/scratch_files.h"
+#include "tests/wordimport/word_test_support.h"
+#include "wordimport/word_export.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& s) {
+    std::string out;
+    for (wchar_t c : s) out += c >= 32 && c < 127 ? char(c) : '?';
+    return out;
+}
+
+// One character's format as the reader sees it: face, size, weight,
+// italic and colour.
+std::string FormatKey(const Document* doc, const CharFormat& f) {
+    const wchar_t* face = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].name : L"?";
+    char b[160];
+    const int family = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].flags & 7 : -1;
+    std::snprintf(b, sizeof b, "%s(%d)/%d/%x/%06lx", Narrow(face).c_str(), family, f.westernSize, f.attrFlags & 0x0F8F,
+                  static_cast<unsigned long>(GetColourRGB(uint16_t(f.textColour))));
+    return b;
+}
+
+void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::vector<std::string>* out);
+
+// A paragraph as a line: style, alignment, indents, spacing, then its text
+// cut into runs of one format each.
+using Sizes = std::vector<std::pair<int32_t, int32_t>>;
+Sizes* sizes = nullptr;  // where the pictures' sizes go while describing
+std::vector<Story*> notesSeen;  // the stories of the notes referred to, in order
+
+std::string DescribeParagraph(Document* doc, Paragraph* p) {
+    const ParaFormat* pf = GetParagraphFormat(doc, p);
+    std::string line;
+    if (pf) {
+        const wchar_t* style = pf->paraStyle >= 0 && pf->paraStyle < doc->paraStyles.count
+                                   ? doc->paraStyles.items[pf->paraStyle].name
+                                   : L"";
+        char b[200];
+        // A list by its list style's name: paragraphs of one list share it.
+        const ListStyle* list = pf->listStyle > 0 && pf->listStyle < doc->listStyles.count ? doc->listStyles.items[pf->listStyle] : nullptr;
+        std::snprintf(b, sizeof b, "[%s a%d l%d r%d f%d b%d a%d s%d L%s/%d] ", Narrow(style).c_str(), pf->flags & 3,
+                      pf->leftIndent, pf->rightIndent, pf->firstLineIndent, pf->spaceBefore, pf->spaceAfter,
+                      pf->lineSpacing, list ? Narrow(list->name).c_str() : "-", list ? pf->listLevel : 0);
+        line += b;
+    }
+    const int start = pf && pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;
+    CharFormat f = doc->charFormats.items[start];
+    std::string last;
+    for (int i = 0; i < p->length && p->text[i];) {
+        const uint16_t u = p->text[i];
+        if (u == kEscFormat) {
+            ApplyFormatInstruction(doc, p, p->text + i, &f);
+            i += kFormatEscUnits;
+            continue;
+        }
+        if (u == kEscObject || u == kEscField || u == kEscMarker) {
+            const int n = EscapeUnitsAt(p->text, i);
+            if (InlineObject* note = u == kEscField ? NoteOfMark(doc, p->text + i) : nullptr)
+                if ((p->text[i + 3] & 0xFF) && note->type == kObjectFrame) notesSeen.push_back(static_cast<FrameObject*>(note)->story);
+            // A field counts by the text it shows.
+            const wchar_t* shown =
+                u == kEscField && SoundFieldRecordAt(p->text, i, p->length) > 0 ? StoredFieldText(p->text + i) : nullptr;
+            for (int k = 0; shown && shown[k]; ++k) {
+                const std::string key = FormatKey(doc, f);
+                if (key != last) line += "{" + key + "}";
+                last = key;
+                line += shown[k] >= 32 && shown[k] < 127 ? char(shown[k]) : '?';
+            }
+            if (u == kEscObject) {
+                InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
+                line += "<obj" + std::to_string(object ? object->type : -1) + ">";
+                if (object && object->type == kObjectDrawing && sizes) sizes->push_back({object->width, object->height});
+            }
+            i += n > 0 ? n : 1;
+            continue;
+        }
+        const std::string key = FormatKey(doc, f);
+        if (key != last) line += "{" + key + "}";
+        last = key;
+        line += u >= 32 && u < 127 ? char(u) : '?';
+        ++i;
+    }
+    return line;
+}
+
+void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::vector<std::string>* out) {
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) {
+        InlineObject* object = (p->flags & kParaObject) && p->length >= kObjectEscUnits && p->text[0] == kEscObject
+                                   ? ObjectFromHandle(doc, HandleAt(p->text + 2))
+                                   : nullptr;
+        if (object && object->type == kObjectTable) {
+            Table* t = static_cast<TableObject*>(object)->table;
+            for (int r = 0; t && r < t->rowCount; ++r)
+                for (int c = 0; c < t->rows[r].cellCount; ++c) {
+                    const TableCell& cell = t->rows[r].cells[c];
+                    const std::string where = prefix + "cell " + std::to_string(r) + "." + std::to_string(c) + " ";
+                    if ((cell.flags & kCellKindMask) == kCellHoldsStory) DescribeStory(doc, cell.story, where, out);
+                    else out->push_back(where + "(empty)");
+                }
+            continue;
+        }
+        out->push_back(prefix + "s" + std::to_string(p->section) + " " + DescribeParagraph(doc, p));
+    }
+}
+
+std::vector<std::string> Describe(Document* doc) {
+    SelectDocumentColours(&doc->colours);
+    std::vector<std::string> lines;
+    notesSeen.clear();
+    DescribeStory(doc, &doc->body, "", &lines);
+    const std::vector<Story*> notes = notesSeen;
+    for (size_t i = 0; i < notes.size(); ++i) DescribeStory(doc, notes[i], "note " + std::to_string(i) + " ", &lines);
+    for (int i = 0; i < doc->sections.count; ++i) {
+        const Section& s = doc->sections.items[i];
+        char b[120];
+        std::snprintf(b, sizeof b, "section %d: %dx%d margins %d %d %d %d", i, s.pageWidth, s.pageHeight, s.marginLeft,
+                      s.marginTop, s.marginRight, s.marginBottom);
+        lines.push_back(b);
+    }
+    return lines;
+}
+
+// Pictures keep their size within what the stored scale (thousandths) and
+// the unit conversions lose.
+void ExpectSameSizes(const Sizes& before, const Sizes& after, const std::string& what) {
+    ASSERT_EQ(before.size(), after.size()) << what;
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_NEAR(before[i].first, after[i].first, 2 + before[i].first / 1000) << what << " picture " << i;
+        EXPECT_NEAR(before[i].second, after[i].second, 2 + before[i].second / 1000) << what << " picture " << i;
+    }
+}
+
+// The lines of both documents, the first difference reported.
+void ExpectSameLines(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                     const std::string& what) {
+    const size_t n = before.size() < after.size() ? before.size() : after.size();
+    for (size_t i = 0; i < n; ++i)
+        if (before[i] != after[i]) {
+            ADD_FAILURE() << what << ": line " << i << " differs\n before: " << before[i] << "\n after:  " << after[i];
+            return;
+        }
+    EXPECT_EQ(before.size(), after.size()) << what;
+}
+
+bool HasStream(IStorage* storage, const wchar_t* name) {
+    IStream* stream = nullptr;
+    if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) return false;
+    stream->Release();
+    return true;
+}
+
+}  // namespace
+
+// A document of the project's own: runs of weight, colour, italic and size
+// changes and their returns to the paragraph's format, paragraph formats,
+// and a second section on a wider page.
+TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    ParaFormat centred = d->paraFormats.items[0];
+    centred.flags = uint16_t((centred.flags & ~3) | 2);
+    centred.leftIndent = 600;
+    centred.spaceBefore = 120;
+    const int centredIndex = FindOrAddParaFormat(d, &centred, 0);
+    ASSERT_GE(centredIndex, 0);
+    AppendTestParagraph(d, &d->body,
+                        Concat({Units(L"Plain "), FormatEscape(8, 7), Units(L"bold"), FormatEscape(8, 0x8000),
+                                Units(L" back "), FormatEscape(3, 5), Units(L"red"), FormatEscape(3, 0x8000),
+                                FormatEscape(12, 1), Units(L" italic"), FormatEscape(2, 250), Units(L" big")}));
+    Paragraph* second = AppendTestParagraph(d, &d->body, Units(L"Centred and indented"), centredIndex);
+    Section wide = d->sections.items[0];
+    wide.pageWidth = int16_t(wide.pageWidth + 1200);
+    wide.frameSets = nullptr;
+    wide.frameSetCount = 0;
+    wide.objectLayer = nullptr;
+    const int wideIndex = AddSection(d, &wide);
+    ASSERT_GT(wideIndex, 0);
+    Paragraph* third = AppendTestParagraph(d, &d->body, Units(L"On a wider page"));
+    third->section = uint16_t(wideIndex);
+    ASSERT_NE(second, nullptr);
+    const std::vector<std::string> before = Describe(d);
+    // Word 97 and Word 6/95 forms.
+    for (int type : {2, 13}) {
+        const std::wstring path = folder.File(type == 2 ? L"own97.doc" : L"own6.doc");
+        ASSERT_EQ(ExportWordDocument(d, path.c_str(), type), 1);
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1) << type;
+        ExpectSameLines(before, Describe(back.get()), "own document, type " + std::to_string(type));
+    }
+}
+
+TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    // Documents whose content the writer covers (floating shapes, text
+    // boxes, form fields and field codes are not written).
+    const wchar_t* files[] = {
+        L"doc/msoffcrypto_rc4cryptoapi_password_plain.doc",
+        L"doc/poi_Lists.doc",
+        L"doc/lo_tdf112074_RTLtableJustification.doc",
+        L"doc/poi_Bug33519.doc",
+        L"doc/poi_DiffFirstPageHeadFoot.doc",
+        L"doc/lo_cjklist30.doc",
+        L"doc/poi_header_image.doc",
+        L"doc/poi_innertable.doc",
+        L"doc/poi_simple-table.doc",
+        L"doc/poi_table-merges.doc",
+        L"doc/poi_testPictures.doc",
+        L"doc/poi_footnote.doc",
+    };
+    for (const wchar_t* name : files) {
+        int32_t result = -1;
+        OwnedDocument source = LoadAsWord(WordCorpusFile(name), &result);
+        ASSERT_EQ(result, 1) << Narrow(name);
+        Sizes sizesBefore, sizesAfter;
+        sizes = &sizesBefore;
+        const std::vector<std::string> before = Describe(source.get());
+        const std::wstring path = folder.File(L"out.doc");
+        ASSERT_EQ(ExportWordDocument(source.get(), path.c_str(), 2), 1) << Narrow(name);
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1) << Narrow(name);
+        sizes = &sizesAfter;
+        ExpectSameLines(before, Describe(back.get()), Narrow(name));
+        sizes = nullptr;
+        ExpectSameSizes(sizesBefore, sizesAfter, Narrow(name));
+    }
+}
+
+TEST(WordExportRoundTrip, FileOpensAsCompoundFileWithWordStreams) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
+    ScratchFolder folder;
+    int32_t result = -1;
+    OwnedDocument source = LoadAsWord(WordCorpusFile(L"doc/poi_Lists.doc"), &result);
+    ASSERT_EQ(result, 1);
+    const std::wstring path = folder.File(L"streams.doc");
+    ASSERT_EQ(ExportWordDocument(source.get(), path.c_str(), 2), 1);
+    ASSERT_EQ(CoInitialize(nullptr) >= 0, true);
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage), S_OK);
+    for (const wchar_t* name : {L"WordDocument", L"1Table", L"Data", L"\005SummaryInformation", L"\001CompObj"})
+        EXPECT_TRUE(HasStream(storage, name)) << Narrow(name);
+    storage->Release();
+    CoUninitialize();
+}

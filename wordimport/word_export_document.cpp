@@ -1,0 +1,740 @@
+// The whole-document Word writer: the text of the body story with its
+// character and paragraph runs, sections, styles, lists, fonts, inline
+// pictures and tables, put into a new compound file as the WordDocument,
+// table and Data streams with the FIB that finds them, followed by the
+// drawing stream, SummaryInformation and CompObj.
+#include "wordimport/word_export_document.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/code_pages.h"
+#include "base/int_math.h"
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/page_formats.h"
+#include "docmodel/story.h"
+#include "docmodel/tab_list.h"
+#include "docstruct/field_record.h"
+#include "graphics/colours.h"
+#include "docstruct/header_footer_sets.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
+#include "docstruct/table.h"
+#include "wordformat/word_descriptors.h"
+#include "wordformat/word_disk_pages.h"
+#include "wordformat/word_document_properties.h"
+#include "wordformat/word_fib_reader.h"
+#include "wordformat/word_generate_sprms.h"
+#include "wordformat/word_list_tables.h"
+#include "wordformat/word_plex.h"
+#include "wordformat/word_sprm.h"
+#include "wordformat/word_stream_bytes.h"
+#include "wordformat/word_string_tables.h"
+#include "wordformat/word_stylesheet.h"
+#include "wordformat/word_writer.h"
+#include "wordformat/word_writer_drawings.h"
+#include "wordimport/word_importer.h"
+
+namespace {
+
+// Text starts after the FIB, on a page of its own.
+constexpr uint32_t kTextStart = 1024;
+constexpr uint16_t kCharacterStyleDefault = 10;
+
+struct CharRun {
+    uint32_t end;  // character position after the run
+    Chp chp;
+    uint16_t paragraphIstd;
+};
+
+struct ParagraphRun {
+    uint32_t end;  // character position after the paragraph's mark
+    Pap pap;
+};
+
+struct SectionRun {
+    uint32_t end;
+    Sep sep;
+    int modelSection;  // the document section, -1 none
+    bool firstOfModel;  // the first Word section written for it
+};
+
+struct NoteRun {
+    uint32_t reference;  // character position of the reference
+    bool automatic;      // numbered, not a mark of its own
+    Story* story;
+};
+
+struct DocumentOutput {
+    WordImporter* im = nullptr;
+    WordWriter w;
+    CompoundFile* file = nullptr;
+    CompoundStream* wordDocument = nullptr;
+    CompoundStream* table = nullptr;
+    CompoundStream* data = nullptr;
+    std::vector<uint16_t> text;
+    std::vector<CharRun> chars;
+    std::vector<ParagraphRun> paragraphs;
+    std::vector<SectionRun> sections;
+    std::vector<NoteRun> notes;
+    uint32_t mainLength = 0;
+    bool inBody = false;
+    bool failed = false;
+
+    ~DocumentOutput() {
+        if (data) CompoundStream::Release(data);
+        if (table) CompoundStream::Release(table);
+        if (wordDocument) CompoundStream::Release(wordDocument);
+        if (file) CompoundFile::Release(file);
+    }
+    uint32_t Cp() const { return uint32_t(text.size()); }
+    bool Wide() const { return w.version >= 8; }
+    uint32_t FcOf(uint32_t cp) const { return kTextStart + cp * (Wide() ? 2 : 1); }
+};
+
+// One character of text in the run's properties; a run whose properties
+// differ from the last one's starts a new run.
+void AddCharacter(DocumentOutput* out, uint16_t c, const Chp& chp, uint16_t paragraphIstd, bool newRun) {
+    out->text.push_back(c);
+    if (!newRun && !out->chars.empty() && out->chars.back().end + 1 == out->Cp() &&
+        out->chars.back().paragraphIstd == paragraphIstd) {
+        out->chars.back().end = out->Cp();
+        return;
+    }
+    out->chars.push_back(CharRun{out->Cp(), chp, paragraphIstd});
+}
+
+void EndParagraph(DocumentOutput* out, uint16_t mark, const Chp& chp, const Pap& pap) {
+    AddCharacter(out, mark, chp, pap.istd, true);
+    out->paragraphs.push_back(ParagraphRun{out->Cp(), pap});
+}
+
+// A paragraph of no text in the document's first formats: the one
+// paragraph of an empty document, the closing one of a sub-document.
+void EndPlainParagraph(DocumentOutput* out) {
+    Pap pap;
+    ResetParagraphProperties(&pap);
+    Chp chp;
+    CharFormatIndexToChp(&out->w, 0, &chp);
+    EndParagraph(out, 13, chp, pap);
+}
+
+// The stored form of a plex; false when it has no entries.
+bool PackPlc(WordPlc* plc, std::vector<uint8_t>* bytes) {
+    uint32_t n = 0;
+    if (!plc->Pack(nullptr, 0, &n)) return false;
+    bytes->resize(n);
+    return plc->Pack(bytes->data(), n, &n) != 0;
+}
+
+// A picture object of the text as its picture record in the Data stream,
+// shown by a special character 1 that points at it.
+bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, uint16_t istd) {
+    if (!object) return false;
+    uint32_t offset = 0, length = 0;
+    int written = 0;
+    if (object->type == kObjectDrawing) {
+        DrawObject* drawn = static_cast<DrawingInlineObject*>(object)->drawObject;
+        if (!drawn) return false;
+        written = WriteWordPicture(&out->w, drawn, &offset, &length, 0);
+    }
+    if (!written) return false;
+    chp.byte1 |= 2;  // fSpec
+    chp.fcPic = int32_t(offset);
+    AddCharacter(out, 1, chp, istd, true);
+    out->chars.back().end = out->Cp();
+    return true;
+}
+
+// The paragraph's characters: text, format instructions and objects. The
+// text begins in the format of the paragraph mark.
+void WriteParagraphText(DocumentOutput* out, Paragraph* para, const Pap& pap, Chp* chp) {
+    Document* doc = out->w.document;
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    const int mark = pf && pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;
+    out->w.currentCharFormat = 0;
+    CharFormatIndexToChp(&out->w, mark, chp);
+    chp->istd = kCharacterStyleDefault;
+    bool newRun = true;
+    if (out->inBody && (para->flags & 0x4)) {
+        // A page break before the paragraph.
+        AddCharacter(out, 12, *chp, pap.istd, true);
+        newRun = false;
+    }
+    const uint16_t* t = para->text;
+    for (int i = 0; i < para->length && t[i];) {
+        const uint16_t u = t[i];
+        int advance = 1;
+        switch (u) {
+        case kEscFormat:
+            if (i + kFormatEscUnits > para->length) return;
+            ApplyFormatInstructionToChp(&out->w, chp, kCharacterStyleDefault, mark, t + i);
+            newRun = true;
+            advance = kFormatEscUnits;
+            break;
+        case kEscObject:
+            if (i + kObjectEscUnits > para->length) return;
+            WriteObjectCharacter(out, ObjectFromHandle(doc, HandleAt(t + i + 2)), *chp, pap.istd);
+            newRun = true;
+            advance = kObjectEscUnits;
+            break;
+        case kEscField: {
+            advance = EscapeUnitsAt(t, i);
+            if (advance <= 0) return;
+            if (InlineObject* note = NoteOfMark(doc, t + i)) {
+                // A note's reference in the text, or its mark at the start
+                // of its own text: character 2 when numbered, else the mark.
+                const bool reference = (t[i + 3] & 0xFF) != 0;
+                const bool custom = (t[i + 3] >> 8) != 0;
+                Story* story = note->type == kObjectFrame ? static_cast<FrameObject*>(note)->story : nullptr;
+                if (reference && (!out->inBody || !story)) break;  // notes live in the main text only
+                if (reference) out->notes.push_back(NoteRun{out->Cp(), !custom, story});
+                if (!custom) {
+                    Chp special = *chp;
+                    special.byte1 |= 2;
+                    AddCharacter(out, 2, special, pap.istd, true);
+                    newRun = true;
+                } else {
+                    for (int k = 0; k < kNoteMarkTextUnits && t[i + kNoteMarkTextUnit + k]; ++k) {
+                        AddCharacter(out, t[i + kNoteMarkTextUnit + k], *chp, pap.istd, newRun);
+                        newRun = false;
+                    }
+                }
+                break;
+            }
+            // A field goes out as the text it shows.
+            const wchar_t* shown = SoundFieldRecordAt(t, i, para->length) > 0 ? StoredFieldText(t + i) : nullptr;
+            for (int k = 0; shown && shown[k]; ++k) {
+                const uint16_t c = shown[k] == 13 || shown[k] == 7 || shown[k] == 12 ? 32 : shown[k];
+                AddCharacter(out, c == 10 ? 11 : c, *chp, pap.istd, newRun);
+                newRun = false;
+            }
+            break;
+        }
+        case kEscMarker:
+            AddCharacter(out, 31, *chp, pap.istd, newRun);
+            newRun = false;
+            break;
+        case 10:
+        case 11:
+            AddCharacter(out, 11, *chp, pap.istd, newRun);
+            newRun = false;
+            break;
+        case 13:
+        case 7:
+        case 12:
+            break;  // marks belong to the writer, not the text
+        default:
+            AddCharacter(out, u, *chp, pap.istd, newRun);
+            newRun = false;
+            break;
+        }
+        i += advance;
+    }
+    // The paragraph mark takes the mark's own format.
+    out->w.currentCharFormat = 0;
+    CharFormatIndexToChp(&out->w, mark, chp);
+    chp->istd = kCharacterStyleDefault;
+}
+
+bool ParagraphPap(DocumentOutput* out, Paragraph* para, Pap* pap) {
+    ResetParagraphProperties(pap);
+    if (!ParaFormatToPap(&out->w, para->paraFormat, pap, 1)) return false;
+    return true;
+}
+
+void WriteStory(DocumentOutput* out, Story* story, int depth);
+void SetHeaderDistances(Document* doc, int section, Sep* sep);
+
+// A table: each cell's paragraphs marked as in the table, the cell ending
+// in mark 7, and every row closed by a row mark carrying its cells. A
+// table inside a cell ends its cells and rows with paragraph marks of the
+// inner table at its depth.
+void WriteTable(DocumentOutput* out, Table* table, const Pap& holder, int depth) {
+    const bool inner = depth > 1;
+    auto mark = [&](Pap* pap, bool rowEnd) {
+        pap->fInTable = 1;
+        pap->itap = depth;
+        if (inner) {
+            pap->fInnerTableCell = 1;
+            pap->fInnerTtp = rowEnd ? 1 : 0;
+        } else {
+            pap->fTtp = rowEnd ? 1 : 0;
+        }
+    };
+    for (int r = 0; r < table->rowCount; ++r) {
+        TableRow& row = table->rows[r];
+        Tap tap;
+        ResetTableProperties(&tap);
+        int x = 0;
+        const int cells = row.cellCount < kMaxTableCells ? row.cellCount : kMaxTableCells;
+        tap.itcMac = int16_t(cells);
+        for (int c = 0; c < cells; ++c) {
+            x += row.cells[c].width > 0 ? row.cells[c].width : 1200;
+            tap.rgdxaCenter[c + 1] = int16_t(MulDivRound(x, 1440, 1200));
+        }
+        if (row.flags & kRowHeading) tap.fTableHeader = 1;
+        for (int c = 0; c < cells; ++c) {
+            TableCell& cell = row.cells[c];
+            Chp chp;
+            CharFormatIndexToChp(&out->w, 0, &chp);
+            Pap last = holder;
+            if ((cell.flags & kCellKindMask) == kCellHoldsStory && cell.story) {
+                for (Paragraph* p = cell.story->first; p && p->next; p = p->next) {
+                    Pap pap;
+                    if (!ParagraphPap(out, p, &pap)) pap = holder;
+                    pap.fInTable = 1;
+                    pap.itap = depth;
+                    if ((p->flags & kParaObject) && p->length >= kObjectEscUnits && p->text[0] == kEscObject) {
+                        InlineObject* object = ObjectFromHandle(out->w.document, HandleAt(p->text + 2));
+                        if (object && object->type == kObjectTable && static_cast<TableObject*>(object)->table) {
+                            WriteTable(out, static_cast<TableObject*>(object)->table, pap, depth + 1);
+                            last = pap;
+                            continue;
+                        }
+                    }
+                    WriteParagraphText(out, p, pap, &chp);
+                    last = pap;
+                    if (p->next->next) EndParagraph(out, 13, chp, pap);
+                }
+            } else if ((cell.flags & kCellKindMask) == kCellHoldsTable && cell.nested) {
+                WriteTable(out, cell.nested, holder, depth + 1);
+            }
+            mark(&last, false);
+            EndParagraph(out, inner ? 13 : 7, chp, last);
+        }
+        Pap end = holder;
+        mark(&end, true);
+        CopyTableProperties(&end.tap, &tap);
+        Chp chp;
+        CharFormatIndexToChp(&out->w, 0, &chp);
+        EndParagraph(out, inner ? 13 : 7, chp, end);
+    }
+}
+
+void WriteStory(DocumentOutput* out, Story* story, int depth) {
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) {
+        Pap pap;
+        if (!ParagraphPap(out, p, &pap)) {
+            out->failed = true;
+            return;
+        }
+        if (p->flags & kParaObject) {
+            const uint16_t* t = p->text;
+            InlineObject* object = p->length >= kObjectEscUnits && t[0] == kEscObject
+                                       ? ObjectFromHandle(out->w.document, HandleAt(t + 2))
+                                       : nullptr;
+            if (object && object->type == kObjectTable && static_cast<TableObject*>(object)->table) {
+                WriteTable(out, static_cast<TableObject*>(object)->table, pap, depth + 1);
+                continue;
+            }
+        }
+        // A column break ends the paragraph before.
+        if (out->inBody && depth == 0 && (p->flags & 0x40) && !out->text.empty() && out->text.back() == 13)
+            out->text.back() = 14;
+        Chp chp;
+        WriteParagraphText(out, p, pap, &chp);
+        EndParagraph(out, 13, chp, pap);
+    }
+}
+
+// The body: its paragraphs, a section break (mark 12) ending every section
+// but the last, where the section or the page format changes.
+void WriteBody(DocumentOutput* out) {
+    Document* doc = out->w.document;
+    Paragraph* p = doc->body.first;
+    int lastSection = -1;
+    while (p && p->next) {
+        const uint16_t section = p->section, format = p->pageFormat;
+        Paragraph* stop = p;
+        while (stop->next && stop->section == section && stop->pageFormat == format) stop = stop->next;
+        // stop is the first paragraph of the next section, or the sentinel.
+        Story part = doc->body;
+        Paragraph* savedNext = nullptr;
+        Paragraph* lastOfSection = stop->prev;
+        savedNext = lastOfSection->next;
+        Paragraph sentinel{};
+        lastOfSection->next = &sentinel;
+        part.first = p;
+        WriteStory(out, &part, 0);
+        lastOfSection->next = savedNext;
+        const bool more = stop->next != nullptr;
+        if (more && !out->text.empty() && out->text.back() == 13) out->text.back() = 12;
+        Sep sep;
+        const Section* s = section < doc->sections.count ? &doc->sections.items[section] : nullptr;
+        const PageFormat* pf = format < doc->pageFormats.count ? &doc->pageFormats.items[format] : nullptr;
+        if (s) ConvertSectionToSep(out->im, s, pf, &sep, section != lastSection ? 1 : 0);
+        else ResetSectionProperties(&sep, 0x0409);
+        SetHeaderDistances(doc, s ? section : -1, &sep);
+        out->sections.push_back(SectionRun{out->Cp(), sep, s ? int(section) : -1, section != lastSection});
+        lastSection = section;
+        p = stop;
+    }
+    if (out->text.empty()) {
+        // An empty document still has its one paragraph.
+        EndPlainParagraph(out);
+        Sep sep;
+        ResetSectionProperties(&sep, 0x0409);
+        out->sections.push_back(SectionRun{out->Cp(), sep, -1, false});
+    }
+}
+
+// The footnote document after the main text: each note's text, then a
+// closing paragraph; the references' and the texts' tables.
+bool WriteNotes(DocumentOutput* out, std::vector<uint8_t>* refs, std::vector<uint8_t>* texts, uint32_t* ccpFtn) {
+    *ccpFtn = 0;
+    refs->clear();
+    texts->clear();
+    if (out->notes.empty()) return true;
+    const uint32_t start = out->Cp();
+    WordPlc references, ranges;
+    references.Read(0, 0, 2, nullptr, 1);
+    ranges.Read(0, 0, 0, nullptr, 1);
+    const std::vector<NoteRun> notes = out->notes;
+    for (const NoteRun& note : notes) {
+        const uint8_t frd[2] = {uint8_t(note.automatic ? 1 : 0), 0};
+        references.AddEntry(frd, note.reference, nullptr);
+        ranges.AddEntry(nullptr, out->Cp() - start, nullptr);
+        WriteStory(out, note.story, 0);
+    }
+    references.SetLastPosition(out->mainLength);
+    ranges.SetLastPosition(out->Cp() - start);
+    EndPlainParagraph(out);
+    *ccpFtn = out->Cp() - start;
+    return PackPlc(&references, refs) && PackPlc(&ranges, texts);
+}
+
+Story* HeaderFooterStory(Document* doc, int section, int set, bool header) {
+    if (section < 0 || section >= doc->sections.count) return nullptr;
+    const Section& s = doc->sections.items[section];
+    if (set >= s.frameSetCount || !s.frameSets) return nullptr;
+    InlineObject* frame = header ? s.frameSets[set].header : s.frameSets[set].footer;
+    if (!frame || frame->type != kObjectFrame) return nullptr;
+    Story* story = static_cast<FrameObject*>(frame)->story;
+    // A story of one empty paragraph is no header.
+    if (!story || !story->first || !story->first->next) return nullptr;
+    if (!story->first->next->next && story->first->length == 0) return nullptr;
+    return story;
+}
+
+// The header's and footer's distances from the page edges, which their
+// frames keep.
+void SetHeaderDistances(Document* doc, int section, Sep* sep) {
+    if (section < 0 || section >= doc->sections.count) return;
+    const Section& s = doc->sections.items[section];
+    if (!s.frameSets || s.frameSetCount < 1) return;
+    if (s.frameSets[0].header && s.frameSets[0].header->type == kObjectFrame)
+        sep->dyaHdrTop = uint32_t(MulDivRound(static_cast<FrameObject*>(s.frameSets[0].header)->innerDistances[1], 1440, 1200));
+    if (s.frameSets[0].footer && s.frameSets[0].footer->type == kObjectFrame)
+        sep->dyaHdrBottom = uint32_t(MulDivRound(static_cast<FrameObject*>(s.frameSets[0].footer)->innerDistances[3], 1440, 1200));
+}
+
+// The header document after the main text: six note separators (none),
+// then per section its even and odd headers, even and odd footers and the
+// first-page pair, and a closing paragraph. Later sections of one document
+// section leave theirs empty and so take the earlier ones. Empty when no
+// section has a header or footer.
+bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, uint32_t* ccpHdd) {
+    Document* doc = out->w.document;
+    const uint32_t start = out->Cp();
+    std::vector<uint32_t> positions(6, 0);
+    bool any = false;
+    for (const SectionRun& section : out->sections) {
+        // Even header, odd header, even footer, odd footer, first header, first footer.
+        const int sets[6] = {1, 0, 1, 0, -1, -1};
+        const bool headers[6] = {true, true, false, false, true, false};
+        for (int k = 0; k < 6; ++k) {
+            positions.push_back(out->Cp() - start);
+            Story* story = section.firstOfModel && sets[k] >= 0
+                               ? HeaderFooterStory(doc, section.modelSection, sets[k], headers[k])
+                               : nullptr;
+            if (!story) continue;
+            any = true;
+            WriteStory(out, story, 0);
+        }
+    }
+    if (!any) {
+        // Nothing was written: no header document.
+        plcfHdd->clear();
+        *ccpHdd = 0;
+        return true;
+    }
+    positions.push_back(out->Cp() - start);
+    EndPlainParagraph(out);
+    positions.push_back(out->Cp() - start);
+    WordPlc plc;
+    plc.Read(0, 0, 0, nullptr, 1);
+    for (size_t i = 0; i + 1 < positions.size(); ++i) plc.AddEntry(nullptr, positions[i], nullptr);
+    plc.SetLastPosition(positions.back());
+    *ccpHdd = out->Cp() - start;
+    return PackPlc(&plc, plcfHdd);
+}
+
+// Appends bytes at the end of a stream; their offset, or ~0 on failure.
+uint32_t Append(CompoundStream* s, const std::vector<uint8_t>& bytes, uint32_t pair[2]) {
+    const uint32_t at = s->GetSize();
+    pair[0] = at;
+    pair[1] = uint32_t(bytes.size());
+    if (bytes.empty()) return at;
+    if (!WriteStreamRange(s, at, bytes.data(), uint32_t(bytes.size()))) return 0xFFFFFFFF;
+    return at;
+}
+
+bool WriteText(DocumentOutput* out) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(out->text.size() * 2);
+    for (uint16_t c : out->text) {
+        if (out->Wide()) {
+            bytes.push_back(uint8_t(c));
+            bytes.push_back(uint8_t(c >> 8));
+            continue;
+        }
+        // Word 6/95 text is one byte a character in the Western code page.
+        char b = '?';
+        const wchar_t u = wchar_t(c);
+        if (c < 128) b = char(c);
+        else if (WideToMultiByte(1252, &u, 1, &b, 1) != 1) b = '?';
+        bytes.push_back(uint8_t(b));
+    }
+    return WriteStreamRange(out->wordDocument, kTextStart, bytes.data(), uint32_t(bytes.size())) != 0;
+}
+
+uint32_t NextPage(CompoundStream* s) {
+    const uint32_t size = s->GetSize();
+    return (size + kDiskPageSize - 1) / kDiskPageSize;
+}
+
+// The bin table's stored form: the first offset of each page and the
+// end of the last, each page's number.
+std::vector<uint8_t> PackBinTable(const std::vector<std::pair<uint32_t, uint32_t>>& pages, uint32_t end, int version) {
+    WordPlc plc;
+    const int32_t size = version >= 8 ? 4 : 2;
+    plc.Read(0, 0, size, nullptr, 1);
+    for (const auto& page : pages) {
+        uint8_t element[4];
+        StoreU32(element, page.second);
+        plc.AddEntry(element, page.first, nullptr);
+    }
+    plc.SetLastPosition(end);
+    std::vector<uint8_t> bytes;
+    if (!PackPlc(&plc, &bytes)) bytes.clear();
+    return bytes;
+}
+
+bool WriteCharacterPages(DocumentOutput* out, std::vector<uint8_t>* bin) {
+    std::vector<std::pair<uint32_t, uint32_t>> pages;
+    uint32_t number = NextPage(out->wordDocument);
+    auto page = std::make_unique<CharacterFkp>();
+    page->Load(out->wordDocument, number, number * kDiskPageSize, out->w.version, 1);
+    uint32_t start = 0, pageStart = out->FcOf(0);
+    for (const CharRun& run : out->chars) {
+        const uint32_t from = out->FcOf(start), to = out->FcOf(run.end);
+        if (page->GetRunCount() && !page->HasRoomFor(&run.chp, run.paragraphIstd, out->w.stylesheet.get())) {
+            if (!page->WritePage(out->wordDocument)) return false;
+            pages.push_back({pageStart, number});
+            ++number;
+            page = std::make_unique<CharacterFkp>();
+            page->Load(out->wordDocument, number, number * kDiskPageSize, out->w.version, 1);
+            pageStart = from;
+        }
+        if (!page->AddRun(from, to, &run.chp, run.paragraphIstd, out->w.stylesheet.get())) return false;
+        start = run.end;
+    }
+    if (!page->WritePage(out->wordDocument)) return false;
+    pages.push_back({pageStart, number});
+    *bin = PackBinTable(pages, out->FcOf(out->Cp()), out->w.version);
+    return !bin->empty();
+}
+
+bool WriteParagraphPages(DocumentOutput* out, std::vector<uint8_t>* bin) {
+    std::vector<std::pair<uint32_t, uint32_t>> pages;
+    uint32_t number = NextPage(out->wordDocument);
+    auto page = std::make_unique<ParagraphFkp>();
+    page->Load(out->wordDocument, number, 0, out->w.version, 1);
+    uint32_t start = 0, pageStart = out->FcOf(0);
+    for (const ParagraphRun& run : out->paragraphs) {
+        const uint32_t from = out->FcOf(start), to = out->FcOf(run.end);
+        if (page->GetRunCount() && !page->HasRoomFor(&run.pap, out->w.stylesheet.get())) {
+            if (!page->WritePage(out->wordDocument)) return false;
+            pages.push_back({pageStart, number});
+            ++number;
+            page = std::make_unique<ParagraphFkp>();
+            page->Load(out->wordDocument, number, 0, out->w.version, 1);
+            pageStart = from;
+        }
+        if (!page->AddParagraph(from, to, &run.pap, out->w.stylesheet.get(), out->data)) return false;
+        start = run.end;
+    }
+    if (!page->WritePage(out->wordDocument)) return false;
+    pages.push_back({pageStart, number});
+    *bin = PackBinTable(pages, out->FcOf(out->Cp()), out->w.version);
+    return !bin->empty();
+}
+
+// Each section's modifiers in the WordDocument stream, and the section
+// table that points at them.
+bool WriteSections(DocumentOutput* out, std::vector<uint8_t>* plcfSed) {
+    WordPlc plc;
+    plc.Read(0, 0, 12, nullptr, 1);
+    uint32_t start = 0;
+    for (const SectionRun& section : out->sections) {
+        WordGrpprl list;
+        list.Load(nullptr, 0, 0, out->w.version, 1);
+        if (!GenerateSectionSprms(&section.sep, 0x0409, &list, out->w.version)) return false;
+        uint32_t n = 0;
+        list.Pack(nullptr, 0, &n);
+        std::vector<uint8_t> bytes(2 + n);
+        StoreU16(bytes.data(), uint16_t(n));
+        if (n) list.Pack(bytes.data() + 2, n, &n);
+        uint32_t pair[2];
+        Sed sed;
+        sed.fn = 0;
+        sed.fcSepx = Append(out->wordDocument, bytes, pair);
+        if (sed.fcSepx == 0xFFFFFFFF) return false;
+        uint8_t element[12];
+        uint32_t length = 0;
+        if (!PackSed(&sed, element, sizeof element, &length)) return false;
+        plc.AddEntry(element, start, nullptr);
+        start = section.end;
+    }
+    plc.SetLastPosition(start);
+    return PackPlc(&plc, plcfSed);
+}
+
+// The piece table of the one piece that holds the whole text.
+std::vector<uint8_t> PackClx(DocumentOutput* out) {
+    WordPlc plc;
+    plc.Read(0, 0, 8, nullptr, 1);
+    Pcd pcd;
+    // Word 97 pieces here are 16-bit; Word 6/95 offsets are plain bytes.
+    pcd.fc = kTextStart;
+    uint8_t element[8];
+    uint32_t n = 0;
+    PackPieceDescriptor(&pcd, element, sizeof element, &n);
+    plc.AddEntry(element, 0, nullptr);
+    plc.SetLastPosition(out->Cp());
+    plc.Pack(nullptr, 0, &n);
+    std::vector<uint8_t> bytes(5 + n);
+    bytes[0] = 2;
+    StoreU32(bytes.data() + 1, n);
+    plc.Pack(bytes.data() + 5, n, &n);
+    return bytes;
+}
+
+std::vector<uint8_t> PackProperties(DocumentOutput* out, uint16_t nFib) {
+    Document* doc = out->w.document;
+    DocumentProperties dop;
+    ResetDocumentProperties(&dop);
+    if (doc->tabLists.count > 0 && doc->tabLists.items[0].defaultDistance > 0)
+        StoreU16(dop.bytes + 10, uint16_t(MulDivRound(doc->tabLists.items[0].defaultDistance, 1440, 1200)));
+    for (int i = 0; i < doc->sections.count; ++i)
+        if (doc->sections.items[i].flags & kSectionFacingPages) dop.bytes[0] |= 1;
+    std::vector<uint8_t> bytes(kDopSize);
+    uint32_t n = 0;
+    if (!PackDocumentProperties(&dop, bytes.data(), kDopSize, &n, nFib)) return {};
+    bytes.resize(n);
+    return bytes;
+}
+
+bool Put(DocumentOutput* out, FibReader* fib, int index, const std::vector<uint8_t>& bytes) {
+    uint32_t pair[2];
+    if (Append(out->w.tableStream, bytes, pair) == 0xFFFFFFFF) return false;
+    return fib->SetTablePair(index, pair) != 0;
+}
+
+struct SubDocumentTables {
+    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt;
+    uint32_t ccpFtn = 0, ccpHdd = 0;
+};
+
+bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<uint8_t>& chpBin,
+                       const std::vector<uint8_t>& papBin, const std::vector<uint8_t>& plcfSed,
+                       const SubDocumentTables& sub) {
+    WordWriter& w = out->w;
+    std::vector<uint8_t> styles, fonts;
+    if (!w.stylesheet->Pack(&styles) || !w.fontTable->Pack(&fonts)) return false;
+    if (!Put(out, fib, kFibStshf, styles) || !Put(out, fib, kFibPlcfBteChpx, chpBin) ||
+        !Put(out, fib, kFibPlcfBtePapx, papBin) || !Put(out, fib, kFibPlcfSed, plcfSed) ||
+        !Put(out, fib, kFibPlcfHdd, sub.plcfHdd) || !Put(out, fib, kFibPlcffndRef, sub.plcffndRef) ||
+        !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) ||
+        !Put(out, fib, kFibSttbfFfn, fonts) || !Put(out, fib, kFibClx, PackClx(out)) ||
+        !Put(out, fib, kFibDop, PackProperties(out, fib->nFib)))
+        return false;
+    if (w.version >= 8 && w.listTables && w.listTables->GetListDefinitionCount() > 0) {
+        std::vector<uint8_t> lists, overrides, names;
+        if (!w.listTables->Definitions().Pack(&lists) || !w.listTables->Overrides().Pack(&overrides) ||
+            !w.listTables->Names().Pack(&names))
+            return false;
+        if (!Put(out, fib, kFibPlcfLst, lists) || !Put(out, fib, kFibPlfLfo, overrides) ||
+            !Put(out, fib, kFibSttbListNames, names))
+            return false;
+    }
+    fib->SetCount(kFibCcpText, out->mainLength);
+    fib->SetCount(kFibCcpFtn, sub.ccpFtn);
+    fib->SetCount(kFibCcpHdd, sub.ccpHdd);
+    fib->SetCount(kFibCbMac, out->wordDocument->GetSize());
+    fib->fcMin = kTextStart;
+    fib->fcMac = out->FcOf(out->Cp());
+    return fib->Flush() != 0;
+}
+
+}  // namespace
+
+int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, int version) {
+    if (!im || !doc || !path) return 0;
+    // Colour indexes are the document's own.
+    SelectDocumentColours(&doc->colours);
+    DocumentOutput out;
+    out.im = im;
+    WordWriter& w = out.w;
+    if (!PrepareWordWriter(&w, doc, version) || !BuildStylesheet(&w)) return 0;
+    if (version >= 8) BuildListTables(&w);
+
+    out.file = new CompoundFile;
+    if (out.file->Create(path) != 0) return 0;
+    const wchar_t* tableName = version >= 8 ? L"1Table" : nullptr;
+    if (out.file->CreateStream(L"/", L"WordDocument", &out.wordDocument) != 0 || !out.wordDocument ||
+        (tableName && out.file->CreateStream(L"/", tableName, &out.table) != 0) ||
+        out.file->CreateStream(L"/", L"Data", &out.data) != 0 || !out.data)
+        return 0;
+    w.outputFile = w.drawingFile = out.file;
+    w.wordDocumentStream = out.wordDocument;
+    w.dataStream = out.data;
+    // Word 6/95 keeps its tables in the WordDocument stream.
+    w.tableStream = out.table ? out.table : out.wordDocument;
+
+    // The FIB's place first, so that nothing else lands at offset 0.
+    FibReader fib;
+    fib.Read(out.wordDocument, 1);
+    ResetFibBase(&fib, version);
+    fib.CompleteTables();
+    fib.SetVersion(version);
+    if (version >= 8) fib.flags |= kFibWhichTableStream | kFibExtChar;
+    fib.flags |= kFibComplex;
+    const std::vector<uint8_t> head(kTextStart, 0);
+    if (!WriteStreamRange(out.wordDocument, 0, head.data(), kTextStart)) return 0;
+
+    out.inBody = true;
+    WriteBody(&out);
+    out.inBody = false;
+    out.mainLength = out.Cp();
+    SubDocumentTables sub;
+    if (!WriteNotes(&out, &sub.plcffndRef, &sub.plcffndTxt, &sub.ccpFtn)) return 0;
+    // Word 6/95 headers are kept another way; they are not written.
+    if (version >= 8 && !WriteHeadersAndFooters(&out, &sub.plcfHdd, &sub.ccpHdd)) return 0;
+    if (out.failed || !WriteText(&out)) return 0;
+    std::vector<uint8_t> chpBin, papBin, plcfSed;
+    if (!WriteCharacterPages(&out, &chpBin) || !WriteParagraphPages(&out, &papBin) || !WriteSections(&out, &plcfSed))
+        return 0;
+    if (!WriteTablesAndFib(&out, &fib, chpBin, papBin, plcfSed, sub)) return 0;
+    if (!WriteSummaryInformation(&w) || !WriteCompObjStream(&w)) return 0;
+    return out.file->Flush() ? 1 : 0;
+}
