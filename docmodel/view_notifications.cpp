@@ -23,6 +23,7 @@ ViewNotifications MakeQuietNotifications() {
     n.applyStringListUndo = [](View*, UndoRecord*, int) { return 0; };
     n.freeStringListUndo = [](UndoRecord*) {};
     n.askSwitchToNormalView = [](View*) { return false; };
+    n.setViewMode = [](View*, int) { return 0; };
     n.buildDocumentKeyTable = [](Document*) { return 0; };
     n.fastUpdateEnabled = []() { return 0; };
     n.fastInsertUpdate = [](View*, Story*, Paragraph*, int) {};

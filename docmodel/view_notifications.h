@@ -41,6 +41,8 @@ struct ViewNotifications {
     // Asks whether to switch the view to normal view and switches on yes:
     // an undo step that can't be seen in the view's mode needs it.
     bool (*askSwitchToNormalView)(View* view);
+    // Switches the view's mode (0 normal, 1 page, 2, 3 outline).
+    int (*setViewMode)(View* view, int mode);
     // Undo steps whose records the views keep.
     int (*applyFrameChainUndo)(View* view, UndoRecord* record, int state);
     void (*freeFrameChainUndo)(UndoRecord* record);

@@ -110,6 +110,17 @@ bool SameCellLayout(const CellGeometry& laid, const CellGeometry& wanted) {
     return !laid.ranOn && laid.lastUsed <= laid.heights[last] && laid.lastUsed <= wanted.heights[last];
 }
 
+// Whether a story laid out at `laid`, whose text ran on past its last
+// area, holds the lines of the areas before the last one of `wanted`:
+// the same geometry with one area more.
+bool ContinuesCellLayout(const CellGeometry& laid, const CellGeometry& wanted) {
+    if (!laid.ranOn || laid.width != wanted.width || !std::equal(laid.insets, laid.insets + 4, wanted.insets) ||
+        laid.hintArea >= 0 || wanted.hintArea >= 0 || laid.content != wanted.content ||
+        laid.heights.empty() || laid.heights.size() + 1 != wanted.heights.size())
+        return false;
+    return std::equal(laid.heights.begin(), laid.heights.end(), wanted.heights.begin());
+}
+
 // The story's paragraphs, their texts and formats, folded into one value.
 uint64_t ContentSignature(const Story* story) {
     uint64_t h = 1469598103934665603ull;
@@ -183,6 +194,7 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
     const int k = int(g.heights.size()) - 1;
     CellLayoutMemo& memo = Memo();
     g.content = memo.run ? ContentSignature(story) : 0;
+    int from = 0;  // the area the story is laid from
     if (memo.run) {
         memo.unsettled.erase(story);
         const auto kept = memo.laid.find(story);
@@ -191,15 +203,23 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
             for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
             return k;
         }
+        // A row that runs on into one more fragment: the story goes on in
+        // its new area, the areas before keep their lines.
+        if (kept != memo.laid.end() && ContinuesCellLayout(kept->second, g) && story->areaCount > k) from = k;
         memo.laid.erase(story);
     }
-    if (!SetStoryAreaGeometry(story, k + 1, g.width, kUnbounded, g.insets)) {
+    if (from > 0) {
+        TruncateStoryAreas(story, k + 1);
+        StoryArea& next = story->areas[k];
+        next.width = g.width;
+        std::copy(g.insets, g.insets + 4, next.insets);
+    } else if (!SetStoryAreaGeometry(story, k + 1, g.width, kUnbounded, g.insets)) {
         c->appendFailed = 1;
         return -1;
     }
     for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
     if (g.hintArea >= 0) SetStoryRowHint(story, g.hintArea, g.hintRow);
-    const int laid = LayoutCellStoryFrom(c->doc, story, k, measuring ? 0x3000000 : 0x2000000);
+    const int laid = LayoutCellStoryFrom(c->doc, story, from, measuring ? 0x3000000 : 0x2000000);
     if (g.hintArea >= 0) SetStoryRowHint(story, -1, 0);
     if (!laid) {
         c->appendFailed = 1;
@@ -329,10 +349,23 @@ int FirstLineBottom(const Story* story, int k) {
 }  // namespace
 
 int LayoutCellStoryFrom(Document* doc, Story* story, int area, uint32_t runFlags) {
-    (void)area;
-    (void)runFlags;
     if (!story || !story->first) return 1;
-    return LayoutWholeStory(doc, story, 0, 0);
+    if (area <= 0 || story->areaCount == 0) return LayoutWholeStory(doc, story, 0, 0);
+    if (area > story->areaCount) area = story->areaCount;
+    // Nothing to lay when the text ends in the area before.
+    const StoryArea& before = story->areas[area - 1];
+    if (before.lastParagraph && !before.lastParagraph->next && before.lastRun + 1 >= before.lastParagraph->runCount)
+        return 1;
+    // The run goes on to the story's end (not back at the new area), so
+    // that the row knows whether the text runs on past it.
+    (void)runFlags;
+    LayoutContext* c = CreateStoryContext(story, area, 0);
+    if (!c) return LayoutWholeStory(doc, story, 0, 0);
+    const LayoutStatus s = RunLayoutSections(c);
+    const int failed = c->appendFailed || c->storeFailed || s == LayoutStatus::kStop;
+    EndLayoutRun(c);
+    ReleaseStoryContext(c);
+    return failed ? 0 : 1;
 }
 
 void SetCellAreaHeights(Table* t, int row, int column) {

@@ -36,6 +36,7 @@ void InstallViewNotifications() {
     n.selectionParagraphFormat = GetSelectionParagraphFormat;
     n.adjustSpacesAtJoin = AdjustSpacesAtJoin;
     n.askSwitchToNormalView = AskSwitchToNormalView;
+    n.setViewMode = SetViewMode;
     n.buildDocumentKeyTable = BuildDocumentKeyTable;
     n.applyFrameChainUndo = ApplyFrameChainUndo;
     n.freeFrameChainUndo = FreeFrameChainUndo;

@@ -117,6 +117,24 @@ void EndParagraph(DocumentOutput* out, uint16_t mark, const Chp& chp, const Pap&
     out->paragraphs.push_back(ParagraphRun{out->Cp(), pap});
 }
 
+// A paragraph of no text in the document's first formats: the one
+// paragraph of an empty document, the closing one of a sub-document.
+void EndPlainParagraph(DocumentOutput* out) {
+    Pap pap;
+    ResetParagraphProperties(&pap);
+    Chp chp;
+    CharFormatIndexToChp(&out->w, 0, &chp);
+    EndParagraph(out, 13, chp, pap);
+}
+
+// The stored form of a plex; false when it has no entries.
+bool PackPlc(WordPlc* plc, std::vector<uint8_t>* bytes) {
+    uint32_t n = 0;
+    if (!plc->Pack(nullptr, 0, &n)) return false;
+    bytes->resize(n);
+    return plc->Pack(bytes->data(), n, &n) != 0;
+}
+
 // A picture object of the text as its picture record in the Data stream,
 // shown by a special character 1 that points at it.
 bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, uint16_t istd) {
@@ -362,11 +380,7 @@ void WriteBody(DocumentOutput* out) {
     }
     if (out->text.empty()) {
         // An empty document still has its one paragraph.
-        Pap pap;
-        ResetParagraphProperties(&pap);
-        Chp chp;
-        CharFormatIndexToChp(&out->w, 0, &chp);
-        EndParagraph(out, 13, chp, pap);
+        EndPlainParagraph(out);
         Sep sep;
         ResetSectionProperties(&sep, 0x0409);
         out->sections.push_back(SectionRun{out->Cp(), sep, -1, false});
@@ -393,19 +407,9 @@ bool WriteNotes(DocumentOutput* out, std::vector<uint8_t>* refs, std::vector<uin
     }
     references.SetLastPosition(out->mainLength);
     ranges.SetLastPosition(out->Cp() - start);
-    Pap pap;
-    ResetParagraphProperties(&pap);
-    Chp chp;
-    CharFormatIndexToChp(&out->w, 0, &chp);
-    EndParagraph(out, 13, chp, pap);
+    EndPlainParagraph(out);
     *ccpFtn = out->Cp() - start;
-    uint32_t n = 0;
-    if (!references.Pack(nullptr, 0, &n)) return false;
-    refs->resize(n);
-    references.Pack(refs->data(), n, &n);
-    if (!ranges.Pack(nullptr, 0, &n)) return false;
-    texts->resize(n);
-    return ranges.Pack(texts->data(), n, &n) != 0;
+    return PackPlc(&references, refs) && PackPlc(&ranges, texts);
 }
 
 Story* HeaderFooterStory(Document* doc, int section, int set, bool header) {
@@ -464,21 +468,14 @@ bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, 
         return true;
     }
     positions.push_back(out->Cp() - start);
-    Pap pap;
-    ResetParagraphProperties(&pap);
-    Chp chp;
-    CharFormatIndexToChp(&out->w, 0, &chp);
-    EndParagraph(out, 13, chp, pap);
+    EndPlainParagraph(out);
     positions.push_back(out->Cp() - start);
     WordPlc plc;
     plc.Read(0, 0, 0, nullptr, 1);
     for (size_t i = 0; i + 1 < positions.size(); ++i) plc.AddEntry(nullptr, positions[i], nullptr);
     plc.SetLastPosition(positions.back());
-    uint32_t n = 0;
-    if (!plc.Pack(nullptr, 0, &n)) return false;
-    plcfHdd->resize(n);
     *ccpHdd = out->Cp() - start;
-    return plc.Pack(plcfHdd->data(), n, &n) != 0;
+    return PackPlc(&plc, plcfHdd);
 }
 
 // Appends bytes at the end of a stream; their offset, or ~0 on failure.
@@ -527,12 +524,8 @@ std::vector<uint8_t> PackBinTable(const std::vector<std::pair<uint32_t, uint32_t
         plc.AddEntry(element, page.first, nullptr);
     }
     plc.SetLastPosition(end);
-    uint32_t n = 0;
     std::vector<uint8_t> bytes;
-    if (plc.Pack(nullptr, 0, &n)) {
-        bytes.resize(n);
-        plc.Pack(bytes.data(), n, &n);
-    }
+    if (!PackPlc(&plc, &bytes)) bytes.clear();
     return bytes;
 }
 
@@ -613,10 +606,7 @@ bool WriteSections(DocumentOutput* out, std::vector<uint8_t>* plcfSed) {
         start = section.end;
     }
     plc.SetLastPosition(start);
-    uint32_t n = 0;
-    if (!plc.Pack(nullptr, 0, &n)) return false;
-    plcfSed->resize(n);
-    return plc.Pack(plcfSed->data(), n, &n) != 0;
+    return PackPlc(&plc, plcfSed);
 }
 
 // The piece table of the one piece that holds the whole text.

@@ -187,6 +187,29 @@ TEST_F(OdfContentTest, TrackedChangesMarkTheirText) {
     EXPECT_EQ(d->charFormats.items[kept].formatRevision, 0);
 }
 
+// Deleted text put back keeps its own paragraph's look, not the look of
+// the span the mark stands in.
+TEST_F(OdfContentTest, DeletedTextKeepsItsOwnLook) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"B\" style:family=\"paragraph\"><style:text-properties fo:font-weight=\"bold\"/>"
+        "</style:style><style:style style:name=\"I\" style:family=\"text\"><style:text-properties"
+        " fo:font-style=\"italic\"/></style:style>",
+        "<text:tracked-changes>" +
+            Region("c1", "deletion", "Ann", "2004-03-01T11:00:00", "<text:p text:style-name=\"B\">gone</text:p>") +
+            "</text:tracked-changes>"
+            "<text:p><text:span text:style-name=\"I\">x<text:change text:change-id=\"c1\"/></text:span>y</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"xgoney");
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    const CharFormat x = HtmlFormatAt(doc.get(), paras[0], 0), gone = HtmlFormatAt(doc.get(), paras[0], 2);
+    EXPECT_NE(x.attrFlags & 0x80, 0);
+    EXPECT_EQ(gone.attrFlags & 0x80, 0) << "not italic";
+    EXPECT_EQ(gone.attrFlags & 0xF, 7) << "bold";
+    EXPECT_GT(gone.deletionRevision, 0);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 5).deletionRevision, 0);
+}
+
 TEST_F(OdfContentTest, FileNameDocumentAndSenderFieldsBecomeTheModelsFields) {
     auto doc = Open(OdfContent("",
         "<text:p><text:file-name text:display=\"full\">C:\\old.odt</text:file-name>|"

@@ -9,7 +9,11 @@
 
 #include "base/base_hooks.h"
 #include "docmodel/document.h"
+#include "docmodel/view_notifications.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
 #include "nativefmt/document_protection.h"
+#include "shapes/shape_factory.h"
 #include "shell/document_life.h"
 #include "shell/services/language_file.h"
 #include "tests/support/scratch_files.h"
@@ -25,7 +29,57 @@ int RecordBox(HWND, uintptr_t text, uintptr_t, uint32_t) {
     return IDOK;
 }
 
+std::vector<int> gModes;
+
+int RecordMode(View* view, int mode) {
+    gModes.push_back(mode);
+    reinterpret_cast<Document*>(view)->viewMode = mode;
+    return 1;
+}
+
 }  // namespace
+
+// A marked drawing object makes the export switch a page-view document to
+// normal view and back; without one the mode stays.
+TEST(WordExport, WritesMarkedObjectsInNormalView) {
+    ScratchFolder folder;
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_NE(doc, nullptr);
+    ViewNotifications saved = GetViewNotifications();
+    GetViewNotifications().setViewMode = RecordMode;
+    View* view = reinterpret_cast<View*>(doc);  // the hook only passes it on
+    View* savedView = doc->firstView;
+    DrawingPage* savedLayer = doc->objectLayer;
+    doc->firstView = view;
+    DrawObject* object = CreateDrawObject(kTypeRectangle, 0);
+    ASSERT_NE(object, nullptr);
+    DrawingPage layer;
+    DrawObject* objects[1] = {object};
+    layer.objects = objects;
+    layer.count = 1;
+    doc->objectLayer = &layer;
+    struct Case {
+        int mode;
+        bool marked;
+        std::vector<int> calls;
+    };
+    for (const Case& c : {Case{1, true, {0, 1}}, Case{1, false, {}}, Case{0, true, {}}}) {
+        gModes.clear();
+        doc->viewMode = c.mode;
+        object->flags = c.marked ? (object->flags | 0x40) : (object->flags & ~0x40u);
+        EXPECT_EQ(HasMarkedObject(doc), c.marked ? 1 : 0);
+        EXPECT_EQ(ExportWordDocument(doc, folder.File(L"mode.doc").c_str(), 2), 1);
+        EXPECT_EQ(gModes, c.calls) << c.mode << " " << c.marked;
+        EXPECT_EQ(doc->viewMode, c.mode);
+    }
+    layer.objects = nullptr;
+    layer.count = 0;
+    doc->objectLayer = savedLayer;
+    doc->firstView = savedView;
+    object->Release();
+    GetViewNotifications() = saved;
+    FreeDocument(doc);
+}
 
 TEST(WordExport, WritesEachVersionAndSaysSoForProtectedDocuments) {
     ScratchFolder folder;
