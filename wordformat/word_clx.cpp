@@ -247,7 +247,9 @@ int WordClx::BuildPieceTable(const FibReader* fib) {
     pcd.fc = fib->fcMin;
     uint32_t textLength = 1;
     for (int i = 3; i <= 10; ++i) textLength += fib->GetCount(i);
-    if ((fib->flags & kFibExtChar) && (version >= 8 || writeBack)) {
+    // Word 6/95 files of the double-byte versions keep their text as 16-bit
+    // units too (fExtChar): each unit a code of the text's code page.
+    if (fib->flags & kFibExtChar) {
         extended = 1;
     } else {
         pcd.fc = pcd.fc * 2 | kPieceCompressed;

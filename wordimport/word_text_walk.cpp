@@ -75,6 +75,16 @@ bool MacCharacters(WordImporter* im, const Chp* chp, uint32_t cp) {
     return charset == kMacCharset && (im->version < 8 || (chp->highlight & 0x400)) && cp != 2;
 }
 
+// A 16-bit unit of a Word 6/95 double-byte file: a code of the run's code
+// page (lead byte high, trail byte low; one byte below 0x100).
+uint16_t WordSixUnitToUnicode(WordImporter* im, const Chp* chp, uint16_t unit) {
+    if (unit < 0x80) return unit;
+    const char bytes[2] = {char(unit > 0xFF ? unit >> 8 : unit), char(unit & 0xFF)};
+    wchar_t out[4] = {};
+    const int n = MultiByteToWide(RunCodePage(im, chp, true), bytes, unit > 0xFF ? 2 : 1, out, 4);
+    return n == 1 ? uint16_t(out[0]) : unit;
+}
+
 }  // namespace
 
 // 8-bit bytes to UTF-16: the run's code page, else the system's.
@@ -491,6 +501,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             if (wide) {
                 for (uint32_t i = 0; i < runChars; ++i) {
                     uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
+                    if (im->version < 8) c = WordSixUnitToUnicode(im, chp, c);
                     if (i > 0 && (IsSpecial(c, true) || GetCharacterFontClass(c) != GetCharacterFontClass(converted[0])))
                         break;
                     converted.push_back(wchar_t(c));

@@ -34,6 +34,9 @@ int AddFormatWithLeftIndent(Document* doc, int indent, int style) {
     f.paraStyle = int16_t(style);
     return FindOrAddParaFormat(doc, &f, -1);
 }
+// The styles a new document starts with depend on the loaded language texts
+// (heading styles are made only when their names are known).
+int FirstFreeStyle(const Document* doc) { return int(doc->paraStyles.count); }
 }  // namespace
 
 TEST(ParaFormat, MergeLeavesOnlyDifferingAlignmentUnset) {
@@ -93,58 +96,61 @@ TEST(ParaFormat, NextTabStop) {
 
 TEST(ParagraphStyles, LookupIsExactAndFreedNamesAppend) {
     DocPtr doc(NewDocument(nullptr, 0));
+    const int first = FirstFreeStyle(doc.get());
     ParagraphStyle heading = MakeParaStyle(L"Heading", 0, 0);
     const int i = AddParagraphStyle(doc.get(), &heading);
-    ASSERT_EQ(i, 1);
-    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Heading"), 1);
+    ASSERT_EQ(i, first);
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Heading"), first);
     EXPECT_EQ(FindParagraphStyle(doc.get(), L"heading"), -1);
-    EXPECT_EQ(AddParagraphStyle(doc.get(), &heading), 1);  // same name: stored over
-    DeleteParagraphStyle(doc.get(), 1);
+    EXPECT_EQ(AddParagraphStyle(doc.get(), &heading), first);  // same name: stored over
+    DeleteParagraphStyle(doc.get(), first);
     EXPECT_EQ(FindParagraphStyle(doc.get(), L"Heading"), -1);
-    EXPECT_EQ(AddParagraphStyle(doc.get(), &heading), 2);
+    EXPECT_EQ(AddParagraphStyle(doc.get(), &heading), first + 1);
 }
 
 TEST(ParagraphStyles, DeleteMovesUsersToTheBase) {
     DocPtr doc(NewDocument(nullptr, 0));
-    ParagraphStyle a = MakeParaStyle(L"A", 0, AddFormatWithLeftIndent(doc.get(), 100, 1));
-    ParagraphStyle b = MakeParaStyle(L"B", 1, AddFormatWithLeftIndent(doc.get(), 200, 2));
-    b.nextStyle = 1;
-    ASSERT_EQ(AddParagraphStyle(doc.get(), &a), 1);
-    ASSERT_EQ(AddParagraphStyle(doc.get(), &b), 2);
-    EXPECT_EQ(doc->paraStyles.items[2].diffMask & kParaDiffLeftIndent, kParaDiffLeftIndent);
-    DeleteParagraphStyle(doc.get(), 1);
-    EXPECT_EQ(doc->paraStyles.items[2].baseStyle, 0);
-    EXPECT_EQ(doc->paraStyles.items[2].nextStyle, 0);
-    EXPECT_EQ(doc->paraFormats.items[doc->paraStyles.items[1].paraFormat].paraStyle, 0);
+    const int a1 = FirstFreeStyle(doc.get()), b1 = a1 + 1;
+    ParagraphStyle a = MakeParaStyle(L"A", 0, AddFormatWithLeftIndent(doc.get(), 100, a1));
+    ParagraphStyle b = MakeParaStyle(L"B", a1, AddFormatWithLeftIndent(doc.get(), 200, b1));
+    b.nextStyle = int16_t(a1);
+    ASSERT_EQ(AddParagraphStyle(doc.get(), &a), a1);
+    ASSERT_EQ(AddParagraphStyle(doc.get(), &b), b1);
+    EXPECT_EQ(doc->paraStyles.items[b1].diffMask & kParaDiffLeftIndent, kParaDiffLeftIndent);
+    DeleteParagraphStyle(doc.get(), a1);
+    EXPECT_EQ(doc->paraStyles.items[b1].baseStyle, 0);
+    EXPECT_EQ(doc->paraStyles.items[b1].nextStyle, 0);
+    EXPECT_EQ(doc->paraFormats.items[doc->paraStyles.items[a1].paraFormat].paraStyle, 0);
 }
 
 TEST(ParagraphStyles, ChangeFlowsIntoDerivedStylesAndFormatsEvenWithLoopedBases) {
     DocPtr doc(NewDocument(nullptr, 0));
     Document* d = doc.get();
+    const int sa = FirstFreeStyle(d), sb = sa + 1, sc = sa + 2, sd = sa + 3;
     // A (root) <- B which defines its own right indent; a format of B
     // with its own first-line indent; C and D base on each other.
     ParaFormat fa = d->paraFormats.items[0];
     fa.leftIndent = 100;
-    fa.paraStyle = 1;
-    ParagraphStyle a = MakeParaStyle(L"A", 1, FindOrAddParaFormat(d, &fa, -1));
-    ASSERT_EQ(AddParagraphStyle(d, &a), 1);
+    fa.paraStyle = int16_t(sa);
+    ParagraphStyle a = MakeParaStyle(L"A", sa, FindOrAddParaFormat(d, &fa, -1));
+    ASSERT_EQ(AddParagraphStyle(d, &a), sa);
     ParaFormat fb = fa;
     fb.rightIndent = 50;
-    fb.paraStyle = 2;
-    ParagraphStyle b = MakeParaStyle(L"B", 1, FindOrAddParaFormat(d, &fb, -1));
-    ASSERT_EQ(AddParagraphStyle(d, &b), 2);
+    fb.paraStyle = int16_t(sb);
+    ParagraphStyle b = MakeParaStyle(L"B", sa, FindOrAddParaFormat(d, &fb, -1));
+    ASSERT_EQ(AddParagraphStyle(d, &b), sb);
     ParaFormat user = fb;
     user.firstLineIndent = 30;
     const int userIndex = FindOrAddParaFormat(d, &user, -1);
-    ParagraphStyle c = MakeParaStyle(L"C", 4, AddFormatWithLeftIndent(d, 7, 3));
-    ParagraphStyle e = MakeParaStyle(L"D", 3, AddFormatWithLeftIndent(d, 8, 4));
-    ASSERT_EQ(AddParagraphStyle(d, &c), 3);
-    ASSERT_EQ(AddParagraphStyle(d, &e), 4);
+    ParagraphStyle c = MakeParaStyle(L"C", sd, AddFormatWithLeftIndent(d, 7, sc));
+    ParagraphStyle e = MakeParaStyle(L"D", sc, AddFormatWithLeftIndent(d, 8, sd));
+    ASSERT_EQ(AddParagraphStyle(d, &c), sc);
+    ASSERT_EQ(AddParagraphStyle(d, &e), sd);
 
     ParaFormat changed = fa;
     changed.leftIndent = 400;
-    ASSERT_EQ(PropagateParagraphStyleChange(d, 1, &changed), 1);
-    const ParaFormat& nb = d->paraFormats.items[d->paraStyles.items[2].paraFormat];
+    ASSERT_EQ(PropagateParagraphStyleChange(d, sa, &changed), 1);
+    const ParaFormat& nb = d->paraFormats.items[d->paraStyles.items[sb].paraFormat];
     EXPECT_EQ(nb.leftIndent, 400);
     EXPECT_EQ(nb.rightIndent, 50);
     const ParaFormat& nu = d->paraFormats.items[userIndex];
@@ -152,9 +158,9 @@ TEST(ParagraphStyles, ChangeFlowsIntoDerivedStylesAndFormatsEvenWithLoopedBases)
     EXPECT_EQ(nu.rightIndent, 50);
     EXPECT_EQ(nu.firstLineIndent, 30);
 
-    ParaFormat forC = d->paraFormats.items[d->paraStyles.items[3].paraFormat];
+    ParaFormat forC = d->paraFormats.items[d->paraStyles.items[sc].paraFormat];
     forC.spaceAfter = 99;
-    EXPECT_EQ(PropagateParagraphStyleChange(d, 3, &forC), 1);  // returns: the loop C <-> D ends
+    EXPECT_EQ(PropagateParagraphStyleChange(d, sc, &forC), 1);  // returns: the loop C <-> D ends
 }
 
 TEST(CharacterStyles, NamesWithSuffixAndPrefixesMatch) {

@@ -233,7 +233,8 @@ TEST(WordPieceTable, BuiltTableCoversTheWholeText) {
     WordClx old;
     ASSERT_EQ(1, old.Load(6, scratch.stream, 0, 0, 1, 0));
     ASSERT_EQ(1, old.BuildPieceTable(&reader));
-    EXPECT_EQ(0x40000000u | 2048, LoadU32(old.GetPieceTable()->GetData(0) + 2)) << "8-bit before Word 97";
+    // The double-byte versions of Word 6/95 keep 16-bit units as well.
+    EXPECT_EQ(1024u, LoadU32(old.GetPieceTable()->GetData(0) + 2)) << "16-bit with fExtChar before Word 97";
 }
 
 namespace {

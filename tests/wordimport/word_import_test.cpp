@@ -608,6 +608,13 @@ TEST_F(WordImportTest, TextBeyondTheFirstPage) {
     EXPECT_NE(std::wstring::npos, text.find(L"File Agent Server Administration Tool"));
     EXPECT_NE(std::wstring::npos, text.find(wchar_t(0x21D2)));
     EXPECT_NE(std::wstring::npos, text.find(wchar_t(0x201C)));
+    // A Word 6 file of the Japanese version (fExtChar, no stored piece
+    // table) keeps 16-bit units, each a Shift-JIS code.
+    OwnedDocument japanese;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc95/lo_ooo17498-1.doc"), &japanese));
+    text = BodyText(japanese.get(), &paragraphs);
+    EXPECT_EQ(0u, text.find(L"\x7BA1\x7406\x7D44\x5408\x5F79\x54E1\x5404\x4F4D"));  // the board members
+    EXPECT_NE(std::wstring::npos, text.find(L"2001/9/2"));
 }
 
 // A paragraph longer than the model holds is committed early at a line
