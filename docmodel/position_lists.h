@@ -5,21 +5,24 @@
 
 struct Document;
 
+// A list is a pointer to its head: the count, then that many positions
+// sorted ascending; null is an empty list.
+using PositionList = int16_t;
+
 constexpr int16_t kNoListedPosition = 0x7FFF;
 constexpr int kPositionSnap = 7;
 
-// Null is an empty list.
-int CountedListLength(const int16_t* list);
-int16_t* AddPositionToList(Document* doc, int16_t* list, int value);
-int16_t* RemovePositionFromList(int16_t* list, int value);
-int16_t* MovePositionInList(int16_t* list, int index, int value);
-void RemovePositionAt(int16_t* list, int index);
-int NearestListedPosition(int value, const int16_t* list, int maxDistance);
-int FindNearestPositionIndex(const int16_t* list, int value, int maxDistance);
+int CountedListLength(const PositionList* list);
+PositionList* AddPositionToList(Document* doc, PositionList* list, int value);
+PositionList* RemovePositionFromList(PositionList* list, int value);
+PositionList* MovePositionInList(PositionList* list, int index, int value);
+void RemovePositionAt(PositionList* list, int index);
+int NearestListedPosition(int value, const PositionList* list, int maxDistance);
+int FindNearestPositionIndex(const PositionList* list, int value, int maxDistance);
 // A copy in the document's pool (count 0 for null); DuplicateCountedString
 // shows the lack-of-memory message when it fails.
-int16_t* CopyCountedString(Document* doc, const int16_t* list);
-int16_t* DuplicateCountedString(Document* doc, const int16_t* list);
+PositionList* CopyCountedString(Document* doc, const PositionList* list);
+PositionList* DuplicateCountedString(Document* doc, const PositionList* list);
 // The multiple of the 16.16 grid nearest to the value.
 int32_t SnapToGrid(int32_t value, uint32_t grid);
 

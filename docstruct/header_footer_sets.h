@@ -5,14 +5,16 @@
 #pragma once
 #include <cstdint>
 
+#include "docmodel/position_lists.h"
+
 struct Document;
 struct FrameObject;
 struct InlineObject;
 struct Section;
 
 struct HeaderFooterSet {
-    int16_t* headerTabs;  // counted lists: count, then the positions
-    int16_t* footerTabs;
+    PositionList* headerTabs;  // guides at vertical positions
+    PositionList* footerTabs;  // guides at horizontal positions
     InlineObject* header;  // frames (inline objects of type 1) or null
     InlineObject* footer;
     uint16_t flags;    // 0x8000: laid out anew for every page it serves

@@ -526,6 +526,7 @@ int GetDCCaps(const DeviceContext* dc, int index) { return GetDeviceCaps(dc->hdc
 HDC GetDCHandle(const DeviceContext* dc) { return dc->hdc; }
 HWND GetDCWindow(const DeviceContext* dc) { return dc->window; }
 bool IsPrinterDC(const DeviceContext* dc) { return dc->kind == kDCPrinter; }
+bool IsPrintTargetDC(const DeviceContext* dc) { return dc->kind == kDCPrinter || dc->kind == kDCPrinterLike; }
 COLORREF GetNearestDCColour(const DeviceContext* dc, COLORREF colour) { return GetNearestColor(dc->hdc, colour); }
 
 int IntersectClipLogicalRect(DeviceContext* dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {

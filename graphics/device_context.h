@@ -151,6 +151,8 @@ int GetDCCaps(const DeviceContext* dc, int index);
 HDC GetDCHandle(const DeviceContext* dc);
 HWND GetDCWindow(const DeviceContext* dc);
 bool IsPrinterDC(const DeviceContext* dc);
+// A printer, or a context that stands for one (a page painted as printed).
+bool IsPrintTargetDC(const DeviceContext* dc);
 COLORREF GetNearestDCColour(const DeviceContext* dc, COLORREF colour);
 
 // Clipping.

@@ -31,7 +31,7 @@ bool WriteAll(HANDLE file, const void* data, DWORD n) {
 }
 
 // The checked path of a link, or false when the link check refuses it.
-bool CheckedLinkPath(LinkedPictureRecord* record, wchar_t* checked) {
+bool CheckedLinkPath(LinkedPicture* record, wchar_t* checked) {
     for (wchar_t* c = record->path; *c; ++c)
         if (*c == L'/') *c = L'\\';
     return CheckLinkedPicturePath(record->path, GetLinkDocumentPath(), checked, 262) && IsLinkedPathDiskFile(checked);
@@ -43,7 +43,7 @@ struct LinkedFileBytes {
     uint8_t* data = nullptr;
     uint32_t size = 0;
     ~LinkedFileBytes() { FreeMem(data); }
-    bool Read(LinkedPictureRecord* record) {
+    bool Read(LinkedPicture* record) {
         wchar_t checked[262];
         if (!CheckedLinkPath(record, checked)) return false;
         data = ReadWholeFile(checked, uint32_t(kMaxDecodedPictureBytes), &size);
@@ -53,10 +53,10 @@ struct LinkedFileBytes {
     bool Holds(uint32_t offset) const { return data && offset <= size; }
 };
 
-uint32_t LinkOffset(const LinkedPictureRecord* record) { return uint32_t(record->offset < 0 ? 0 : record->offset); }
+uint32_t LinkOffset(const LinkedPicture* record) { return uint32_t(record->offset < 0 ? 0 : record->offset); }
 
 // 1 when the file at the link's offset is an EPS file.
-int LinkIsEps(LinkedPictureRecord* record) {
+int LinkIsEps(LinkedPicture* record) {
     wchar_t checked[262];
     if (!CheckedLinkPath(record, checked)) return 0;
     HANDLE file = CreateFileW(checked, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -73,7 +73,7 @@ int LinkIsEps(LinkedPictureRecord* record) {
 }
 
 // The picture of a link: an EPS file's preview, else the file's picture.
-PictureHandle* OpenLinkedPicture(LinkedPictureRecord* record) {
+PictureHandle* OpenLinkedPicture(LinkedPicture* record) {
     if (record->type != 2) return OpenPictureFile(record->path, record->offset);
     LinkedFileBytes bytes;
     const uint32_t at = LinkOffset(record);
@@ -104,7 +104,7 @@ constexpr int kCropInOrder[4] = {0, 1, 2, 3};
 
 }  // namespace
 
-PictureHandle* MakeTwoColourPicture(const LinkedPictureRecord* record, PictureHandle* picture) {
+PictureHandle* MakeTwoColourPicture(const LinkedPicture* record, PictureHandle* picture) {
     if (!record || !picture) return picture;
     if (picture->header.biBitCount > 1) {
         PictureHandle* reduced = ConvertPictureDepth(picture, 2, LinkColourMode(record) == 1 ? 2 : 4);
@@ -136,7 +136,7 @@ PictureHandle* OpenPictureFile(wchar_t* fileName, int32_t offset) {
     return LoadPictureAnyFormat(checked, uint32_t(offset < 0 ? 0 : offset), 0, 0);
 }
 
-int ProbeLinkedPicture(LinkedPictureRecord* record) {
+int ProbeLinkedPicture(LinkedPicture* record) {
     if (!record) return -1;
     for (wchar_t* c = record->path; *c; ++c)
         if (*c == L'/') *c = L'\\';
@@ -216,7 +216,7 @@ PictureHandle* ScalePictureToTarget(PictureHandle* picture, const RECT* source, 
     return scaled;
 }
 
-PictureHandle* LoadLinkedPictureBitmap(LinkedPictureRecord* record, int32_t width, int32_t height, int32_t rotation) {
+PictureHandle* LoadLinkedPictureBitmap(LinkedPicture* record, int32_t width, int32_t height, int32_t rotation) {
     PictureHandle* picture = OpenLinkedPicture(record);
     if (!picture) return nullptr;
     const RECT s = CroppedSource(picture->header.biWidth, picture->header.biHeight, record->crop, kCropInOrder);
@@ -246,7 +246,7 @@ PictureHandle* LoadLinkedPictureBitmap(LinkedPictureRecord* record, int32_t widt
     return TurnLinkedPicture(scaled, int32_t(90 * q));
 }
 
-PictureHandle* LoadLinkedPictureEntry(LinkedPictureRecord* record, int32_t width, int32_t height, int32_t rotation) {
+PictureHandle* LoadLinkedPictureEntry(LinkedPicture* record, int32_t width, int32_t height, int32_t rotation) {
     if (!record || width <= 0 || height <= 0) return nullptr;
     if (record->type != 3) return LoadLinkedPictureBitmap(record, width, height, rotation);
     // Rendered at the device size, turned by the player.
@@ -269,7 +269,7 @@ PictureHandle* LoadLinkedPictureEntry(LinkedPictureRecord* record, int32_t width
     return rendered;
 }
 
-int DrawLinkedBitmap(DeviceContext* dc, LoadedPicture* entry, int32_t x, int32_t y, int32_t w, int32_t h) {
+int DrawLinkedBitmap(DeviceContext* dc, LoadedPictureEntry* entry, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!dc || !entry || !entry->picture || w <= 0 || h <= 0) return 0;
     PictureHandle* p = entry->picture;
     // A one-bit picture of a two-colour link shows in the link's colours:
@@ -304,7 +304,7 @@ int DrawPictureInLogicalRect(DeviceContext* dc, PictureHandle* p, int32_t x, int
 
 }  // namespace
 
-int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h) {
+int DrawLinkedVectorFile(DeviceContext* dc, LinkedPicture* record, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!dc || !record) return 0;
     if (record->type == 3) return DrawWithForeignFilter(dc, record, x, y, w, h, int32_t(GetDCOrientation(dc)));
     if (record->type == 2) {
@@ -342,7 +342,7 @@ int DrawLinkedVectorFile(DeviceContext* dc, LinkedPictureRecord* record, int32_t
     return 1;
 }
 
-int DrawLinkedPictureInRect(DeviceContext* dc, LinkedPictureRecord* record, int32_t x, int32_t y, int32_t w,
+int DrawLinkedPictureInRect(DeviceContext* dc, LinkedPicture* record, int32_t x, int32_t y, int32_t w,
                             int32_t h, int32_t offset, int fromLanguageFile) {
     if (!dc || !record) return 0;
     int32_t p[4] = {x, y, x + w, y + h};
@@ -396,7 +396,7 @@ bool PutMetafileFileOnClipboard(MemoryReader& stream, uint32_t offset) {
     return true;
 }
 
-int CopyLinkedPictureToClipboard(LinkedPictureRecord* record) {
+int CopyLinkedPictureToClipboard(LinkedPicture* record) {
     if (!record) return 0;
     if (record->type == 1) {
         // A metafile goes on as a metafile, not as a bitmap of it.
@@ -469,7 +469,7 @@ bool WriteBitmapAsBmpFile(HANDLE file, HBITMAP bitmap) {
     return ok;
 }
 
-int SaveClipboardPictureToFile(LinkedPictureRecord* record, UINT format) {
+int SaveClipboardPictureToFile(LinkedPicture* record, UINT format) {
     if (!record) return -3;
     wchar_t checked[262];
     for (wchar_t* c = record->path; *c; ++c)

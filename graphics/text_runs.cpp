@@ -241,7 +241,7 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
             extra = ComputeJustifyExtra(text, length, font, clipRect->right - clipRect->left - 1);
             flags &= uint16_t(~kRunJustify);
         }
-        const bool centre = dc->kind != kDCPrinter && dc->kind != kDCPrinterLike;
+        const bool centre = !IsPrintTargetDC(dc);
         int32_t devSum = 0, carry = 0, firstHalf = 0;
         uint32_t acc = 0x8000;
         int32_t dx = p[0], dy = p[1];

@@ -27,8 +27,6 @@ namespace {
 
 PageRelayoutHook gRelayout = nullptr;
 
-bool IsPrintTarget(const DeviceContext* dc) { return dc->kind == kDCPrinter || dc->kind == kDCPrinterLike; }
-
 DCPair ScreenDpi() {
     DCPair r = GetScreenResolution();
     if (r.x <= 0) r.x = 96;
@@ -57,7 +55,7 @@ void PaintViewWindow(View* view) {
 }
 
 uint32_t GetPageDrawFlags(View* view, DeviceContext* dc, int direct) {
-    if (IsPrintTarget(dc) || view->offscreenPrint) return kPaintPrinter;
+    if (IsPrintTargetDC(dc) || view->offscreenPrint) return kPaintPrinter;
     uint32_t flags = view->windowless ? 0 : kPaintWindow;
     const uint32_t options = GetPaintViewOptions();
     if (options & kViewOptTextAndFrames) flags |= kPaintBoundaries;
@@ -145,7 +143,7 @@ int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
     Document* doc = view->document;
     if (page < 0 || page >= doc->pageCount || page >= doc->body.areaCount) return 0;
     const StoryArea& area = doc->body.areas[page];
-    if (IsPrintTarget(dc) || view->offscreenPrint) {
+    if (IsPrintTargetDC(dc) || view->offscreenPrint) {
         SetDCOrientation(dc, 0);
         SetLogicalOrigin(dc, 0, 0, nullptr);
         DCPair remembered;

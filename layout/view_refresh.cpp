@@ -22,6 +22,7 @@
 #include "layout/area_finishing.h"
 #include "layout/background_layout.h"
 #include "layout/fast_update.h"
+#include "layout/field_text_header_footer.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/header_footer_layout.h"
 #include "layout/inline_sizing_objects.h"
@@ -538,6 +539,17 @@ void RelayoutAtCursor(View* view) {
         default: break;
     }
     if (story && para) LayoutToParagraph(doc, story, para);
+}
+
+void RefreshViewLayout(View* view) {
+    if (!view || !view->document) return;
+    Document* doc = view->document;
+    const int page = view->drawingLayerPage;
+    if (page < 0) return;
+    RelayoutToPage(doc, page + 1, 0);
+    // Header and footer objects stand where the pair was last laid: for
+    // another page they may sit elsewhere (text boxes with page numbers).
+    if (view->drawingLayerSection >= 0 && page < doc->pageCount) RelayoutPageHeaderFooter(doc, page);
 }
 
 namespace {

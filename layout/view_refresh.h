@@ -90,6 +90,11 @@ int FindRunAtOffset(const Paragraph* para, int offset);
 // a text selection, the anchor of a selected frame; other stories up to the
 // body paragraph that places them.
 void RelayoutAtCursor(View* view);
+// After a change of the layout, the objects of the view's current drawing
+// layer stand where the layout puts them on the layer's page: the body is
+// laid out through that page, and for a section's layer of header and
+// footer objects the page's pair is laid for that page.
+void RefreshViewLayout(View* view);
 // The page number shown in the frame's strip ("Page %d of %d", or the
 // header and footer text in that view mode).
 void ShowPageNumberInStrip(Document* doc, int page, int pageCount, int repaintNow);

@@ -229,7 +229,9 @@ int DrawPictureRecord(PictureRecord* record, DeviceContext* dc, const RECT* rect
     if (attributes) copy = *attributes;
     else InitPictureAttributes(&copy);
     PictureDrawingState& state = PictureDrawing();
-    if (IsPrinterDC(dc)) state.printing = 1;
+    // The page as printed (a print preview, the page dump) draws as the
+    // printer does: metafiles as their records.
+    if (IsPrintTargetDC(dc)) state.printing = 1;
     copy.rotation = int32_t(((copy.rotation + int32_t(GetDCOrientation(dc) / 100)) % 360 + 360) % 360);
     int result = 0;
     if (attributes && !IsInitial(copy)) {

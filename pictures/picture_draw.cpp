@@ -179,10 +179,12 @@ void DrawPictureStretched(PictureHandle* picture, HDC hdc, const RECT* destinati
     if (W <= 0 || H <= 0) return;
     const bool printer = OnPrinter(hdc);
     const bool metafile = picture->format == kPictureMetafile;
+    // A page painted as printed plays metafiles as the printer gets them.
+    const bool vector = metafile && (printer || printing);
     TouchCachedBitmap(EntryOf(picture));
     int mode = 0;
     if (metafile && transparent && colour == kMetafileBackground) {
-        if (printer) mode = 2;
+        if (vector) mode = 2;
         else mode = 1, colour = uint32_t(kPictureKeyColour);
     } else if (transparent && colour != 0xFFFFFF) {
         mode = 1;
@@ -202,7 +204,7 @@ void DrawPictureStretched(PictureHandle* picture, HDC hdc, const RECT* destinati
         if (bounds.right == bounds.left || bounds.bottom == bounds.top)
             bounds = {0, 0, picture->header.biWidth, picture->header.biHeight};
         HMETAFILE hmf = picture->metafile;
-        if (printer && mode != 1) {
+        if (vector && mode != 1) {
             RECT at = {destination->left, destination->top, W, H};
             ScaleMetafileIntoRect(nullptr, 0, hdc, &hmf, &at, &bounds, false, mode);
             return;

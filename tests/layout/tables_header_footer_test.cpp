@@ -19,6 +19,9 @@
 #include "layout/paint_pages.h"
 #include "layout/text_box_layout.h"
 #include "layout/view_device_contexts.h"
+#include "layout/view_refresh.h"
+#include "docmodel/editing_view.h"
+#include "layout/field_text_header_footer.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
 #include "docstruct/header_footer_sets.h"
@@ -169,6 +172,30 @@ TEST_F(TablesHeaderFooter, OddAndEvenFootersNumberEveryPage) {
     const int before = s.frameSets[0].lastPage;
     PrepareHeaderFooterForPage(doc.get(), 0, 0, margins);
     EXPECT_EQ(s.frameSets[0].lastPage, before);
+}
+
+TEST_F(TablesHeaderFooter, TheLayerRefreshLaysTheHeaderFooterPairForTheLayersPage) {
+    DocPtr doc(BuildDocument(200, 1));
+    ASSERT_EQ(LayOutAllPages(doc.get()), 4);
+    HeaderFooterSet& even = doc->sections.items[0].frameSets[1];
+    RelayoutPageHeaderFooter(doc.get(), 3);
+    ASSERT_EQ(even.lastPage, 3);
+    View view = {};
+    view.document = doc.get();
+    // The body layer leaves the pairs where they were laid.
+    view.drawingLayerSection = -1;
+    view.drawingLayerPage = 1;
+    RefreshViewLayout(&view);
+    EXPECT_EQ(even.lastPage, 3);
+    // The section's layer: its objects stand on page 2, whose footer shows 2.
+    view.drawingLayerSection = 0;
+    RefreshViewLayout(&view);
+    EXPECT_EQ(even.lastPage, 1);
+    EXPECT_EQ(FieldTextOf(static_cast<FrameObject*>(even.footer)), L"2");
+    // No page of the layer yet: nothing moves.
+    view.drawingLayerPage = -1;
+    RefreshViewLayout(&view);
+    EXPECT_EQ(even.lastPage, 1);
 }
 
 TEST_F(TablesHeaderFooter, TallHeaderMovesTheTextDown) {

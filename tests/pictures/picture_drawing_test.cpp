@@ -74,6 +74,45 @@ std::vector<uint8_t> HalvesMetafile() {
     return bytes;
 }
 
+// A metafile with a word in it over a blue box, 100 x 50.
+std::vector<uint8_t> WordMetafile() {
+    HDC mf = CreateMetaFileW(nullptr);
+    SetWindowOrgEx(mf, 0, 0, nullptr);
+    SetWindowExtEx(mf, 100, 50, nullptr);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(mf, GetStockObject(NULL_PEN));
+    SelectObject(mf, blue);
+    Rectangle(mf, 0, 0, 101, 26);
+    TextOutW(mf, 5, 30, L"Vector", 6);
+    HMETAFILE h = CloseMetaFile(mf);
+    DeleteObject(blue);
+    std::vector<uint8_t> bytes(GetMetaFileBitsEx(h, 0, nullptr));
+    GetMetaFileBitsEx(h, UINT(bytes.size()), bytes.data());
+    DeleteMetaFile(h);
+    return bytes;
+}
+
+struct RecordKinds {
+    std::wstring text;
+    int rasters = 0;
+};
+
+int CALLBACK CollectRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM user) {
+    auto* kinds = reinterpret_cast<RecordKinds*>(user);
+    if (record->iType == EMR_EXTTEXTOUTW) {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        kinds->text.append(reinterpret_cast<const wchar_t*>(reinterpret_cast<const uint8_t*>(record) + t->emrtext.offString),
+                           t->emrtext.nChars);
+    }
+    // A fill goes as a blit without a source bitmap; a picture with one.
+    if (record->iType == EMR_BITBLT || record->iType == EMR_STRETCHBLT) {
+        if (reinterpret_cast<const EMRBITBLT*>(record)->cbBmiSrc) ++kinds->rasters;
+    } else if (record->iType == EMR_STRETCHDIBITS || record->iType == EMR_SETDIBITSTODEVICE) {
+        ++kinds->rasters;
+    }
+    return 1;
+}
+
 uint32_t Rgb(COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); }
 
 }  // namespace
@@ -177,6 +216,39 @@ TEST(PictureDrawing, MetafilesThroughTheCachedBitmap) {
     EXPECT_GE(int64_t(p->bitmapWidth) * p->bitmapHeight, 3990000);
     EXPECT_EQ(Rgb(canvas.Pixel(20, 25)), kRed);
     FreePicture(p);
+}
+
+TEST(PictureDrawing, MetafilesOnAPagePaintedAsPrintedGoAsTheirRecords) {
+    const std::vector<uint8_t> wmf = WordMetafile();
+    PictureRecord* record = CreatePictureRecord(wmf.data(), int32_t(wmf.size()), kKindWmf, nullptr);
+    ASSERT_TRUE(record && record->decoded);
+    // Into a recording that stands for the printer: the word stays a word.
+    HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(recording, nullptr);
+    DeviceContext* dc = GetDeviceContextForHDC(nullptr, recording, kDCPrinterLike);
+    ASSERT_NE(dc, nullptr);
+    // As a picture frame draws it: the metafile's own background is clear.
+    PictureAttributes initial;
+    InitPictureAttributes(&initial);
+    const RECT r = {0, 0, 199, 99};
+    EXPECT_EQ(DrawPictureRecord(record, dc, &r, &initial, 1, 0), 1);
+    EXPECT_EQ(PictureDrawing().printing, 0);
+    DeleteDeviceContext(dc);
+    HENHMETAFILE emf = CloseEnhMetaFile(recording);
+    ASSERT_NE(emf, nullptr);
+    RecordKinds kinds;
+    EnumEnhMetaFile(nullptr, emf, CollectRecord, &kinds, nullptr);
+    DeleteEnhMetaFile(emf);
+    EXPECT_EQ(kinds.text, L"Vector");
+    EXPECT_EQ(kinds.rasters, 0);
+    // On a bitmap that stands for the printer it looks as on the screen.
+    GraphicsCanvas canvas(200, 100, 96, 96);
+    canvas.dc()->kind = kDCPrinterLike;
+    EXPECT_EQ(DrawPictureRecord(record, canvas.dc(), &r, nullptr, 1, 0), 1);
+    EXPECT_EQ(Rgb(canvas.Pixel(100, 20)), kBlue);
+    EXPECT_GT(canvas.CountPixels(RECT{0, 55, 200, 100}, RGB(0, 0, 0)), 20);
+    EXPECT_TRUE(canvas.SavePng(L"pictures_draw_metafile_as_printed.png"));
+    DestroyPictureRecord(record);
 }
 
 TEST(PictureDrawing, AttributesOfPictureRecords) {
