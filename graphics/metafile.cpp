@@ -610,6 +610,19 @@ HANDLE ScaleMetafileIntoRect(MemoryReader* stream, uint32_t offset, HDC hdc, HME
     if (hdc) {
         SaveDC(hdc);
         OffsetViewportOrgEx(hdc, rect->left, rect->top, nullptr);
+        // The records start from a fresh context's state, as on a bitmap of
+        // their own, and draw inside their rectangle only.
+        IntersectClipRect(hdc, 0, 0, rect->right, rect->bottom);
+        SetTextAlign(hdc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+        SetTextColor(hdc, RGB(0, 0, 0));
+        SetBkColor(hdc, RGB(255, 255, 255));
+        SetBkMode(hdc, OPAQUE);
+        SetROP2(hdc, R2_COPYPEN);
+        SetPolyFillMode(hdc, ALTERNATE);
+        SetTextCharacterExtra(hdc, 0);
+        SelectObject(hdc, GetStockObject(BLACK_PEN));
+        SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+        SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     } else {
         HDC screen = GetDC(nullptr);
         target = CreateCompatibleDC(screen);

@@ -83,12 +83,59 @@ struct MarkedRect {
     const char* mark;
 };
 
+// The mapping that records of pictures played into the page set (their
+// coordinates are their own logical ones): window and viewport origins and
+// extents, kept across saved states.
+struct RecordMapping {
+    int mode = MM_TEXT;
+    POINT windowOrg{0, 0}, viewportOrg{0, 0};
+    SIZE windowExt{1, 1}, viewportExt{1, 1};
+
+    LONG X(LONG x) const {
+        const LONG d = x - windowOrg.x;
+        return viewportOrg.x + (Scaled() ? LONG(int64_t(d) * viewportExt.cx / windowExt.cx) : d);
+    }
+    LONG Y(LONG y) const {
+        const LONG d = y - windowOrg.y;
+        return viewportOrg.y + (Scaled() ? LONG(int64_t(d) * viewportExt.cy / windowExt.cy) : d);
+    }
+    bool Scaled() const { return (mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC) && windowExt.cx && windowExt.cy; }
+};
+
 struct TextCapture {
     std::vector<TextPiece> pieces;
+    RecordMapping mapping;
+    std::vector<RecordMapping> saved;
 };
+
+// Follows the mapping records; false for every other record.
+bool FollowMapping(TextCapture* capture, const ENHMETARECORD* record) {
+    RecordMapping& m = capture->mapping;
+    const DWORD* p = record->dParm;
+    const bool two = record->nSize >= 16;
+    switch (record->iType) {
+        case EMR_SETMAPMODE: if (record->nSize >= 12) m.mode = int(p[0]); return true;
+        case EMR_SETWINDOWORGEX: if (two) m.windowOrg = {LONG(p[0]), LONG(p[1])}; return true;
+        case EMR_SETVIEWPORTORGEX: if (two) m.viewportOrg = {LONG(p[0]), LONG(p[1])}; return true;
+        case EMR_SETWINDOWEXTEX: if (two) m.windowExt = {LONG(p[0]), LONG(p[1])}; return true;
+        case EMR_SETVIEWPORTEXTEX: if (two) m.viewportExt = {LONG(p[0]), LONG(p[1])}; return true;
+        case EMR_SAVEDC: capture->saved.push_back(m); return true;
+        case EMR_RESTOREDC: {
+            // Relative: -1 is the state saved last.
+            const LONG back = record->nSize >= 12 ? LONG(p[0]) : -1;
+            if (back < 0 && size_t(-back) <= capture->saved.size()) {
+                m = capture->saved[capture->saved.size() - size_t(-back)];
+                capture->saved.resize(capture->saved.size() - size_t(-back));
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
 
 int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM user) {
     auto* capture = reinterpret_cast<TextCapture*>(user);
+    if (FollowMapping(capture, record)) return 1;
     if (record->iType != EMR_EXTTEXTOUTW || record->nSize < sizeof(EMREXTTEXTOUTW)) return 1;
     const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
     const DWORD n = t->emrtext.nChars, at = t->emrtext.offString;
@@ -102,18 +149,22 @@ int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, 
         if (c >= 0xF020 && c <= 0xF0FF) c = c == 0xF0B7 || c == 0xF0A7 || c == 0xF06C || c == 0xF0D8 ? L'\x2022' : wchar_t(c - 0xF000);
         piece.text += c < 32 ? L' ' : c;
     }
-    piece.box = {t->rclBounds.left, t->rclBounds.top, t->rclBounds.right, t->rclBounds.bottom};
+    const RecordMapping& m = capture->mapping;
+    // The recording keeps a played picture's text in the picture's own
+    // units, bounds and reference point alike: both go through its mapping.
+    piece.box = {m.X(t->rclBounds.left), m.Y(t->rclBounds.top), m.X(t->rclBounds.right), m.Y(t->rclBounds.bottom)};
     if (piece.box.right < piece.box.left || piece.box.bottom < piece.box.top) return 1;  // nothing shown
     // Across, the text reaches from its reference point by its advances:
     // the bounds may take in a clip rectangle wider than the text.
     const DWORD dx = t->emrtext.offDx;
     const LONG x = t->emrtext.ptlReference.x;
-    if (dx && dx <= record->nSize && n <= (record->nSize - dx) / sizeof(INT) && x >= piece.box.left && x <= piece.box.right) {
+    if (dx && dx <= record->nSize && n <= (record->nSize - dx) / sizeof(INT) && x >= t->rclBounds.left &&
+        x <= t->rclBounds.right) {
         const auto* advances = reinterpret_cast<const INT*>(reinterpret_cast<const uint8_t*>(record) + dx);
         LONG right = x;
         for (DWORD i = 0; i < n; ++i) right += advances[i];
-        piece.box.left = x;
-        piece.box.right = std::max(x, right);
+        piece.box.left = m.X(x);
+        piece.box.right = std::max(piece.box.left, m.X(right));
     }
     piece.mark = "";
     capture->pieces.push_back(piece);

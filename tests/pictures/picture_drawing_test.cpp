@@ -241,12 +241,14 @@ TEST(PictureDrawing, MetafilesOnAPagePaintedAsPrintedGoAsTheirRecords) {
     DeleteEnhMetaFile(emf);
     EXPECT_EQ(kinds.text, L"Vector");
     EXPECT_EQ(kinds.rasters, 0);
-    // On a bitmap that stands for the printer it looks as on the screen.
+    // On a bitmap that stands for the printer it looks as on the screen,
+    // whatever state the page's text left in the context.
     GraphicsCanvas canvas(200, 100, 96, 96);
     canvas.dc()->kind = kDCPrinterLike;
+    SetTextAlign(canvas.hdc(), TA_BASELINE);
     EXPECT_EQ(DrawPictureRecord(record, canvas.dc(), &r, nullptr, 1, 0), 1);
     EXPECT_EQ(Rgb(canvas.Pixel(100, 20)), kBlue);
-    EXPECT_GT(canvas.CountPixels(RECT{0, 55, 200, 100}, RGB(0, 0, 0)), 20);
+    EXPECT_GT(canvas.CountPixels(RECT{0, 60, 200, 100}, RGB(0, 0, 0)), 40);
     EXPECT_TRUE(canvas.SavePng(L"pictures_draw_metafile_as_printed.png"));
     DestroyPictureRecord(record);
 }
