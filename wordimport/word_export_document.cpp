@@ -42,6 +42,7 @@
 #include "wordformat/word_generate_sprms.h"
 #include "wordformat/word_list_tables.h"
 #include "wordformat/word_plex.h"
+#include "wordformat/word_small_records.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_string_tables.h"
@@ -104,6 +105,10 @@ struct DocumentOutput {
     std::vector<DrawObject*> pendingAnchors;
     std::vector<FloatingAnchor> anchors;
     int32_t bodyParagraph = 0;
+    // The floating text boxes in story order, and where each story starts
+    // in the text-box document (the last entry: its closing paragraph).
+    std::vector<DrawObject*> textBoxes;
+    std::vector<uint32_t> textBoxStarts;
     uint32_t mainLength = 0;
     bool inBody = false;
     bool failed = false;
@@ -513,9 +518,38 @@ bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, 
 }
 
 struct SubDocumentTables {
-    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt, plcSpaMom, dggInfo;
-    uint32_t ccpFtn = 0, ccpHdd = 0;
+    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt, plcSpaMom, dggInfo, plcftxbxTxt;
+    uint32_t ccpFtn = 0, ccpHdd = 0, ccpTxbx = 0;
 };
+
+// The story a floating drawing's host frame shows, none when it is empty.
+Story* TextBoxStoryOf(const DrawObject* object) {
+    const InlineObject* host = object->hostItem;
+    if (!host || host->type != kObjectFrame) return nullptr;
+    Story* story = static_cast<const FrameObject*>(host)->story;
+    if (!story || !story->first || !story->first->next) return nullptr;
+    if (!story->first->next->next && story->first->length == 0) return nullptr;
+    return story;
+}
+
+// The text-box document after the header document: each floating text
+// box's story, then a closing paragraph.
+void WriteTextBoxes(DocumentOutput* out, SubDocumentTables* sub) {
+    for (const FloatingAnchor& anchor : out->anchors)
+        if (TextBoxStoryOf(anchor.object) &&
+            std::find(out->textBoxes.begin(), out->textBoxes.end(), anchor.object) == out->textBoxes.end())
+            out->textBoxes.push_back(anchor.object);
+    if (out->textBoxes.empty()) return;
+    const uint32_t start = out->Cp();
+    for (DrawObject* box : out->textBoxes) {
+        out->textBoxStarts.push_back(out->Cp() - start);
+        WriteStory(out, TextBoxStoryOf(box), 0);
+    }
+    out->textBoxStarts.push_back(out->Cp() - start);
+    EndPlainParagraph(out);
+    out->textBoxStarts.push_back(out->Cp() - start);
+    sub->ccpTxbx = out->Cp() - start;
+}
 
 // The floating drawings of the body's layer, each by the body paragraph
 // its host item stands at (one past the end: the last).
@@ -587,7 +621,28 @@ ShapeAnchor FloatingShapeAnchor(DrawObject* object, uint32_t spid) {
 bool WriteFloatingDrawings(DocumentOutput* out, SubDocumentTables* sub) {
     if (out->anchors.empty()) return true;
     WordWriter& w = out->w;
-    w.mainPage = w.document->objectLayer;
+    // Shape ids as the drawing writer gives them: the main text's drawing
+    // counts on from 1025 over the layer's objects and their members.
+    DrawingPage* page = w.document->objectLayer;
+    std::vector<uint32_t> ids(size_t(page->count));
+    uint32_t next = 1025;
+    for (int32_t i = 0; i < page->count; ++i) {
+        ids[size_t(i)] = next;
+        next += uint32_t(CountShapes(page->objects[i], 0));
+    }
+    auto idOf = [&](const DrawObject* object) -> uint32_t {
+        for (int32_t i = 0; i < page->count; ++i)
+            if (page->objects[i] == object) return ids[size_t(i)];
+        return 0;
+    };
+    // A text box's shape names its story (the number in the high word);
+    // the host items are numbered with their shape ids.
+    w.objectTables[1].clear();
+    for (size_t n = 0; n < out->textBoxes.size(); ++n)
+        w.objectTables[1].push_back(WordWriter::ObjectId{idOf(out->textBoxes[n]), int32_t((n + 1) << 16)});
+    std::sort(w.objectTables[1].begin(), w.objectTables[1].end(),
+              [](const WordWriter::ObjectId& a, const WordWriter::ObjectId& b) { return a.key < b.key; });
+    w.mainPage = page;
     out->wordDocument->Seek(int32_t(out->wordDocument->GetSize()), 0);
     WriteWordDrawings(&w);
     w.mainPage = nullptr;
@@ -604,22 +659,31 @@ bool WriteFloatingDrawings(DocumentOutput* out, SubDocumentTables* sub) {
     if (label < bytes.size()) bytes[size_t(label)] = 0;
     sub->dggInfo = std::move(bytes);
 
-    // Shape ids as the drawing writer gave them: the main text's drawing
-    // counts on from 1025 over the layer's objects and their members.
-    DrawingPage* page = w.document->objectLayer;
-    std::vector<uint32_t> ids(size_t(page->count));
-    uint32_t next = 1025;
-    for (int32_t i = 0; i < page->count; ++i) {
-        ids[size_t(i)] = next;
-        next += uint32_t(CountShapes(page->objects[i], 0));
+    w.objectTables[1].clear();
+    if (!out->textBoxes.empty()) {
+        // Each story names its shape; the closing one names none.
+        WordPlc stories;
+        stories.Read(0, 0, 22, nullptr, 1);
+        for (size_t n = 0; n + 1 < out->textBoxStarts.size(); ++n) {
+            TextBoxStory story;
+            ResetTextBoxStory(&story);
+            if (n < out->textBoxes.size()) {
+                story.cTxbx = 1;
+                story.lid = int32_t(idOf(out->textBoxes[n]));
+            }
+            uint8_t element[22];
+            uint32_t length = 0;
+            if (!PackTextBoxStory(&story, element, sizeof element, &length)) return false;
+            stories.AddEntry(element, out->textBoxStarts[n], nullptr);
+        }
+        stories.SetLastPosition(out->textBoxStarts.back());
+        if (!PackPlc(&stories, &sub->plcftxbxTxt)) return false;
     }
     WordPlc plc;
     plc.Read(0, 0, 26, nullptr, 1);
     for (const FloatingAnchor& anchor : out->anchors) {
-        uint32_t spid = 0;
-        for (int32_t i = 0; i < page->count; ++i)
-            if (page->objects[i] == anchor.object) spid = ids[size_t(i)];
-        const ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, spid);
+        ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, idOf(anchor.object));
+        if (TextBoxStoryOf(anchor.object)) fspa.cTxbx = 1;
         uint8_t element[26];
         uint32_t n = 0;
         if (!PackShapeAnchor(&fspa, element, sizeof element, &n)) return false;
@@ -811,7 +875,7 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
         !Put(out, fib, kFibPlcfBtePapx, papBin) || !Put(out, fib, kFibPlcfSed, plcfSed) ||
         !Put(out, fib, kFibPlcfHdd, sub.plcfHdd) || !Put(out, fib, kFibPlcffndRef, sub.plcffndRef) ||
         !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) || !Put(out, fib, kFibPlcSpaMom, sub.plcSpaMom) ||
-        !Put(out, fib, kFibDggInfo, sub.dggInfo) ||
+        !Put(out, fib, kFibDggInfo, sub.dggInfo) || !Put(out, fib, kFibPlcftxbxTxt, sub.plcftxbxTxt) ||
         !Put(out, fib, kFibSttbfFfn, fonts) || !Put(out, fib, kFibClx, PackClx(out)) ||
         !Put(out, fib, kFibDop, PackProperties(out, fib->nFib)))
         return false;
@@ -827,6 +891,7 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
     fib->SetCount(kFibCcpText, out->mainLength);
     fib->SetCount(kFibCcpFtn, sub.ccpFtn);
     fib->SetCount(kFibCcpHdd, sub.ccpHdd);
+    fib->SetCount(kFibCcpTxbx, sub.ccpTxbx);
     fib->SetCount(kFibCbMac, out->wordDocument->GetSize());
     fib->fcMin = kTextStart;
     fib->fcMac = out->FcOf(out->Cp());
@@ -880,6 +945,7 @@ int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, 
     if (!WriteNotes(&out, &sub.plcffndRef, &sub.plcffndTxt, &sub.ccpFtn)) return 0;
     // Word 6/95 headers are kept another way; they are not written.
     if (version >= 8 && !WriteHeadersAndFooters(&out, &sub.plcfHdd, &sub.ccpHdd)) return 0;
+    if (version >= 8) WriteTextBoxes(&out, &sub);
     if (out.failed || !WriteText(&out) || !WriteFloatingDrawings(&out, &sub)) return 0;
     std::vector<uint8_t> chpBin, papBin, plcfSed;
     if (!WriteCharacterPages(&out, &chpBin) || !WriteParagraphPages(&out, &papBin) || !WriteSections(&out, &plcfSed))

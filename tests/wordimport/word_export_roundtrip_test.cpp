@@ -203,7 +203,8 @@ void DescribeDrawObject(DrawObject* object, const std::string& prefix, int depth
 }
 
 // The body's floating drawings: each with where its host item puts it
-// (paragraph, position specs, size, wrap, over or behind the text).
+// (paragraph, position specs, size, wrap, over or behind the text) and
+// the text of a text box.
 std::vector<std::string> DescribeDrawings(Document* doc) {
     std::vector<std::string> lines;
     DrawingPage* page = doc->objectLayer;
@@ -222,6 +223,11 @@ std::vector<std::string> DescribeDrawings(Document* doc) {
             std::snprintf(b, sizeof b, "object %d without host", i);
         lines.push_back(b);
         DescribeDrawObject(object, "  ", 0, &lines);
+        // A text box's story, when it holds text.
+        Story* story = host && host->type == kObjectFrame ? static_cast<const FrameObject*>(host)->story : nullptr;
+        bool text = false;
+        for (Paragraph* p = story ? story->first : nullptr; p && p->next && !text; p = p->next) text = p->length > 0;
+        if (text) DescribeStory(doc, story, "  text ", &lines);
     }
     return lines;
 }
@@ -328,6 +334,8 @@ TEST(WordExportRoundTrip, FloatingDrawingsReadBackAlike) {
         {L"doc/lo_shapes-line-ellipse.doc", 2},
         {L"doc/poi_FloatingPictures.doc", 1},
         {L"doc/poi_WithArtShapes.doc", 1},
+        {L"doc/tika_testWORD_various.doc", 1},
+        {L"doc/poi_test-fields.doc", 1},
     };
     for (const Case& c : cases) {
         int32_t result = -1;
