@@ -90,13 +90,13 @@ int GetCommentMarksAt(const Document* doc, const TextAnchor& a);
 int FindCommentByAnchor(const Document* doc, const TextAnchor& a, int atStart);
 // Table indices of the comments that start (end) at the place; the array
 // takes at least the table's count.
-int ListCommentsStartingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
+int FindCommentsStartingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
                            int* out);
-int ListCommentsEndingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
+int FindCommentsEndingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
                          int* out);
-int ListCommentsStartingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
+int FindCommentsStartingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
                                int* out);
-int ListCommentsEndingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
+int FindCommentsEndingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
                              int* out);
 
 // The comment layer and its frames.

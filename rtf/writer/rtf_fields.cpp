@@ -200,12 +200,12 @@ int WriteRtfCommentMarks(RtfWriter* w, Paragraph* para, int offset, int* endedAn
     if (!list) return 1;
     int failed = 0;
     wchar_t number[16];
-    const int starting = ListCommentsStartingAt(doc, w->currentStory, para, offset, list);
+    const int starting = FindCommentsStartingAt(doc, w->currentStory, para, offset, list);
     for (int i = 0; i < starting && !failed; ++i) {
         std::swprintf(number, 16, L"%d", w->commentIds[list[i]]);
         failed = WriteNamedDestination(w, kAtrfstart, number);
     }
-    const int ending = failed ? 0 : ListCommentsEndingAt(doc, w->currentStory, para, offset, list);
+    const int ending = failed ? 0 : FindCommentsEndingAt(doc, w->currentStory, para, offset, list);
     for (int i = 0; i < ending && !failed; ++i) {
         std::swprintf(number, 16, L"%d", w->commentIds[list[i]]);
         failed = WriteNamedDestination(w, kAtrfend, number) || WriteRtfComment(w, list[i], w->commentIds[list[i]]);
