@@ -208,19 +208,19 @@ int FindCommentByAnchor(const Document* doc, const TextAnchor& a, int atStart) {
     return -1;
 }
 
-int FindCommentsStartingAt(const Document* doc, const Story* story, const Paragraph* para, int units, int* out) {
+int ListCommentsStartingAt(const Document* doc, const Story* story, const Paragraph* para, int units, int* out) {
     return TextAnchorsAt(doc, story, para, units, out, StartsAt);
 }
 
-int FindCommentsEndingAt(const Document* doc, const Story* story, const Paragraph* para, int units, int* out) {
+int ListCommentsEndingAt(const Document* doc, const Story* story, const Paragraph* para, int units, int* out) {
     return TextAnchorsAt(doc, story, para, units, out, EndsAt);
 }
 
-int FindCommentsStartingAtCell(const Document* doc, const InlineObject* object, int row, int cell, int* out) {
+int ListCommentsStartingAtCell(const Document* doc, const InlineObject* object, int row, int cell, int* out) {
     return CellAnchorsAt(doc, object, row, cell, out, StartsAt);
 }
 
-int FindCommentsEndingAtCell(const Document* doc, const InlineObject* object, int row, int cell, int* out) {
+int ListCommentsEndingAtCell(const Document* doc, const InlineObject* object, int row, int cell, int* out) {
     return CellAnchorsAt(doc, object, row, cell, out, EndsAt);
 }
 

@@ -90,13 +90,13 @@ int GetCommentMarksAt(const Document* doc, const TextAnchor& a);
 int FindCommentByAnchor(const Document* doc, const TextAnchor& a, int atStart);
 // Table indices of the comments that start (end) at the place; the array
 // takes at least the table's count.
-int FindCommentsStartingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
+int ListCommentsStartingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
                            int* out);
-int FindCommentsEndingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
+int ListCommentsEndingAt(const Document* doc, const Story* story, const Paragraph* paragraph, int unitOffset,
                          int* out);
-int FindCommentsStartingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
+int ListCommentsStartingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
                                int* out);
-int FindCommentsEndingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
+int ListCommentsEndingAtCell(const Document* doc, const InlineObject* tableObject, int row, int cell,
                              int* out);
 
 // The comment layer and its frames.

@@ -110,9 +110,9 @@ TEST(CommentLookups, CoveringInnermostMarksAndNext) {
 
     int list[8];
     Paragraph* p1 = ParagraphAtIndex(&d->body, 1);
-    ASSERT_EQ(FindCommentsStartingAt(d, &d->body, p1, 0, list), 1);
+    ASSERT_EQ(ListCommentsStartingAt(d, &d->body, p1, 0, list), 1);
     EXPECT_EQ(list[0], outer);
-    EXPECT_EQ(FindCommentsEndingAt(d, &d->body, p1, 7, list), 1);
+    EXPECT_EQ(ListCommentsEndingAt(d, &d->body, p1, 7, list), 1);
     EXPECT_EQ(list[0], inner);
     EXPECT_EQ(whole, 3);
 
