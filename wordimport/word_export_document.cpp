@@ -33,6 +33,8 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
 #include "officedrawing/drawing_reader.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -161,8 +163,29 @@ bool PackPlc(WordPlc* plc, std::vector<uint8_t>* bytes) {
     return plc->Pack(bytes->data(), n, &n) != 0;
 }
 
+// A horizontal rule as the shape its picture record describes: a filled
+// rectangle of the rule's size and colour (a rule as wide as a share of
+// the line measures that share of the first section's text width).
+DrawObject* RuleShape(Document* doc, const HorizontalRuleObject* rule) {
+    DrawObject* shape = CreateDrawObject(kTypeRectangle, 0);
+    if (!shape) return nullptr;
+    int32_t width = rule->ruleWidth > 0 ? rule->ruleWidth : 100;
+    if (rule->ruleFlags & 4) {
+        const Section* s = doc->sections.count > 0 ? &doc->sections.items[0] : nullptr;
+        const int32_t line = s ? s->pageWidth - s->marginLeft - s->marginRight : 9600;
+        width = MulDivRound(line > 0 ? line : 9600, std::min<int32_t>(width, 100), 100);
+    }
+    shape->SetBounds({0, 0, std::max<int32_t>(width, 1), std::max<int32_t>(rule->ruleHeight, 1)});
+    if (Shape* filled = AsShape(shape)) {
+        filled->fill.present = 1;
+        filled->fill.color = GetColourRGB(rule->colours[0]);
+    }
+    return shape;
+}
+
 // A picture object of the text as its picture record in the Data stream,
-// shown by a special character 1 that points at it.
+// shown by a special character 1 that points at it; a horizontal rule as
+// the record of its shape.
 bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, uint16_t istd) {
     if (!object) return false;
     uint32_t offset = 0, length = 0;
@@ -171,6 +194,16 @@ bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, ui
         DrawObject* drawn = static_cast<DrawingInlineObject*>(object)->drawObject;
         if (!drawn) return false;
         written = WriteWordPicture(&out->w, drawn, &offset, &length, 0);
+    } else if (object->type == kObjectHorizontalRule) {
+        const auto* rule = static_cast<HorizontalRuleObject*>(object);
+        DrawObject* shape = RuleShape(out->w.document, rule);
+        if (!shape) return false;
+        // Word aligns 0 left, 1 centre, 2 right.
+        const int32_t alignment = rule->alignment == 2 ? 1 : rule->alignment == 1 ? 2 : 0;
+        const int32_t tenths = (rule->ruleFlags & 4) ? 10 * std::clamp<int32_t>(rule->ruleWidth, 1, 100) : 0;
+        written = WriteHorizontalRulePicture(&out->w, shape, &offset, &length, alignment,
+                                             (rule->ruleFlags & 2) ? 0 : 1, tenths);
+        shape->Release();
     }
     if (!written) return false;
     chp.byte1 |= 2;  // fSpec

@@ -111,6 +111,14 @@ std::string DescribeParagraph(Document* doc, Paragraph* p) {
                 InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 line += "<obj" + std::to_string(object ? object->type : -1) + ">";
                 if (object && object->type == kObjectDrawing && sizes) sizes->push_back({object->width, object->height});
+                if (object && object->type == kObjectHorizontalRule) {
+                    const auto* rule = static_cast<const HorizontalRuleObject*>(object);
+                    char b[100];
+                    std::snprintf(b, sizeof b, "<rule %d %d %dx%d %06lx>", int(rule->ruleFlags), int(rule->alignment),
+                                  int(rule->ruleWidth), int(rule->ruleHeight),
+                                  static_cast<unsigned long>(GetColourRGB(rule->colours[0])));
+                    line += b;
+                }
             }
             i += n > 0 ? n : 1;
             continue;
@@ -262,7 +270,8 @@ bool HasStream(IStorage* storage, const wchar_t* name) {
 // A document of the project's own: runs of weight, colour, italic, size
 // and raised or lowered changes (at Word's own positions, which is all
 // instructions keep) and their returns to the paragraph's format,
-// paragraph formats, and a second section on a wider page.
+// paragraph formats, horizontal rules, and a second section on a wider
+// page.
 TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     LoadBuiltInColours();
     ScratchFolder folder;
@@ -289,6 +298,24 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     wide.objectLayer = nullptr;
     const int wideIndex = AddSection(d, &wide);
     ASSERT_GT(wideIndex, 0);
+    // Horizontal rules: shaded at half the line, centred; solid and red at
+    // a width of its own, on the right.
+    std::vector<uint16_t> rules = Units(L"Rules ");
+    for (int k = 0; k < 2; ++k) {
+        HorizontalRuleObject* rule = NewHorizontalRule(d);
+        ASSERT_NE(rule, nullptr);
+        rule->flags = kObjectInText;
+        rule->ruleFlags = uint8_t(k == 0 ? 2 | 4 : 1);
+        rule->alignment = uint8_t(k == 0 ? 2 : 1);
+        rule->ruleWidth = int16_t(k == 0 ? 50 : 2400);
+        rule->ruleHeight = uint16_t(k == 0 ? 24 : 60);
+        rule->colours[0] = uint16_t(k == 0 ? 0 : 5);
+        const uint32_t handle = RegisterObjectHandle(d, rule);
+        ASSERT_NE(handle, 0u);
+        const std::vector<uint16_t> item = ObjectEscape(handle);
+        rules.insert(rules.end(), item.begin(), item.end());
+    }
+    AppendTestParagraph(d, &d->body, rules);
     Paragraph* third = AppendTestParagraph(d, &d->body, Units(L"On a wider page"));
     third->section = uint16_t(wideIndex);
     ASSERT_NE(second, nullptr);
