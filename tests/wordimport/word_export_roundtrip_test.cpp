@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ std::string FormatKey(const Document* doc, const CharFormat& f) {
     const int family = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].flags & 7 : -1;
     std::snprintf(b, sizeof b, "%s(%d)/%d/%x/%06lx", Narrow(face).c_str(), family, f.westernSize, f.attrFlags & 0x0F8F,
                   static_cast<unsigned long>(GetColourRGB(uint16_t(f.textColour))));
+    // Raised or lowered text: its size percentage and shift.
+    if (f.baselineShift || (f.raisedSize > 0 && f.raisedSize != 100))
+        std::snprintf(b + strlen(b), sizeof b - strlen(b), "/pos%d,%d", int(f.raisedSize), int(f.baselineShift));
     return b;
 }
 
@@ -241,9 +245,10 @@ bool HasStream(IStorage* storage, const wchar_t* name) {
 
 }  // namespace
 
-// A document of the project's own: runs of weight, colour, italic and size
-// changes and their returns to the paragraph's format, paragraph formats,
-// and a second section on a wider page.
+// A document of the project's own: runs of weight, colour, italic, size
+// and raised or lowered changes (at Word's own positions, which is all
+// instructions keep) and their returns to the paragraph's format,
+// paragraph formats, and a second section on a wider page.
 TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     LoadBuiltInColours();
     ScratchFolder folder;
@@ -258,7 +263,10 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     AppendTestParagraph(d, &d->body,
                         Concat({Units(L"Plain "), FormatEscape(8, 7), Units(L"bold"), FormatEscape(8, 0x8000),
                                 Units(L" back "), FormatEscape(3, 5), Units(L"red"), FormatEscape(3, 0x8000),
-                                FormatEscape(12, 1), Units(L" italic"), FormatEscape(2, 250), Units(L" big")}));
+                                FormatEscape(12, 1), Units(L" italic"), FormatEscape(2, 250), Units(L" big"),
+                                FormatEscape(2, 0x8000), FormatEscape(12, 0x8000), Units(L" "), FormatEscape(7, 70),
+                                FormatEscape(6, 20), Units(L"raised"), FormatEscape(6, 0xF1), Units(L"lowered"),
+                                FormatEscape(6, 0x8000), FormatEscape(7, 0x8000), Units(L" level")}));
     Paragraph* second = AppendTestParagraph(d, &d->body, Units(L"Centred and indented"), centredIndex);
     Section wide = d->sections.items[0];
     wide.pageWidth = int16_t(wide.pageWidth + 1200);
