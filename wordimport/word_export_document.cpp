@@ -15,6 +15,7 @@
 #include "base/int_math.h"
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
@@ -35,6 +36,7 @@
 #include "officedrawing/drawing_reader.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
+#include "wordformat/word_colour_convert.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_document_properties.h"
@@ -287,6 +289,27 @@ bool ParagraphPap(DocumentOutput* out, Paragraph* para, Pap* pap) {
 void WriteStory(DocumentOutput* out, Story* story, int depth);
 void SetHeaderDistances(Document* doc, int section, Sep* sep);
 
+// A cell's borders and shading into its descriptor: each side its own.
+void CellFormatToTap(DocumentOutput* out, int format, Tap* tap, int c) {
+    Document* doc = out->w.document;
+    if (format < 0 || format >= doc->objectFormats.count) return;
+    ObjectFormat f = doc->objectFormats.items[format];
+    // The file keeps a double line's outer line first.
+    for (BorderLine* l : {&f.borders.top, &f.borders.left, &f.borders.bottom, &f.borders.right})
+        if (l->type == 2) std::swap(l->width, l->secondWidth);
+    Tc& tc = tap->rgtc[c];
+    BorderLineToBorder80(&f.borders.top, &tc.brcTop, out->w.version);
+    BorderLineToBorder80(&f.borders.left, &tc.brcLeft, out->w.version);
+    BorderLineToBorder80(&f.borders.bottom, &tc.brcBottom, out->w.version);
+    BorderLineToBorder80(&f.borders.right, &tc.brcRight, out->w.version);
+    if (f.shading.pattern != 0 && f.shading.pattern != 0xFF) {
+        ShadingToShd80(&f.shading, &tap->rgshd[c], out->w.version);
+        tap->rgshdNew[c].ipat = uint16_t(tap->rgshd[c].ipat);
+        tap->rgshdNew[c].cvFore = uint32_t(GetColourRGB(uint16_t(f.shading.colour1)));
+        tap->rgshdNew[c].cvBack = uint32_t(GetColourRGB(uint16_t(f.shading.colour2)));
+    }
+}
+
 // A table: each cell's paragraphs marked as in the table, the cell ending
 // in mark 7, and every row closed by a row mark carrying its cells. A
 // table inside a cell ends its cells and rows with paragraph marks of the
@@ -315,6 +338,7 @@ void WriteTable(DocumentOutput* out, Table* table, const Pap& holder, int depth)
             tap.rgdxaCenter[c + 1] = int16_t(MulDivRound(x, 1440, 1200));
         }
         if (row.flags & kRowHeading) tap.fTableHeader = 1;
+        for (int c = 0; c < cells; ++c) CellFormatToTap(out, row.cells[c].format, &tap, c);
         for (int c = 0; c < cells; ++c) {
             TableCell& cell = row.cells[c];
             Chp chp;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -133,7 +134,20 @@ void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::
             for (int r = 0; t && r < t->rowCount; ++r)
                 for (int c = 0; c < t->rows[r].cellCount; ++c) {
                     const TableCell& cell = t->rows[r].cells[c];
-                    const std::string where = prefix + "cell " + std::to_string(r) + "." + std::to_string(c) + " ";
+                    std::string where = prefix + "cell " + std::to_string(r) + "." + std::to_string(c) + " ";
+                    // Its borders (type, width, colour a side) and shading.
+                    if (cell.format >= 0 && cell.format < doc->objectFormats.count) {
+                        const ObjectFormat& f = doc->objectFormats.items[cell.format];
+                        char b[160];
+                        const BorderLine* sides[4] = {&f.borders.top, &f.borders.left, &f.borders.bottom, &f.borders.right};
+                        for (const BorderLine* l : sides) {
+                            std::snprintf(b, sizeof b, "%d/%d/%06lx ", int(l->type), int(l->width),
+                                          static_cast<unsigned long>(l->type ? GetColourRGB(uint16_t(l->colour)) : 0));
+                            where += b;
+                        }
+                        std::snprintf(b, sizeof b, "shade %d/%d ", int(f.shading.pattern), int(f.shading.percent));
+                        where += b;
+                    }
                     if ((cell.flags & kCellKindMask) == kCellHoldsStory) DescribeStory(doc, cell.story, where, out);
                     else out->push_back(where + "(empty)");
                 }
