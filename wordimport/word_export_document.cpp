@@ -15,6 +15,7 @@
 #include "base/int_math.h"
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
@@ -32,9 +33,12 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
 #include "officedrawing/drawing_reader.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
+#include "wordformat/word_colour_convert.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_document_properties.h"
@@ -159,8 +163,29 @@ bool PackPlc(WordPlc* plc, std::vector<uint8_t>* bytes) {
     return plc->Pack(bytes->data(), n, &n) != 0;
 }
 
+// A horizontal rule as the shape its picture record describes: a filled
+// rectangle of the rule's size and colour (a rule as wide as a share of
+// the line measures that share of the first section's text width).
+DrawObject* RuleShape(Document* doc, const HorizontalRuleObject* rule) {
+    DrawObject* shape = CreateDrawObject(kTypeRectangle, 0);
+    if (!shape) return nullptr;
+    int32_t width = rule->ruleWidth > 0 ? rule->ruleWidth : 100;
+    if (rule->ruleFlags & 4) {
+        const Section* s = doc->sections.count > 0 ? &doc->sections.items[0] : nullptr;
+        const int32_t line = s ? s->pageWidth - s->marginLeft - s->marginRight : 9600;
+        width = MulDivRound(line > 0 ? line : 9600, std::min<int32_t>(width, 100), 100);
+    }
+    shape->SetBounds({0, 0, std::max<int32_t>(width, 1), std::max<int32_t>(rule->ruleHeight, 1)});
+    if (Shape* filled = AsShape(shape)) {
+        filled->fill.present = 1;
+        filled->fill.color = GetColourRGB(rule->colours[0]);
+    }
+    return shape;
+}
+
 // A picture object of the text as its picture record in the Data stream,
-// shown by a special character 1 that points at it.
+// shown by a special character 1 that points at it; a horizontal rule as
+// the record of its shape.
 bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, uint16_t istd) {
     if (!object) return false;
     uint32_t offset = 0, length = 0;
@@ -169,6 +194,16 @@ bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, ui
         DrawObject* drawn = static_cast<DrawingInlineObject*>(object)->drawObject;
         if (!drawn) return false;
         written = WriteWordPicture(&out->w, drawn, &offset, &length, 0);
+    } else if (object->type == kObjectHorizontalRule) {
+        const auto* rule = static_cast<HorizontalRuleObject*>(object);
+        DrawObject* shape = RuleShape(out->w.document, rule);
+        if (!shape) return false;
+        // Word aligns 0 left, 1 centre, 2 right.
+        const int32_t alignment = rule->alignment == 2 ? 1 : rule->alignment == 1 ? 2 : 0;
+        const int32_t tenths = (rule->ruleFlags & 4) ? 10 * std::clamp<int32_t>(rule->ruleWidth, 1, 100) : 0;
+        written = WriteHorizontalRulePicture(&out->w, shape, &offset, &length, alignment,
+                                             (rule->ruleFlags & 2) ? 0 : 1, tenths);
+        shape->Release();
     }
     if (!written) return false;
     chp.byte1 |= 2;  // fSpec
@@ -287,6 +322,27 @@ bool ParagraphPap(DocumentOutput* out, Paragraph* para, Pap* pap) {
 void WriteStory(DocumentOutput* out, Story* story, int depth);
 void SetHeaderDistances(Document* doc, int section, Sep* sep);
 
+// A cell's borders and shading into its descriptor: each side its own.
+void CellFormatToTap(DocumentOutput* out, int format, Tap* tap, int c) {
+    Document* doc = out->w.document;
+    if (format < 0 || format >= doc->objectFormats.count) return;
+    ObjectFormat f = doc->objectFormats.items[format];
+    // The file keeps a double line's outer line first.
+    for (BorderLine* l : {&f.borders.top, &f.borders.left, &f.borders.bottom, &f.borders.right})
+        if (l->type == 2) std::swap(l->width, l->secondWidth);
+    Tc& tc = tap->rgtc[c];
+    BorderLineToBorder80(&f.borders.top, &tc.brcTop, out->w.version);
+    BorderLineToBorder80(&f.borders.left, &tc.brcLeft, out->w.version);
+    BorderLineToBorder80(&f.borders.bottom, &tc.brcBottom, out->w.version);
+    BorderLineToBorder80(&f.borders.right, &tc.brcRight, out->w.version);
+    if (f.shading.pattern != 0 && f.shading.pattern != 0xFF) {
+        ShadingToShd80(&f.shading, &tap->rgshd[c], out->w.version);
+        tap->rgshdNew[c].ipat = uint16_t(tap->rgshd[c].ipat);
+        tap->rgshdNew[c].cvFore = uint32_t(GetColourRGB(uint16_t(f.shading.colour1)));
+        tap->rgshdNew[c].cvBack = uint32_t(GetColourRGB(uint16_t(f.shading.colour2)));
+    }
+}
+
 // A table: each cell's paragraphs marked as in the table, the cell ending
 // in mark 7, and every row closed by a row mark carrying its cells. A
 // table inside a cell ends its cells and rows with paragraph marks of the
@@ -315,6 +371,7 @@ void WriteTable(DocumentOutput* out, Table* table, const Pap& holder, int depth)
             tap.rgdxaCenter[c + 1] = int16_t(MulDivRound(x, 1440, 1200));
         }
         if (row.flags & kRowHeading) tap.fTableHeader = 1;
+        for (int c = 0; c < cells; ++c) CellFormatToTap(out, row.cells[c].format, &tap, c);
         for (int c = 0; c < cells; ++c) {
             TableCell& cell = row.cells[c];
             Chp chp;

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -53,6 +55,9 @@ std::string FormatKey(const Document* doc, const CharFormat& f) {
     const int family = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].flags & 7 : -1;
     std::snprintf(b, sizeof b, "%s(%d)/%d/%x/%06lx", Narrow(face).c_str(), family, f.westernSize, f.attrFlags & 0x0F8F,
                   static_cast<unsigned long>(GetColourRGB(uint16_t(f.textColour))));
+    // Raised or lowered text: its size percentage and shift.
+    if (f.baselineShift || (f.raisedSize > 0 && f.raisedSize != 100))
+        std::snprintf(b + strlen(b), sizeof b - strlen(b), "/pos%d,%d", int(f.raisedSize), int(f.baselineShift));
     return b;
 }
 
@@ -106,6 +111,14 @@ std::string DescribeParagraph(Document* doc, Paragraph* p) {
                 InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 line += "<obj" + std::to_string(object ? object->type : -1) + ">";
                 if (object && object->type == kObjectDrawing && sizes) sizes->push_back({object->width, object->height});
+                if (object && object->type == kObjectHorizontalRule) {
+                    const auto* rule = static_cast<const HorizontalRuleObject*>(object);
+                    char b[100];
+                    std::snprintf(b, sizeof b, "<rule %d %d %dx%d %06lx>", int(rule->ruleFlags), int(rule->alignment),
+                                  int(rule->ruleWidth), int(rule->ruleHeight),
+                                  static_cast<unsigned long>(GetColourRGB(rule->colours[0])));
+                    line += b;
+                }
             }
             i += n > 0 ? n : 1;
             continue;
@@ -129,7 +142,20 @@ void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::
             for (int r = 0; t && r < t->rowCount; ++r)
                 for (int c = 0; c < t->rows[r].cellCount; ++c) {
                     const TableCell& cell = t->rows[r].cells[c];
-                    const std::string where = prefix + "cell " + std::to_string(r) + "." + std::to_string(c) + " ";
+                    std::string where = prefix + "cell " + std::to_string(r) + "." + std::to_string(c) + " ";
+                    // Its borders (type, width, colour a side) and shading.
+                    if (cell.format >= 0 && cell.format < doc->objectFormats.count) {
+                        const ObjectFormat& f = doc->objectFormats.items[cell.format];
+                        char b[160];
+                        const BorderLine* sides[4] = {&f.borders.top, &f.borders.left, &f.borders.bottom, &f.borders.right};
+                        for (const BorderLine* l : sides) {
+                            std::snprintf(b, sizeof b, "%d/%d/%06lx ", int(l->type), int(l->width),
+                                          static_cast<unsigned long>(l->type ? GetColourRGB(uint16_t(l->colour)) : 0));
+                            where += b;
+                        }
+                        std::snprintf(b, sizeof b, "shade %d/%d ", int(f.shading.pattern), int(f.shading.percent));
+                        where += b;
+                    }
                     if ((cell.flags & kCellKindMask) == kCellHoldsStory) DescribeStory(doc, cell.story, where, out);
                     else out->push_back(where + "(empty)");
                 }
@@ -241,9 +267,11 @@ bool HasStream(IStorage* storage, const wchar_t* name) {
 
 }  // namespace
 
-// A document of the project's own: runs of weight, colour, italic and size
-// changes and their returns to the paragraph's format, paragraph formats,
-// and a second section on a wider page.
+// A document of the project's own: runs of weight, colour, italic, size
+// and raised or lowered changes (at Word's own positions, which is all
+// instructions keep) and their returns to the paragraph's format,
+// paragraph formats, horizontal rules, and a second section on a wider
+// page.
 TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     LoadBuiltInColours();
     ScratchFolder folder;
@@ -258,7 +286,10 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     AppendTestParagraph(d, &d->body,
                         Concat({Units(L"Plain "), FormatEscape(8, 7), Units(L"bold"), FormatEscape(8, 0x8000),
                                 Units(L" back "), FormatEscape(3, 5), Units(L"red"), FormatEscape(3, 0x8000),
-                                FormatEscape(12, 1), Units(L" italic"), FormatEscape(2, 250), Units(L" big")}));
+                                FormatEscape(12, 1), Units(L" italic"), FormatEscape(2, 250), Units(L" big"),
+                                FormatEscape(2, 0x8000), FormatEscape(12, 0x8000), Units(L" "), FormatEscape(7, 70),
+                                FormatEscape(6, 20), Units(L"raised"), FormatEscape(6, 0xF1), Units(L"lowered"),
+                                FormatEscape(6, 0x8000), FormatEscape(7, 0x8000), Units(L" level")}));
     Paragraph* second = AppendTestParagraph(d, &d->body, Units(L"Centred and indented"), centredIndex);
     Section wide = d->sections.items[0];
     wide.pageWidth = int16_t(wide.pageWidth + 1200);
@@ -267,6 +298,24 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     wide.objectLayer = nullptr;
     const int wideIndex = AddSection(d, &wide);
     ASSERT_GT(wideIndex, 0);
+    // Horizontal rules: shaded at half the line, centred; solid and red at
+    // a width of its own, on the right.
+    std::vector<uint16_t> rules = Units(L"Rules ");
+    for (int k = 0; k < 2; ++k) {
+        HorizontalRuleObject* rule = NewHorizontalRule(d);
+        ASSERT_NE(rule, nullptr);
+        rule->flags = kObjectInText;
+        rule->ruleFlags = uint8_t(k == 0 ? 2 | 4 : 1);
+        rule->alignment = uint8_t(k == 0 ? 2 : 1);
+        rule->ruleWidth = int16_t(k == 0 ? 50 : 2400);
+        rule->ruleHeight = uint16_t(k == 0 ? 24 : 60);
+        rule->colours[0] = uint16_t(k == 0 ? 0 : 5);
+        const uint32_t handle = RegisterObjectHandle(d, rule);
+        ASSERT_NE(handle, 0u);
+        const std::vector<uint16_t> item = ObjectEscape(handle);
+        rules.insert(rules.end(), item.begin(), item.end());
+    }
+    AppendTestParagraph(d, &d->body, rules);
     Paragraph* third = AppendTestParagraph(d, &d->body, Units(L"On a wider page"));
     third->section = uint16_t(wideIndex);
     ASSERT_NE(second, nullptr);
