@@ -760,7 +760,6 @@ bool WriteFloatingDrawings(DocumentOutput* out, SubDocumentTables* sub) {
             if (e.first == object) return e.second;
         return 0;
     };
-    auto idOf = [&](const DrawObject* object) { return idIn(mainIds, object); };
     // A text box's shape names its story (the number in the high word);
     // the host items are numbered with their shape ids. The writer's
     // tables: [1] the main text's, [0] the headers'.
@@ -818,32 +817,27 @@ bool WriteFloatingDrawings(DocumentOutput* out, SubDocumentTables* sub) {
         stories.SetLastPosition(starts.back());
         if (!PackPlc(&stories, &sub->plcftxbxTxt[part])) return false;
     }
-    WordPlc plc;
-    plc.Read(0, 0, 26, nullptr, 1);
-    for (const FloatingAnchor& anchor : out->anchors) {
-        ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, idOf(anchor.object));
-        if (TextBoxStoryOf(anchor.object)) fspa.cTxbx = 1;
-        uint8_t element[26];
-        uint32_t n = 0;
-        if (!PackShapeAnchor(&fspa, element, sizeof element, &n)) return false;
-        plc.AddEntry(element, anchor.cp, nullptr);
-    }
-    plc.SetLastPosition(out->mainLength);
-    if (!out->anchors.empty() && !PackPlc(&plc, &sub->plcSpaMom)) return false;
-    if (out->headerAnchors.empty()) return true;
-    WordPlc inHeaders;
-    inHeaders.Read(0, 0, 26, nullptr, 1);
-    for (const FloatingAnchor& anchor : out->headerAnchors) {
-        ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, idIn(headerIds, anchor.object));
-        fspa.flags |= 1;  // in the header document
-        if (TextBoxStoryOf(anchor.object)) fspa.cTxbx = 1;
-        uint8_t element[26];
-        uint32_t n = 0;
-        if (!PackShapeAnchor(&fspa, element, sizeof element, &n)) return false;
-        inHeaders.AddEntry(element, anchor.cp, nullptr);
-    }
-    inHeaders.SetLastPosition(sub->ccpHdd);
-    return PackPlc(&inHeaders, &sub->plcSpaHdr);
+    // The anchors' tables, the headers' marked as such.
+    auto anchorTable = [&](const std::vector<FloatingAnchor>& anchors,
+                           const std::vector<std::pair<const DrawObject*, uint32_t>>& ids, uint16_t flags,
+                           uint32_t last, std::vector<uint8_t>* bytes) {
+        if (anchors.empty()) return true;
+        WordPlc plc;
+        plc.Read(0, 0, 26, nullptr, 1);
+        for (const FloatingAnchor& anchor : anchors) {
+            ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, idIn(ids, anchor.object));
+            fspa.flags |= flags;
+            if (TextBoxStoryOf(anchor.object)) fspa.cTxbx = 1;
+            uint8_t element[26];
+            uint32_t n = 0;
+            if (!PackShapeAnchor(&fspa, element, sizeof element, &n)) return false;
+            plc.AddEntry(element, anchor.cp, nullptr);
+        }
+        plc.SetLastPosition(last);
+        return PackPlc(&plc, bytes);
+    };
+    return anchorTable(out->anchors, mainIds, 0, out->mainLength, &sub->plcSpaMom) &&
+           anchorTable(out->headerAnchors, headerIds, 1, sub->ccpHdd, &sub->plcSpaHdr);  // 1: in the header document
 }
 
 // Appends bytes at the end of a stream; their offset, or ~0 on failure.
