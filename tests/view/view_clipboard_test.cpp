@@ -249,29 +249,20 @@ TEST(ViewClipboardReader, DISABLED_ReadsTheTextFormats) {
     std::fclose(f);
 }
 
-// The second process for "HTML Format": its data into the file named in
-// QLV_CLIPBOARD_OUT.
-TEST(ViewClipboardReader, DISABLED_ReadsTheHtmlFormat) {
+// A format's data into the file named in QLV_CLIPBOARD_OUT.
+void WriteFormatToOut(UINT format) {
     const char* out = std::getenv("QLV_CLIPBOARD_OUT");
     ASSERT_TRUE(out);
-    const std::string record = Bytes(ReadFormat(HtmlClipboardFormat()));
+    const std::string record = Bytes(ReadFormat(format));
     FILE* f = std::fopen(out, "wb");
     ASSERT_TRUE(f);
     std::fwrite(record.data(), 1, record.size(), f);
     std::fclose(f);
 }
 
-// The second process for "Rich Text Format": its data into the file named
-// in QLV_CLIPBOARD_OUT.
-TEST(ViewClipboardReader, DISABLED_ReadsTheRtfFormat) {
-    const char* out = std::getenv("QLV_CLIPBOARD_OUT");
-    ASSERT_TRUE(out);
-    const std::string record = Bytes(ReadFormat(RtfClipboardFormat()));
-    FILE* f = std::fopen(out, "wb");
-    ASSERT_TRUE(f);
-    std::fwrite(record.data(), 1, record.size(), f);
-    std::fclose(f);
-}
+// The second process for "HTML Format" and for "Rich Text Format".
+TEST(ViewClipboardReader, DISABLED_ReadsTheHtmlFormat) { WriteFormatToOut(HtmlClipboardFormat()); }
+TEST(ViewClipboardReader, DISABLED_ReadsTheRtfFormat) { WriteFormatToOut(RtfClipboardFormat()); }
 
 namespace {
 
