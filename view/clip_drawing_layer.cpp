@@ -450,12 +450,14 @@ DrawObject* DrawingForObject(View* view, Document* source, const InlineObject* o
     }
     int32_t width = object->width, height = object->height;
     DrawObject* clone = nullptr;
-    if (object->type == kObjectDropDown) {
-        // A drop-down field becomes a list control of its natural size.
+    if (object->type == kObjectDropDown || object->type == kObjectCheckBox) {
+        // A form field becomes a control of its natural size.
         PlacementAnchor anchor{};
         anchor.width = width;
         anchor.height = height;
-        clone = CreateDropDownControl(doc, static_cast<const DropDownObject*>(object), &anchor);
+        clone = object->type == kObjectDropDown
+                    ? CreateDropDownControl(doc, static_cast<const DropDownObject*>(object), &anchor)
+                    : CreateCheckBoxControl(doc, static_cast<const CheckBoxObject*>(object), &anchor);
         if (anchor.width > 0 && anchor.height > 0) width = anchor.width, height = anchor.height;
     } else if (object->type == kObjectDrawing) {
         const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;

@@ -58,10 +58,10 @@ int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject
 
 // The object (of `source`) goes onto the body's drawing layer as a copy:
 // a frame as a text box with its story, a drawing or picture as a copy of
-// its drawing, a drop-down field as a list control, placed on the page that
-// shows most in the window, as one undo step, and selected there. 1 when
-// placed; 0 for objects that have no drawing of their own (tables, check
-// boxes, text fields, rules) or on failure.
+// its drawing, a drop-down field as a list control, a check-box field as a
+// check-box control, placed on the page that shows most in the window, as
+// one undo step, and selected there. 1 when placed; 0 for objects that have
+// no drawing of their own (tables, rules) or on failure.
 int PlaceInlineObjectOnLayer(View* view, Document* source, const InlineObject* object);
 // Copies of the page's objects onto the body's drawing layer, as one undo
 // step; 1 or 0.
