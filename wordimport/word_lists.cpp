@@ -84,6 +84,16 @@ void GenericName(Document* doc, wchar_t* name, int from) {
     }
 }
 
+// A level label's own character format: the level's character modifiers
+// over a set with nothing set.
+void LevelLabelSet(WordImporter* im, const Lvl& lvl, CharAttributeSet* set) {
+    InitCharAttributeSet(set);
+    if (lvl.grpprlChpx.empty()) return;
+    WordGrpprl chpx;
+    if (chpx.ParseBytes(lvl.grpprlChpx.data(), uint32_t(lvl.grpprlChpx.size()), im->version))
+        for (uint32_t k = 0; k < chpx.GetCount(); ++k) ApplyCharacterSprm(im, set, chpx.PeekSprm(k));
+}
+
 void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
     Document* doc = im->document;
     NumberingDef def;
@@ -121,15 +131,8 @@ void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
         entry->levelIndent = int16_t(indent > 0 ? indent : 0);
         FreeParagraphProperties(&pap);
     }
-    // The label's own character format: the level's character modifiers
-    // over a set with nothing set.
     CharAttributeSet label;
-    InitCharAttributeSet(&label);
-    if (!lvl.grpprlChpx.empty()) {
-        WordGrpprl chpx;
-        if (chpx.ParseBytes(lvl.grpprlChpx.data(), uint32_t(lvl.grpprlChpx.size()), im->version))
-            for (uint32_t k = 0; k < chpx.GetCount(); ++k) ApplyCharacterSprm(im, &label, chpx.PeekSprm(k));
-    }
+    LevelLabelSet(im, lvl, &label);
     const int labelSet = FindOrAddCharAttributeSet(doc, &label, 0);
     if (labelSet >= 0) def.attributeSet = int16_t(labelSet);
     const int style = NumberStyleOfFormat(lvl.header.nfc);
@@ -855,12 +858,7 @@ int ImportListFormats(WordImporter* im, Pap* pap, int charFormat, int fromPapx) 
         FreeCharacterProperties(&chp);
     }
     CharAttributeSet set;
-    InitCharAttributeSet(&set);
-    if (!lvl.grpprlChpx.empty()) {
-        WordGrpprl chpx;
-        if (chpx.ParseBytes(lvl.grpprlChpx.data(), uint32_t(lvl.grpprlChpx.size()), im->version))
-            for (uint32_t k = 0; k < chpx.GetCount(); ++k) ApplyCharacterSprm(im, &set, chpx.PeekSprm(k));
-    }
+    LevelLabelSet(im, lvl, &set);
     // 4. A single-level list keeps its number formats, a multi-level one
     // writes its numbers into the label; other formats are bullets.
     const bool single = list->lstf.SimpleList();
