@@ -231,15 +231,14 @@ void DescribeDrawObject(DrawObject* object, const std::string& prefix, int depth
 // The body's floating drawings: each with where its host item puts it
 // (paragraph, position specs, size, wrap, over or behind the text) and
 // the text of a text box.
-std::vector<std::string> DescribeDrawings(Document* doc) {
-    std::vector<std::string> lines;
-    DrawingPage* page = doc->objectLayer;
+void DescribeLayer(Document* doc, DrawingPage* page, const std::string& prefix, std::vector<std::string>* out) {
+    std::vector<std::string>& lines = *out;
     for (int32_t i = 0; page && i < page->count; ++i) {
         DrawObject* object = page->objects[i];
         const InlineObject* host = object->hostItem;
         char b[240];
         if (host)
-            std::snprintf(b, sizeof b, "object %d at paragraph %d h %d/%d/%d v %d/%d/%d size %dx%d wrap %x side %u %s", i,
+            std::snprintf(b, sizeof b, "%sobject %d at paragraph %d h %d/%d/%d v %d/%d/%d size %dx%d wrap %x side %u %s", prefix.c_str(), i,
                           int(host->placementParagraph), int(host->horizontalSpec[0]), int(host->horizontalSpec[1]),
                           int(host->horizontalSpec[2]), int(host->verticalSpec[0]), int(host->verticalSpec[1]),
                           int(host->verticalSpec[2]), int(host->width), int(host->height),
@@ -254,6 +253,21 @@ std::vector<std::string> DescribeDrawings(Document* doc) {
         bool text = false;
         for (Paragraph* p = story ? story->first : nullptr; p && p->next && !text; p = p->next) text = p->length > 0;
         if (text) DescribeStory(doc, story, "  text ", &lines);
+    }
+}
+
+// The body's layer, then each section's header and footer layer (with
+// the slot and whether the footer holds the object).
+std::vector<std::string> DescribeDrawings(Document* doc) {
+    std::vector<std::string> lines;
+    DescribeLayer(doc, doc->objectLayer, "", &lines);
+    for (int i = 0; i < doc->sections.count; ++i) {
+        DrawingPage* layer = doc->sections.items[i].objectLayer;
+        for (int32_t k = 0; layer && k < layer->count; ++k)
+            if (const InlineObject* host = layer->objects[k]->hostItem)
+                lines.push_back("section " + std::to_string(i) + " slot " + std::to_string(host->headerFooterSlot) +
+                                ((host->placementFlags & 0x80) ? " footer" : " header"));
+        DescribeLayer(doc, layer, "section " + std::to_string(i) + " ", &lines);
     }
     return lines;
 }
@@ -369,9 +383,9 @@ TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
     }
 }
 
-// Floating drawings of the body: each comes back as the same objects
-// (types, sizes, fills, lines, group members) at the same place, wrap and
-// layer.
+// Floating drawings of the body and of headers and footers: each comes
+// back as the same objects (types, sizes, fills, lines, group members) at
+// the same place, wrap and layer, a text box with its text.
 TEST(WordExportRoundTrip, FloatingDrawingsReadBackAlike) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
     LoadBuiltInColours();
