@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <cctype>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,21 +19,6 @@
 namespace {
 
 void SavePicture(HWND frame, const wchar_t* name) { EXPECT_TRUE(SaveWindowAsPng(frame, BuildOutputPath(name))); }
-
-// The clipboard's rich text (the program renders it when asked), or empty.
-std::string ClipboardRtf() {
-    const UINT format = RegisterClipboardFormatW(L"Rich Text Format");
-    std::string rtf;
-    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 5000)) return rtf;
-    if (HANDLE h = GetClipboardData(format)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-            rtf.assign(p, strnlen(p, GlobalSize(h)));
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return rtf;
-}
 
 // Bold, italic and underline as they stand at the end of the first `word`
 // of the RTF's text (groups, plain and the off forms of the words followed).
