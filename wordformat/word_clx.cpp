@@ -5,6 +5,7 @@
 
 #include "base/byte_order.h"
 #include "wordformat/word_descriptors.h"
+#include "wordformat/word_generate_sprms.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_fib_reader.h"
@@ -173,7 +174,7 @@ WordClx::~WordClx() { Reset(); }
 void WordClx::Reset() {
     delete pieces;
     pieces = nullptr;
-    for (WordGrpprl* list : prcs) delete list;
+    for (WordGrpprl* list : prcs) DeleteGrpprlItem(list, 0);
     prcs.clear();
     stream = nullptr;
     offset = length = 0;

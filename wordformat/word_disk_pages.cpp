@@ -27,7 +27,7 @@ static bool ReadPageFileOffsets(const uint8_t* page, uint32_t crun, std::vector<
 }
 
 void FormattedDiskPage::Clear() {
-    for (WordGrpprl* list : lists) delete list;
+    for (WordGrpprl* list : lists) DeleteGrpprlItem(list, 0);
     lists.clear();
     listBytes.clear();
     writeBack = false;

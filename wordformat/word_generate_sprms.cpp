@@ -6,16 +6,57 @@
 
 #include "base/byte_append.h"
 #include "base/byte_order.h"
+#include "base/memory.h"
+#include "base/string_functions.h"
+#include "wordformat/word_list_records.h"
 #include "wordformat/word_property_records.h"
 #include "wordformat/word_sprm.h"
+#include "wordformat/word_stylesheet.h"
 
 int AddSprm(WordGrpprl* list, uint16_t code, const std::vector<uint8_t>& operand, int version) {
     WordSprm* sprm = new (std::nothrow) WordSprm;
     if (!sprm || !sprm->Set(code, uint32_t(operand.size()), operand.data(), version) || !list->Add(sprm)) {
-        if (sprm) ReleaseSprm(sprm);
+        if (sprm) DeleteSprmItem(sprm, 0);
         return 0;
     }
     return 1;
+}
+
+void FreeStringTableEntry(void* entry, uintptr_t) {
+    auto* e = static_cast<WordStringTableEntry*>(entry);
+    if (!e) return;
+    PoolFree(e->text);
+    PoolFree(e->extra);
+    PoolFree(e);
+}
+
+const void* GetStringTableKey(void* entry, uintptr_t) {
+    return entry ? static_cast<WordStringTableEntry*>(entry)->text : nullptr;
+}
+
+int CompareStringTableKeys(const void* a, const void* b, uintptr_t) {
+    return CompareAnsi(a ? static_cast<const char*>(a) : "", b ? static_cast<const char*>(b) : "");
+}
+
+int CompareIntKeys(const void* a, const void* b, uintptr_t) {
+    const int32_t x = *static_cast<const int32_t*>(a), y = *static_cast<const int32_t*>(b);
+    return x < y ? -1 : x > y ? 1 : 0;  // a difference could overflow
+}
+
+void DeleteSprmItem(void* sprm, uintptr_t) { ReleaseSprm(static_cast<WordSprm*>(sprm)); }
+
+void DeleteGrpprlItem(void* list, uintptr_t) { delete static_cast<WordGrpprl*>(list); }
+
+void FreeLevelItem(void* level, uintptr_t) { delete static_cast<Lvl*>(level); }
+
+void DeleteStyleItem(void* style, uintptr_t) { delete static_cast<WordStyle*>(style); }
+
+void FreeBlockItem(void* block, uintptr_t) { FreeMem(block); }
+
+const void* IdentityKey(void* item, uintptr_t) { return item; }
+
+void FreePoolItem(void* block, uintptr_t) {
+    if (block) PoolFree(block);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/byte_order.h"
+#include "wordformat/word_generate_sprms.h"
 #include "wordformat/word_stream_bytes.h"
 
 namespace {
@@ -251,7 +252,7 @@ int32_t ComputeSprmStoredSize(const WordSprm* sprm) {
 WordGrpprl::~WordGrpprl() { Clear(); }
 
 void WordGrpprl::Clear() {
-    for (WordSprm* sprm : sprms) ReleaseSprm(sprm);
+    for (WordSprm* sprm : sprms) DeleteSprmItem(sprm, 0);
     sprms.clear();
 }
 

@@ -20,11 +20,13 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/drawing_anchors.h"
+#include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/picture_frame.h"
+#include "layout/positioned_object_position.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/shape_properties.h"
@@ -547,6 +549,46 @@ int WritePositionProperties(void* page, const void* anchorRecord, uint16_t* fbt,
     return 1;
 }
 
+void HostPositionProperties(const InlineObject* host, uint32_t values[4]) {
+    auto relation = [](int32_t reference) -> uint32_t {
+        return reference == kRefMargins ? 0 : reference == kRefPage ? 1 : reference == kRefAnchor ? 3 : 2;
+    };
+    auto alignment = [](int32_t a) -> uint32_t { return a >= kAlignCentre && a <= kAlignOutside ? uint32_t(a) : 0; };
+    values[0] = alignment(host->horizontalSpec[0]);
+    values[1] = relation(host->horizontalSpec[1]);
+    values[2] = alignment(host->verticalSpec[0]);
+    values[3] = relation(host->verticalSpec[1]);
+}
+
+namespace {
+
+// A floating drawing of the main text is placed by its host item's spec;
+// every other shape by its anchor record.
+int WriteMainPagePositionProperties(void* user, const void* anchorRecord, uint16_t* fbt, uint16_t* version,
+                                    uint16_t* instance, MemoryWriter* sink) {
+    auto* w = static_cast<WordWriter*>(user);
+    const DrawObject* floating = nullptr;
+    for (int32_t i = 0; anchorRecord && w->partFlag && w->mainPage && i < w->mainPage->count && !floating; ++i)
+        if (w->mainPage->objects[i]->hostItemData == anchorRecord && w->mainPage->objects[i]->hostItem)
+            floating = w->mainPage->objects[i];
+    if (!floating || !sink)
+        return WritePositionProperties(w->document ? w->document->inlineDrawingPage : nullptr, anchorRecord, fbt,
+                                       version, instance, sink);
+    uint32_t values[4];
+    HostPositionProperties(floating->hostItem, values);
+    const uint16_t ids[4] = {911, 912, 913, 914};
+    for (int k = 0; k < 4; ++k) {
+        sink->WriteU16(ids[k]);
+        sink->WriteU32(values[k]);
+    }
+    if (fbt) *fbt = 0xF122;
+    if (version) *version = 3;
+    if (instance) *instance = 4;
+    return 1;
+}
+
+}  // namespace
+
 int32_t WriteWordDrawings(WordWriter* w) {
     if (!w || !w->wordDocumentStream) return 0;
     const uint32_t p0 = w->wordDocumentStream->Tell();
@@ -565,8 +607,8 @@ int32_t WriteWordDrawings(WordWriter* w) {
         writer.oleIdUser = w;
         writer.textIdOf = LookupTextboxId;
         writer.textIdUser = w;
-        writer.extraRecordOf = WritePositionProperties;
-        writer.extraRecordUser = w->document ? w->document->inlineDrawingPage : nullptr;
+        writer.extraRecordOf = WriteMainPagePositionProperties;
+        writer.extraRecordUser = w;
         writer.wordOutput = 1;
         if (main) writer.AddPage(w->mainPage, 0);
         if (w->headerPage) writer.AddPage(w->headerPage, 0);

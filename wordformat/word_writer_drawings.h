@@ -8,6 +8,7 @@
 class BlipStore;
 class CompoundStream;
 class DrawObject;
+struct InlineObject;
 class MemoryWriter;
 class ShapePropertySet;
 struct DrawingPage;
@@ -67,5 +68,8 @@ int32_t LookupTextboxId(void* writer, const void* hostItem);
 // of 6 bytes a property) from its anchor record: inline objects (those of
 // the document's own drawing page) sit on the character, others where
 // their anchor places them. 0 and no entry without an anchor or sink.
+// Where a floating drawing's host item puts it, as the position
+// properties posh (0: at its offset), posrelh, posv and posrelv.
+void HostPositionProperties(const InlineObject* host, uint32_t values[4]);
 int WritePositionProperties(void* page, const void* anchor, uint16_t* fbt, uint16_t* version, uint16_t* instance,
                             MemoryWriter* sink);

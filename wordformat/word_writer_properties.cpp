@@ -434,9 +434,10 @@ int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int base
         } else if (value == 0) {
             chp->hpsPos = 0;
         } else if ((chp->byte22 & 7) == 0) {
-            chp->hpsPos = int16_t(MulDivRound(int16_t(value), chp->hps, 50));
+            // The shift is a signed byte in the instruction's word.
+            chp->hpsPos = int16_t(MulDivRound(int8_t(value), chp->hps, 50));
         } else {
-            chp->byte22 = uint8_t((chp->byte22 & ~7) | (int16_t(value) > 0 ? 1 : 2));
+            chp->byte22 = uint8_t((chp->byte22 & ~7) | (int8_t(value) > 0 ? 1 : 2));
         }
         break;
     case 7:

@@ -5,6 +5,7 @@
 // drawing stream, SummaryInformation and CompObj.
 #include "wordimport/word_export_document.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -28,6 +29,12 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/group_object.h"
+#include "officedrawing/drawing_reader.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_document_properties.h"
@@ -35,6 +42,7 @@
 #include "wordformat/word_generate_sprms.h"
 #include "wordformat/word_list_tables.h"
 #include "wordformat/word_plex.h"
+#include "wordformat/word_small_records.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_string_tables.h"
@@ -73,6 +81,12 @@ struct NoteRun {
     Story* story;
 };
 
+// A drawing floating over the body, and the character that anchors it.
+struct FloatingAnchor {
+    uint32_t cp;
+    DrawObject* object;
+};
+
 struct DocumentOutput {
     WordImporter* im = nullptr;
     WordWriter w;
@@ -85,6 +99,16 @@ struct DocumentOutput {
     std::vector<ParagraphRun> paragraphs;
     std::vector<SectionRun> sections;
     std::vector<NoteRun> notes;
+    // The floating drawings of each body paragraph, those waiting for the
+    // next paragraph's text, and the anchors written.
+    std::vector<std::vector<DrawObject*>> floatingAt;
+    std::vector<DrawObject*> pendingAnchors;
+    std::vector<FloatingAnchor> anchors;
+    int32_t bodyParagraph = 0;
+    // The floating text boxes in story order, and where each story starts
+    // in the text-box document (the last entry: its closing paragraph).
+    std::vector<DrawObject*> textBoxes;
+    std::vector<uint32_t> textBoxStarts;
     uint32_t mainLength = 0;
     bool inBody = false;
     bool failed = false;
@@ -169,6 +193,15 @@ void WriteParagraphText(DocumentOutput* out, Paragraph* para, const Pap& pap, Ch
         AddCharacter(out, 12, *chp, pap.istd, true);
         newRun = false;
     }
+    // The paragraph's floating drawings: a special character 8 each.
+    for (DrawObject* object : out->pendingAnchors) {
+        Chp special = *chp;
+        special.byte1 |= 2;
+        AddCharacter(out, 8, special, pap.istd, true);
+        out->anchors.push_back(FloatingAnchor{out->Cp() - 1, object});
+        newRun = true;
+    }
+    out->pendingAnchors.clear();
     const uint16_t* t = para->text;
     for (int i = 0; i < para->length && t[i];) {
         const uint16_t u = t[i];
@@ -322,6 +355,12 @@ void WriteTable(DocumentOutput* out, Table* table, const Pap& holder, int depth)
 
 void WriteStory(DocumentOutput* out, Story* story, int depth) {
     for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) {
+        if (out->inBody && depth == 0) {
+            // A table's drawings wait for its first cell's text.
+            const size_t index = size_t(out->bodyParagraph++);
+            if (index < out->floatingAt.size())
+                for (DrawObject* object : out->floatingAt[index]) out->pendingAnchors.push_back(object);
+        }
         Pap pap;
         if (!ParagraphPap(out, p, &pap)) {
             out->failed = true;
@@ -476,6 +515,182 @@ bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, 
     plc.SetLastPosition(positions.back());
     *ccpHdd = out->Cp() - start;
     return PackPlc(&plc, plcfHdd);
+}
+
+struct SubDocumentTables {
+    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt, plcSpaMom, dggInfo, plcftxbxTxt;
+    uint32_t ccpFtn = 0, ccpHdd = 0, ccpTxbx = 0;
+};
+
+// The story a floating drawing's host frame shows, none when it is empty.
+Story* TextBoxStoryOf(const DrawObject* object) {
+    const InlineObject* host = object->hostItem;
+    if (!host || host->type != kObjectFrame) return nullptr;
+    Story* story = static_cast<const FrameObject*>(host)->story;
+    if (!story || !story->first || !story->first->next) return nullptr;
+    if (!story->first->next->next && story->first->length == 0) return nullptr;
+    return story;
+}
+
+// The text-box document after the header document: each floating text
+// box's story, then a closing paragraph.
+void WriteTextBoxes(DocumentOutput* out, SubDocumentTables* sub) {
+    for (const FloatingAnchor& anchor : out->anchors)
+        if (TextBoxStoryOf(anchor.object) &&
+            std::find(out->textBoxes.begin(), out->textBoxes.end(), anchor.object) == out->textBoxes.end())
+            out->textBoxes.push_back(anchor.object);
+    if (out->textBoxes.empty()) return;
+    const uint32_t start = out->Cp();
+    for (DrawObject* box : out->textBoxes) {
+        out->textBoxStarts.push_back(out->Cp() - start);
+        WriteStory(out, TextBoxStoryOf(box), 0);
+    }
+    out->textBoxStarts.push_back(out->Cp() - start);
+    EndPlainParagraph(out);
+    out->textBoxStarts.push_back(out->Cp() - start);
+    sub->ccpTxbx = out->Cp() - start;
+}
+
+// The floating drawings of the body's layer, each by the body paragraph
+// its host item stands at (one past the end: the last).
+void CollectFloatingDrawings(DocumentOutput* out) {
+    Document* doc = out->w.document;
+    DrawingPage* page = doc->objectLayer;
+    if (!page || page->count <= 0) return;
+    int32_t paragraphs = 0;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraphs;
+    if (paragraphs == 0) return;
+    out->floatingAt.resize(size_t(paragraphs));
+    for (int32_t i = 0; i < page->count; ++i) {
+        DrawObject* object = page->objects[i];
+        const InlineObject* host = object ? object->hostItem : nullptr;
+        if (!host) continue;
+        const int32_t at = host->placementParagraph < 0 ? 0 : std::min(host->placementParagraph, paragraphs - 1);
+        out->floatingAt[size_t(at)].push_back(object);
+    }
+}
+
+// Shape ids go to the objects of a drawing in tree order, groups with
+// their members.
+int32_t CountShapes(DrawObject* object, int depth) {
+    int32_t n = 1;
+    if (object->Kind() != kDrawGroupKind || depth >= kMaxContainerNesting) return n;
+    auto* group = static_cast<GroupObject*>(object);
+    for (int i = 0; i < group->MemberCount(); ++i) n += CountShapes(group->Member(i), depth + 1);
+    return n;
+}
+
+int32_t Twips(int32_t units) { return MulDivRound(units, 1440, 1200); }
+
+// The anchor of a floating drawing as its host item places it: the
+// rectangle at its offset from the reference, the wrap and whether it lies
+// behind the text.
+ShapeAnchor FloatingShapeAnchor(DrawObject* object, uint32_t spid) {
+    const InlineObject* host = object->hostItem;
+    uint32_t position[4];
+    HostPositionProperties(host, position);
+    ShapeAnchor fspa;
+    fspa.spid = int32_t(spid);
+    int32_t width = host->width, height = host->height;
+    if (width <= 0 || height <= 0) {
+        RECT bounds;
+        object->GetBounds(&bounds);
+        width = bounds.right - bounds.left;
+        height = bounds.bottom - bounds.top;
+    }
+    fspa.xaLeft = position[0] == 0 ? Twips(host->horizontalSpec[2]) : 0;
+    fspa.yaTop = position[2] == 0 ? Twips(host->verticalSpec[2]) : 0;
+    fspa.xaRight = fspa.xaLeft + Twips(width);
+    fspa.yaBottom = fspa.yaTop + Twips(height);
+    uint16_t wrap = 3;  // in front of the text or behind it
+    switch (host->placementFlags & kWrapTight) {
+    case kWrapTopBottom: wrap = 1; break;
+    case kWrapSquare: wrap = 2; break;
+    case kWrapTight: wrap = 4; break;
+    default: break;
+    }
+    const uint16_t bx = uint16_t(std::min<uint32_t>(position[1], 2)), by = uint16_t(std::min<uint32_t>(position[3], 2));
+    fspa.flags = uint16_t(bx << 1 | by << 3 | wrap << 5 | (host->wrapSideWord & 3) << 9);
+    if (!(host->flags & 0x8000)) fspa.flags |= 0x4000;  // below the text
+    return fspa;
+}
+
+// The body's floating drawings: the drawing group and the main text's
+// drawing at the table stream's DggInfo, and their anchors' table. The
+// drawing pictures go into the WordDocument stream.
+bool WriteFloatingDrawings(DocumentOutput* out, SubDocumentTables* sub) {
+    if (out->anchors.empty()) return true;
+    WordWriter& w = out->w;
+    // Shape ids as the drawing writer gives them: the main text's drawing
+    // counts on from 1025 over the layer's objects and their members.
+    DrawingPage* page = w.document->objectLayer;
+    std::vector<uint32_t> ids(size_t(page->count));
+    uint32_t next = 1025;
+    for (int32_t i = 0; i < page->count; ++i) {
+        ids[size_t(i)] = next;
+        next += uint32_t(CountShapes(page->objects[i], 0));
+    }
+    auto idOf = [&](const DrawObject* object) -> uint32_t {
+        for (int32_t i = 0; i < page->count; ++i)
+            if (page->objects[i] == object) return ids[size_t(i)];
+        return 0;
+    };
+    // A text box's shape names its story (the number in the high word);
+    // the host items are numbered with their shape ids.
+    w.objectTables[1].clear();
+    for (size_t n = 0; n < out->textBoxes.size(); ++n)
+        w.objectTables[1].push_back(WordWriter::ObjectId{idOf(out->textBoxes[n]), int32_t((n + 1) << 16)});
+    std::sort(w.objectTables[1].begin(), w.objectTables[1].end(),
+              [](const WordWriter::ObjectId& a, const WordWriter::ObjectId& b) { return a.key < b.key; });
+    w.mainPage = page;
+    out->wordDocument->Seek(int32_t(out->wordDocument->GetSize()), 0);
+    WriteWordDrawings(&w);
+    w.mainPage = nullptr;
+    CompoundStream* stream = nullptr;
+    if (out->file->OpenStream(L"/", L"\x07" L"EscherData", 1, &stream) != kStreamOpened || !stream) return false;
+    std::vector<uint8_t> bytes(stream->GetSize());
+    const bool read = !bytes.empty() && ReadStreamRange(stream, 0, uint32_t(bytes.size()), &bytes);
+    // The copy in the table stream is the one readers take.
+    stream->SetSize(0);
+    CompoundStream::Release(stream);
+    if (!read || bytes.size() < 8) return false;
+    // Word labels the main text's drawing 0 (1 is the headers').
+    const uint64_t label = 8 + uint64_t(LoadU32(bytes.data() + 4));
+    if (label < bytes.size()) bytes[size_t(label)] = 0;
+    sub->dggInfo = std::move(bytes);
+
+    w.objectTables[1].clear();
+    if (!out->textBoxes.empty()) {
+        // Each story names its shape; the closing one names none.
+        WordPlc stories;
+        stories.Read(0, 0, 22, nullptr, 1);
+        for (size_t n = 0; n + 1 < out->textBoxStarts.size(); ++n) {
+            TextBoxStory story;
+            ResetTextBoxStory(&story);
+            if (n < out->textBoxes.size()) {
+                story.cTxbx = 1;
+                story.lid = int32_t(idOf(out->textBoxes[n]));
+            }
+            uint8_t element[22];
+            uint32_t length = 0;
+            if (!PackTextBoxStory(&story, element, sizeof element, &length)) return false;
+            stories.AddEntry(element, out->textBoxStarts[n], nullptr);
+        }
+        stories.SetLastPosition(out->textBoxStarts.back());
+        if (!PackPlc(&stories, &sub->plcftxbxTxt)) return false;
+    }
+    WordPlc plc;
+    plc.Read(0, 0, 26, nullptr, 1);
+    for (const FloatingAnchor& anchor : out->anchors) {
+        ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, idOf(anchor.object));
+        if (TextBoxStoryOf(anchor.object)) fspa.cTxbx = 1;
+        uint8_t element[26];
+        uint32_t n = 0;
+        if (!PackShapeAnchor(&fspa, element, sizeof element, &n)) return false;
+        plc.AddEntry(element, anchor.cp, nullptr);
+    }
+    plc.SetLastPosition(out->mainLength);
+    return PackPlc(&plc, &sub->plcSpaMom);
 }
 
 // Appends bytes at the end of a stream; their offset, or ~0 on failure.
@@ -650,11 +865,6 @@ bool Put(DocumentOutput* out, FibReader* fib, int index, const std::vector<uint8
     return fib->SetTablePair(index, pair) != 0;
 }
 
-struct SubDocumentTables {
-    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt;
-    uint32_t ccpFtn = 0, ccpHdd = 0;
-};
-
 bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<uint8_t>& chpBin,
                        const std::vector<uint8_t>& papBin, const std::vector<uint8_t>& plcfSed,
                        const SubDocumentTables& sub) {
@@ -664,7 +874,8 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
     if (!Put(out, fib, kFibStshf, styles) || !Put(out, fib, kFibPlcfBteChpx, chpBin) ||
         !Put(out, fib, kFibPlcfBtePapx, papBin) || !Put(out, fib, kFibPlcfSed, plcfSed) ||
         !Put(out, fib, kFibPlcfHdd, sub.plcfHdd) || !Put(out, fib, kFibPlcffndRef, sub.plcffndRef) ||
-        !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) ||
+        !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) || !Put(out, fib, kFibPlcSpaMom, sub.plcSpaMom) ||
+        !Put(out, fib, kFibDggInfo, sub.dggInfo) || !Put(out, fib, kFibPlcftxbxTxt, sub.plcftxbxTxt) ||
         !Put(out, fib, kFibSttbfFfn, fonts) || !Put(out, fib, kFibClx, PackClx(out)) ||
         !Put(out, fib, kFibDop, PackProperties(out, fib->nFib)))
         return false;
@@ -680,6 +891,7 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
     fib->SetCount(kFibCcpText, out->mainLength);
     fib->SetCount(kFibCcpFtn, sub.ccpFtn);
     fib->SetCount(kFibCcpHdd, sub.ccpHdd);
+    fib->SetCount(kFibCcpTxbx, sub.ccpTxbx);
     fib->SetCount(kFibCbMac, out->wordDocument->GetSize());
     fib->fcMin = kTextStart;
     fib->fcMac = out->FcOf(out->Cp());
@@ -722,15 +934,19 @@ int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, 
     const std::vector<uint8_t> head(kTextStart, 0);
     if (!WriteStreamRange(out.wordDocument, 0, head.data(), kTextStart)) return 0;
 
+    // Word 6/95 floating drawings are kept another way; they are not written.
+    if (version >= 8) CollectFloatingDrawings(&out);
     out.inBody = true;
     WriteBody(&out);
     out.inBody = false;
+    out.pendingAnchors.clear();
     out.mainLength = out.Cp();
     SubDocumentTables sub;
     if (!WriteNotes(&out, &sub.plcffndRef, &sub.plcffndTxt, &sub.ccpFtn)) return 0;
     // Word 6/95 headers are kept another way; they are not written.
     if (version >= 8 && !WriteHeadersAndFooters(&out, &sub.plcfHdd, &sub.ccpHdd)) return 0;
-    if (out.failed || !WriteText(&out)) return 0;
+    if (version >= 8) WriteTextBoxes(&out, &sub);
+    if (out.failed || !WriteText(&out) || !WriteFloatingDrawings(&out, &sub)) return 0;
     std::vector<uint8_t> chpBin, papBin, plcfSed;
     if (!WriteCharacterPages(&out, &chpBin) || !WriteParagraphPages(&out, &papBin) || !WriteSections(&out, &plcfSed))
         return 0;

@@ -91,10 +91,14 @@ int PlaceRtfIncludedPicture(RtfReader* r) {
 }
 
 int PlaceRtfPicture(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
-                          int32_t height, const int32_t* crop) {
+                          int32_t height, const int32_t* crop, const wchar_t* objectName) {
     Document* doc = r->document;
     DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, linkedName, width, height, crop);
     if (!object) return 1;
+    if (objectName) {
+        std::wcsncpy(object->name, objectName, kObjectNameUnits - 1);
+        object->name[kObjectNameUnits - 1] = 0;
+    }
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);

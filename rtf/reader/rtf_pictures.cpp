@@ -4,12 +4,15 @@
 // cannot decode drops the picture, never the document.
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <new>
 #include <vector>
 
 #include "base/byte_order.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
+#include "graphics/device_context.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -17,10 +20,14 @@
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/ole_object_streams.h"
 #include "layout/view_device_contexts.h"
+#include "officedrawing/shape_properties.h"
+#include "officedrawing/shape_values.h"
 #include "pictures/picture_record.h"
+#include "rtf/reader/rtf_shape_state.h"
 #include "shapes/shape_factory.h"
 #include "rtf/reader/rtf_reader.h"
 #include "rtf/writer/rtf_pictures.h"
+#include "shell/services/language_file.h"
 
 namespace {
 
@@ -72,6 +79,8 @@ RtfPictureState* CurrentPicture(RtfReader* r) {
 }
 
 void FreePictureData(RtfPictureState* p) {
+    DeleteShapePropertySet(p->picProperties, 1);
+    p->picProperties = nullptr;
     if (p->data) FreeMem(p->data);
     p->data = nullptr;
     p->length = p->capacity = 0;
@@ -181,8 +190,10 @@ PictureRecord* BuildDeviceBitmap(const RtfPictureState* p) {
     return picture;
 }
 
-// The record for the collected bytes by the picture's kind.
-PictureRecord* BuildRtfPicture(const RtfPictureState* p) {
+// The record for the collected bytes by the picture's kind; `uid` the
+// picture's identifier, null for a new one. An enhanced metafile that the
+// picture layer cannot decode gets a second chance as a placeable WMF.
+PictureRecord* BuildRtfPicture(const RtfPictureState* p, const uint8_t* uid = nullptr) {
     if (p->length <= 0) return nullptr;
     if (p->picKind == kKindBmp && p->picMapMode == kDeviceBitmapMode) return BuildDeviceBitmap(p);
     int32_t head = 0;
@@ -195,10 +206,27 @@ PictureRecord* BuildRtfPicture(const RtfPictureState* p) {
     if (p->picKind == kKindWmf) FillRtfPlaceableHeader(block, p->picMapMode, p->picWidth, p->picHeight);
     else if (p->picKind == kKindBmp) FillFileHeader(block, p->data, p->length, size);
     std::memcpy(block + head, p->data, size_t(p->length));
-    PictureRecord* picture = CreatePictureRecord(block, size, p->picKind, nullptr);
+    PictureRecord* picture = CreatePictureRecord(block, size, p->picKind, uid);
     FreeMem(block);
+    if (picture && !picture->decoded && p->picKind == kKindEmf) {
+        const int32_t wmfSize = ConvertEmfToPlaceableWmf(p->data, p->length, nullptr, 0);
+        auto* wmf = wmfSize > 0 ? static_cast<uint8_t*>(AllocMem(uint32_t(wmfSize), kMemNoZero)) : nullptr;
+        if (wmf && ConvertEmfToPlaceableWmf(p->data, p->length, wmf, wmfSize) == wmfSize) {
+            if (PictureRecord* converted = CreatePictureRecord(wmf, wmfSize, kKindWmf, uid)) {
+                DestroyPictureRecord(picture);
+                picture = converted;
+            }
+        }
+        if (wmf) FreeMem(wmf);
+    }
+    if (picture && !picture->decoded && (p->picKind == kKindEmf || p->picKind == kKindWmf)) {
+        picture->width = MulDivRound(p->picWidth, 1200, 2540);
+        picture->height = MulDivRound(p->picHeight, 1200, 2540);
+    }
     return picture;
 }
+
+bool IsHexDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'); }
 
 bool InObjectResult(const RtfReaderGroupState* g) {
     for (; g; g = g->outer)
@@ -207,6 +235,148 @@ bool InObjectResult(const RtfReaderGroupState* g) {
 }
 
 }  // namespace
+
+int32_t DecodeRtfHexBytes(const wchar_t* text, int32_t count, uint8_t* out, int32_t outSize) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < count;) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n') {
+            ++i;
+            continue;
+        }
+        if (!IsHexDigit(c) || i + 1 >= count || !IsHexDigit(text[i + 1])) break;
+        if (out && n < outSize) out[n] = uint8_t(RtfHexDigit(uint16_t(c)) << 4 | RtfHexDigit(uint16_t(text[i + 1])));
+        ++n;
+        i += 2;
+    }
+    return n;
+}
+
+int32_t ConvertEmfToPlaceableWmf(const uint8_t* emf, int32_t size, uint8_t* out, int32_t outSize) {
+    if (!emf || size < 88) return 0;
+    HENHMETAFILE handle = SetEnhMetaFileBits(UINT(size), emf);
+    if (!handle) return 0;
+    ENHMETAHEADER header = {};
+    int32_t result = 0;
+    DeviceContext* screen = GetWindowDeviceContext(nullptr);
+    HDC hdc = screen ? screen->hdc : nullptr;
+    if (hdc && GetEnhMetaFileHeader(handle, sizeof header, &header)) {
+        const UINT records = GetWinMetaFileBits(handle, 0, nullptr, MM_ANISOTROPIC, hdc);
+        if (records > 0 && records < 0x7FFFFFFF - kPlaceableBytes) {
+            result = int32_t(records) + kPlaceableBytes;
+            if (out) {
+                std::vector<uint8_t> bits(records);
+                if (GetWinMetaFileBits(handle, records, bits.data(), MM_ANISOTROPIC, hdc) == records) {
+                    uint8_t placeable[kPlaceableBytes];
+                    FillRtfPlaceableHeader(placeable, 8, header.rclFrame.right, header.rclFrame.bottom);
+                    std::memcpy(out, placeable, size_t(std::min<int32_t>(outSize, kPlaceableBytes)));
+                    if (outSize > kPlaceableBytes)
+                        std::memcpy(out + kPlaceableBytes, bits.data(), size_t(std::min<int64_t>(outSize - kPlaceableBytes, records)));
+                } else {
+                    result = 0;
+                }
+            }
+        }
+    }
+    if (screen) ReleaseWindowDeviceContext(nullptr, screen);
+    DeleteEnhMetaFile(handle);
+    return result;
+}
+
+PictureRecord* ParseRtfPictureValue(const wchar_t* text, int32_t count) {
+    constexpr int kWordUnits = 129;
+    constexpr int kKinds[8] = {kKindEmf, kKindPng, kKindJpg, kKindPct, kKindOther, kKindWmf, kKindBmp, kKindBmp};
+    int words = 0;
+    void* list = LoadLanguageStringList(kRtfPictureWordList, &words);
+    RtfPictureState p;
+    StartPicture(&p);
+    uint8_t uid[16] = {};
+    bool hasUid = false, binary = false;
+    int32_t binaryLength = 0, dataAt = -1;
+    for (int32_t i = 0; i < count && dataAt < 0;) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n' || c == L'{' || c == L'}') {
+            ++i;
+            continue;
+        }
+        if (c != L'\\') {
+            dataAt = i;
+            break;
+        }
+        ++i;
+        if (i < count && std::wcschr(L"*-:_|~", text[i])) {
+            ++i;
+            continue;
+        }
+        if (i < count && text[i] == L'\'') {
+            i = std::min(count, i + 3);
+            continue;
+        }
+        wchar_t word[kWordUnits];
+        int n = 0;
+        while (i < count && n < kWordUnits - 1 && ((text[i] | 0x20) >= L'a' && (text[i] | 0x20) <= L'z')) word[n++] = text[i++];
+        word[n] = 0;
+        bool negative = false;
+        if (i < count && text[i] == L'-') negative = true, ++i;
+        int64_t value = 0;
+        for (int d = 0; i < count && d < 128 && text[i] >= L'0' && text[i] <= L'9'; ++d, ++i)
+            value = std::min<int64_t>(value * 10 + (text[i] - L'0'), 0x7FFFFFFF);
+        if (negative) value = -value;
+        if (i < count && text[i] == L' ') ++i;
+        int kind = -1;
+        for (int k = 0; list && k < words && k < 8; ++k)
+            if (!_wcsicmp(static_cast<wchar_t**>(list)[k], word)) {
+                kind = k;
+                break;
+            }
+        if (kind >= 0) {
+            p.picKind = kKinds[kind];
+            if (kind == 5) p.picMapMode = int32_t(value);
+            if (kind == 7) p.picMapMode = kDeviceBitmapMode;
+        } else if (!_wcsicmp(word, L"picw")) {
+            p.picWidth = int32_t(value);
+        } else if (!_wcsicmp(word, L"pich")) {
+            p.picHeight = int32_t(value);
+        } else if (!_wcsicmp(word, L"bin")) {
+            binary = true;
+            binaryLength = int32_t(std::max<int64_t>(value, 0));
+        } else if (!_wcsicmp(word, L"blipuid")) {
+            // the identifier's 32 digits follow the word's delimiter
+            if (DecodeRtfHexBytes(text + i, std::min(32, count - i), nullptr, 0) == 16) {
+                DecodeRtfHexBytes(text + i, 32, uid, 16);
+                hasUid = std::any_of(uid, uid + 16, [](uint8_t b) { return b != 0; });
+            }
+            i = std::min(count, i + 32);
+        } else if (!_wcsicmp(word, L"wbmbitspixel")) {
+            p.picBitsPerPixel = int32_t(value);
+        } else if (!_wcsicmp(word, L"wbmplanes")) {
+            p.picPlanes = int32_t(value);
+        }
+    }
+    if (list) FreeLanguageStringList(list);
+    if (dataAt < 0) return nullptr;
+    const int32_t length = binary ? std::min(binaryLength, count - dataAt) : DecodeRtfHexBytes(text + dataAt, count - dataAt, nullptr, 0);
+    if (length <= 0 || !GrowPictureData(&p, length)) return nullptr;
+    if (binary) {
+        for (int32_t k = 0; k < length; ++k) p.data[k] = uint8_t(text[dataAt + k]);
+    } else {
+        DecodeRtfHexBytes(text + dataAt, count - dataAt, p.data, length);
+    }
+    p.length = length;
+    if (p.picKind == kKindEmf && length >= 40 && (p.picWidth == 0 || p.picHeight == 0)) {
+        // the EMF header's frame (1/100 mm): right at 16, bottom at 20
+        if (p.picWidth == 0) p.picWidth = int32_t(LoadU32(p.data + 16));
+        if (p.picHeight == 0) p.picHeight = int32_t(LoadU32(p.data + 20));
+    }
+    PictureRecord* picture = BuildRtfPicture(&p, hasUid ? uid : nullptr);
+    FreePictureData(&p);
+    return picture;
+}
+
+ShapePropertySet* RtfPictureProperties(RtfReader* r) {
+    RtfPictureState* p = CurrentPicture(r);
+    return p ? p->picProperties : nullptr;
+}
 
 int HandleRtfPictureWord(RtfReader* r) {
     const int32_t value = r->currentWord ? r->currentWord->parameter : 0;
@@ -217,7 +387,14 @@ int HandleRtfPictureWord(RtfReader* r) {
         if (earlier && (!g->outer || g->outer->destinationData != earlier)) FreePictureData(earlier);
         SetRtfDestination(r, kDestPicture);
         if (AllocRtfDestinationData(r, sizeof(RtfPictureState))) return SetRtfDestination(r, kDestIgnored);
-        StartPicture(CurrentPicture(r));
+        RtfPictureState* p = CurrentPicture(r);
+        StartPicture(p);
+        // Without memory for its properties the picture is read without them.
+        if ((p->picProperties = new (std::nothrow) ShapePropertySet)) {
+            p->picProperties->shapeFlags |= kShapeHaveSpt;
+            p->picProperties->spt = 75;
+            p->picProperties->Flag(flag::fLine).Set(0);
+        }
         g->destinationState = 17;
         g->flags |= kRtfInPicture;
         return 0;
@@ -245,10 +422,22 @@ int HandleRtfPictureWord(RtfReader* r) {
     case kPiccropl: p->picCropLeft = RtfTwips(value); break;
     case kPiccropr: p->picCropRight = RtfTwips(value); break;
     case kPiccropt: p->picCropTop = RtfTwips(value); break;
-    case kPicw: p->picWidth = value; break;
-    case kPich: p->picHeight = value; break;
-    case kPicwgoal: p->picGoalWidth = RtfTwips(value); break;
-    case kPichgoal: p->picGoalHeight = RtfTwips(value); break;
+    case kPicw:
+        p->picWidth = value;
+        p->picWidthBase = 0;
+        break;
+    case kPich:
+        p->picHeight = value;
+        p->picHeightBase = 0;
+        break;
+    case kPicwgoal:
+        p->picGoalWidth = RtfTwips(value);
+        p->picGoalWidthBase = 0;
+        break;
+    case kPichgoal:
+        p->picGoalHeight = RtfTwips(value);
+        p->picGoalHeightBase = 0;
+        break;
     case kPicscalex: p->picScaleX = value; break;
     case kPicscaley: p->picScaleY = value; break;
     default: break;  // identifiers and words that change nothing here
@@ -474,13 +663,14 @@ int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g) {
     if (picture) {
         // The goal size, or the picture's own: a metafile's in 1/100 mm, a
         // bitmap's in pixels at the screen's resolution.
-        int32_t width = p->picGoalWidth, height = p->picGoalHeight;
+        int32_t width = p->picGoalWidth - p->picGoalWidthBase, height = p->picGoalHeight - p->picGoalHeightBase;
         const bool metafile = p->picKind == kKindWmf || p->picKind == kKindEmf;
+        const int32_t ownWidth = p->picWidth - p->picWidthBase, ownHeight = p->picHeight - p->picHeightBase;
         if (width <= 0)
-            width = metafile && p->picWidth > 0 ? MulDivRound(p->picWidth, 1200, 2540)
+            width = metafile && ownWidth > 0 ? MulDivRound(ownWidth, 1200, 2540)
                                              : MulDivRound(picture->width, 1200, ScreenDpi(1));
         if (height <= 0)
-            height = metafile && p->picHeight > 0 ? MulDivRound(p->picHeight, 1200, 2540)
+            height = metafile && ownHeight > 0 ? MulDivRound(ownHeight, 1200, 2540)
                                                : MulDivRound(picture->height, 1200, ScreenDpi(0));
         int32_t crop[4];
         for (int i = 0; i < 4; ++i) {
@@ -493,10 +683,21 @@ int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g) {
         // Sizes out of all proportion are held at what a page can carry.
         if (width > kLargestShown) width = kLargestShown;
         if (height > kLargestShown) height = kLargestShown;
+        if (ShapePropertySet* set = p->picProperties) {
+            for (int id : {prop::dxWrapDistLeft, prop::dyWrapDistTop, prop::dxWrapDistRight, prop::dyWrapDistBottom})
+                if (OptionalValue* slot = set->Slot(id)) slot->Set(0);
+            const int cropIds[4] = {prop::cropFromLeft, prop::cropFromTop, prop::cropFromRight, prop::cropFromBottom};
+            for (int i = 0; i < 4; ++i)
+                if (OptionalValue* slot = set->Slot(cropIds[i])) slot->Set(DoubleToFixed(crop[i] / 10000.0));
+        }
         if (width <= 0 || height <= 0) {
             DestroyPictureRecord(picture);
         } else {
-            failed = PlaceRtfPicture(r, picture, nullptr, width, height, crop);
+            // The name the picture's properties give is the object's.
+            const ShapePropertySet* set = p->picProperties;
+            const wchar_t* name = set && set->name.GetLength() ? set->name.GetText() : nullptr;
+            failed = PlaceRtfPicture(r, picture, nullptr, width, height, crop, name);
+            if (!failed && name) NoteRtfObjectName(r, name);
         }
     }
     FreePictureData(p);

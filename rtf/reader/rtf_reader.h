@@ -584,9 +584,10 @@ int PlaceRtfIncludedPicture(RtfReader* r);
 // A picture frame of the given display size (1/1200 inch) at the text
 // position; crop in ten-thousandths of the picture, null for none; a
 // linked name marks a picture read from a file. The picture is the frame's
-// (freed here when the frame is not made); 1 only without memory.
+// (freed here when the frame is not made); 1 only without memory. The
+// object takes the name given (its first units).
 int PlaceRtfPicture(RtfReader* r, PictureRecord* picture, const wchar_t* linkedName, int32_t width,
-                          int32_t height, const int32_t* crop);
+                          int32_t height, const int32_t* crop, const wchar_t* objectName = nullptr);
 
 // The picture group being read (destination record of kDestPicture).
 struct RtfPictureState {
@@ -594,10 +595,16 @@ struct RtfPictureState {
     int32_t picMapMode;  // of a metafile; 98 marks a device-dependent bitmap
     int32_t picWidth, picHeight;          // the picture's own size, unconverted
     int32_t picGoalWidth, picGoalHeight;  // 1/1200 inch
+    // taken off the four sizes above at the group's end; each size word
+    // clears its own
+    int32_t picGoalWidthBase, picGoalHeightBase, picWidthBase, picHeightBase;
     int32_t picScaleX, picScaleY;         // percent
     int32_t picCropLeft, picCropTop, picCropRight, picCropBottom;  // 1/1200 inch
     int32_t picBitsPerPixel, picPlanes;
     int32_t picHasBinary;
+    // the picture's own properties (its property group): a picture frame
+    // without line; made when the group opens, the picture's when it ends
+    class ShapePropertySet* picProperties;
     int32_t stopped;  // the data ended (a foreign character, a bad run)
     int32_t halfPending, half;
     uint8_t* data;
@@ -607,7 +614,19 @@ struct RtfPictureState {
 // against what is left of the input; the group's end (rtf_pictures.cpp).
 int AppendRtfPictureHex(RtfReader* r, const wchar_t* text);
 void ReadRtfPictureBinary(RtfReader* r, int32_t count);
+// The bytes of pairs of hexadecimal digits (line breaks passed over) up to
+// the first other character: their count; at most outSize stored in out.
+int32_t DecodeRtfHexBytes(const wchar_t* text, int32_t count, uint8_t* out, int32_t outSize);
+// An enhanced metafile as a placeable WMF drawn against the screen: its
+// size (0 when it does not convert); at most outSize bytes into out.
+int32_t ConvertEmfToPlaceableWmf(const uint8_t* emf, int32_t size, uint8_t* out, int32_t outSize);
+// A picture written as a property value's text (its kind and size words,
+// then the data in hexadecimal or a binary run); null without data.
+constexpr uint32_t kRtfPictureWordList = 15019;
+PictureRecord* ParseRtfPictureValue(const wchar_t* text, int32_t count);
 int EndRtfPictureGroup(RtfReader* r, RtfReaderGroupState* g);
+// The property set of the picture group being read; null outside one.
+class ShapePropertySet* RtfPictureProperties(RtfReader* r);
 // Object data: bytes from pairs of hexadecimal digits of the input (white
 // space passed over); reading stops before the group's closing brace or at
 // another character. The number of bytes stored.

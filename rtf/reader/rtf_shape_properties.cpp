@@ -8,6 +8,7 @@
 #include "drawing/objects/group_object.h"
 #include "officedrawing/shape_properties.h"
 #include "officedrawing/shape_values.h"
+#include "pictures/picture_record.h"
 #include "rtf/reader/rtf_reader.h"
 #include "rtf/reader/rtf_shape_state.h"
 #include "shell/services/language_file.h"
@@ -265,8 +266,12 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
     if (!s || !s->propertyIndex) return;
     const int index = s->propertyIndex;
     const int32_t v = ParseRtfPropertyInteger(text, count);
-    // The anchor's position kinds and references, whatever the target.
-    switch (index) {
+    // Inside a picture group the properties are the picture's own: its
+    // anchor is the text's, and a picture holds no picture.
+    ShapePropertySet* pictureSet = (r->groupState->flags & kRtfInPicture) ? RtfPictureProperties(r) : nullptr;
+    if (r->groupState->flags & kRtfInPicture) {
+        if (!pictureSet || index == 93 || index == 149) return;
+    } else switch (index) {
     case 1: s->shapeHorizontalPosition = v; return;
     case 2:
         if (s->shapeHorizontalReference < 0) s->shapeHorizontalReference = v;
@@ -277,7 +282,7 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
         return;
     default: break;
     }
-    ShapePropertySet* set = s->shapeProperties;
+    ShapePropertySet* set = pictureSet ? pictureSet : s->shapeProperties;
     if (!set) {
         GroupObject* group = s->groupObject;
         if (!group) return;
@@ -321,10 +326,20 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
     case 13: decodeInto(&set->name); return;
     case 19:
         set->Flag(flag::fBehindDocument).Set(v ? 1 : 0);
-        s->shapeBelowText = v ? 1 : 0;
+        if (!pictureSet) s->shapeBelowText = v ? 1 : 0;
         return;
     case 66: decodeInto(&set->gtextUnicode); return;
     case 70: decodeInto(&set->gtextFontName); return;
+    case 93:
+    case 149:
+        if (PictureRecord* picture = ParseRtfPictureValue(text, count)) {
+            // A picture of an identifier the shape holds already is that one.
+            const int32_t at = s->blips.AddPicture(picture, 1);
+            if (at < 0 || s->blips.GetPicture(at) != picture) DestroyPictureRecord(picture);
+            if (at < 0) return;
+            if (OptionalValue* slot = set->Slot(index == 93 ? prop::pib : prop::fillBlip)) slot->Set(at + 1);
+        }
+        return;
     case 94: decodeInto(&set->pictureName); return;
     case 150: decodeInto(&set->fillPictureName); return;
     case 108:

@@ -492,9 +492,14 @@ int HandleRtfShapeWord(RtfReader* r) {
     RtfShapeState* s = State(r);
     if (!s) return 1;
     const int index = r->keywordIndex;
-    // A picture's own properties are not the shape's.
-    if ((g->flags & kRtfInPicture) && (index == kSp || index == kSn || index == kSv))
+    // A picture's own properties go to the picture (a shape's stay the
+    // shape's); without a set of its own they are passed over.
+    if ((g->flags & kRtfInPicture) && (index == kSp || index == kSn || index == kSv) && !RtfPictureProperties(r))
         return SetRtfDestination(r, kDestIgnored);
+    if ((g->flags & kRtfInPicture) && index == kSv) {
+        SetRtfDestination(r, kDestShapeValue);
+        return ReadValueText(r);
+    }
     switch (index) {
     case kShpbottom: s->shapeBottom = value; break;
     case kShpbxcolumn: s->shapeHorizontalReference = 2; break;
@@ -530,10 +535,16 @@ int HandleRtfShapeWord(RtfReader* r) {
     case kSv:
         SetRtfDestination(r, kDestShapeValue);
         if (s->propertyIndex == kPictureProperty || s->propertyIndex == kFillPictureProperty) {
-            // A picture value is a picture group, read as one.
-            g->flags |= kRtfInShapePicture;
+            // A picture value in a picture group is read as one (its size
+            // is not bounded by the value text's); written as bare text,
+            // it is parsed when the value ends.
             s->pictureTarget = s->propertyIndex;
-            return 0;
+            const uint16_t next = ReadRtfChar(r);
+            UnreadRtfChar(r);
+            if (next == '{') {
+                g->flags |= kRtfInShapePicture;
+                return 0;
+            }
         }
         return ReadValueText(r);
     default: break;  // the words that ignore the anchor's relation
@@ -549,7 +560,7 @@ int EndRtfShapeGroup(RtfReader* r, RtfReaderGroupState* g) {
         FindRtfShapeProperty(r, g);
         break;
     case kDestShapeValue:
-        if (s && !(g->flags & kRtfInShapePicture) && r->collectLength > 0)
+        if (s && (!(g->flags & kRtfInShapePicture) || (g->flags & kRtfInPicture)) && r->collectLength > 0)
             ApplyRtfShapePropertyValue(r, r->collectBuffer, r->collectLength);
         r->collectLength = 0;
         break;

@@ -20,17 +20,17 @@
 
 using namespace rtfkw;
 
+int WriteRtfNamedDestination(RtfWriter* w, int word, const wchar_t* text) {
+    if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, word) || WriteRtfText(w, text)) return 1;
+    return CloseRtfGroup(w);
+}
+
 namespace {
 
 // Byte k of a field's payload (the units after its three head units).
 int PayloadByte(const uint16_t* record, int k) {
     const uint16_t unit = record[3 + k / 2];
     return (k & 1) ? unit >> 8 : unit & 0xFF;
-}
-
-int WriteNamedDestination(RtfWriter* w, int word, const wchar_t* text) {
-    if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, word) || WriteRtfText(w, text)) return 1;
-    return CloseRtfGroup(w);
 }
 
 int WriteNote(RtfWriter* w, const uint16_t* record) {
@@ -76,7 +76,7 @@ int WriteIndexEntry(RtfWriter* w, const uint16_t* record) {
 
 // A reference to a bookmark as a page or number reference; nothing for
 // targets that cannot be found.
-int WriteReferenceField(RtfWriter* w, const uint16_t* record) {
+int WriteRtfReferenceField(RtfWriter* w, const uint16_t* record) {
     const int units = record[1];
     const int targetKind = PayloadByte(record, 0);
     const int referenceKind = PayloadByte(record, 1);
@@ -134,11 +134,11 @@ int WriteRtfFieldEscape(RtfWriter* w, Paragraph* para, uint16_t* record, int* as
     case kFieldBookmark: {
         wchar_t name[32];
         if (!GetBookmarkFieldName(record, name)) return 0;
-        return WriteNamedDestination(w, kBkmkstart, name) || WriteNamedDestination(w, kBkmkend, name);
+        return WriteRtfNamedDestination(w, kBkmkstart, name) || WriteRtfNamedDestination(w, kBkmkend, name);
     }
     case kFieldReference:
         // A reference that cannot be written is left out; its text stays.
-        if (WriteReferenceField(w, record)) *asText = 1;
+        if (WriteRtfReferenceField(w, record)) *asText = 1;
         return 0;
     case kFieldMergeMarker:
     case 18: return 0;
@@ -153,15 +153,15 @@ int WriteRtfComment(RtfWriter* w, int comment, int id) {
     std::memcpy(initials, c.initials, sizeof c.initials);
     initials[kCommentInitialsUnits] = 0;
     const wchar_t* author = c.author >= 0 && c.author < doc->authors.count ? doc->authors.items[c.author] : nullptr;
-    if (WriteNamedDestination(w, kAtnid, initials) || WriteNamedDestination(w, kAtnauthor, author ? author : L"") ||
+    if (WriteRtfNamedDestination(w, kAtnid, initials) || WriteRtfNamedDestination(w, kAtnauthor, author ? author : L"") ||
         WriteRtfWord(w, kChatn))
         return 1;
     wchar_t number[16];
     if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kAnnotation)) return 1;
     std::swprintf(number, 16, L"%d", id);
-    if (WriteNamedDestination(w, kAtnref, number)) return 1;
+    if (WriteRtfNamedDestination(w, kAtnref, number)) return 1;
     std::swprintf(number, 16, L"%d", int32_t(PackRtfDateTime(c.time)));
-    if (WriteNamedDestination(w, kAtndate, number)) return 1;
+    if (WriteRtfNamedDestination(w, kAtndate, number)) return 1;
     w->annotationMarkPending = 1;
     InlineObject* frame = GetCommentFrame(doc, c.frame);
     if (frame && frame->type == kObjectFrame && static_cast<FrameObject*>(frame)->story &&
@@ -203,12 +203,12 @@ int WriteRtfCommentMarks(RtfWriter* w, Paragraph* para, int offset, int* endedAn
     const int starting = ListCommentsStartingAt(doc, w->currentStory, para, offset, list);
     for (int i = 0; i < starting && !failed; ++i) {
         std::swprintf(number, 16, L"%d", w->commentIds[list[i]]);
-        failed = WriteNamedDestination(w, kAtrfstart, number);
+        failed = WriteRtfNamedDestination(w, kAtrfstart, number);
     }
     const int ending = failed ? 0 : ListCommentsEndingAt(doc, w->currentStory, para, offset, list);
     for (int i = 0; i < ending && !failed; ++i) {
         std::swprintf(number, 16, L"%d", w->commentIds[list[i]]);
-        failed = WriteNamedDestination(w, kAtrfend, number) || WriteRtfComment(w, list[i], w->commentIds[list[i]]);
+        failed = WriteRtfNamedDestination(w, kAtrfend, number) || WriteRtfComment(w, list[i], w->commentIds[list[i]]);
         *endedAny = 1;
     }
     std::free(list);

@@ -17,6 +17,9 @@
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/object_traversal.h"
 #include "rtf/writer/rtf_writer.h"
 #include "docstruct/header_footer_sets.h"
 
@@ -26,23 +29,23 @@ namespace {
 
 // The numbering in force while a story is walked: a stack whose head is
 // the innermost numbering (definition 0 = none).
-struct NumberingContext {
+struct RtfNumberingContext {
     int32_t definition;
     int32_t listNumber;
-    NumberingContext* next;
+    RtfNumberingContext* next;
 };
 
-void FreeOuter(NumberingContext* head) {
-    NumberingContext* c = head->next;
+void FreeOuter(RtfNumberingContext* head) {
+    RtfNumberingContext* c = head->next;
     while (c) {
-        NumberingContext* n = c->next;
+        RtfNumberingContext* n = c->next;
         std::free(c);
         c = n;
     }
     head->next = nullptr;
 }
 
-void ClearContext(NumberingContext* head) {
+void ClearContext(RtfNumberingContext* head) {
     FreeOuter(head);
     head->definition = 0;
     head->listNumber = 0;
@@ -59,12 +62,30 @@ void AppendListParagraph(RtfWriter* w, const Paragraph* para, int number) {
     w->listParagraphs[w->listParagraphCount++] = {para, number};
 }
 
-void CollectStory(RtfWriter* w, Story* story, NumberingContext* head, int* counter, int depth);
+// The walk over a drawing's objects: where their texts' numbers go.
+struct RtfDrawingWalk {
+    RtfWriter* w;
+    RtfNumberingContext* head;
+    int* counter;
+    int depth;
+};
 
-void CollectObject(RtfWriter* w, InlineObject* object, NumberingContext* head, int* counter, int depth) {
+void CollectRtfStoryListNumbers(RtfWriter* w, Story* story, RtfNumberingContext* head, int* counter, int depth);
+void CollectRtfObjectListNumbers(RtfWriter* w, InlineObject* object, RtfNumberingContext* head, int* counter, int depth);
+int CollectRtfDrawingListNumbers(VisitorRecord* record);
+
+void CollectRtfObjectListNumbers(RtfWriter* w, InlineObject* object, RtfNumberingContext* head, int* counter, int depth) {
     if (!object || depth > 64) return;
     if (object->type == kObjectFrame) {
-        CollectStory(w, static_cast<FrameObject*>(object)->story, head, counter, depth + 1);
+        CollectRtfStoryListNumbers(w, static_cast<FrameObject*>(object)->story, head, counter, depth + 1);
+    } else if (object->type == kObjectDrawing) {
+        // The members' texts of an inline drawing.
+        if (DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject) {
+            RtfDrawingWalk walk{w, head, counter, depth};
+            VisitorRecord record{};
+            record.values[0] = reinterpret_cast<intptr_t>(&walk);
+            drawing->Visit(CollectRtfDrawingListNumbers, &record, 1);
+        }
     } else if (object->type == kObjectTable) {
         const Table* table = static_cast<TableObject*>(object)->table;
         for (int r = 0; table && r < table->rowCount; ++r) {
@@ -72,13 +93,28 @@ void CollectObject(RtfWriter* w, InlineObject* object, NumberingContext* head, i
             for (int c = 0; c < row.cellCount; ++c) {
                 const TableCell& cell = row.cells[c];
                 if ((cell.flags & kCellKindMask) == kCellHoldsStory && !(cell.flags & kCellMerged))
-                    CollectStory(w, cell.story, head, counter, depth + 1);
+                    CollectRtfStoryListNumbers(w, cell.story, head, counter, depth + 1);
             }
         }
     }
 }
 
-void CollectStory(RtfWriter* w, Story* story, NumberingContext* head, int* counter, int depth) {
+// A drawing object's text: the inline object it hosts (a text box's frame).
+int CollectRtfDrawingListNumbers(VisitorRecord* record) {
+    const auto* walk = reinterpret_cast<const RtfDrawingWalk*>(record->values[0]);
+    if (walk && record->visited && record->visited->hostItem)
+        CollectRtfObjectListNumbers(walk->w, record->visited->hostItem, walk->head, walk->counter, walk->depth + 1);
+    return 1;
+}
+
+void CollectRtfLayerListNumbers(RtfWriter* w, const DrawingPage* page, RtfNumberingContext* head, int* counter) {
+    if (!page) return;
+    ClearContext(head);
+    RtfDrawingWalk walk{w, head, counter, 0};
+    VisitObjects(page, CollectRtfDrawingListNumbers, 1, reinterpret_cast<intptr_t>(&walk));
+}
+
+void CollectRtfStoryListNumbers(RtfWriter* w, Story* story, RtfNumberingContext* head, int* counter, int depth) {
     if (!story) return;
     const Document* doc = w->document;
     for (Paragraph* p = story->first; p && p->next; p = p->next) {
@@ -88,8 +124,8 @@ void CollectStory(RtfWriter* w, Story* story, NumberingContext* head, int* count
         if (!numbered) {
             ClearContext(head);
         } else if (head->definition != def) {
-            NumberingContext* before = head;
-            NumberingContext* found = head->next;
+            RtfNumberingContext* before = head;
+            RtfNumberingContext* found = head->next;
             while (found && found->definition != def) {
                 before = found;
                 found = found->next;
@@ -98,12 +134,12 @@ void CollectStory(RtfWriter* w, Story* story, NumberingContext* head, int* count
                 // An outer numbering resumes with its number.
                 head->definition = found->definition;
                 head->listNumber = found->listNumber;
-                NumberingContext* rest = found->next;
+                RtfNumberingContext* rest = found->next;
                 before->next = nullptr;
                 FreeOuter(head);
                 head->next = rest;
                 std::free(found);
-            } else if (auto* node = static_cast<NumberingContext*>(std::malloc(sizeof(NumberingContext)))) {
+            } else if (auto* node = static_cast<RtfNumberingContext*>(std::malloc(sizeof(RtfNumberingContext)))) {
                 *node = *head;
                 head->next = node;
                 head->definition = def;
@@ -118,7 +154,7 @@ void CollectStory(RtfWriter* w, Story* story, NumberingContext* head, int* count
             const uint16_t u = p->text[i];
             if (u == 0) break;
             if (u == kEscObject && i + kObjectEscUnits <= p->length)
-                CollectObject(w, ObjectFromHandle(doc, HandleAt(p->text + i + 2)), head, counter, depth);
+                CollectRtfObjectListNumbers(w, ObjectFromHandle(doc, HandleAt(p->text + i + 2)), head, counter, depth);
             i += EscapeUnitsAt(p->text, i);
         }
     }
@@ -126,17 +162,19 @@ void CollectStory(RtfWriter* w, Story* story, NumberingContext* head, int* count
 
 void CollectRtfListNumbers(RtfWriter* w, int* counter) {
     Document* doc = w->document;
-    NumberingContext head = {0, 0, nullptr};
-    CollectStory(w, &doc->body, &head, counter, 0);
+    RtfNumberingContext head = {0, 0, nullptr};
+    CollectRtfStoryListNumbers(w, &doc->body, &head, counter, 0);
+    CollectRtfLayerListNumbers(w, doc->objectLayer, &head, counter);
     for (int s = 0; s < doc->sections.count; ++s) {
         const Section& section = doc->sections.items[s];
         if (!(section.flags & kSectionInUse)) continue;
         for (int i = 0; i < section.frameSetCount && section.frameSets; ++i) {
             ClearContext(&head);
-            CollectObject(w, section.frameSets[i].header, &head, counter, 0);
+            CollectRtfObjectListNumbers(w, section.frameSets[i].header, &head, counter, 0);
             ClearContext(&head);
-            CollectObject(w, section.frameSets[i].footer, &head, counter, 0);
+            CollectRtfObjectListNumbers(w, section.frameSets[i].footer, &head, counter, 0);
         }
+        CollectRtfLayerListNumbers(w, section.objectLayer, &head, counter);
     }
     ClearContext(&head);
 }

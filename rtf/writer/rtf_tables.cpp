@@ -2,11 +2,15 @@
 // definition with its cell boundaries, the cell paragraphs marked as in a
 // table, the cell and row marks, vertical merges, cell borders, shading
 // and padding, and tables inside cells in the nested form.
+#include <cstdlib>
+#include <cwchar>
+
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "docstruct/comments.h"
 #include "rtf/writer/rtf_writer.h"
 
 using namespace rtfkw;
@@ -21,12 +25,34 @@ const ObjectFormat* CellFormat(const RtfWriter* w, const TableCell& cell) {
     return &doc->objectFormats.items[cell.format];
 }
 
-int WriteCell(RtfWriter* w, TableCell& cell, bool nested) {
+// The marks of the comments anchored to a cell: where they start (before
+// its text) or end (after it, with the comment).
+int WriteCellComments(RtfWriter* w, const InlineObject* object, int row, int column, bool ending) {
+    Document* doc = w->document;
+    if (!object || !w->commentIds || doc->comments.count <= 0) return 0;
+    int* list = static_cast<int*>(std::malloc(sizeof(int) * size_t(doc->comments.count)));
+    if (!list) return 1;
+    const int count = ending ? ListCommentsEndingAtCell(doc, object, row, column, list)
+                             : ListCommentsStartingAtCell(doc, object, row, column, list);
+    int failed = 0;
+    wchar_t number[16];
+    for (int i = 0; i < count && !failed; ++i) {
+        std::swprintf(number, 16, L"%d", w->commentIds[list[i]]);
+        failed = WriteRtfNamedDestination(w, ending ? kAtrfend : kAtrfstart, number);
+        if (!failed && ending) failed = WriteRtfComment(w, list[i], w->commentIds[list[i]]);
+    }
+    std::free(list);
+    return failed;
+}
+
+int WriteRtfCell(RtfWriter* w, TableCell& cell, bool nested, const InlineObject* object, int row, int column) {
+    if (WriteCellComments(w, object, row, column, false)) return 1;
     if ((cell.flags & kCellKindMask) == kCellHoldsStory && cell.story) {
         if (WriteRtfTextList(w, cell.story, -1)) return 1;
     } else if ((cell.flags & kCellKindMask) == kCellHoldsTable && cell.nested) {
         if (WriteRtfTable(w, nullptr, cell.nested)) return 1;
     }
+    if (WriteCellComments(w, object, row, column, true)) return 1;
     const int word = nested ? kNestcell : kCell;
     if (WriteRtfWord(w, word)) return 1;
     w->highlightOpen = 0;
@@ -120,7 +146,7 @@ int WriteRtfTable(RtfWriter* w, InlineObject* object, Table* table) {
             w->intblWritten = 0;
         }
         for (int c = 0; c < row.cellCount; ++c)
-            if (WriteCell(w, row.cells[c], !outermost)) return 1;
+            if (WriteRtfCell(w, row.cells[c], !outermost, object, i, c)) return 1;
         if (outermost) {
             if (WriteRtfWord(w, kPard) || WriteRtfWord(w, kIntbl) || OpenRtfGroup(w) ||
                 WriteRtfRowDefinition(w, table, &row) || WriteRtfWord(w, kRow) || CloseRtfGroup(w))

@@ -346,6 +346,8 @@ int BuildRtfCommentIds(RtfWriter* w);
 // each ending comment with its text; *endedAny when one ended there.
 int WriteRtfCommentMarks(RtfWriter* w, Paragraph* para, int offset, int* endedAny);
 int WriteRtfComment(RtfWriter* w, int comment, int id);
+// An ignorable destination holding a text: {\* word text}.
+int WriteRtfNamedDestination(RtfWriter* w, int word, const wchar_t* text);
 int WriteRtfHyperlink(RtfWriter* w, int hyperlink);
 int EndRtfHyperlink(RtfWriter* w);
 

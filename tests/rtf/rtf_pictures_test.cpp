@@ -16,6 +16,7 @@
 #include "shapes/shape_factory.h"
 #include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
+#include "rtf/reader/rtf_reader.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {
@@ -191,6 +192,93 @@ TEST_F(RtfPicturesTest, DamagedDataDropsThePictureNotTheText) {
             EXPECT_GT(f.object->height, 0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+TEST_F(RtfPicturesTest, HexDigitsDecodeUpToTheFirstOtherCharacter) {
+    struct Case {
+        const char* text;
+        int32_t count;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"0aFf", 2, {0x0A, 0xFF}},
+        {"01\r\n02", 2, {0x01, 0x02}},     // line breaks between pairs
+        {"0102 03", 2, {0x01, 0x02}},      // a blank ends the data
+        {"010", 1, {0x01}},                // a lone last digit is no byte
+        {"01x2", 1, {0x01}},
+        {"", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::wstring text = Wide(c.text);
+        EXPECT_EQ(DecodeRtfHexBytes(text.c_str(), int32_t(text.size()), nullptr, 0), c.count);
+        uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+        ASSERT_EQ(DecodeRtfHexBytes(text.c_str(), int32_t(text.size()), out, 1), c.count);  // counted past the room
+        if (c.count) {
+            EXPECT_EQ(out[0], c.bytes[0]);
+        }
+        EXPECT_EQ(out[1], 0xEE);
+    }
+}
+
+TEST_F(RtfPicturesTest, APictureWrittenAsValueTextIsBuiltByItsWords) {
+    const std::string bmp = BmpFileBytes(8, 4);
+    const std::string dib = bmp.substr(14), bits = bmp.substr(54);
+    auto parse = [](const std::string& text) {
+        const std::wstring wide = Wide(text);
+        return ParseRtfPictureValue(wide.c_str(), int32_t(wide.size()));
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t kind;  // -1: no picture
+    } cases[] = {
+        {"packed bitmap in hex", "{\\pict\\dibitmap0\\picw8\\pich4 " + Hex(dib) + "}", kKindBmp},
+        {"device bitmap", "\\wbitmap0\\picw8\\pich4\\wbmbitspixel24\\wbmplanes1 " + Hex(bits), kKindBmp},
+        {"kind left to the bytes", Hex(bmp), kKindBmp},
+        {"binary run", "\\dibitmap0\\bin" + std::to_string(dib.size()) + " " + dib, kKindBmp},
+        {"words without data", "\\pngblip\\picw8\\pich4 ", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureRecord* picture = parse(c.text);
+        if (c.kind < 0) {
+            EXPECT_EQ(picture, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->decoded);
+        EXPECT_EQ(picture->kind, c.kind);
+        EXPECT_EQ(picture->width, 8);
+        EXPECT_EQ(picture->height, 4);
+        DestroyPictureRecord(picture);
+    }
+    // The identifier written with the picture is the record's.
+    const std::string uid = "00112233445566778899aabbccddeeff";
+    PictureRecord* named = parse("\\dibitmap0{\\*\\blipuid " + uid + "}" + Hex(dib));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->uid[0], 0x00);
+    EXPECT_EQ(named->uid[15], 0xFF);
+    EXPECT_EQ(named->uid[5], 0x55);
+    DestroyPictureRecord(named);
+}
+
+TEST_F(RtfPicturesTest, APicturesOwnPropertiesNameItAndLeaveTheShapeAlone) {
+    const std::string dib = BmpFileBytes(8, 4).substr(14);
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "a{\\pict{\\*\\picprop{\\sp{\\sn wzName}{\\sv Logo 3}}{\\sp{\\sn fBehindDocument}{\\sv 1}}}"
+                          "\\dibitmap0\\picw8\\pich4 " + Hex(dib) + "}b}",
+                      &doc),
+              1);
+    std::vector<Frame> frames = Frames(doc.get());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(std::wstring(frames[0].object->name), L"Logo 3");
+    EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a\xFFFC" L"b");
 }
 
 }  // namespace

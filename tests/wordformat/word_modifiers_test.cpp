@@ -7,10 +7,14 @@
 #include <functional>
 #include <vector>
 
+#include "base/memory.h"
+#include "base/ptr_array.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_generate_sprms.h"
 #include "wordformat/word_property_records.h"
+#include "wordformat/word_list_records.h"
 #include "wordformat/word_sprm.h"
+#include "wordformat/word_stylesheet.h"
 
 namespace {
 
@@ -454,4 +458,67 @@ TEST(WordModifiers, GeneratorsEdgeCases) {
     ASSERT_EQ(2u, masked.GetCount());
     EXPECT_EQ(0x442D, masked.PeekSprm(0)->GetCode());
     EXPECT_EQ(0xC64D, masked.PeekSprm(1)->GetCode());
+}
+
+// The Word format's item arrays made with the container callbacks: they
+// sort by their keys, find by them, and release what they hold.
+TEST(WordModifiers, ContainerCallbacksOrderFindAndRelease) {
+    MemPool* pool = CreatePool(0, 0, 4096, 0);
+    PtrArray* names = CreatePtrArray(0, 1, FreeStringTableEntry, GetStringTableKey, CompareStringTableKeys, 0);
+    for (const char* text : {"b", "\xE9t\xE9", "a", "B"}) {
+        auto* e = static_cast<WordStringTableEntry*>(PoolAlloc(pool, sizeof(WordStringTableEntry)));
+        e->text = static_cast<char*>(PoolAlloc(pool, uint32_t(strlen(text) + 1)));
+        strcpy(e->text, text);
+        e->extra = static_cast<uint8_t*>(PoolAlloc(pool, 2));
+        ASSERT_EQ(AddPtrArrayItem(names, e, nullptr), 1);
+    }
+    // Byte-wise: capitals first, bytes above 0x7F last.
+    const char* order[4] = {"B", "a", "b", "\xE9t\xE9"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(static_cast<WordStringTableEntry*>(GetPtrArrayItem(names, i))->text, order[i]);
+    int32_t at = -1;
+    EXPECT_EQ(FindInPtrArray(names, "b", &at), 1);
+    EXPECT_EQ(at, 2);
+    EXPECT_EQ(FindInPtrArray(names, "c", &at), 0);
+    EXPECT_EQ(GetStringTableKey(nullptr, 0), nullptr);
+    EXPECT_EQ(CompareStringTableKeys(nullptr, "", 0), 0);
+    DestroyPtrArray(names);
+    FreePoolItem(nullptr, 0);
+    DestroyPool(pool);
+
+    // A style's key list: integers at the extremes, where a difference overflows.
+    PtrArray* keys = CreatePtrArray(0, 1, FreeBlockItem, IdentityKey, CompareIntKeys, 0);
+    for (int32_t v : {5, INT32_MIN, -7, INT32_MAX}) {
+        auto* block = static_cast<int32_t*>(AllocMem(sizeof(int32_t)));
+        *block = v;
+        ASSERT_EQ(AddPtrArrayItem(keys, block, nullptr), 1);
+    }
+    const int32_t sorted[4] = {INT32_MIN, -7, 5, INT32_MAX};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(*static_cast<int32_t*>(GetPtrArrayItem(keys, i)), sorted[i]);
+    DestroyPtrArray(keys);
+
+    // A modifier list drops only its own reference.
+    WordSprm* sprm = new WordSprm;
+    const uint8_t one = 1;
+    sprm->Set(0x0835, 1, &one, 8);
+    sprm->AddRef();
+    PtrArray* sprms = CreatePtrArray(kPtrArrayUnsorted | kPtrArrayDuplicates, 1, DeleteSprmItem, nullptr, nullptr, 0);
+    ASSERT_EQ(AddPtrArrayItem(sprms, sprm, nullptr), 1);
+    DestroyPtrArray(sprms);
+    EXPECT_EQ(sprm->refCount, 1);
+    WordGrpprl* list = new WordGrpprl;
+    list->Load(nullptr, 0, 0, 8, 1);
+    ASSERT_EQ(list->Add(sprm), 1);
+    PtrArray* lists = CreatePtrArray(kPtrArrayUnsorted | kPtrArrayDuplicates, 1, DeleteGrpprlItem, nullptr, nullptr, 0);
+    ASSERT_EQ(AddPtrArrayItem(lists, list, nullptr), 1);
+    DestroyPtrArray(lists);  // the list goes, and with it the modifier's last reference
+
+    PtrArray* levels = CreatePtrArray(kPtrArrayUnsorted | kPtrArrayDuplicates, 1, FreeLevelItem, nullptr, nullptr, 0);
+    Lvl* level = new Lvl;
+    level->grpprlPapx.assign(40, 1);
+    ASSERT_EQ(AddPtrArrayItem(levels, level, nullptr), 1);
+    PtrArray* styles = CreatePtrArray(kPtrArrayUnsorted | kPtrArrayDuplicates, 1, DeleteStyleItem, nullptr, nullptr, 0);
+    ASSERT_EQ(AddPtrArrayItem(styles, new WordStyle, nullptr), 1);
+    DestroyPtrArray(levels);
+    DestroyPtrArray(styles);
 }

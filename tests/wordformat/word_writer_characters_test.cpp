@@ -74,6 +74,14 @@ TEST(WordWriterCharacters, FormatsAndInstructions) {
     ASSERT_EQ(1, CharFormatIndexToChp(&t.w, lowered, &chp));
     EXPECT_EQ(2, Iss(chp));
     EXPECT_EQ(-7, chp.hpsPos) << "(-30 + 15) x 24 / 50, rounded away from zero";
+    // A lowering instruction carries its shift as a signed byte (-15: 0xF1).
+    ASSERT_EQ(1, CharFormatIndexToChp(&t.w, black, &chp));
+    t.Apply(&chp, 7, 70);
+    t.Apply(&chp, 6, 0xF1);
+    EXPECT_EQ(2, Iss(chp));
+    ASSERT_EQ(1, CharFormatIndexToChp(&t.w, black, &chp));
+    t.Apply(&chp, 6, 0xF1);
+    EXPECT_EQ(-7, chp.hpsPos);
 
     // Normal spacing writes none; more spacing writes some.
     EXPECT_EQ(0, chp.dxaSpace);

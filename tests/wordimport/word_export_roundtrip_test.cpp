@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/group_object.h"
+#include "shapes/shape.h"
 #include "graphics/colours.h"
 #include "docmodel/format_tables.h"
 #include "shell/document_life.h"
@@ -49,6 +54,9 @@ std::string FormatKey(const Document* doc, const CharFormat& f) {
     const int family = f.westernFont >= 0 && f.westernFont < doc->fonts.count ? doc->fonts.items[f.westernFont].flags & 7 : -1;
     std::snprintf(b, sizeof b, "%s(%d)/%d/%x/%06lx", Narrow(face).c_str(), family, f.westernSize, f.attrFlags & 0x0F8F,
                   static_cast<unsigned long>(GetColourRGB(uint16_t(f.textColour))));
+    // Raised or lowered text: its size percentage and shift.
+    if (f.baselineShift || (f.raisedSize > 0 && f.raisedSize != 100))
+        std::snprintf(b + strlen(b), sizeof b - strlen(b), "/pos%d,%d", int(f.raisedSize), int(f.baselineShift));
     return b;
 }
 
@@ -174,6 +182,60 @@ void ExpectSameLines(const std::vector<std::string>& before, const std::vector<s
     EXPECT_EQ(before.size(), after.size()) << what;
 }
 
+// A drawing object and its members: type, bounds' size, fill and line,
+// rotation and flips.
+void DescribeDrawObject(DrawObject* object, const std::string& prefix, int depth, std::vector<std::string>* out) {
+    RECT r;
+    object->GetBounds(&r);
+    char b[200];
+    std::snprintf(b, sizeof b, "%stype %d size %ldx%ld rotation %.1f flips %d %d", prefix.c_str(),
+                  int(object->GetTypeCode()), long(r.right - r.left), long(r.bottom - r.top), object->ownRotation,
+                  int(object->ownFlipHorizontal), int(object->ownFlipVertical));
+    std::string line = b;
+    if (const Shape* shape = AsShape(object)) {
+        std::snprintf(b, sizeof b, " fill %d/%d %06lx line %d %06lx w%d dash %d arrows %d %d", int(shape->fill.present),
+                      int(shape->fill.kind), static_cast<unsigned long>(shape->fill.color & 0xFFFFFF), int(shape->line.present),
+                      static_cast<unsigned long>(shape->line.color & 0xFFFFFF), int(shape->line.width), int(shape->line.dashStyle),
+                      int(shape->line.startArrow), int(shape->line.endArrow));
+        line += b;
+    }
+    out->push_back(line);
+    if (object->Kind() != kDrawGroupKind || depth > 8) return;
+    auto* group = static_cast<GroupObject*>(object);
+    for (int i = 0; i < group->MemberCount(); ++i)
+        DescribeDrawObject(group->Member(i), prefix + "  ", depth + 1, out);
+}
+
+// The body's floating drawings: each with where its host item puts it
+// (paragraph, position specs, size, wrap, over or behind the text) and
+// the text of a text box.
+std::vector<std::string> DescribeDrawings(Document* doc) {
+    std::vector<std::string> lines;
+    DrawingPage* page = doc->objectLayer;
+    for (int32_t i = 0; page && i < page->count; ++i) {
+        DrawObject* object = page->objects[i];
+        const InlineObject* host = object->hostItem;
+        char b[240];
+        if (host)
+            std::snprintf(b, sizeof b, "object %d at paragraph %d h %d/%d/%d v %d/%d/%d size %dx%d wrap %x side %u %s", i,
+                          int(host->placementParagraph), int(host->horizontalSpec[0]), int(host->horizontalSpec[1]),
+                          int(host->horizontalSpec[2]), int(host->verticalSpec[0]), int(host->verticalSpec[1]),
+                          int(host->verticalSpec[2]), int(host->width), int(host->height),
+                          unsigned(host->placementFlags & 0x0300), unsigned(host->wrapSideWord & 3),
+                          (host->flags & 0x8000) ? "over" : "behind");
+        else
+            std::snprintf(b, sizeof b, "object %d without host", i);
+        lines.push_back(b);
+        DescribeDrawObject(object, "  ", 0, &lines);
+        // A text box's story, when it holds text.
+        Story* story = host && host->type == kObjectFrame ? static_cast<const FrameObject*>(host)->story : nullptr;
+        bool text = false;
+        for (Paragraph* p = story ? story->first : nullptr; p && p->next && !text; p = p->next) text = p->length > 0;
+        if (text) DescribeStory(doc, story, "  text ", &lines);
+    }
+    return lines;
+}
+
 bool HasStream(IStorage* storage, const wchar_t* name) {
     IStream* stream = nullptr;
     if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) return false;
@@ -183,9 +245,10 @@ bool HasStream(IStorage* storage, const wchar_t* name) {
 
 }  // namespace
 
-// A document of the project's own: runs of weight, colour, italic and size
-// changes and their returns to the paragraph's format, paragraph formats,
-// and a second section on a wider page.
+// A document of the project's own: runs of weight, colour, italic, size
+// and raised or lowered changes (at Word's own positions, which is all
+// instructions keep) and their returns to the paragraph's format,
+// paragraph formats, and a second section on a wider page.
 TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     LoadBuiltInColours();
     ScratchFolder folder;
@@ -200,7 +263,10 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     AppendTestParagraph(d, &d->body,
                         Concat({Units(L"Plain "), FormatEscape(8, 7), Units(L"bold"), FormatEscape(8, 0x8000),
                                 Units(L" back "), FormatEscape(3, 5), Units(L"red"), FormatEscape(3, 0x8000),
-                                FormatEscape(12, 1), Units(L" italic"), FormatEscape(2, 250), Units(L" big")}));
+                                FormatEscape(12, 1), Units(L" italic"), FormatEscape(2, 250), Units(L" big"),
+                                FormatEscape(2, 0x8000), FormatEscape(12, 0x8000), Units(L" "), FormatEscape(7, 70),
+                                FormatEscape(6, 20), Units(L"raised"), FormatEscape(6, 0xF1), Units(L"lowered"),
+                                FormatEscape(6, 0x8000), FormatEscape(7, 0x8000), Units(L" level")}));
     Paragraph* second = AppendTestParagraph(d, &d->body, Units(L"Centred and indented"), centredIndex);
     Section wide = d->sections.items[0];
     wide.pageWidth = int16_t(wide.pageWidth + 1200);
@@ -228,8 +294,8 @@ TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
     LoadBuiltInColours();
     ScratchFolder folder;
-    // Documents whose content the writer covers (floating shapes, text
-    // boxes, form fields and field codes are not written).
+    // Documents whose text content the writer covers (text boxes' texts,
+    // form fields and field codes are not written).
     const wchar_t* files[] = {
         L"doc/msoffcrypto_rc4cryptoapi_password_plain.doc",
         L"doc/poi_Lists.doc",
@@ -259,6 +325,37 @@ TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
         ExpectSameLines(before, Describe(back.get()), Narrow(name));
         sizes = nullptr;
         ExpectSameSizes(sizesBefore, sizesAfter, Narrow(name));
+    }
+}
+
+// Floating drawings of the body: each comes back as the same objects
+// (types, sizes, fills, lines, group members) at the same place, wrap and
+// layer.
+TEST(WordExportRoundTrip, FloatingDrawingsReadBackAlike) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    struct Case {
+        const wchar_t* file;
+        size_t atLeast;  // objects expected on the layer
+    } cases[] = {
+        {L"doc/lo_shapes-line-ellipse.doc", 2},
+        {L"doc/poi_FloatingPictures.doc", 1},
+        {L"doc/poi_WithArtShapes.doc", 1},
+        {L"doc/tika_testWORD_various.doc", 1},
+        {L"doc/poi_test-fields.doc", 1},
+    };
+    for (const Case& c : cases) {
+        int32_t result = -1;
+        OwnedDocument source = LoadAsWord(WordCorpusFile(c.file), &result);
+        ASSERT_EQ(result, 1) << Narrow(c.file);
+        const std::vector<std::string> before = DescribeDrawings(source.get());
+        ASSERT_GE(source->objectLayer ? size_t(source->objectLayer->count) : 0u, c.atLeast) << Narrow(c.file);
+        const std::wstring path = folder.File(L"drawings.doc");
+        ASSERT_EQ(ExportWordDocument(source.get(), path.c_str(), 2), 1) << Narrow(c.file);
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1) << Narrow(c.file);
+        ExpectSameLines(before, DescribeDrawings(back.get()), Narrow(c.file));
     }
 }
 
