@@ -677,6 +677,48 @@ void ShowHtmlProgress(HtmlReader* r) {
     SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
 }
 
+namespace {
+
+constexpr int kUtf8SampleBytes = 65536;
+
+// Whether the bytes are UTF-8 with at least one sequence of several bytes;
+// a sample cut off may end inside a sequence.
+bool LooksLikeUtf8(const uint8_t* b, int n, bool cut) {
+    bool multi = false;
+    for (int i = 0; i < n;) {
+        const uint8_t c = b[i];
+        int follow = c < 0x80 ? 0 : (c >= 0xC2 && c <= 0xDF) ? 1 : (c >= 0xE0 && c <= 0xEF) ? 2 : (c >= 0xF0 && c <= 0xF4) ? 3 : -1;
+        if (follow < 0) return false;
+        if (i + follow >= n && follow) return cut && multi;
+        for (int k = 1; k <= follow; ++k)
+            if ((b[i + k] & 0xC0) != 0x80) return false;
+        if (follow) multi = true;
+        i += 1 + follow;
+    }
+    return multi;
+}
+
+// Pages often leave out their body tag, or the whole head: the body then
+// starts at the first tag of its content, or at text that shows, as
+// browsers start it. Head tags, frames and unknown tags do not start it.
+bool StartsHtmlBodyContent(int id) {
+    const HtmlTagRow* row = id > 0 ? GetHtmlTagName(id) : nullptr;
+    if (!row || row->name[0] == L'/') return false;
+    switch (id) {
+    case kTagBody: case kTagHead: case kTagHtml: case kTagLink: case kTagMeta: case kTagScript: case kTagStyle:
+    case kTagTitle: case kTagFrame: case kTagNoframes: case kTagBasefont: return false;
+    default: return true;
+    }
+}
+
+bool IsVisibleHtmlText(const std::wstring& token) {
+    for (wchar_t c : token)
+        if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') return true;
+    return false;
+}
+
+}  // namespace
+
 int FinishHtmlImport(HtmlReader* r) {
     std::wstring token;
     int isTag = 0;
@@ -685,11 +727,13 @@ int FinishHtmlImport(HtmlReader* r) {
             HtmlTagRecord* tag = ParseHtmlTag(r, token);
             if (!tag) continue;
             const int id = FindHtmlTag(tag->name);
+            r->seenTag = 1;
             // Inside a script, a style element or the title only their own
             // closing tag counts: their text is not markup.
             const bool raw = (r->inScript && id != kTagScript + 1) || (r->collectingStyle && id != kTagStyle + 1) ||
                              (r->collectingTitle && id != kTagTitle + 1);
             if (!raw) {
+                if (!r->inBody && StartsHtmlBodyContent(id)) r->inBody = 1;
                 switch (id) {
                 case kTagHead:
                 case kTagHead + 1: break;
@@ -734,7 +778,11 @@ int FinishHtmlImport(HtmlReader* r) {
             } else {
                 AppendPending(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
             }
-        } else if (r->inBody) {
+        } else if (r->inBody || (r->seenTag && IsVisibleHtmlText(token))) {
+            // Text that shows after the first tag starts the body when no
+            // tag did (what comes before any tag, such as a clipboard
+            // dump's header, is not the page).
+            r->inBody = 1;
             if (!r->paragraphStarted) {
                 CloseHtmlBlockStyles(r);
                 HtmlStyleProps restore;
@@ -816,6 +864,16 @@ int ReadHtml(Document* doc, const wchar_t* path, int32_t knownHtml) {
         r->memory = converted.data();
         r->memorySize = uint32_t(converted.size());
         r->fileSize = r->memorySize;
+    }
+    // Without a mark or a dump's header, bytes that are all well-formed
+    // UTF-8 with some sequence of several bytes are read as UTF-8 (a meta
+    // charset later still decides): 8-bit text of another code page is
+    // almost never such a thing.
+    if (r->encoding == 0 && !r->memory) {
+        std::vector<uint8_t> sample(kUtf8SampleBytes);
+        FileSeek(file, 0, 0);
+        const int n = int(FileRead(sample.data(), 1, int32_t(sample.size()), file));
+        if (n > 0 && LooksLikeUtf8(sample.data(), n, n == int(sample.size()))) r->encoding = 2;
     }
     FileSeek(file, start, 0);
     if (FinishHtmlImport(r)) doc->detectedFormat = kFormatHtml;

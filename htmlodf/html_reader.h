@@ -218,6 +218,8 @@ struct HtmlReader {
     int32_t inScript;
     int32_t preformatted;
     int32_t inBody;
+    // A tag has been read: from then on text that shows starts the body.
+    int32_t seenTag;
     int32_t paragraphStarted;
     int32_t inListItem;
     Document* document;

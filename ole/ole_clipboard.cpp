@@ -51,9 +51,7 @@ HRESULT STDMETHODCALLTYPE CopyGetData(void* self, FORMATETC* format, STGMEDIUM* 
             storage->Release();
             return E_FAIL;
         }
-        HRESULT hr = OleSave(state->persistStorage, storage, FALSE);
-        const HRESULT completed = state->persistStorage->SaveCompleted(nullptr);
-        if (SUCCEEDED(hr)) hr = completed;
+        HRESULT hr = SaveObjectInto(state, storage);
         if (SUCCEEDED(hr)) storage->Commit(STGC_DEFAULT);
         medium->tymed = TYMED_ISTORAGE;
         medium->pstg = storage;
@@ -80,9 +78,7 @@ HRESULT STDMETHODCALLTYPE CopyGetDataHere(void* self, FORMATETC* format, STGMEDI
         !state || medium->tymed != TYMED_ISTORAGE || !medium->pstg)
         return DV_E_FORMATETC;
     if (!LoadOleObject(state)) return E_FAIL;
-    HRESULT hr = OleSave(state->persistStorage, medium->pstg, FALSE);
-    const HRESULT completed = state->persistStorage->SaveCompleted(nullptr);
-    return FAILED(hr) ? hr : completed;
+    return SaveObjectInto(state, medium->pstg);
 }
 HRESULT STDMETHODCALLTYPE CopyQueryGetData(void* self, FORMATETC* format) {
     if (!format) return E_INVALIDARG;

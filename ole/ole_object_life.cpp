@@ -402,11 +402,35 @@ void UpdateAutomaticLink(OleObjectState* state) {
     RestoreBusyDialogs(&app, busy, notResponding);
 }
 
+bool ObjectSavesItself(OleObjectState* state) {
+    // An object whose program is not running has nothing newer than its
+    // storage; saving it through the system's stand-in for that program
+    // would leave only what the stand-in knows of it (its pictures).
+    return state && state->oleObject && state->persistStorage && OleIsRunning(state->oleObject);
+}
+
+HRESULT SaveObjectInto(OleObjectState* state, IStorage* target) {
+    if (!state || !target) return E_INVALIDARG;
+    if (ObjectSavesItself(state)) {
+        const HRESULT hr = OleSave(state->persistStorage, target, FALSE);
+        const HRESULT completed = state->persistStorage->SaveCompleted(nullptr);
+        return FAILED(hr) ? hr : completed;
+    }
+    IStorage* from = state->storage;
+    if (!from && (!state->container || !state->container->poolStorage ||
+                  FAILED(state->container->poolStorage->OpenStorage(state->storageName, nullptr, kChildStorageMode,
+                                                                    nullptr, 0, &from))))
+        return E_FAIL;
+    const HRESULT hr = from->CopyTo(0, nullptr, nullptr, target);
+    if (from != state->storage) from->Release();
+    return hr;
+}
+
 int CopyObjectStorage(OleObjectState* state, IStorage* source, IStorage* target, int adopt) {
     if (!state || state->isBusy) return 0;
     const bool same = source == target;
     if (state->oleObject && same) {
-        if (state->persistStorage->IsDirty() == S_FALSE) return 1;
+        if (!ObjectSavesItself(state) || state->persistStorage->IsDirty() == S_FALSE) return 1;
         HRESULT hr = OleSave(state->persistStorage, state->storage, TRUE);
         const HRESULT completed = state->persistStorage->SaveCompleted(nullptr);
         if (SUCCEEDED(hr)) hr = completed;
@@ -415,7 +439,7 @@ int CopyObjectStorage(OleObjectState* state, IStorage* source, IStorage* target,
     }
     if (same || !target) return 1;
     IStorage* copy = nullptr;
-    if (state->oleObject) {
+    if (ObjectSavesItself(state)) {
         if (FAILED(target->CreateStorage(state->storageName, kChildStorageMode | STGM_CREATE, 0, 0, &copy)))
             return 0;
         HRESULT hr = OleSave(state->persistStorage, copy, FALSE);
@@ -448,8 +472,12 @@ int CopyObjectStorage(OleObjectState* state, IStorage* source, IStorage* target,
         }
     }
     if (adopt) {
+        // A loaded object that was copied, not saved, moves to the copy too.
+        const bool handOver = state->persistStorage && !ObjectSavesItself(state);
+        if (handOver) state->persistStorage->HandsOffStorage();
         ReleaseInterface(&state->storage);
         state->storage = copy;
+        if (handOver) state->persistStorage->SaveCompleted(copy);
     } else {
         copy->Release();
     }

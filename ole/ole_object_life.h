@@ -38,6 +38,11 @@ int ReportOleRunError(OleObjectState* state, HRESULT error, int dialogs, int pro
 HRESULT CreateOleLink(OleObjectState* state);
 void UpdateAutomaticLink(OleObjectState* state);
 int CopyObjectStorage(OleObjectState* state, IStorage* source, IStorage* target, int adopt);
+// Whether saving goes through the object: only while its program runs.
+bool ObjectSavesItself(OleObjectState* state);
+// The object into the storage: saved by its running program, else its
+// own storage copied (the container's copy when it holds none open).
+HRESULT SaveObjectInto(OleObjectState* state, IStorage* target);
 int CloseOleObject(OleObjectState* state, int option);
 void UnloadOleObject(OleObjectState* state, DWORD closeOption);
 void FreeObjectState(OleObjectState* state);

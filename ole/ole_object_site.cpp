@@ -340,10 +340,8 @@ OleObjectState* CopyObjectState(OleObjectState* source, OleContainer* target) {
             copy = nullptr;
     }
     HRESULT hr = copy ? S_OK : E_FAIL;
-    if (copy && source->persistStorage) {
-        hr = OleSave(source->persistStorage, copy, FALSE);
-        const HRESULT completed = source->persistStorage->SaveCompleted(nullptr);
-        if (SUCCEEDED(hr)) hr = completed;
+    if (copy && ObjectSavesItself(source)) {
+        hr = SaveObjectInto(source, copy);
         if (SUCCEEDED(hr) && FAILED(copy->Commit(STGC_DEFAULT))) hr = E_FAIL;
     } else if (copy) {
         bool opened = false;

@@ -562,15 +562,15 @@ void HostPositionProperties(const InlineObject* host, uint32_t values[4]) {
 
 namespace {
 
-// A floating drawing of the main text is placed by its host item's spec;
-// every other shape by its anchor record.
+// A floating drawing of the main text or of a header or footer is placed
+// by its host item's spec; every other shape by its anchor record.
 int WriteMainPagePositionProperties(void* user, const void* anchorRecord, uint16_t* fbt, uint16_t* version,
                                     uint16_t* instance, MemoryWriter* sink) {
     auto* w = static_cast<WordWriter*>(user);
     const DrawObject* floating = nullptr;
-    for (int32_t i = 0; anchorRecord && w->partFlag && w->mainPage && i < w->mainPage->count && !floating; ++i)
-        if (w->mainPage->objects[i]->hostItemData == anchorRecord && w->mainPage->objects[i]->hostItem)
-            floating = w->mainPage->objects[i];
+    const DrawingPage* page = w->partFlag ? w->mainPage : w->headerPage;
+    for (int32_t i = 0; anchorRecord && page && i < page->count && !floating; ++i)
+        if (page->objects[i]->hostItemData == anchorRecord && page->objects[i]->hostItem) floating = page->objects[i];
     if (!floating || !sink)
         return WritePositionProperties(w->document ? w->document->inlineDrawingPage : nullptr, anchorRecord, fbt,
                                        version, instance, sink);

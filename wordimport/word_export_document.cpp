@@ -15,6 +15,7 @@
 #include "base/int_math.h"
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
@@ -30,11 +31,15 @@
 #include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
+#include "shapes/shape.h"
+#include "shapes/shape_factory.h"
 #include "officedrawing/drawing_reader.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
+#include "wordformat/word_colour_convert.h"
 #include "wordformat/word_descriptors.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_document_properties.h"
@@ -105,15 +110,31 @@ struct DocumentOutput {
     std::vector<DrawObject*> pendingAnchors;
     std::vector<FloatingAnchor> anchors;
     int32_t bodyParagraph = 0;
-    // The floating text boxes in story order, and where each story starts
-    // in the text-box document (the last entry: its closing paragraph).
-    std::vector<DrawObject*> textBoxes;
-    std::vector<uint32_t> textBoxStarts;
+    // The same for the header or footer story being written (none: it
+    // has none), their anchors from the header document's start, and the
+    // page that holds every header and footer drawing while writing.
+    std::vector<std::vector<DrawObject*>>* storyFloating = nullptr;
+    int32_t storyParagraph = 0;
+    uint32_t headerStart = 0;
+    std::vector<FloatingAnchor> headerAnchors;
+    DrawingPage* headerPage = nullptr;
+    struct HeaderFloating {
+        int section, slot;
+        bool footer;
+        std::vector<std::vector<DrawObject*>> at;
+    };
+    std::vector<HeaderFloating> headerFloating;
+    // The floating text boxes of the main text [0] and of the headers and
+    // footers [1] in story order, and where each story starts in its
+    // text-box document (the last entry: its closing paragraph).
+    std::vector<DrawObject*> textBoxes[2];
+    std::vector<uint32_t> textBoxStarts[2];
     uint32_t mainLength = 0;
     bool inBody = false;
     bool failed = false;
 
     ~DocumentOutput() {
+        if (headerPage) DeleteDrawingPage(headerPage);
         if (data) CompoundStream::Release(data);
         if (table) CompoundStream::Release(table);
         if (wordDocument) CompoundStream::Release(wordDocument);
@@ -159,8 +180,29 @@ bool PackPlc(WordPlc* plc, std::vector<uint8_t>* bytes) {
     return plc->Pack(bytes->data(), n, &n) != 0;
 }
 
+// A horizontal rule as the shape its picture record describes: a filled
+// rectangle of the rule's size and colour (a rule as wide as a share of
+// the line measures that share of the first section's text width).
+DrawObject* RuleShape(Document* doc, const HorizontalRuleObject* rule) {
+    DrawObject* shape = CreateDrawObject(kTypeRectangle, 0);
+    if (!shape) return nullptr;
+    int32_t width = rule->ruleWidth > 0 ? rule->ruleWidth : 100;
+    if (rule->ruleFlags & 4) {
+        const Section* s = doc->sections.count > 0 ? &doc->sections.items[0] : nullptr;
+        const int32_t line = s ? s->pageWidth - s->marginLeft - s->marginRight : 9600;
+        width = MulDivRound(line > 0 ? line : 9600, std::min<int32_t>(width, 100), 100);
+    }
+    shape->SetBounds({0, 0, std::max<int32_t>(width, 1), std::max<int32_t>(rule->ruleHeight, 1)});
+    if (Shape* filled = AsShape(shape)) {
+        filled->fill.present = 1;
+        filled->fill.color = GetColourRGB(rule->colours[0]);
+    }
+    return shape;
+}
+
 // A picture object of the text as its picture record in the Data stream,
-// shown by a special character 1 that points at it.
+// shown by a special character 1 that points at it; a horizontal rule as
+// the record of its shape.
 bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, uint16_t istd) {
     if (!object) return false;
     uint32_t offset = 0, length = 0;
@@ -169,6 +211,16 @@ bool WriteObjectCharacter(DocumentOutput* out, InlineObject* object, Chp chp, ui
         DrawObject* drawn = static_cast<DrawingInlineObject*>(object)->drawObject;
         if (!drawn) return false;
         written = WriteWordPicture(&out->w, drawn, &offset, &length, 0);
+    } else if (object->type == kObjectHorizontalRule) {
+        const auto* rule = static_cast<HorizontalRuleObject*>(object);
+        DrawObject* shape = RuleShape(out->w.document, rule);
+        if (!shape) return false;
+        // Word aligns 0 left, 1 centre, 2 right.
+        const int32_t alignment = rule->alignment == 2 ? 1 : rule->alignment == 1 ? 2 : 0;
+        const int32_t tenths = (rule->ruleFlags & 4) ? 10 * std::clamp<int32_t>(rule->ruleWidth, 1, 100) : 0;
+        written = WriteHorizontalRulePicture(&out->w, shape, &offset, &length, alignment,
+                                             (rule->ruleFlags & 2) ? 0 : 1, tenths);
+        shape->Release();
     }
     if (!written) return false;
     chp.byte1 |= 2;  // fSpec
@@ -198,7 +250,8 @@ void WriteParagraphText(DocumentOutput* out, Paragraph* para, const Pap& pap, Ch
         Chp special = *chp;
         special.byte1 |= 2;
         AddCharacter(out, 8, special, pap.istd, true);
-        out->anchors.push_back(FloatingAnchor{out->Cp() - 1, object});
+        if (out->inBody) out->anchors.push_back(FloatingAnchor{out->Cp() - 1, object});
+        else out->headerAnchors.push_back(FloatingAnchor{out->Cp() - 1 - out->headerStart, object});
         newRun = true;
     }
     out->pendingAnchors.clear();
@@ -287,6 +340,27 @@ bool ParagraphPap(DocumentOutput* out, Paragraph* para, Pap* pap) {
 void WriteStory(DocumentOutput* out, Story* story, int depth);
 void SetHeaderDistances(Document* doc, int section, Sep* sep);
 
+// A cell's borders and shading into its descriptor: each side its own.
+void CellFormatToTap(DocumentOutput* out, int format, Tap* tap, int c) {
+    Document* doc = out->w.document;
+    if (format < 0 || format >= doc->objectFormats.count) return;
+    ObjectFormat f = doc->objectFormats.items[format];
+    // The file keeps a double line's outer line first.
+    for (BorderLine* l : {&f.borders.top, &f.borders.left, &f.borders.bottom, &f.borders.right})
+        if (l->type == 2) std::swap(l->width, l->secondWidth);
+    Tc& tc = tap->rgtc[c];
+    BorderLineToBorder80(&f.borders.top, &tc.brcTop, out->w.version);
+    BorderLineToBorder80(&f.borders.left, &tc.brcLeft, out->w.version);
+    BorderLineToBorder80(&f.borders.bottom, &tc.brcBottom, out->w.version);
+    BorderLineToBorder80(&f.borders.right, &tc.brcRight, out->w.version);
+    if (f.shading.pattern != 0 && f.shading.pattern != 0xFF) {
+        ShadingToShd80(&f.shading, &tap->rgshd[c], out->w.version);
+        tap->rgshdNew[c].ipat = uint16_t(tap->rgshd[c].ipat);
+        tap->rgshdNew[c].cvFore = uint32_t(GetColourRGB(uint16_t(f.shading.colour1)));
+        tap->rgshdNew[c].cvBack = uint32_t(GetColourRGB(uint16_t(f.shading.colour2)));
+    }
+}
+
 // A table: each cell's paragraphs marked as in the table, the cell ending
 // in mark 7, and every row closed by a row mark carrying its cells. A
 // table inside a cell ends its cells and rows with paragraph marks of the
@@ -315,6 +389,7 @@ void WriteTable(DocumentOutput* out, Table* table, const Pap& holder, int depth)
             tap.rgdxaCenter[c + 1] = int16_t(MulDivRound(x, 1440, 1200));
         }
         if (row.flags & kRowHeading) tap.fTableHeader = 1;
+        for (int c = 0; c < cells; ++c) CellFormatToTap(out, row.cells[c].format, &tap, c);
         for (int c = 0; c < cells; ++c) {
             TableCell& cell = row.cells[c];
             Chp chp;
@@ -355,11 +430,12 @@ void WriteTable(DocumentOutput* out, Table* table, const Pap& holder, int depth)
 
 void WriteStory(DocumentOutput* out, Story* story, int depth) {
     for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) {
-        if (out->inBody && depth == 0) {
+        std::vector<std::vector<DrawObject*>>* floating = out->inBody ? &out->floatingAt : out->storyFloating;
+        if (floating && depth == 0) {
             // A table's drawings wait for its first cell's text.
-            const size_t index = size_t(out->bodyParagraph++);
-            if (index < out->floatingAt.size())
-                for (DrawObject* object : out->floatingAt[index]) out->pendingAnchors.push_back(object);
+            const size_t index = size_t(out->inBody ? out->bodyParagraph++ : out->storyParagraph++);
+            if (index < floating->size())
+                for (DrawObject* object : (*floating)[index]) out->pendingAnchors.push_back(object);
         }
         Pap pap;
         if (!ParagraphPap(out, p, &pap)) {
@@ -484,6 +560,7 @@ void SetHeaderDistances(Document* doc, int section, Sep* sep) {
 bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, uint32_t* ccpHdd) {
     Document* doc = out->w.document;
     const uint32_t start = out->Cp();
+    out->headerStart = start;
     std::vector<uint32_t> positions(6, 0);
     bool any = false;
     for (const SectionRun& section : out->sections) {
@@ -497,7 +574,13 @@ bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, 
                                : nullptr;
             if (!story) continue;
             any = true;
+            out->storyFloating = nullptr;
+            out->storyParagraph = 0;
+            for (DocumentOutput::HeaderFloating& h : out->headerFloating)
+                if (h.section == section.modelSection && h.slot == sets[k] && h.footer == !headers[k]) out->storyFloating = &h.at;
             WriteStory(out, story, 0);
+            out->storyFloating = nullptr;
+            out->pendingAnchors.clear();
         }
     }
     if (!any) {
@@ -518,8 +601,8 @@ bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, 
 }
 
 struct SubDocumentTables {
-    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt, plcSpaMom, dggInfo, plcftxbxTxt;
-    uint32_t ccpFtn = 0, ccpHdd = 0, ccpTxbx = 0;
+    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt, plcSpaMom, plcSpaHdr, dggInfo, plcftxbxTxt[2];
+    uint32_t ccpFtn = 0, ccpHdd = 0, ccpTxbx[2] = {};
 };
 
 // The story a floating drawing's host frame shows, none when it is empty.
@@ -532,23 +615,24 @@ Story* TextBoxStoryOf(const DrawObject* object) {
     return story;
 }
 
-// The text-box document after the header document: each floating text
-// box's story, then a closing paragraph.
-void WriteTextBoxes(DocumentOutput* out, SubDocumentTables* sub) {
-    for (const FloatingAnchor& anchor : out->anchors)
-        if (TextBoxStoryOf(anchor.object) &&
-            std::find(out->textBoxes.begin(), out->textBoxes.end(), anchor.object) == out->textBoxes.end())
-            out->textBoxes.push_back(anchor.object);
-    if (out->textBoxes.empty()) return;
+// A text-box document (after the header document the main text's, then
+// the headers'): each floating text box's story, then a closing paragraph.
+void WriteTextBoxes(DocumentOutput* out, SubDocumentTables* sub, int part) {
+    std::vector<DrawObject*>& boxes = out->textBoxes[part];
+    for (const FloatingAnchor& anchor : part ? out->headerAnchors : out->anchors)
+        if (TextBoxStoryOf(anchor.object) && std::find(boxes.begin(), boxes.end(), anchor.object) == boxes.end())
+            boxes.push_back(anchor.object);
+    if (boxes.empty()) return;
     const uint32_t start = out->Cp();
-    for (DrawObject* box : out->textBoxes) {
-        out->textBoxStarts.push_back(out->Cp() - start);
+    std::vector<uint32_t>& starts = out->textBoxStarts[part];
+    for (DrawObject* box : boxes) {
+        starts.push_back(out->Cp() - start);
         WriteStory(out, TextBoxStoryOf(box), 0);
     }
-    out->textBoxStarts.push_back(out->Cp() - start);
+    starts.push_back(out->Cp() - start);
     EndPlainParagraph(out);
-    out->textBoxStarts.push_back(out->Cp() - start);
-    sub->ccpTxbx = out->Cp() - start;
+    starts.push_back(out->Cp() - start);
+    sub->ccpTxbx[part] = out->Cp() - start;
 }
 
 // The floating drawings of the body's layer, each by the body paragraph
@@ -567,6 +651,41 @@ void CollectFloatingDrawings(DocumentOutput* out) {
         if (!host) continue;
         const int32_t at = host->placementParagraph < 0 ? 0 : std::min(host->placementParagraph, paragraphs - 1);
         out->floatingAt[size_t(at)].push_back(object);
+    }
+}
+
+Story* HeaderFooterStory(Document* doc, int section, int set, bool header);
+
+// The floating drawings of the sections' header and footer layers, each by
+// the paragraph of the story its host item stands at, and one page that
+// holds them all for the header drawing.
+void CollectHeaderDrawings(DocumentOutput* out) {
+    Document* doc = out->w.document;
+    for (int i = 0; i < doc->sections.count; ++i) {
+        DrawingPage* layer = doc->sections.items[i].objectLayer;
+        for (int32_t k = 0; layer && k < layer->count; ++k) {
+            DrawObject* object = layer->objects[k];
+            const InlineObject* host = object ? object->hostItem : nullptr;
+            if (!host) continue;
+            const int slot = host->headerFooterSlot == 1 ? 1 : 0;
+            const bool footer = (host->placementFlags & kHostInFooter) != 0;
+            Story* story = HeaderFooterStory(doc, i, slot, !footer);
+            int32_t paragraphs = 0;
+            for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) ++paragraphs;
+            if (paragraphs == 0) continue;  // no story to anchor it in
+            if (!out->headerPage) out->headerPage = NewDrawingPage(DocumentDrawingContainer(doc));
+            if (!out->headerPage || !AddDrawingObject(out->headerPage, object)) return;
+            DocumentOutput::HeaderFloating* entry = nullptr;
+            for (DocumentOutput::HeaderFloating& h : out->headerFloating)
+                if (h.section == i && h.slot == slot && h.footer == footer) entry = &h;
+            if (!entry) {
+                out->headerFloating.push_back({i, slot, footer, {}});
+                entry = &out->headerFloating.back();
+                entry->at.resize(size_t(paragraphs));
+            }
+            const int32_t at = host->placementParagraph < 0 ? 0 : std::min(host->placementParagraph, paragraphs - 1);
+            entry->at[size_t(at)].push_back(object);
+        }
     }
 }
 
@@ -619,33 +738,45 @@ ShapeAnchor FloatingShapeAnchor(DrawObject* object, uint32_t spid) {
 // drawing at the table stream's DggInfo, and their anchors' table. The
 // drawing pictures go into the WordDocument stream.
 bool WriteFloatingDrawings(DocumentOutput* out, SubDocumentTables* sub) {
-    if (out->anchors.empty()) return true;
+    if (out->anchors.empty() && out->headerAnchors.empty()) return true;
     WordWriter& w = out->w;
     // Shape ids as the drawing writer gives them: the main text's drawing
     // counts on from 1025 over the layer's objects and their members.
-    DrawingPage* page = w.document->objectLayer;
-    std::vector<uint32_t> ids(size_t(page->count));
-    uint32_t next = 1025;
-    for (int32_t i = 0; i < page->count; ++i) {
-        ids[size_t(i)] = next;
-        next += uint32_t(CountShapes(page->objects[i], 0));
-    }
-    auto idOf = [&](const DrawObject* object) -> uint32_t {
-        for (int32_t i = 0; i < page->count; ++i)
-            if (page->objects[i] == object) return ids[size_t(i)];
+    // Shape ids of each drawing: the main text's first (when it has
+    // anchors), then the headers', each counting on from its own base.
+    DrawingPage* page = out->anchors.empty() ? nullptr : w.document->objectLayer;
+    DrawingPage* headers = out->headerAnchors.empty() ? nullptr : out->headerPage;
+    auto numbering = [](DrawingPage* on, uint32_t first) {
+        std::vector<std::pair<const DrawObject*, uint32_t>> ids;
+        for (int32_t i = 0; on && i < on->count; ++i) {
+            ids.push_back({on->objects[i], first});
+            first += uint32_t(CountShapes(on->objects[i], 0));
+        }
+        return ids;
+    };
+    const auto mainIds = numbering(page, 1025), headerIds = numbering(headers, page ? 2049 : 1025);
+    auto idIn = [](const std::vector<std::pair<const DrawObject*, uint32_t>>& ids, const DrawObject* object) -> uint32_t {
+        for (const auto& e : ids)
+            if (e.first == object) return e.second;
         return 0;
     };
     // A text box's shape names its story (the number in the high word);
-    // the host items are numbered with their shape ids.
-    w.objectTables[1].clear();
-    for (size_t n = 0; n < out->textBoxes.size(); ++n)
-        w.objectTables[1].push_back(WordWriter::ObjectId{idOf(out->textBoxes[n]), int32_t((n + 1) << 16)});
-    std::sort(w.objectTables[1].begin(), w.objectTables[1].end(),
-              [](const WordWriter::ObjectId& a, const WordWriter::ObjectId& b) { return a.key < b.key; });
+    // the host items are numbered with their shape ids. The writer's
+    // tables: [1] the main text's, [0] the headers'.
+    for (int part = 0; part < 2; ++part) {
+        std::vector<WordWriter::ObjectId>& table = w.objectTables[part ? 0 : 1];
+        table.clear();
+        for (size_t n = 0; n < out->textBoxes[part].size(); ++n)
+            table.push_back(WordWriter::ObjectId{idIn(part ? headerIds : mainIds, out->textBoxes[part][n]),
+                                                 int32_t((n + 1) << 16)});
+        std::sort(table.begin(), table.end(),
+                  [](const WordWriter::ObjectId& a, const WordWriter::ObjectId& b) { return a.key < b.key; });
+    }
     w.mainPage = page;
+    w.headerPage = headers;
     out->wordDocument->Seek(int32_t(out->wordDocument->GetSize()), 0);
     WriteWordDrawings(&w);
-    w.mainPage = nullptr;
+    w.mainPage = w.headerPage = nullptr;
     CompoundStream* stream = nullptr;
     if (out->file->OpenStream(L"/", L"\x07" L"EscherData", 1, &stream) != kStreamOpened || !stream) return false;
     std::vector<uint8_t> bytes(stream->GetSize());
@@ -654,43 +785,59 @@ bool WriteFloatingDrawings(DocumentOutput* out, SubDocumentTables* sub) {
     stream->SetSize(0);
     CompoundStream::Release(stream);
     if (!read || bytes.size() < 8) return false;
-    // Word labels the main text's drawing 0 (1 is the headers').
-    const uint64_t label = 8 + uint64_t(LoadU32(bytes.data() + 4));
-    if (label < bytes.size()) bytes[size_t(label)] = 0;
+    // Word labels the main text's drawing 0 and the headers' 1.
+    uint64_t label = 8 + uint64_t(LoadU32(bytes.data() + 4));
+    if (page && label + 9 <= bytes.size()) {
+        bytes[size_t(label)] = 0;
+        label += 9 + uint64_t(LoadU32(bytes.data() + label + 5));
+    }
+    if (headers && label < bytes.size()) bytes[size_t(label)] = 1;
     sub->dggInfo = std::move(bytes);
 
+    w.objectTables[0].clear();
     w.objectTables[1].clear();
-    if (!out->textBoxes.empty()) {
+    for (int part = 0; part < 2; ++part) {
+        if (out->textBoxes[part].empty()) continue;
         // Each story names its shape; the closing one names none.
+        const std::vector<uint32_t>& starts = out->textBoxStarts[part];
         WordPlc stories;
         stories.Read(0, 0, 22, nullptr, 1);
-        for (size_t n = 0; n + 1 < out->textBoxStarts.size(); ++n) {
+        for (size_t n = 0; n + 1 < starts.size(); ++n) {
             TextBoxStory story;
             ResetTextBoxStory(&story);
-            if (n < out->textBoxes.size()) {
+            if (n < out->textBoxes[part].size()) {
                 story.cTxbx = 1;
-                story.lid = int32_t(idOf(out->textBoxes[n]));
+                story.lid = int32_t(idIn(part ? headerIds : mainIds, out->textBoxes[part][n]));
             }
             uint8_t element[22];
             uint32_t length = 0;
             if (!PackTextBoxStory(&story, element, sizeof element, &length)) return false;
-            stories.AddEntry(element, out->textBoxStarts[n], nullptr);
+            stories.AddEntry(element, starts[n], nullptr);
         }
-        stories.SetLastPosition(out->textBoxStarts.back());
-        if (!PackPlc(&stories, &sub->plcftxbxTxt)) return false;
+        stories.SetLastPosition(starts.back());
+        if (!PackPlc(&stories, &sub->plcftxbxTxt[part])) return false;
     }
-    WordPlc plc;
-    plc.Read(0, 0, 26, nullptr, 1);
-    for (const FloatingAnchor& anchor : out->anchors) {
-        ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, idOf(anchor.object));
-        if (TextBoxStoryOf(anchor.object)) fspa.cTxbx = 1;
-        uint8_t element[26];
-        uint32_t n = 0;
-        if (!PackShapeAnchor(&fspa, element, sizeof element, &n)) return false;
-        plc.AddEntry(element, anchor.cp, nullptr);
-    }
-    plc.SetLastPosition(out->mainLength);
-    return PackPlc(&plc, &sub->plcSpaMom);
+    // The anchors' tables, the headers' marked as such.
+    auto anchorTable = [&](const std::vector<FloatingAnchor>& anchors,
+                           const std::vector<std::pair<const DrawObject*, uint32_t>>& ids, uint16_t flags,
+                           uint32_t last, std::vector<uint8_t>* bytes) {
+        if (anchors.empty()) return true;
+        WordPlc plc;
+        plc.Read(0, 0, 26, nullptr, 1);
+        for (const FloatingAnchor& anchor : anchors) {
+            ShapeAnchor fspa = FloatingShapeAnchor(anchor.object, idIn(ids, anchor.object));
+            fspa.flags |= flags;
+            if (TextBoxStoryOf(anchor.object)) fspa.cTxbx = 1;
+            uint8_t element[26];
+            uint32_t n = 0;
+            if (!PackShapeAnchor(&fspa, element, sizeof element, &n)) return false;
+            plc.AddEntry(element, anchor.cp, nullptr);
+        }
+        plc.SetLastPosition(last);
+        return PackPlc(&plc, bytes);
+    };
+    return anchorTable(out->anchors, mainIds, 0, out->mainLength, &sub->plcSpaMom) &&
+           anchorTable(out->headerAnchors, headerIds, 1, sub->ccpHdd, &sub->plcSpaHdr);  // 1: in the header document
 }
 
 // Appends bytes at the end of a stream; their offset, or ~0 on failure.
@@ -875,7 +1022,9 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
         !Put(out, fib, kFibPlcfBtePapx, papBin) || !Put(out, fib, kFibPlcfSed, plcfSed) ||
         !Put(out, fib, kFibPlcfHdd, sub.plcfHdd) || !Put(out, fib, kFibPlcffndRef, sub.plcffndRef) ||
         !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) || !Put(out, fib, kFibPlcSpaMom, sub.plcSpaMom) ||
-        !Put(out, fib, kFibDggInfo, sub.dggInfo) || !Put(out, fib, kFibPlcftxbxTxt, sub.plcftxbxTxt) ||
+        !Put(out, fib, kFibPlcSpaHdr, sub.plcSpaHdr) ||
+        !Put(out, fib, kFibDggInfo, sub.dggInfo) || !Put(out, fib, kFibPlcftxbxTxt, sub.plcftxbxTxt[0]) ||
+        !Put(out, fib, kFibPlcfHdrtxbxTxt, sub.plcftxbxTxt[1]) ||
         !Put(out, fib, kFibSttbfFfn, fonts) || !Put(out, fib, kFibClx, PackClx(out)) ||
         !Put(out, fib, kFibDop, PackProperties(out, fib->nFib)))
         return false;
@@ -891,7 +1040,8 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
     fib->SetCount(kFibCcpText, out->mainLength);
     fib->SetCount(kFibCcpFtn, sub.ccpFtn);
     fib->SetCount(kFibCcpHdd, sub.ccpHdd);
-    fib->SetCount(kFibCcpTxbx, sub.ccpTxbx);
+    fib->SetCount(kFibCcpTxbx, sub.ccpTxbx[0]);
+    fib->SetCount(kFibCcpHdrTxbx, sub.ccpTxbx[1]);
     fib->SetCount(kFibCbMac, out->wordDocument->GetSize());
     fib->fcMin = kTextStart;
     fib->fcMac = out->FcOf(out->Cp());
@@ -935,7 +1085,10 @@ int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, 
     if (!WriteStreamRange(out.wordDocument, 0, head.data(), kTextStart)) return 0;
 
     // Word 6/95 floating drawings are kept another way; they are not written.
-    if (version >= 8) CollectFloatingDrawings(&out);
+    if (version >= 8) {
+        CollectFloatingDrawings(&out);
+        CollectHeaderDrawings(&out);
+    }
     out.inBody = true;
     WriteBody(&out);
     out.inBody = false;
@@ -945,7 +1098,10 @@ int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, 
     if (!WriteNotes(&out, &sub.plcffndRef, &sub.plcffndTxt, &sub.ccpFtn)) return 0;
     // Word 6/95 headers are kept another way; they are not written.
     if (version >= 8 && !WriteHeadersAndFooters(&out, &sub.plcfHdd, &sub.ccpHdd)) return 0;
-    if (version >= 8) WriteTextBoxes(&out, &sub);
+    if (version >= 8) {
+        WriteTextBoxes(&out, &sub, 0);
+        WriteTextBoxes(&out, &sub, 1);
+    }
     if (out.failed || !WriteText(&out) || !WriteFloatingDrawings(&out, &sub)) return 0;
     std::vector<uint8_t> chpBin, papBin, plcfSed;
     if (!WriteCharacterPages(&out, &chpBin) || !WriteParagraphPages(&out, &papBin) || !WriteSections(&out, &plcfSed))

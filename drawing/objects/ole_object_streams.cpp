@@ -289,8 +289,74 @@ OleObjectSite* ReadOleObject(InputStream* in, OleContainer* container) {
     return site;
 }
 
+namespace {
+
+// Whether a METAFILEPICT presentation's data (its 8-byte header, then the
+// metafile) hold a Windows metafile no longer than they are.
+bool SoundMetafilePicture(const uint8_t* data, uint32_t size) {
+    if (size < 8 + 18) return false;
+    const uint8_t* m = data + 8;
+    const uint16_t type = LoadU16(m), headerWords = LoadU16(m + 2);
+    const uint32_t words = LoadU32(m + 6);
+    return (type == 1 || type == 2) && headerWords == 9 && words >= 9 && uint64_t(words) * 2 <= size - 8;
+}
+
+// The records the system's conversion gave, passed on where they are
+// sound: the object record must fit the bytes, a metafile presentation
+// that is not one is left out, and the first record that does not fit
+// ends the copy. 0 when the object record itself does not fit.
+int CopySoundRecords(const uint8_t* bytes, int32_t count, OutputStream* out) {
+    MemoryReader in(bytes, count);
+    uint32_t version = 0, format = 0, size = 0, skipped;
+    if (!in.ReadU32(&version) || version != kOle1Version || !in.ReadU32(&format)) return 0;
+    if (format == kOle1FormatEmbedded) {
+        if (!ReadName(&in, nullptr, 0) || !ReadName(&in, nullptr, 0) || !ReadName(&in, nullptr, 0) ||
+            !in.ReadU32(&size) || !Skip(&in, size))
+            return 0;
+    } else if (format == kOle1FormatLink) {
+        if (!ReadName(&in, nullptr, 0) || !ReadName(&in, nullptr, 0) || !ReadName(&in, nullptr, 0) ||
+            !ReadName(&in, nullptr, 0) || !in.ReadU32(&skipped) || !in.ReadU32(&skipped))
+            return 0;
+    } else {
+        return 0;
+    }
+    int32_t end = in.QueryPosition();
+    if (!out->Write(bytes, end)) return 0;
+    char name[kOle1ClassNameLimit + 1];
+    while (in.ReadU32(&version) && version == kOle1Version && in.ReadU32(&format)) {
+        const int32_t start = end;
+        if (format != 0) {
+            uint32_t length = 0, width, height;
+            if (!ReadName(&in, name, sizeof name, &length) || length > kOle1ClassNameLimit || !in.ReadU32(&width) ||
+                !in.ReadU32(&height) || !in.ReadU32(&size) || !Fits(&in, size))
+                break;
+            const int32_t data = in.QueryPosition();
+            if (!Skip(&in, size)) break;
+            if (format == kOle1FormatPresentation && _stricmp(name, "METAFILEPICT") == 0 &&
+                !SoundMetafilePicture(bytes + data, size)) {
+                end = in.QueryPosition();
+                continue;
+            }
+        }
+        end = in.QueryPosition();
+        if (!out->Write(bytes + start, end - start)) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
 int WriteOleObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
-    if (gHooks.exportOle1 && gHooks.exportOle1(container, site, out, skipSaving)) return 1;
+    if (gHooks.exportOle1) {
+        // Through memory first: what the system wrote is checked before any
+        // of it is passed on.
+        MemoryWriter exported;
+        if (gHooks.exportOle1(container, site, &exported, skipSaving)) {
+            const uint8_t* bytes = nullptr;
+            const int32_t n = exported.GetData(&bytes, 0);
+            if (n > 0 && CopySoundRecords(bytes, n, out)) return 1;
+        }
+    }
     if (!gHooks.writeObjectToFile) return 0;
     wchar_t path[MAX_PATH];
     if (!TempName(L"ole", path)) return 0;
@@ -377,9 +443,11 @@ int ReadOleCompoundFile(const wchar_t* path, const PictureRecord* picture, Outpu
     if (!path || !path[0] || !out) return 0;
     constexpr uint32_t kLimit = 0x7FFFFFF0;
     std::vector<uint8_t> file;
-    if (FileObject* f = FileOpen(path, L"rb")) {
+    // The file's own bytes: a plain "rb" would give a compound file's
+    // "CONTENTS" stream instead.
+    if (FileObject* f = FileOpen(path, L"rbF")) {
         const int32_t size = GetFileObjectSize(f);
-        if (size > 0) {
+        if (size > 0 && uint32_t(size) <= kLimit) {
             file.resize(size_t(size));
             if (FileRead(file.data(), 1, size, f) != size) file.clear();
         }

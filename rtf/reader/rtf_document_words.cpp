@@ -392,6 +392,9 @@ int HandleRtfHeaderFooterWord(RtfReader* r) {
     hf->hfIsHeader = header;
     hf->hfFirstPage = kFirstPage[variant];
     hf->hfSide = kSide[variant];
+    hf->hfHeaderFlag = header && hf->hfFirstPage ? 0 : 1;
+    hf->hfFooterFlag = !header && hf->hfFirstPage ? 0 : 1;
+    hf->hfLastParagraph = nullptr;
     return 0;
 }
 

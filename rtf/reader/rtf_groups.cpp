@@ -189,6 +189,28 @@ int PushRtfGroup(RtfReader* r) {
     return 0;
 }
 
+namespace {
+
+// The paragraph the file's last paragraph mark leaves open holds nothing
+// (format instructions at most):
+// that mark ended the document's last paragraph, as word processors read
+// it, and the empty one after it goes (a section it starts stays).
+void DropRtfClosingParagraph(RtfReader* r, Paragraph* last) {
+    Story* body = &r->document->body;
+    if ((last->flags & kParaSectionStart) || !last->prev || !last->next || last->next->next) return;
+    // Format instructions alone are no content.
+    for (int i = 0; i < last->length && last->text[i]; i += 4)
+        if (last->text[i] != kEscFormat) return;
+    Paragraph* p = body->first;
+    while (p && p != last) p = p->next;
+    if (!p) return;
+    last->prev->next = last->next;
+    last->next->prev = last->prev;
+    FreeParagraph(r->document, last);
+}
+
+}  // namespace
+
 int ReadRtfGroup(RtfReader* r, int nested) {
     wchar_t token[kRtfTokenCapacity];
     RtfControlWord word;
@@ -224,7 +246,11 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             if (alternative > 0 && r->groupDepth <= alternativeDepth) alternative = 0;
             if (r->groupDepth == 1 && !nested) {
                 r->table.inTable = 0;
-                if (r->groupState->destination != kDestIgnored && !CommitRtfParagraph(r)) break;
+                if (r->groupState->destination != kDestIgnored) {
+                    Paragraph* last = CommitRtfParagraph(r);
+                    if (!last) break;
+                    DropRtfClosingParagraph(r, last);
+                }
             }
             if (EndRtfGroup(r)) break;
             if (--r->groupDepth == 0) {

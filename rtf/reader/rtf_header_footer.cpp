@@ -79,6 +79,8 @@ Story* GetRtfHeaderFooterStory(RtfReader* r) {
     // title page it is read and dropped, and the import goes on.
     if (record->hfFirstPage) {
         record->story = GetRtfFirstPageStory(r, index, record->hfIsHeader != 0);
+        // Its text box is made: later groups of the kind go on in it.
+        if (record->story) (record->hfIsHeader ? record->hfHeaderFlag : record->hfFooterFlag) = 1;
         return record->story;
     }
     const bool header = record->hfIsHeader != 0;

@@ -459,6 +459,9 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         if (r->frameStory) story = r->frameStory;
     }
     para = AppendRtfParagraph(r, story, 0, r->textBuffer + start, r->textLength - start);
+    if (para && (kind == kDestHeader || kind == kDestFooter))
+        if (auto* hf = static_cast<RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter)))
+            hf->hfLastParagraph = para;
     if (!para) return nullptr;
     if (r->dropCapState == 4 && story == &doc->body && AttachRtfDropCap(r, para)) return nullptr;
     if (story == &doc->body) ApplySectionState(r, para);

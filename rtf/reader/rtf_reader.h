@@ -719,6 +719,10 @@ struct RtfHeaderFooterRecord {
     int32_t hfIsHeader;   // 1 header, 0 footer
     int32_t hfFirstPage;  // the first-page variant
     int32_t hfSide;       // -1 first page, 1 left pages, 0 right or all pages
+    // 0 while the first-page variant of its own kind is read and its text
+    // box is not made yet; 1 once it is (and for the other variants)
+    int32_t hfHeaderFlag, hfFooterFlag;
+    Paragraph* hfLastParagraph;  // the last paragraph filed into the story
     Story* story;
 };
 // The record's slot: 0 first-page header, 1 first-page footer, 2 header,

@@ -60,7 +60,14 @@ int WriteRtfBody(RtfWriter* w) {
     w->needParagraphReset = 1;
     const Paragraph* first = doc->body.first;
     if (first && WriteRtfSectionChange(w, first->pageFormat, first->section)) return 1;
-    if (WriteRtfTextList(w, &doc->body, -1)) return 1;
+    // Readers drop the empty paragraph after the file's last paragraph
+    // mark: an empty last paragraph is written with its mark.
+    const Paragraph* last = first;
+    while (last && last->next && last->next->next) last = last->next;
+    bool empty = last && last->next && last->prev;
+    for (int i = 0; empty && i < last->length && last->text[i]; i += 4) empty = last->text[i] == kEscFormat;
+    const int endWord = empty ? rtfkw::kPar : -1;
+    if (WriteRtfTextList(w, &doc->body, endWord)) return 1;
     return CloseRtfGroup(w);
 }
 

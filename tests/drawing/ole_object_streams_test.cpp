@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -347,4 +348,108 @@ TEST(PlaceableMetafiles, BitmapsAndEnhancedMetafilesBecomeWindowsMetafiles) {
     DestroyPictureRecord(enhanced);
     DestroyPictureRecord(wmf);
     DestroyPictureRecord(bitmap);
+}
+
+namespace {
+
+// A small Windows metafile: its header and the end record, `bytes` long.
+std::vector<uint8_t> SmallMetafile(uint32_t bytes) {
+    std::vector<uint8_t> m(bytes, 0);
+    const uint32_t words = bytes / 2;
+    const uint16_t header[9] = {1, 9, 0x300, uint16_t(words), uint16_t(words >> 16), 0, 3, 0, 0};
+    memcpy(m.data(), header, sizeof header);
+    // Filler records of 3 words (function 0x001E, save DC), then the end.
+    for (uint32_t at = 18; at + 6 <= bytes - 6; at += 6) {
+        const uint16_t r[3] = {3, 0, 0x001E};
+        memcpy(&m[at], r, 6);
+    }
+    const uint16_t end[3] = {3, 0, 0};
+    memcpy(&m[bytes - 6], end, 6);
+    return m;
+}
+
+bool PutStream(StorageRef* storage, const wchar_t* name, const std::vector<uint8_t>& bytes) {
+    StreamRef* s = nullptr;
+    if (FAILED(storage->CreateStream(name, 4113, 0, 0, &s)) || !s) return false;
+    uint32_t written = 0;
+    const bool ok = bytes.empty() || (SUCCEEDED(s->Write(bytes.data(), uint32_t(bytes.size()), &written)) &&
+                                      written == bytes.size());
+    s->Release();
+    return ok;
+}
+
+std::vector<uint8_t> StreamBytes(StorageRef* storage, const wchar_t* name) {
+    std::vector<uint8_t> out;
+    StreamRef* s = nullptr;
+    if (FAILED(storage->OpenStream(name, nullptr, 16, 0, &s)) || !s) return out;
+    uint8_t piece[256];
+    uint32_t read = 0;
+    while (SUCCEEDED(s->Read(piece, sizeof piece, &read)) && read) out.insert(out.end(), piece, piece + read);
+    s->Release();
+    return out;
+}
+
+}  // namespace
+
+// An object file as the container saves it (the object's storage under its
+// name, "CONTENTS" naming it) for an object of a program that is not here:
+// its storage comes out as a compound file our own reader opens, and as
+// records whose native data are that whole file, not one of its streams.
+TEST(OleObjectStreams, AnObjectFileBecomesRecordsOfTheWholeObjectStorage) {
+    wchar_t path[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, path);
+    wcscat(path, L"qlv_ole_object_file.bin");
+    DeleteFileW(path);
+    const std::vector<uint8_t> contents = {'w', 'o', 'r', 'd', ' ', 'd', 'a', 't', 'a', 0, 1, 2, 3};
+    const std::vector<uint8_t> info = {0x40, 0, 3, 0, 4, 0};
+    std::vector<uint8_t> meta = {8, 0, 0x10, 0x0E, 0xA0, 0x05, 0, 0};
+    const std::vector<uint8_t> metafile = SmallMetafile(100);
+    meta.insert(meta.end(), metafile.begin(), metafile.end());
+    {
+        StorageRef* root = nullptr;
+        ASSERT_TRUE(SUCCEEDED(CreateCompoundStorage(path, 4113, 0, &root)) && root);
+        StorageRef* object = nullptr;
+        ASSERT_TRUE(SUCCEEDED(root->CreateStorage(L"_1093", 4113, 0, 0, &object)) && object);
+        EXPECT_TRUE(PutStream(object, L"\x03ObjInfo", info));
+        EXPECT_TRUE(PutStream(object, L"\x03META", meta));
+        EXPECT_TRUE(PutStream(object, L"CONTENTS", contents));
+        EXPECT_TRUE(SUCCEEDED(object->Commit(0)));
+        object->Release();
+        std::vector<uint8_t> name(32, 0);
+        memcpy(name.data(), "_1093", 5);
+        EXPECT_TRUE(PutStream(root, L"CONTENTS", name));
+        EXPECT_TRUE(SUCCEEDED(root->Commit(0)));
+        root->Release();
+    }
+    wchar_t extracted[MAX_PATH];
+    wcscpy(extracted, path);
+    ExtractObjectStorage(extracted);
+    ASSERT_NE(0, wcscmp(extracted, path)) << "the object storage was not taken out";
+    EXPECT_FALSE(Exists(path));
+    {
+        StorageRef* root = nullptr;
+        ASSERT_TRUE(SUCCEEDED(OpenCompoundStorage(extracted, nullptr, 16, nullptr, 0, &root)) && root)
+            << "our own reader refuses the extracted file";
+        EXPECT_EQ(contents, StreamBytes(root, L"CONTENTS"));
+        EXPECT_EQ(meta, StreamBytes(root, L"\x03META"));
+        root->Release();
+    }
+    MemoryWriter records;
+    ASSERT_EQ(1, ReadOleCompoundFile(extracted, nullptr, &records));
+    const std::vector<uint8_t> file = FileBytes(extracted);
+    DeleteFileW(extracted);
+    const uint8_t* bytes = nullptr;
+    const int32_t n = records.GetData(&bytes, 0);
+    // The object record: class "Unknown", then the file's size and bytes.
+    const size_t head = 4 + 4 + 4 + 8 + 4 + 4;
+    ASSERT_GE(size_t(n), head + 4 + file.size());
+    EXPECT_EQ(0, memcmp(bytes + 12, "Unknown", 8));
+    uint32_t nativeSize = 0;
+    memcpy(&nativeSize, bytes + head, 4);
+    EXPECT_EQ(file.size(), nativeSize);
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), bytes + head + 4)) << "the native data are not the file";
+    // The presentation from "\3META": its metafile, with the size it gives.
+    uint8_t got[100] = {};
+    EXPECT_EQ(100, FindOle1PresentationMetafile(bytes, n, got, sizeof got));
+    EXPECT_EQ(0, memcmp(metafile.data(), got, 100));
 }

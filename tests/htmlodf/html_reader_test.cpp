@@ -37,8 +37,14 @@ TEST_F(HtmlReader, TextCountsOnlyInsideTheBody) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {"<html><head><title>T</title></head>dropped<body>kept</body></html>", L"kept"},
-        {"no body at all", L""},
+        {"<html><head><title>T</title></head> <body>kept</body></html>", L"kept"},
+        {"no markup at all", L""},
+        // Without a body tag the body starts at its first content, as
+        // browsers start it; a later body tag goes on with it.
+        {"<html><head><title>T</title></head>shown<body> too</body></html>", L"shown too"},
+        {"<html><head><title>T</title><meta name=a content=b></head>\n<div><span>in a div</span></div>",
+         L"in a div"},
+        {"<html><p>first<p>second</html>", L"first|second"},
         {"<pre>pre\r\nshows</pre>", L"pre|shows"},
         {"<body>a  b <b> c</b></body>", L"a b c"},
         {"<body>x&nbsp; y</body>", L"x\u00a0y"},
@@ -87,6 +93,12 @@ TEST_F(HtmlReader, EncodingFromMetaAndClipboardDump) {
     EXPECT_EQ(HtmlJoined(&doc->body), L"\u20ac");
     doc = Page("<body>\xe9</body>");  // bytes as ISO 8859-1 by default
     EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9");
+    // Unless they are all well-formed UTF-8, as pages without a charset
+    // mostly are.
+    doc = Page("<body>\xd0\x97\xd0\xb4 \xc3\xa9</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u0417\u0434 \u00e9");
+    doc = Page("<body>\xc3\xa9 \xe9</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"\u00c3\u00a9 \u00e9");
     doc = Page("Version:0.9\r\nStartHTML:0000000105\r\n<body>\xc3\xa9</body>");
     EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9");
 }

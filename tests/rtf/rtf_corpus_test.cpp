@@ -114,22 +114,22 @@ struct ContentCase {
 
 TEST_F(RtfCorpus, BodyTextOfKnownFiles) {
     const ContentCase cases[] = {
-        {L"rtf\\lo_hello.rtf", {L"Hello world!", L""}},
-        {L"pwd\\forum_hello_world.pwd", {L"Hello \tWorld", L""}},
+        {L"rtf\\lo_hello.rtf", {L"Hello world!"}},
+        {L"pwd\\forum_hello_world.pwd", {L"Hello \tWorld"}},
         {L"rtf\\tika_testRTFWindowsCodepage1250.rtf",
-         {L"za\x17C\xF3\x142\x107 g\x119\x15Bl\x105 ja\x17A\x144", L"ZA\x17B\xD3\x141\x106 G\x118\x15AL\x104 JA\x179\x143", L"", L""}},
+         {L"za\x17C\xF3\x142\x107 g\x119\x15Bl\x105 ja\x17A\x144", L"ZA\x17B\xD3\x141\x106 G\x118\x15AL\x104 JA\x179\x143", L""}},
         {L"rtf\\unrtf_cp1251-russian-alphabet.rtf",
          {L"\x430\x431\x432\x433\x434\x435\x451\x436\x437\x438\x439\x43A\x43B\x43C\x43D\x43E\x43F\x440\x441\x442\x443"
           L"\x444\x445\x446\x447\x448\x449\x44A\x44B\x44C\x44D\x44E\x44F",
           L"\x410\x411\x412\x413\x414\x415\x401\x416\x417\x418\x419\x41A\x41B\x41C\x41D\x41E\x41F\x420\x421\x422\x423"
           L"\x424\x425\x426\x427\x428\x429\x42A\x42B\x42C\x42D\x42E\x42F",
-          L"abcdefghigklmnopqrstuvwxyz", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", L"", L""}},
+          L"abcdefghigklmnopqrstuvwxyz", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", L""}},
         // Surrogate pairs arrive as two Unicode escapes.
         {L"rtf\\tika_testRTFUnicodeGothic.rtf",
-         {L"\xD800\xDF32\xD800\xDF3F\xD800\xDF44\xD800\xDF39\xD800\xDF43\xD800\xDF3A", L""}},
+         {L"\xD800\xDF32\xD800\xDF3F\xD800\xDF44\xD800\xDF39\xD800\xDF43\xD800\xDF3A"}},
         {L"rtf\\tika_testRTFListMicrosoftWord.rtf",
          {L"A short ordered list:", L"one", L"two", L"three", L"", L"A short unordered list:", L"first", L"second",
-          L"third", L"", L"A nested list:", L"a", L"aa", L"ab", L"b", L"c", L"", L""}},
+          L"third", L"", L"A nested list:", L"a", L"aa", L"ab", L"b", L"c", L""}},
     };
     for (const ContentCase& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
@@ -169,7 +169,7 @@ TEST_F(RtfCorpus, NestedTableFile) {
     ASSERT_EQ(Load(CorpusPath(L"rtf\\pandoc_table_nested.rtf"), 0, &doc), 1);
     Document* d = doc.get();
     std::vector<Paragraph*> body = StoryParagraphs(&d->body);
-    ASSERT_EQ(StoryTexts(&d->body), (std::vector<std::wstring>{L"\xFFFC", L"Outside table", L""}));
+    ASSERT_EQ(StoryTexts(&d->body), (std::vector<std::wstring>{L"\xFFFC", L"Outside table"}));
     Table* outer = GetParagraphTable(d, body[0]);
     ASSERT_TRUE(outer);
     ASSERT_EQ(outer->rowCount, 1);
@@ -226,7 +226,7 @@ TEST_F(RtfCorpus, ListLevelsOfWordFile) {
     Document* d = doc.get();
     std::vector<Paragraph*> p = StoryParagraphs(&d->body);
     std::vector<std::wstring> t = StoryTexts(&d->body);
-    ASSERT_EQ(t.size(), 18u);
+    ASSERT_EQ(t.size(), 17u);
     auto level = [&](int i) { return GetParagraphFormat(d, p[size_t(i)])->listLevel; };
     auto style = [&](int i) { return GetParagraphFormat(d, p[size_t(i)])->listStyle; };
     EXPECT_EQ(style(0), 0);  // "A short ordered list:"

@@ -234,8 +234,8 @@ TEST_F(RtfImport, Tables) {
               1);
     Document* d = doc.get();
     std::vector<Paragraph*> p = StoryParagraphs(&d->body);
-    // The last paragraph mark is followed by the (empty) last paragraph.
-    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"before|\xFFFC|after|");
+    // The last paragraph mark ends the last paragraph: no empty one follows.
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"before|\xFFFC|after");
     Table* table = GetParagraphTable(d, p[1]);
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rowCount, 2);
@@ -279,7 +279,7 @@ TEST_F(RtfImport, NestedTables) {
               1);
     Document* d = doc.get();
     std::vector<Paragraph*> p = StoryParagraphs(&d->body);
-    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"\xFFFC|end|");
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"\xFFFC|end");
     Table* outer = GetParagraphTable(d, p[0]);
     ASSERT_TRUE(outer);
     ASSERT_EQ(outer->rowCount, 1);
@@ -538,7 +538,7 @@ TEST_F(RtfImport, UnknownIgnorableDestinationsHideTheirGroups) {
                       &doc),
               1);
     Document* d = doc.get();
-    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"Body|");
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"Body");
     ASSERT_GE(d->sections.count, 1);
     const Section& s = d->sections.items[0];
     std::vector<std::wstring> heads;
@@ -668,9 +668,9 @@ TEST_F(RtfImport, LongParagraphIsCommittedInParts) {
     std::vector<std::wstring> t = StoryTexts(&doc->body);
     // Text arrives in tokens: the token that brings the 40,001st unit is
     // stored whole, and the paragraph is committed at once.
-    ASSERT_EQ(t.size(), 2u);
+    // Nothing follows it: no empty paragraph either.
+    ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].size(), 40002u);
-    EXPECT_EQ(t[1], L"");
 }
 
 }  // namespace
@@ -687,6 +687,38 @@ TEST_F(RtfImport, ProgressIsShownAndTheBusyStateLeft) {
     // An import that fails leaves it too.
     ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A paragraph {\\b that is never closed", &doc), 0);
     EXPECT_EQ(BusyNesting(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The file's last paragraph mark ends the last paragraph, as word
+// processors read it: no empty paragraph after it, unless the file has one
+// more mark; text or a section after the mark stays.
+TEST_F(RtfImport, TheLastParagraphMarkEndsTheLastParagraph) {
+    struct Case {
+        const char* body;
+        const wchar_t* paragraphs;
+    } cases[] = {
+        {"Hello\\par", L"Hello"},
+        {"Hello\\par\\par", L"Hello|"},
+        {"Hello", L"Hello"},
+        {"Hello\\par x", L"Hello|x"},
+        {"Hello\\par {\\b }\\i ", L"Hello"},  // formats alone
+        {"\\par", L""},
+        {"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ") + c.body + "}", &doc), 1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.paragraphs);
+    }
+    // A section the file starts after its last mark keeps its paragraph.
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard a\\par\\sect\\sectd\\sbkpage\\pard\\par}", &doc), 1);
+    EXPECT_EQ(doc->sections.count, 2);
 }
 
 }  // namespace

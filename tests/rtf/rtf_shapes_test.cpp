@@ -373,7 +373,7 @@ TEST_F(RtfDrawingObjects, OlderDrawingObjectsBecomeObjectsWithTheirLinesFillsAnd
                       &doc),
               1);
     Document* d = doc.get();
-    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"one|two|");
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"one|two");
     ASSERT_NE(nullptr, d->objectLayer);
     ASSERT_EQ(4, d->objectLayer->count);
     // The z-order holds for the objects after it too: they stand in file order.

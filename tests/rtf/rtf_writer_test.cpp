@@ -1498,3 +1498,34 @@ TEST_F(RtfWriterTest, DeepAndDamagedDrawingsAreWrittenAndReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A comment anchored to a table cell: its start mark before the cell's
+// text, its end mark and the comment itself after it, before the cell mark.
+TEST_F(RtfWriterTest, CommentsOfACellGoWithTheCell) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) +
+                          "{\\*\\revtbl{Unknown;}{Ann Author;}}\\trowd\\cellx1440\\cellx2880\\pard\\intbl x\\cell y\\cell\\row"
+                          "\\pard a {\\*\\atrfstart 1}commented{\\*\\atrfend 1}{\\*\\atnid AA}{\\*\\atnauthor Ann Author}"
+                          "\\chatn{\\*\\annotation{\\*\\atnref 1}{\\*\\atndate 1234567}\\pard\\plain\\chatn The remark.} text}",
+                      &source),
+              1);
+    Document* d = source.get();
+    ASSERT_EQ(d->comments.count, 1);
+    d->comments.items[0].start = d->comments.items[0].end = MakeCellAnchor(0, 0, 1);
+    std::string bytes;
+    ASSERT_TRUE(RoundTripOf(d, &bytes));
+    const size_t start = bytes.find("{\\*\\atrfstart ");
+    const size_t end = bytes.find("{\\*\\atrfend ");
+    const size_t y = bytes.find("}y{");  // the second cell's text between the marks
+    ASSERT_NE(start, std::string::npos) << bytes;
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LT(bytes.find("\\cell", bytes.find(" x")), start);  // not in the first cell
+    EXPECT_LT(start, y);
+    EXPECT_LT(y, end);
+    EXPECT_LT(end, bytes.find("The remark."));
+    EXPECT_LT(bytes.find("The remark."), bytes.find("\\cell", y));
+}
+
+}  // namespace

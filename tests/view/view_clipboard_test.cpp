@@ -249,17 +249,20 @@ TEST(ViewClipboardReader, DISABLED_ReadsTheTextFormats) {
     std::fclose(f);
 }
 
-// The second process for "HTML Format": its data into the file named in
-// QLV_CLIPBOARD_OUT.
-TEST(ViewClipboardReader, DISABLED_ReadsTheHtmlFormat) {
+// A format's data into the file named in QLV_CLIPBOARD_OUT.
+void WriteFormatToOut(UINT format) {
     const char* out = std::getenv("QLV_CLIPBOARD_OUT");
     ASSERT_TRUE(out);
-    const std::string record = Bytes(ReadFormat(HtmlClipboardFormat()));
+    const std::string record = Bytes(ReadFormat(format));
     FILE* f = std::fopen(out, "wb");
     ASSERT_TRUE(f);
     std::fwrite(record.data(), 1, record.size(), f);
     std::fclose(f);
 }
+
+// The second process for "HTML Format" and for "Rich Text Format".
+TEST(ViewClipboardReader, DISABLED_ReadsTheHtmlFormat) { WriteFormatToOut(HtmlClipboardFormat()); }
+TEST(ViewClipboardReader, DISABLED_ReadsTheRtfFormat) { WriteFormatToOut(RtfClipboardFormat()); }
 
 namespace {
 
@@ -497,7 +500,7 @@ Content Inspect(Document* doc) {
 }  // namespace
 
 // A copy of formatted text, a list, a table and a picture, read as "HTML
-// Format" by a second process and as "Rich Text Format": the HTML header's offsets point at the page and its body,
+// Format" and as "Rich Text Format" by a second process: the HTML header's offsets point at the page and its body,
 // the project's readers read both back to the same text and structure, and
 // pasting the HTML brings the picture back through its temporary file.
 TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
@@ -524,9 +527,9 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
         SelectText(f.view(), doc->body.first, 0, last, last->length);
         ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
         ASSERT_TRUE(IsClipboardFormatAvailable(RtfClipboardFormat()));
-        rtf = Bytes(ReadFormat(RtfClipboardFormat()));
-        rtf = rtf.substr(0, rtf.find('\0'));
         got = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheHtmlFormat");
+        rtf = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheRtfFormat");
+        rtf = rtf.substr(0, rtf.find('\0'));
     }
     const std::string html = got.substr(0, got.find('\0'));
     auto number = [&](const char* key) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -110,6 +111,14 @@ std::string DescribeParagraph(Document* doc, Paragraph* p) {
                 InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + i + 2));
                 line += "<obj" + std::to_string(object ? object->type : -1) + ">";
                 if (object && object->type == kObjectDrawing && sizes) sizes->push_back({object->width, object->height});
+                if (object && object->type == kObjectHorizontalRule) {
+                    const auto* rule = static_cast<const HorizontalRuleObject*>(object);
+                    char b[100];
+                    std::snprintf(b, sizeof b, "<rule %d %d %dx%d %06lx>", int(rule->ruleFlags), int(rule->alignment),
+                                  int(rule->ruleWidth), int(rule->ruleHeight),
+                                  static_cast<unsigned long>(GetColourRGB(rule->colours[0])));
+                    line += b;
+                }
             }
             i += n > 0 ? n : 1;
             continue;
@@ -133,7 +142,20 @@ void DescribeStory(Document* doc, Story* story, const std::string& prefix, std::
             for (int r = 0; t && r < t->rowCount; ++r)
                 for (int c = 0; c < t->rows[r].cellCount; ++c) {
                     const TableCell& cell = t->rows[r].cells[c];
-                    const std::string where = prefix + "cell " + std::to_string(r) + "." + std::to_string(c) + " ";
+                    std::string where = prefix + "cell " + std::to_string(r) + "." + std::to_string(c) + " ";
+                    // Its borders (type, width, colour a side) and shading.
+                    if (cell.format >= 0 && cell.format < doc->objectFormats.count) {
+                        const ObjectFormat& f = doc->objectFormats.items[cell.format];
+                        char b[160];
+                        const BorderLine* sides[4] = {&f.borders.top, &f.borders.left, &f.borders.bottom, &f.borders.right};
+                        for (const BorderLine* l : sides) {
+                            std::snprintf(b, sizeof b, "%d/%d/%06lx ", int(l->type), int(l->width),
+                                          static_cast<unsigned long>(l->type ? GetColourRGB(uint16_t(l->colour)) : 0));
+                            where += b;
+                        }
+                        std::snprintf(b, sizeof b, "shade %d/%d ", int(f.shading.pattern), int(f.shading.percent));
+                        where += b;
+                    }
                     if ((cell.flags & kCellKindMask) == kCellHoldsStory) DescribeStory(doc, cell.story, where, out);
                     else out->push_back(where + "(empty)");
                 }
@@ -209,15 +231,14 @@ void DescribeDrawObject(DrawObject* object, const std::string& prefix, int depth
 // The body's floating drawings: each with where its host item puts it
 // (paragraph, position specs, size, wrap, over or behind the text) and
 // the text of a text box.
-std::vector<std::string> DescribeDrawings(Document* doc) {
-    std::vector<std::string> lines;
-    DrawingPage* page = doc->objectLayer;
+void DescribeLayer(Document* doc, DrawingPage* page, const std::string& prefix, std::vector<std::string>* out) {
+    std::vector<std::string>& lines = *out;
     for (int32_t i = 0; page && i < page->count; ++i) {
         DrawObject* object = page->objects[i];
         const InlineObject* host = object->hostItem;
         char b[240];
         if (host)
-            std::snprintf(b, sizeof b, "object %d at paragraph %d h %d/%d/%d v %d/%d/%d size %dx%d wrap %x side %u %s", i,
+            std::snprintf(b, sizeof b, "%sobject %d at paragraph %d h %d/%d/%d v %d/%d/%d size %dx%d wrap %x side %u %s", prefix.c_str(), i,
                           int(host->placementParagraph), int(host->horizontalSpec[0]), int(host->horizontalSpec[1]),
                           int(host->horizontalSpec[2]), int(host->verticalSpec[0]), int(host->verticalSpec[1]),
                           int(host->verticalSpec[2]), int(host->width), int(host->height),
@@ -232,6 +253,21 @@ std::vector<std::string> DescribeDrawings(Document* doc) {
         bool text = false;
         for (Paragraph* p = story ? story->first : nullptr; p && p->next && !text; p = p->next) text = p->length > 0;
         if (text) DescribeStory(doc, story, "  text ", &lines);
+    }
+}
+
+// The body's layer, then each section's header and footer layer (with
+// the slot and whether the footer holds the object).
+std::vector<std::string> DescribeDrawings(Document* doc) {
+    std::vector<std::string> lines;
+    DescribeLayer(doc, doc->objectLayer, "", &lines);
+    for (int i = 0; i < doc->sections.count; ++i) {
+        DrawingPage* layer = doc->sections.items[i].objectLayer;
+        for (int32_t k = 0; layer && k < layer->count; ++k)
+            if (const InlineObject* host = layer->objects[k]->hostItem)
+                lines.push_back("section " + std::to_string(i) + " slot " + std::to_string(host->headerFooterSlot) +
+                                ((host->placementFlags & 0x80) ? " footer" : " header"));
+        DescribeLayer(doc, layer, "section " + std::to_string(i) + " ", &lines);
     }
     return lines;
 }
@@ -248,7 +284,8 @@ bool HasStream(IStorage* storage, const wchar_t* name) {
 // A document of the project's own: runs of weight, colour, italic, size
 // and raised or lowered changes (at Word's own positions, which is all
 // instructions keep) and their returns to the paragraph's format,
-// paragraph formats, and a second section on a wider page.
+// paragraph formats, horizontal rules, and a second section on a wider
+// page.
 TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     LoadBuiltInColours();
     ScratchFolder folder;
@@ -275,6 +312,24 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     wide.objectLayer = nullptr;
     const int wideIndex = AddSection(d, &wide);
     ASSERT_GT(wideIndex, 0);
+    // Horizontal rules: shaded at half the line, centred; solid and red at
+    // a width of its own, on the right.
+    std::vector<uint16_t> rules = Units(L"Rules ");
+    for (int k = 0; k < 2; ++k) {
+        HorizontalRuleObject* rule = NewHorizontalRule(d);
+        ASSERT_NE(rule, nullptr);
+        rule->flags = kObjectInText;
+        rule->ruleFlags = uint8_t(k == 0 ? 2 | 4 : 1);
+        rule->alignment = uint8_t(k == 0 ? 2 : 1);
+        rule->ruleWidth = int16_t(k == 0 ? 50 : 2400);
+        rule->ruleHeight = uint16_t(k == 0 ? 24 : 60);
+        rule->colours[0] = uint16_t(k == 0 ? 0 : 5);
+        const uint32_t handle = RegisterObjectHandle(d, rule);
+        ASSERT_NE(handle, 0u);
+        const std::vector<uint16_t> item = ObjectEscape(handle);
+        rules.insert(rules.end(), item.begin(), item.end());
+    }
+    AppendTestParagraph(d, &d->body, rules);
     Paragraph* third = AppendTestParagraph(d, &d->body, Units(L"On a wider page"));
     third->section = uint16_t(wideIndex);
     ASSERT_NE(second, nullptr);
@@ -328,9 +383,9 @@ TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
     }
 }
 
-// Floating drawings of the body: each comes back as the same objects
-// (types, sizes, fills, lines, group members) at the same place, wrap and
-// layer.
+// Floating drawings of the body and of headers and footers: each comes
+// back as the same objects (types, sizes, fills, lines, group members) at
+// the same place, wrap and layer, a text box with its text.
 TEST(WordExportRoundTrip, FloatingDrawingsReadBackAlike) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
     LoadBuiltInColours();
