@@ -3,22 +3,19 @@
 #include <windows.h>
 
 #include "base/base_hooks.h"
-#include "base/files_by_name.h"
 #include "docmodel/document.h"
 #include "docmodel/view_notifications.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "nativefmt/document_protection.h"
 #include "shell/services/language_file.h"
-#include "wordimport/word_export_document.h"
 #include "wordimport/word_importer.h"
 
-int WordImporter::Export(Document* source, const wchar_t* targetPath, int targetVersion) {
-    if (!source || !targetPath) return 0;
-    const int written = WriteWordDocumentFile(this, source, targetPath, targetVersion);
-    // A file that was not written whole is not left behind.
-    if (!written) RemoveFile(targetPath);
-    return written;
+// The export entry's document writer writes nothing: no command saves as
+// Word, and the whole-document writer (WriteWordDocumentFile) is a library
+// operation of its own.
+int WordImporter::Export(Document*, const wchar_t*, int) {
+    return 0;
 }
 
 int HasMarkedObject(const Document* doc) {

@@ -15,6 +15,7 @@
 #include "base/int_math.h"
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
+#include "base/files_by_name.h"
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -1050,8 +1051,9 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
 
 }  // namespace
 
-int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, int version) {
-    if (!im || !doc || !path) return 0;
+namespace {
+
+int WriteWholeDocument(WordImporter* im, Document* doc, const wchar_t* path, int version) {
     // Colour indexes are the document's own.
     SelectDocumentColours(&doc->colours);
     DocumentOutput out;
@@ -1109,4 +1111,14 @@ int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, 
     if (!WriteTablesAndFib(&out, &fib, chpBin, papBin, plcfSed, sub)) return 0;
     if (!WriteSummaryInformation(&w) || !WriteCompObjStream(&w)) return 0;
     return out.file->Flush() ? 1 : 0;
+}
+
+}  // namespace
+
+int WriteWordDocumentFile(WordImporter* im, Document* doc, const wchar_t* path, int version) {
+    if (!im || !doc || !path) return 0;
+    const int written = WriteWholeDocument(im, doc, path, version);
+    // A file that was not written whole is not left behind.
+    if (!written) RemoveFile(path);
+    return written;
 }

@@ -2,9 +2,9 @@
 // the OLE clipboard, Edit > Paste Special opened from the frame's menu, the
 // object chosen in the paste-format dialog and pasted into the document,
 // each step pictured; then the object's verb popup on the Edit menu and
-// the Convert and Insert Object dialogs from their commands. Run by hand (it starts the program's frame, which the
-// other program tests expect to be alone):
-//   test_ole.exe --gtest_also_run_disabled_tests --gtest_filter=PasteSpecialProgram.*
+// the Convert and Insert Object dialogs from their commands. The program
+// is ended, and waited for, before the test ends, so that the next test
+// in the same display finds no frame of it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -44,15 +44,32 @@ BOOL CALLBACK FindDialog(HWND w, LPARAM p) {
 }
 
 void SaveFrame(HWND frame, const wchar_t* name, int extraBelow = 0) {
+    // The frame painted through before the screen is read: a closed
+    // dialog's place is otherwise repainted whenever the program gets to it.
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(frame, &r);
     r.bottom += extraBelow;
     EXPECT_TRUE(SaveScreenRectAsPng(r, BuildOutputPath(name)));
 }
 
+// Whether the screen shows the test server's colour inside the window's
+// client area, looked at every fourth pixel.
+bool ShowsObjectColour(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    HDC screen = GetDC(nullptr);
+    bool found = false;
+    for (int y = r.top; y < r.bottom && !found; y += 4)
+        for (int x = r.left; x < r.right && !found; x += 4) found = GetPixel(screen, x, y) == kTestServerNewColour;
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
 }  // namespace
 
-TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
+TEST(PasteSpecialProgram, PastesAnEmbeddedObjectFromTheEditMenu) {
     StartOleForTests();
     if (!TestServerRegistered()) GTEST_SKIP() << "the test OLE server could not be registered";
     // The object on the clipboard, rendered there so that it outlives us.
@@ -76,6 +93,15 @@ TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
     // The corpus's files are read-only, and a read-only document takes no paste.
     SetFileAttributesW((dir + L"various.rtf").c_str(), FILE_ATTRIBUTE_NORMAL);
     RunningProgram program;
+    struct EndProgram {
+        RunningProgram& p;
+        ~EndProgram() {
+            if (p.info.hProcess && WaitForSingleObject(p.info.hProcess, 0) != WAIT_OBJECT_0) {
+                TerminateProcess(p.info.hProcess, 99);
+                WaitForSingleObject(p.info.hProcess, 10000);
+            }
+        }
+    } endProgram{program};
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"various.rtf\"", dir));
     HWND frame = nullptr, inner = nullptr;
     ASSERT_TRUE(WaitForProgramView(&frame, &inner));
@@ -84,13 +110,18 @@ TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
     settle();
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 1000, 700, 0);
     settle();
+    SaveFrame(frame, L"paste_special_before.png");
+    ASSERT_FALSE(ShowsObjectColour(frame)) << "the document shows the object's colour before the paste";
 
-    // The Edit menu, opened as the keyboard opens it.
+    // The Edit menu, opened as the keyboard opens it, pictured and closed.
+    // Its item is then chosen by its command: whether the menu's own loop
+    // takes a posted key depends on timing, so no key is posted to it.
     PostMessageW(frame, WM_SYSCOMMAND, SC_KEYMENU, 'e');
     settle();
     SaveFrame(frame, L"paste_special_menu.png");
-    // The item's mnemonic, as typed.
-    PostMessageW(frame, WM_KEYDOWN, 'S', 0x001F0001);
+    PostMessageW(frame, WM_CANCELMODE, 0, 0);
+    settle();
+    PostMessageW(frame, WM_COMMAND, 5704, 0);
     Search search = {program.info.dwProcessId, nullptr};
     // The dialog, looked for until it shows or ten seconds have passed (each
     // look waits for the program to be idle, or for it to end).
@@ -102,21 +133,16 @@ TEST(PasteSpecialProgram, DISABLED_PastesAnEmbeddedObjectFromTheEditMenu) {
         }
     };
     findDialog();
-    if (!search.found) {
-        // The menu's own loop took no posted key: the item's command then.
-        PostMessageW(frame, WM_CANCELMODE, 0, 0);
-        settle();
-        PostMessageW(frame, WM_COMMAND, 5704, 0);
-        findDialog();
-    }
     SaveFrame(frame, L"paste_special_opened.png");
     ASSERT_NE(search.found, nullptr) << "the paste-format dialog did not open";
     EXPECT_TRUE(SaveWindowAsPng(search.found, BuildOutputPath(L"paste_special_dialog.png")));
     // The object is the first entry and chosen already.
     PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, 2), 0);
     for (int i = 0; i < 100 && IsWindow(search.found); ++i) WaitForSingleObject(program.info.hProcess, 100);
+    EXPECT_FALSE(IsWindow(search.found)) << "the paste-format dialog did not close";
     settle();
     SaveFrame(frame, L"paste_special_pasted.png");
+    EXPECT_TRUE(ShowsObjectColour(frame)) << "the pasted object is not drawn in the document";
 
     // The pasted object is selected: the Edit menu's last item is its verb
     // popup, beside Insert Object and Links.

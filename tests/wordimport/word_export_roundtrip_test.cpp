@@ -37,7 +37,6 @@
 #include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"
 #include "tests/wordimport/word_test_support.h"
-#include "wordimport/word_export.h"
 
 namespace {
 
@@ -337,7 +336,7 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     // Word 97 and Word 6/95 forms.
     for (int type : {2, 13}) {
         const std::wstring path = folder.File(type == 2 ? L"own97.doc" : L"own6.doc");
-        ASSERT_EQ(ExportWordDocument(d, path.c_str(), type), 1);
+        ASSERT_EQ(WriteWordFile(d, path, type), 1);
         int32_t result = -1;
         OwnedDocument back = LoadAsWord(path, &result);
         ASSERT_EQ(result, 1) << type;
@@ -373,7 +372,7 @@ TEST(WordExportRoundTrip, CorpusDocumentsReadBackAlike) {
         sizes = &sizesBefore;
         const std::vector<std::string> before = Describe(source.get());
         const std::wstring path = folder.File(L"out.doc");
-        ASSERT_EQ(ExportWordDocument(source.get(), path.c_str(), 2), 1) << Narrow(name);
+        ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1) << Narrow(name);
         OwnedDocument back = LoadAsWord(path, &result);
         ASSERT_EQ(result, 1) << Narrow(name);
         sizes = &sizesAfter;
@@ -407,7 +406,7 @@ TEST(WordExportRoundTrip, FloatingDrawingsReadBackAlike) {
         const std::vector<std::string> before = DescribeDrawings(source.get());
         ASSERT_GE(source->objectLayer ? size_t(source->objectLayer->count) : 0u, c.atLeast) << Narrow(c.file);
         const std::wstring path = folder.File(L"drawings.doc");
-        ASSERT_EQ(ExportWordDocument(source.get(), path.c_str(), 2), 1) << Narrow(c.file);
+        ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1) << Narrow(c.file);
         OwnedDocument back = LoadAsWord(path, &result);
         ASSERT_EQ(result, 1) << Narrow(c.file);
         ExpectSameLines(before, DescribeDrawings(back.get()), Narrow(c.file));
@@ -421,7 +420,7 @@ TEST(WordExportRoundTrip, FileOpensAsCompoundFileWithWordStreams) {
     OwnedDocument source = LoadAsWord(WordCorpusFile(L"doc/poi_Lists.doc"), &result);
     ASSERT_EQ(result, 1);
     const std::wstring path = folder.File(L"streams.doc");
-    ASSERT_EQ(ExportWordDocument(source.get(), path.c_str(), 2), 1);
+    ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1);
     ASSERT_EQ(CoInitialize(nullptr) >= 0, true);
     IStorage* storage = nullptr;
     ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, nullptr, 0, &storage), S_OK);

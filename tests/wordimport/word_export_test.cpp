@@ -1,6 +1,8 @@
-// The Word export entry writes a file of each version; a path that cannot
-// be written gives 0 and no file; a protected document says that its
-// passwords are not written.
+// The Word export entry hands the document to a writer that writes nothing
+// and answers 0; it still switches the view mode for marked objects and says
+// that a protected document's passwords are not written. The whole-document
+// writer writes a file of each version, and a path that cannot be written
+// gives 0 and no file.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,6 +20,7 @@
 #include "shell/services/language_file.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "tests/wordimport/word_test_support.h"
 #include "wordimport/word_export.h"
 
 namespace {
@@ -68,7 +71,8 @@ TEST(WordExport, WritesMarkedObjectsInNormalView) {
         doc->viewMode = c.mode;
         object->flags = c.marked ? (object->flags | 0x40) : (object->flags & ~0x40u);
         EXPECT_EQ(HasMarkedObject(doc), c.marked ? 1 : 0);
-        EXPECT_EQ(ExportWordDocument(doc, folder.File(L"mode.doc").c_str(), 2), 1);
+        EXPECT_EQ(ExportWordDocument(doc, folder.File(L"mode.doc").c_str(), 2), 0);
+        EXPECT_FALSE(PathPresent(folder.File(L"mode.doc")));
         EXPECT_EQ(gModes, c.calls) << c.mode << " " << c.marked;
         EXPECT_EQ(doc->viewMode, c.mode);
     }
@@ -81,7 +85,7 @@ TEST(WordExport, WritesMarkedObjectsInNormalView) {
     FreeDocument(doc);
 }
 
-TEST(WordExport, WritesEachVersionAndSaysSoForProtectedDocuments) {
+TEST(WordExport, WritesNothingAndSaysSoForProtectedDocuments) {
     ScratchFolder folder;
     Document* doc = NewDocument(nullptr, 0);
     ASSERT_NE(doc, nullptr);
@@ -90,19 +94,31 @@ TEST(WordExport, WritesEachVersionAndSaysSoForProtectedDocuments) {
     gBoxes.clear();
     for (int type : {13, 2, 20}) {
         const std::wstring path = folder.File((L"out" + std::to_wstring(type) + L".doc").c_str());
-        EXPECT_EQ(ExportWordDocument(doc, path.c_str(), type), 1) << type;
-        EXPECT_TRUE(PathPresent(path)) << type;
+        EXPECT_EQ(ExportWordDocument(doc, path.c_str(), type), 0) << type;
+        EXPECT_FALSE(PathPresent(path)) << type;
     }
-    const std::wstring nowhere = folder.File(L"missing\\out.doc");
-    EXPECT_EQ(ExportWordDocument(doc, nowhere.c_str(), 2), 0);
-    EXPECT_FALSE(PathPresent(nowhere));
     EXPECT_TRUE(gBoxes.empty());
     DocumentProtection* protection = GetDocumentProtection(doc);
     ASSERT_NE(protection, nullptr);
     SetModifyPassword(protection, L"secret");
-    EXPECT_EQ(ExportWordDocument(doc, folder.File(L"protected.doc").c_str(), 2), 1);
+    EXPECT_EQ(ExportWordDocument(doc, folder.File(L"protected.doc").c_str(), 2), 0);
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], uintptr_t(TEXT_ID(17118)));
     GetBaseHooks().messageBox = saved;
+    FreeDocument(doc);
+}
+
+TEST(WordExport, TheDocumentWriterWritesEachVersionOrNoFile) {
+    ScratchFolder folder;
+    Document* doc = NewDocument(nullptr, 0);
+    ASSERT_NE(doc, nullptr);
+    for (int type : {13, 2, 20}) {
+        const std::wstring path = folder.File((L"out" + std::to_wstring(type) + L".doc").c_str());
+        EXPECT_EQ(WriteWordFile(doc, path, type), 1) << type;
+        EXPECT_TRUE(PathPresent(path)) << type;
+    }
+    const std::wstring nowhere = folder.File(L"missing\\out.doc");
+    EXPECT_EQ(WriteWordFile(doc, nowhere, 2), 0);
+    EXPECT_FALSE(PathPresent(nowhere));
     FreeDocument(doc);
 }

@@ -12,6 +12,8 @@
 #include "tests/support/test_paths.h"
 #include "wordformat/word_font_record.h"
 #include "wordformat/word_string_tables.h"
+#include "wordimport/word_export_document.h"
+#include "wordimport/word_importer.h"
 
 std::wstring WordCorpusFile(const std::wstring& name) {
     std::wstring path = WindowsPathOf(QLV_WORD_IMPORT_CORPUS) + L"\\" + name;
@@ -26,6 +28,11 @@ bool HaveWordCorpus() {
 }
 
 void DocumentFreer::operator()(Document* doc) const { FreeDocument(doc); }
+
+int WriteWordFile(Document* doc, const std::wstring& path, int documentType) {
+    WordImporter writer;
+    return WriteWordDocumentFile(&writer, doc, path.c_str(), documentType == 13 ? 7 : documentType == 2 ? 9 : 11);
+}
 
 OwnedDocument LoadAsWord(const std::wstring& path, int32_t* result) {
     OwnedDocument doc(NewDocument(nullptr, 0));
