@@ -38,16 +38,19 @@ ObjectParagraphUndo* BuildObjectAnchorUndo(Document* doc, InlineObject* object, 
     return r;
 }
 
-int RecordTableFrameUndo(View* view, Table* table, int name) {
-    if (!table || table->kind != kTableOfObject || !table->owner) return 0;
-    ObjectParagraphUndo* r = BuildObjectAnchorUndo(view->document, static_cast<TableObject*>(table->owner),
-                                                   kObjectUndoEnter, name);
+int RecordFrameUndo(Document* doc, InlineObject* object, int action, int name) {
+    ObjectParagraphUndo* r = BuildObjectAnchorUndo(doc, object, action, name);
     if (!r) return 0;
     if (!CommitUndoRecord(1, &r->header)) {
         FreeUndoRecord(&r->header);
         return 0;
     }
     return 1;
+}
+
+int RecordTableFrameUndo(View* view, Table* table, int name) {
+    if (!table || table->kind != kTableOfObject || !table->owner) return 0;
+    return RecordFrameUndo(view->document, static_cast<TableObject*>(table->owner), kObjectUndoEnter, name);
 }
 
 int ApplyObjectParagraphUndo(View* view, UndoRecord* record, int state) {

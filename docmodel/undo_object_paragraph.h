@@ -34,6 +34,9 @@ struct ObjectParagraphUndo {
 // A record of the paragraph that anchors the object, not committed; null
 // for an object without an anchor paragraph or without memory.
 ObjectParagraphUndo* BuildObjectAnchorUndo(Document* doc, InlineObject* object, int action, int name);
+// Builds and commits the record of the object's anchor paragraph; 1, or 0
+// when it can't be made.
+int RecordFrameUndo(Document* doc, InlineObject* object, int action, int name);
 // For a table of an object in text: builds and commits the record; 1, or 0
 // for other tables or when it can't be made.
 int RecordTableFrameUndo(View* view, Table* table, int name);

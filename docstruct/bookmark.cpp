@@ -450,6 +450,13 @@ int ResolvePastedNames(Document* doc, Paragraph* first) {
     return walk.changed;
 }
 
+int ResolveObjectNames(Document* doc, InlineObject* object) {
+    if (!doc || !object) return 0;
+    PasteWalk walk{doc, 0};
+    ForEachObjectStory(doc, object, [&](Story* inner) { ResolveNamesInStory(&walk, inner, 0); });
+    return walk.changed;
+}
+
 namespace {
 
 constexpr int kViewNormal = 0;

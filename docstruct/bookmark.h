@@ -10,6 +10,7 @@
 #include "docmodel/text_position.h"
 
 struct Document;
+struct InlineObject;
 struct Story;
 struct Paragraph;
 struct View;
@@ -92,3 +93,6 @@ int RemoveDeletedBookmarks(Document* doc, View* view);
 // pasted bookmarks named like existing ones lose their names and pasted
 // notes named like existing ones get new names; 1 when a name changed.
 int ResolvePastedNames(Document* doc, Paragraph* first);
+// The same for the stories of an object about to be pasted (a frame's
+// text, a drawing's text boxes).
+int ResolveObjectNames(Document* doc, InlineObject* object);

@@ -125,7 +125,7 @@ InlineObject* CopyInlineObject(Document* target, Document* source, const InlineO
         case kObjectFrame: return CopyFrameObject(target, source, static_cast<const FrameObject*>(object), options);
         case kObjectTable: return CopyTableObject(target, source, object, options);
         case kObjectHorizontalRule:
-            return CopyHorizontalRule(target, source, static_cast<const HorizontalRuleObject*>(object));
+            return CopyFormFieldObject(target, source, static_cast<const HorizontalRuleObject*>(object));
         case kObjectCheckBox: return CopyCheckBoxObject(target, static_cast<const CheckBoxObject*>(object));
         case kObjectDropDown: return CopyDropDownObject(target, static_cast<const DropDownObject*>(object));
         case kObjectDrawing: return CopyDrawingInlineObject(target, static_cast<const DrawingInlineObject*>(object));
@@ -144,9 +144,9 @@ void FreeObjectStory(Document*, FrameObject* frame) {
     frame->story = nullptr;
 }
 
-HorizontalRuleObject* NewHorizontalRule(Document* doc) {
+HorizontalRuleObject* NewCheckBoxField(Document* doc, uint16_t flags) {
     auto* rule = static_cast<HorizontalRuleObject*>(
-        NewInlineObject(doc, kObjectHorizontalRule, sizeof(HorizontalRuleObject), 0));
+        NewInlineObject(doc, kObjectHorizontalRule, sizeof(HorizontalRuleObject), flags));
     if (!rule) return nullptr;
     rule->ruleFlags = 5;
     rule->alignment = 2;
@@ -157,7 +157,7 @@ HorizontalRuleObject* NewHorizontalRule(Document* doc) {
     return rule;
 }
 
-HorizontalRuleObject* CopyHorizontalRule(Document* target, Document* source, const HorizontalRuleObject* rule) {
+HorizontalRuleObject* CopyFormFieldObject(Document* target, Document* source, const HorizontalRuleObject* rule) {
     HorizontalRuleObject* copy = ByteCopy(target, rule);
     if (copy && target != source)
         for (uint16_t& c : copy->colours) c = CopyColourBetweenDocuments(&source->colours, &target->colours, c);

@@ -210,8 +210,10 @@ int IsObjectShown(const Document* doc, const InlineObject* object, bool printing
 // Per-type creators and copies.
 // Frames are created and copied by the document model (docmodel/text_frames.h).
 void FreeObjectStory(Document* doc, FrameObject* frame);
-HorizontalRuleObject* NewHorizontalRule(Document* doc);
-HorizontalRuleObject* CopyHorizontalRule(Document* target, Document* source, const HorizontalRuleObject* rule);
+// The rule object of the readers (a flat line across the text), with the
+// object flags given.
+HorizontalRuleObject* NewCheckBoxField(Document* doc, uint16_t flags);
+HorizontalRuleObject* CopyFormFieldObject(Document* target, Document* source, const HorizontalRuleObject* rule);
 InlineObject* CopyCheckBoxObject(Document* target, const CheckBoxObject* object);
 InlineObject* CopyDropDownObject(Document* target, const DropDownObject* object);
 void FreeCheckBoxObject(CheckBoxObject* object);

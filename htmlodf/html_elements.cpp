@@ -397,7 +397,7 @@ int OnHtmlRuleTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         }
     });
     Document* doc = r->document;
-    if (HorizontalRuleObject* rule = NewHorizontalRule(doc)) {
+    if (HorizontalRuleObject* rule = NewCheckBoxField(doc, 0)) {
         rule->flags |= kObjectInText;
         rule->ruleHeight = uint16_t(17 * 65 / 100);
         if (p.width.kind == kLengthRelative) {

@@ -106,10 +106,6 @@ int ChooseFromList(View* view, const wchar_t* const* items, const RECT* device) 
     return chosen > 0 ? chosen - 1 : -1;
 }
 
-intptr_t EditHyperlink(void* link, Document* doc, intptr_t) {
-    return RunHyperlinkDialog(nullptr, doc, static_cast<Hyperlink*>(link));
-}
-
 Document* ClipboardDocument() { return GetClipboardState()->document; }
 
 void CursorAtStoryStart(View* view, Story* story) {
@@ -182,7 +178,7 @@ int RegisterDrawingHost() {
     view.relayoutStory = RelayoutStory;
     view.repaintDocument = RepaintDocumentViews;
     view.chooseFromList = ChooseFromList;
-    view.editHyperlink = EditHyperlink;
+    view.editHyperlink = EditDrawingHyperlink;
     view.clipboardDocument = ClipboardDocument;
     view.releaseClipboard = ReleaseClipboardData;
     view.setCursorAtStoryStart = CursorAtStoryStart;

@@ -5,10 +5,12 @@
 #include "docmodel/char_format.h"
 #include "docmodel/editing_view.h"
 #include "docstruct/inline_object.h"
+#include "drawing/host/drawing_host.h"
 #include "graphics/clipboard_buffer.h"
 #include "ole/document_ole.h"
 #include "ole/ole_commands.h"
 #include "shell/services/application_record.h"
+#include "view/clip_drawing_layer.h"
 #include "view/clipboard_state.h"
 #include "view/object_clip.h"
 #include "view/paste_dialogs.h"
@@ -59,7 +61,14 @@ int ClipCommandPasteSpecial(const CommandCall& c) {
         CloseClipboardWindow();
         return chain ? PasteIntoView(view, nullptr, chain, 0, 1) : 0;
     }
-    // The program's own data, drawings and pictures: the paste command.
+    // Drawings and pictures of other programs become an object of the text.
+    const bool ownData = OwnsClipboardFormat(ProgramClipboardFormat()) != 0;
+    if (!ownData && !view->objectMode &&
+        (chosen == HostShapeClipboardFormat() || chosen == CF_METAFILEPICT || chosen == CF_DIB || chosen == CF_BITMAP)) {
+        InlineObject* object = InlineObjectFromClipboardDrawing(view, int(chosen));
+        return object ? PasteObjectAtCursor(view, object, 0) : 0;
+    }
+    // The program's own data: the paste command.
     return PasteFromClipboard(view);
 }
 

@@ -17,6 +17,9 @@
 #include "drawing/draw_object.h"
 #include "drawing/edit/layer_editor.h"
 #include "drawing/forms/form_controls.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/frame_drawing_flags.h"
+#include "docstruct/drawing_host_context.h"
 #include "shapes/form_field_drawings.h"
 #include "shapes/frame_object_shapes.h"
 #include "shapes/frame_to_drawing.h"
@@ -29,6 +32,7 @@
 #include "layout/text_box_layout.h"
 #include "shell/services/application_record.h"
 #include "view/clipboard_state.h"
+#include "wordformat/word6_drawing_output.h"
 #include "view/clipboard_text.h"
 #include "view/object_clip.h"
 #include "view/view_cursor.h"
@@ -228,12 +232,11 @@ int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject
     return index;
 }
 
-InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const DrawingPage* page) {
-    if (!view || !view->document || !page) return nullptr;
+namespace {
+
+// An object for the text made of the drawing (see InlineObjectFromDrawingList).
+InlineObject* InlineObjectFromDrawing(View* view, Document* source, DrawObject* first) {
     Document* doc = view->document;
-    const DrawObject* first = nullptr;
-    for (int i = 0; i < page->count && !first; ++i) first = page->objects[i];
-    if (!first) return nullptr;
     RECT box;
     first->GetBounds(&box);
     const InlineObject* host = first->hostItem;
@@ -257,8 +260,16 @@ InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const Dr
         FrameFormatFromDrawing(doc, first, frame, width, height);
         return frame;
     }
-    // A list control becomes a drop-down field of the text.
+    // Form controls become the form fields of the text.
     if (IsFormControlObject(first) && first->GetTypeCode() == kFormList) return DropDownFieldFromFormControl(doc, first);
+    if (IsFormControlObject(first) && first->GetTypeCode() == kFormCheckBox) {
+        InlineObject* field = TextFieldFromFormControl(doc, first);
+        if (field) {
+            first->CopyName(field->name, kObjectNameUnits);
+            CopyDrawingFlagsToFrame(first, field);
+        }
+        return field;
+    }
     auto* object = static_cast<DrawingInlineObject*>(
         NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText));
     if (!object) return nullptr;
@@ -283,6 +294,54 @@ InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const Dr
     if (host)
         for (int i = 0; i < 4; ++i) object->wrapDistances[i] = host->wrapDistances[i];
     first->CopyName(object->name, kObjectNameUnits);
+    CopyDrawingFlagsToFrame(first, object);
+    return object;
+}
+
+}  // namespace
+
+InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const DrawingPage* page) {
+    if (!view || !view->document || !page) return nullptr;
+    DrawObject* first = nullptr;
+    for (int i = 0; i < page->count && !first; ++i) first = page->objects[i];
+    if (!first) return nullptr;
+    return InlineObjectFromDrawing(view, source, first);
+}
+
+int CopyDrawingObjectToClipboard(View* view, DrawObject* drawing) {
+    if (!view || !view->document || !drawing) return 0;
+    Document* doc = view->document;
+    DrawingPage* page = GetInlineDrawingPage(doc);
+    if (!page) return 0;
+    bool listed = false;
+    for (int i = 0; i < page->count && !listed; ++i) listed = page->objects[i] == drawing;
+    if (!listed) AddDrawingObject(page, drawing);
+    DrawContext context;
+    InitDrawContext(&context, view, doc, nullptr);
+    return page->CopyObjectToClipboard(&context, drawing);
+}
+
+DrawObject* PasteFirstDrawingObject(View* view, int format) {
+    if (!view || !view->document) return nullptr;
+    Document* doc = view->document;
+    DrawingPage* page = GetInlineDrawingPage(doc);
+    if (!page) return nullptr;
+    DrawContext context;
+    InitDrawContext(&context, view, doc, nullptr);
+    return page->PasteObject(&context, format);
+}
+
+InlineObject* InlineObjectFromClipboardDrawing(View* view, int format) {
+    if (!view || !view->document || IsViewEditingLocked(view)) return nullptr;
+    Document* doc = view->document;
+    DrawObject* pasted = PasteFirstDrawingObject(view, format);
+    if (!pasted) return nullptr;
+    // The object for the text holds a copy of its own: the pasted drawing
+    // and its hosts go again.
+    InlineObject* object = InlineObjectFromDrawing(view, doc, pasted);
+    HostFree f{doc};
+    ForEachHostItemOf(pasted, FreeHost, &f);
+    DeleteDrawingObject(GetInlineDrawingPage(doc), pasted);
     return object;
 }
 
@@ -391,12 +450,14 @@ DrawObject* DrawingForObject(View* view, Document* source, const InlineObject* o
     }
     int32_t width = object->width, height = object->height;
     DrawObject* clone = nullptr;
-    if (object->type == kObjectDropDown) {
-        // A drop-down field becomes a list control of its natural size.
+    if (object->type == kObjectDropDown || object->type == kObjectCheckBox) {
+        // A form field becomes a control of its natural size.
         PlacementAnchor anchor{};
         anchor.width = width;
         anchor.height = height;
-        clone = CreateDropDownControl(doc, static_cast<const DropDownObject*>(object), &anchor);
+        clone = object->type == kObjectDropDown
+                    ? CreateDropDownControl(doc, static_cast<const DropDownObject*>(object), &anchor)
+                    : CreateCheckBoxControl(doc, static_cast<const CheckBoxObject*>(object), &anchor);
         if (anchor.width > 0 && anchor.height > 0) width = anchor.width, height = anchor.height;
     } else if (object->type == kObjectDrawing) {
         const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;
@@ -474,12 +535,17 @@ int PasteDrawingObjectsOnLayer(View* view, Document* source, const DrawingPage* 
     if (!view || !view->document || !page || IsViewEditingLocked(view)) return 0;
     ActivateVisibleDrawingLayer(view);
     if (view->drawingLayerSection >= 0) return 0;
+    return PasteDrawingObjectList(view, source, page->objects, page->count);
+}
+
+int PasteDrawingObjectList(View* view, Document* source, DrawObject* const* objects, int count) {
+    if (!view || !view->document || !objects || IsViewEditingLocked(view)) return 0;
     Document* doc = view->document;
     UndoCollection group;
     const bool grouped = BeginUndoCollection(doc, TEXT_ID(kUndoNameObjectPaste), &group) != 0;
     int placed = 0;
-    for (int i = 0; i < page->count; ++i) {
-        const DrawObject* object = page->objects[i];
+    for (int i = 0; i < count; ++i) {
+        const DrawObject* object = objects[i];
         if (!object || !object->hostItem) continue;
         RECT box;
         object->GetBounds(&box);

@@ -37,6 +37,19 @@ int CopyDrawingLayerSelection(View* view);
 // the drawing. Taken from `source`; null for an empty page or without
 // memory.
 InlineObject* InlineObjectFromDrawingList(View* view, Document* source, const DrawingPage* page);
+// The same for the first drawing object the system clipboard holds in
+// `format` (0: the first format that gives one): read onto the document's
+// inline page, the others dropped; null when none came.
+InlineObject* InlineObjectFromClipboardDrawing(View* view, int format);
+// The drawing of an object of the view's text written to the system
+// clipboard by the drawing module (the clipboard is emptied first; an OLE
+// frame goes as its object): it is put on the document's inline page when
+// not there. 1 when the module wrote it.
+int CopyDrawingObjectToClipboard(View* view, DrawObject* drawing);
+// The first drawing object of the clipboard format read onto the
+// document's inline page, which holds it (the page's reference); the
+// others go again. Null when none came.
+DrawObject* PasteFirstDrawingObject(View* view, int format);
 // A frame's size rules, inner distances and object format (borders and
 // shading) from the drawing that showed it on a layer, the frame growing
 // at most to the available size. The object format's index, or -1.
@@ -45,14 +58,18 @@ int FrameFormatFromDrawing(Document* doc, const DrawObject* drawing, FrameObject
 
 // The object (of `source`) goes onto the body's drawing layer as a copy:
 // a frame as a text box with its story, a drawing or picture as a copy of
-// its drawing, a drop-down field as a list control, placed on the page that
-// shows most in the window, as one undo step, and selected there. 1 when
-// placed; 0 for objects that have no drawing of their own (tables, check
-// boxes, text fields, rules) or on failure.
+// its drawing, a drop-down field as a list control, a check-box field as a
+// check-box control, placed on the page that shows most in the window, as
+// one undo step, and selected there. 1 when placed; 0 for objects that have
+// no drawing of their own (tables, rules) or on failure.
 int PlaceInlineObjectOnLayer(View* view, Document* source, const InlineObject* object);
 // Copies of the page's objects onto the body's drawing layer, as one undo
 // step; 1 or 0.
 int PasteDrawingObjectsOnLayer(View* view, Document* source, const DrawingPage* page);
+// Copies of the objects (with copies of their hosts from `source`) onto the
+// body's drawing layer at the view's place for them, as one undo step, and
+// selected there; 1 when one was placed.
+int PasteDrawingObjectList(View* view, Document* source, DrawObject* const* objects, int count);
 // The cut and delete of the layer's selected object: it leaves the layer
 // as one undo step (a cut copies it to the clipboard first). 1 when done.
 int CutOrDeleteLayerSelection(View* view, int mode);

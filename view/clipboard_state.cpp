@@ -35,6 +35,7 @@
 #include "shell/services/language_file.h"
 #include "shell/document_life.h"
 #include "view/clip_drawing_layer.h"
+#include "view/object_clip.h"
 #include "docstruct/hyperlink_table.h"
 #include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
@@ -365,5 +366,6 @@ bool HandleFrameClipboardMessage(UINT message, WPARAM wParam) {
 
 int OwnsClipboardFormat(UINT format) {
     HWND frame = App().frameWindow;
-    return frame && HasClipboardFormat(format) && GetClipboardOwnerWindow() == frame ? 1 : 0;
+    return frame && HasClipboardFormat(format) && (GetClipboardOwnerWindow() == frame || IsOwnClipboardMark(frame)) ? 1
+                                                                                                               : 0;
 }

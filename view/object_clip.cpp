@@ -2,12 +2,20 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #include "base/int_math.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_kinds.h"
+#include "docmodel/undo_list.h"
+#include "docmodel/undo_object_paragraph.h"
+#include "docmodel/undo_records.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/inline_object.h"
+#include "graphics/clipboard_buffer.h"
+#include "view/clip_drawing_layer.h"
 #include "docstruct/object_name.h"
 #include "docstruct/view_selection.h"
 #include "layout/paint_flags.h"
@@ -38,6 +46,31 @@ int ItemOffset(const Document* doc, const InlineObject* object) {
 
 HWND ClipboardOwner(View* view) { return App().frameWindow ? App().frameWindow : view->window; }
 
+// The format that names this process on the clipboard.
+UINT ProcessClipboardFormat() {
+    wchar_t name[40];
+    swprintf(name, 40, L"QLVDOC process %lu", static_cast<unsigned long>(GetCurrentProcessId()));
+    return RegisterClipboardFormatW(name);
+}
+
+// The program's format beside what the drawing module wrote, the clipboard
+// not emptied (it then has no owner window), with a format naming this
+// process, so that the program knows the clipboard as its own.
+int AddProgramClipboardFormat(HWND owner) {
+    const UINT process = ProcessClipboardFormat();
+    if (!process || !OpenClipboardWindow(owner)) return 0;
+    int placed = 0;
+    for (UINT format : {ProgramClipboardFormat(), process}) {
+        if (ClipboardBuffer* b = CreateClipboardBuffer(format)) {
+            const uint8_t marker = 1;
+            WriteClipboardBuffer(b, &marker, 1);
+            placed += PutClipboardBuffer(b) ? 1 : 0;
+        }
+    }
+    CloseClipboardWindow();
+    return placed == 2 ? 1 : 0;
+}
+
 }  // namespace
 
 int CopyOrCutSelectedObject(View* view, int mode) {
@@ -54,24 +87,34 @@ int CopyOrCutSelectedObject(View* view, int mode) {
         InlineObject* copy = CopyInlineObject(doc, doc, object, 0);
         if (!copy) return 0;
         ReleaseClipboardData();
+        // A drawing also goes out in the drawing module's formats, for
+        // other programs; the program's format is then added to them.
+        const DWORD sequence = GetClipboardSequenceNumber();
+        DrawObject* drawing =
+            copy->type == kObjectDrawing ? static_cast<DrawingInlineObject*>(copy)->drawObject : nullptr;
+        const bool written = drawing && CopyDrawingObjectToClipboard(view, drawing) &&
+                             GetClipboardSequenceNumber() != sequence;
         ClipboardState* c = GetClipboardState();
         c->kind = kClipboardObject;
         c->data = copy;
         c->document = doc;
         c->ownsDocument = 0;
-        AnnounceClipboardFormats(ClipboardOwner(view), 0);
+        if (!written || !AddProgramClipboardFormat(ClipboardOwner(view)))
+            AnnounceClipboardFormats(ClipboardOwner(view), 0);
     }
     if (mode == kClipCopy) return 1;
-    // The item goes as a deleted character does: change tracking, the
-    // comments over it and the undo step are the deletion's.
+    // The item goes as a deleted character does (change tracking and the
+    // comments over it are the deletion's); the undo step keeps the
+    // paragraph as it was.
     SetCaretVisible(view, 0);
     TextPosition before{para, uint16_t(at), 0, 0};
     TextPosition after{para, uint16_t(at + kObjectEscUnits), 0, 0};
     SetViewCursorSimple(view, story, &after, &before);
-    TextChangeUndo* undo = RecordTextChangeUndo(view, TEXT_ID(kUndoNameObjectCut), 1);
-    if (!undo) return 0;
+    if (!RecordFrameUndo(doc, object, kObjectUndoSelect, TEXT_ID(kUndoNameObjectCut))) return 0;
+    NotifyEntry* entry = LastUndoEntry(doc);
+    auto* undo = entry ? static_cast<UndoRecord*>(entry->record) : nullptr;
     SetDocumentModified(doc);
-    if (!DeleteCharacter(view, &undo->header)) return 0;
+    if (!undo || !DeleteCharacter(view, undo)) return 0;
     Paragraph* relayout = view->cursor.pos.paragraph;
     if (relayout && relayout->prev) relayout = relayout->prev;
     InvalidateParagraphLayout(doc, story, relayout);
@@ -94,6 +137,7 @@ int PasteObjectAtCursor(View* view, InlineObject* object, int withComments) {
         FreeInlineObject(doc, object);
         return 0;
     }
+    ResolveObjectNames(doc, object);
     const int name = withComments ? kUndoNameObjectPasteWithComments : kUndoNameObjectPaste;
     if (!RecordTextChangeUndo(view, TEXT_ID(name), 1)) {
         FreeInlineObject(doc, object);
@@ -112,6 +156,12 @@ int PasteObjectAtCursor(View* view, InlineObject* object, int withComments) {
     SelectInlineObject(view, object);
     RequestViewUpdate(view);
     return 1;
+}
+
+int IsOwnClipboardMark(HWND) {
+    if (GetClipboardOwnerWindow() || !HasClipboardFormat(ProgramClipboardFormat())) return 0;
+    const UINT process = ProcessClipboardFormat();
+    return process && HasClipboardFormat(process) ? 1 : 0;
 }
 
 int VisibleLayerPage(View* view) {

@@ -2,6 +2,7 @@
 // deleted as a whole, and pasted back at the cursor; and the drawing layer
 // that objects placed from the text go to.
 #pragma once
+#include <windows.h>
 
 struct Document;
 struct InlineObject;
@@ -21,6 +22,11 @@ int CopyOrCutSelectedObject(View* view, int mode);
 // Inserts the object at the cursor (none: a copy of the clipboard's
 // object) as one undo step and selects it. 1, or 0 on failure.
 int PasteObjectAtCursor(View* view, InlineObject* object, int withComments);
+
+// The clipboard holds what this process put there beside the drawing
+// module's formats (a drawing of the text copied): it has no owner window
+// then, and the program's format carries the process's id.
+int IsOwnClipboardMark(HWND window);
 
 // In page view the drawing layer of the page that shows most in the
 // window (the top one unless less of it shows than of the bottom one)

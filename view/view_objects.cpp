@@ -26,6 +26,7 @@
 #include "drawing/object_mode.h"
 #include "layout/background_layout.h"
 #include "layout/view_device_contexts.h"
+#include "layout/view_refresh.h"
 #include "layout/paint_layers.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -178,7 +179,7 @@ DrawObject* LayerObjectAt(View* view, int section, int32_t page, const LayerPoin
 
 bool ObjectsFirst(const View* view) { return (view->viewOptions & 2u) != 0; }
 
-uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection) {
+ObjectHitFlags ComputeObjectHitFlags(View* view, int ignoreSelection) {
     Document* doc = view->document;
     const int m = doc ? doc->viewMode : 0;
     const uint16_t options = doc ? doc->optionsB : 0;
@@ -218,7 +219,7 @@ int HitTestViewObjects(View* view, const HitResult& at, int ignoreSelection, Inl
         if (maySwitch && ObjectsFirst(view) && doc && doc->viewMode == 0) MakeLayerCurrent(view, -1);
         return kObjectAnswerText;
     }
-    const uint32_t f = ComputeObjectHitFlags(view, ignoreSelection);
+    const ObjectHitFlags f = ComputeObjectHitFlags(view, ignoreSelection);
     int slot = -1;
     const int section = PageSectionLayer(view, at.page, &slot);
     const int current = view->drawingLayerSection;
@@ -369,6 +370,8 @@ namespace {
 int32_t gDragPage = -1;
 // The drawing selection a press went to, until the release.
 DrawingSelection* gPressed = nullptr;
+// The form control the press went to, until the release.
+DrawObject* gPressedControl = nullptr;
 
 LayerPoint DragPoint(View* view, const HitResult& at) {
     int32_t y = at.y;
@@ -395,8 +398,26 @@ void ShowLayerStatus(View* view, DrawingSelection* editor, DrawContext* context)
 
 }  // namespace
 
+bool IsPageOpenForObjects(View* view, int page) {
+    Document* doc = view->document;
+    if (!doc || doc->viewMode != 1) return true;
+    // A new object goes onto the section's layer of headers and footers.
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    DrawingSelection* editor = s ? s->editor : nullptr;
+    if (!editor || !editor->GetTool()) return true;
+    return GetPageHeaderSlot(doc, page) >= 0;
+}
+
+void ClickFormControl(View* view, DrawObject* object) {
+    if (!view || !view->document || !IsFormControlObject(object)) return;
+    if (object->hostItem) RelayoutObjectAnchor(view->document, object->hostItem);
+    view->updateFlags |= kViewRelayout;
+    Repaint(view);
+}
+
 int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
     gPressed = nullptr;
+    gPressedControl = nullptr;
     const int section = view->drawingLayerSection;
     const LayerPoint p = ToLayer(view, at.page, at.x, at.y, section);
     // A form control toggles or opens its list (in a read-only document
@@ -406,7 +427,15 @@ int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys) {
     LayerSelection* s = GetCurrentLayerSelection(view);
     DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
     if (!editor || !OnPage(view, at)) return 0;
+    if (!IsPageOpenForObjects(view, at.page)) {
+        // A refused page ends the tool.
+        DrawContext context;
+        InitDrawContext(&context, view, nullptr, nullptr);
+        editor->CancelCreationTool(&context);
+        return 0;
+    }
     DrawObject* pressed = control ? nullptr : LayerObjectAt(view, section, at.page, p, -1, nullptr);
+    if (control) gPressedControl = LayerObjectAt(view, section, at.page, p, -1, nullptr);
     LayerCall call(view, at.page, section, p.part);
     editor->MouseDown(&call.context, p.x, p.y, keys, 1);
     gDragPage = at.page;
@@ -454,6 +483,11 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     if (view->editMode == 1) ShowSelected(view, s);
     else SyncLayerSelected(s);
     ShowLayerStatus(view, editor, &call.context);
+    DrawObject* control = gPressedControl;
+    gPressedControl = nullptr;
+    // Only while the control is still on the layer the press found it on.
+    for (int i = 0; control && s->layer && i < s->layer->count; ++i)
+        if (s->layer->objects[i] == control) ClickFormControl(view, control);
     Repaint(view);
 }
 
@@ -587,13 +621,21 @@ bool IsHeaderOrFooterObject(const InlineObject* host) {
 
 }  // namespace
 
+int GetPageObjectBox(const Document*, int page, DeviceContext*, const InlineObject* object, RECT* box,
+                     uint32_t* flags) {
+    if (flags) *flags = 0;
+    if (!object || !(object->placementFlags & kHostPageAnchored) || object->placementPage != page) return 0;
+    if (box) *box = HostItemBox(object);
+    if (flags && IsHeaderOrFooterObject(object)) *flags = 1;
+    return 1;
+}
+
 bool IsPageObjectMoveAt(View* view, const HitResult& at) {
     if (view->drawingLayerSection >= 0 || !OnPage(view, at)) return false;
     auto* s = static_cast<LayerSelection*>(GetViewDrawingLayer(view, -1, 0));
-    const InlineObject* host = s ? s->selected : nullptr;
-    if (!host || !(host->placementFlags & kHostPageAnchored) || IsHeaderOrFooterObject(host)) return false;
-    if (host->placementPage != at.page) return false;
-    const RECT b = HostItemBox(host);
+    RECT b;
+    uint32_t flags = 0;
+    if (!s || !GetPageObjectBox(view->document, at.page, nullptr, s->selected, &b, &flags) || flags) return false;
     return at.x >= b.left && at.x <= b.right && at.y >= b.top && at.y <= b.bottom;
 }
 

@@ -8,12 +8,16 @@
 
 class DrawObject;
 class DrawUndoAction;
+struct Document;
+struct DeviceContext;
 struct HitResult;
 struct InlineObject;
 struct LayerSelection;
 struct View;
 
-// Bits of ComputeObjectHitFlags.
+// What a hit test of the view's objects looks at: bits of
+// ComputeObjectHitFlags.
+using ObjectHitFlags = uint32_t;
 constexpr uint32_t kObjectHitBody = 0x01;
 constexpr uint32_t kObjectHitPageAnchored = 0x02;
 constexpr uint32_t kObjectHitSection = 0x04;
@@ -33,7 +37,19 @@ constexpr int kObjectAnswerHorizontalGuide = 5;
 constexpr int kObjectAnswerSelectedBox = 6;
 constexpr int kObjectAnswerAnchorMarker = 7;  // the selected object's anchor marker
 
-uint32_t ComputeObjectHitFlags(View* view, int ignoreSelection);
+ObjectHitFlags ComputeObjectHitFlags(View* view, int ignoreSelection);
+// The box (page coordinates) of an object anchored to the page; flags out:
+// 1 when it is a header or footer object. 0 for an object anchored
+// elsewhere or to another page.
+int GetPageObjectBox(const Document* doc, int page, DeviceContext* dc, const InlineObject* object, RECT* box,
+                     uint32_t* flags);
+// Whether a press on the page may go to the current layer's objects: in
+// the header and footer view with the selection tool only pages that show
+// a header or footer take them.
+bool IsPageOpenForObjects(View* view, int page);
+// After a click on a form control (it toggled or opened its list): the
+// text around its host is laid out again and the view repainted.
+void ClickFormControl(View* view, DrawObject* object);
 // The point of `at` (a view hit with its page and page point); the hit
 // object goes to `out`. With maySwitch (a press) the layer that answered (a
 // section's layer of headers and footers, or the body layer) becomes the

@@ -140,7 +140,7 @@ int ImportDrawnPicture(WordImporter* im, const PictureHeader& picf, uint32_t hea
 
 int AppendRuleItem(WordImporter* im, const HorizontalRuleInfo& info, uint32_t colour, bool shaded) {
     Document* doc = im->document;
-    HorizontalRuleObject* rule = NewHorizontalRule(doc);
+    HorizontalRuleObject* rule = NewCheckBoxField(doc, 0);
     if (!rule) return 0;
     rule->flags = kObjectInText;
     rule->ruleFlags = uint8_t((shaded ? 2 : 1) | (info.percent || info.width == 0 ? 4 : 0));

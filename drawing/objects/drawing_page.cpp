@@ -665,19 +665,22 @@ DrawObject* DrawingPage::PasteObject(DrawContext* context, int format) {
     DrawingSelection* selection = NewDrawingSelection(this, HostGetViewWindow());
     if (!selection) return nullptr;
     DrawObject* first = nullptr;
-    if (selection->PasteFromClipboard(format)) {
-        // Only one object comes in this way: chains of text frames among
-        // the pasted objects are broken and every further object goes.
-        // The paste selects the topmost object first, so the first pasted
-        // (the lowest) heads the selection.
-        ObjectList pasted;
-        for (ObjectListNode* n = selection->Selected().head; n; n = n->next) AppendToObjectList(&pasted, n->object, 0);
-        if (pasted.head) first = static_cast<DrawObject*>(pasted.head->object);
-        for (ObjectListNode* n = pasted.head; n; n = n->next)
-            if (HostItem* item = static_cast<DrawObject*>(n->object)->hostItem) HostUnlinkItem(item);
-        for (ObjectListNode* n = pasted.head; n; n = n->next)
-            if (n->object != first) RemoveObject(context, static_cast<DrawObject*>(n->object));
-    }
+    // The objects the paste brings are those that were not on the page: a
+    // selection that takes none (a read-only document) leaves them there
+    // all the same, and they must not stay.
+    std::vector<DrawObject*> before(objects, objects + count);
+    selection->PasteFromClipboard(format);
+    ObjectList pasted;
+    for (int32_t i = 0; i < count; ++i)
+        if (std::find(before.begin(), before.end(), objects[i]) == before.end()) AppendToObjectList(&pasted, objects[i], 0);
+    // Only one object comes in this way, the first pasted (the lowest):
+    // chains of text frames among the pasted objects are broken and every
+    // further object goes.
+    if (pasted.head) first = static_cast<DrawObject*>(pasted.head->object);
+    for (ObjectListNode* n = pasted.head; n; n = n->next)
+        if (HostItem* item = static_cast<DrawObject*>(n->object)->hostItem) HostUnlinkItem(item);
+    for (ObjectListNode* n = pasted.head; n; n = n->next)
+        if (n->object != first) RemoveObject(context, static_cast<DrawObject*>(n->object));
     ReleaseDrawingSelection(selection);
     return first;
 }

@@ -303,7 +303,7 @@ void ReadAttributeList(RtfReader* r, const wchar_t* args) {
 // 1 when the item could not be appended.
 int InsertAttributeRule(RtfReader* r, const wchar_t* args) {
     Document* doc = r->document;
-    HorizontalRuleObject* rule = NewHorizontalRule(doc);
+    HorizontalRuleObject* rule = NewCheckBoxField(doc, 0);
     if (!rule) return 0;  // the element is left out
     rule->flags |= kObjectInText;
     wchar_t value[kValueUnits];

@@ -30,7 +30,7 @@ InlineObject* MakeObject(Document* doc, int type) {
             if (t) SetCellText(doc, t->table, 1, 1, L"cell");
             return t;
         }
-        case kObjectHorizontalRule: return NewHorizontalRule(doc);
+        case kObjectHorizontalRule: return NewCheckBoxField(doc, 0);
         case kObjectCheckBox: {
             auto* c = static_cast<CheckBoxObject*>(NewInlineObject(doc, type, 0, kObjectInText));
             c->label = static_cast<wchar_t*>(AllocMem(6 * sizeof(wchar_t)));

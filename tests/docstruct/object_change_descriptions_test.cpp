@@ -62,7 +62,7 @@ TEST(ObjectChangeDescriptions, ListsWhatChangedPerType) {
          [&](InlineObject* o) { static_cast<TableObject*>(o)->table->rows[0].cells[1].width = 900; },
          L"Cell properties"},
         {"rule moved right and shaded",
-         [&] { return NewHorizontalRule(doc); },
+         [&] { return NewCheckBoxField(doc, 0); },
          [&](InlineObject* o) {
              auto* r = static_cast<HorizontalRuleObject*>(o);
              r->alignment = 1;
@@ -89,7 +89,7 @@ TEST(ObjectChangeDescriptions, ListsWhatChangedPerType) {
              SetDropDownEntries(doc, static_cast<DropDownObject*>(o), entries, 2);
          },
          L"List entries"},
-        {"nothing of its own", [&] { return NewHorizontalRule(doc); }, [](InlineObject*) {}, L"Changed"},
+        {"nothing of its own", [&] { return NewCheckBoxField(doc, 0); }, [](InlineObject*) {}, L"Changed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +103,7 @@ TEST(ObjectChangeDescriptions, ListsWhatChangedPerType) {
         FreeInlineObject(doc, newer);
     }
     // Objects of different types list only the fallback text.
-    InlineObject* rule = NewHorizontalRule(doc);
+    InlineObject* rule = NewCheckBoxField(doc, 0);
     InlineObject* frame = CreateFrameObject(doc, nullptr, kObjectInText, 0);
     EXPECT_EQ(Describe(doc, rule, frame), L"Changed");
     FreeInlineObject(doc, rule);
@@ -118,7 +118,7 @@ TEST(ObjectChangeDescriptions, TooltipShowsTheSixNewestChanges) {
     ASSERT_TRUE(texts.Loaded());
     Document* doc = NewDocument(nullptr, 0);
     const int author = AddAuthor(doc, L"Ann");
-    auto* rule = NewHorizontalRule(doc);
+    auto* rule = NewCheckBoxField(doc, 0);
     for (int i = 0; i < 8; ++i) {
         Revision* change = NewRevision(doc, kRevisionObject, 1);
         ASSERT_NE(change, nullptr);

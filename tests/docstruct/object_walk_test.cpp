@@ -41,7 +41,7 @@ TEST(ObjectWalk, BodyTablesFramesAndNotesInStoryOrder) {
     tablePara->flags |= kParaObject;
     FillObjectParagraph(d, tablePara, table, 3);
     FrameObject* frame = CreateFrameObject(d, nullptr, kObjectInText, 0);
-    HorizontalRuleObject* rule = NewHorizontalRule(d);
+    HorizontalRuleObject* rule = NewCheckBoxField(d, 0);
     Paragraph* inFrame = AppendTestParagraph(d, frame->story, Concat({Units(L"a"), ObjectEscape(Handle(d, rule))}));
     inFrame->flags |= 0x0002;
     Story* cell = GetCellStory(d, table->table, 1, 0, false, nullptr);

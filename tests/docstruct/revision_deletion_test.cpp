@@ -220,7 +220,7 @@ TEST(RevisionSwitches, TogglesAndTheReviewStripRule) {
     ReviewStripState loaded{1, 7, 0};
     ApplyLoadedDocumentReviewStrip(doc.get(), &loaded, 0);
     EXPECT_EQ(loaded.switchedOn, 0);
-    InlineObject* object = NewHorizontalRule(doc.get());
+    InlineObject* object = NewCheckBoxField(doc.get(), 0);
     ASSERT_NE(RegisterObjectHandle(doc.get(), object), 0u);
     *ObjectRevisionField(object) = int16_t(StampRevision(doc.get(), kRevisionObject, object));
     EXPECT_EQ(DocumentHasRevisions(doc.get()), 1);

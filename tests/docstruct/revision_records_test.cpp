@@ -74,7 +74,7 @@ TEST(RevisionRecords, EqualRecordsAreSharedRegardlessOfTime) {
     EXPECT_NE(AddFormatChange(doc.get(), 4), first);
 
     // Two object changes with their own copies are never shared.
-    InlineObject* object = NewHorizontalRule(doc.get());
+    InlineObject* object = NewCheckBoxField(doc.get(), 0);
     const int o1 = StampRevision(doc.get(), kRevisionObject, object);
     const int o2 = StampRevision(doc.get(), kRevisionObject, object);
     EXPECT_GT(o1, 0);
@@ -134,7 +134,7 @@ TEST(RevisionRecords, ClearCopyAndCompare) {
 
 TEST(RevisionRecords, ObjectChainIsCutAtTheAcceptedChange) {
     DocPtr doc = MakeDoc();
-    InlineObject* object = NewHorizontalRule(doc.get());
+    InlineObject* object = NewCheckBoxField(doc.get(), 0);
     const int oldest = StampRevision(doc.get(), kRevisionObject, object);
     *ObjectRevisionField(object) = int16_t(oldest);
     Revision* newer = NewRevision(doc.get(), kRevisionObject, 1);

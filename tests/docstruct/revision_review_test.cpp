@@ -90,7 +90,7 @@ Paragraph* Build(Document* doc, int type, int* revision) {
             return AppendTestParagraph(doc, &doc->body, Units(L"amidz"), FindOrAddParaFormat(doc, &pf, -1));
         }
         case kRevisionObject: {
-            InlineObject* object = NewHorizontalRule(doc);
+            InlineObject* object = NewCheckBoxField(doc, 0);
             const int r = StampRevision(doc, type, object);
             *ObjectRevisionField(object) = int16_t(r);
             *revision = r;

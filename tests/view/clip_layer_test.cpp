@@ -20,6 +20,8 @@
 #include "drawing/objects/picture_frame.h"
 #include "shapes/frame_to_drawing.h"
 #include "drawing/object_mode.h"
+#include "drawing/forms/form_controls.h"
+#include "docstruct/form_field.h"
 #include "shapes/text_box_shape.h"
 #include "graphics/colours.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -302,4 +304,40 @@ TEST(ClipLayer, APictureGoesOntoTheLayerAndBackATableDoesNot) {
     EXPECT_EQ(LayerCount(doc), 0);
     FreeInlineObject(doc, table);
     ReleaseClipboardData();
+}
+
+// A check-box field goes onto the layer as a check-box control with its
+// state and name, and comes back into the text as a field again.
+TEST(ClipLayer, ACheckBoxFieldGoesOntoTheLayerAsAControlAndBack) {
+    ClipTestLock lock;
+    Document* doc = NewDocument(nullptr, 0);
+    auto* box = static_cast<CheckBoxObject*>(NewInlineObject(doc, kObjectCheckBox, 0, kObjectInText));
+    ASSERT_TRUE(box);
+    box->state = kCheckBoxChecked;
+    wcscpy(box->name, L"Agreed");
+    AppendTestParagraph(doc, &doc->body, Concat({Units(L"x"), ObjectEscape(RegisterObjectHandle(doc, box))}));
+    AppendTestParagraph(doc, &doc->body, Units(L"second"));
+    DropLeadingEmptyParagraph(doc);
+    doc->viewMode = 0;
+    ViewWindowFixture f(doc, 600, 500);
+    UndoHistoryGuard undoGuard{doc};
+    View* view = f.view();
+    ASSERT_TRUE(view);
+    view->objectMode = 1;
+    ASSERT_EQ(PlaceInlineObjectOnLayer(view, doc, box), 1);
+    ASSERT_EQ(LayerCount(doc), 1);
+    DrawObject* placed = doc->objectLayer->objects[0];
+    ASSERT_EQ(placed->GetTypeCode(), kFormCheckBox);
+    EXPECT_EQ(static_cast<CheckBoxFormControl*>(placed)->checked, 1);
+    wchar_t name[kDrawObjectNameUnits];
+    placed->CopyName(name, kDrawObjectNameUnits);
+    EXPECT_STREQ(name, L"Agreed");
+
+    LeaveViewObjectMode(view);
+    InlineObject* back = InlineObjectFromDrawingList(view, doc, doc->objectLayer);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->type, kObjectCheckBox);
+    EXPECT_TRUE(static_cast<CheckBoxObject*>(back)->state & kCheckBoxChecked);
+    EXPECT_STREQ(back->name, L"Agreed");
+    FreeInlineObject(doc, back);
 }

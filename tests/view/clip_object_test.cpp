@@ -30,6 +30,11 @@
 #include "view/view_objects.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
+#include "drawing/edit/drawing_clipboard.h"
+#include "drawing/host/drawing_host.h"
+#include "drawing/objects/drawing_page.h"
+#include "officedrawing/drawing_reader.h"
+#include "officedrawing/drawing_writer.h"
 
 namespace {
 
@@ -128,7 +133,7 @@ TEST(ClipObject, OutsidePageViewTheMainTextsLayerIsCurrent) {
 TEST(ClipObject, FormFieldsTakeTheFormatOfTheirWholeText) {
     Document* doc = NewDocument(nullptr, 0);
     auto* list = static_cast<DropDownObject*>(NewInlineObject(doc, kObjectDropDown, 0, kObjectInText));
-    InlineObject* rule = NewHorizontalRule(doc);
+    InlineObject* rule = NewCheckBoxField(doc, 0);
     AppendTestParagraph(doc, &doc->body,
                         Concat({ObjectEscape(RegisterObjectHandle(doc, list)), ObjectEscape(RegisterObjectHandle(doc, rule))}));
     DropLeadingEmptyParagraph(doc);
@@ -259,4 +264,107 @@ TEST(ClipObject, ALayerDrawingIsCopiedKeptAfterItsDocumentClosesAndPastedIntoTex
     EXPECT_TRUE(ObjectsIn(target, Nth(target, 1)).empty());
     ReleaseClipboardData();
     EXPECT_EQ(GetClipboardState()->kind, kClipboardEmpty);
+}
+
+namespace {
+
+// The drawing module's clipboard format with the Office Drawing stream
+// reader and writer, as the program installs them, while the scope lives.
+class ShapeFormatScope {
+public:
+    ShapeFormatScope() : savedServices(GetDrawingClipboardServices()), savedHost(HostCopySetup()) {
+        DrawingClipboardServices& services = GetDrawingClipboardServices();
+        services.writeDrawingStream = static_cast<int (*)(MemoryWriter*, const ObjectList*)>(WriteDrawingStream);
+        services.readDrawingStream = dwParseWholeEscherStream;
+        DrawingHostSetup setup = savedHost;
+        format = RegisterClipboardFormatA("Office Drawing Shape Format");
+        setup.shapeClipboardFormat = uint16_t(format);
+        InstallDrawingHost(&setup);
+    }
+    ~ShapeFormatScope() {
+        InstallDrawingHost(&savedHost);
+        GetDrawingClipboardServices() = savedServices;
+    }
+    ShapeFormatScope(const ShapeFormatScope&) = delete;
+    ShapeFormatScope& operator=(const ShapeFormatScope&) = delete;
+    UINT format = 0;
+
+private:
+    DrawingClipboardServices savedServices;
+    DrawingHostSetup savedHost;
+};
+
+// A rectangle standing in the text as a drawing object of the given size.
+DrawingInlineObject* NewTextRectangle(Document* doc, int32_t width, int32_t height) {
+    auto* object = static_cast<DrawingInlineObject*>(
+        NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText));
+    DrawObject* shape = CreateDrawObject(kShapeRectangle, 0);
+    if (!object || !shape) return nullptr;
+    shape->SetBounds({0, 0, width, height});
+    shape->SetName(L"Box 7");
+    AddDrawingObject(GetInlineDrawingPage(doc), shape);  // the page's reference; the object keeps the first
+    shape->hostItem = object;
+    object->drawObject = shape;
+    object->width = width;
+    object->height = height;
+    wcscpy(object->name, L"Box 7");
+    return object;
+}
+
+}  // namespace
+
+// A drawing of the text goes to other programs in the drawing module's
+// format beside the program's own; the program pastes its own copy back,
+// and an object comes into the text from that format alone, as another
+// program's clipboard gives it.
+TEST(ClipObject, ATextDrawingTravelsInTheShapeFormatToo) {
+    ClipTestLock lock;
+    ShapeFormatScope shapes;
+    Document* doc = NewDocument(nullptr, 0);
+    DrawingInlineObject* box = NewTextRectangle(doc, 2400, 1200);
+    ASSERT_TRUE(box);
+    AppendTestParagraph(doc, &doc->body, Concat({Units(L"ab"), ObjectEscape(RegisterObjectHandle(doc, box)), Units(L"cd")}));
+    AppendTestParagraph(doc, &doc->body, Units(L"second"));
+    AppendTestParagraph(doc, &doc->body, Units(L"third"));
+    DropLeadingEmptyParagraph(doc);
+    ViewWindowFixture f(doc, 500, 300);
+    UndoHistoryGuard undoGuard{doc};
+    View* view = f.view();
+    ASSERT_TRUE(view);
+    box->anchorStory = &doc->body;
+    box->anchorParagraph = Nth(doc, 0);
+    ASSERT_EQ(SelectInlineObject(view, box), 1);
+
+    ASSERT_EQ(CopyOrCutSelectedObject(view, kClipCopy), 1);
+    EXPECT_EQ(GetClipboardState()->kind, kClipboardObject);
+    EXPECT_TRUE(IsClipboardFormatAvailable(shapes.format));
+    EXPECT_TRUE(IsClipboardFormatAvailable(ProgramClipboardFormat()));
+
+    // The program's own copy comes back.
+    Caret(view, Nth(doc, 1), 0);
+    ASSERT_EQ(PasteFromClipboard(view), 1);
+    std::vector<InlineObject*> pasted = ObjectsIn(doc, Nth(doc, 1));
+    ASSERT_EQ(pasted.size(), 1u);
+    ASSERT_EQ(pasted[0]->type, kObjectDrawing);
+    EXPECT_NE(static_cast<DrawingInlineObject*>(pasted[0])->drawObject, box->drawObject);
+
+    // From the shape format: a rectangle of the size copied, with a
+    // drawing of its own; nothing is left on the inline page from reading.
+    const int onPage = GetInlineDrawingPage(doc)->count;
+    InlineObject* read = InlineObjectFromClipboardDrawing(view, int(shapes.format));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->type, kObjectDrawing);
+    const DrawObject* drawing = static_cast<DrawingInlineObject*>(read)->drawObject;
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->GetTypeCode(), kShapeRectangle);
+    EXPECT_EQ(drawing->hostItem, read);
+    EXPECT_NEAR(read->width, 2400, 2);
+    EXPECT_NEAR(read->height, 1200, 2);
+    EXPECT_EQ(GetInlineDrawingPage(doc)->count, onPage + 1) << "the object's drawing only";
+    Caret(view, Nth(doc, 2), 0);
+    ASSERT_EQ(PasteObjectAtCursor(view, read, 0), 1);
+    pasted = ObjectsIn(doc, Nth(doc, 2));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted[0], read);
+    ReleaseClipboardData();
 }

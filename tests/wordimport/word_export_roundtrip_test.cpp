@@ -315,7 +315,7 @@ TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     // a width of its own, on the right.
     std::vector<uint16_t> rules = Units(L"Rules ");
     for (int k = 0; k < 2; ++k) {
-        HorizontalRuleObject* rule = NewHorizontalRule(d);
+        HorizontalRuleObject* rule = NewCheckBoxField(d, 0);
         ASSERT_NE(rule, nullptr);
         rule->flags = kObjectInText;
         rule->ruleFlags = uint8_t(k == 0 ? 2 | 4 : 1);
