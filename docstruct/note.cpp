@@ -254,30 +254,34 @@ int GetNoteReferenceStyle(Document* doc) {
     return index;
 }
 
-int BuildNoteMarkText(Document* doc, uint16_t* output, InlineObject* note, const wchar_t* markText, int reference) {
+int BuildNoteMarkRecord(Document* doc, uint16_t* output, InlineObject* note, const wchar_t* name, int kind) {
     uint32_t handle = 0;
     if (note) {
         handle = RegisterObjectHandle(doc, note);
         if (!handle) return 0;
     }
-    const int style = GetNoteReferenceStyle(doc);
-    uint16_t* at = WriteFormatInstruction(0, style, output);
-    uint16_t* record = at;
-    BuildFieldRecord(record, kNoteMarkPayloadBytes, kFieldNoteMark);
-    SetFieldByte(record, kNoteReferenceByte, reference ? 1 : 0);
-    SetHandleAt(record + kNoteObjectUnit, handle);
-    bool custom = false;
-    for (const wchar_t* c = markText; c && *c; ++c)
-        if (*c > L' ') custom = true;
-    wchar_t* text = MarkText(record);
-    if (custom) {
-        SetFieldByte(record, kNoteCustomByte, 1);
+    BuildFieldRecord(output, kNoteMarkPayloadBytes, kFieldNoteMark);
+    SetFieldByte(output, kNoteReferenceByte, kind ? 1 : 0);
+    SetHandleAt(output + kNoteObjectUnit, handle);
+    bool named = false;
+    for (const wchar_t* c = name; c && *c; ++c)
+        if (*c > L' ') named = true;
+    wchar_t* text = MarkText(output);
+    if (named) {
+        SetFieldByte(output, kNoteCustomByte, 1);
         int n = 0;
-        while (n < kNoteMarkTextMax && markText[n]) ++n;
-        wmemcpy(text, markText, size_t(n));
+        while (n < kNoteMarkTextMax && name[n]) ++n;
+        wmemcpy(text, name, size_t(n));
     } else {
         text[0] = L'*';
     }
+    return kNoteMarkFieldUnits;
+}
+
+int BuildNoteMarkText(Document* doc, uint16_t* output, InlineObject* note, const wchar_t* markText, int reference) {
+    const int style = GetNoteReferenceStyle(doc);
+    uint16_t* record = WriteFormatInstruction(0, style, output);
+    if (!BuildNoteMarkRecord(doc, record, note, markText, reference)) return 0;
     WriteFormatInstruction(0, kFormatEnd, record + kNoteMarkFieldUnits);
     return kNoteMarkTextLength;
 }

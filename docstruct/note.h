@@ -48,6 +48,11 @@ constexpr uint32_t kNotePlacementBits = 0x7;
 InlineObject* NoteOfMark(const Document* doc, const uint16_t* record);
 bool IsNoteObject(const InlineObject* object);
 
+// The note-mark record alone (kNoteMarkFieldUnits units): kind 1 the
+// reference, 0 the mark at the note's text; a name with a visible
+// character is the custom mark (at most 30 units), else "*". 0 when the
+// note cannot be given a handle.
+int BuildNoteMarkRecord(Document* doc, uint16_t* output, InlineObject* note, const wchar_t* name, int kind);
 // Writes the format instruction of the note-reference style, the record
 // and the closing instruction (49 units) into output; 49, or 0 when the
 // note cannot be given a handle.

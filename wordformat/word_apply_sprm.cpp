@@ -568,7 +568,7 @@ int ApplySprm(const WordSprm* sprm, Chp* chp, Pap* pap, Sep* sep, Tap* tap, Pict
               WordStylesheet* stylesheet, CompoundStream* dataStream) {
     if (!sprm || !sprm->Operand()) return 0;
     Operand op{sprm->Operand(), sprm->OperandLength()};
-    switch (sprm->GetGroup()) {
+    switch (GetSprmGroup(sprm)) {
     case 1: return pap ? ApplyParagraph(sprm, op, chp, pap, sep, tap, picf, stylesheet, dataStream) : 0;
     case 2: return chp ? ApplyCharacter(sprm, op, chp, pap, sep, tap, picf, stylesheet, dataStream) : 0;
     case 3: return picf ? ApplyPicture(sprm, op, picf) : 0;

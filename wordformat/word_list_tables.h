@@ -18,6 +18,8 @@ public:
     int ParseBytes(const uint8_t* bytes, uint32_t length);
     uint16_t GetCount() const { return uint16_t(lists.size()); }
     const WordList* GetList(uint32_t i) const { return i < lists.size() ? lists[i].get() : nullptr; }
+    // The list whose running counters an importer advances.
+    WordList* GetListToCount(uint32_t i) { return i < lists.size() ? lists[i].get() : nullptr; }
     int AddList(const WordList& list, int32_t* index);
     int SetList(uint32_t i, const WordList& list);
     uint32_t GetByteSize() const;

@@ -11,6 +11,30 @@ constexpr int32_t kBlockPositions = 2048;  // exact search probes block by block
 
 WordPlc::~WordPlc() { Flush(); }
 
+WordPlc::WordPlc(WordPlc&& from) noexcept { *this = static_cast<WordPlc&&>(from); }
+
+WordPlc& WordPlc::operator=(WordPlc&& from) noexcept {
+    if (this == &from) return *this;
+    Flush();
+    elementSize = from.elementSize;
+    count = from.count;
+    streamOffset = from.streamOffset;
+    byteLength = from.byteLength;
+    stream = from.stream;
+    dirty = from.dirty;
+    writeBack = from.writeBack;
+    positions.swap(from.positions);
+    elements.swap(from.elements);
+    from.positions.clear();
+    from.elements.clear();
+    from.elementSize = -1;
+    from.count = 0;
+    from.streamOffset = from.byteLength = 0;
+    from.stream = nullptr;
+    from.dirty = from.writeBack = false;
+    return *this;
+}
+
 void WordPlc::Clear() {
     count = 0;
     positions.clear();

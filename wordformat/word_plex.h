@@ -16,6 +16,10 @@ public:
     ~WordPlc();
     WordPlc(const WordPlc&) = delete;
     WordPlc& operator=(const WordPlc&) = delete;
+    // A plex handed over: the one it replaces is written back first, and
+    // the source is left empty.
+    WordPlc(WordPlc&& from) noexcept;
+    WordPlc& operator=(WordPlc&& from) noexcept;
 
     int Read(uint32_t fc, uint32_t lcb, int32_t cb, CompoundStream* stream, int writeBack);
     // The stored form from memory; refuses positions that go down.

@@ -49,7 +49,7 @@ public:
     int Parse(const uint8_t* bytes, uint32_t available, int version);
     uint16_t GetCode() const { return code; }
     int32_t GetStoredSize() const;
-    uint8_t GetGroup() const { return bits.sgc; }
+    friend uint8_t GetSprmGroup(const WordSprm* sprm);
     const uint8_t* Operand() const { return operand; }
     uint32_t OperandLength() const { return operandLength; }
     int Version() const { return version; }
@@ -71,6 +71,10 @@ private:
     uint8_t* operand = nullptr;
     uint32_t operandLength = 0;
 };
+
+// The sprm's group (sgc): 1 paragraph, 2 character, 3 picture, 4 section,
+// 5 table.
+inline uint8_t GetSprmGroup(const WordSprm* sprm) { return sprm->bits.sgc; }
 
 int32_t ReleaseSprm(WordSprm* sprm);
 // Stored size in the two-byte form, from the operand; -1 without one.

@@ -446,12 +446,12 @@ const WordPlc* DrawingPlex(WordImporter* im, int storyKind) {
     TextBoxStoryLists& lists = im->textBoxStories;
     if (!lists.drawingPlexesRead && im->fib && im->tableStream) {
         lists.drawingPlexesRead = 1;
-        const int pairs[2] = {kFibPlcdoaMom, kFibPlcdoaHdr};
-        WordPlc* plexes[2] = {&lists.drawingsMain, &lists.drawingsHeader};
-        for (int i = 0; i < 2; ++i) {
-            const uint32_t fc = im->fib->GetTableOffset(pairs[i]), lcb = im->fib->GetTableLength(pairs[i]);
-            if (lcb && uint64_t(fc) + lcb <= im->tableStream->GetSize())
-                plexes[i]->Read(fc, lcb, kFdoaSize, im->tableStream, 0);
+        const int pairs[][2] = {{1, kFibPlcdoaMom}, {3, kFibPlcdoaHdr}};
+        for (const auto& pair : pairs) {
+            const uint32_t fc = im->fib->GetTableOffset(pair[1]), lcb = im->fib->GetTableLength(pair[1]);
+            WordPlc plex;
+            if (lcb && uint64_t(fc) + lcb <= im->tableStream->GetSize()) plex.Read(fc, lcb, kFdoaSize, im->tableStream, 0);
+            SetDrawnObjectPlc(im, pair[0], static_cast<WordPlc&&>(plex));
         }
     }
     return GetDrawnObjectPlc(im, storyKind);

@@ -541,6 +541,17 @@ void DistributeHeaderShapes(Placing* p) {
     for (DrawObject* object : placedOnce) object->Release();
 }
 
+// The item of a SHAPE field takes its shape's object, sized to the item,
+// and the shape's own name, as far as an item's name goes.
+void AdoptInlineDrawingObject(Placing* p, DrawingInlineObject* holder, DrawObject* object) {
+    SizeObject(object, holder->width, holder->height);
+    object->AddRef();
+    holder->drawObject = object;
+    p->objects.push_back(object);
+    if (object->Name() && object->Name()[0] && !holder->name[0])
+        wcsncpy(holder->name, object->Name(), kObjectNameUnits - 1);
+}
+
 // The shapes of the main text's drawing: the shape of a SHAPE field fills
 // the item the text holds for it, every other one with an anchor of the
 // main text floats at it.
@@ -555,14 +566,7 @@ void PlaceMainShapes(Placing* p) {
         bool inLine = false;
         for (InlineShapeEntry& item : im->inlineShapes) {
             if (uint32_t(item.spid) != shape.spid || !item.object || item.object->drawObject) continue;
-            DrawingInlineObject* holder = item.object;
-            SizeObject(object, holder->width, holder->height);
-            object->AddRef();
-            holder->drawObject = object;
-            p->objects.push_back(object);
-            // The item takes the shape's own name, as far as an item's name goes.
-            if (object->Name() && object->Name()[0] && !holder->name[0])
-                wcsncpy(holder->name, object->Name(), kObjectNameUnits - 1);
+            AdoptInlineDrawingObject(p, item.object, object);
             inLine = true;
             break;
         }

@@ -93,7 +93,9 @@ struct CharacterReader {
         }
         const uint8_t* at = window.data() + (cp - windowCp) * width;
         if (wide) {
-            *out = wchar_t(at[0] | at[1] << 8);
+            // Word 6/95 keeps code-page codes in its 16-bit units, not UTF-16.
+            const uint16_t unit = uint16_t(at[0] | at[1] << 8);
+            *out = wchar_t(im->version < 8 ? WordSixUnitToUnicode(im, chp, unit) : unit);
         } else if (at[0] < 0x80) {
             *out = wchar_t(at[0]);
         } else {

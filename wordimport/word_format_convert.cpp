@@ -60,7 +60,9 @@ int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
         *ftc = 0;
         length = im->fontTable->ResolveFontEntry(0, name, 66);
     }
-    if (length <= 0) return -1;
+    // A font table without entries (none stored, or not readable): the
+    // text keeps the document's default font.
+    if (length <= 0) return im->document->fonts.count > 0 ? 0 : -1;
     name[65] = 0;
     if (stripSuffix) CutScriptSuffix(name);
     int font = FindOrAddFont(im->document, name);
@@ -252,7 +254,7 @@ uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int charact
 }
 
 int ApplyCharacterSprm(WordImporter* im, CharAttributeSet* set, const WordSprm* sprm) {
-    if (!im || !set || !sprm || sprm->GetGroup() != 2 || !sprm->Operand() || sprm->OperandLength() == 0) return 0;
+    if (!im || !set || !sprm || GetSprmGroup(sprm) != 2 || !sprm->Operand() || sprm->OperandLength() == 0) return 0;
     const uint8_t* op = sprm->Operand();
     const uint32_t n = sprm->OperandLength();
     auto word = [&](uint32_t at) { return at + 1 < n ? uint16_t(op[at] | op[at + 1] << 8) : uint16_t(0); };
@@ -342,12 +344,29 @@ int ApplyCharacterSprm(WordImporter* im, CharAttributeSet* set, const WordSprm* 
     return 1;
 }
 
-int ApplyNumberLevelAttributes(WordImporter* im, CharAttributeSet* set, const Anlv* anlv) {
-    if (!im || !set || !anlv) return 0;
+namespace {
+bool EmptyLevel(const Anlv* anlv) {
     const uint16_t words[] = {anlv->ftc, anlv->hps, anlv->iStartAt, anlv->dxaIndent, anlv->dxaSpace};
     int sum = anlv->nfc + anlv->cxchTextBefore + anlv->cxchTextAfter + anlv->byte3 + anlv->byte4 + anlv->kul + anlv->ico;
     for (uint16_t w : words) sum += (w & 0xFF) + (w >> 8);
-    if (sum == 0) return 1;  // an empty level sets nothing
+    return sum == 0;
+}
+}  // namespace
+
+int ApplyNumberLevelFormat(WordImporter* im, CharFormat* cf, const Anlv* anlv) {
+    if (!im || !cf || !anlv) return 0;
+    if (EmptyLevel(anlv)) return 1;
+    CharAttributeSet set;
+    InitCharAttributeSet(&set);
+    ApplyNumberLevelAttributes(im, &set, anlv);
+    if (!anlv->ico) set.fields[3] = 0;  // a level without a colour takes the automatic one
+    ApplyAttributeSetToCharFormat(cf, &set);
+    return 1;
+}
+
+int ApplyNumberLevelAttributes(WordImporter* im, CharAttributeSet* set, const Anlv* anlv) {
+    if (!im || !set || !anlv) return 0;
+    if (EmptyLevel(anlv)) return 1;  // an empty level sets nothing
     const uint8_t set1 = anlv->byte3, flags = anlv->byte4;
     // Each property the level sets: its flag bits and its group's not-set mark.
     auto put = [set](uint16_t bits, uint16_t value, uint16_t mask) {

@@ -155,12 +155,11 @@ void WordImporter::Reset() {
     sectionPending = firstSectionPending = subText = headerFooterPass = 0;
     sectionStartCp = 0;
     for (uint16_t& c : outlineCounters) c = 0;
+    literalListLabels = 0;
+    lastListOverride = 0;
+    for (Anld& a : outlineLevelFormats) a = Anld{};
     deferredHeaderFooters.clear();
-    for (WordTableLevel& level : tableStack) {
-        for (WordTableRow& row : level.rowTapHistory)
-            for (Story* s : row.cells) DeleteStory(s);
-        for (Story* s : level.current) DeleteStory(s);
-    }
+    for (WordTableLevel& level : tableStack) FreeRowPropertyArrays(&level);
     tableStack.clear();
     listStyleOfList.clear();
     listStyleOfOverride.clear();
@@ -255,6 +254,9 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (storage->OpenStream(L"/", L"Data", 0, &dataStream) != kStreamOpened)
             dataStream = version < 8 ? wordDocumentStream->Clone() : nullptr;
         tableStream = GetTableStream();
+        // A file whose table stream is missing still has its text: the
+        // tables read as absent, from an empty stand-in.
+        if (!tableStream && version >= 8) tableStream = new (std::nothrow) CompoundStream;
         if (!tableStream) break;
         if (version < 9) document->compatibilityFlags |= 0x10;
 
@@ -280,16 +282,24 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (!ReadAssociatedStrings(this)) ReadSummaryInformation(this);
 
         // Pieces.
+        // Pieces; without a readable piece table the text is the FIB's one
+        // run of characters.
         clx = ReadClx();
-        if (!clx) break;
+        if (!clx) {
+            clx = new (std::nothrow) WordClx;
+            if (!clx) break;
+            clx->Load(version, tableStream, 0, 0, (fib->flags & kFibExtChar) ? 1 : 0, 0);
+        }
         if (!clx->GetPieceTable() && !clx->BuildPieceTable(fib)) break;
 
         // Fonts.
+        // Fonts, styles and the bin tables that cannot be read are passed
+        // over: the text keeps the default look.
         uint32_t fcFfn = fib->GetTableOffset(kFibSttbfFfn), lcbFfn = fib->GetTableLength(kFibSttbfFfn);
-        if (!InsideStream(tableStream, fcFfn, lcbFfn)) break;
         fontTable = new (std::nothrow) WordFontTable;
         if (!fontTable) break;
-        fontTable->ReadFontTable(fcFfn, lcbFfn, tableStream, 0, version < 8, fib->tableCharacterSet, 0, 0);
+        if (InsideStream(tableStream, fcFfn, lcbFfn))
+            fontTable->ReadFontTable(fcFfn, lcbFfn, tableStream, 0, version < 8, fib->tableCharacterSet, 0, 0);
 
         if (version >= 8) {
             listTables = new (std::nothrow) WordListTables;
@@ -301,10 +311,10 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         // Bin tables of the formatted disk pages.
         const int32_t bte = version < 8 ? 2 : 4;
         uint32_t fc = fib->GetTableOffset(kFibPlcfBtePapx), lcb = fib->GetTableLength(kFibPlcfBtePapx);
-        if (!InsideStream(tableStream, fc, lcb) || !plcfBtePapx.Read(fc, lcb, bte, tableStream, 0)) break;
+        if (!InsideStream(tableStream, fc, lcb) || !plcfBtePapx.Read(fc, lcb, bte, tableStream, 0)) plcfBtePapx = WordPlc();
         fc = fib->GetTableOffset(kFibPlcfBteChpx);
         lcb = fib->GetTableLength(kFibPlcfBteChpx);
-        if (!InsideStream(tableStream, fc, lcb) || !plcfBteChpx.Read(fc, lcb, bte, tableStream, 0)) break;
+        if (!InsideStream(tableStream, fc, lcb) || !plcfBteChpx.Read(fc, lcb, bte, tableStream, 0)) plcfBteChpx = WordPlc();
         if (version < 8) {
             CompleteWord6BinTable(this, &plcfBtePapx, fib->GetShortValue(9));
             CompleteWord6BinTable(this, &plcfBteChpx, fib->GetShortValue(6));
@@ -313,13 +323,25 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         // Styles.
         fc = fib->GetTableOffset(kFibStshf);
         lcb = fib->GetTableLength(kFibStshf);
-        if (!InsideStream(tableStream, fc, lcb)) break;
         stylesheet = new (std::nothrow) WordStylesheet;
-        if (!stylesheet || !stylesheet->Load(fc, lcb, tableStream, version, fib->tableCharacterSet, 0)) break;
+        if (!stylesheet) break;
+        if (!InsideStream(tableStream, fc, lcb) || !stylesheet->Load(fc, lcb, tableStream, version, fib->tableCharacterSet, 0)) {
+            // The built-in styles stand in for a stylesheet that cannot be read.
+            stylesheet->Load(0, 0, nullptr, version, fib->tableCharacterSet, 1);
+            if (!stylesheet->CreateFixedStyles() || !stylesheet->ResolveStyles()) break;
+        }
 
         // The plexes the text walk cuts its runs at.
-        ReadOptionalPlc(&plcfFldMom, fib, kFibPlcfFldMom, 2, tableStream);
-        ReadOptionalPlc(&plcfFldHdr, fib, kFibPlcfFldHdr, 2, tableStream);
+        // Each story's fields; a story kind the importer has no plex for is none.
+        const int fieldPairs[][2] = {{kWordStoryMain, kFibPlcfFldMom},         {kWordStoryHeaders, kFibPlcfFldHdr},
+                                     {kWordStoryFootnotes, kFibPlcfFldFtn},    {kWordStoryEndnotes, kFibPlcfFldEdn},
+                                     {kWordStoryComments, kFibPlcfFldAtn},     {kWordStoryTextBoxes, kFibPlcfFldTxbx},
+                                     {kWordStoryHeaderTextBoxes, kFibPlcfFldHdrTxbx}};
+        for (const auto& pair : fieldPairs) {
+            WordPlc fields;
+            ReadOptionalPlc(&fields, fib, pair[1], 2, tableStream);
+            SetFieldPlc(this, pair[0], static_cast<WordPlc&&>(fields));
+        }
         ReadOptionalPlc(&plcfHdd, fib, kFibPlcfHdd, 0, tableStream);
         ReadOptionalPlc(&plcfSed, fib, kFibPlcfSed, 12, tableStream);
         ReadOptionalPlc(&plcfBkf, fib, kFibPlcfBkf, 4, tableStream);
@@ -331,15 +353,14 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ReadOptionalPlc(&plcfandRef, fib, kFibPlcfandRef, version >= 8 ? 30 : 20, tableStream);
         ReadOptionalPlc(&plcfandTxt, fib, kFibPlcfandTxt, 0, tableStream);
         ReadOptionalPlc(&plcfendTxt, fib, kFibPlcfendTxt, 0, tableStream);
-        ReadOptionalPlc(&plcfFldFtn, fib, kFibPlcfFldFtn, 2, tableStream);
-        ReadOptionalPlc(&plcfFldEdn, fib, kFibPlcfFldEdn, 2, tableStream);
-        ReadOptionalPlc(&plcfFldAtn, fib, kFibPlcfFldAtn, 2, tableStream);
-        ReadOptionalPlc(&plcfFldTxbx, fib, kFibPlcfFldTxbx, 2, tableStream);
-        ReadOptionalPlc(&plcfFldHdrTxbx, fib, kFibPlcfFldHdrTxbx, 2, tableStream);
         ReadOptionalPlc(&plcfWkb, fib, kFibPlcfWkb, version >= 8 ? 12 : 10, tableStream);
         if (version >= 8) {
-            ReadOptionalPlc(&plcSpaMom, fib, kFibPlcSpaMom, 26, tableStream);
-            ReadOptionalPlc(&plcSpaHdr, fib, kFibPlcSpaHdr, 26, tableStream);
+            const int shapePairs[][2] = {{1, kFibPlcSpaMom}, {3, kFibPlcSpaHdr}};
+            for (const auto& pair : shapePairs) {
+                WordPlc anchors;
+                ReadOptionalPlc(&anchors, fib, pair[1], 26, tableStream);
+                SetShapeAnchorPlc(this, pair[0], static_cast<WordPlc&&>(anchors));
+            }
         }
         ReadCommentDates(this);
         bookmarkNames = new (std::nothrow) WordStringTable;

@@ -357,6 +357,14 @@ public:
     int outlineListStyle = 0;
     int headingListStyle = 0;
     int16_t outlineLevelDefs[9] = {};
+    // Labels written into the text as characters (the main text walk sets
+    // the mode): the counters of Word 6/95 numbering without an outline
+    // level, each outline level's stored format, and the list override of
+    // the last Word 97 list paragraph converted so.
+    int literalListLabels = 0;
+    int32_t levelCounters[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    Anld outlineLevelFormats[9];
+    uint16_t lastListOverride = 0;
     // Tracked numbering changes met so far, by list style and level.
     std::vector<NumberingRevisionEntry> numberingRevisions;
     // Drawing-page objects with their drawing-order keys (Word 6/95 files).
@@ -388,6 +396,11 @@ int SetCommentStringTable(WordImporter* im, int selector, WordStringTable* table
 WordPlc* GetShapeAnchorPlc(WordImporter* im, int selector);
 WordPlc* GetDrawnObjectPlc(WordImporter* im, int selector);
 WordPlc* GetFieldPlc(WordImporter* im, int storyKind);
+// The setters take the plex over (the one it replaces is released); 0 for
+// a selector the importer holds no plex for.
+int SetShapeAnchorPlc(WordImporter* im, int selector, WordPlc&& plc);
+int SetDrawnObjectPlc(WordImporter* im, int selector, WordPlc&& plc);
+int SetFieldPlc(WordImporter* im, int storyKind, WordPlc&& plc);
 
 // Comments: the dates of the 18-byte records between the comment
 // reference plex and the comment text plex, when there is one per comment.
@@ -423,6 +436,9 @@ int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraForma
 // the attribute set, each property it sets no longer marked not set; 0
 // when either is missing.
 int ApplyNumberLevelAttributes(WordImporter* im, CharAttributeSet* set, const Anlv* anlv);
+// The level's character settings over a character format (colour 0 for
+// a level without one); nothing for an empty level. 0 without arguments.
+int ApplyNumberLevelFormat(WordImporter* im, CharFormat* cf, const Anlv* anlv);
 // One character modifier of a list level's label applied to its attribute
 // set; 0 when it is no character modifier with an operand or names a font
 // the font table cannot resolve (the set is then unchanged).
@@ -519,6 +535,11 @@ int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat
 // The numbering definition of a paragraph (0 none), by the file's version
 // and the paragraph's numbering: a Word 97 list (the format takes the
 // list's style and level), Word 6/95 outline or paragraph numbering.
+// A Word 97 list level converted where no paragraph format takes the
+// list: its numbering definition, or (a level of a multi-level list while
+// labels are written as text) its label put before the paragraph's text
+// and 0.
+int ImportListFormats(WordImporter* im, Pap* pap, int charFormat, int fromPapx);
 int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf);
 
 // Summary and times.
@@ -587,6 +608,9 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
 int ImportFormFieldResults(WordImporter* im);
 // 8-bit characters of a run as UTF-16 (the run's code page).
 int ConvertRunBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, std::vector<wchar_t>* out);
+// A 16-bit unit of a Word 6/95 double-byte file: a code of the run's code
+// page (lead byte high, trail byte low; one byte below 0x100).
+uint16_t WordSixUnitToUnicode(WordImporter* im, const Chp* chp, uint16_t unit);
 
 // Field converters: each takes the collected field text (instruction,
 // 0x14, stored result, 0x15) and appends a document field, or the stored
@@ -637,6 +661,9 @@ int NameFormFieldsFromBookmarks(WordImporter* im);
 int SetTableDepth(WordImporter* im, int depth);
 int OpenTable(WordImporter* im);
 int FinishTable(WordImporter* im);
+// Frees what a table level still holds: the cell stories of its rows and
+// of the row being read; the level is left empty.
+void FreeRowPropertyArrays(WordTableLevel* level);
 int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);
 // The index of the row of the innermost table that the walk is reading
 // (rows filed so far); 0 outside tables.

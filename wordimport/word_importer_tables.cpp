@@ -66,3 +66,23 @@ WordPlc* GetFieldPlc(WordImporter* im, int storyKind) {
     }
 }
 
+
+namespace {
+int SetPlc(WordPlc* slot, WordPlc&& plc) {
+    if (!slot) return 0;
+    *slot = static_cast<WordPlc&&>(plc);
+    return 1;
+}
+}  // namespace
+
+int SetShapeAnchorPlc(WordImporter* im, int selector, WordPlc&& plc) {
+    return SetPlc(GetShapeAnchorPlc(im, selector), static_cast<WordPlc&&>(plc));
+}
+
+int SetDrawnObjectPlc(WordImporter* im, int selector, WordPlc&& plc) {
+    return SetPlc(GetDrawnObjectPlc(im, selector), static_cast<WordPlc&&>(plc));
+}
+
+int SetFieldPlc(WordImporter* im, int storyKind, WordPlc&& plc) {
+    return SetPlc(GetFieldPlc(im, storyKind), static_cast<WordPlc&&>(plc));
+}

@@ -2,13 +2,19 @@
 // style of the document with one numbering definition per level (number
 // style, start, label pattern, indents, bullet symbol), and a paragraph of
 // a list names that style and its level.
+#include <windows.h>
+
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
+#include <vector>
 
 #include "base/code_pages.h"
 #include "base/int_math.h"
 #include "docmodel/char_attribute_set.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
@@ -16,12 +22,14 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
+#include "docstruct/number_text.h"
 #include "docstruct/revisions.h"
 #include "shell/services/language_file.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_list_tables.h"
 #include "wordformat/word_sprm.h"
+#include "wordformat/word_stylesheet.h"
 #include "wordimport/word_importer.h"
 
 namespace {
@@ -76,6 +84,16 @@ void GenericName(Document* doc, wchar_t* name, int from) {
     }
 }
 
+// A level label's own character format: the level's character modifiers
+// over a set with nothing set.
+void LevelLabelSet(WordImporter* im, const Lvl& lvl, CharAttributeSet* set) {
+    InitCharAttributeSet(set);
+    if (lvl.grpprlChpx.empty()) return;
+    WordGrpprl chpx;
+    if (chpx.ParseBytes(lvl.grpprlChpx.data(), uint32_t(lvl.grpprlChpx.size()), im->version))
+        for (uint32_t k = 0; k < chpx.GetCount(); ++k) ApplyCharacterSprm(im, set, chpx.PeekSprm(k));
+}
+
 void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
     Document* doc = im->document;
     NumberingDef def;
@@ -113,15 +131,8 @@ void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
         entry->levelIndent = int16_t(indent > 0 ? indent : 0);
         FreeParagraphProperties(&pap);
     }
-    // The label's own character format: the level's character modifiers
-    // over a set with nothing set.
     CharAttributeSet label;
-    InitCharAttributeSet(&label);
-    if (!lvl.grpprlChpx.empty()) {
-        WordGrpprl chpx;
-        if (chpx.ParseBytes(lvl.grpprlChpx.data(), uint32_t(lvl.grpprlChpx.size()), im->version))
-            for (uint32_t k = 0; k < chpx.GetCount(); ++k) ApplyCharacterSprm(im, &label, chpx.PeekSprm(k));
-    }
+    LevelLabelSet(im, lvl, &label);
     const int labelSet = FindOrAddCharAttributeSet(doc, &label, 0);
     if (labelSet >= 0) def.attributeSet = int16_t(labelSet);
     const int style = NumberStyleOfFormat(lvl.header.nfc);
@@ -398,15 +409,149 @@ bool AnldEmpty(const Anld& a) {
            !a.fRestartHdn && !a.rgxch[0];
 }
 
+
+// A level's number as a label shows it: "%d" (0), roman upper and lower (1,
+// 2), letters upper and lower (3, 4), "%d." (5); false for another format
+// or a number that does not fit its 50 units.
+bool LevelNumberText(uint8_t nfc, int32_t number, bool dotted, std::wstring* out) {
+    wchar_t text[50] = {};
+    switch (nfc) {
+    case 0: _snwprintf(text, 49, L"%d", int(number)); break;
+    case 5: _snwprintf(text, 49, dotted ? L"%d." : L"%d", int(number)); break;
+    case 1:
+    case 2:
+        if (!FormatRoman(int(number), text, 50)) return false;
+        break;
+    case 3:
+    case 4:
+        if (!FormatLetters(int(number), text, 50)) return false;
+        break;
+    default: return false;
+    }
+    *out = text;
+    for (wchar_t& c : *out) c = nfc == 2 || nfc == 4 ? wchar_t(towlower(c)) : nfc == 1 || nfc == 3 ? wchar_t(towupper(c)) : c;
+    return true;
+}
+
+// A label written as text goes before the paragraph's text: the
+// instructions to its own format, its units, the instructions back.
+bool PutLabelBeforeText(WordImporter* im, const CharFormat& text, const CharFormat& label, const std::wstring& units) {
+    Document* doc = im->document;
+    std::vector<uint16_t> out;
+    uint16_t instructions[512];
+    int n = BuildCharFormatInstructions(doc, im->lastParaFormat, &text, &label, instructions);
+    out.insert(out.end(), instructions, instructions + (n > 0 ? n : 0));
+    for (wchar_t c : units) out.push_back(uint16_t(c));
+    n = BuildCharFormatInstructions(doc, im->lastParaFormat, &label, &text, instructions);
+    out.insert(out.end(), instructions, instructions + (n > 0 ? n : 0));
+    const int before = im->textLength;
+    if (!AppendImportText(im, out.data(), int(out.size()))) return false;
+    std::rotate(im->textBuffer, im->textBuffer + before, im->textBuffer + im->textLength);
+    return true;
+}
+
+CharFormat TextFormat(const WordImporter* im, int charFormat) {
+    const Document* doc = im->document;
+    return charFormat >= 0 && charFormat < doc->charFormats.count ? doc->charFormats.items[charFormat]
+                                                                   : doc->charFormats.items[0];
+}
+
+// The width of a label in twips in its font (30 when it measures nothing).
+int32_t LabelWidth(const WordImporter* im, const CharFormat& format, const std::wstring& text) {
+    const Document* doc = im->document;
+    const wchar_t* face = format.westernFont >= 0 && format.westernFont < doc->fonts.count
+                              ? doc->fonts.items[format.westernFont].name
+                              : L"Times New Roman";
+    SIZE size = {0, 0};
+    if (HDC dc = CreateCompatibleDC(nullptr)) {
+        // One logical unit of the device context is taken as one twip.
+        const int height = -MulDivRound(format.westernSize > 0 ? format.westernSize : 200, 1440, 1200);
+        if (HFONT font = CreateFontW(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face)) {
+            HGDIOBJ old = SelectObject(dc, font);
+            GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }
+        DeleteDC(dc);
+    }
+    return size.cx < 1 ? 30 : size.cx;
+}
+
+
+// Word 6/95 outline numbering converted without a list style: with labels
+// written as text the label of the level and those it shows before it is
+// put before the text; else the level's format and start are kept.
+int OutlineLevelAsText(WordImporter* im, Pap* pap, int charFormat) {
+    const int n = pap->nLvlAnm;
+    const Anlv& v = pap->anld.anlv;
+    int32_t counters[9];
+    const bool outlined = pap->lvl < 9;
+    for (int k = 0; k < 9; ++k) counters[k] = outlined ? im->outlineCounters[k] : im->levelCounters[k];
+    auto store = [&]() {
+        for (int k = 0; k < 9; ++k) {
+            if (outlined) im->outlineCounters[k] = uint16_t(counters[k]);
+            else im->levelCounters[k] = counters[k];
+        }
+    };
+    auto levelFormat = [&](int k) -> const Anld& { return k == n - 1 ? pap->anld : im->outlineLevelFormats[k]; };
+    auto startOf = [&](int k) -> int32_t {
+        const Anld& stored = im->outlineLevelFormats[k];
+        return stored.anlv.iStartAt || stored.anlv.nfc ? stored.anlv.iStartAt : im->sep.olstAnm.rganlv[k].iStartAt;
+    };
+    if (!im->literalListLabels) {
+        im->outlineLevelFormats[n - 1] = pap->anld;
+        counters[n - 1] = v.iStartAt;
+        store();
+        return 0;
+    }
+    if (im->emptyParagraph) {
+        pap->anld.anlv.dxaIndent = 0;
+        return 0;
+    }
+    ++counters[n - 1];
+    for (int k = n; k < 9; ++k) counters[k] = startOf(k);
+    for (int k = 0; k < n; ++k)
+        if (counters[k] <= startOf(k)) counters[k] = startOf(k) + 1;
+    store();
+    const CharFormat text = TextFormat(im, StyleTextFormat(im, pap, charFormat));
+    CharFormat label = text;
+    ApplyNumberLevelFormat(im, &label, &v);
+    // From the last level that does not show the ones above it.
+    int first = n - 1;
+    while (first > 0 && (levelFormat(first).anlv.byte3 & 0x04)) --first;
+    std::wstring units;
+    for (int k = first; k < n; ++k) {
+        const Anld& f = levelFormat(k);
+        const int before = std::min<int>(f.anlv.cxchTextBefore, 32);
+        const int after = std::min<int>(f.anlv.cxchTextAfter, 32 - before);
+        for (int i = 0; i < before; ++i) units += wchar_t(f.rgxch[i]);
+        if (f.anlv.byte4 & 0x04) units += L' ';
+        std::wstring number;
+        if (f.anlv.nfc <= 5 && !LevelNumberText(f.anlv.nfc, counters[k] - 1, true, &number)) return 0;
+        units += number;
+        for (int i = 0; i < after; ++i) units += wchar_t(f.rgxch[before + i]);
+    }
+    units += L'\t';
+    if (PutLabelBeforeText(im, text, label, units)) pap->anld.anlv.dxaIndent = 0;
+    return 0;
+}
+
 }  // namespace
 
 int ConvertAutoNumbering(WordImporter* im, Pap* pap, int charFormat) {
     if (pap->nLvlAnm == 0) pap->anld = Anld{};
     if (pap->nLvlAnm == 0 || AnldEmpty(pap->anld)) {
         LeaveOutline(im);
+        if (im->literalListLabels)
+            for (int32_t& c : im->levelCounters) c = 1;
         return 0;
     }
-    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return 0;  // outline levels go through their list style
+    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) {
+        const int result = OutlineLevelAsText(im, pap, charFormat);
+        im->emptyParagraph = 0;
+        return result;
+    }
+    for (int32_t& c : im->levelCounters) c = 1;
     const Anlv& v = pap->anld.anlv;
     NumberingDef def;
     std::memset(&def, 0, sizeof def);
@@ -586,6 +731,8 @@ int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat
     if (pap->nLvlAnm == 0) pap->anld = Anld{};
     if (AnldEmpty(pap->anld)) {
         LeaveOutline(im);
+        if (im->literalListLabels)
+            for (int32_t& c : im->levelCounters) c = 1;
         return 0;
     }
     if (pap->nLvlAnm == 0 || pap->nLvlAnm >= 10) {
@@ -625,14 +772,210 @@ int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat
     return 0;
 }
 
+
+int ImportListFormats(WordImporter* im, Pap* pap, int charFormat, int fromPapx) {
+    if (!pap->ilfo) return 0;
+    if (pap->ilfo == kOutlineNumbering) return ConvertAutoNumbering(im, pap, charFormat);
+    struct LastOverride {
+        WordImporter* im;
+        uint16_t ilfo;
+        ~LastOverride() { im->lastListOverride = ilfo; }
+    } last{im, pap->ilfo};
+    if (!im->listTables || pap->ilvl >= 9) return 0;
+    const uint32_t override = uint32_t(pap->ilfo - 1);
+    const Lfo* lfo = im->listTables->GetOverride(override);
+    if (!lfo) return 0;
+    WordList* list = nullptr;
+    for (uint32_t i = 0; i < im->listTables->GetListDefinitionCount() && !list; ++i) {
+        const WordList* l = im->listTables->GetList(i);
+        if (l && l->lstf.lsid == lfo->lsid) list = im->listTables->Definitions().GetListToCount(i);
+    }
+    if (!list) return 0;
+    Document* doc = im->document;
+    const int ilvl = pap->ilvl;
+    int32_t& counter = list->current[ilvl];
+    // 1. The level's format and where its numbers start.
+    const Lfolvl* own = im->listTables->GetOverrideLevel(override, uint32_t(ilvl));
+    const bool startAt = own && (own->flags & 0x10);
+    const Lvl* ownFormat = own && own->Formatting() ? im->listTables->GetOverrideLevelRecord(override, uint32_t(ilvl)) : nullptr;
+    const Lvl& lvl = ownFormat ? *ownFormat : list->levels[ilvl];
+    const bool sameOverride = pap->ilfo == im->lastListOverride;
+    int32_t start;
+    if (startAt) {
+        start = own->iStartAt;
+        if (counter < start) counter = start;
+    } else {
+        start = sameOverride ? list->levels[ilvl].header.iStartAt : counter;
+    }
+    if (im->literalListLabels) ++counter;
+    // 2. The level's paragraph modifiers: with the paragraph's own, those
+    // after its list reference over them; else only the first-line indent.
+    if (!lvl.grpprlPapx.empty()) {
+        if (fromPapx) {
+            ApplySprmBytes(lvl.grpprlPapx.data(), uint32_t(lvl.grpprlPapx.size()), im->version, nullptr, pap, nullptr,
+                           nullptr, nullptr, nullptr, nullptr);
+            const WordGrpprl* papx = nullptr;
+            if (im->paragraphPages) {
+                const int32_t run = im->paragraphPages->FindRun(im->papxLookup);
+                if (run >= 0) papx = im->paragraphPages->GetRunList(uint32_t(run));
+            }
+            bool hasReference = false;
+            for (uint32_t i = 0; papx && i < papx->GetCount(); ++i)
+                if (papx->PeekSprm(i) && papx->PeekSprm(i)->GetCode() == 0x460B) hasReference = true;
+            bool after = !hasReference;
+            for (uint32_t i = 0; papx && i < papx->GetCount(); ++i) {
+                const WordSprm* sprm = papx->PeekSprm(i);
+                if (!sprm) continue;
+                if (!after) {
+                    after = sprm->GetCode() == 0x460B;
+                    continue;
+                }
+                ApplySprm(sprm, nullptr, pap, nullptr, nullptr, nullptr, nullptr, nullptr);
+            }
+        } else {
+            Pap copy;
+            ResetParagraphProperties(&copy);
+            copy.dxaLeft1 = pap->dxaLeft1;
+            ApplySprmBytes(lvl.grpprlPapx.data(), uint32_t(lvl.grpprlPapx.size()), im->version, nullptr, &copy, nullptr,
+                           nullptr, nullptr, nullptr, nullptr);
+            pap->dxaLeft1 = copy.dxaLeft1;
+            FreeParagraphProperties(&copy);
+        }
+    }
+    // 3. The label's character format: the style's with the level's
+    // character modifiers; they also make its attribute set.
+    const CharFormat text = TextFormat(im, charFormat);
+    CharFormat label = text;
+    if (im->stylesheet) {
+        const Stshi& header = im->stylesheet->GetHeader();
+        Chp chp;
+        ResetCharacterProperties(&chp, header.ftcAsci, header.ftcFE, header.ftcOther);
+        im->stylesheet->ApplyStyle(pap->istd, &chp);
+        if (!lvl.grpprlChpx.empty())
+            ApplySprmBytes(lvl.grpprlChpx.data(), uint32_t(lvl.grpprlChpx.size()), im->version, &chp, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr);
+        ConvertCharacterProperties(im, &chp, &label, text.charStyle);
+        FreeCharacterProperties(&chp);
+    }
+    CharAttributeSet set;
+    LevelLabelSet(im, lvl, &set);
+    // 4. A single-level list keeps its number formats, a multi-level one
+    // writes its numbers into the label; other formats are bullets.
+    const bool single = list->lstf.SimpleList();
+    const uint8_t nfc = lvl.header.nfc;
+    const bool bullet = nfc > 5;
+    const bool literal = !single && !bullet;
+    // 5. The label's text: the number text cut at its placeholders.
+    std::vector<uint16_t> xst = lvl.text;
+    if (!xst.empty() && (xst[0] & 0xFF00) == 0xF000) xst[0] &= 0x00FF;
+    auto placeholder = [&](int k) -> size_t {
+        const uint8_t at = lvl.header.rgbxchNums[k];
+        return at ? std::min<size_t>(at - 1u, xst.size()) : xst.size();
+    };
+    auto piece = [&](size_t from, size_t to) {
+        return from < to ? std::wstring(xst.begin() + long(from), xst.begin() + long(to)) : std::wstring();
+    };
+    std::wstring prefix = piece(0, placeholder(0)), formed;
+    for (int k = 0; k < ilvl; ++k) {
+        const int32_t shown = list->current[k] - 1 ? list->current[k] - 1 : 1;
+        std::wstring number;
+        if (LevelNumberText(list->levels[k].header.nfc, shown, true, &number)) formed = number;
+        prefix += formed + piece(placeholder(k) + 1, placeholder(k + 1));
+    }
+    if (prefix.size() > 20) prefix.resize(20);
+    std::wstring suffix = piece(placeholder(ilvl) + 1, xst.size());
+    std::wstring ownNumber;
+    LevelNumberText(nfc, literal ? (counter - 1 ? counter - 1 : 1) : start, false, &ownNumber);
+    if (literal) suffix = ownNumber + suffix;
+    if (suffix.size() > 20) suffix.resize(20);
+    const std::wstring labelText = prefix + (single && !bullet ? ownNumber : std::wstring()) + suffix;
+    const uint8_t follow = lvl.header.ixchFollow;
+    std::wstring result;
+    if (literal) {
+        // 6. The label as text before the paragraph's.
+        if (im->literalListLabels && !im->emptyParagraph) {
+            std::wstring units = labelText;
+            if (follow == 0) units += L'\t';
+            else if (follow == 1) units += L' ';
+            PutLabelBeforeText(im, text, label, units);
+        }
+    } else {
+        // 7. A label format: its indent the Word 6 one where the level keeps
+        // it, else the label's measured width up to what follows it.
+        NumberingDef def;
+        std::memset(&def, 0, sizeof def);
+        def.type = 10;
+        def.start = int16_t(start);
+        const int labelSet = FindOrAddCharAttributeSet(doc, &set, 0);
+        def.attributeSet = int16_t(labelSet < 0 ? -1 : labelSet);
+        int32_t width;
+        if ((lvl.header.flags & 0x40) && lvl.header.dxaIndent) {
+            width = lvl.header.dxaIndent;
+            pap->anld.anlv.dxaSpace = uint16_t(lvl.header.dxaSpace);
+        } else {
+            const std::wstring measured = bullet ? piece(0, std::min<size_t>(1, xst.size())) + L" "
+                                          : labelText.size() < 99 ? labelText + L" " : labelText;
+            width = LabelWidth(im, label, measured);
+            if (follow == 0) {
+                int32_t target = pap->dxaLeft + pap->dxaLeft1 + width - 150;
+                bool atStop = false;
+                for (int t = 0; t < pap->itbdMac && t < kMaxTabs; ++t)
+                    if (pap->rgdxaTab[t] >= target) {
+                        target = pap->rgdxaTab[t];
+                        atStop = true;
+                        break;
+                    }
+                const int32_t tab = im->dop.DxaTab();
+                if (!atStop && tab > 0) target = (target + tab - 1) / tab * tab;
+                if (atStop || tab > 0) {
+                    if (pap->dxaLeft1 < 0) {
+                        width = std::max<int32_t>(-pap->dxaLeft1, width);
+                        pap->dxaLeft1 = int16_t(-width);
+                        pap->dxaLeft = int16_t(target);
+                    } else {
+                        width = std::max<int32_t>(width, target - pap->dxaLeft - pap->dxaLeft1);
+                        if (atStop && target > pap->dxaLeft) pap->dxaLeft = int16_t(target);
+                    }
+                }
+            } else if (follow == 1 && !labelText.empty()) {
+                width = width * int32_t(labelText.size() + 1) / int32_t(labelText.size());
+            }
+        }
+        pap->anld.anlv.dxaIndent = uint16_t(width);
+        def.indent = Units(width);
+        if (bullet) {
+            def.character = suffix.empty() ? (xst.empty() ? 0 : xst[0]) : suffix[0];
+            def.type = BulletType(def.character);
+        } else {
+            def.numberStyle = int16_t(NumberStyleOfFormat(nfc));
+            const size_t p = std::min<size_t>(prefix.size(), kNumberingTextLength - 1);
+            std::wmemcpy(def.prefix, prefix.c_str(), p);
+            def.prefix[p] = 0;
+            const size_t q = std::min<size_t>(suffix.size(), kNumberingTextLength - 1);
+            std::wmemcpy(def.suffix, suffix.c_str(), q);
+            def.suffix[q] = 0;
+        }
+        const int index = AddNumberingDef(doc, &def);
+        // 8. Deeper levels start again unless they keep counting.
+        if (!single)
+            for (int k = ilvl + 1; k < 9; ++k)
+                if (!(list->levels[k].header.flags & 0x08)) list->current[k] = list->levels[k].header.iStartAt;
+        return index < 0 ? 0 : index;
+    }
+    for (int k = ilvl + 1; k < 9; ++k)
+        if (!(list->levels[k].header.flags & 0x08)) list->current[k] = list->levels[k].header.iStartAt;
+    return 0;
+}
+
 int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf) {
     // Word 97 lists go through their list styles, which the layout numbers;
     // Word 6/95 outline numbering through the outline list style of its run.
     if (im->version >= 8 && pap->ilfo != 2047) {
+        if (!pf) return ImportListFormats(im, pap, charFormat, fromPapx);
         ApplyListToParagraph(im, pap, pf, fromPapx);
         return pf->numberingDef;
     }
-    if (pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return ApplyOutlineNumbering(im, pap, charFormat, pf);
+    if (pf && pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return ApplyOutlineNumbering(im, pap, charFormat, pf);
     return ConvertAutoNumbering(im, pap, charFormat);
 }
 

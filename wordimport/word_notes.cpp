@@ -46,11 +46,7 @@ void Hold(WordImporter* im, HeldText* held) {
 }
 
 int Restore(WordImporter* im, HeldText* held) {
-    for (WordTableLevel& level : im->tableStack) {
-        for (WordTableRow& row : level.rowTapHistory)
-            for (Story* s : row.cells) DeleteStory(s);
-        for (Story* s : level.current) DeleteStory(s);
-    }
+    for (WordTableLevel& level : im->tableStack) FreeRowPropertyArrays(&level);
     im->tableStack.swap(held->tables);
     im->textLength = 0;
     int ok = held->text.empty() || AppendImportText(im, held->text.data(), int(held->text.size()));

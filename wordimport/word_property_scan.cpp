@@ -64,7 +64,7 @@ void ApplyPieceModifiers(WordImporter* im, int32_t piece, uint32_t groups, Pap* 
         if (!list) return;
         for (uint32_t i = 0; i < list->GetCount(); ++i) {
             const WordSprm* sprm = list->PeekSprm(i);
-            if (sprm && (groups & (1u << sprm->GetGroup())))
+            if (sprm && (groups & (1u << GetSprmGroup(sprm))))
                 ApplySprm(sprm, chp, pap, nullptr, tap, nullptr, im->stylesheet, im->dataStream);
         }
         return;
@@ -74,7 +74,7 @@ void ApplyPieceModifiers(WordImporter* im, int32_t piece, uint32_t groups, Pap* 
     WordSprm sprm;
     uint8_t val = pcd.prm.Val();
     if (!sprm.Set(code, 1, &val, im->version)) return;
-    if (groups & (1u << sprm.GetGroup()))
+    if (groups & (1u << GetSprmGroup(&sprm)))
         ApplySprm(&sprm, chp, pap, nullptr, tap, nullptr, im->stylesheet, im->dataStream);
 }
 

@@ -302,16 +302,25 @@ int DeobfuscateWordStream(WordImporter* im, const wchar_t* password) {
     return ImportDecryptedCopy(im, password, WriteXorCopy);
 }
 
+void ClearPasswordRecord(PasswordRecord* record) {
+    if (!record) return;
+    WipePassword(record->openPassword, kMaxWordPasswordChars + 1);
+    WipePassword(record->modifyPassword, kMaxWordPasswordChars + 1);
+    record->flags = kAccessFull;
+}
+
 int UnlockEncryptedDocument(WordImporter* im, int* outFlag) {
     if (!ReadableScheme(im)) {
         ShowMessageBox(nullptr, kTextUnreadableProtection, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
         return kWordImportProtected;
     }
-    wchar_t entered[kMaxWordPasswordChars + 1];
+    PasswordRecord record;
+    ClearPasswordRecord(&record);
+    wchar_t* entered = record.openPassword;
     bool accepted = false;
     for (int attempt = 0; attempt < kTries && !accepted; ++attempt) {
         if (!RunPasswordPrompt(kPasswordAsk, entered, kMaxWordPasswordChars + 1)) {
-            WipePassword(entered, kMaxWordPasswordChars + 1);
+            ClearPasswordRecord(&record);
             return kWordImportProtected;  // cancelled: no message
         }
         if (im->version >= 8) {
@@ -333,14 +342,15 @@ int UnlockEncryptedDocument(WordImporter* im, int* outFlag) {
         }
     }
     if (!accepted) {
-        WipePassword(entered, kMaxWordPasswordChars + 1);
+        ClearPasswordRecord(&record);
         ShowMessageBox(nullptr, kTextWrongPassword, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
         return kWordImportProtected;
     }
+    record.flags |= kAccessOpenPassword | kAccessRead;
     // The document keeps only a digest of the password.
     InitDocumentProtection(GetDocumentProtection(im->document), entered, nullptr);
     const int result = im->version >= 8 ? DecryptWordStreams(im, entered) : DeobfuscateWordStream(im, entered);
-    WipePassword(entered, kMaxWordPasswordChars + 1);
+    ClearPasswordRecord(&record);
     if (outFlag) *outFlag = 1;
     if (result == kWordImportOk) return kWordImportOk;
     // A copy that could not be read after an accepted password says so.

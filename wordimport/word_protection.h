@@ -8,6 +8,18 @@ struct Md5Context;
 // Later writers protect files with passwords longer than Word's 15.
 constexpr int kMaxWordPasswordChars = 255;
 
+// The passwords entered while a protected document opens, and what they
+// grant (the access bits of the document's protection). Held only until
+// the digests are made; cleared on every path.
+struct PasswordRecord {
+    wchar_t openPassword[kMaxWordPasswordChars + 1];
+    wchar_t modifyPassword[kMaxWordPasswordChars + 1];
+    uint16_t flags;
+};
+
+// Both passwords wiped to their last unit; flags full access only.
+void ClearPasswordRecord(PasswordRecord* record);
+
 // 1 when the password opens the Word 97 and later document; the digest
 // context of the derived key goes to outContext when given.
 int VerifyRc4Password(WordImporter* im, const wchar_t* password, Md5Context* outContext);

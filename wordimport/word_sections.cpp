@@ -94,14 +94,14 @@ void ApplyPieceSectionModifiers(WordImporter* im, int32_t piece, Sep* sep) {
         WordGrpprl* list = im->clx->GetGrpprl(pcd.prm.Igrpprl());
         for (uint32_t i = 0; list && i < list->GetCount(); ++i) {
             const WordSprm* sprm = list->PeekSprm(i);
-            if (sprm && sprm->GetGroup() == 4) ApplySprm(sprm, nullptr, nullptr, sep, nullptr, nullptr, nullptr, nullptr);
+            if (sprm && GetSprmGroup(sprm) == 4) ApplySprm(sprm, nullptr, nullptr, sep, nullptr, nullptr, nullptr, nullptr);
         }
         return;
     }
     uint16_t code = MapPrm0Sprm(pcd.prm.Isprm());
     WordSprm sprm;
     uint8_t val = pcd.prm.Val();
-    if (code && sprm.Set(code, 1, &val, im->version) && sprm.GetGroup() == 4)
+    if (code && sprm.Set(code, 1, &val, im->version) && GetSprmGroup(&sprm) == 4)
         ApplySprm(&sprm, nullptr, nullptr, sep, nullptr, nullptr, nullptr, nullptr);
 }
 

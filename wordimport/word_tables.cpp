@@ -591,6 +591,15 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
 
 }  // namespace
 
+void FreeRowPropertyArrays(WordTableLevel* level) {
+    if (!level) return;
+    for (WordTableRow& row : level->rowTapHistory)
+        for (Story* s : row.cells) DeleteStory(s);
+    for (Story* s : level->current) DeleteStory(s);
+    level->rowTapHistory.clear();
+    level->current.clear();
+}
+
 int OpenTable(WordImporter* im) {
     im->tableStack.emplace_back();
     if (!PushCellStory(im)) {
@@ -617,8 +626,7 @@ int FinishTable(WordImporter* im) {
         level.rowTapHistory.push_back(std::move(row));
     }
     const int result = BuildTable(im, level);
-    for (WordTableRow& row : level.rowTapHistory)
-        for (Story* s : row.cells) DeleteStory(s);
+    FreeRowPropertyArrays(&level);
     im->rereadProperties = 1;
     return result;
 }

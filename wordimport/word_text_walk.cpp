@@ -75,6 +75,8 @@ bool MacCharacters(WordImporter* im, const Chp* chp, uint32_t cp) {
     return charset == kMacCharset && (im->version < 8 || (chp->highlight & 0x400)) && cp != 2;
 }
 
+}  // namespace
+
 // A 16-bit unit of a Word 6/95 double-byte file: a code of the run's code
 // page (lead byte high, trail byte low; one byte below 0x100).
 uint16_t WordSixUnitToUnicode(WordImporter* im, const Chp* chp, uint16_t unit) {
@@ -84,8 +86,6 @@ uint16_t WordSixUnitToUnicode(WordImporter* im, const Chp* chp, uint16_t unit) {
     const int n = MultiByteToWide(RunCodePage(im, chp, true), bytes, unit > 0xFF ? 2 : 1, out, 4);
     return n == 1 ? uint16_t(out[0]) : unit;
 }
-
-}  // namespace
 
 // 8-bit bytes to UTF-16: the run's code page, else the system's.
 int ConvertRunBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, std::vector<wchar_t>* out) {
@@ -224,7 +224,12 @@ int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraForma
 
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
                    CharFormat* endFormat, int* charFormat, int dropCapAllowed) {
-    if (!ScanCharacterProperties(im, fc, pap, piece, chp)) return 0;
+    if (!ScanCharacterProperties(im, fc, pap, piece, chp)) {
+        // A run that no character page covers has its paragraph style's look.
+        const Stshi& header = im->stylesheet->GetHeader();
+        ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
+        im->stylesheet->ApplyStyle(pap->istd, chp);
+    }
     // A drop cap's letter appends no format instructions: its font and size
     // go into the paragraph's drop-cap record.
     if (dropCapAllowed && pap->dcs.fdct) {
@@ -690,7 +695,7 @@ int ImportStoryRange(WordImporter* im, Story* target, int kind, uint32_t first, 
     int result = ImportTextRange(im, first, end - 1, kind);
     while (result && im->storyStack.size() > depth + 1 && im->currentTarget != target) {
         if (im->currentTarget == &im->document->body) {
-            result = 0;
+            result = 0; 
             break;
         }
         RemoveParagraphAt(im, im->currentTarget, 0);
@@ -722,7 +727,7 @@ int ImportHeaderFooterTexts(WordImporter* im) {
         const int read = ImportStoryRange(im, range.story, 3, range.first, range.end);
         im->openFrame = OpenFrameState{};  // the range's end closed its frames
         if (!read) {
-            result = 0;
+            result = 0; 
             break;
         }
     }
@@ -742,6 +747,8 @@ int ImportMainText(WordImporter* im) {
     const uint32_t ccpText = im->fib->GetCount(kFibCcpText);
     im->progressShown = 0;
     ShowProgress(im, 0);
+    // Conversions that take no paragraph format write list labels as text.
+    im->literalListLabels = 1;
     im->fieldPlc = &im->plcfFldMom;
     im->fieldPlcStart = 0;
     im->storyKind = kWordStoryMain;

@@ -1,5 +1,6 @@
 #include "tests/support/program_launch.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "shell/frame_window.h"
@@ -104,4 +105,31 @@ bool WaitForProgramView(HWND* frame, HWND* inner) {
         EnumChildWindows(*frame, FindViewInner, LPARAM(inner));
         return *inner != nullptr;
     });
+}
+
+std::string ClipboardRtf() {
+    const UINT format = RegisterClipboardFormatW(L"Rich Text Format");
+    std::string rtf;
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 5000)) return rtf;
+    if (HANDLE h = GetClipboardData(format)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+            rtf.assign(p, strnlen(p, GlobalSize(h)));
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return rtf;
+}
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 5000)) return text;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            text.assign(p, wcsnlen(p, GlobalSize(h) / sizeof(wchar_t)));
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return text;
 }

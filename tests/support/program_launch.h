@@ -64,6 +64,12 @@ bool SettleProgram(HWND window, int ms = 20000);
 // then until it has settled (SettleProgram). False when it did not.
 bool SettleAfterInput(HWND window, int ms = 20000);
 
+// The clipboard's "Rich Text Format" (another program renders it when
+// asked), or empty.
+std::string ClipboardRtf();
+// The clipboard's Unicode text, or empty.
+std::wstring ClipboardText();
+
 // Waits up to 20 s for the program's frame and then for its first document
 // view's inner window; false when either did not show.
 bool WaitForProgramView(HWND* frame, HWND* inner);

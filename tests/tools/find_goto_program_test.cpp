@@ -1,10 +1,8 @@
 // The real program finds and goes to: started on a letter of eight pages,
 // Ctrl+F's dialog takes the word typed into its find field at once, Find
 // Next selects it, F3 finds the next one, Go To page 5 scrolls there and the
-// properties sheet counts the letter, and Ctrl+Z takes typing back; a
-// picture is kept of each step. Run by hand (it starts the program's
-// frame, which the other program tests expect to be alone):
-//   test_tools.exe --gtest_also_run_disabled_tests --gtest_filter=FindGoToProgram.*
+// properties sheet counts the letter, and Ctrl+Z takes typing back; what is
+// selected is read back by copying it, and a picture is kept of each step.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -19,6 +17,7 @@
 namespace {
 
 constexpr int kFindCommand = 5707, kGoToCommand = 5710, kStatisticsCommand = 5611;
+constexpr int kCopyCommand = 5702, kSelectAllCommand = 5706;
 
 // The program's visible top-level window other than the frame.
 HWND ProgramDialog(HWND frame) {
@@ -68,9 +67,16 @@ std::string EightPageLetter() {
     return rtf + "}";
 }
 
+// What the program's view has selected, copied out of it.
+std::wstring Selected(HWND frame, HWND inner) {
+    SendMessageW(inner, WM_COMMAND, kCopyCommand, 0);
+    EXPECT_TRUE(SettleProgram(frame));
+    return ClipboardText();
+}
+
 }  // namespace
 
-TEST(FindGoToProgram, DISABLED_FindFindAgainGoToAndProperties) {
+TEST(FindGoToProgram, FindFindAgainGoToAndProperties) {
     ScratchFolder folder;
     const std::wstring dir = folder.Path() + L"\\";
     ASSERT_TRUE(PrepareProgramFolder(dir) && MoveProgramSettingsIntoFolder(dir));
@@ -99,6 +105,7 @@ TEST(FindGoToProgram, DISABLED_FindFindAgainGoToAndProperties) {
     PostMessageW(dialog, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return ProgramDialog(frame) == nullptr; }));
     Picture(frame, L"find_program_first_hit.png");
+    EXPECT_EQ(Selected(frame, inner), L"needle");
 
     // F3: the next one, on page 4.
     SetForegroundWindow(frame);
@@ -107,6 +114,7 @@ TEST(FindGoToProgram, DISABLED_FindFindAgainGoToAndProperties) {
     ASSERT_TRUE(SettleProgram(frame));
     EXPECT_EQ(ProgramDialog(frame), nullptr) << "find again searches without a dialog";
     Picture(frame, L"find_program_again.png");
+    EXPECT_EQ(Selected(frame, inner), L"needle");
 
     // Go To page 5.
     PostMessageW(inner, WM_COMMAND, kGoToCommand, 0);
@@ -128,11 +136,18 @@ TEST(FindGoToProgram, DISABLED_FindFindAgainGoToAndProperties) {
     Type(L"xyz");
     ASSERT_TRUE(SettleProgram(frame));
     Picture(frame, L"undo_program_typed.png");
+    SendMessageW(inner, WM_COMMAND, kSelectAllCommand, 0);
+    EXPECT_NE(Selected(frame, inner).find(L"xyz"), std::wstring::npos) << "the typing reached the text";
+    SetFocus(inner);
     Key(VK_CONTROL, false);
     Press('Z');
     Key(VK_CONTROL, true);
     ASSERT_TRUE(SettleProgram(frame));
     Picture(frame, L"undo_program_undone.png");
+    SendMessageW(inner, WM_COMMAND, kSelectAllCommand, 0);
+    const std::wstring letter = Selected(frame, inner);
+    EXPECT_NE(letter.find(L"Page 8 of the letter."), std::wstring::npos);
+    EXPECT_EQ(letter.find(L"xyz"), std::wstring::npos) << "the typing is taken back";
 
     // The properties sheet on its statistics page.
     PostMessageW(inner, WM_COMMAND, kStatisticsCommand, 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -235,6 +236,11 @@ TEST(PasteText, OutsideRtfIsReadByTheReader) {
         EXPECT_NE(a.attrFlags & kCharWeightBits, 7);
         EXPECT_EQ(b.attrFlags & kCharWeightBits, 7);
     }
+    // A damaged file may be refused with a message: answered, not left open.
+    struct AnsweredBoxes {
+        AnsweredBoxes() { SetMessageHook([](uint32_t) { return IDOK; }); }
+        ~AnsweredBoxes() { SetMessageHook(nullptr); }
+    } answered;
     for (const char* name : {"rtf/lo_hostile_abi4817.rtf", "rtf/lo_hostile_forcepoint-96.rtf",
                              "rtf/lo_hostile_popstate-1.rtf", "rtf/lo_hostile_CVE-2010-3333-1.rtf",
                              "rtf/trunc_tika_testRTFVarious_half.rtf"}) {

@@ -26,13 +26,13 @@ static int Record(uint32_t id) {
     return IDOK;
 }
 
+SectionLayoutDialogTest::SectionLayoutDialogTest() = default;
+SectionLayoutDialogTest::~SectionLayoutDialogTest() = default;
+
 void SectionLayoutDialogTest::SetUp() {
-    static std::unique_ptr<ShippedTexts> texts;
     static std::unique_ptr<ScratchFolder> settings;
-    if (!texts) {
-        texts = std::make_unique<ShippedTexts>();
+    if (!settings) {
         settings = std::make_unique<ScratchFolder>();
-        SetSettingsFilePath(settings->File(L"qlvconfig.ini").c_str());
         App().instance = GetModuleHandleW(nullptr);
         RegisterButtonClass(App().instance);
         RegisterScrollBarClass(App().instance);
@@ -42,7 +42,12 @@ void SectionLayoutDialogTest::SetUp() {
         RegisterComboBoxClasses(App().instance);
         RegisterListHeaderClass();
     }
-    ASSERT_TRUE(texts->Loaded());
+    // A refusal shown while setting up is recorded, not left open.
+    gSectionLayoutShown.clear();
+    SetMessageHook(Record);
+    texts_ = std::make_unique<ShippedTexts>();
+    SetSettingsFilePath(settings->File(L"qlvconfig.ini").c_str());
+    ASSERT_TRUE(texts_->Loaded());
     ReadControlSettings();
     App().instance = GetModuleHandleW(nullptr);
     ASSERT_EQ(1, LoadButtonImages());
@@ -51,7 +56,6 @@ void SectionLayoutDialogTest::SetUp() {
     ASSERT_EQ(1, RegisterDialogClass(App().instance));
     SetMessagesQuiet(false);
     gSectionLayoutShown.clear();
-    SetMessageHook(Record);
 }
 
 void SectionLayoutDialogTest::TearDown() {

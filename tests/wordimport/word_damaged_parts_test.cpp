@@ -104,9 +104,10 @@ TEST(WordDamagedParts, ReadAsFarAsTheyGo) {
         {"a field without its end", fields, {{L"1Table", 6461, {0x80}}}, nullptr, 0, 0, nullptr},
         {"table stream shorter than the encryption header", rc4, {}, L"1Table", 40, -1,
          [](const Document*) { EXPECT_EQ(std::vector<uint32_t>{16969}, gShown); }},
-        // The password is right, but the decrypted copy can't be read.
-        {"table stream cut after the encryption header", rc4, {}, L"1Table", 60, -1,
-         [](const Document*) { EXPECT_EQ(std::vector<uint32_t>{16030}, gShown); }},
+        // The password is right; the decrypted copy's tables are cut off
+        // (pieces, styles, fonts): the copy still opens, with the FIB's text.
+        {"table stream cut after the encryption header", rc4, {}, L"1Table", 60, 0,
+         [](const Document*) { EXPECT_EQ(std::vector<uint32_t>{19186}, gShown); }},
     };
     std::printf("%-50s %6s %6s %6s %6s %6s\n", "damage", "result", "msg", "paras", "items", "notes");
     for (const Case& c : cases) {
@@ -126,6 +127,51 @@ TEST(WordDamagedParts, ReadAsFarAsTheyGo) {
         if (c.check) c.check(doc.get());
     }
     SetPasswordPrompt(nullptr);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// Hostile files of the corpus whose damage lies in one part (a missing
+// table stream, absurd story lengths, stories that overlap): the part is
+// passed over and what can be read is, without a crash or a hang.
+TEST(WordDamagedParts, HostileFilesOpenWhatIsReadable) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(Record);
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* text;  // a piece of the body's text the file holds
+    };
+    const Case cases[] = {
+        {L"doc/lo_hostile_ww8_crash-1.doc", L""},
+        // No table stream: the text is the FIB's run of 14 characters, all 0.
+        {L"doc/poi_hostile_clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc", L""},
+        {L"doc95/lo_hostile_ww6_crash-7.doc", L"rCentrum PUC"},
+        {L"doc95/lo_hostile_ww6_hang-1.doc", L"S8, 20 Min. ab M\x00FC.-Hbf.)"},
+    };
+    std::printf("%-90s %6s %6s  %s\n", "file", "result", "paras", "first line");
+    for (const Case& c : cases) {
+        const std::wstring path = WordCorpusFile(c.file);
+        SCOPED_TRACE(std::string(path.begin(), path.end()));
+        gShown.clear();
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        const int result = ImportWordDocument(doc.get(), path.c_str(), nullptr);
+        int paragraphs = 0;
+        std::wstring text, first;
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+            ++paragraphs;
+            const std::wstring line = VisibleText(p);
+            if (first.empty()) first = line;
+            text += line + L"\n";
+        }
+        std::string shown;
+        for (wchar_t ch : first.substr(0, 40)) shown += ch < 128 ? char(ch) : '?';
+        std::printf("%-90ls %6d %6d  %s\n", c.file, result, paragraphs, shown.c_str());
+        EXPECT_EQ(0, result);
+        EXPECT_GT(paragraphs, 0);
+        EXPECT_NE(std::wstring::npos, text.find(c.text));
+    }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }

@@ -622,3 +622,69 @@ TEST(WordLists, UnstorableListStyleLeavesTheListWithout) {
     }
     SetMessageHook(nullptr);
 }
+
+// Word 97 list levels converted where no paragraph format takes the list:
+// a level of a multi-level list, with labels written as text, puts its
+// label (the numbers of the levels above and its own, cut at the number
+// text's placeholders, then what follows the number) before the
+// paragraph's text; a single-level list's level becomes a label format
+// with the text around its number as prefix and suffix.
+TEST(WordLists, LevelsConvertedWithoutAParagraphFormat) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 8;
+    im.currentTarget = &doc->body;
+    im.listTables = new WordListTables;
+    WordList outline;
+    outline.lstf.lsid = 9;
+    outline.levels[0].text = {0, '.'};
+    outline.levels[0].header.rgbxchNums[0] = 1;
+    outline.levels[0].header.ixchFollow = 1;  // a space after the label
+    outline.levels[1].text = {0, '.', 1, ')'};
+    outline.levels[1].header.rgbxchNums[0] = 1;
+    outline.levels[1].header.rgbxchNums[1] = 3;
+    outline.levels[1].header.ixchFollow = 0;  // a tab
+    ASSERT_TRUE(im.listTables->Definitions().AddList(outline, nullptr));
+    WordList letters;
+    letters.lstf.lsid = 10;
+    letters.lstf.flags |= 0x01;  // a single-level list
+    letters.levels[0].header.nfc = 4;
+    letters.levels[0].text = {'(', 0, ')'};
+    letters.levels[0].header.rgbxchNums[0] = 2;
+    ASSERT_TRUE(im.listTables->Definitions().AddList(letters, nullptr));
+    for (int32_t lsid : {9, 10}) {
+        Lfo lfo;
+        lfo.lsid = lsid;
+        ASSERT_TRUE(im.listTables->Overrides().AddOverride(lfo, nullptr));
+    }
+    im.literalListLabels = 1;
+    auto convert = [&](uint16_t ilfo, uint8_t ilvl, const wchar_t* text, int* result) {
+        im.textLength = 0;
+        std::vector<uint16_t> units(text, text + std::wcslen(text));
+        EXPECT_EQ(1, AppendImportText(&im, units.data(), int(units.size())));
+        Pap pap;
+        pap.ilfo = ilfo;
+        pap.ilvl = ilvl;
+        *result = ConvertParagraphNumbering(&im, &pap, 0, 0, nullptr);
+        return std::wstring(im.textBuffer, im.textBuffer + im.textLength);
+    };
+    int result = -1;
+    EXPECT_EQ(L"1. First", convert(1, 0, L"First", &result));
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(L"1.1)\tUnder it", convert(1, 1, L"Under it", &result));
+    EXPECT_EQ(L"1.2)\tNext", convert(1, 1, L"Next", &result));
+    EXPECT_EQ(L"2. Second", convert(1, 0, L"Second", &result));
+    // A new level above restarts the one below.
+    EXPECT_EQ(L"2.1)\tAgain", convert(1, 1, L"Again", &result));
+    EXPECT_EQ(1, im.lastListOverride);
+
+    EXPECT_EQ(L"Lettered", convert(2, 0, L"Lettered", &result));
+    ASSERT_GT(result, 0);
+    const NumberingDef& def = doc->numberingDefs.items[result];
+    EXPECT_EQ(10, def.type);
+    EXPECT_EQ(std::wstring(L"("), def.prefix);
+    EXPECT_EQ(std::wstring(L")"), def.suffix);
+    EXPECT_GT(def.indent, 0);  // the measured label
+    EXPECT_EQ(2, im.lastListOverride);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <deque>
 #include <string>
 #include <vector>
@@ -256,4 +257,21 @@ TEST(WordProtection, ChangePasswordGrantsFullAccess) {
     SetPasswordPrompt(nullptr);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
+}
+
+// The entered passwords leave no trace in the record, however long they
+// were, and the record grants full access only.
+TEST(WordProtection, ClearedPasswordRecordKeepsNothing) {
+    PasswordRecord record;
+    std::memset(&record, 0x5A, sizeof record);
+    wcscpy(record.openPassword, L"myhovercraftisfullofeels");
+    wcscpy(record.modifyPassword, L"tika");
+    record.flags = kAccessOpenPassword | kAccessRead;
+    ClearPasswordRecord(&record);
+    for (int i = 0; i <= kMaxWordPasswordChars; ++i) {
+        ASSERT_EQ(0, record.openPassword[i]) << i;
+        ASSERT_EQ(0, record.modifyPassword[i]) << i;
+    }
+    EXPECT_EQ(kAccessFull, record.flags);
+    ClearPasswordRecord(nullptr);
 }
