@@ -11,13 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "base/memory_stream.h"
 #include "drawing/draw_object.h"
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/edit/drawing_undo.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/host/tracking_records.h"
+#include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
+#include "drawing/objects/ole_frame.h"
+#include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/picture_frame.h"
+#include "drawing/objects/text_effect.h"
 #include "graphics/device_context.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
@@ -31,6 +36,9 @@
 namespace {
 
 constexpr int kRectangle = 100;
+constexpr int kStraightConnector = 13;
+constexpr int kTextEffect = 16;
+constexpr int kRightArrow = 200;
 
 using Desk = SelectionDesk;
 
@@ -274,6 +282,13 @@ TEST(DrawingUndo, PathPictureAndListRecordsPutTheirPartsBack) {
     auto* list = static_cast<ListFormControl*>(d.Put(kFormList, {400, 300, 600, 340}));
     list->items.SetItemText(0, L"Red");
     list->caption.Assign(L"Colour");
+    Shape* arrow = AsShape(d.Put(kRightArrow, {100, 400, 300, 500}));
+    ASSERT_NE(nullptr, arrow);
+    auto* connector = AsConnector(d.Put(kStraightConnector, {600, 100, 800, 200}));
+    ASSERT_NE(nullptr, connector);
+    auto* effect = AsTextEffect(d.Put(kTextEffect, {600, 400, 900, 500}));
+    ASSERT_NE(nullptr, effect);
+    effect->text.Assign(L"Early");
 
     struct Case {
         int text;
@@ -294,6 +309,11 @@ TEST(DrawingUndo, PathPictureAndListRecordsPutTheirPartsBack) {
              list->items.GetItemText(&t, 0);
              return std::wstring(t.GetText()) == L"Blue" && std::wstring(list->caption.GetText()) == L"Shade";
          }},
+        {25081, arrow, [&] { arrow->SetAdjust(0, 0.4); }, [&] { return arrow->GetAdjust(0) == 0.4; }},
+        {25109, connector, [&] { connector->ends[1] = {frame, 2}; },
+         [&] { return connector->ends[1].object == frame && connector->ends[1].site == 2; }},
+        {25082, effect, [&] { effect->text.Assign(L"Later"); },
+         [&] { return std::wstring(effect->text.GetText()) == L"Later"; }},
     };
     for (Case& c : cases) {
         d.selection->ClearSelection();
@@ -310,6 +330,94 @@ TEST(DrawingUndo, PathPictureAndListRecordsPutTheirPartsBack) {
         redo->Release(1);
         undo->Release(1);
     }
+}
+
+// Two OLE sites of a fake container; each is written as an embedded
+// OLE 1.0 record whose one native byte names the site, and read back from it.
+int gSiteA, gSiteB;
+OleObjectSite* const kSites[2] = {reinterpret_cast<OleObjectSite*>(&gSiteA),
+                                  reinterpret_cast<OleObjectSite*>(&gSiteB)};
+std::vector<OleObjectSite*> gRemovedSites;
+
+int WriteFakeSite(OleContainer*, OleObjectSite* site, OutputStream* out, int) {
+    const uint8_t index = site == kSites[1] ? 1 : 0;
+    const uint32_t head[] = {kOle1Version, kOle1FormatEmbedded, 5};
+    const uint32_t tail[] = {0, 0, 1};
+    return out->Write(head, sizeof head) && out->Write("Fake", 5) && out->Write(tail, sizeof tail) &&
+           out->Write(&index, 1);
+}
+
+OleObjectSite* ReadFakeSite(OleContainer*, InputStream* in, int) {
+    uint8_t record[30];
+    if (!in->Read(record, sizeof record) || record[29] > 1) return nullptr;
+    return kSites[record[29]];
+}
+
+struct FakeOleSites {
+    FakeOleSites() {
+        OleFrameServices services = {};
+        services.removeObject = [](OleContainer*, OleObjectSite* site) { gRemovedSites.push_back(site); };
+        SetOleFrameServices(services);
+        OleStreamHooks hooks = {};
+        hooks.exportOle1 = WriteFakeSite;
+        hooks.importOle1 = ReadFakeSite;
+        SetOleStreamHooks(hooks);
+        gRemovedSites.clear();
+    }
+    ~FakeOleSites() {
+        SetOleStreamHooks({});
+        SetOleFrameServices({});
+    }
+    FakeOleSites(const FakeOleSites&) = delete;
+    FakeOleSites& operator=(const FakeOleSites&) = delete;
+};
+
+// The records that keep no state of the object's own: an OLE frame's
+// object goes back through its saved data, and a placement record sends
+// the host item its placement again, on undoing and on redoing alike.
+TEST(DrawingUndo, OleDataAndPlacementRecordsPutTheirPartsBack) {
+    FakeOleSites sites;
+    Desk d;
+    OleFrameObject* ole = AsOleFrame(d.Put(57, {100, 100, 300, 300}));
+    ASSERT_NE(nullptr, ole);
+    ASSERT_EQ(1, ole->SetOleItem(nullptr, kSites[0]));
+    DrawObject* placed = d.Put(kRectangle, {400, 100, 500, 200});
+    InlineObject* const item = reinterpret_cast<InlineObject*>(0x40);
+    placed->hostItem = item;
+    placed->hostIsTextFrame = true;  // the test's item is never read
+    auto placementsSent = [&] {
+        int n = 0;
+        for (const HostRequest& r : d.host.requests)
+            if (r.code == kHostApplyItemPlacement && r.p == reinterpret_cast<intptr_t>(item)) ++n;
+        return n;
+    };
+    auto choose = [&](DrawObject* o) {
+        d.selection->ClearSelection();
+        d.selection->Select(o, 0);
+        d.selection->hit.object = o;
+    };
+
+    choose(ole);
+    DrawUndoAction* action = d.selection->MakeUndoAction(25111, 1);
+    ASSERT_EQ(1, ole->SetOleItem(nullptr, kSites[1]));
+    DrawUndoAction* redo = d.selection->ApplyUndo(nullptr, action);
+    EXPECT_EQ(kSites[0], ole->item) << "undone";
+    DrawUndoAction* undo = d.selection->ApplyUndo(nullptr, redo);
+    EXPECT_EQ(kSites[1], ole->item) << "redone";
+    EXPECT_EQ((std::vector<OleObjectSite*>{kSites[0], kSites[1], kSites[0]}), gRemovedSites)
+        << "each object put back replaces the frame's";
+    for (DrawUndoAction* a : {action, redo, undo}) a->Release(1);
+
+    choose(placed);
+    action = d.selection->MakeUndoAction(25081, 1);
+    d.host.requests.clear();
+    redo = d.selection->ApplyUndo(nullptr, action);
+    EXPECT_EQ(1, placementsSent()) << "undone";
+    d.host.requests.clear();
+    undo = d.selection->ApplyUndo(nullptr, redo);
+    EXPECT_EQ(1, placementsSent()) << "redone";
+    for (DrawUndoAction* a : {action, redo, undo}) a->Release(1);
+    placed->hostItem = nullptr;
 }
 
 }  // namespace
