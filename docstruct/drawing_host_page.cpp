@@ -121,7 +121,7 @@ int ObjectOnPaintedPass(const DrawContext* context, DrawObject* object) {
         return 0;
     const Document* doc = context->document;
     const bool bodyLayer = !doc || HostGetCurrentPage() == doc->objectLayer;
-    if (bodyLayer ? host->placementPage != pass->page : host->headerFooterSlot != pass->slot) return 0;
+    if (bodyLayer ? host->placementPage != pass->page : host->headerKind != pass->slot) return 0;
     return object->alwaysShown || !doc || IsObjectShown(doc, host, (pass->flags & kPassPrinting) != 0) ? 1 : 0;
 }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr int16_t kSecondSetSlot = 1;
 
 bool InSecondSet(const DrawObject* object) {
-    return object && object->hostItem && object->hostItem->headerFooterSlot == kSecondSetSlot;
+    return object && object->hostItem && object->hostItem->headerKind == kSecondSetSlot;
 }
 
 // Every layer object with a text frame of the first set gets a copy whose
@@ -35,8 +35,8 @@ int CloneObjectsForSecondSet(Document* doc, DrawingPage* layer, int sectionIndex
         if (!host || InSecondSet(object) || host->type != kObjectFrame) continue;
         FrameObject* hostCopy = CopyFrameObject(doc, doc, AsFrame(host), 0);
         if (!hostCopy) return -1;
-        hostCopy->headerFooterSlot = kSecondSetSlot;
-        hostCopy->placementSection = int16_t(sectionIndex);
+        hostCopy->headerKind = kSecondSetSlot;
+        hostCopy->headerSection = int16_t(sectionIndex);
         DrawObject* clone = layer->AddCloneOf(nullptr, object);
         if (!clone) {
             FreeInlineObject(doc, hostCopy);

@@ -73,8 +73,8 @@ struct InlineObject {
     int32_t horizontalSpec[3];
     int32_t verticalSpec[3];
     uint32_t wrapSideWord;
-    int16_t headerFooterSlot;
-    int16_t placementSection;
+    int16_t headerKind;
+    int16_t headerSection;
 };
 
 // Where an object's item sits: story, paragraph, run and unit offset.

@@ -370,7 +370,7 @@ FrameObject* MakeHostFrame(DrawObject* object, const ShapePlace& p, const OdfDra
         // of its set (the left pages' own set is the second).
         host->placementFlags = kHostAllPending | ((s.inHeaderFooter & kOdfInFooter) ? kHostInFooter : 0);
         host->placementParagraph = s.paragraphCount[std::clamp(s.headerFooterLevel, 0, kOdfTargetLevels - 1)];
-        host->headerFooterSlot = int16_t((s.inHeaderFooter & kOdfInLeftPages) ? 1 : 0);
+        host->headerKind = int16_t((s.inHeaderFooter & kOdfInLeftPages) ? 1 : 0);
     }
     const int hpos = d.horizontalPos, vpos = d.verticalPos;
     host->horizontalSpec[0] = hpos == 2 ? kAlignCentre : hpos == 3 ? kAlignEnd : hpos == 4 ? kAlignInside

@@ -75,7 +75,7 @@ void ForEachPairObject(Document* doc, int section, int pairIndex, F f) {
     for (int k = 0; k < layer->count; ++k) {
         DrawObject* object = layer->objects[k];
         InlineObject* host = object ? object->hostItem : nullptr;
-        if (host && host->headerFooterSlot == pairIndex) f(object, host);
+        if (host && host->headerKind == pairIndex) f(object, host);
     }
 }
 
@@ -94,7 +94,7 @@ void PositionHeaderFooterObject(Document* doc, DrawObject* object, int section, 
     InlineObject* host = object->hostItem;
     if (!host) return;
     host->placementPage = int16_t(section * 2 + pairIndex);
-    host->placementSection = int16_t(section);
+    host->headerSection = int16_t(section);
     host->placementFlags |= kHostHeaderFooterPage;
     int anchorX = 0, anchorTop = 0, columnLeft = 0, columnWidth = box.right;
     const bool onFrame = host->horizontalSpec[1] == kRefColumn || host->horizontalSpec[1] == kRefAnchor ||

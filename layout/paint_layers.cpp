@@ -54,7 +54,7 @@ struct LayerFilter {
 
 bool HostOnLayerPart(const InlineObject* host, const LayerFilter& f) {
     if (!host || (host->flags & kObjectHiddenHost)) return false;
-    return f.section ? host->headerFooterSlot == f.pageOrSlot : host->placementPage == f.pageOrSlot;
+    return f.section ? host->headerKind == f.pageOrSlot : host->placementPage == f.pageOrSlot;
 }
 
 // Where the host record places its object.

@@ -149,7 +149,7 @@ namespace {
 void PlaceObject(LayoutContext* c, DrawObject* object, InlineObject* host, int anchorX, int anchorTop, bool onLine) {
     NotePlacedOnPage(c, object);
     host->placementPage = int16_t(c->pageNumber);
-    host->placementSection = int16_t(c->sectionIndex);
+    host->headerSection = int16_t(c->sectionIndex);
     const PageBoxWithMargins box = CurrentPageBox(c);
     const int columnLeft = onLine ? c->columnLeft[c->currentColumn] : c->textLeft;
     const int columnWidth = onLine ? c->columnWidth[c->currentColumn] : c->textWidth;

@@ -615,7 +615,7 @@ void RelayoutPages(Document* doc, int section, int odd) {
 int RelayoutObjectRecord(Document* doc, InlineObject* host, int page) {
     if (!doc || !host) return 1;
     if (InHeaderOrFooter(host)) {
-        if (page < 0) RelayoutPages(doc, host->placementSection, host->headerFooterSlot);
+        if (page < 0) RelayoutPages(doc, host->headerSection, host->headerKind);
         else RelayoutToPage(doc, page, 0);
     } else if (PageAnchored(host)) {
         LayoutToParagraph(doc, &doc->body, FirstParagraphOfPage(doc, host->placementPage));
@@ -630,7 +630,7 @@ void RelayoutObjectAnchor(Document* doc, InlineObject* object) {
     FlushFastUpdate(doc);
     Paragraph* para = nullptr;
     if (object->flags & kObjectHostItem) {
-        if (InHeaderOrFooter(object)) return RelayoutSection(doc, object->placementSection);
+        if (InHeaderOrFooter(object)) return RelayoutSection(doc, object->headerSection);
         if (PageAnchored(object)) return RelayoutFromPage(doc, object->placementPage);
         para = AnchorOrdinalParagraph(doc, object);
     } else if (object->flags & (kObjectHeaderFrame | kObjectFooterFrame)) {
@@ -646,7 +646,7 @@ void RelayoutObjectAnchor(Document* doc, InlineObject* object) {
 void RelayoutObjectText(Document* doc, InlineObject* host) {
     if (!doc || !host || LayoutLocked(doc)) return;
     FlushFastUpdate(doc);
-    if (InHeaderOrFooter(host)) return RelayoutSection(doc, host->placementSection);
+    if (InHeaderOrFooter(host)) return RelayoutSection(doc, host->headerSection);
     if (PageAnchored(host)) return RelayoutFromPage(doc, host->placementPage);
     Paragraph* anchor = AnchorOrdinalParagraph(doc, host);
     if (anchor) InvalidateParagraphLayout(doc, &doc->body, anchor->prev ? anchor->prev : anchor);

@@ -40,8 +40,8 @@ void ApplyAnchorToHostItem(const PlacementAnchor& anchor, InlineObject* host) {
     host->verticalSpec[2] = anchor.y;
     host->width = anchor.width;
     host->height = anchor.height;
-    host->headerFooterSlot = anchor.headerFooterSide;
-    host->placementSection = anchor.section;
+    host->headerKind = anchor.headerFooterSide;
+    host->headerSection = anchor.section;
 }
 
 TextBoxShape* AddTextBoxWithFrame(DrawingPage* page, Document* doc, const PlacementAnchor& anchor, bool atHead) {

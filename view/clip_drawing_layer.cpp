@@ -252,8 +252,8 @@ InlineObject* InlineObjectFromDrawing(View* view, Document* source, DrawObject* 
         frame->x = frame->y = 0;
         for (int32_t& v : frame->horizontalSpec) v = 0;
         for (int32_t& v : frame->verticalSpec) v = 0;
-        frame->headerFooterSlot = 0;
-        frame->placementSection = 0;
+        frame->headerKind = 0;
+        frame->headerSection = 0;
         frame->frameWidth = frame->frameHeight = 0;
         int32_t width, height;
         AvailableFrameSize(view, &width, &height);
@@ -398,7 +398,7 @@ void SetHostPlace(InlineObject* host, const LayerPlace& at, int32_t width, int32
     host->placementFlags = kHostPageAnchored;
     host->placementParagraph = at.page;
     host->placementPage = int16_t(at.page);
-    host->placementSection = int16_t(at.section);
+    host->headerSection = int16_t(at.section);
     host->horizontalSpec[0] = kAlignStart;
     host->horizontalSpec[1] = kRefPage;
     host->horizontalSpec[2] = at.x;

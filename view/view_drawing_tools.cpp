@@ -280,7 +280,7 @@ int ScrollSelectedDrawingIntoView(View* view, POINT bounds[2]) {
         if (s->section) {
             // A header/footer object shows on the section's page nearest
             // the middle of the window.
-            const int slot = o->hostItem ? o->hostItem->headerFooterSlot : 0;
+            const int slot = o->hostItem ? o->hostItem->headerKind : 0;
             const int middle = GetPageAtY(doc, view->scrollY + (visible[1].y - visible[0].y) / 2);
             const int section = view->drawingLayerSection;
             const int page = LayerPageForSection(doc, section, slot, middle);

@@ -521,7 +521,7 @@ void SelectLayerObject(View* view, LayerSelection* s, DrawObject* object) {
     // The view shows the object selected also where the document can't be
     // edited (the drawing selection then holds no shapes).
     s->selected = object->hostItem;
-    s->part = object->hostItem ? (s->section ? object->hostItem->headerFooterSlot : object->hostItem->placementPage) : 0;
+    s->part = object->hostItem ? (s->section ? object->hostItem->headerKind : object->hostItem->placementPage) : 0;
     view->selectedFrame = s->selected;
     view->objectMode = 1;
     view->drawingLayerPage = s->part;

@@ -385,7 +385,7 @@ void PlaceObject(RecordPlace* at, DrawObject* object, const RECT& box, bool text
         if (!onLayer && im->replaceCountdown == 1) --paragraph;
     }
     host->placementParagraph = std::max(paragraph, int32_t(0));
-    host->placementSection = int16_t(section);
+    host->headerSection = int16_t(section);
     const DrawingObjectHeader& record = *at->record;
     host->horizontalSpec[0] = kAlignStart;
     host->horizontalSpec[1] = Reference(record.bx);
@@ -406,7 +406,7 @@ void PlaceObject(RecordPlace* at, DrawObject* object, const RECT& box, bool text
     if (onLayer) {
         const bool footer = at->kind == 2 || at->kind == 3;
         host->placementFlags = kHostAllPending | (footer ? kHostInFooter : 0);
-        host->headerFooterSlot = int16_t(at->frameSelector ? 1 : 0);
+        host->headerKind = int16_t(at->frameSelector ? 1 : 0);
     } else {
         host->placementFlags = kHostPositionPending;
     }

@@ -286,7 +286,7 @@ void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& 
     host->verticalSpec[0] = Alignment(posv);
     host->verticalSpec[1] = Reference(relV);
     host->verticalSpec[2] = posv < 2 ? Units(y) : 0;
-    host->placementSection = int16_t(anchor.section);
+    host->headerSection = int16_t(anchor.section);
     if (!(anchor.fspa.flags & kFspaBelowText)) host->flags |= 0x8000;  // painted over the text
 }
 
@@ -464,7 +464,7 @@ void PlaceSectionShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapePl
     SizeObject(object, width, height);
     host->placementFlags = kHostAllPending | (anchor.footer ? kHostInFooter : 0);
     host->placementParagraph = anchor.paragraph;
-    host->headerFooterSlot = int16_t(anchor.frameSelector);
+    host->headerKind = int16_t(anchor.frameSelector);
     SetHostPosition(doc, host, anchor, shape);
     SetBehindText(object, anchor);
     object->hostItem = host;

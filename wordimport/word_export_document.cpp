@@ -668,7 +668,7 @@ void CollectHeaderDrawings(DocumentOutput* out) {
             DrawObject* object = layer->objects[k];
             const InlineObject* host = object ? object->hostItem : nullptr;
             if (!host) continue;
-            const int slot = host->headerFooterSlot == 1 ? 1 : 0;
+            const int slot = host->headerKind == 1 ? 1 : 0;
             const bool footer = (host->placementFlags & kHostInFooter) != 0;
             Story* story = HeaderFooterStory(doc, i, slot, !footer);
             int32_t paragraphs = 0;

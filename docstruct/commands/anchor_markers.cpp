@@ -108,7 +108,7 @@ MarkerAnchor AnchorOfHostItem(const InlineObject* host) {
         a.section = host->placementPage >> 1;
     } else {
         a.page = host->placementPage;
-        a.section = host->placementSection;
+        a.section = host->headerSection;
     }
     return a;
 }

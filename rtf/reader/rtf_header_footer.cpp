@@ -55,7 +55,7 @@ void InheritFirstPageBoxes(Document* doc, int section) {
         copy->hostItem = frame;
         copy->placement.anchor.section = int16_t(section);
         copy->placement.anchor.paragraph = paragraph == 0 ? -1 : paragraph;
-        frame->placementSection = int16_t(section);
+        frame->headerSection = int16_t(section);
         frame->placementParagraph = paragraph;
         const int added = AddDrawingObject(doc->objectLayer, copy);
         copy->Release();

@@ -213,7 +213,7 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
         for (const Paragraph* p = hf->story ? hf->story->first : nullptr; p && p->next; p = p->next)
             if (count > 0 || p->length > 1) ++count;
         host->placementParagraph = count;
-        host->headerFooterSlot = int16_t(hf->hfSide > 0 ? 1 : 0);
+        host->headerKind = int16_t(hf->hfSide > 0 ? 1 : 0);
     } else {
         host->placementFlags = kHostPositionPending;
         host->placementParagraph = a.anchorParagraph < 0 ? 0 : a.anchorParagraph;
@@ -234,7 +234,7 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
         host->verticalSpec[1] = kRefPage;
         host->verticalSpec[2] += hf->hfIsHeader ? r->headerDistance : pageHeight - r->footerDistance - kFooterLineHeight;
     }
-    host->placementSection = int16_t(section);
+    host->headerSection = int16_t(section);
     if (!a.belowText) host->flags |= 0x8000;  // painted over the text
     const uint32_t wrap = WrapFlags(a.wrap);
     if (wrap) {

@@ -38,7 +38,7 @@ bool AnchoredInHeaderFooter(const RtfWriter* w, const DrawObject* object) {
     const InlineObject* host = object->hostItem;
     if (!host || object->hostIsTextFrame) return false;
     const bool footer = (host->placementFlags & kHostInFooter) != 0;
-    return footer == (w->objectFooter != 0) && host->headerFooterSlot == w->objectSlot;
+    return footer == (w->objectFooter != 0) && host->headerKind == w->objectSlot;
 }
 
 struct Numbering {
@@ -191,7 +191,7 @@ ObjectList* CollectHeaderFooterObjects(RtfWriter* w, int section, int slot, int 
     for (int i = 0; page && i < page->count; ++i) {
         DrawObject* object = page->objects[i];
         const InlineObject* host = object ? object->hostItem : nullptr;
-        if (!host || object->hostIsTextFrame || host->headerFooterSlot != slot) continue;
+        if (!host || object->hostIsTextFrame || host->headerKind != slot) continue;
         if (((host->placementFlags & kHostInFooter) != 0) == (header != 0)) continue;
         if (!list && !(list = new (std::nothrow) ObjectList())) return nullptr;
         AppendToObjectList(list, object, 0);

@@ -50,7 +50,7 @@ struct PagedView {
         host->placementFlags = flags;
         host->placementParagraph = paragraph;
         host->placementPage = page;
-        host->placementSection = 0;
+        host->headerSection = 0;
         GetCurrentLayerSelection(view)->selected = host;
     }
     Document* doc;

@@ -277,7 +277,7 @@ TEST(DrawingHostAnswers, ObjectsBelongToThePagePassByTheirHostItems) {
     for (const Case& c : cases) {
         host.flags = c.hostFlags;
         host.placementPage = c.page;
-        host.headerFooterSlot = c.slot;
+        host.headerKind = c.slot;
         PagePaintPass pass = {c.passFlags, c.passPage, 0, c.passSlot};
         h.context.spare = &pass;
         HostContextScope scope;

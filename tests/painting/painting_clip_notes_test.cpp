@@ -282,7 +282,7 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     section.objectLayer = NewDrawingPage();
     for (int i = 0; i < 3; ++i) {
         hosts[i].flags = kObjectHostItem | shapes[i].flags;
-        hosts[i].headerFooterSlot = shapes[i].slot;
+        hosts[i].headerKind = shapes[i].slot;
         hosts[i].x = shapes[i].r.left;
         hosts[i].y = shapes[i].r.top;
         hosts[i].width = shapes[i].r.right - shapes[i].r.left;
@@ -305,7 +305,7 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     // With the slots exchanged the page shows only the third shape, and
     // with it selected in the section's layer, no handles in a view without
     // the focus.
-    for (InlineObject& h : hosts) h.headerFooterSlot = int16_t(1 - h.headerFooterSlot);
+    for (InlineObject& h : hosts) h.headerKind = int16_t(1 - h.headerKind);
     hosts[2].y -= 4000;
     view->drawingLayerSection = 0;
     view->selectedFrame = &hosts[2];
@@ -372,7 +372,7 @@ TEST(HeaderFooterLayer, SlotOneObjectsOnTheirPages) {
     section.objectLayer = NewDrawingPage();
     for (int i = 0; i < 2; ++i) {
         hosts[i].flags = kObjectHostItem;
-        hosts[i].headerFooterSlot = int16_t(i);
+        hosts[i].headerKind = int16_t(i);
         hosts[i].x = 1200;
         hosts[i].y = 1200 + i * 4000;  // slot 1 one area height lower
         hosts[i].width = hosts[i].height = 600;

@@ -1143,7 +1143,7 @@ std::string DrawingSummary(Document* d) {
     for (int i = 0; i < d->sections.count; ++i) {
         int count = 0;
         for (int j = 0; d->sections.items[i].objectLayer && j < d->sections.items[i].objectLayer->count; ++j)
-            if (const InlineObject* host = d->sections.items[i].objectLayer->objects[j]->hostItem; host && host->headerFooterSlot == 0)
+            if (const InlineObject* host = d->sections.items[i].objectLayer->objects[j]->hostItem; host && host->headerKind == 0)
                 ++count;
         if (count) out += "s" + std::to_string(i) + ":" + std::to_string(count) + " ";
     }

@@ -17,7 +17,7 @@ namespace {
 // 1 when the layer's object at the index has a text frame of the second set.
 int InSecondSet(const DrawingPage* layer, int index) {
     const DrawObject* o = layer && index < layer->count ? layer->objects[index] : nullptr;
-    return o && o->hostItem && o->hostItem->headerFooterSlot == 1 ? 1 : 0;
+    return o && o->hostItem && o->hostItem->headerKind == 1 ? 1 : 0;
 }
 
 // A document of two sections over five pages: section 0 on pages 0-1,
@@ -133,7 +133,7 @@ TEST(HeaderFooterSets, DistinctOddEvenCopiesFramesAndLayerObjectsAndSwitchingBac
         EXPECT_EQ(InSecondSet(s0.objectLayer, 0), 0);
         EXPECT_EQ(InSecondSet(s0.objectLayer, 1), 1);
         EXPECT_NE(s0.objectLayer->objects[1]->hostItem, object->hostItem);
-        EXPECT_EQ(s0.objectLayer->objects[1]->hostItem->placementSection, 0);
+        EXPECT_EQ(s0.objectLayer->objects[1]->hostItem->headerSection, 0);
         if (withOther) {
             EXPECT_NE(t.section(1).objectLayer, nullptr);  // made for the other section
         }

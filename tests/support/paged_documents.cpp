@@ -213,7 +213,7 @@ void AddPagedHeaders(Document* doc) {
             InlineObject* host = NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectHostItem);
             host->width = 600;
             host->height = 200;
-            host->headerFooterSlot = int16_t(i);
+            host->headerKind = int16_t(i);
             host->placementFlags = kHostAllPending;
             host->horizontalSpec[0] = i ? 0 : 3;
             host->horizontalSpec[1] = 2;

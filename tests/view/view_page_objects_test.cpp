@@ -81,7 +81,7 @@ struct PageObjectDocument {
         s.frameSetCount = 1;
         s.objectLayer = NewDrawingPage();
         Box(headerObject, {3600, 100, 4800, 500}, uint16_t(kObjectHostItem | kInFront));
-        headerObject->headerFooterSlot = 0;
+        headerObject->headerKind = 0;
         const int32_t hh[3] = {kAlignStart, kRefPage, 3600}, hv[3] = {kAlignStart, kRefPage, 100};
         for (int i = 0; i < 3; ++i) {
             headerObject->horizontalSpec[i] = hh[i];
@@ -312,7 +312,7 @@ TEST(ViewPageObjectsCorpus, AHeaderTextBoxOfAWordFileIsHitAndSelected) {
     InlineObject* box = nullptr;
     for (int32_t i = 0; i < layer->count && !box; ++i) {
         InlineObject* host = layer->objects[i] ? layer->objects[i]->hostItem : nullptr;
-        if (host && host->type == kObjectFrame && host->headerFooterSlot == 0 && host->width > 600) box = host;
+        if (host && host->type == kObjectFrame && host->headerKind == 0 && host->width > 600) box = host;
     }
     ASSERT_NE(box, nullptr) << "no header text box";
     // A point inside the box, left of its middle (the window may scroll to

@@ -375,7 +375,7 @@ TEST(WordDrawings, PositionPropertiesPlaceTheShape) {
         }
     }
     ASSERT_NE(nullptr, line);
-    const int32_t marginLeft = doc->sections.items[line->placementSection].marginLeft;
+    const int32_t marginLeft = doc->sections.items[line->headerSection].marginLeft;
     EXPECT_EQ(kAlignStart, line->horizontalSpec[0]);
     EXPECT_EQ(kRefMargins, line->horizontalSpec[1]);
     EXPECT_EQ(MulDiv(1425 - MulDiv(marginLeft, 1440, 1200), 1200, 1440), line->horizontalSpec[2]);

@@ -264,7 +264,7 @@ std::vector<std::string> DescribeDrawings(Document* doc) {
         DrawingPage* layer = doc->sections.items[i].objectLayer;
         for (int32_t k = 0; layer && k < layer->count; ++k)
             if (const InlineObject* host = layer->objects[k]->hostItem)
-                lines.push_back("section " + std::to_string(i) + " slot " + std::to_string(host->headerFooterSlot) +
+                lines.push_back("section " + std::to_string(i) + " slot " + std::to_string(host->headerKind) +
                                 ((host->placementFlags & 0x80) ? " footer" : " header"));
         DescribeLayer(doc, layer, "section " + std::to_string(i) + " ", &lines);
     }
