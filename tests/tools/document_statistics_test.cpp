@@ -125,9 +125,10 @@ TEST(DocumentStatistics, CorpusDocumentsAgainstCountsByHand) {
     const Case cases[] = {
         // "Hello world!": 12 characters, one blank, one sentence of 2 words.
         {L"rtf\\lo_hello.rtf", {12, 11, 2, 1, 2, 1}, 1},
-        // "Test d’indexation Word" and two empty paragraphs: the apostrophe
+        // "Test d’indexation Word" and an empty paragraph (the file's last
+        // mark ends that one, so no empty line follows it): the apostrophe
         // belongs to its word.
-        {L"rtf\\tika_testRTF.rtf", {22, 20, 3, 0, 0, 1}, 3},
+        {L"rtf\\tika_testRTF.rtf", {22, 20, 3, 0, 0, 1}, 2},
         // One line of 94 characters with 14 blanks, 15 words (the
         // typographic quotes are separators), no sentence end.
         {L"txt\\tika_testTXT_win-1252.txt", {94, 80, 15, 0, 0, 1}, 1},
