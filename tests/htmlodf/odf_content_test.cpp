@@ -185,6 +185,11 @@ TEST_F(OdfContentTest, TrackedChangesMarkTheirText) {
     const int kept = GetKeptFormatIndex(GetRevision(d, changed));
     ASSERT_GE(kept, 0);
     EXPECT_EQ(d->charFormats.items[kept].formatRevision, 0);
+    // Recording goes on (no "false"), and the changes are shown on screen
+    // and in print: deleted text does not vanish from the pages.
+    EXPECT_EQ(d->tracking.trackChanges, 1);
+    EXPECT_EQ(d->tracking.showMarksOnScreen, 1);
+    EXPECT_EQ(d->tracking.showMarksInPrint, 1);
 }
 
 // Deleted text put back keeps its own paragraph's look, not the look of
