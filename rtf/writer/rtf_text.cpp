@@ -4,13 +4,17 @@
 // fields that enclose generated paragraphs.
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <new>
 
 #include "base/code_pages.h"
+#include "base/ptr_array.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/word_bounds.h"
 #include "layout/field_text_dispatch.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shell/services/language_ids.h"
@@ -159,6 +163,28 @@ int UpdateRtfGeneratedFields(RtfWriter* w, uint16_t paragraphFlags) {
     return 0;
 }
 
+namespace {
+
+// Each of the document's index words that stands at the position as a
+// whole word, in the same capitals, gets a hidden index entry there.
+int WriteRtfIndexWords(RtfWriter* w, const Paragraph* para, int at) {
+    const SortedStringList& words = w->document->strings;
+    for (int k = 0; k < words.count; ++k) {
+        const wchar_t* word = words.strings[k];
+        const int n = word ? int(std::wcslen(word)) : 0;
+        if (n == 0 || at + n > para->length) continue;
+        int c = 0;
+        while (c < n && para->text[at + c] == uint16_t(word[c])) ++c;
+        if (c < n || !IsWholeWordAt(para->text, para->length, at, at + n)) continue;
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kV) || OpenRtfGroup(w) || WriteRtfWord(w, kXe) || OpenRtfGroup(w) ||
+            WriteRtfText(w, word) || CloseRtfGroup(w) || CloseRtfGroup(w) || CloseRtfGroup(w))
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     Document* doc = w->document;
     const bool body = w->currentStory == w->bodyStory;
@@ -167,7 +193,7 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     if (body && WriteRtfSectionChange(w, para->pageFormat, para->section)) return 1;
     if (!objectParagraph && WriteRtfParaFormat(w, para->paraFormat, para, 0)) return 1;
     if (body || w->currentStory == w->objectStory) {
-        w->paragraphObjects = CollectRtfParagraphObjects(w, w->currentStory, w->bodyParagraphIndex, w->bodyParagraphLast);
+        w->paragraphObjects = CollectRtfParagraphObjects(w, w->currentStory, para, w->bodyParagraphIndex, w->bodyParagraphLast);
         if (WriteRtfAnchoredShapes(w)) return 1;
     }
     if (UpdateRtfGeneratedFields(w, para->flags)) return 1;
@@ -198,6 +224,7 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
                 if (Sync(w, &f)) return 1;
             }
         }
+        if (doc->strings.count > 0 && IsWordStartAt(t, para->length, i) && WriteRtfIndexWords(w, para, i)) return 1;
         if (u != kEscFormat && f.format.hyperlink != w->openHyperlink) {
             const int h = f.format.hyperlink == kNotSet16 ? 0 : f.format.hyperlink;
             if (h != w->openHyperlink) {
@@ -260,6 +287,34 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     return w->writeFailed;
 }
 
+namespace {
+
+// The pages that begin without text after the paragraph: a page break and
+// the objects fixed on the page, each in a paragraph of its own.
+int WritePagesWithoutText(RtfWriter* w, const Paragraph* p, bool last) {
+    bool first = true;
+    int32_t count = 0;
+    void* const* entries = w->pageObjectAnchors ? GetPtrArrayItems(w->pageObjectAnchors, &count) : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* entry = static_cast<PageObjectAnchor*>(entries[i]);
+        if (entry->paragraph != p || entry->objects.count == 0) continue;
+        // A paragraph before the last one has ended with its mark already.
+        if ((last || !first) && WriteRtfWord(w, kPar)) return 1;
+        first = false;
+        if (WriteRtfWord(w, kPagebb)) return 1;
+        // The break is this paragraph's own: the next writes its format in full.
+        w->lastParaFormat = -1;
+        delete w->paragraphObjects;
+        w->paragraphObjects = new (std::nothrow) ObjectList();
+        if (!w->paragraphObjects) return 1;
+        CopyObjectList(w->paragraphObjects, &entry->objects, 0);
+        if (WriteRtfAnchoredShapes(w)) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
     Story* saved = w->currentStory;
     w->currentStory = story;
@@ -283,6 +338,7 @@ int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
             failed = WriteRtfChar(w, L'}', 1);
             w->highlightOpen = 0;
         }
+        if (!failed && story == w->bodyStory) failed = WritePagesWithoutText(w, p, last);
     }
     if (!failed && ((w->outerFieldState & 1) || (w->tocFieldState & 1))) failed = UpdateRtfGeneratedFields(w, 0);
     // A link never reaches past the end of its story.
