@@ -224,6 +224,9 @@ struct RtfWriter {
     int32_t numberedShapeCount;
     // The floating objects to write at the paragraph being written.
     ObjectList* paragraphObjects;
+    // The drop-cap letter the paragraph being written leaves out (its
+    // unit offset + 1; 0 none): the drop-cap paragraph before it has it.
+    int32_t dropCapLetterAt;
     // The body's pages that begin without text, each with the paragraph
     // after which it is made again and the objects fixed on it
     // (PageObjectAnchor entries).

@@ -19,6 +19,8 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/char_format.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/format_records.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/list_style.h"
@@ -1134,6 +1136,43 @@ TEST_F(RtfWriterTest, FloatingObjectsComeBackWhereTheyWereAnchored) {
     EXPECT_EQ(before[3].members, 2);
 }
 
+
+TEST_F(RtfWriterTest, DropCapsComeBackWithTheirKindDistanceAndLetter) {
+    // The letter is written in a paragraph of its own before the text, in
+    // the drop cap's format, and left out of the text.
+    for (const char* kind : {"\\dropcapt1", "\\dropcapt2"}) {
+        SCOPED_TRACE(kind);
+        RtfDocPtr source;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\pard\\dropcapli3" + kind +
+                              "\\pvpara\\dxfrtext144\\fs96 T\\par}\\pard\\fs24 his is the text.\\par\\pard Plain.\\par}",
+                          &source),
+                  1);
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Joined(StoryTexts(&back->body)), L"This is the text.|Plain.") << bytes;
+        auto cap = [](Document* d, int* size) -> const FormatRecord* {
+            Paragraph* p = d->body.first;
+            const ParaFormat* pf = GetParagraphFormat(d, p);
+            if (pf->formatRecord <= 0 || pf->formatRecord >= d->formatRecords.count) return nullptr;
+            const FormatRecord* r = &d->formatRecords.items[pf->formatRecord];
+            CharFormat letter = d->charFormats.items[pf->markFormat];
+            if (r->attributeSet >= 0 && r->attributeSet < d->attributeSets.count)
+                ApplyAttributeSetToCharFormat(&letter, &d->attributeSets.items[r->attributeSet]);
+            *size = letter.westernSize;
+            return r;
+        };
+        int sourceSize = 0, backSize = 0;
+        const FormatRecord* was = cap(source.get(), &sourceSize);
+        const FormatRecord* is = cap(back.get(), &backSize);
+        ASSERT_TRUE(was);
+        ASSERT_TRUE(is) << bytes;
+        EXPECT_EQ(was->flags & kFormatRecordKind, is->flags & kFormatRecordKind);
+        EXPECT_EQ(was->values[2], is->values[2]);
+        EXPECT_EQ(sourceSize, backSize);
+        EXPECT_LE(GetParagraphFormat(back.get(), back->body.first->next)->formatRecord, 0);
+    }
+}
 
 TEST_F(RtfWriterTest, IndexWordsAreMarkedWhereTheyStandAsWholeWords) {
     // Marked: the word alone and before a full stop, after a bold
