@@ -24,6 +24,7 @@
 #include "drawing/objects/object_traversal.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
+#include "graphics/colours.h"
 #include "layout/background_layout.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_refresh.h"
@@ -489,6 +490,37 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     for (int i = 0; control && s->layer && i < s->layer->count; ++i)
         if (s->layer->objects[i] == control) ClickFormControl(view, control);
     Repaint(view);
+}
+
+bool ObjectCreationRunning(View* view) {
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    return s && s->editor && s->editor->GetTool();
+}
+
+int ObjectModeDoubleClick(View* view, const HitResult& at, uint32_t keys) {
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
+    if (!editor || !OnPage(view, at)) return 0;
+    const int section = view->drawingLayerSection;
+    // A drawing being created keeps to the page part its first press chose.
+    const bool creating = editor->GetTool() && gDragPage >= 0;
+    const int32_t page = creating ? gDragPage : at.page;
+    const LayerPoint p = creating ? DragPoint(view, at) : ToLayer(view, at.page, at.x, at.y, section);
+    view->drawingLayerPage = page;
+    s->part = p.part;
+    // The objects stand where the layout puts them on that page before
+    // the layer hit-tests them.
+    RefreshViewLayout(view);
+    LayerCall call(view, page, section, p.part);
+    PushColourDocument(&view->document->colours);
+    const int result = editor->DoubleClick(&call.context, p.x, p.y, keys);
+    PushColourDocument(nullptr);
+    if (result & kMouseToolFinished) view->tool = 0;
+    if (view->editMode == 1) ShowSelected(view, s);
+    else SyncLayerSelected(s);
+    ShowLayerStatus(view, editor, &call.context);
+    Repaint(view);
+    return result;
 }
 
 void ObjectModeHover(View* view, const HitResult& at) {

@@ -9,8 +9,11 @@
 #include "drawing/edit/creation_tool.h"
 #include "drawing/edit/drawing_undo.h"
 #include "drawing/objects/drawing_container.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/ole_frame.h"
 #include "drawing/render/line_paint.h"
 #include "graphics/device_context.h"
+#include "shapes/shape_factory.h"
 #include "drawing/edit/selection_render_cache.h"
 
 namespace {
@@ -87,7 +90,7 @@ void DrawingSelection::PaintObjects(DrawContext* ctx, DeviceContext* dc, int use
     }
     const int showComments = HostIsItemHidden(nullptr) != 0;
     DrawObjects(page, request, showComments ? 0 : 1);
-    if (!showComments && selected.count == 1 && IsCommentFrame(GetFirstObject())) GetFirstObject()->Draw(request);
+    if (!showComments && selected.count == 1 && IsCommentFrame(GetFirstSelected())) GetFirstSelected()->Draw(request);
     DrawObject* editObject = editItem ? page->FindObjectByHostItem(editItem, 0) : nullptr;
     if (editObject) editObject->Draw(request);
     if (useCache && HostViewHasFocus()) {
@@ -149,4 +152,39 @@ void DrawingSelection::PaintTrackingFeedback(DrawContext* ctx, DeviceContext* dc
         }
     }
     scope.Leave();
+}
+
+int DrawingSelection::DropOleObject(POINT point, int show, OleObjectSite* site) {
+    if (!HostIsWindowView()) return 0;
+    if (!site) {
+        // The marker is drawn in XOR: a shown one is drawn once more to go.
+        if (markerShown) RequestFeedbackRepaint(0);
+        markerShown = show;
+        if (show) {
+            markerPoint[0] = point.x;
+            markerPoint[1] = point.y;
+            RequestFeedbackRepaint(0);
+        }
+        return 1;
+    }
+    if (!page) return 0;
+    DrawObject* o = CreateDrawObject(kTypeOleFrameFirst, 0);
+    OleFrameObject* frame = AsOleFrame(o);
+    OleContainer* container = page->owner ? page->owner->oleContainer : nullptr;
+    if (!frame || !frame->SetOleItem(container, site)) {
+        if (o) o->Release();
+        return 0;
+    }
+    frame->SetBounds({point.x, point.y, point.x + 10, point.y + 10});
+    frame->ResetToPictureSize();
+    // Recorded before the frame joins the page: undo takes it off again.
+    if (DrawUndoAction* action = MakeUndoAction(kUndoNewObject, 1)) {
+        HostRecordUndo(action);
+        action->Release(1);
+    }
+    AddDrawingObject(page, frame);
+    page->MakeUniqueObjectName(frame, nullptr);
+    frame->Invalidate();
+    frame->Release();  // the page's reference keeps it
+    return 1;
 }
