@@ -418,13 +418,16 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t keys) {
         return;
     }
     // A drawing object, in front of the text or behind it where no text
-    // covers it, takes the double click in its layer.
-    if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind) {
+    // covers it, or a handle of the selected one takes the double click in
+    // its layer; the box of a selected object anchored to its page is only
+    // moved, and has no text to pick.
+    const bool pageBox = answer == kObjectAnswerSelectedBox && IsPageObjectMoveAt(view, pageHit);
+    if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind ||
+        (answer == kObjectAnswerSelectedBox && !pageBox)) {
         ObjectModeDoubleClick(view, pageHit, keys);
         return;
     }
-    // The selected object's box has no text to pick.
-    if (answer == kObjectAnswerSelectedBox || view->editMode == 1) return;
+    if (pageBox || view->editMode == 1) return;
     MouseDoubleClickInText(view, hit, 0);
 }
 

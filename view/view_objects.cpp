@@ -36,6 +36,7 @@
 #include "docstruct/header_footer_sets.h"
 #include "view/guide_lines.h"
 #include "view/view_cursor.h"
+#include "view/view_drawing_tools.h"
 #include "view/view_hit_test.h"
 #include "view/view_hover.h"
 #include "view/view_record.h"
@@ -383,6 +384,14 @@ LayerPoint DragPoint(View* view, const HitResult& at) {
 
 // The status line of the layer's selection: what the pointer is over or
 // what a drag does.
+// A drawing made: the layer's creation tool goes (a new press selects
+// again) and the strip's tool button comes up.
+void EndFinishedCreation(View* view, DrawingSelection* editor, DrawContext* context) {
+    view->tool = 0;
+    editor->CancelCreationTool(context);
+    UpdateDrawingToolStates(view, kToolStatesModes);
+}
+
 void ShowLayerStatus(View* view, DrawingSelection* editor, DrawContext* context) {
     wchar_t status[256] = L"";
     // At rest the selected object is named; the drawing selection speaks
@@ -480,7 +489,7 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     editor->dragResult = 0;
     const int result = editor->MouseUp(&call.context, p.x, p.y, keys, 1, nullptr);
     if (editor->dragResult) view->updateFlags |= kViewRelayout;
-    if (result & kMouseToolFinished) view->tool = 0;
+    if (result & kMouseToolFinished) EndFinishedCreation(view, editor, &call.context);
     if (view->editMode == 1) ShowSelected(view, s);
     else SyncLayerSelected(s);
     ShowLayerStatus(view, editor, &call.context);
@@ -515,7 +524,7 @@ int ObjectModeDoubleClick(View* view, const HitResult& at, uint32_t keys) {
     PushColourDocument(&view->document->colours);
     const int result = editor->DoubleClick(&call.context, p.x, p.y, keys);
     PushColourDocument(nullptr);
-    if (result & kMouseToolFinished) view->tool = 0;
+    if (result & kMouseToolFinished) EndFinishedCreation(view, editor, &call.context);
     if (view->editMode == 1) ShowSelected(view, s);
     else SyncLayerSelected(s);
     ShowLayerStatus(view, editor, &call.context);

@@ -1,6 +1,7 @@
 // The selection's painting: the page's objects in two layers through the
 // selection's render cache, the selection frames, and the XOR feedback of
 // a drag, a rubber band and the drop marker.
+#include <initializer_list>
 #include <new>
 
 #include "drawing/draw_object.h"
@@ -12,6 +13,7 @@
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/render/line_paint.h"
+#include "drawing/render/shape_path.h"
 #include "graphics/device_context.h"
 #include "shapes/shape_factory.h"
 #include "drawing/edit/selection_render_cache.h"
@@ -116,11 +118,16 @@ void DrawingSelection::PaintTrackingFeedback(DrawContext* ctx, DeviceContext* dc
     HostContextScope scope;
     scope.Enter(ctx, page);
     if (markerShown) {
+        // Two open lines: a flat rectangle would run each twice and so
+        // take itself out again in XOR.
         const int32_t n = DeviceToLogicalWidth(dc, kMarkerPixels);
-        const RECT across = {markerPoint[0], markerPoint[1], markerPoint[0] + n, markerPoint[1]};
-        const RECT down = {markerPoint[0], markerPoint[1], markerPoint[0], markerPoint[1] + n};
-        DrawXorRect(dc, across, kFeedbackColour, kFeedbackPen);
-        DrawXorRect(dc, down, kFeedbackColour, kFeedbackPen);
+        const int32_t x = markerPoint[0], y = markerPoint[1];
+        for (const POINT end : {POINT{x + n, y}, POINT{x, y + n}}) {
+            ShapePath line;
+            line.MoveTo(x, y);
+            line.LineTo(end.x, end.y);
+            DrawXorPath(dc, line, kFeedbackColour, kFeedbackPen);
+        }
     } else if (track.mode == kEditCreating && tool) {
         const int32_t t = tool->type;
         if (t >= 13 && t <= 15 && track.hoverObject) track.hoverObject->DrawConnectionSites(dc);

@@ -391,9 +391,11 @@ TEST(SelectionPainting, ADroppedOleObjectBecomesAFrameAtTheDropPoint) {
     ASSERT_EQ(1, d.selection->DropOleObject({40, 60}, 1, nullptr));
     EXPECT_EQ(redraws + 1, d.host.Count(kHostRedrawDrawingLayer));
     d.selection->PaintTrackingFeedback(nullptr, canvas.dc());
-    EXPECT_NE(RGB(255, 255, 255), canvas.Pixel(70, 60)) << "the line to the right";
-    EXPECT_NE(RGB(255, 255, 255), canvas.Pixel(40, 90)) << "the line downwards";
-    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(70, 90));
+    // Dotted lines: the pixels left white along each are counted.
+    const RECT across = {40, 60, 90, 61}, down = {40, 60, 41, 110}, beside = {60, 80, 90, 110};
+    EXPECT_LT(canvas.CountPixels(across, RGB(255, 255, 255)), 40) << "the line to the right";
+    EXPECT_LT(canvas.CountPixels(down, RGB(255, 255, 255)), 40) << "the line downwards";
+    EXPECT_EQ(canvas.CountPixels(beside, RGB(255, 255, 255)), 900);
     d.selection->PaintTrackingFeedback(nullptr, canvas.dc());
     EXPECT_EQ(blank, Pixels(canvas));
     // Moved on: the old marker is erased and the new one drawn; hidden:

@@ -328,7 +328,7 @@ TEST_F(ViewObjects, DoubleClicksGoToTheDrawingSelection) {
 // show that page's number and put its objects where they stand there.
 TEST(ViewMousePages, EachMouseMessageLaysThePairOfThePageUnderIt) {
     EditingHostScope editing;
-    Document* doc = BuildPagedDocument(5);
+    Document* doc = BuildPagedDocument(8);
     AddPagedHeaders(doc);
     LayOutAllPages(doc);
     ASSERT_GE(doc->pageCount, 4);
