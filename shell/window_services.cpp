@@ -6,6 +6,7 @@
 #include "controls/scroll_bar.h"
 #include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"
+#include "shell/services/scroll_info.h"
 #include "shell/message_loop.h"
 #include "graphics/bitmaps.h"
 
@@ -163,7 +164,7 @@ void SetScrollBarRange(HWND window, int bar, int32_t minimum, int32_t maximum, i
     info.nMin = minimum;
     info.nMax = maximum ? maximum + page : 0;
     info.nPage = UINT(page > 0 ? page : 0);
-    SetScrollInfo(window, bar, &info, redraw ? TRUE : FALSE);
+    SetScrollInfoWrapper(window, bar, &info, redraw ? TRUE : FALSE);
 }
 
 void SetScrollBarPos(HWND window, int bar, int32_t position, int redraw) {
