@@ -388,7 +388,7 @@ int ReadShapeOleObject(WordImporter* im, int32_t textBox, const ShapeAnchorEntry
             ole.setExtent(im->document, site, MulDivRound(picf.dxaGoal, 2540, 1440),
                           MulDivRound(picf.dyaGoal, 2540, 1440));
         SetPresentationFromPicture(site, picture, picf);
-        written = WriteOleObjectData(output, drawing->oleContainer, site, 0);
+        written = WriteOle1ObjectData(output, drawing->oleContainer, site, 0);
         if (!written) {
             // The stored object again, with the picture, as the object's file.
             wchar_t copy[MAX_PATH + 1];
