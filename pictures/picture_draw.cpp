@@ -30,8 +30,15 @@ CachedBitmapEntry* EntryOf(const PictureHandle* p) { return static_cast<CachedBi
 void Copy(HDC to, const RECT& d, HDC from, const RECT& s, DWORD rop) {
     const int dw = d.right - d.left + 1, dh = d.bottom - d.top + 1;
     const int sw = s.right - s.left + 1, sh = s.bottom - s.top + 1;
-    if (dw == sw && dh == sh) BitBlt(to, d.left, d.top, dw, dh, from, s.left, s.top, rop);
-    else StretchBlt(to, d.left, d.top, dw, dh, from, s.left, s.top, sw, sh, rop);
+    if (dw == sw && dh == sh) {
+        BitBlt(to, d.left, d.top, dw, dh, from, s.left, s.top, rop);
+        return;
+    }
+    // A context's default mode ANDs the rows and columns a shrink drops,
+    // which darkens a colour picture: they are dropped whole instead.
+    const int mode = SetStretchBltMode(to, COLORONCOLOR);
+    StretchBlt(to, d.left, d.top, dw, dh, from, s.left, s.top, sw, sh, rop);
+    if (mode) SetStretchBltMode(to, mode);
 }
 
 // A compatible copy of the bitmap whose pixels of the colour are white

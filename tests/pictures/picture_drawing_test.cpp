@@ -253,6 +253,26 @@ TEST(PictureDrawing, MetafilesOnAPagePaintedAsPrintedGoAsTheirRecords) {
     DestroyPictureRecord(record);
 }
 
+// A picture shrunk for print keeps its colours: the context's default
+// stretch mode would AND neighbouring rows together (red and green to black).
+TEST(PictureDrawing, PicturesShrunkForPrintKeepTheirColours) {
+    PictureHandle stripes = MakeTestPicture(8, 8, 24);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x) {
+            uint8_t* px = stripes.bits + size_t(y) * stripes.stride + 3 * size_t(x);
+            px[0] = 0, px[1] = (y & 1) ? 0xFF : 0, px[2] = (y & 1) ? 0 : 0xFF;
+        }
+    GraphicsCanvas canvas(40, 40, 96, 96);
+    canvas.dc()->kind = kDCPrinterLike;
+    const RECT half = {10, 10, 17, 13};
+    EXPECT_EQ(DrawPicture(&stripes, canvas.hdc(), &half, nullptr, 0, 1), 1);
+    EXPECT_EQ(canvas.CountPixels(RECT{10, 10, 18, 14}, RGB(0, 0, 0)), 0);
+    EXPECT_EQ(canvas.CountPixels(RECT{10, 10, 18, 14}, RGB(255, 0, 0)) +
+                  canvas.CountPixels(RECT{10, 10, 18, 14}, RGB(0, 255, 0)), 32);
+    RemoveCachedBitmap(&stripes);
+    FreePictureData(&stripes);
+}
+
 TEST(PictureDrawing, AttributesOfPictureRecords) {
     const std::vector<uint8_t> bmp = QuadrantBmp(16, 16), wmf = HalvesMetafile();
     const std::vector<uint8_t> bmp16 = QuadrantBmp(16, 16, 16, 0x00FF00);
