@@ -210,6 +210,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     int border = 0, height = 0, width = 0;
     bool heightPercent = false, widthPercent = false;
     PictureRecord* picture = nullptr;
+    bool named = false;  // a src was given
     wchar_t source[261] = {};
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
         const wchar_t* value = tag->attrValue[i];
@@ -232,6 +233,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
             }
             break;
         case kAttrSrc:
+            if (value && value[0]) named = true;
             if (!picture && ResolveHtmlLocalFile(r, value, source)) {
                 picture = LoadPictureRecordFromFile(source, 0);
                 if (picture && !picture->decoded) {
@@ -245,9 +247,12 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     }
     const int dpiX = HtmlScreenDpi(LOGPIXELSX), dpiY = HtmlScreenDpi(LOGPIXELSY);
     int32_t baseWidth = kDefaultPictureUnits, baseHeight = kDefaultPictureUnits;
-    if (picture) {
-        const int pw = picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
-        const int ph = picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
+    // A picture that cannot be read (a web address, a missing file) has
+    // no pixel size either: a 4-inch frame for each would push the page's
+    // text onto pages of their own.
+    if (picture || named) {
+        const int pw = picture && picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
+        const int ph = picture && picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
         baseWidth = MulDivRound(pw, 1200, dpiX);
         baseHeight = MulDivRound(ph, 1200, dpiY);
     }

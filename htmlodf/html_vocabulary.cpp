@@ -210,7 +210,8 @@ uint16_t DecodeHtmlEntity(const wchar_t* text) {
         if (value > 0xFFFF) return 0;  // beyond the 16-bit characters: not decoded
         ++used;
     }
-    if (!used || value <= 127) return 0;
+    // Control codes are the text's own escape codes: never decoded.
+    if (!used || value < 0x20 || value == 0x7F) return 0;
     return uint16_t(value);
 }
 

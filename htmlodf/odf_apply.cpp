@@ -8,6 +8,7 @@
 
 #include "docmodel/copy_between_documents.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
 #include "docmodel/section.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr uint32_t kPendingSectionBreak = 0x10;
 constexpr uint32_t kPendingNewSection = 0x30;
+constexpr uint16_t kFormatPageBreakBefore = 0x40;
+constexpr uint16_t kFormatColumnBreakBefore = 0x10;
 
 // The properties that spans carry, in the order they are applied.
 int32_t OdfCharProperties::*const kSpanProperties[] = {
@@ -63,6 +66,15 @@ void ApplyParagraphStyle(OdfStyle* style) {
         s.pendingParagraphFlags |= kPendingNewSection;
         s.pendingPageFormat = pageFormat;
         s.pendingSection = section;
+        s.pendingApply = 1;
+    }
+    // Pagination breaks only where a paragraph of the body is flagged; the
+    // format's break flags alone would be kept but never applied.
+    const bool inBody = s.currentTarget && s.currentTarget->story == &doc->body;
+    if (inBody && !s.pendingApply && (format.flags & (kFormatPageBreakBefore | kFormatColumnBreakBefore))) {
+        s.pendingParagraphFlags |= (format.flags & kFormatPageBreakBefore) ? kParaBreakPage : kParaBreakKind1;
+        s.pendingPageFormat = -1;
+        s.pendingSection = -1;
         s.pendingApply = 1;
     }
     if (style->modelStyleIndex >= 0) format.paraStyle = int16_t(style->modelStyleIndex);

@@ -395,6 +395,10 @@ bool StartOdfChangeElement(int id, const char** attributes) {
     case kOdfETextTrackedChanges:
         s.document->tracking.trackChanges =
             OdfValueIs(FindOdfAttributeValue(attributes, kOdfATextTrackChanges), "false") ? 0 : 1;
+        // The package keeps no choice of showing its changes in the parts
+        // read; they are shown, whether or not recording goes on.
+        s.document->tracking.showMarksOnScreen = 1;
+        s.document->tracking.showMarksInPrint = 1;
         return true;
     case kOdfETextChangedRegion:
         // A region that cannot be kept is left out, its deleted text too.

@@ -439,16 +439,7 @@ bool IsSkippedOdfContent(int id) {
     case kOdfEDrawCircle:
     case kOdfEDrawMeasure:
     case kOdfEDrawControl:
-    case kOdfEOfficeForms:
-    case kOdfETextDropDown:
-    case kOdfETextTextInput:
-    case kOdfETextUserFieldGet:
-    case kOdfETextPrintDate:
-    case kOdfETextPrintTime:
-    case kOdfETextModificationDate:
-    case kOdfETextModificationTime:
-    case kOdfETextCreator:
-    case kOdfETextNoteRef: return true;
+    case kOdfEOfficeForms: return true;
     default: return false;
     }
 }

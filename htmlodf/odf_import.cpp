@@ -330,11 +330,53 @@ void XMLCALL OdfEndElement(void*, const char* name) {
     }
 }
 
+// Elements in a paragraph whose content is the text they show: the
+// field-like elements the import keeps no field for (their last result).
+bool ShowsItsText(int id) {
+    switch (id) {
+    case kOdfETextP:
+    case kOdfETextH:
+    case kOdfETextSpan:
+    case kOdfETextA:
+    case kOdfETextAlphabeticalIndexMarkStart:
+    case kOdfETextBibliographyMark:
+    case kOdfETextDropDown:
+    case kOdfETextTextInput:
+    case kOdfETextUserFieldGet:
+    case kOdfETextPrintDate:
+    case kOdfETextPrintTime:
+    case kOdfETextModificationDate:
+    case kOdfETextModificationTime:
+    case kOdfETextCreator:
+    case kOdfETextNoteRef: return true;
+    default: return false;
+    }
+}
+
+// Unknown elements right inside a paragraph read (fields, sequences,
+// database columns) show their content as text: the id of the paragraph
+// element they stand in, or -1 when they stand anywhere else.
+int ParagraphAroundUnknownElements() {
+    OpenDocumentParse& s = OdfState();
+    int unknown = 0;
+    const OdfElementNode* n = s.elementStack;
+    for (; n && n->id < 0 && n->next; n = n->next) ++unknown;
+    // Every unknown element open must be one of these, so that the
+    // paragraph was read.
+    if (!n || unknown == 0 || unknown != s.unknownDepth) return -1;
+    return ShowsItsText(n->id) && n->id != kOdfETextDropDown ? n->id : -1;
+}
+
 void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
     OpenDocumentParse& s = OdfState();
-    if (s.unknownDepth > 0 || s.skipDepth > 0 || s.skipAnnotation > 0 || length <= 0) return;
+    if (s.skipDepth > 0 || s.skipAnnotation > 0 || length <= 0) return;
     if (length == 1 && bytes[0] == '\n') return;
-    const int top = TopElement();
+    int top = TopElement();
+    if (s.unknownDepth > 0) {
+        if (s.part != kOdfPartBody) return;
+        top = ParagraphAroundUnknownElements();
+        if (top < 0) return;
+    }
     if (s.part != kOdfPartBody && s.part != kOdfPartMeta && top != kOdfENumberText) return;
     uint16_t local[2048];
     uint16_t* units = length < 2048 ? local : static_cast<uint16_t*>(AllocMem(uint32_t(length) * 2, 0));
@@ -342,8 +384,7 @@ void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
     for (int i = 0; i < length; ++i) units[i] = uint8_t(bytes[i]);
     // Link text goes in place, so that it keeps its order with the spans
     // inside the link.
-    if (top == kOdfETextP || top == kOdfETextH || top == kOdfETextSpan || top == kOdfETextA ||
-        top == kOdfETextAlphabeticalIndexMarkStart) {
+    if (ShowsItsText(top)) {
         AppendOdfText(&s.paragraphText, units, length, 1, 1);
         if (s.collectIndexText) AppendOdfText(&s.indexText, units, length, 1, 0);
     } else if (top >= 0 && top != kOdfEOfficeBody && top != kOdfEOfficeText) {

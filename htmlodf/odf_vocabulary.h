@@ -228,6 +228,8 @@ enum OdfElement : int {
     kOdfEStyleSectionProperties = 216,
     // A link around a drawing frame: its content is read as if it stood alone.
     kOdfEDrawA = 217,
+    // The bibliography: its body is read as the other indexes' bodies are.
+    kOdfETextBibliography = 218,
 };
 
 enum OdfAttribute : int {
@@ -518,7 +520,7 @@ enum OdfAttribute : int {
     kOdfADrawTextareaVerticalAlign = 281,
 };
 
-constexpr int kOdfElementCount = 218;
+constexpr int kOdfElementCount = 219;
 constexpr int kOdfAttributeCount = 282;
 
 // Unit kinds the length parser reports.

@@ -391,7 +391,7 @@ void DrawingWriter::WriteShapeText(MemoryWriter* stream, ShapePropertySet*, Draw
 void DrawingWriter::WriteOleData(MemoryWriter* stream, ShapePropertySet* set, DrawObject*) {
     EscherRecordWriter r;
     r.Begin(stream, fbt::OleObject, 0, 0);
-    WriteOleObjectData(stream, static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem), 0);
+    WriteOle1ObjectData(stream, static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem), 0);
     r.End();
 }
 

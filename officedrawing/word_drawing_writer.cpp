@@ -183,7 +183,7 @@ void WordDrawingWriter::WriteOleData(MemoryWriter* stream, ShapePropertySet* set
     record.position = stream->GetSize();
     record.client = set->client;
     MemoryWriter data;
-    if (WriteOleObjectData(&data, static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem), 0)) {
+    if (WriteOle1ObjectData(&data, static_cast<OleContainer*>(set->oleStorage), static_cast<OleObjectSite*>(set->oleItem), 0)) {
         const uint8_t* bytes = nullptr;
         const int32_t n = data.GetData(&bytes, 0);
         record.oleData.assign(bytes, bytes + n);

@@ -27,19 +27,19 @@ struct ByteOleStream {
     OutputStream* output;
 };
 
-DWORD CALLBACK StreamGet(LPOLESTREAM s, void* out, DWORD count) {
+DWORD CALLBACK Ole1StreamGet(LPOLESTREAM s, void* out, DWORD count) {
     auto* b = reinterpret_cast<ByteOleStream*>(s);
     return b->input && count <= 0x7FFFFFFF && b->input->Read(out, int32_t(count)) ? count : 0;
 }
 
-DWORD CALLBACK StreamPut(LPOLESTREAM s, const void* in, DWORD count) {
+DWORD CALLBACK Ole1StreamPut(LPOLESTREAM s, const void* in, DWORD count) {
     auto* b = reinterpret_cast<ByteOleStream*>(s);
     return b->output && count <= 0x7FFFFFFF && b->output->Write(in, int32_t(count)) ? count : 0;
 }
 
 void InitByteOleStream(ByteOleStream* b, InputStream* input, OutputStream* output) {
-    b->table.Get = StreamGet;
-    b->table.Put = StreamPut;
+    b->table.Get = Ole1StreamGet;
+    b->table.Put = Ole1StreamPut;
     b->stream.lpstbl = &b->table;
     b->input = input;
     b->output = output;

@@ -13,6 +13,7 @@
 #include "docmodel/text_position.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
+#include "docstruct/word_bounds.h"
 #include "docstruct/inline_object.h"
 #include "shell/services/char_classes.h"
 #include "shell/services/language_file.h"
@@ -213,10 +214,10 @@ int WholeWordAround(const TextPosition& start, const TextPosition& end) {
     if (start.paragraph != end.paragraph) {
         const Paragraph* a = start.paragraph;
         const Paragraph* b = end.paragraph;
-        return IsWholeWordMatch(a->text, a->length, start.offset, a->length) &&
-               IsWholeWordMatch(b->text, b->length, 0, end.offset);
+        return IsWholeWordAt(a->text, a->length, start.offset, a->length) &&
+               IsWholeWordAt(b->text, b->length, 0, end.offset);
     }
-    return IsWholeWordMatch(start.paragraph->text, start.paragraph->length, start.offset, end.offset);
+    return IsWholeWordAt(start.paragraph->text, start.paragraph->length, start.offset, end.offset);
 }
 
 int FormatStretchForward(Story* story, const TextPosition* start, SearchMatchData* d, SearchRange* out) {
@@ -382,32 +383,6 @@ int IsSearchLetter(wchar_t c) {
         case 0xDF: return 1;
         default: return IsLetterChar(wchar_t(low)) ? 1 : 0;
     }
-}
-
-int IsWholeWordMatch(const uint16_t* text, int length, int start, int end) {
-    // Looking back: instructions and markers are passed over; an object,
-    // a field, the paragraph's start or a character that is no letter or
-    // digit is a boundary.
-    for (int pos = start; pos > 0;) {
-        pos = StepBackInText(text, pos);
-        const uint16_t u = text[pos];
-        if (u == kEscFormat || u == kEscMarker) continue;
-        if (u == kEscObject || u == kEscField) break;
-        if (IsAlphanumericChar(wchar_t(u))) return 0;
-        break;
-    }
-    for (int pos = end; pos < length;) {
-        const uint16_t u = text[pos];
-        if (u == kEscFormat || u == kEscMarker) {
-            const int units = EscapeUnitsAt(text, pos);
-            pos += units > 0 ? units : 1;
-            continue;
-        }
-        if (u == kEscObject || u == kEscField || u == 0) break;
-        if (IsAlphanumericChar(wchar_t(u))) return 0;
-        break;
-    }
-    return 1;
 }
 
 int FlagGroupsCompatible(uint32_t valueA, uint32_t notSetA, uint32_t valueB, uint32_t notSetB, const uint16_t* masks,

@@ -52,8 +52,6 @@ void SetSearchClock(SearchClock clock);
 int SearchForward(Story* story, const TextPosition* start, void* data, SearchRange* out);
 int SearchBackward(Story* story, const TextPosition* start, void* data, SearchRange* out);
 
-// 1 when the stretch from start to end of the text stands as a whole word.
-int IsWholeWordMatch(const uint16_t* text, int length, int start, int end);
 // The "^$" test: the low 8 bits of the unit are a letter or a Latin-1 umlaut
 // or sharp s.
 int IsSearchLetter(wchar_t c);

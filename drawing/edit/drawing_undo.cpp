@@ -432,7 +432,7 @@ private:
 class OleDataUndoRecord final : public ObjectRecord {
 public:
     explicit OleDataUndoRecord(OleFrameObject* f) : ObjectRecord(f), frame(f) {
-        if (f->item) WriteOleObjectData(&bytes, f->container, f->item, 0);
+        if (f->item) WriteOle1ObjectData(&bytes, f->container, f->item, 0);
     }
     void Restore(int redraw) override {
         Before(redraw);

@@ -5,8 +5,10 @@
 #include <new>
 
 #include "base/int_math.h"
+#include "docstruct/drawing_host.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/host/drawing_services.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/factory_clone.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/ole_object_streams.h"
@@ -65,6 +67,12 @@ int ShowOleConvertDialog(HWND window, OleContainer* container, OleObjectSite* si
     return gOle.convert ? gOle.convert(window, container, site) : 0;
 }
 
+// The drawing container that keeps the OLE container.
+void* GetOleContainerUserData(OleContainer* container) {
+    const DrawingOleServices& s = GetDrawingOleServices();
+    return container && s.getUserData ? s.getUserData(container) : nullptr;
+}
+
 }  // namespace
 
 void SetOleFrameServices(const OleFrameServices& services) { gOle = services; }
@@ -120,10 +128,20 @@ void OleFrameObject::GetDefaultSize(int32_t* width, int32_t* height) const {
             PictureFrameObject::GetDefaultSize(width, height);
             return;
         }
-        RECT r;
-        if (container && hostItemData && HostGetItemRect(&r, hostItemData)) {
+        // The host places the object only in its own document's context,
+        // which a caller outside a paint or a command does not have.
+        auto* drawing = static_cast<const DrawingContainer*>(GetOleContainerUserData(container));
+        DrawContext* context =
+            drawing && hostItemData ? MakeDrawContextForObject(nullptr, drawing, nullptr, this, 0) : nullptr;
+        if (context) {
+            HostContextScope scope;
+            scope.Enter(context, nullptr);
+            RECT r = {};
+            HostGetItemRect(&r, hostItemData);
             w = MulDivRound(r.right - r.left, kHimetricPerInch, 1200);
             h = MulDivRound(r.bottom - r.top, kHimetricPerInch, 1200);
+            FreeObjectDrawContext(context);
+            scope.Leave();
         } else {
             w = kEmptyHimetricWidth, h = kEmptyHimetricHeight;
         }

@@ -346,7 +346,7 @@ int CopySoundRecords(const uint8_t* bytes, int32_t count, OutputStream* out) {
 
 }  // namespace
 
-int WriteOleObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
+int WriteOle1ObjectData(OutputStream* out, OleContainer* container, OleObjectSite* site, int skipSaving) {
     if (gHooks.exportOle1) {
         // Through memory first: what the system wrote is checked before any
         // of it is passed on.
@@ -397,7 +397,7 @@ int32_t FindOle1PresentationMetafile(const uint8_t* bytes, int32_t count, uint8_
 int32_t ReadOle1PresentationMetafile(OleContainer* container, OleObjectSite* site, uint8_t* buffer,
                                      int32_t capacity) {
     MemoryWriter out;
-    if (!WriteOleObjectData(&out, container, site, 1)) return 0;
+    if (!WriteOle1ObjectData(&out, container, site, 1)) return 0;
     const uint8_t* bytes = nullptr;
     const int32_t n = out.GetData(&bytes, 0);
     return FindOle1PresentationMetafile(bytes, n, buffer, capacity);

@@ -44,7 +44,7 @@ void SetOleStreamHooks(const OleStreamHooks& hooks);
 // when neither the conversion nor the compound-file path gives one.
 OleObjectSite* ReadOleObject(InputStream* input, OleContainer* container);
 // 1 when the object was written as OLE 1.0 records.
-int WriteOleObjectData(OutputStream* output, OleContainer* container, OleObjectSite* site, int skipSaving);
+int WriteOle1ObjectData(OutputStream* output, OleContainer* container, OleObjectSite* site, int skipSaving);
 // The byte count of the object's metafile presentation (0 for none);
 // at most capacity bytes are copied into the buffer.
 int32_t ReadOle1PresentationMetafile(OleContainer* container, OleObjectSite* site, uint8_t* buffer,

@@ -214,24 +214,20 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
         if (f.verticalReference == 4 || f.verticalReference == 3)
             baseY = footer ? section.pageHeight - section.marginTop - r->footerDistance
                            : r->headerDistance - section.marginTop;
-        if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
-        page = doc->objectLayer;
+        page = r->bodyObjects;
     } else if (inHeaderFooter) {
         // Frames of headers and footers go on their section's drawing page,
         // anchored at their paragraph in the header or footer.
         if (sectionIndex < 0 || sectionIndex >= doc->sections.count) return 1;
-        Section& section = doc->sections.items[sectionIndex];
         const int count = CountStoryParagraphs(home);
         anchor.paragraph = count > 0 ? count - 1 : 0;
         anchor.flags = kAnchorInFront | kAnchorHeaderFooter | (footer ? kAnchorFooterSide : 0);
         anchor.headerFooterSide = int16_t(hf->hfSide > 0 ? 1 : 0);
-        if (!section.objectLayer) section.objectLayer = NewDrawingPage();
-        page = section.objectLayer;
+        page = r->headerObjects;
     } else {
         anchor.paragraph = GetRtfAnchorParagraphIndex(r);
         anchor.flags = kAnchorInFront;
-        if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
-        page = doc->objectLayer;
+        page = r->bodyObjects;
     }
     if (!page) return 1;
     if (f.wrap == 0) anchor.flags |= kAnchorWrapNone;

@@ -8,6 +8,10 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
@@ -191,19 +195,28 @@ int PushRtfGroup(RtfReader* r) {
 
 namespace {
 
+constexpr uint16_t kFormatBreaksPageBefore = 0x40;  // of a paragraph format's flags
+
 // The paragraph the file's last paragraph mark leaves open holds nothing
 // (format instructions at most):
 // that mark ended the document's last paragraph, as word processors read
-// it, and the empty one after it goes (a section it starts stays).
+// it, and the empty one after it goes (a section it starts stays, and so
+// does one that breaks the page or anchors objects).
 void DropRtfClosingParagraph(RtfReader* r, Paragraph* last) {
     Story* body = &r->document->body;
     if ((last->flags & kParaSectionStart) || !last->prev || !last->next || last->next->next) return;
+    if (GetParagraphFormat(r->document, last)->flags & kFormatBreaksPageBefore) return;
     // Format instructions alone are no content.
     for (int i = 0; i < last->length && last->text[i]; i += 4)
         if (last->text[i] != kEscFormat) return;
     Paragraph* p = body->first;
-    while (p && p != last) p = p->next;
+    int index = 0;
+    while (p && p != last) p = p->next, ++index;
     if (!p) return;
+    for (int i = 0; r->bodyObjects && i < r->bodyObjects->count; ++i) {
+        const InlineObject* host = r->bodyObjects->objects[i]->hostItem;
+        if (host && host->placementParagraph >= index) return;
+    }
     last->prev->next = last->next;
     last->next->prev = last->prev;
     FreeParagraph(r->document, last);

@@ -2,12 +2,16 @@
 // header/footer sets receive the paragraphs of header and footer groups,
 // and are trimmed of leading and trailing empty paragraphs at the end.
 #include <cstring>
+#include <vector>
 
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "layout/positioned_object_anchors.h"
 #include "shapes/text_box_shape.h"
 #include "rtf/reader/rtf_reader.h"
 #include "rtf/writer/rtf_first_page_boxes.h"
@@ -64,6 +68,58 @@ void InheritFirstPageBoxes(Document* doc, int section) {
             return;
         }
     }
+}
+
+// The text frames of a copied object's group members are its own.
+int CopyMemberFrames(Document* doc, DrawObject* copy) {
+    struct Walk {
+        Document* doc;
+        int failed;
+    } walk{doc, 0};
+    copy->Visit(
+        [](DrawObject* o, void* user) {
+            auto* w = static_cast<Walk*>(user);
+            if (!o->hostIsTextFrame || !o->hostItem || o->hostItem->type != kObjectFrame) return 1;
+            FrameObject* frame = CopyFrameObject(w->doc, w->doc, AsFrame(o->hostItem), 0);
+            o->hostItem = frame;
+            if (!frame) w->failed = 1;
+            return 1;
+        },
+        &walk);
+    return walk.failed;
+}
+
+// The objects of the previous section's header or footer (side, footer)
+// come with its copy onto this section's page; 1 without memory.
+int CopyHeaderFooterObjects(Document* doc, int index, int side, int footer) {
+    const DrawingPage* from = doc->sections.items[index - 1].objectLayer;
+    if (!from || from->count == 0) return 0;
+    const std::vector<DrawObject*> objects(from->objects, from->objects + from->count);
+    for (const DrawObject* object : objects) {
+        const InlineObject* host = object->hostItem;
+        if (!host || host->type != kObjectFrame || object->hostIsTextFrame || host->headerKind != side ||
+            ((host->placementFlags & kHostInFooter) != 0) != (footer != 0))
+            continue;
+        Section& section = doc->sections.items[index];
+        if (!section.objectLayer) section.objectLayer = NewDrawingPage();
+        if (!section.objectLayer) return 1;
+        FrameObject* hostCopy = CopyFrameObject(doc, doc, AsFrame(host), 0);
+        if (!hostCopy) return 1;
+        hostCopy->headerSection = int16_t(index);
+        DrawObject* copy = object->Clone();
+        if (!copy) {
+            FreeInlineObject(doc, hostCopy);
+            return 1;
+        }
+        copy->hostItem = hostCopy;
+        if (TextBoxShape* box = AsTextBox(copy)) box->placement.anchor.section = int16_t(index);
+        const int failed = CopyMemberFrames(doc, copy);
+        const int added = AddDrawingObject(section.objectLayer, copy);
+        copy->Release();
+        if (!added) FreeInlineObject(doc, hostCopy);
+        if (failed || !added) return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -151,8 +207,9 @@ int InheritRtfHeaderFooter(Document* doc, int index, int side, int footer) {
     HeaderFooterSet* to = SectionSet(doc, section, side);
     if (!to) return 1;
     InlineObject*& slot = footer ? to->footer : to->header;
-    if (!slot) slot = CopyFrameObject(doc, doc, AsFrame(item), 0);
-    return 0;
+    if (slot) return 0;
+    slot = CopyFrameObject(doc, doc, AsFrame(item), 0);
+    return slot ? CopyHeaderFooterObjects(doc, index, side, footer) : 1;
 }
 
 void InheritRtfHeaderFooters(Document* doc) {

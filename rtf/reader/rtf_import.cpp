@@ -15,6 +15,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "drawing/objects/drawing_page.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
@@ -157,6 +158,8 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->table.mergeStart = r->table.mergeEnd = -1;
     r->groupState = &r->outermost;
     r->pageFormatIndex = -1;
+    r->bodyObjects = NewDrawingPage();
+    r->headerObjects = NewDrawingPage();
     ResetRtfColumns(r);
     r->columnsChanged = 0;
     ClearRtfFramePosition(&r->previousFramePosition);
@@ -219,6 +222,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     }
     if (result) {
         TrimRtfHeaderFooters(doc);
+        MoveRtfObjectsToPages(r);
         InheritRtfHeaderFooters(doc);
         LinkRtfTextBoxes(doc);
         LinkStyles(r);

@@ -528,6 +528,10 @@ struct RtfReader {
     // shapes and older drawing objects being read (rtf_shapes.cpp,
     // rtf_drawing_objects.cpp)
     struct RtfShapeState* shapeReader;
+    // top-level drawing objects of the body and of headers and footers, kept
+    // here while the file is read and moved onto their pages at its end
+    struct DrawingPage* bodyObjects;
+    struct DrawingPage* headerObjects;
     // a shape is open (shp or shpgrp until its result or its instance's
     // end): an object read meanwhile is the shape's, not the text's
     int32_t shapeOpen;
@@ -766,8 +770,11 @@ int BeginRtfFootnote(RtfReader* r);
 int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story);
 int EndRtfFootnote(RtfReader* r);
 void TrimRtfHeaderFooters(Document* doc);
+// The objects read for the body and for headers and footers go onto the
+// body's page and their sections' pages, by z-order.
+void MoveRtfObjectsToPages(RtfReader* r);
 // A section without its own header or footer of a kind gets a copy of
-// the previous section's.
+// the previous section's, with its objects.
 void InheritRtfHeaderFooters(Document* doc);
 void TrimRtfStory(Document* doc, Story* story);
 int NoteDefaultFontFormat(RtfReader* r, int index);

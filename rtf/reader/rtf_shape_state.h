@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "drawing/objects/group_object.h"
@@ -57,8 +58,8 @@ struct RtfShapeState {
     wchar_t** shapePropertyNames = nullptr;
     int32_t shapePropertyNameCount = 0;
     int32_t namesTried = 0;
-    // z-orders of the objects placed on each page, bottom first
-    std::vector<std::pair<DrawObject*, int32_t>> zOrders;
+    // z-orders of the top-level objects read (0 for those not listed)
+    std::unordered_map<const DrawObject*, int32_t> zOrders;
 };
 
 // A top-level object at its anchor on the body's or the section's page,

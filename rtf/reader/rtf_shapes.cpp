@@ -154,46 +154,25 @@ void SizeMemberFrames(GroupObject* group, int32_t width, int32_t height, int dep
     }
 }
 
-// The object goes onto its page above the objects of lower z-order that
-// this import placed there.
-void OrderByZ(RtfShapeState* s, DrawingPage* page, DrawObject* object, int32_t z) {
-    s->zOrders.emplace_back(object, z);
-    int at = page->count - 1;
-    while (at > 0) {
-        DrawObject* below = page->objects[at - 1];
-        auto known = std::find_if(s->zOrders.begin(), s->zOrders.end(), [&](const auto& e) { return e.first == below; });
-        if (known == s->zOrders.end() || known->second <= z) break;
-        std::swap(page->objects[at - 1], page->objects[at]);
-        --at;
-    }
-}
-
-// A top-level object placed by its anchor: on the body's drawing page, or
-// on the section's page of header and footer objects, with a host frame
-// that says where the layout puts it. The text frame, when given, is the
-// host. 0, or 1 when it could not be placed (the object is then dropped).
+// A top-level object placed by its anchor, with a host frame that says
+// where the layout puts it: with the body's objects, or with those of
+// headers and footers, which go to their section's page when the import
+// ends. The text frame, when given, is the host. 0, or 1 when it could not
+// be placed (the object is then dropped).
 int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, FrameObject* text) {
     Document* doc = r->document;
     RtfShapeState* s = r->shapeReader;
     const auto* hf = static_cast<const RtfHeaderFooterRecord*>(RtfDestinationRecord(r->groupState, kDestHeader, kDestFooter));
     const int section = r->currentSection >= 0 && r->currentSection < doc->sections.count ? r->currentSection : 0;
-    DrawingPage* page = nullptr;
     // First-page headers and footers are text boxes of the body: their
-    // shapes stand on the body's page at the section's first paragraph.
+    // shapes stand with the body's at the section's first paragraph.
     const bool firstPage = hf && hf->hfFirstPage;
-    if (firstPage) {
+    if (firstPage || hf) {
         if (doc->sections.count <= 0) return 1;
         const bool titlePage = doc->sections.items[section].titlePage || (section == r->currentSection && r->titlePage);
-        if (!titlePage) return 1;
-        page = BodyDrawingPage(doc);
-    } else if (hf) {
-        if (doc->sections.count <= 0) return 1;
-        Section& own = doc->sections.items[section];
-        if (!own.objectLayer) own.objectLayer = NewDrawingPage();
-        page = own.objectLayer;
-    } else {
-        page = BodyDrawingPage(doc);
+        if (firstPage && !titlePage) return 1;
     }
+    DrawingPage* page = hf && !firstPage ? r->headerObjects : r->bodyObjects;
     if (!page) return 1;
     int32_t width = Units(a.right - a.left), height = Units(a.bottom - a.top);
     // A level or upright line keeps one unit across.
@@ -250,7 +229,7 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
         if (!text) FreeInlineObject(doc, host);
         return 1;
     }
-    OrderByZ(s, page, object, a.z < 0 ? 0 : a.z);
+    s->zOrders[object] = a.z < 0 ? 0 : a.z;
     return 0;
 }
 
@@ -682,10 +661,82 @@ void LinkRtfTextBoxes(Document* doc) {
     }
 }
 
+namespace {
+
+uint32_t ZOrderOf(const RtfShapeState* s, const DrawObject* object) {
+    if (!s) return 0;
+    const auto known = s->zOrders.find(object);
+    return known == s->zOrders.end() ? 0 : uint32_t(known->second);
+}
+
+// The objects join the page by z-order: each in front of those of a lower
+// or equal number and behind those of a higher one; among equal numbers the
+// one read later stands in front. The page's own objects keep their order.
+void InsertByZOrder(const RtfShapeState* s, DrawingPage* page, const std::vector<DrawObject*>& objects) {
+    const int existing = page->count;
+    std::vector<DrawObject*> adding;
+    adding.reserve(objects.size());
+    for (DrawObject* object : objects)
+        if (AddDrawingObject(page, object)) adding.push_back(object);
+    std::stable_sort(adding.begin(), adding.end(),
+                     [s](const DrawObject* a, const DrawObject* b) { return ZOrderOf(s, a) < ZOrderOf(s, b); });
+    std::vector<DrawObject*> merged;
+    merged.reserve(size_t(page->count));
+    size_t next = 0;
+    for (int i = 0; i < existing; ++i) {
+        DrawObject* own = page->objects[i];
+        while (next < adding.size() && ZOrderOf(s, adding[next]) < ZOrderOf(s, own)) merged.push_back(adding[next++]);
+        merged.push_back(own);
+    }
+    while (next < adding.size()) merged.push_back(adding[next++]);
+    std::copy(merged.begin(), merged.end(), page->objects);
+}
+
+// The staging page lets go of its objects (their new pages hold them).
+void EmptyStagingPage(DrawingPage* page) {
+    if (!page) return;
+    for (int i = 0; i < page->count; ++i) page->objects[i]->Release();
+    page->count = 0;
+}
+
+}  // namespace
+
+void MoveRtfObjectsToPages(RtfReader* r) {
+    Document* doc = r->document;
+    const RtfShapeState* s = r->shapeReader;
+    if (DrawingPage* staged = r->bodyObjects; staged && staged->count > 0) {
+        const std::vector<DrawObject*> objects(staged->objects, staged->objects + staged->count);
+        if (DrawingPage* page = BodyDrawingPage(doc)) InsertByZOrder(s, page, objects);
+        EmptyStagingPage(staged);
+    }
+    if (DrawingPage* staged = r->headerObjects; staged && staged->count > 0 && doc->sections.count > 0) {
+        // Each to the page of the section whose header or footer it is in.
+        std::vector<std::vector<DrawObject*>> bySection(size_t(doc->sections.count));
+        for (int i = 0; i < staged->count; ++i) {
+            DrawObject* object = staged->objects[i];
+            const InlineObject* host = object->hostItem;
+            const int section = host && host->headerSection >= 0 && host->headerSection < doc->sections.count
+                                    ? host->headerSection
+                                    : 0;
+            bySection[size_t(section)].push_back(object);
+        }
+        for (int i = 0; i < doc->sections.count; ++i) {
+            if (bySection[size_t(i)].empty()) continue;
+            Section& section = doc->sections.items[i];
+            if (!section.objectLayer) section.objectLayer = NewDrawingPage();
+            if (section.objectLayer) InsertByZOrder(s, section.objectLayer, bySection[size_t(i)]);
+        }
+        EmptyStagingPage(staged);
+    }
+}
+
 void FreeRtfShapeState(RtfReader* r) {
     FreeMem(r->collectBuffer);
     r->collectBuffer = nullptr;
     r->collectLength = r->collectCapacity = 0;
+    DeleteDrawingPage(r->bodyObjects);
+    DeleteDrawingPage(r->headerObjects);
+    r->bodyObjects = r->headerObjects = nullptr;
     RtfShapeState* s = r->shapeReader;
     if (!s) return;
     DeleteShapePropertySet(s->shapeProperties, 1);

@@ -111,6 +111,7 @@ int ExportRtf(Document* doc, const wchar_t* path, int32_t mode) {
     MarkFirstSection(doc);
     CollectRtfReferenceTargets(w);
     CollectRtfDrawingObjects(w);
+    CollectRtfPageObjectAnchors(w);
 
     bool ok = WriteRtfPrologue(w) == 0 && WriteRtfBody(w) == 0;
     ok = ok && FlushRtfOutput(w) == 0 && FileFlush(file) != -1 && FileError(file) == 0;

@@ -152,7 +152,7 @@ int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int res
         return 1;
     // The data as OLE 1 records; their class name is the object's class.
     MemoryWriter data;
-    if (frame->item && frame->container) WriteOleObjectData(&data, frame->container, frame->item, 0);
+    if (frame->item && frame->container) WriteOle1ObjectData(&data, frame->container, frame->item, 0);
     const uint8_t* bytes = nullptr;
     data.GetData(&bytes, 0);
     wchar_t className[257] = {};

@@ -32,6 +32,16 @@ bool AnchoredInBody(const DrawObject* object) {
     return host && !object->hostIsTextFrame && !(host->placementFlags & 0x30000);
 }
 
+// An object fixed on a page names the page where others name a paragraph.
+bool FixedOnPage(const DrawObject* object) {
+    return object->hostItem && (object->hostItem->placementFlags & kHostPageAnchored);
+}
+
+// The page a body paragraph's first line is on, -1 when it is not laid out.
+int PageOfFirstLine(const Paragraph* para) {
+    return para && para->runs && para->runCount > 0 ? int(para->runs[0].areaColumn & 0xFFF) : -1;
+}
+
 // Objects of a section's page that belong to the header or footer being
 // written: its side and its kind.
 bool AnchoredInHeaderFooter(const RtfWriter* w, const DrawObject* object) {
@@ -145,6 +155,8 @@ void FreeRtfDrawingObjects(RtfWriter* w) {
     delete w->mainObjects;
     delete w->secondaryObjects;
     delete w->paragraphObjects;
+    if (w->pageObjectAnchors) DestroyPtrArray(w->pageObjectAnchors);
+    w->pageObjectAnchors = nullptr;
     if (w->mainShapeItems) DestroyPtrArray(w->mainShapeItems);
     if (w->secondaryShapeItems) DestroyPtrArray(w->secondaryShapeItems);
     std::free(w->numberedShapes);
@@ -162,7 +174,35 @@ const RtfNumberedShape* FindRtfNumberedShape(const RtfWriter* w, const DrawObjec
     return at != end && at->object == object ? at : nullptr;
 }
 
-ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, int paragraph, int last) {
+void FreeRtfPageObjectAnchor(PageObjectAnchor* entry) { delete entry; }
+
+void CollectRtfPageObjectAnchors(RtfWriter* w) {
+    if (w->pageObjectAnchors) DestroyPtrArray(w->pageObjectAnchors);
+    w->pageObjectAnchors = CreatePtrArray(
+        kPtrArrayUnsorted | kPtrArrayDuplicates, 1,
+        [](void* entry, uintptr_t) { FreeRtfPageObjectAnchor(static_cast<PageObjectAnchor*>(entry)); }, nullptr, nullptr, 0);
+    const Story& body = w->document->body;
+    if (!w->pageObjectAnchors || !w->mainObjects || w->mode == 2) return;
+    // Page 0 always begins with text.
+    for (int i = 1; i < body.areaCount; ++i) {
+        if (body.areas[i].firstParagraph) continue;
+        // The page is made again after the paragraph the text before it
+        // ends with.
+        Paragraph* para = nullptr;
+        for (int k = i - 1; k >= 0 && !para; --k) para = body.areas[k].lastParagraph;
+        if (para && !para->next) para = para->prev;
+        if (!para) continue;
+        auto* entry = new (std::nothrow) PageObjectAnchor{i, para, {}};
+        if (!entry) continue;
+        for (const ObjectListNode* node = w->mainObjects->head; node; node = node->next) {
+            auto* object = static_cast<DrawObject*>(node->object);
+            if (FixedOnPage(object) && object->hostItem->placementParagraph == i) AppendToObjectList(&entry->objects, object, 1);
+        }
+        if (!AddPtrArrayItem(w->pageObjectAnchors, entry, nullptr)) FreeRtfPageObjectAnchor(entry);
+    }
+}
+
+ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, const Paragraph* para, int paragraph, int last) {
     if (!story || w->mode == 2) return nullptr;
     Document* doc = w->document;
     const bool body = story == w->bodyStory;
@@ -171,12 +211,22 @@ ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, int paragraph
     else if (w->objectStory && story == w->objectStory && w->objectSection >= 0 && w->objectSection < doc->sections.count)
         page = doc->sections.items[w->objectSection].objectLayer;
     if (!page) return nullptr;
+    // A body paragraph that begins a page takes the objects fixed on it.
+    int pageBegun = -1;
+    if (body && para) {
+        const int at = PageOfFirstLine(para);
+        if (at >= 0 && at < story->areaCount && story->areas[at].firstParagraph == para) pageBegun = at;
+    }
     ObjectList* list = nullptr;
     for (int i = 0; i < page->count; ++i) {
         DrawObject* object = page->objects[i];
         if (!object || !(body ? AnchoredInBody(object) : AnchoredInHeaderFooter(w, object))) continue;
-        const int anchor = std::max(object->hostItem->placementParagraph, 0);
-        if (last ? anchor < paragraph : anchor != paragraph) continue;
+        if (body && FixedOnPage(object)) {
+            if (object->hostItem->placementParagraph != pageBegun || pageBegun < 0) continue;
+        } else {
+            const int anchor = std::max(object->hostItem->placementParagraph, 0);
+            if (last ? anchor < paragraph : anchor != paragraph) continue;
+        }
         if (!list && !(list = new (std::nothrow) ObjectList())) return nullptr;
         AppendToObjectList(list, object, 0);
     }

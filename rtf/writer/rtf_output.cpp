@@ -30,10 +30,17 @@ const char kHexDigits[] = "0123456789abcdef";
 
 }  // namespace
 
+int WriteBlockOrReportError(RtfWriter* w, const void* bytes, int32_t length) {
+    if (length <= 0) return 1;
+    if (w->writeFailed) return 0;
+    if (FileWrite(bytes, 1, length, w->outputFile) == length) return 1;
+    // The export says once, when it ends, that the file could not be written.
+    w->writeFailed = 1;
+    return 0;
+}
+
 int FlushRtfOutput(RtfWriter* w) {
-    if (w->bufferUsed > 0 && !w->writeFailed) {
-        if (FileWrite(w->buffer, 1, w->bufferUsed, w->outputFile) != w->bufferUsed) w->writeFailed = 1;
-    }
+    if (w->bufferUsed > 0) WriteBlockOrReportError(w, w->buffer, w->bufferUsed);
     w->bufferUsed = 0;
     return w->writeFailed;
 }

@@ -4,13 +4,20 @@
 // fields that enclose generated paragraphs.
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <new>
 
 #include "base/code_pages.h"
+#include "base/ptr_array.h"
 #include "docmodel/char_format.h"
+#include "base/int_math.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/format_records.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/word_bounds.h"
 #include "layout/field_text_dispatch.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shell/services/language_ids.h"
@@ -159,6 +166,28 @@ int UpdateRtfGeneratedFields(RtfWriter* w, uint16_t paragraphFlags) {
     return 0;
 }
 
+namespace {
+
+// Each of the document's index words that stands at the position as a
+// whole word, in the same capitals, gets a hidden index entry there.
+int WriteRtfIndexWords(RtfWriter* w, const Paragraph* para, int at) {
+    const SortedStringList& words = w->document->strings;
+    for (int k = 0; k < words.count; ++k) {
+        const wchar_t* word = words.strings[k];
+        const int n = word ? int(std::wcslen(word)) : 0;
+        if (n == 0 || at + n > para->length) continue;
+        int c = 0;
+        while (c < n && para->text[at + c] == uint16_t(word[c])) ++c;
+        if (c < n || !IsWholeWordAt(para->text, para->length, at, at + n)) continue;
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kV) || OpenRtfGroup(w) || WriteRtfWord(w, kXe) || OpenRtfGroup(w) ||
+            WriteRtfText(w, word) || CloseRtfGroup(w) || CloseRtfGroup(w) || CloseRtfGroup(w))
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     Document* doc = w->document;
     const bool body = w->currentStory == w->bodyStory;
@@ -167,7 +196,7 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     if (body && WriteRtfSectionChange(w, para->pageFormat, para->section)) return 1;
     if (!objectParagraph && WriteRtfParaFormat(w, para->paraFormat, para, 0)) return 1;
     if (body || w->currentStory == w->objectStory) {
-        w->paragraphObjects = CollectRtfParagraphObjects(w, w->currentStory, w->bodyParagraphIndex, w->bodyParagraphLast);
+        w->paragraphObjects = CollectRtfParagraphObjects(w, w->currentStory, para, w->bodyParagraphIndex, w->bodyParagraphLast);
         if (WriteRtfAnchoredShapes(w)) return 1;
     }
     if (UpdateRtfGeneratedFields(w, para->flags)) return 1;
@@ -198,6 +227,7 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
                 if (Sync(w, &f)) return 1;
             }
         }
+        if (doc->strings.count > 0 && IsWordStartAt(t, para->length, i) && WriteRtfIndexWords(w, para, i)) return 1;
         if (u != kEscFormat && f.format.hyperlink != w->openHyperlink) {
             const int h = f.format.hyperlink == kNotSet16 ? 0 : f.format.hyperlink;
             if (h != w->openHyperlink) {
@@ -235,6 +265,7 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
             w->delimited = 1;
             break;
         default:
+            if (w->dropCapLetterAt == i + 1) break;  // written with its drop cap
             if (WriteTextUnit(w, &f, wchar_t(u))) return 1;
             break;
         }
@@ -260,6 +291,117 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
     return w->writeFailed;
 }
 
+namespace {
+
+// The letter a drop cap drops: the first character, past format
+// instructions and the fields of types 11 and 18; -1 when an object, an
+// optional hyphen, another field, a tab or the end comes first.
+int DropCapLetterOffset(const Paragraph* p) {
+    for (int i = 0; i < p->length;) {
+        const uint16_t u = p->text[i];
+        if (u == 0 || u == kEscObject || u == kEscMarker || u == 9) return -1;
+        if (u == kEscFormat) {
+            i += kFormatEscUnits;
+        } else if (u == kEscField) {
+            const int type = i + 2 < p->length ? (p->text[i + 2] & 0xFF) : 0;
+            const int units = EscapeUnitsAt(p->text, i);
+            if ((type != 11 && type != 18) || units <= 0) return -1;
+            i += units;
+        } else {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The lines the dropped letter spans: the lines after the first are added
+// up until they reach past the first's height by half a line.
+int DropCapLineCount(const Paragraph* p) {
+    if (!p->runs || p->runCount < 1) return 0;
+    const int first = p->runs[0].lineHeight;
+    int sum = 0, lines = 0;
+    for (int i = 1; i < p->runCount; ++i) {
+        const int h = p->runs[i].lineHeight;
+        sum += h;
+        if (sum > first + h / 2) break;
+        ++lines;
+    }
+    return lines;
+}
+
+// A paragraph whose format names a drop cap is written after a paragraph of
+// its own that holds the letter in the drop cap's format; the paragraph
+// then leaves the letter out.
+int WriteRtfDropCap(RtfWriter* w, Paragraph* p) {
+    Document* doc = w->document;
+    const ParaFormat* pf = GetParagraphFormat(doc, p);
+    if (pf->formatRecord <= 0 || pf->formatRecord >= doc->formatRecords.count) return 0;
+    const FormatRecord& cap = doc->formatRecords.items[pf->formatRecord];
+    const int kind = cap.flags & kFormatRecordKind;
+    if (kind == 0 || (cap.flags & kFormatRecordFree)) return 0;
+    const int at = DropCapLetterOffset(p);
+    if (at < 0) return 0;
+    if (WriteRtfParaFormat(w, p->paraFormat, p, 0) || WriteRtfWord(w, kKeepn) || WriteRtfWord(w, kPvpara) ||
+        (kind == 2 && WriteRtfWord(w, kPhpg)))
+        return 1;
+    const int distance = cap.values[2];
+    if (distance > 0) {
+        const int32_t t = MulDivRound(distance, 1440, 1200);
+        if (WriteRtfWordValue(w, kDxfrtext, t) || WriteRtfWordValue(w, kDfrmtxtx, t) || WriteRtfWordValue(w, kDfrmtxty, 0))
+            return 1;
+    }
+    if (WriteRtfWordValue(w, kDropcapt, kind == 2 ? 2 : 1) || WriteRtfWordValue(w, kDropcapli, DropCapLineCount(p)) ||
+        OpenRtfGroup(w))
+        return 1;
+    // The letter's format: the paragraph's with the drop cap's attributes.
+    const int mark = pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0;
+    CharFormat letter = doc->charFormats.items[mark];
+    if (cap.attributeSet >= 0 && cap.attributeSet < doc->attributeSets.count)
+        ApplyAttributeSetToCharFormat(&letter, &doc->attributeSets.items[cap.attributeSet]);
+    const int format = FindOrAddCharFormat(doc, &letter, -1);
+    if (format < 0 || (format & 0x8000) || WriteRtfCharFormat(w, format, 0)) return 1;
+    w->lastCharFormat = format;
+    if (WriteRtfChar(w, L'{', 0) || WriteRtfChar(w, wchar_t(p->text[at]), 0) || WriteRtfChar(w, L'}', 0)) return 1;
+    if (w->highlightOpen) {
+        if (WriteRtfChar(w, L'}', 1)) return 1;
+        w->highlightOpen = 0;
+    }
+    if (WriteRtfWord(w, kPar) || CloseRtfGroup(w)) return 1;
+    w->needParagraphReset = 1;
+    // The group's end took the letter's format back: the text that follows
+    // writes its own in full.
+    w->lastCharFormat = -1;
+    w->lastParaFormat = -1;
+    w->dropCapLetterAt = at + 1;
+    return 0;
+}
+
+// The pages that begin without text after the paragraph: a page break and
+// the objects fixed on the page, each in a paragraph of its own.
+int WritePagesWithoutText(RtfWriter* w, const Paragraph* p, bool last) {
+    bool first = true;
+    int32_t count = 0;
+    void* const* entries = w->pageObjectAnchors ? GetPtrArrayItems(w->pageObjectAnchors, &count) : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        auto* entry = static_cast<PageObjectAnchor*>(entries[i]);
+        if (entry->paragraph != p || entry->objects.count == 0) continue;
+        // A paragraph before the last one has ended with its mark already.
+        if ((last || !first) && WriteRtfWord(w, kPar)) return 1;
+        first = false;
+        if (WriteRtfWord(w, kPagebb)) return 1;
+        // The break is this paragraph's own: the next writes its format in full.
+        w->lastParaFormat = -1;
+        delete w->paragraphObjects;
+        w->paragraphObjects = new (std::nothrow) ObjectList();
+        if (!w->paragraphObjects) return 1;
+        CopyObjectList(w->paragraphObjects, &entry->objects, 0);
+        if (WriteRtfAnchoredShapes(w)) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
     Story* saved = w->currentStory;
     w->currentStory = story;
@@ -278,11 +420,14 @@ int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
         if (!last && story == w->bodyStory && w->lastSection >= 0 &&
             (p->next->section != p->section || p->next->pageFormat != p->pageFormat) && !(p->next->flags & kParaObject))
             end = -1;
+        if (!failed && !w->inTable) failed = WriteRtfDropCap(w, p);
         if (!failed) failed = WriteRtfParagraphText(w, p, end);
+        w->dropCapLetterAt = 0;
         if (!failed && w->highlightOpen) {
             failed = WriteRtfChar(w, L'}', 1);
             w->highlightOpen = 0;
         }
+        if (!failed && story == w->bodyStory) failed = WritePagesWithoutText(w, p, last);
     }
     if (!failed && ((w->outerFieldState & 1) || (w->tocFieldState & 1))) failed = UpdateRtfGeneratedFields(w, 0);
     // A link never reaches past the end of its story.

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ref_counted.h"
+
 struct Document;
 class DrawObject;
 struct FileObject;
@@ -222,6 +224,13 @@ struct RtfWriter {
     int32_t numberedShapeCount;
     // The floating objects to write at the paragraph being written.
     ObjectList* paragraphObjects;
+    // The drop-cap letter the paragraph being written leaves out (its
+    // unit offset + 1; 0 none): the drop-cap paragraph before it has it.
+    int32_t dropCapLetterAt;
+    // The body's pages that begin without text, each with the paragraph
+    // after which it is made again and the objects fixed on it
+    // (PageObjectAnchor entries).
+    PtrArray* pageObjectAnchors;
     // The inline object whose drawing is being drawn into a picture.
     InlineObject* renderingInlineObject;
 };
@@ -253,6 +262,10 @@ void EnterRtfTable(RtfWriter* w);
 void LeaveRtfTable(RtfWriter* w);
 int OpenRtfNestedTableGroup(RtfWriter* w);
 int CloseRtfNestedTableGroup(RtfWriter* w);
+// Writes the block to the file in one write: 1, or 0 when it failed (and
+// after an earlier failure), which marks the export failed for its one
+// message; nothing is shown here.
+int WriteBlockOrReportError(RtfWriter* w, const void* bytes, int32_t length);
 int FlushRtfOutput(RtfWriter* w);
 // Counts (buffer null) or copies the plain characters of a paragraph's
 // text from `start`; with a buffer the result is 0.
@@ -295,12 +308,25 @@ ObjectList* CopyObjectList(ObjectList* list, const ObjectList* source, int rever
 // main ones from the next block of 1024.
 void CollectRtfDrawingObjects(RtfWriter* w);
 void FreeRtfDrawingObjects(RtfWriter* w);
+// A page of the body that begins without text: after `paragraph` the
+// writer breaks the page and writes the objects fixed on it.
+struct PageObjectAnchor {
+    int32_t page;
+    Paragraph* paragraph;
+    ObjectList objects;
+};
+// Lists the pages of the body that begin without text of their own.
+void CollectRtfPageObjectAnchors(RtfWriter* w);
+// Releases the entry's objects and the entry.
+void FreeRtfPageObjectAnchor(PageObjectAnchor* entry);
 // The numbered entry of an object, or null.
 const RtfNumberedShape* FindRtfNumberedShape(const RtfWriter* w, const DrawObject* object);
-// The floating objects anchored at paragraph `paragraph` of the body or of
-// the header or footer being written (the last paragraph takes those
-// anchored past it too); null when there are none. The caller owns the list.
-ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, int paragraph, int last);
+// The floating objects anchored at paragraph `para` (number `paragraph`)
+// of the body or of the header or footer being written (the last paragraph
+// takes those anchored past it too), and, for a body paragraph that begins
+// a page, the objects fixed on that page; null when there are none. The
+// caller owns the list.
+ObjectList* CollectRtfParagraphObjects(RtfWriter* w, Story* story, const Paragraph* para, int paragraph, int last);
 // The objects of a section's header (`header` 1) or footer of one side,
 // for a header or footer without text of its own; null when there are none.
 ObjectList* CollectHeaderFooterObjects(RtfWriter* w, int section, int slot, int header);

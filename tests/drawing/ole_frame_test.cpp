@@ -10,6 +10,7 @@
 
 #include "drawing/host/drawing_services.h"
 #include "drawing/host/tracking_records.h"
+#include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
@@ -123,6 +124,40 @@ TEST(OleFrame, SizeAndScale) {
     EXPECT_EQ(1, frame->scaleSet);
     EXPECT_EQ(0, frame->DoVerb(0));  // no object to run
     EXPECT_EQ(0, frame->GetOleKind());
+}
+
+// Without an object or a picture, the host's rectangle of the frame is its
+// natural size, asked in a context made for the frame's container: outside
+// a paint the host answers 0 (no pass matches), and the rectangle counts.
+TEST(OleFrame, NaturalSizeFromTheHostRectangleOfTheContainersObject) {
+    RecordingHost host;
+    host.answer = [](const HostRequest& r) -> intptr_t {
+        if (r.code != kHostGetItemRect) return INTPTR_MIN;
+        *reinterpret_cast<RECT*>(r.p) = {100, 100, 1300, 700};
+        return 0;
+    };
+    static DrawingContainer drawing = {};
+    static int oleContainer;
+    DrawingOleServices services = {};
+    services.getUserData = [](OleContainer* c) -> void* {
+        return c == reinterpret_cast<OleContainer*>(&oleContainer) ? &drawing : nullptr;
+    };
+    SetDrawingOleServices(&services);
+    Frame frame(50);
+    ASSERT_NE(nullptr, frame->hostItemData);
+    int32_t w = 0, h = 0;
+    frame->GetDefaultSize(&w, &h);
+    EXPECT_EQ(113, w) << "no container: 240 x 160 HIMETRIC";
+    EXPECT_EQ(0, host.Count(kHostGetItemRect));
+    frame->container = reinterpret_cast<OleContainer*>(&oleContainer);
+    frame->GetDefaultSize(&w, &h);
+    EXPECT_EQ(1200, w);
+    EXPECT_EQ(600, h);
+    ASSERT_NE(nullptr, host.Last(kHostGetItemRect));
+    EXPECT_NE(nullptr, host.Last(kHostGetItemRect)->user) << "asked in a context of its own";
+    EXPECT_EQ(nullptr, HostGetContext()) << "and the context is gone again";
+    frame->container = nullptr;
+    SetDrawingOleServices(nullptr);
 }
 
 TEST(OleFrame, RendersIntoItsCacheOnlyWhenStale) {

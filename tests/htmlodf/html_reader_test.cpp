@@ -6,6 +6,8 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "htmlodf/html_vocabulary.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/htmlodf/html_test_support.h"
 
@@ -14,6 +16,17 @@ namespace {
 class HtmlReader : public HtmlReaderTest {};
 
 std::string Body(const std::string& inner) { return "<html><body>" + inner + "</body></html>"; }
+
+// The sizes of the pictures in the body, in order.
+std::vector<std::pair<int32_t, int32_t>> PictureSizes(Document* doc) {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (Paragraph* p : HtmlParagraphs(&doc->body))
+        for (int i = 0; i + kObjectEscUnits <= p->length; i += EscapeUnitsAt(p->text, i) > 0 ? EscapeUnitsAt(p->text, i) : 1)
+            if (p->text[i] == kEscObject)
+                if (InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + i + 2)); o && o->type == kObjectDrawing)
+                    out.push_back({o->width, o->height});
+    return out;
+}
 
 }  // namespace
 
@@ -48,7 +61,8 @@ TEST_F(HtmlReader, TextCountsOnlyInsideTheBody) {
         {"<pre>pre\r\nshows</pre>", L"pre|shows"},
         {"<body>a  b <b> c</b></body>", L"a b c"},
         {"<body>x&nbsp; y</body>", L"x\u00a0y"},
-        {"<body>&lt;p&gt; &#65; &#233;</body>", L"<p> &#65; \u00e9"},
+        {"<body>&lt;p&gt; &#65; &#233;</body>", L"<p> A \u00e9"},
+        {"<body>&#60;b&#62;x &#2;</body>", L"<b>x &#2;"},
         {"<body>a&amp\nb</body>", L"a&b"},
         {"<body>%41 %0A 50% off</body>", L"A %0A 50% off"},
         {"<body>a<!-- <p>gone > still -->b</body>", L"ab"},
@@ -130,4 +144,22 @@ TEST_F(HtmlReader, ByteOrderMarksDecideTheEncoding) {
         doc = Page(bytes);
         EXPECT_EQ(HtmlJoined(&doc->body), L"\u00e9\U0001F600");
     }
+}
+
+// A picture that cannot be read counts as one without a pixel size (40 x
+// 40 pixels), not as the 4-inch frame of an img without src; its width and
+// height attributes still decide.
+TEST_F(HtmlReader, PicturesThatCannotBeReadAreSmallFrames) {
+    const int32_t x = HtmlScreenDpi(LOGPIXELSX), y = HtmlScreenDpi(LOGPIXELSY);
+    const int32_t small[2] = {MulDiv(40, 1200, x), MulDiv(40, 1200, y)};
+    HtmlDocPtr doc = Page(Body("<p><img> <img src=\"http://example.com/a.jpg\"> <img src=missing.png>"
+                               " <img src=missing.png width=30 height=20> <img src=missing.png width=100px></p>"));
+    ASSERT_TRUE(doc);
+    const std::vector<std::pair<int32_t, int32_t>> sizes = PictureSizes(doc.get());
+    ASSERT_EQ(sizes.size(), 5u);
+    EXPECT_EQ(sizes[0], std::make_pair(4725, 4725)) << "no src";
+    EXPECT_EQ(sizes[1], std::make_pair(small[0], small[1])) << "a web address";
+    EXPECT_EQ(sizes[2], std::make_pair(small[0], small[1])) << "a missing file";
+    EXPECT_EQ(sizes[3], std::make_pair(MulDiv(30, 1200, x), MulDiv(20, 1200, y)));
+    EXPECT_EQ(sizes[4], std::make_pair(small[0], small[1])) << "100px is no pixel count";
 }

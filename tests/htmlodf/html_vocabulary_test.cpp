@@ -32,8 +32,9 @@ TEST(HtmlVocabulary, EntitiesDecodeWithoutExpansion) {
     };
     const Case cases[] = {
         {L"&eacute;", 233}, {L"&Eacute;", 201}, {L"&EACUTE;", 0}, {L"&#233;", 233}, {L"&#xE9;", 233},
-        {L"&#65;", 0},      {L"&#x41;", 0},     {L"&amp;", 38},   {L"&nbsp;", 160}, {L"&#99999999;", 0},
-        {L"&#;", 0},        {L"&#xZZ;", 0},     {L"&euro;", 8364},
+        {L"&#65;", 65},     {L"&#x41;", 65},    {L"&amp;", 38},   {L"&nbsp;", 160}, {L"&#99999999;", 0},
+        {L"&#;", 0},        {L"&#xZZ;", 0},     {L"&euro;", 8364}, {L"&#1;", 0},    {L"&#x1F;", 0},
+        {L"&#127;", 0},     {L"&#32;", 32},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeHtmlEntity(c.text), c.code) << std::wstring(c.text).c_str();
     wchar_t out[12];

@@ -185,6 +185,11 @@ TEST_F(OdfContentTest, TrackedChangesMarkTheirText) {
     const int kept = GetKeptFormatIndex(GetRevision(d, changed));
     ASSERT_GE(kept, 0);
     EXPECT_EQ(d->charFormats.items[kept].formatRevision, 0);
+    // Recording goes on (no "false"), and the changes are shown on screen
+    // and in print: deleted text does not vanish from the pages.
+    EXPECT_EQ(d->tracking.trackChanges, 1);
+    EXPECT_EQ(d->tracking.showMarksOnScreen, 1);
+    EXPECT_EQ(d->tracking.showMarksInPrint, 1);
 }
 
 // Deleted text put back keeps its own paragraph's look, not the look of
@@ -403,3 +408,36 @@ TEST_F(OdfContentTest, PicturesAndObjectReplacementsShowInTheirFrames) {
 }
 
 }  // namespace
+
+// Elements that show their last result as their content (marks, fields the
+// import keeps no field for, elements it does not know) keep that text in
+// the paragraph; unknown elements elsewhere, and what stands under them
+// outside a paragraph, leave nothing.
+TEST_F(OdfContentTest, FieldsWithoutAFieldShowTheirText) {
+    struct Case {
+        const char* body;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"<text:p>is <text:bibliography-mark text:identifier=\"S\">[Solr]</text:bibliography-mark>.</text:p>",
+         L"is [Solr]."},
+        {"<text:p><text:database-display text:column-name=\"n\">&lt;Last Name&gt;</text:database-display></text:p>",
+         L"<Last Name>"},
+        {"<text:p>Table <text:sequence text:name=\"Table\">1</text:sequence>: x</text:p>", L"Table 1: x"},
+        {"<text:p>by <text:span><text:creator>Ann</text:creator></text:span></text:p>", L"by Ann"},
+        {"<text:p><text:drop-down text:name=\"d\"><text:label text:value=\"a\"/>a</text:drop-down>!</text:p>",
+         L"a!"},
+        {"<text:p>a<x:ruby><x:base>b</x:base></x:ruby>c</text:p>", L"abc"},
+        {"<text:p>a<x:shape><text:p>inner</text:p></x:shape>b</text:p>", L"ab"},
+        {"<x:block>lost<text:p>lost too</text:p></x:block><text:p>x</text:p>", L"x"},
+        {"<text:bibliography><text:bibliography-source><text:index-title-template>Template</text:index-title-template>"
+         "</text:bibliography-source><text:index-body><text:index-title><text:p>Bibliography</text:p>"
+         "</text:index-title><text:p>S: Various</text:p></text:index-body></text:bibliography>",
+         L"Bibliography|S: Various"},
+    };
+    for (const Case& c : cases) {
+        auto doc = Open(OdfContent("", c.body));
+        ASSERT_TRUE(doc) << c.body;
+        EXPECT_EQ(HtmlJoined(&doc->body), c.text) << c.body;
+    }
+}

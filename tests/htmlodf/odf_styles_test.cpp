@@ -6,6 +6,7 @@
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
@@ -544,3 +545,36 @@ TEST_F(OdfAppliedStyleTest, RowSpansContinueInTheRowsBelow) {
 }
 
 }  // namespace
+
+// Breaks before paragraphs flag the body's paragraphs, where pagination
+// looks for them: a page break, a column break, none in a table cell.
+TEST_F(OdfAppliedStyleTest, BreaksBeforeParagraphsFlagTheBodysParagraphs) {
+    const std::string styles = OdfStyles(
+        "<style:style style:name=\"Text_20_body\" style:family=\"paragraph\">"
+        "<style:paragraph-properties fo:margin-top=\"0in\"/></style:style>");
+    auto doc = Open(OdfContent("<style:style style:name=\"P2\" style:family=\"paragraph\" "
+                               "style:parent-style-name=\"Text_20_body\"><style:paragraph-properties "
+                               "fo:break-before=\"page\"/></style:style>"
+                               "<style:style style:name=\"P3\" style:family=\"paragraph\">"
+                               "<style:paragraph-properties fo:break-before=\"column\"/></style:style>",
+                               "<text:p text:style-name=\"P2\">first</text:p>"
+                               "<text:p text:style-name=\"Text_20_body\">a</text:p>"
+                               "<text:p text:style-name=\"P2\"><draw:frame text:anchor-type=\"as-char\" "
+                               "svg:width=\"2in\" svg:height=\"0.2in\"><draw:image xlink:href=\"none.png\"/>"
+                               "</draw:frame></text:p><text:p text:style-name=\"P3\">c</text:p>"
+                               "<table:table><table:table-column/><table:table-row><table:table-cell>"
+                               "<text:p text:style-name=\"P2\">in a cell</text:p></table:table-cell>"
+                               "</table:table-row></table:table><text:p>d</text:p>"),
+                    styles);
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 6u);
+    const uint16_t breaks = kParaBreakPage | kParaBreakKind1;
+    EXPECT_EQ(paras[0]->flags & breaks, kParaBreakPage) << "no page before it: nothing to break";
+    EXPECT_EQ(paras[1]->flags & breaks, 0);
+    EXPECT_EQ(paras[2]->flags & breaks, kParaBreakPage);
+    EXPECT_EQ(paras[3]->flags & breaks, kParaBreakKind1);
+    EXPECT_EQ(paras[4]->flags & breaks, 0) << "the table";
+    EXPECT_EQ(paras[5]->flags & breaks, 0);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[2]).flags & 0x40, 0x40) << "the format keeps its flag";
+}

@@ -117,7 +117,7 @@ TEST_F(OleObjectDataTest, AnObjectWithoutItsProgramIsWrittenWhole) {
     // in for the missing program.
     ASSERT_EQ(1, LoadOleObject(site->state));
     MemoryWriter out;
-    ASSERT_EQ(1, WriteOleObjectData(&out, c, site, 0));
+    ASSERT_EQ(1, WriteOle1ObjectData(&out, c, site, 0));
     const uint8_t* bytes = nullptr;
     const int32_t n = out.GetData(&bytes, 0);
     std::vector<Record> records;
@@ -167,7 +167,7 @@ TEST_F(OleObjectDataTest, CorpusObjectsAreWrittenAsSoundRecords) {
         ASSERT_NE(c, nullptr);
         for (OleObjectSite* s = c->objects; s; s = s->next, ++seen) {
             MemoryWriter w;
-            ASSERT_EQ(1, WriteOleObjectData(&w, c, s, 0));
+            ASSERT_EQ(1, WriteOle1ObjectData(&w, c, s, 0));
             const uint8_t* bytes = nullptr;
             const int32_t n = w.GetData(&bytes, 0);
             std::vector<Record> records;

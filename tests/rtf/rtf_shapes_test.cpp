@@ -25,6 +25,7 @@
 #include "rtf/reader/rtf_shape_state.h"
 #include "drawing/render/line_paint.h"
 #include "shapes/shape.h"
+#include "shapes/text_box_shape.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {
@@ -216,6 +217,75 @@ TEST_F(RtfShapes, FirstPageHeaderShapesStandAtTheSectionsFirstParagraph) {
         EXPECT_EQ(kRefPage, host->verticalSpec[1]);
         EXPECT_EQ(100 + 720, host->verticalSpec[2]);  // below the header's distance
     }
+}
+
+TEST_F(RtfShapes, ObjectsComeToTheirPagesByZOrder) {
+    // Bottom first: the lower number below, among equal numbers the later
+    // one in front; a positioned paragraph's box counts as number 0.
+    auto shape = [](const char* name, int z) {
+        return "{\\shp{\\*\\shpinst\\shpright1440\\shpbottom720\\shpz" + std::to_string(z) + Prop("shapeType", "1") +
+               Prop("wzName", name) + "}}";
+    };
+    const std::string box = "\\pard\\phpg\\pvpg\\posx720\\posy720\\absw1440 boxed\\par\\pard ";
+    const struct {
+        std::string body;
+        std::vector<std::wstring> order;
+    } cases[] = {
+        {shape("a", 5) + shape("b", 2), {L"b", L"a"}},
+        {shape("a", 2) + shape("b", 5), {L"a", L"b"}},
+        {shape("a", 3) + shape("b", 3), {L"a", L"b"}},
+        {shape("a", 4) + box + shape("b", 0), {L"", L"b", L"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf("{\\rtf1 x" + c.body + "y\\par}", &doc), 1);
+        std::vector<std::wstring> order;
+        for (int i = 0; BodyObject(doc.get(), i); ++i)
+            order.push_back(AsTextBox(BodyObject(doc.get(), i)) ? L"" : BodyObject(doc.get(), i)->Name());
+        EXPECT_EQ(order, c.order);
+    }
+}
+
+TEST_F(RtfShapes, HeaderObjectsGoToTheirSectionAndComeWithAnInheritedHeader) {
+    // The first section's header holds a shape and a positioned paragraph;
+    // the second has no header of its own and shows copies of both, the
+    // third has its own header and none of them.
+    const std::string shape = "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom720" +
+                              Prop("shapeType", "1") + Prop("wzName", "logo") + "}}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\pard " + shape + "Head\\par\\pard\\phpg\\pvpg\\posx7200\\posy360\\absw2160 Boxed\\par}"
+                      "\\pard one\\sect\\sectd two\\sect\\sectd{\\header\\pard Own\\par}three\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    ASSERT_EQ(3, d->sections.count);
+    EXPECT_TRUE(!d->objectLayer || d->objectLayer->count == 0);  // nothing of the header's on the body's page
+    auto objects = [&](int section) {
+        std::vector<DrawObject*> out;
+        const DrawingPage* layer = d->sections.items[section].objectLayer;
+        for (int i = 0; layer && i < layer->count; ++i) out.push_back(layer->objects[i]);
+        return out;
+    };
+    const std::vector<DrawObject*> own = objects(0), copies = objects(1);
+    ASSERT_EQ(2u, own.size());
+    ASSERT_EQ(2u, copies.size());
+    EXPECT_TRUE(objects(2).empty());
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(own[i]->hostItem && copies[i]->hostItem);
+        EXPECT_EQ(own[i]->GetTypeCode(), copies[i]->GetTypeCode());
+        EXPECT_EQ(0, own[i]->hostItem->headerSection);
+        EXPECT_EQ(1, copies[i]->hostItem->headerSection);
+        // A copy of its own, anchored in the copy of the header.
+        EXPECT_NE(own[i]->hostItem, copies[i]->hostItem);
+        EXPECT_EQ(own[i]->hostItem->placementParagraph, copies[i]->hostItem->placementParagraph);
+        EXPECT_EQ(own[i]->hostItem->placementFlags & kHostInFooter, copies[i]->hostItem->placementFlags & kHostInFooter);
+    }
+    TextBoxShape* boxed = AsTextBox(copies[0]) ? AsTextBox(copies[0]) : AsTextBox(copies[1]);
+    ASSERT_NE(nullptr, boxed);
+    EXPECT_EQ(L"Boxed", Joined(StoryTexts(TextBoxFrame(boxed)->story)));
+    EXPECT_EQ(1, boxed->placement.anchor.section);
 }
 
 TEST_F(RtfShapes, LinkedTextBoxesShareOneStory) {

@@ -19,6 +19,8 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/char_format.h"
+#include "docmodel/char_attribute_set.h"
+#include "docmodel/format_records.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/list_style.h"
@@ -28,6 +30,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/comments.h"
+#include "docstruct/index_entries.h"
 #include "docstruct/inline_object.h"
 #include "shapes/frame_object_shapes.h"
 #include "drawing/objects/drawing_page.h"
@@ -46,6 +49,8 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "layout/field_text_dispatch.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/pagination.h"
 #include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/writer/rtf_first_page_boxes.h"
 #include "rtf/writer/rtf_writer.h"
@@ -1131,6 +1136,118 @@ TEST_F(RtfWriterTest, FloatingObjectsComeBackWhereTheyWereAnchored) {
     EXPECT_EQ(before[3].members, 2);
 }
 
+
+TEST_F(RtfWriterTest, DropCapsComeBackWithTheirKindDistanceAndLetter) {
+    // The letter is written in a paragraph of its own before the text, in
+    // the drop cap's format, and left out of the text.
+    for (const char* kind : {"\\dropcapt1", "\\dropcapt2"}) {
+        SCOPED_TRACE(kind);
+        RtfDocPtr source;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + "{\\pard\\dropcapli3" + kind +
+                              "\\pvpara\\dxfrtext144\\fs96 T\\par}\\pard\\fs24 his is the text.\\par\\pard Plain.\\par}",
+                          &source),
+                  1);
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(Joined(StoryTexts(&back->body)), L"This is the text.|Plain.") << bytes;
+        auto cap = [](Document* d, int* size) -> const FormatRecord* {
+            Paragraph* p = d->body.first;
+            const ParaFormat* pf = GetParagraphFormat(d, p);
+            if (pf->formatRecord <= 0 || pf->formatRecord >= d->formatRecords.count) return nullptr;
+            const FormatRecord* r = &d->formatRecords.items[pf->formatRecord];
+            CharFormat letter = d->charFormats.items[pf->markFormat];
+            if (r->attributeSet >= 0 && r->attributeSet < d->attributeSets.count)
+                ApplyAttributeSetToCharFormat(&letter, &d->attributeSets.items[r->attributeSet]);
+            *size = letter.westernSize;
+            return r;
+        };
+        int sourceSize = 0, backSize = 0;
+        const FormatRecord* was = cap(source.get(), &sourceSize);
+        const FormatRecord* is = cap(back.get(), &backSize);
+        ASSERT_TRUE(was);
+        ASSERT_TRUE(is) << bytes;
+        EXPECT_EQ(was->flags & kFormatRecordKind, is->flags & kFormatRecordKind);
+        EXPECT_EQ(was->values[2], is->values[2]);
+        EXPECT_EQ(sourceSize, backSize);
+        EXPECT_LE(GetParagraphFormat(back.get(), back->body.first->next)->formatRecord, 0);
+    }
+}
+
+TEST_F(RtfWriterTest, IndexWordsAreMarkedWhereTheyStandAsWholeWords) {
+    // Marked: the word alone and before a full stop, after a bold
+    // instruction too; not inside a longer word, after a letter or in other
+    // capitals.
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "Alpha beta Alphabet xAlpha alpha {\\b Alpha}. Beta\\par}", &source), 1);
+    for (const wchar_t* word : {L"Alpha", L"Beta"}) ASSERT_GE(FindOrAddDocumentString(source.get(), word), 0);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    std::string compact;
+    for (char c : bytes)
+        if (c != ' ' && c != '\r' && c != '\n') compact += c;
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = compact.find(what); at != std::string::npos; at = compact.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(2u, count("{\\v{\\xe{Alpha}}}")) << bytes;
+    EXPECT_EQ(1u, count("{\\v{\\xe{Beta}}}")) << bytes;
+    // The marks are hidden entries, not text.
+    EXPECT_EQ(Joined(StoryTexts(&back->body)), Joined(StoryTexts(&source->body)));
+}
+
+TEST_F(RtfWriterTest, ObjectsFixedOnAPageComeBackOnThatPage) {
+    // A rectangle fixed on the second page: one where that page begins
+    // with text, one where the text ends on the first page and the second
+    // holds the rectangle alone.
+    const std::string shape = "{\\shp{\\*\\shpinst\\shpleft1440\\shptop2880\\shpright4320\\shpbottom4320\\shpbxpage\\shpbypage"
+                              "{\\sp{\\sn shapeType}{\\sv 1}}}}";
+    const struct {
+        const char* text;
+        int paragraph;  // the one that begins the second page after the round trip
+    } cases[] = {{"first\\par page one\\page second page\\par}", 2}, {"only page\\par}", 1}};
+    for (const auto& [text, paragraph] : cases) {
+        SCOPED_TRACE(text);
+        RtfDocPtr source;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + shape + text, &source), 1);
+        Document* d = source.get();
+        ASSERT_TRUE(d->objectLayer && d->objectLayer->count == 1);
+        InlineObject* host = d->objectLayer->objects[0]->hostItem;
+        host->placementFlags |= kHostPageAnchored | kHostAllPending;
+        host->placementParagraph = 1;
+        RestartLayoutAtPage(d, 0, 1);
+        RelayoutToPage(d, 0x7FFF, 1);
+        ASSERT_EQ(2, d->body.areaCount);
+        ASSERT_EQ(1, host->placementPage);
+        const int32_t x = host->x, y = host->y;
+
+        std::string bytes;
+        RtfDocPtr back = RoundTripOf(d, &bytes);
+        ASSERT_TRUE(back);
+        EXPECT_NE(std::string::npos, bytes.find("\\shp")) << bytes;
+        ASSERT_TRUE(back->objectLayer && back->objectLayer->count == 1) << bytes;
+        EXPECT_EQ(Joined(StoryTexts(&back->body)).find(L"page"), Joined(StoryTexts(&d->body)).find(L"page"));
+        // At the paragraph that begins the second page; where the text had
+        // none, a paragraph of its own that breaks the page before it.
+        const InlineObject* placed = back->objectLayer->objects[0]->hostItem;
+        EXPECT_EQ(paragraph, placed->placementParagraph);
+        std::vector<Paragraph*> paragraphs = StoryParagraphs(&back->body);
+        ASSERT_EQ(size_t(paragraph + 1), paragraphs.size());
+        if (d->body.areas[1].firstParagraph) {
+            RestartLayoutAtPage(back.get(), 0, 1);
+            RelayoutToPage(back.get(), 0x7FFF, 1);
+            EXPECT_EQ(2, back->body.areaCount);
+            EXPECT_EQ(1, placed->placementPage) << bytes;
+            EXPECT_EQ(x, placed->x);
+            EXPECT_EQ(y, placed->y);
+        } else {
+            EXPECT_LE(paragraphs[1]->length, 1);
+            EXPECT_TRUE(GetParagraphFormat(back.get(), paragraphs[1])->flags & 0x40);  // the page break before it
+        }
+    }
+}
 
 // The drawings of a document in brief: the body page's objects (type and
 // paragraph), each section page's count, the inline drawings' types and
