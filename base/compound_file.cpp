@@ -182,7 +182,9 @@ bool CompoundFile::LoadStructures() {
     fatSectors = LoadU32(header + 44);
     firstDirectorySector = LoadU32(header + 48);
     transactionSignature = LoadU32(header + 52);
-    miniStreamCutoff = LoadU32(header + 56);
+    // The format fixes the cutoff at 4096: a damaged field would send the
+    // streams to the mini stream.
+    miniStreamCutoff = 4096;
     firstMiniFatSector = LoadU32(header + 60);
     miniFatSectors = LoadU32(header + 64);
     firstDifatSector = LoadU32(header + 68);

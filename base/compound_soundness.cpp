@@ -98,7 +98,10 @@ bool DirectoryIsSound(CompoundFile* cf) {
 CompoundSoundness CheckOpenFile(CompoundFile* cf) {
     auto fat = [cf](uint32_t s) { return cf->GetFat(s); };
     CompoundDirEntry* root = cf->GetRootEntry();
-    if (!root || cf->miniStreamCutoff != kStandardCutoff || !FatSectorsAreSound(cf) || !DirectoryIsSound(cf))
+    // The reader takes the standard cutoff whatever the header says; the
+    // system does not.
+    const uint32_t storedCutoff = cf->header ? LoadU32(cf->header + 56) : 0;
+    if (!root || storedCutoff != kStandardCutoff || !FatSectorsAreSound(cf) || !DirectoryIsSound(cf))
         return kCompoundDamaged;
     // The system opens the mini FAT and the mini stream with the file.
     std::vector<uint32_t> miniStream;

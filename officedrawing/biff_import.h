@@ -27,6 +27,6 @@ public:
 private:
     void TakeNestedDrawing();
 
-    EscherRecordHandler* pendingTop = nullptr;
+    EscherContainer* pendingTop = nullptr;
     BiffImportContext* nested = nullptr;
 };

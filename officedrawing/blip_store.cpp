@@ -15,7 +15,11 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "drawing/host/drawing_host.h"
+#include "graphics/device_context.h"
+#include "graphics/fills.h"
+#include "graphics/pens_brushes.h"
 #include "layout/view_device_contexts.h"
+#include "pictures/metafile_codec.h"
 #include "pictures/picture_load_save.h"
 #include "pictures/picture_record.h"
 
@@ -29,6 +33,9 @@ constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kMaxPictureBytes = 64u << 20;
 constexpr int32_t kStoreEntryBytes = 36;
 constexpr int32_t kMetafileHeaderBytes = 34;
+// An enhanced metafile is drawn into a bitmap of at most this many pixels.
+constexpr int32_t kMaxRenderSide = 8192;
+constexpr int64_t kMaxRenderPixels = 16 << 20;
 
 void ScreenDpi(int32_t* x, int32_t* y) {
     const ScreenMetrics& screen = GetScreenMetrics();
@@ -209,6 +216,75 @@ int FillBitmapFileHeader(uint8_t header[14], const uint8_t* dib, uint32_t dibSiz
     return 1;
 }
 
+uint32_t ConvertEmfToWmf(const uint8_t* emf, uint32_t size, SIZE* hint, uint8_t* out, uint32_t capacity) {
+    if (!emf || size < 40) return 0;
+    if (hint && (hint->cx == 0 || hint->cy == 0)) {
+        hint->cx = LoadI32(emf + 32);
+        hint->cy = LoadI32(emf + 36);
+    }
+    // The system's converter, behind the check of every record; its
+    // placeable header keeps the frame the converted records span.
+    uint32_t length = 0;
+    uint8_t* wmf = MetafileToPlaceableWmf(emf, size, &length);
+    if (!wmf) return 0;
+    if (out && capacity >= length) memcpy(out, wmf, length);
+    FreeMem(wmf);
+    return length;
+}
+
+uint32_t RenderEmfToDib(const uint8_t* emf, uint32_t size, SIZE pixels, uint8_t* out, uint32_t capacity) {
+    if (!emf || pixels.cx <= 0 || pixels.cy <= 0 || pixels.cx > kMaxRenderSide || pixels.cy > kMaxRenderSide ||
+        int64_t(pixels.cx) * pixels.cy > kMaxRenderPixels)
+        return 0;
+    uint32_t cleanSize = 0;
+    uint8_t* clean = SanitiseEnhancedMetafile(emf, size, &cleanSize);
+    if (!clean) return 0;
+    HENHMETAFILE metafile = SetEnhMetaFileBits(cleanSize, clean);
+    FreeMem(clean);
+    if (!metafile) return 0;
+    uint32_t result = 0;
+    DeviceContext* screen = GetWindowDeviceContext(nullptr);
+    DeviceContext* memory = screen ? CreateMemoryDeviceContext(screen, pixels.cx, pixels.cy) : nullptr;
+    if (memory) {
+        RECT all = {0, 0, pixels.cx, pixels.cy};
+        FillLogicalRect(memory, &all, GetStockBrush(4));
+        PlayEnhMetaFile(memory->hdc, metafile, &all);
+        GdiFlush();
+        HBITMAP bitmap = DetachMemoryBitmap(memory);  // the memory context goes with it
+        int32_t dpiX, dpiY;
+        ScreenDpi(&dpiX, &dpiY);
+        BITMAPINFOHEADER info = {};
+        info.biSize = sizeof info;
+        info.biWidth = pixels.cx;
+        info.biHeight = pixels.cy;
+        info.biPlanes = 1;
+        info.biBitCount = 24;
+        info.biCompression = BI_RGB;
+        info.biXPelsPerMeter = MulDivRound(47250, dpiX, 1200);
+        info.biYPelsPerMeter = MulDivRound(47250, dpiY, 1200);
+        const uint32_t stride = ((uint32_t(pixels.cx) * 24 + 31) / 32) * 4;
+        info.biSizeImage = stride * uint32_t(pixels.cy);
+        const uint32_t offset = 14 + 40;
+        result = bitmap ? offset + info.biSizeImage : 0;
+        if (result && out && capacity >= result) {
+            memcpy(out + 14, &info, 40);
+            if (GetDIBits(screen->hdc, bitmap, 0, UINT(pixels.cy), out + offset, reinterpret_cast<BITMAPINFO*>(out + 14),
+                          DIB_RGB_COLORS) != pixels.cy) {
+                result = 0;
+            } else {
+                StoreU16(out, 0x4D42);
+                StoreU32(out + 2, result);
+                StoreU32(out + 6, 0);
+                StoreU32(out + 10, offset);
+            }
+        }
+        if (bitmap) DeleteObject(bitmap);
+    }
+    if (screen) ReleaseWindowDeviceContext(nullptr, screen);
+    DeleteEnhMetaFile(metafile);
+    return result;
+}
+
 PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t expectedInstance) {
     uint16_t first = 0, type = 0;
     uint32_t length = 0;
@@ -227,13 +303,13 @@ PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t ex
     const int32_t instance = first >> 4;
     int32_t pixelsX, pixelsY;
     ScreenDpi(&pixelsX, &pixelsY);
-    const int32_t kind = KindOfBlipType(blipType);
+    int32_t kind = KindOfBlipType(blipType);
     uint8_t uid[16];
     if (!body.Read(uid, 16)) return nullptr;
     if ((instance ^ expectedInstance) == 1 && !body.Read(uid, 16)) return nullptr;
 
     std::vector<uint8_t> data;
-    const int32_t dataInstance = expectedInstance;
+    int32_t dataInstance = expectedInstance;
     if (IsMetafileInstance(expectedInstance)) {
         uint32_t cbSize = 0, cbSave = 0;
         int32_t bounds[4], ptSize[2];
@@ -266,8 +342,29 @@ PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t ex
         } else {
             data.assign(body.CurrentAddress(), body.CurrentAddress() + cbSave);
         }
-        // Enhanced metafiles stay as they are: the picture layer plays them
-        // itself, with their own frame and origin.
+        if (kind == kKindEmf) {
+            // Turned into a Windows metafile, else drawn into a bitmap;
+            // kept as it is when neither works.
+            SIZE hint = {ptSize[0] / 360, ptSize[1] / 360};
+            std::vector<uint8_t> converted(ConvertEmfToWmf(data.data(), uint32_t(data.size()), &hint, nullptr, 0));
+            if (!converted.empty() &&
+                ConvertEmfToWmf(data.data(), uint32_t(data.size()), &hint, converted.data(),
+                                uint32_t(converted.size())) == converted.size()) {
+                data.swap(converted);
+                kind = kKindWmf;
+                dataInstance = 0x216;
+            } else {
+                const SIZE pixels = {pixelsX, pixelsY};
+                converted.assign(RenderEmfToDib(data.data(), uint32_t(data.size()), pixels, nullptr, 0), 0);
+                if (!converted.empty() &&
+                    RenderEmfToDib(data.data(), uint32_t(data.size()), pixels, converted.data(),
+                                   uint32_t(converted.size())) == converted.size()) {
+                    data.swap(converted);
+                    kind = kKindBmp;
+                    dataInstance = 0x7A8;
+                }
+            }
+        }
         if (dataInstance == 0x216 && (data.size() < 4 || LoadU32(data.data()) != kPlaceableKey)) {
             uint8_t placeable[22];
             FillPlaceableWmfHeader(placeable, RoundedHundredths(ptSize[0]), RoundedHundredths(ptSize[1]));

@@ -3,6 +3,8 @@
 // the file headers that the picture decoders need before bare metafile
 // and DIB bytes.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 class MemoryReader;
@@ -70,6 +72,15 @@ int32_t PictureKindToBlipType(int32_t kind);
 // (without references) or none. The reader is the record's container: the
 // record must lie within it. On success the reader stands after the record.
 PictureRecord* ReadBlipRecord(MemoryReader* stream, int32_t blipType, int32_t expectedInstance);
+
+// An enhanced metafile as a placeable Windows metafile: the size it takes
+// (0 when it does not convert), written to `out` when that holds it. A hint
+// of zero width or height gets the metafile's frame (1/100 mm).
+uint32_t ConvertEmfToWmf(const uint8_t* emf, uint32_t size, SIZE* hint, uint8_t* out, uint32_t capacity);
+// An enhanced metafile drawn on white into a 24-bit bitmap of the pixel
+// size: the bitmap file's size (0 on failure), written to `out` when that
+// holds it.
+uint32_t RenderEmfToDib(const uint8_t* emf, uint32_t size, SIZE pixels, uint8_t* out, uint32_t capacity);
 
 // Appends size bytes from offset of the caller's delay stream to the writer;
 // non-zero on success.

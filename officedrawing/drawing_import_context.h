@@ -1,7 +1,7 @@
 // The state of one read of an Office Drawing stream and the handlers of its
 // containers. A handler stays pending while its container's bytes have not
 // all been read; the walk over a chain of pending handlers is in
-// FeedContainer.
+// EscherContainer::ReadChildren.
 #pragma once
 #include <cstdint>
 
@@ -84,9 +84,11 @@ struct BiffControlData {
 
 enum class RecordResult { kDone, kFailed, kChild };
 
+// The handler of one container: the count of its body's bytes not yet read
+// and the child container still open in it.
 class EscherRecordHandler {
 public:
-    EscherRecordHandler(DrawingImportContext* context, uint32_t length) : context(context), remaining(length) {}
+    explicit EscherRecordHandler(uint32_t length) : remaining(length) {}
     virtual ~EscherRecordHandler();
     // The innermost open group: the pending child's, else none; and the
     // place where the handler that owns it keeps it.
@@ -96,30 +98,50 @@ public:
         return slot ? *slot : nullptr;
     }
     virtual void Finish() {}
-    // One child record: its header, and for a record that is no container
-    // a reader over its whole body. A container child comes back in *child.
-    virtual RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body,
-                                    EscherRecordHandler** child) = 0;
+    // One record of the content: its header, and for a record that is no
+    // container a reader over its whole body. A container child comes back
+    // in *child.
+    virtual RecordResult ReadContent(const EscherRecordReader& header, MemoryReader* body,
+                                     EscherRecordHandler** child) = 0;
+    // No byte of the body left: finished, or abandoned when its content
+    // stopped early.
+    bool IsDone() const { return remaining == 0; }
     // Every open container of the chain, innermost first, finished as if
     // its bytes had all arrived.
     void FinishAll();
 
-    DrawingImportContext* context;
     uint32_t remaining;  // bytes of the body not yet read
     int64_t mark = 0;    // stream position at which `remaining` held
     EscherRecordHandler* pending = nullptr;
 };
 
+// A container of a drawing stream read into the import context.
+class EscherContainer : public EscherRecordHandler {
+public:
+    EscherContainer(DrawingImportContext* context, uint32_t length) : EscherRecordHandler(length), context(context) {}
+    // Reads the container's records from the stream's position, its open
+    // children's first, until it is complete, the stream ends or a fatal
+    // failure; nesting is walked with a list, never by recursion. 0 on a
+    // failure.
+    int ReadChildren(MemoryReader* stream);
+
+    DrawingImportContext* context;
+};
+
 class CSpgrContainer;
 
-// Feeds the chain of pending handlers in the slot from the stream's
-// position until the chain is complete, the stream ends or a fatal failure.
-// A complete chain is destroyed and the slot emptied. 0 on a failure.
-int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot);
+// After a record's handler read what it wants of the body: the rest of the
+// body skipped. 0 (and the header invalid) when the body was read past or
+// its rest is not in the stream.
+int EscherRecordEnd(MemoryReader* stream, EscherRecordReader* header);
+
+// Feeds the container in the slot; a complete (or abandoned) one is
+// destroyed and the slot emptied. 0 on a failure.
+int FeedContainer(MemoryReader* stream, EscherContainer** slot);
 
 // The handler of a top-level record (drawing group or drawing), or none.
-EscherRecordHandler* MakeTopLevelHandler(DrawingImportContext* context, const EscherRecordReader& header);
+EscherContainer* MakeTopLevelHandler(DrawingImportContext* context, const EscherRecordReader& header);
 
 // Reads the records of the stream's next `length` bytes into the pending
 // slot's chain (or new top-level handlers); 0 on a failure.
-int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* context, EscherRecordHandler** slot);
+int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* context, EscherContainer** slot);

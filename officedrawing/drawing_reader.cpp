@@ -45,25 +45,28 @@ void TakeDefaultAttributes(DrawObject* object, DefaultAttributeSet* defaults) {
 
 // ---- the drawing group ----
 
-class CBstoreContainer : public EscherRecordHandler {
+class CBstoreContainer : public EscherContainer {
 public:
-    using EscherRecordHandler::EscherRecordHandler;
-    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) override {
+    using EscherContainer::EscherContainer;
+    RecordResult ReadContent(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) override {
         if (header.GetRecordType() != fbt::FBSE) {
             LogDrawingMessage("ERROR: Unexpected record");
             return RecordResult::kDone;
         }
         if (!body) return RecordResult::kDone;  // an FBSE is no container
-        return ReadBlipStoreEntry(body, &context->blips, context->delayedCallback, context->delayedUser)
-                   ? RecordResult::kDone
-                   : RecordResult::kFailed;
+        return ReadBlip(body) ? RecordResult::kDone : RecordResult::kFailed;
+    }
+    // The BLIP of one store entry into the store: its picture, else a
+    // placeholder. 0 when the entry's fixed part cannot be read.
+    int ReadBlip(MemoryReader* body) {
+        return ReadBlipStoreEntry(body, &context->blips, context->delayedCallback, context->delayedUser);
     }
 };
 
-class CDggContainer : public EscherRecordHandler {
+class CDggContainer : public EscherContainer {
 public:
-    using EscherRecordHandler::EscherRecordHandler;
-    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override {
+    using EscherContainer::EscherContainer;
+    RecordResult ReadContent(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override {
         switch (header.GetRecordType()) {
             case fbt::BStoreContainer:
                 context->blips.Clear();
@@ -113,10 +116,10 @@ private:
 
 // ---- the drawing ----
 
-class CSpgrContainer : public EscherRecordHandler {
+class CSpgrContainer : public EscherContainer {
 public:
     CSpgrContainer(DrawingImportContext* context, uint32_t length, CSpgrContainer* parent)
-        : EscherRecordHandler(context, length), parent(parent) {}
+        : EscherContainer(context, length), parent(parent) {}
     ~CSpgrContainer() override {
         if (group) group->Release();
     }
@@ -124,7 +127,7 @@ public:
         GroupObject** inner = pending ? pending->CurrentGroupSlot() : nullptr;
         return inner && *inner ? inner : group ? &group : nullptr;
     }
-    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
+    RecordResult ReadContent(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
     void Finish() override {
         if (!group) return;
         GroupObject* placed = group;
@@ -145,13 +148,13 @@ public:
     CSpgrContainer* parent;
 };
 
-class CSpContainer : public EscherRecordHandler {
+class CSpContainer : public EscherContainer {
 public:
     CSpContainer(DrawingImportContext* context, uint32_t length, CSpgrContainer* parent)
-        : EscherRecordHandler(context, length), parent(parent) {
+        : EscherContainer(context, length), parent(parent) {
         properties.controlValue = context->controlValue;
     }
-    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
+    RecordResult ReadContent(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override;
     void Finish() override { CreateObject(); }
     void CreateObject();
     void TakeControlData(const BiffControlData& data);
@@ -161,10 +164,10 @@ public:
     int32_t created = 0;
 };
 
-class CSolverContainer : public EscherRecordHandler {
+class CSolverContainer : public EscherContainer {
 public:
-    using EscherRecordHandler::EscherRecordHandler;
-    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) override {
+    using EscherContainer::EscherContainer;
+    RecordResult ReadContent(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) override {
         if (!body) return RecordResult::kDone;
         switch (header.GetRecordType()) {
             case fbt::ConnectorRule: {
@@ -197,10 +200,10 @@ public:
     }
 };
 
-class CDgContainer : public EscherRecordHandler {
+class CDgContainer : public EscherContainer {
 public:
-    using EscherRecordHandler::EscherRecordHandler;
-    RecordResult ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override {
+    using EscherContainer::EscherContainer;
+    RecordResult ReadContent(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler** child) override {
         switch (header.GetRecordType()) {
             case fbt::SpgrContainer:
                 *child = new (std::nothrow) CSpgrContainer(context, header.length, nullptr);
@@ -224,7 +227,7 @@ public:
     }
 };
 
-RecordResult CSpgrContainer::ReadRecord(const EscherRecordReader& header, MemoryReader*, EscherRecordHandler** child) {
+RecordResult CSpgrContainer::ReadContent(const EscherRecordReader& header, MemoryReader*, EscherRecordHandler** child) {
     switch (header.GetRecordType()) {
         case fbt::SpgrContainer:
             *child = new (std::nothrow) CSpgrContainer(context, header.length, this);
@@ -268,7 +271,7 @@ void CSpgrContainer::Place(DrawObject* object, uint32_t shapeId) {
     AddToGroup(group, object);
 }
 
-RecordResult CSpContainer::ReadRecord(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) {
+RecordResult CSpContainer::ReadContent(const EscherRecordReader& header, MemoryReader* body, EscherRecordHandler**) {
     if (!body) return RecordResult::kDone;  // a container inside a shape is passed over
     const uint16_t type = header.GetRecordType();
     const uint32_t id = uint32_t(properties.spid);
@@ -321,7 +324,7 @@ RecordResult CSpContainer::ReadRecord(const EscherRecordReader& header, MemoryRe
                 // A group shape's own FSPGR is the space of its children; its
                 // anchor lies in the space of the group around it.
                 const CSpgrContainer* space =
-                    (properties.shapeFlags & kShapeGroup) && parent->parent ? parent->parent : parent;
+                    (properties.shapeFlags & fsp::fGroup) && parent->parent ? parent->parent : parent;
                 memcpy(properties.groupRect, space->fspgr, sizeof properties.groupRect);
             }
             return RecordResult::kDone;
@@ -393,7 +396,7 @@ void CSpContainer::TakeControlData(const BiffControlData& data) {
 void CSpContainer::CreateObject() {
     if (created) return;
     created = 1;
-    if (properties.shapeFlags & kShapeBackground) {
+    if (properties.shapeFlags & fsp::fBackground) {
         if (context->background) {
             LogDrawingMessage("ERROR: Duplicated background object");
             context->background->Release();
@@ -407,7 +410,7 @@ void CSpContainer::CreateObject() {
     }
     LogDrawingMessage("Create object");
     const uint32_t id = uint32_t(properties.spid);
-    if ((properties.shapeFlags & kShapeOle) && context->clientCallback) {
+    if ((properties.shapeFlags & fsp::fOleShape) && context->clientCallback) {
         intptr_t data = properties.Value(prop::pictureId);
         int32_t size = 0;
         ShapeClientRecord* client = context->importMode == 1 ? &properties.client : nullptr;
@@ -423,7 +426,7 @@ void CSpContainer::CreateObject() {
         }
         if (!properties.oleItem) LogDrawingMessage("ReadOleObject FAILED (MSWord import)");
     }
-    const bool common = context->commonObjectData && !(properties.shapeFlags & kShapePatriarch);
+    const bool common = context->commonObjectData && !(properties.shapeFlags & fsp::fPatriarch);
     if (common) {
         properties.client = *context->commonObjectData;
         if (context->controlData && !properties.nativePresent[kNativeControl]) TakeControlData(*context->controlData);
@@ -548,7 +551,7 @@ void DrawingImportContext::ClearShapeMap() {
     shapeIds.Clear();
 }
 
-EscherRecordHandler* MakeTopLevelHandler(DrawingImportContext* context, const EscherRecordReader& header) {
+EscherContainer* MakeTopLevelHandler(DrawingImportContext* context, const EscherRecordReader& header) {
     if (header.GetRecordType() == fbt::DggContainer) return new (std::nothrow) CDggContainer(context, header.length);
     if (header.GetRecordType() == fbt::DgContainer) return new (std::nothrow) CDgContainer(context, header.length);
     return nullptr;
@@ -572,20 +575,59 @@ bool IsContainerType(uint16_t type) {
 
 }  // namespace
 
-int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
+int EscherRecordEnd(MemoryReader* stream, EscherRecordReader* header) {
+    if (!header->valid) return 0;
+    const int64_t rest = header->end - stream->GetPosition();
+    if (rest < 0) {
+        LogDrawingMessage("FATAL ERROR: %d bytes overread in this record", int32_t(-rest));
+        header->valid = false;
+        return 0;
+    }
+    if (rest > 0 && (rest > stream->Remaining() || !stream->Read(nullptr, int32_t(rest)))) {
+        header->valid = false;
+        return 0;
+    }
+    return 1;
+}
+
+int FeedContainer(MemoryReader* stream, EscherContainer** slot) {
     if (!*slot) return 1;
+    const int read = (*slot)->ReadChildren(stream);
+    // Done: complete, or abandoned after a failure.
+    if ((*slot)->IsDone()) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    return read;
+}
+
+int EscherContainer::ReadChildren(MemoryReader* stream) {
     std::vector<EscherRecordHandler*> chain;
-    for (EscherRecordHandler* h = *slot; h; h = h->pending) {
+    for (EscherRecordHandler* h = this; h; h = h->pending) {
         h->mark = stream->GetPosition();
         chain.push_back(h);
     }
-    // Drops the innermost handler (finished or abandoned) from the chain.
+    // Drops the innermost handler (finished or abandoned) from the chain;
+    // this one is left to whoever holds it, done.
     auto drop = [&]() {
         EscherRecordHandler* h = chain.back();
         chain.pop_back();
-        if (chain.empty()) *slot = nullptr;
-        else chain.back()->pending = nullptr;
+        if (chain.empty()) {
+            h->remaining = 0;
+            return;
+        }
+        chain.back()->pending = nullptr;
         delete h;
+    };
+    // Reading goes on after an abandoned container's end; false when the
+    // stream ends first.
+    auto skipContainer = [&](int64_t containerEnd) {
+        if (containerEnd - stream->GetPosition() > stream->Remaining()) {
+            stream->Seek(stream->GetPosition() + stream->Remaining());
+            return false;
+        }
+        stream->Seek(int32_t(containerEnd));
+        return true;
     };
     int result = 1;
     while (!chain.empty()) {
@@ -613,14 +655,11 @@ int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
         // abandoned and reading goes on after it.
         if (int64_t(header.length) + 8 > left) {
             LogDrawingMessage("FATAL ERROR: %d bytes overread in this container", int32_t(int64_t(header.length) + 8 - left));
-            const int64_t containerEnd = at + left;
             drop();
-            if (containerEnd - stream->GetPosition() > stream->Remaining()) {
-                stream->Seek(stream->GetPosition() + stream->Remaining());
-                result = chain.empty() ? 0 : result;
+            if (!skipContainer(at + left)) {
+                if (chain.empty()) result = 0;
                 break;
             }
-            stream->Seek(int32_t(containerEnd));
             continue;
         }
         EscherRecordHandler* child = nullptr;
@@ -629,7 +668,7 @@ int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
             if (int32_t(chain.size()) >= kMaxContainerNesting) {
                 r = RecordResult::kDone;  // too deep: passed over whole
             } else {
-                r = h->ReadRecord(header, nullptr, &child);
+                r = h->ReadContent(header, nullptr, &child);
             }
             if (r == RecordResult::kChild && child) {
                 delete h->pending;
@@ -639,11 +678,11 @@ int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
                 continue;
             }
             if (r != RecordResult::kFailed) {
-                if (header.length > uint32_t(stream->Remaining())) {
+                if (!EscherRecordEnd(stream, &header)) {
+                    // The stream ends inside the record.
                     stream->Seek(stream->GetPosition() + stream->Remaining());
                     break;
                 }
-                stream->Read(nullptr, int32_t(header.length));
                 continue;
             }
         } else {
@@ -653,18 +692,14 @@ int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
                 break;
             }
             MemoryReader body(stream->CurrentAddress(), int32_t(header.length));
-            r = h->ReadRecord(header, &body, &child);
-            stream->Read(nullptr, int32_t(header.length));
+            r = h->ReadContent(header, &body, &child);
+            stream->Read(nullptr, body.GetPosition());
+            EscherRecordEnd(stream, &header);  // the body lies in the stream
             if (r != RecordResult::kFailed) continue;
         }
         // The content stopped early: the container is abandoned.
-        const int64_t containerEnd = at + left;
         drop();
-        if (containerEnd - stream->GetPosition() > stream->Remaining()) {
-            stream->Seek(stream->GetPosition() + stream->Remaining());
-            break;
-        }
-        stream->Seek(int32_t(containerEnd));
+        if (!skipContainer(at + left)) break;
     }
     const int64_t at = stream->GetPosition();
     for (EscherRecordHandler* h : chain) {
@@ -675,7 +710,7 @@ int FeedContainer(MemoryReader* stream, EscherRecordHandler** slot) {
     return result;
 }
 
-int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* context, EscherRecordHandler** slot) {
+int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* context, EscherContainer** slot) {
     const int64_t end = int64_t(stream->GetPosition()) + length;
     if (*slot) {
         if (!FeedContainer(stream, slot)) return 0;
@@ -684,7 +719,7 @@ int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* 
     while (stream->GetPosition() < end) {
         EscherRecordReader header;
         if (!header.Begin(stream)) return 1;
-        EscherRecordHandler* handler = MakeTopLevelHandler(context, header);
+        EscherContainer* handler = MakeTopLevelHandler(context, header);
         if (handler) {
             delete *slot;
             *slot = handler;
@@ -693,8 +728,7 @@ int ReadEscherChunk(MemoryReader* stream, int32_t length, DrawingImportContext* 
             if (*slot) return 1;  // the chunk ends inside this container
             continue;
         }
-        if (header.length > uint32_t(stream->Remaining())) return 1;  // the chunk ends inside a record
-        stream->Read(nullptr, int32_t(header.length));
+        if (!EscherRecordEnd(stream, &header)) return 1;  // the chunk ends inside a record
     }
     return 1;
 }
@@ -725,7 +759,7 @@ int dwParseWholeDocument(DrawingContainer* host, MemoryReader* source, int32_t l
         first = false;
         EscherRecordReader header;
         if (!header.Begin(&stream)) return 0;
-        EscherRecordHandler* handler = MakeTopLevelHandler(&context, header);
+        EscherContainer* handler = MakeTopLevelHandler(&context, header);
         if (!handler) {
             LogDrawingMessage("Unknown up-level container.");
             return 0;
@@ -737,10 +771,7 @@ int dwParseWholeDocument(DrawingContainer* host, MemoryReader* source, int32_t l
             LogDrawingMessage("Fatal error occured.");
             return 0;
         }
-        if (header.end > stream.GetPosition()) {
-            if (header.end - stream.GetPosition() > stream.Remaining()) return 0;
-            stream.Seek(int32_t(header.end));
-        }
+        if (!EscherRecordEnd(&stream, &header)) return 0;
         if (context.rootGroup) {
             DrawingPage* page = NewDrawingPage();
             if (page) {
@@ -767,7 +798,7 @@ int dwParseWholeEscherStream(MemoryReader* source, int32_t length, DrawingContai
     const int32_t start = source->GetPosition();
     MemoryReader stream(source->CurrentAddress(), length);
     source->Seek(start + length);
-    EscherRecordHandler* pending = nullptr;
+    EscherContainer* pending = nullptr;
     const int read = ReadEscherChunk(&stream, length, &context, &pending);
     if (!read) {
         delete pending;

@@ -190,7 +190,7 @@ int DrawingWriter::WriteDrawing(MemoryWriter* stream, const DrawingObjects& obje
         EscherRecordWriter own;
         own.Begin(stream, fbt::SpContainer, 15, 0);
         WriteWords(stream, fbt::FSPGR, 1, 0, {0, 0, 0, 0});
-        WriteWords(stream, fbt::FSP, 2, 0, {firstShapeId, kShapeGroup | kShapePatriarch});
+        WriteWords(stream, fbt::FSP, 2, 0, {firstShapeId, fsp::fGroup | fsp::fPatriarch});
         own.End();
         const std::vector<DrawObject*> snapshot(objects.objects, objects.objects + objects.count);
         for (DrawObject* object : snapshot) WriteShapeTree(stream, firstShapeId, &next, object, 1);
@@ -213,7 +213,7 @@ int DrawingWriter::WriteDrawing(MemoryWriter* stream, const DrawingObjects& obje
             for (int32_t& present : set.nativePresent) present = 0;
             EscherRecordWriter sp;
             sp.Begin(stream, fbt::SpContainer, 15, 0);
-            WriteWords(stream, fbt::FSP, 2, 1, {next++, kShapeBackground | kShapeHaveSpt});
+            WriteWords(stream, fbt::FSP, 2, 1, {next++, fsp::fBackground | fsp::fHaveSpt});
             WritePropertyRecords(stream, set, &baseline, standAlone);
             sp.End();
         }
@@ -292,10 +292,10 @@ int DrawingWriter::WriteShape(MemoryWriter* stream, uint32_t firstShapeId, uint3
     EscherRecordWriter sp;
     sp.Begin(stream, fbt::SpContainer, 15, 0);
     if (group) WriteWords(stream, fbt::FSPGR, 1, 0, {0, 0, 10000, 10000});
-    uint32_t flags = (set.shapeFlags & (kShapeFlipH | kShapeFlipV | kShapeOle | kShapeConnector)) | kShapeHaveAnchor;
-    flags |= group ? kShapeGroup : kShapeHaveSpt;
-    if (!topLevel) flags |= kShapeChild;
-    if (set.Value(prop::hspMaster)) flags |= kShapeHaveMaster;
+    uint32_t flags = (set.shapeFlags & (fsp::fFlipH | fsp::fFlipV | fsp::fOleShape | fsp::fConnector)) | fsp::fHaveAnchor;
+    flags |= group ? fsp::fGroup : fsp::fHaveSpt;
+    if (!topLevel) flags |= fsp::fChild;
+    if (set.Value(prop::hspMaster)) flags |= fsp::fHaveMaster;
     WriteWords(stream, fbt::FSP, 2, uint16_t(set.spt), {(*nextShapeId)++, flags});
     WritePropertyRecords(stream, set, &baseline, standAlone);
     if (extraRecordOf) {
@@ -331,7 +331,7 @@ int DrawingWriter::WriteShape(MemoryWriter* stream, uint32_t firstShapeId, uint3
         WriteClientData(stream, &set, object);
         WriteShapeText(stream, &set, object);
     }
-    if ((set.shapeFlags & kShapeOle) && set.oleItem) WriteOleData(stream, &set, object);
+    if ((set.shapeFlags & fsp::fOleShape) && set.oleItem) WriteOleData(stream, &set, object);
     sp.End();
     return 1;
 }
@@ -342,7 +342,7 @@ int DrawingWriter::WriteShapeRecord(MemoryWriter* stream, uint32_t* nextShapeId,
     StoreU16(client->bytes + 6, uint16_t(LoadU16(client->bytes + 6) | 0x20));
     EscherRecordWriter sp;
     sp.Begin(stream, fbt::SpContainer, 15, 0);
-    WriteWords(stream, fbt::FSP, 2, 201, {(*nextShapeId)++, kShapeHaveAnchor | kShapeHaveSpt});
+    WriteWords(stream, fbt::FSP, 2, 201, {(*nextShapeId)++, fsp::fHaveAnchor | fsp::fHaveSpt});
     {
         // Locked text and turn, automatic margins, no fill, no line, shown.
         static const struct { uint16_t id; uint32_t value; } kEntries[] = {

@@ -259,7 +259,7 @@ void FillTextEffect(const ShapePropertySet& set, TextEffectObject* effect) {
 
 DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
     const int32_t spt = set->spt;
-    if (set->shapeFlags & kShapeGroup) return new (std::nothrow) GroupObject;
+    if (set->shapeFlags & fsp::fGroup) return new (std::nothrow) GroupObject;
     if (spt == 202) return CreateDrawObject(kTypeTextBox, 0);
     const uint16_t clientKind = set->client.Kind();
     if (spt == 201 && clientKind >= 7 && clientKind <= 20) {
@@ -271,8 +271,8 @@ DrawObject* ChooseObject(ShapePropertySet* set, const BlipStore* blips) {
     // A rectangle that names a picture is a picture frame: Word stores its
     // pictures so.
     const bool picture = spt == 75 || (spt == 1 && set->IsSet(prop::pib) && set->Value(prop::pib) > 0);
-    if (picture || spt == 205 || (set->shapeFlags & kShapeOle)) {
-        const bool ole = spt == 205 || (set->shapeFlags & kShapeOle) || set->client.OleMarker() != 0;
+    if (picture || spt == 205 || (set->shapeFlags & fsp::fOleShape)) {
+        const bool ole = spt == 205 || (set->shapeFlags & fsp::fOleShape) || set->client.OleMarker() != 0;
         DrawObject* object = CreateDrawObject(ole ? kTypeOleFrameFirst : kTypePictureFrame, 0);
         // The frame takes an object the set owns (one it only names stays
         // with its frame); attaching it clears the frame's picture, which
@@ -365,17 +365,17 @@ int32_t EmuToDocument(int32_t emu) {
     return int32_t(emu > 0 ? v + 0.5 : v - 0.5);
 }
 
-DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blips) {
+DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blipStore) {
     if (set->client.Flags() & 0x20) return nullptr;
     if (set->IsSet(prop::fNoDrawCanvas) && set->Value(prop::fNoDrawCanvas) == 0 && set->spt == 75) set->spt = 1;
-    DrawObject* object = ChooseObject(set, blips);
+    DrawObject* object = ChooseObject(set, blipStore);
     if (!object) return nullptr;
 
     // Office Drawing turns clockwise, the drawing objects counter-clockwise.
     const double rotation = -FixedToDouble(set->Value(prop::rotation)) * kPi / 180;
     object->geometry.rotation = object->ownRotation = rotation;
-    object->geometry.flipHorizontal = object->ownFlipHorizontal = (set->shapeFlags & kShapeFlipH) ? 1 : 0;
-    object->geometry.flipVertical = object->ownFlipVertical = (set->shapeFlags & kShapeFlipV) ? 1 : 0;
+    object->geometry.flipHorizontal = object->ownFlipHorizontal = (set->shapeFlags & fsp::fFlipH) ? 1 : 0;
+    object->geometry.flipVertical = object->ownFlipVertical = (set->shapeFlags & fsp::fFlipV) ? 1 : 0;
     switch (set->anchorKind) {
         case 1: {
             const RECT r = {AnchorToDocument(set->anchorRect[0]), AnchorToDocument(set->anchorRect[1]),
@@ -484,7 +484,7 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
         if (set->Value(prop::hspMaster)) shape->attributeMask = AttributeMaster(*set);
         if (set->nativePresent[kNativeParameters])
             for (int i = 0; i < 10; ++i) shape->SetAdjust(i, set->nativeAdjusts[i]);
-        FillFromShapeProperties(*set, blips, &shape->fill);
+        FillFromShapeProperties(*set, blipStore, &shape->fill);
         // A straight line or a connector has no inside to fill.
         if (type == kTypeLine || (type >= 13 && type <= 15)) shape->fill.present = 0;
         LineFromShapeProperties(*set, type, &shape->line);

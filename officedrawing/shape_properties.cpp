@@ -87,6 +87,7 @@ struct FlagRow {
     int32_t defaultValue;
 };
 
+// The rows of one group stand together.
 const FlagRow kFlags[] = {
     {0, 0x1, flag::fLockAgainstGrouping, 0}, {0, 0x2, flag::fLockAdjustHandles, 0}, {0, 0x4, flag::fLockText, 0},
     {0, 0x8, flag::fLockVertices, 0}, {0, 0x10, flag::fLockCropping, 0}, {0, 0x20, flag::fLockAgainstSelect, 0},
@@ -105,18 +106,56 @@ const FlagRow kFlags[] = {
     {11, 0x20, flag::fBehindDocument, 0}, {11, 0x2, flag::fHidden, 0}, {11, 0x1, flag::fPrint, 1},
 };
 
-// Slot of each table row (kinds 1..3), laid out once.
+// Slot of each table row (kinds 1..3; the group for kind 4).
 struct Layout {
     int32_t slot[kTableCount];
     int32_t scalarCount = 0;
-    Layout() {
-        for (int32_t i = 0; i < kTableCount; ++i)
-            slot[i] = kTable[i].kind <= kPropColor ? scalarCount++ : kTable[i].kind == kPropGroup ? kTable[i].defaultValue : -1;
-    }
 };
-const Layout& TableLayout() {
-    static const Layout layout;
+
+Layout BuildShapePropertyDescriptors() {
+    Layout layout;
+    for (int32_t i = 0; i < kTableCount; ++i)
+        layout.slot[i] = kTable[i].kind <= kPropColor ? layout.scalarCount++
+                         : kTable[i].kind == kPropGroup ? kTable[i].defaultValue
+                                                        : -1;
     return layout;
+}
+
+const Layout& TableLayout() {
+    static const Layout layout = BuildShapePropertyDescriptors();
+    return layout;
+}
+
+// The flags of each boolean group: a run of the flag table.
+struct GroupLayout {
+    int32_t first[kBoolGroupCount] = {};
+    int32_t count[kBoolGroupCount] = {};
+};
+
+GroupLayout BuildBoolPropertyDescriptors() {
+    GroupLayout layout;
+    const int32_t n = int32_t(sizeof kFlags / sizeof kFlags[0]);
+    for (int32_t i = n; i-- > 0;) {
+        const int32_t g = kFlags[i].group;
+        layout.first[g] = i;
+        ++layout.count[g];
+    }
+    return layout;
+}
+
+// The flag rows of a group (none for group 4 and unknown groups).
+struct GroupRows {
+    const FlagRow* begin_;
+    const FlagRow* end_;
+    const FlagRow* begin() const { return begin_; }
+    const FlagRow* end() const { return end_; }
+};
+
+GroupRows RowsOfGroup(int32_t group) {
+    static const GroupLayout layout = BuildBoolPropertyDescriptors();
+    if (group < 0 || group >= kBoolGroupCount) return {kFlags, kFlags};
+    const FlagRow* first = kFlags + layout.first[group];
+    return {first, first + layout.count[group]};
 }
 
 int32_t RowOf(int32_t id) {
@@ -329,8 +368,7 @@ void ShapePropertySet::CopyFrom(const ShapePropertySet& other) {
 }
 
 void ShapePropertySet::SetBoolGroupFlags(int32_t group, uint32_t bits) {
-    for (const FlagRow& f : kFlags) {
-        if (f.group != group) continue;
+    for (const FlagRow& f : RowsOfGroup(group)) {
         if (bits & (f.mask << 16)) flags_[f.slot].Set((bits & f.mask) ? 1 : 0);
         else flags_[f.slot].present = 0;
     }
@@ -338,8 +376,8 @@ void ShapePropertySet::SetBoolGroupFlags(int32_t group, uint32_t bits) {
 
 uint32_t ShapePropertySet::GetBoolGroupFlags(int32_t group) const {
     uint32_t bits = 0;
-    for (const FlagRow& f : kFlags) {
-        if (f.group != group || !flags_[f.slot].present) continue;
+    for (const FlagRow& f : RowsOfGroup(group)) {
+        if (!flags_[f.slot].present) continue;
         bits |= f.mask << 16;
         if (flags_[f.slot].value) bits |= f.mask;
     }
@@ -348,8 +386,7 @@ uint32_t ShapePropertySet::GetBoolGroupFlags(int32_t group) const {
 }
 
 void ShapePropertySet::ResetBoolGroup(int32_t group) {
-    for (const FlagRow& f : kFlags)
-        if (f.group == group) flags_[f.slot].Reset(f.defaultValue);
+    for (const FlagRow& f : RowsOfGroup(group)) flags_[f.slot].Reset(f.defaultValue);
 }
 
 int ShapePropertySet::ReadShapeProperties(MemoryReader* stream, int32_t count) {
@@ -467,90 +504,90 @@ int ShapePropertySet::ReadShapeProperty(uint16_t opid, uint32_t op, MemoryReader
     return 1;
 }
 
+int ShapePropertySet::WriteShapeProperty(PropertyEntry* entry, MemoryWriter* complexOut,
+                                         const ShapePropertySet* baseline) const {
+    const int32_t id = entry->opid & 0x3FFF;
+    const int32_t before = complexOut->GetSize();
+    if (id == prop::fillBlip && embeddedFillPresent) {
+        PictureRecord* picture = FindPictureByUID(GetPictureStore(), embeddedFillId);
+        if (!picture) return 0;
+        WriteBlipRecord(complexOut, picture);
+        entry->op = uint32_t(complexOut->GetSize() - before);
+        entry->opid |= 0xC000;
+        return 1;
+    }
+    const int32_t row = RowOf(id);
+    if (row < 0) return 0;
+    switch (kTable[row].kind) {
+        case kPropGroup: {
+            const int32_t group = kTable[row].defaultValue;
+            uint32_t bits = GetBoolGroupFlags(group);
+            const uint32_t base = baseline ? baseline->GetBoolGroupFlags(group) : 0;
+            if (base) {
+                for (int b = 0; b < 15; ++b)
+                    if ((base & (0x10000u << b)) && !(bits & (0x10000u << b))) bits |= (base & (0x10001u << b));
+            }
+            if (!bits) return 0;
+            entry->op = bits;
+            break;
+        }
+        case kPropArray: {
+            const ComplexArray* array = const_cast<ShapePropertySet*>(this)->Array(id);
+            if (!array->count || !array->data) return 0;
+            const bool vertexForm = id == prop::pVertices && array->elementSize == 4;
+            complexOut->WriteU16(array->count);
+            complexOut->WriteU16(array->allocated);
+            complexOut->WriteU16(vertexForm ? 0xFFF0 : array->elementSize);
+            complexOut->Write(array->data, array->GetByteSize());
+            entry->op = vertexForm ? uint32_t(array->count) * 4 : uint32_t(array->GetByteSize()) + 6;
+            entry->opid |= 0x8000;
+            break;
+        }
+        case kPropString: {
+            const WideTextHolder* text = Text(id);
+            const int32_t length = text->GetLength();
+            if (!length) return 0;
+            complexOut->Write(text->GetText(), length * 2);
+            complexOut->WriteU16(0);
+            entry->op = uint32_t(2 * length + 2);
+            entry->opid |= 0xC000;
+            break;
+        }
+        case kPropHyperlink: {
+            if (link.kind == kLinkNone) return 0;
+            link.WriteMoniker(*complexOut);
+            entry->op = uint32_t(complexOut->GetSize() - before);
+            entry->opid |= 0xC000;
+            break;
+        }
+        default: {
+            const OptionalValue& slot = values_[TableLayout().slot[row]];
+            if (!slot.present) return 0;
+            if (baseline) {
+                const OptionalValue& base = baseline->values_[TableLayout().slot[row]];
+                if (base.present && base.value == slot.value) return 0;
+            }
+            entry->op = uint32_t(slot.value);
+            break;
+        }
+    }
+    if (id == prop::pib || id == prop::fillBlip) entry->opid |= 0x4000;
+    return 1;
+}
+
 int32_t ShapePropertySet::WriteShapeProperties(MemoryWriter* out, const ShapePropertySet* baseline, int32_t firstId,
                                                int32_t lastId) const {
     MemoryWriter complexOut;
     int32_t written = 0;
     for (int32_t id = firstId; id <= lastId; ++id) {
-        uint16_t opid = uint16_t(id);
-        uint32_t op = 0;
+        PropertyEntry entry{uint16_t(id), 0};
         const int32_t before = complexOut.GetSize();
-        if (id == prop::fillBlip && embeddedFillPresent) {
-            // An embedded fill picture goes out through the picture store;
-            // writing BLIP records is the writer's.
-            continue;
-        }
-        const int32_t row = RowOf(id);
-        if (row < 0) continue;
-        bool accepted = false;
-        switch (kTable[row].kind) {
-            case kPropGroup: {
-                const int32_t group = kTable[row].defaultValue;
-                uint32_t bits = GetBoolGroupFlags(group);
-                const uint32_t base = baseline ? baseline->GetBoolGroupFlags(group) : 0;
-                if (base) {
-                    for (int b = 0; b < 15; ++b)
-                        if ((base & (0x10000u << b)) && !(bits & (0x10000u << b)))
-                            bits |= (base & (0x10001u << b));
-                } else if (baseline && !bits) {
-                    break;
-                }
-                if (!baseline && !bits) break;
-                op = bits;
-                accepted = true;
-                break;
-            }
-            case kPropArray: {
-                const ComplexArray* array = const_cast<ShapePropertySet*>(this)->Array(id);
-                if (!array->count || !array->data) break;
-                const bool vertexForm = id == prop::pVertices && array->elementSize == 4;
-                complexOut.WriteU16(array->count);
-                complexOut.WriteU16(array->allocated);
-                complexOut.WriteU16(vertexForm ? 0xFFF0 : array->elementSize);
-                complexOut.Write(array->data, array->GetByteSize());
-                op = vertexForm ? uint32_t(array->count) * 4 : uint32_t(array->GetByteSize()) + 6;
-                opid |= 0x8000;
-                accepted = true;
-                break;
-            }
-            case kPropString: {
-                const WideTextHolder* text = Text(id);
-                const int32_t length = text->GetLength();
-                if (!length) break;
-                complexOut.Write(text->GetText(), length * 2);
-                complexOut.WriteU16(0);
-                op = uint32_t(2 * length + 2);
-                opid |= 0xC000;
-                accepted = true;
-                break;
-            }
-            case kPropHyperlink: {
-                if (link.kind == kLinkNone) break;
-                link.WriteMoniker(complexOut);
-                op = uint32_t(complexOut.GetSize() - before);
-                opid |= 0xC000;
-                accepted = true;
-                break;
-            }
-            default: {
-                const OptionalValue& slot = values_[TableLayout().slot[row]];
-                if (!slot.present) break;
-                if (baseline) {
-                    const OptionalValue& base = baseline->values_[TableLayout().slot[row]];
-                    if (base.present && base.value == slot.value) break;
-                }
-                op = uint32_t(slot.value);
-                accepted = true;
-                break;
-            }
-        }
-        if (!accepted) {
+        if (!WriteShapeProperty(&entry, &complexOut, baseline)) {
             complexOut.SetPosition(before);
             continue;
         }
-        if (id == prop::pib || id == prop::fillBlip) opid |= 0x4000;
-        out->WriteU16(opid);
-        out->WriteU32(op);
+        out->WriteU16(entry.opid);
+        out->WriteU32(entry.op);
         ++written;
     }
     const uint8_t* bytes = nullptr;

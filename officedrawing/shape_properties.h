@@ -84,11 +84,12 @@ enum : int32_t {
 };
 }  // namespace flag
 
-// FSP flags.
-constexpr uint32_t kShapeGroup = 0x1, kShapeChild = 0x2, kShapePatriarch = 0x4, kShapeDeleted = 0x8,
-                   kShapeOle = 0x10, kShapeHaveMaster = 0x20, kShapeFlipH = 0x40, kShapeFlipV = 0x80,
-                   kShapeConnector = 0x100, kShapeHaveAnchor = 0x200, kShapeBackground = 0x400,
-                   kShapeHaveSpt = 0x800;
+// FSP flags (the set's shapeFlags).
+namespace fsp {
+constexpr uint32_t fGroup = 0x1, fChild = 0x2, fPatriarch = 0x4, fDeleted = 0x8, fOleShape = 0x10, fHaveMaster = 0x20,
+                   fFlipH = 0x40, fFlipV = 0x80, fConnector = 0x100, fHaveAnchor = 0x200, fBackground = 0x400,
+                   fHaveSpt = 0x800;
+}  // namespace fsp
 constexpr int32_t kShapeTypeNil = 4095;
 
 enum PropertyKind : int32_t {
@@ -108,6 +109,12 @@ struct PropertyDescriptor {
     int32_t slot;  // index of the value slot (kinds 1..3), the group (kind 4), else -1
     int32_t defaultValue;
 };
+// One entry of an FOPT property table.
+struct PropertyEntry {
+    uint16_t opid;
+    uint32_t op;
+};
+
 // 1 and the descriptor when the id is known, else 0.
 int FindPropertyDescriptor(int32_t id, PropertyDescriptor* out);
 constexpr int32_t kBoolGroupCount = 12;
@@ -200,6 +207,9 @@ public:
     // the number written.
     int32_t WriteShapeProperties(MemoryWriter* out, const ShapePropertySet* baseline, int32_t firstId,
                                  int32_t lastId) const;
+    // One entry offered for writing (opid holds the id): 1 when accepted,
+    // with op and the opid's bits set and any complex part in complexOut.
+    int WriteShapeProperty(PropertyEntry* entry, MemoryWriter* complexOut, const ShapePropertySet* baseline) const;
     int ReadNativeProperties(MemoryReader* stream, int32_t count);
     int32_t WriteNativeProperties(MemoryWriter* out, int withLinks) const;
 

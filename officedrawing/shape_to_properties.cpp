@@ -477,8 +477,8 @@ void ObjectToShapeProperties(ShapePropertySet* set, DrawObject* object, int32_t 
     memcpy(set->nativeRotationCentre + 8, &object->pivotY, 8);
     // Office Drawing turns clockwise, the drawing objects counter-clockwise.
     Put(set, prop::rotation, DoubleToFixed(-object->geometry.rotation / kPi * 180));
-    if (object->ownFlipHorizontal) set->shapeFlags |= kShapeFlipH;
-    if (object->ownFlipVertical) set->shapeFlags |= kShapeFlipV;
+    if (object->ownFlipHorizontal) set->shapeFlags |= fsp::fFlipH;
+    if (object->ownFlipVertical) set->shapeFlags |= fsp::fFlipV;
 
     // The shape type and what goes with it.
     if (type == 19) {
@@ -526,8 +526,8 @@ void ObjectToShapeProperties(ShapePropertySet* set, DrawObject* object, int32_t 
         // The flips say which way the line runs.
         if (const LineObject* line = AsLineObject(object))
             if (const LineVertex* first = line->GetAttachedItem()) {
-                if (first->x > 0) set->shapeFlags ^= kShapeFlipH;
-                if (first->y > 0) set->shapeFlags ^= kShapeFlipV;
+                if (first->x > 0) set->shapeFlags ^= fsp::fFlipH;
+                if (first->y > 0) set->shapeFlags ^= fsp::fFlipV;
             }
     } else if (type == 11 || type == 12 || type == kTypeFreeform) {
         set->spt = 0;
@@ -542,7 +542,7 @@ void ObjectToShapeProperties(ShapePropertySet* set, DrawObject* object, int32_t 
             shape->GetHandlePosition(i, &x, &y);
             Put(set, prop::adjustValue0 + i, Round(x * 10800 + 10800));
         }
-        set->shapeFlags |= kShapeConnector;
+        set->shapeFlags |= fsp::fConnector;
     } else if (TextEffectObject* effect = AsTextEffect(object)) {
         TextEffectProperties(set, effect);
     } else if (PictureFrameObject* frame = AsPictureFrame(object)) {
@@ -551,7 +551,7 @@ void ObjectToShapeProperties(ShapePropertySet* set, DrawObject* object, int32_t 
         if (ole && ole->item && ole->container) {
             // A live object travels with its data: the set names it, not owning it.
             const int32_t handle = int32_t(reinterpret_cast<intptr_t>(ole->item));
-            set->shapeFlags |= kShapeOle;
+            set->shapeFlags |= fsp::fOleShape;
             set->oleStorage = ole->container;
             set->oleItem = ole->item;
             set->oleOwned = 0;

@@ -68,7 +68,7 @@ public:
     int Load(int version, CompoundStream* stream, uint32_t fc, uint32_t lcb, int extendedCharacters, int writeBack);
     int Parse();
     int ParseBytes(const uint8_t* bytes, uint32_t lcb);
-    int BuildPieceTable(const FibReader* fib);
+    int BuildPieceTable(const FibReader* fib, uint32_t streamBytes = UINT32_MAX);
     WordGrpprl* GetGrpprl(int32_t i) const;
     uint16_t GetPrcCount() const { return uint16_t(prcs.size()); }
     WordPieceTable* GetPieceTable() const { return pieces; }

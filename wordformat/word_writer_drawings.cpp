@@ -713,8 +713,8 @@ int WriteWordShape(DrawObject* object, const BlipStore*, ShapePropertySet* set, 
     WordEscherRecord sp;
     Begin(&sp, s, fbt::SpContainer, 15, 0, &failed);
     if (group) Words(s, fbt::FSPGR, 1, 0, {0, 0, 10000, 10000}, &failed);
-    uint32_t flags = kShapeHaveAnchor | (group ? kShapeGroup : kShapeHaveSpt);
-    if (!topLevel) flags |= kShapeChild;
+    uint32_t flags = fsp::fHaveAnchor | (group ? fsp::fGroup : fsp::fHaveSpt);
+    if (!topLevel) flags |= fsp::fChild;
     if (!*counter) *counter = kFirstShapeCounter;
     Words(s, fbt::FSP, 2, uint16_t(set->spt), {uint32_t(++*counter), flags}, &failed);
     {

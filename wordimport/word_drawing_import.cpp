@@ -8,6 +8,7 @@
 #include "base/byte_order.h"
 #include "base/compound_stream.h"
 #include "base/int_math.h"
+#include "base/memory.h"
 #include "base/memory_stream.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
@@ -19,6 +20,11 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/group_object.h"
+#include "drawing/objects/object_traversal.h"
+#include "drawing/objects/ole_frame.h"
+#include "graphics/metafile.h"
+#include "layout/view_device_contexts.h"
+#include "pictures/picture_record.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/drawing_reader.h"
@@ -62,14 +68,14 @@ struct WordDrawingCallbackState {
     // The tertiary property tables of the shapes, by shape id.
     std::vector<std::pair<uint32_t, std::vector<uint8_t>>> tertiary;
 
-    // The sites of the floating OLE objects, by shape id, until their
-    // frames take them.
-    std::vector<std::pair<uint32_t, OleObjectSite*>> oleSites;
+    // The data of the floating OLE objects handed to the reader, kept
+    // until the drawings are read.
+    std::vector<uint8_t*> oleBuffers;
 
     ~WordDrawingCallbackState() {
         if (mainPage) DeleteDrawingPage(mainPage);
         if (headerPage) DeleteDrawingPage(headerPage);
-        for (const auto& left : oleSites) GetOleObjectHooks().removeSite(im->document, left.second);
+        for (uint8_t* buffer : oleBuffers) FreeOleBuffer(buffer);
     }
 };
 
@@ -129,8 +135,7 @@ int AnswerShapeRequest(uint32_t spid, ShapeClientRecord* client, intptr_t* textI
     }
     if (oleData) {
         // The shape's picture id names the text-box story whose EMBED field
-        // holds the object. The site goes to the shape's frame once it is
-        // made: the reader gets no data to make an object of its own.
+        // holds the object; the reader makes the shape's object of its data.
         const uint32_t value = uint32_t(*oleData);
         const int32_t number = int32_t(value > 0xFFFF ? value >> 16 : value);
         *oleData = 0;
@@ -138,8 +143,18 @@ int AnswerShapeRequest(uint32_t spid, ShapeClientRecord* client, intptr_t* textI
         int32_t icon = 0, kind = 0;
         // First-page header and footer shapes keep their stories with the headers'.
         const bool header = anchor ? IsHeaderAnchor(*anchor) : s->currentHeader;
-        OleObjectSite* site = number ? ReadShapeOleObject(im, number, anchor, header, &icon, &kind) : nullptr;
-        if (site) s->oleSites.emplace_back(spid, site);
+        MemoryWriter data;
+        if (number && ReadShapeOleObject(im, number, anchor, header, &data, &icon, &kind)) {
+            const uint8_t* bytes = nullptr;
+            const int32_t n = data.GetData(&bytes, 0);
+            uint8_t* buffer = n > 0 ? static_cast<uint8_t*>(AllocMem(uint32_t(n) + 1, 0)) : nullptr;
+            if (buffer) {
+                memcpy(buffer, bytes, size_t(n));
+                s->oleBuffers.push_back(buffer);
+                *oleData = reinterpret_cast<intptr_t>(buffer);
+                if (oleLength) *oleLength = n;
+            }
+        }
         if (client) {
             StoreU32(client->bytes + 14, uint32_t(kind));
             StoreU32(client->bytes + 18, uint32_t(icon));
@@ -646,28 +661,22 @@ void ListPlacedTextBoxes(Placing* p) {
     }
 }
 
-// The object of the shape id among the objects and their members.
-DrawObject* FindShapeObject(DrawObject* object, uint32_t spid, int depth) {
-    if (uint32_t(object->id) == spid) return object;
-    if (object->Kind() != kDrawGroupKind || depth >= kMaxContainerNesting) return nullptr;
-    auto* group = static_cast<GroupObject*>(object);
-    for (int i = 0; i < group->MemberCount(); ++i)
-        if (DrawObject* found = FindShapeObject(group->Member(i), spid, depth + 1)) return found;
-    return nullptr;
+// After the drawings: an OLE frame whose object has come with a picture
+// gives the object the picture's size.
+int FinishImportedObject(VisitorRecord* record) {
+    auto* doc = reinterpret_cast<Document*>(record->values[0]);
+    OleFrameObject* frame = AsOleFrame(record->visited);
+    const PictureRecord* picture = frame ? frame->picture : nullptr;
+    if (!frame || !frame->item || !picture || !picture->bytes || !picture->decoded || !picture->kind) return 1;
+    if (picture->kind == kKindWmf && (picture->byteCount < 4 || LoadU32(picture->bytes) != kPlaceableKey)) return 1;
+    const ScreenMetrics& screen = GetScreenMetrics();
+    const int32_t dpiX = screen.dpiX > 0 ? screen.dpiX : 96, dpiY = screen.dpiY > 0 ? screen.dpiY : 96;
+    GetOleObjectHooks().setExtent(doc, frame->item, MulDivRound(picture->width, 2540, dpiX),
+                                  MulDivRound(picture->height, 2540, dpiY));
+    return 1;
 }
 
-// Each floating OLE object's site goes to its shape's frame; a site no
-// frame takes is removed.
-void GiveSitesToFrames(WordDrawingCallbackState* s) {
-    for (const auto& [spid, site] : s->oleSites) {
-        DrawObject* frame = nullptr;
-        for (DrawingPage* page : {s->mainPage, s->headerPage})
-            for (int32_t i = 0; page && !frame && i < page->count; ++i) frame = FindShapeObject(page->objects[i], spid, 0);
-        if (!frame || !GiveSiteToOleFrame(s->im->document, frame, site))
-            GetOleObjectHooks().removeSite(s->im->document, site);
-    }
-    s->oleSites.clear();
-}
+int ReadWordDrawings(WordImporter* im);
 
 }  // namespace
 
@@ -677,7 +686,23 @@ int CompareShapeAnchorKeys(const ShapeAnchorEntry* a, const ShapeAnchorEntry* b)
     return a->headerShape < b->headerShape ? -1 : a->headerShape > b->headerShape ? 1 : 0;
 }
 
+void FreeOleBuffer(uint8_t* buffer) { FreeMem(buffer); }
+
 int ImportDrawings(WordImporter* im) {
+    const int result = ReadWordDrawings(im);
+    Document* doc = im->document;
+    if (!doc) return result;
+    const intptr_t document = reinterpret_cast<intptr_t>(doc);
+    std::vector<DrawingPage*> pages = {doc->inlineDrawingPage, doc->objectLayer};
+    for (int32_t i = 0; i < doc->sections.count; ++i) pages.push_back(doc->sections.items[i].objectLayer);
+    for (DrawingPage* page : pages)
+        if (page) VisitObjects(page, FinishImportedObject, 0, document);
+    return result;
+}
+
+namespace {
+
+int ReadWordDrawings(WordImporter* im) {
     // The SHAPE fields' items are filled once, whatever the drawings hold.
     struct Forget {
         WordImporter* im;
@@ -698,7 +723,6 @@ int ImportDrawings(WordImporter* im) {
     const int result = dwParseWholeDocument(container, &reader, int32_t(lcb), AnswerShapeRequest, &state,
                                             FillShapeAnchor, &state, AssignDrawingPage, &state, ReadDelayedBlip,
                                             im->wordDocumentStream, KeepTertiaryProperties, &state, 1);
-    GiveSitesToFrames(&state);
     Placing placing{&state, {}, {}, {}};
     // The main drawing's background is the body page's.
     if (state.mainPage && state.mainPage->Background().present)
@@ -709,6 +733,8 @@ int ImportDrawings(WordImporter* im) {
     ListPlacedTextBoxes(&placing);
     return result;
 }
+
+}  // namespace
 
 int ImportDrawingsAndTextBoxes(WordImporter* im) {
     ImportDrawings(im);

@@ -12,8 +12,11 @@ class DrawObject;
 class WordImporter;
 
 // 1 when the drawing data was read, 0 without any or when it is damaged
-// (the objects read until then stay).
+// (the objects read until then stay). Every object of the document's pages
+// is finished afterwards, with or without drawing data.
 int ImportDrawings(WordImporter* im);
+// Frees the copy of a floating OLE object's data handed to the reader.
+void FreeOleBuffer(uint8_t* buffer);
 // The order of header and footer anchors: by the number the drawings'
 // requests gave their shapes (the key is the entry).
 struct ShapeAnchorEntry;

@@ -25,6 +25,8 @@ int HasMarkedObject(const Document* doc) {
     return 0;
 }
 
+int WordVersionForDocumentType(int documentType) { return documentType == 13 ? 7 : documentType == 2 ? 9 : 11; }
+
 int ExportWordDocument(Document* doc, const wchar_t* path, int documentType) {
     if (!doc) return 0;
     // A marked drawing object is written as normal view lays it out.
@@ -37,7 +39,7 @@ int ExportWordDocument(Document* doc, const wchar_t* path, int documentType) {
     int result;
     {
         WordImporter writer;
-        result = writer.Export(doc, path, documentType == 13 ? 7 : documentType == 2 ? 9 : 11);
+        result = writer.Export(doc, path, WordVersionForDocumentType(documentType));
     }
     if (switched) GetViewNotifications().setViewMode(doc->firstView, mode);
     const DocumentProtection* protection = GetDocumentProtection(doc);

@@ -290,7 +290,9 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             if (!clx) break;
             clx->Load(version, tableStream, 0, 0, (fib->flags & kFibExtChar) ? 1 : 0, 0);
         }
-        if (!clx->GetPieceTable() && !clx->BuildPieceTable(fib)) break;
+        if (!clx->GetPieceTable() &&
+            !clx->BuildPieceTable(fib, wordDocumentStream ? wordDocumentStream->GetSize() : UINT32_MAX))
+            break;
 
         // Fonts.
         // Fonts, styles and the bin tables that cannot be read are passed

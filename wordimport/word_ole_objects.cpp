@@ -23,7 +23,9 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/ole_object_streams.h"
+#include "graphics/metafile.h"
 #include "shapes/shape_factory.h"
+#include "pictures/picture_dib.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_clx.h"
 #include "wordformat/word_fib_reader.h"
@@ -307,27 +309,62 @@ int ReadObjInfoIconFlag(const wchar_t* path, int32_t n) {
     return icon;
 }
 
-OleObjectSite* ReadShapeOleObject(WordImporter* im, int32_t textBox, const ShapeAnchorEntry* anchor, bool header,
-                                  int32_t* iconFlag, int32_t* oleKind) {
-    if (!im->fib || textBox <= 0) return nullptr;
+namespace {
+
+// The picture as presentation data of the object's cache: a metafile as
+// METAFILEPICT of the goal size (scaled, with its crops), any other
+// picture with an image as a DIB.
+void SetPresentationFromPicture(OleObjectSite* site, PictureRecord* picture, const PictureHeader& picf) {
+    if (!picture || !picture->bytes) return;
+    OleObjectHooks& ole = GetOleObjectHooks();
+    if (picture->kind == kKindWmf) {
+        if (picture->byteCount <= 22 || LoadU32(picture->bytes) != kPlaceableKey) return;
+        HMETAFILE metafile = SetMetaFileBitsEx(UINT(picture->byteCount - 22), picture->bytes + 22);
+        HGLOBAL block = metafile ? GlobalAlloc(GMEM_SHARE | GMEM_MOVEABLE, sizeof(METAFILEPICT)) : nullptr;
+        if (!block) {
+            if (metafile) DeleteMetaFile(metafile);
+            return;
+        }
+        auto* mfp = static_cast<METAFILEPICT*>(GlobalLock(block));
+        mfp->mm = MM_ANISOTROPIC;
+        mfp->xExt = MulDivRound(picf.dxaGoal * picf.mx / 1000 + picf.dxaCropLeft + picf.dxaCropRight, 2540, 1440);
+        mfp->yExt = MulDivRound(picf.dyaGoal * picf.my / 1000 + picf.dyaCropTop + picf.dyaCropBottom, 2540, 1440);
+        mfp->hMF = metafile;
+        GlobalUnlock(block);
+        if (!ole.setCacheData(site, CF_METAFILEPICT, block)) {
+            DeleteMetaFile(metafile);
+            GlobalFree(block);
+        }
+        return;
+    }
+    if (!picture->decoded) return;
+    if (HGLOBAL dib = GetPictureDIB(picture->decoded, 1))
+        if (!ole.setCacheData(site, CF_DIB, dib)) GlobalFree(dib);
+}
+
+}  // namespace
+
+int ReadShapeOleObject(WordImporter* im, int32_t textBox, const ShapeAnchorEntry* anchor, bool header,
+                       MemoryWriter* output, int32_t* iconFlag, int32_t* oleKind) {
+    if (!im->fib || textBox <= 0) return 0;
     const int kind = header ? kWordStoryHeaderTextBoxes : kWordStoryTextBoxes;
     WordPlc plc;
-    if (!ReadTextBoxPlex(im, kind, &plc) || textBox > plc.GetCount()) return nullptr;
+    if (!ReadTextBoxPlex(im, kind, &plc) || textBox > plc.GetCount()) return 0;
     const uint32_t start = im->fib->GetStoryStart(kind);
     const uint32_t first = start + plc.GetPosition(textBox - 1), end = start + plc.GetPosition(textBox);
-    if (end <= first) return nullptr;
+    if (end <= first) return 0;
     const int32_t objectId = FindEmbeddedObjectId(im, first, end);
     im->rereadProperties = 1;
-    if (objectId == -1) return nullptr;
+    if (objectId == -1) return 0;
     const std::vector<uint8_t> info = ReadObjectStream(im, objectId, L"\x0003ObjInfo");
-    if (info.size() < 4) return nullptr;
+    if (info.size() < 4) return 0;
     const uint32_t flags = LoadU32(info.data());
     const int32_t number = NextObjectNumber(im);
     wchar_t name[24];
     swprintf(name, 24, L"_%d", int(number));
     wchar_t temp[MAX_PATH + 1];
     FileObject* file = ExtractObjectStorageForSite(im, objectId, name, temp);
-    if (!file) return nullptr;
+    if (!file) return 0;
     // Without an anchor the object keeps an inch square until its picture sizes it.
     int16_t width = 1200, height = 1200;
     if (anchor) {
@@ -341,30 +378,30 @@ OleObjectSite* ReadShapeOleObject(WordImporter* im, int32_t textBox, const Shape
     FileClose(file);
     if (iconFlag) *iconFlag = ReadObjInfoIconFlag(temp, number);
     RemoveFile(temp);
-    if (!site) return nullptr;
-    if (anchor) {
-        ole.setExtent(im->document, site, MulDivRound(width, 2540, 1200), MulDivRound(height, 2540, 1200));
-    } else {
+    if (!site) return 0;
+    int written = 0;
+    DrawingContainer* drawing = DocumentDrawingContainer(im->document);
+    if (output && drawing && drawing->oleContainer) {
         PictureHeader picf;
-        if (PictureRecord* picture = ReadObjectPresentation(im, objectId, &picf)) DestroyPictureRecord(picture);
-        if (picf.dxaGoal > 0 && picf.dyaGoal > 0)
+        PictureRecord* picture = ReadObjectPresentation(im, objectId, &picf);
+        if (!anchor && picf.dxaGoal > 0 && picf.dyaGoal > 0)
             ole.setExtent(im->document, site, MulDivRound(picf.dxaGoal, 2540, 1440),
                           MulDivRound(picf.dyaGoal, 2540, 1440));
+        SetPresentationFromPicture(site, picture, picf);
+        written = WriteOle1ObjectData(output, drawing->oleContainer, site, 0);
+        if (!written) {
+            // The stored object again, with the picture, as the object's file.
+            wchar_t copy[MAX_PATH + 1];
+            if (FileObject* again = ExtractObjectStorageForSite(im, objectId, name, copy)) {
+                FileClose(again);
+                ExtractObjectStorage(copy);
+                written = ReadOleCompoundFile(copy, picture, output);
+                RemoveFile(copy);
+            }
+        }
+        if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);
     }
     if (oleKind) *oleKind = link ? kOleLinkAutomatic : kOleEmbedded;
-    return site;
-}
-
-bool GiveSiteToOleFrame(Document* doc, DrawObject* object, OleObjectSite* site) {
-    OleFrameObject* frame = AsOleFrame(object);
-    DrawingContainer* drawing = DocumentDrawingContainer(doc);
-    if (!frame || frame->item || !site || !drawing || !drawing->oleContainer) return false;
-    // Attaching a site clears the frame's picture: the shape's comes back.
-    PictureRecord* shown = frame->picture;
-    if (shown) shown->AddRef();
-    const std::wstring source = frame->sourceName.GetLength() ? frame->sourceName.GetText() : L"";
-    const bool taken = frame->SetOleItem(drawing->oleContainer, site) != 0;
-    frame->SetPicture(shown, source.empty() ? nullptr : source.c_str());
-    if (shown) shown->Release(1);
-    return taken;
+    ole.removeSite(im->document, site);
+    return written;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+class MemoryWriter;
 class PictureRecord;
 struct DrawingInlineObject;
 struct FileObject;
@@ -13,9 +14,6 @@ class WordImporter;
 struct Chp;
 struct PictureHeader;
 struct ShapeAnchorEntry;
-class DrawObject;
-struct OleObjectSite;
-struct Document;
 
 // Appends the object's item and keeps its storage; 1, or 0 when no item
 // could be made.
@@ -44,13 +42,11 @@ FileObject* ExtractObjectStorageForSite(WordImporter* im, int32_t objectId, cons
 // 1 when the "ObjInfo" stream of "ObjectPool/_<n>" in the compound file at
 // the path marks the object as shown as an icon; 0 also when it is missing.
 int ReadObjInfoIconFlag(const wchar_t* path, int32_t n);
-// The site of the floating object whose EMBED field stands in text-box
-// story `textBox` (of the headers' stories when `header`), its icon flag
-// and link kind into the outputs; the anchor (or null) gives its size.
-// Null when the story holds no such field or the object's storage or its
-// ObjInfo stream is missing.
-OleObjectSite* ReadShapeOleObject(WordImporter* im, int32_t textBox, const ShapeAnchorEntry* anchor, bool header,
-                                  int32_t* iconFlag, int32_t* oleKind);
-// The OLE frame (that holds no site yet) takes the site and keeps showing
-// its picture; false when the object is no such frame.
-bool GiveSiteToOleFrame(Document* doc, DrawObject* object, OleObjectSite* site);
+// The floating object whose EMBED field stands in text-box story
+// `textBox` (of the headers' stories when `header`) written into the
+// output as OLE data, its picture in its cache; its icon flag and link
+// kind into the outputs; the anchor (or null) gives its size. 0 when the
+// story holds no such field, the object's storage or its ObjInfo stream
+// is missing, or it could not be written.
+int ReadShapeOleObject(WordImporter* im, int32_t textBox, const ShapeAnchorEntry* anchor, bool header,
+                       MemoryWriter* output, int32_t* iconFlag, int32_t* oleKind);

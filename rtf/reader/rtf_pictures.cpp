@@ -391,7 +391,7 @@ int HandleRtfPictureWord(RtfReader* r) {
         StartPicture(p);
         // Without memory for its properties the picture is read without them.
         if ((p->picProperties = new (std::nothrow) ShapePropertySet)) {
-            p->picProperties->shapeFlags |= kShapeHaveSpt;
+            p->picProperties->shapeFlags |= fsp::fHaveSpt;
             p->picProperties->spt = 75;
             p->picProperties->Flag(flag::fLine).Set(0);
         }

@@ -316,11 +316,11 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
     case 9:
     case 141: set->Slot(prop::rotation)->Set(v); return;
     case 10:
-    case 133: set->shapeFlags = v ? set->shapeFlags | kShapeFlipV : set->shapeFlags & ~kShapeFlipV; return;
+    case 133: set->shapeFlags = v ? set->shapeFlags | fsp::fFlipV : set->shapeFlags & ~fsp::fFlipV; return;
     case 11:
-    case 132: set->shapeFlags = v ? set->shapeFlags | kShapeFlipH : set->shapeFlags & ~kShapeFlipH; return;
+    case 132: set->shapeFlags = v ? set->shapeFlags | fsp::fFlipH : set->shapeFlags & ~fsp::fFlipH; return;
     case 12:
-        set->shapeFlags |= kShapeHaveSpt;
+        set->shapeFlags |= fsp::fHaveSpt;
         set->spt = v;
         return;
     case 13: decodeInto(&set->name); return;
@@ -344,7 +344,7 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
     case 150: decodeInto(&set->fillPictureName); return;
     case 108:
         set->Slot(prop::pictureId)->Set(v);
-        set->shapeFlags = set->spt == 75 ? set->shapeFlags | kShapeOle : set->shapeFlags & ~kShapeOle;
+        set->shapeFlags = set->spt == 75 ? set->shapeFlags | fsp::fOleShape : set->shapeFlags & ~fsp::fOleShape;
         return;
     case 115: ParseRtfPropertyArray(&set->vertices, text, count); return;
     case 116: ParseRtfPropertyArray(&set->segmentInfo, text, count); return;

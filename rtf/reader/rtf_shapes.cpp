@@ -397,7 +397,7 @@ int FinishRtfShape(RtfReader* r) {
             set->anchorKind = 0;
         }
         // A text box of a writer that names no type.
-        if (!(set->shapeFlags & kShapeHaveSpt) && s->textFrame) set->spt = 202;
+        if (!(set->shapeFlags & fsp::fHaveSpt) && s->textFrame) set->spt = 202;
         DrawObject* object = ShapePropertiesToObject(set, &s->blips);
         if (object) {
             if (object->name.GetLength()) NoteRtfObjectName(r, object->name.GetText());

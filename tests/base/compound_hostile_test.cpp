@@ -84,6 +84,7 @@ TEST(CompoundHostile, EachDamageGivesItsResultInBoundedTime) {
         {"regular chain loops onto itself", [&](Layout& l) { l.SetFat(big, big); }, 0, 512},
         {"regular chain leaves the file", [&](Layout& l) { l.SetFat(big, 0x00100000); }, 0, 512},
         {"regular chain meets a free sector", [&](Layout& l) { l.SetFat(l.Fat(big), kSectorFree); }, 0, 1024},
+        {"mini stream cutoff other than 4096", [](Layout& l) { StoreU32(&l.bytes[56], 0x20202020); }, 0, 5000},
         {"mini chain loops onto itself", [&](Layout& l) { l.SetMiniFat(small, small); }, 0, 5000},
         {"storage's child is the root", [&](Layout& l) { StoreU32(l.Entry(subNumber) + 76, 0); }, 0, 5000},
         {"root's child is the root", [](Layout& l) { StoreU32(l.Entry(0) + 76, 0); }, kCompoundUnreadable, ~0u},
@@ -148,7 +149,7 @@ TEST(CompoundHostile, EachDamageGivesItsResultInBoundedTime) {
     }
     // A name without terminator is cut to 31 characters.
     std::vector<CompoundTreeItem> items;
-    ReadOwnTree(scratch.File(L"case19.cfb"), &items);
+    ReadOwnTree(scratch.File(L"case20.cfb"), &items);
     bool cut = false;
     for (const CompoundTreeItem& item : items) cut |= item.path == L"/" + std::wstring(31, L'X');
     EXPECT_TRUE(cut);

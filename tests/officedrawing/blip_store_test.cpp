@@ -160,6 +160,57 @@ TEST(BlipRecords, PicturesAndTheirDamage) {
     }
 }
 
+// A 2 x 1 cm enhanced metafile: a red rectangle over its whole frame.
+Bytes RedEmf() {
+    const RECT frame = {0, 0, 2000, 1000};
+    HDC dc = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, 2000, 1000);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    DeleteObject(red);
+    Bytes bytes(GetEnhMetaFileBits(emf, 0, nullptr));
+    GetEnhMetaFileBits(emf, UINT(bytes.size()), bytes.data());
+    DeleteEnhMetaFile(emf);
+    return bytes;
+}
+
+// An enhanced metafile read from a BLIP record is handed on as a placeable
+// Windows metafile; one that does not convert is drawn into a bitmap on
+// white, and bytes that are no metafile stay as they were.
+TEST(BlipRecords, EnhancedMetafilesBecomeWindowsMetafilesOrBitmaps) {
+    const Bytes emf = RedEmf();
+    ASSERT_GT(emf.size(), 100u);
+    const Bytes record = MetafileBlip(0xF01A, 0x3D4, emf, uint32_t(emf.size()), 0xFE);
+    MemoryReader blip(record.data(), int32_t(record.size()));
+    PictureRecord* picture = ReadBlipRecord(&blip, kBlipEmf, 0x3D4);
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(kKindWmf, picture->kind);
+    ASSERT_GE(picture->byteCount, 22);
+    EXPECT_EQ(0x9AC6CDD7u, LoadU32(picture->bytes));
+    DestroyPictureRecord(picture);
+
+    const SIZE pixels = {20, 10};
+    const uint32_t size = RenderEmfToDib(emf.data(), uint32_t(emf.size()), pixels, nullptr, 0);
+    ASSERT_EQ(54u + 60u * 10u, size);  // rows of 60 bytes, padded to 4
+    Bytes file(size);
+    ASSERT_EQ(size, RenderEmfToDib(emf.data(), uint32_t(emf.size()), pixels, file.data(), size));
+    EXPECT_EQ(0x4D42, LoadU16(file.data()));
+    EXPECT_EQ(54u, LoadU32(file.data() + 10));
+    EXPECT_EQ(24, LoadU16(file.data() + 14 + 14));
+    const uint8_t* middle = file.data() + 54 + 5 * 60 + 10 * 3;  // blue, green, red
+    EXPECT_EQ(0, middle[0]);
+    EXPECT_EQ(255, middle[2]);
+    const SIZE huge = {100000, 100000};
+    EXPECT_EQ(0u, RenderEmfToDib(emf.data(), uint32_t(emf.size()), huge, nullptr, 0));
+
+    const Bytes garbage(200, 0x41);
+    SIZE hint = {0, 0};
+    EXPECT_EQ(0u, ConvertEmfToWmf(garbage.data(), uint32_t(garbage.size()), &hint, nullptr, 0));
+    EXPECT_EQ(0u, RenderEmfToDib(garbage.data(), uint32_t(garbage.size()), pixels, nullptr, 0));
+}
+
 TEST(BlipRecords, BitmapFileHeaderCountsTheColoursAndMasks) {
     Bytes dib(40, 0);
     StoreU32(&dib[0], 40), StoreU16(&dib[14], 8);

@@ -41,7 +41,7 @@ void SetArray(ComplexArray* array, uint16_t size, std::initializer_list<uint32_t
 TEST(ShapeObjects, PlacementAndTextBoxSettings) {
     ShapePropertySet set;
     set.spt = 1;
-    set.shapeFlags = kShapeFlipH;
+    set.shapeFlags = fsp::fFlipH;
     set.anchorKind = 1;
     const int32_t anchor[4] = {0, 0, 100000, 50000};
     memcpy(set.anchorRect, anchor, sizeof anchor);
@@ -76,7 +76,7 @@ TEST(ShapeObjects, PlacementAndTextBoxSettings) {
 
 TEST(ShapeObjects, ChildAnchorsAndGroups) {
     ShapePropertySet group;
-    group.shapeFlags = kShapeGroup | kShapeChild;
+    group.shapeFlags = fsp::fGroup | fsp::fChild;
     group.spt = 1;
     Made g(ShapePropertiesToObject(&group, nullptr));
     ASSERT_TRUE(g.object);

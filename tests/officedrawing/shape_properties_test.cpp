@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "base/memory_stream.h"
 #include "drawing/forms/form_controls.h"
 #include "officedrawing/shape_objects.h"
@@ -161,6 +162,31 @@ TEST(ShapeProperties, WritingLeavesOutWhatTheBaselineHas) {
     EXPECT_FALSE(read.IsSet(prop::fillColor));
     EXPECT_EQ(12700, read.Value(prop::lineWidth));
     EXPECT_STREQ(L"Oval", read.name.GetText());
+}
+
+// A fill picture that came inside the table goes out the same way: as a
+// BLIP record in the complex data, found again by its id.
+TEST(ShapeProperties, AnEmbeddedFillPictureIsWrittenBack) {
+    Bytes dib;
+    Put32(&dib, 40), Put32(&dib, 2), Put32(&dib, 2), Put16(&dib, 1), Put16(&dib, 24);
+    for (int i = 0; i < 6; ++i) Put32(&dib, 0);
+    dib.resize(dib.size() + 16, 0x80);
+    Bytes body(16, 0x6B);
+    body.push_back(0xFF);
+    body.insert(body.end(), dib.begin(), dib.end());
+    const Bytes blip = Record(0xF01F, 0x7A8, body);
+    ShapePropertySet set;
+    ASSERT_EQ(1, Read(&set, Table({{390 | 0xC000, uint32_t(blip.size())}}, blip), 1));
+    ASSERT_EQ(1, set.embeddedFillPresent);
+    MemoryWriter out;
+    ASSERT_EQ(1, set.WriteShapeProperties(&out, nullptr, 390, 390));
+    MemoryReader back(out);
+    ASSERT_GE(back.Remaining(), 6);
+    EXPECT_EQ(390 | 0xC000, LoadU16(back.CurrentAddress()));
+    ShapePropertySet read;
+    ASSERT_EQ(1, read.ReadShapeProperties(&back, 1));
+    EXPECT_EQ(1, read.embeddedFillPresent);
+    EXPECT_EQ(0, memcmp(set.embeddedFillId, read.embeddedFillId, 16));
 }
 
 TEST(ShapeProperties, NativeBlocks) {

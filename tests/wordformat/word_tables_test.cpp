@@ -235,6 +235,18 @@ TEST(WordPieceTable, BuiltTableCoversTheWholeText) {
     ASSERT_EQ(1, old.BuildPieceTable(&reader));
     // The double-byte versions of Word 6/95 keep 16-bit units as well.
     EXPECT_EQ(1024u, LoadU32(old.GetPieceTable()->GetData(0) + 2)) << "16-bit with fExtChar before Word 97";
+
+    // Counts that add up past 32 bits (damaged ones) name no more than the
+    // stream holds after fcMin, 16-bit units here.
+    for (int i = 3; i <= 10; ++i) StoreU32(&fib[64 + 4 * i], 0x20202020);
+    scratch.stream->Seek(0, 0);
+    scratch.stream->Write(fib.data(), uint32_t(fib.size()));
+    FibReader damaged;
+    ASSERT_EQ(1, damaged.Read(scratch.stream, 0));
+    WordClx cut;
+    ASSERT_EQ(1, cut.Load(8, scratch.stream, 0, 0, 1, 0));
+    ASSERT_EQ(1, cut.BuildPieceTable(&damaged, 1024 + 200));
+    EXPECT_EQ(100u, cut.GetPieceTable()->GetTextEnd());
 }
 
 namespace {

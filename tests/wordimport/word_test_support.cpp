@@ -12,6 +12,7 @@
 #include "tests/support/test_paths.h"
 #include "wordformat/word_font_record.h"
 #include "wordformat/word_string_tables.h"
+#include "wordimport/word_export.h"
 #include "wordimport/word_export_document.h"
 #include "wordimport/word_importer.h"
 
@@ -31,7 +32,7 @@ void DocumentFreer::operator()(Document* doc) const { FreeDocument(doc); }
 
 int WriteWordFile(Document* doc, const std::wstring& path, int documentType) {
     WordImporter writer;
-    return WriteWordDocumentFile(&writer, doc, path.c_str(), documentType == 13 ? 7 : documentType == 2 ? 9 : 11);
+    return WriteWordDocumentFile(&writer, doc, path.c_str(), WordVersionForDocumentType(documentType));
 }
 
 OwnedDocument LoadAsWord(const std::wstring& path, int32_t* result) {
