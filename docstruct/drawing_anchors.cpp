@@ -8,10 +8,12 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
+#include "docstruct/drawing_host_context.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
+#include "drawing/host/drawing_host.h"
 
 namespace {
 
@@ -468,4 +470,53 @@ void AdjustObjectAnchorsForParagraphs(Document* doc, const Story* story, int fir
 uint32_t GetFrameWrapFlags(const DrawObject* object, const ObjectAnchor& anchor) {
     const int type = object ? object->GetTypeCode() : 0;
     return type >= 13 && type <= 15 ? 0 : anchor.flags & kAnchorWrapKinds;
+}
+
+int ConvertItemPosition(const int32_t from[3], int32_t to[3], int horizontal, int evenPage, int32_t width,
+                        int32_t height) {
+    if (!from || !to) return 0;
+    const bool byOffset[2] = {from[0] <= 1, to[0] <= 1};
+    if (from[1] == to[1] && byOffset[0] && byOffset[1]) {
+        to[2] = from[2];
+        return 1;
+    }
+    const DrawContext* c = HostGetContext();
+    const Document* doc = c ? c->document : nullptr;
+    int section = 0;
+    if (doc && c->spare && c->spare->page >= 0 && c->spare->page < doc->pageCount)
+        section = doc->pages[c->spare->page].section;
+    const Section* s = SectionAt(doc, section);
+    if (!s) return 0;
+    const int32_t size = horizontal ? width : height;
+    const int32_t extent = horizontal ? s->pageWidth : s->pageHeight;
+    const int32_t nearMargin = horizontal ? s->marginLeft : s->marginTop;
+    const int32_t farMargin = horizontal ? s->marginRight : s->marginBottom;
+    // The page, or the text area inside the margins; the anchor
+    // paragraph's line is not known here.
+    auto box = [&](int32_t reference, int32_t* low, int32_t* high) {
+        if (reference != 0 && reference != 1) return false;
+        *low = reference == 0 ? 0 : nearMargin;
+        *high = reference == 0 ? extent : extent - farMargin;
+        return true;
+    };
+    // Inside faces the binding: the near edge of a right-hand page.
+    auto kind = [&](int32_t k) {
+        if (horizontal && k == 4) return evenPage ? 1 : 3;
+        if (horizontal && k == 5) return evenPage ? 3 : 1;
+        return k == 2 || k == 3 ? k : 1;
+    };
+    int32_t fromLow = 0, fromHigh = 0, toLow = 0, toHigh = 0;
+    if (!box(from[1], &fromLow, &fromHigh) || !box(to[1], &toLow, &toHigh)) return 0;
+    int32_t at = fromLow + from[2];
+    switch (kind(from[0])) {
+        case 2: at = fromLow + (fromHigh - fromLow - size) / 2 + from[2]; break;
+        case 3: at = fromHigh - size - from[2]; break;
+        default: break;
+    }
+    switch (kind(to[0])) {
+        case 2: to[2] = at - (toLow + (toHigh - toLow - size) / 2); break;
+        case 3: to[2] = toHigh - size - at; break;
+        default: to[2] = at - toLow; break;
+    }
+    return 1;
 }

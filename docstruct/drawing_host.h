@@ -84,6 +84,9 @@ struct DrawingHostViewHooks {
     void (*setCursorAtStoryStart)(View* view, Story* story) = nullptr;
     // A frame drawn at once with the paint flags (an inline drawing's view).
     void (*drawFrame)(View* view, DeviceContext* dc, InlineObject* frame, uint32_t flags) = nullptr;
+    // The anchor marker of the selected object on a page, painted in the
+    // page's coordinates after the selection marks (1 when one was painted).
+    int (*paintAnchorMarker)(Document* doc, int page, DeviceContext* dc) = nullptr;
     // The text of text frames through files: a document read without a
     // window (null path: an empty one; the view is returned), closed again;
     // a document pasted at the start of a story; a document laid out and

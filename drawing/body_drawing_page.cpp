@@ -39,7 +39,7 @@ void PaintLayerSelectionFrames(LayerSelection* layer, HWND window, const InlineO
     if (!editor) return;
     if (editor->SelectedCount() <= 1) {
         DrawObject* object = chosen ? layer->layer->FindObjectByHostItem(chosen, 1) : nullptr;
-        if (editor->GetFirstObject() != object) {
+        if (editor->GetFirstSelected() != object) {
             ObjectList list;
             if (object) AppendToObjectList(&list, object, 1);
             editor->ReplaceSelection(list);

@@ -15,7 +15,7 @@ void InitLayerSelection(LayerSelection* s, DrawingPage* layer, bool section) {
 }
 
 InlineObject* SyncLayerSelected(LayerSelection* s) {
-    DrawObject* first = s->editor ? s->editor->GetFirstObject() : nullptr;
+    DrawObject* first = s->editor ? s->editor->GetFirstSelected() : nullptr;
     // A read-only document's selection holds no shapes: the layer keeps the
     // view's own choice.
     if (first || HostIsReadOnly() != 1) s->selected = first ? first->hostItem : nullptr;

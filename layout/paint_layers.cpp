@@ -10,6 +10,7 @@
 #include "docstruct/note.h"
 #include "layout/paint_borders.h"
 #include "drawing/draw_object.h"
+#include "docstruct/drawing_host.h"
 #include "docstruct/drawing_host_context.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/object_mode.h"
@@ -255,11 +256,16 @@ void DrawObjectSelection(View* view, DeviceContext* dc, int page, uint32_t flags
     KeepLayerFlag keep(view);
     if (view->drawingLayerSection < 0) {
         PaintBodyLayer(view, dc, page, 1, flags, true);
-        return;
+    } else {
+        const int slot = GetPageHeaderSlot(view->document, page);
+        if (slot >= 0 && page < view->document->pageCount &&
+            view->document->pages[page].section == view->drawingLayerSection)
+            PaintSectionLayer(view, dc, page, slot, 1, flags, true);
     }
-    const int slot = GetPageHeaderSlot(view->document, page);
-    if (slot >= 0 && page < view->document->pageCount && view->document->pages[page].section == view->drawingLayerSection)
-        PaintSectionLayer(view, dc, page, slot, 1, flags, true);
+    // The marker lies in the page's own coordinates, also for an object of
+    // a header/footer layer, and never goes to the printer.
+    if (!(flags & kPaintPrinter))
+        if (auto paint = GetDrawingHostViewHooks().paintAnchorMarker) paint(view->document, page, dc);
 }
 
 void GetVisiblePagePart(HWND window, DeviceContext* dc, int32_t yShift, const RECT* area, RECT* out) {

@@ -19,6 +19,7 @@
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
+#include "docstruct/commands/anchor_markers.h"
 #include "docstruct/commands/drawing_inline_view.h"
 #include "docstruct/drawing_anchors.h"
 #include "drawing/draw_object.h"
@@ -183,12 +184,14 @@ int RegisterDrawingHost() {
     view.releaseClipboard = ReleaseClipboardData;
     view.setCursorAtStoryStart = CursorAtStoryStart;
     view.drawFrame = DrawFrame;
+    view.paintAnchorMarker = PaintAnchorMarker;
     view.loadWithoutWindow = LoadWithoutWindow;
     view.closeLoaded = CloseLoaded;
     view.pasteAtStoryStart = PasteAtStoryStart;
     view.writeRtf = WriteRtf;
     GetDrawingServiceHooks().loadProgramIcon = ProgramIcon;
     GetDrawingServiceHooks().globalViewOptions = GlobalViewOptions;
+    GetDrawingServiceHooks().convertItemPosition = ConvertItemPosition;
     InstallDrawingControlServices();
     GetDrawingClipboardServices().readDrawingStream = dwParseWholeEscherStream;
     GetDrawingClipboardServices().writeDrawingStream = WriteDrawingStream;

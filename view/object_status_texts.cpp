@@ -32,7 +32,7 @@ DrawObject* SingleSelected(View* view) {
     if (view->drawingLayerSection >= 0) return nullptr;
     LayerSelection* s = GetViewLayerSelection(view);
     DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
-    if (editor && editor->SelectedCount() == 1) return editor->GetFirstObject();
+    if (editor && editor->SelectedCount() == 1) return editor->GetFirstSelected();
     // Frames the view selects itself (in link mode) are not the editor's.
     return s && s->selected && s->layer && (!editor || editor->SelectedCount() == 0)
                ? FindObjectByHostItem(s->layer, s->selected)

@@ -112,7 +112,7 @@ void ShowNameList(View* view) {
 void ShowSelectedName(View* view) {
     wchar_t name[kNameUnits] = L"";
     DrawingSelection* editor = InObjectMode(view) ? ActiveSelection(view) : nullptr;
-    const DrawObject* single = editor && editor->SelectedCount() == 1 ? editor->GetFirstObject() : nullptr;
+    const DrawObject* single = editor && editor->SelectedCount() == 1 ? editor->GetFirstSelected() : nullptr;
     if (single) single->CopyName(name, kNameUnits);
     else if (view->cursorKind == kCursorFrame && view->selectedFrame) wcsncpy(name, view->selectedFrame->name, kNameUnits - 1);
     name[kNameUnits - 1] = 0;

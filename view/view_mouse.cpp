@@ -29,6 +29,7 @@
 #include "shell/services/language_file.h"
 #include "shell/services/input_queue.h"
 #include "layout/background_layout.h"
+#include "layout/field_text_header_footer.h"
 #include "layout/page_refresh.h"
 #include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
@@ -177,6 +178,14 @@ bool OnPage(View* view, const HitResult& hit) {
     return hit.x >= 0 && hit.x < area.width && hit.y >= 0 && hit.y < area.height;
 }
 
+// The header and footer that serve the page under the pointer are laid for
+// that page before anything on it is hit: a pair last laid for another page
+// would show that page's numbers and place its objects there.
+void LayPairOfPageAt(View* view, int y) {
+    const int page = GetPageAtWindowY(view, y);
+    if (page >= 0 && view->document && page < view->document->pageCount) RelayoutPageHeaderFooter(view->document, page);
+}
+
 }  // namespace
 
 int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
@@ -190,6 +199,7 @@ int ViewMouseMove(View* view, int x, int y, uint32_t keys, int real) {
         SetCursor(GetViewCursorSlot(1));
         return 1;
     }
+    LayPairOfPageAt(view, y);
     if (view->editMode == 1) {
         // In object mode the status strip shows where the pointer is on its
         // page.
@@ -290,6 +300,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
     // A change just made (an object moved or sized) may have sent the
     // layout back: the pressed page is laid out before it is hit.
     if (const int pressed = GetPageAtWindowY(view, y); pressed >= 0) RelayoutToPage(view->document, pressed + 1, 0);
+    LayPairOfPageAt(view, y);
     const HitResult hit = HitTestViewPoint(view, x, y, (keys & MK_SHIFT) ? kHitKeepEnds : 0,
                                            view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr);
     if (!OnPage(view, hit)) {
@@ -310,8 +321,11 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         if (view->window) SetCapture(view->window);
         return;
     }
+    // A drawing being created takes every press on a page: the mode stays.
+    const bool creating = ObjectCreationRunning(view);
     InlineObject* object = nullptr;
-    const int answer = view->tool == 0 ? HitTestViewObjects(view, hit, 0, &object, 1) : kObjectAnswerText;
+    const int answer =
+        view->tool == 0 && !creating ? HitTestViewObjects(view, hit, 0, &object, 1) : kObjectAnswerText;
     const CommentPress commentPress = view->tool == 0 ? TakeCommentPress(view, object) : CommentPress{};
     if (view->tool == 0 && answer == kObjectAnswerAnchorMarker) {
         StartAnchorDrag(view, PagePosition{&view->document->body, hit.page, hit.x, hit.y});
@@ -323,7 +337,7 @@ void ViewMouseDown(View* view, int x, int y, uint32_t keys) {
         const bool horizontal = answer == kObjectAnswerHorizontalGuide;
         view->tool = horizontal ? kGuideDragHorizontal : kGuideDragVertical;
         BeginGuideDrag(view, GuideHit{hit.page, hit.x, hit.y, GuideIndexOfLastHit()}, horizontal);
-    } else if (view->tool == 0 && ClassifyClick(view, answer, object) == 1) {
+    } else if (view->tool == 0 && (creating || ClassifyClick(view, answer, object) == 1)) {
         gMouse.onObjects = true;
         if (!ObjectModeMouseDown(view, hit, keys)) SetViewDragRunning(false);
     } else {
@@ -353,6 +367,7 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
             x = gMouse.downX;
             y = gMouse.downY;
         }
+        LayPairOfPageAt(view, y);
         if (view->mouseState == kMouseAnchorDrag) {
             const HitResult at = HitTestViewPoint(view, x, y, kHitKeepEnds, nullptr);
             if (OnPage(view, at)) FinishAnchorDrag(view, PagePosition{&view->document->body, at.page, at.x, at.y});
@@ -382,11 +397,16 @@ void ViewMouseUp(View* view, int x, int y, uint32_t keys) {
     UpdateAllStripButtons(view);
 }
 
-void ViewDoubleClick(View* view, int x, int y, uint32_t) {
+void ViewDoubleClick(View* view, int x, int y, uint32_t keys) {
     // In link mode the first press of the two did the work.
     if (InFrameLinkMode(view)) return;
+    LayPairOfPageAt(view, y);
     const HitResult pageHit = HitTestViewPoint(view, x, y, 0, nullptr);
-    // A drawing object or the selected object's box has no text to pick.
+    // A drawing being created ends where it was double-clicked.
+    if (ObjectCreationRunning(view)) {
+        ObjectModeDoubleClick(view, pageHit, keys);
+        return;
+    }
     InlineObject* object = nullptr;
     const int answer = view->tool == 0 ? HitTestViewObjects(view, pageHit, 0, &object, 1) : kObjectAnswerText;
     const HitResult hit = IsPageFrame(object) ? HitTestFrameOnPage(view, pageHit, object, 0) : pageHit;
@@ -397,9 +417,17 @@ void ViewDoubleClick(View* view, int x, int y, uint32_t) {
                                   answer == kObjectAnswerHorizontalGuide ? 1 : 0);
         return;
     }
-    if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind || answer == kObjectAnswerSelectedBox ||
-        view->editMode == 1)
+    // A drawing object, in front of the text or behind it where no text
+    // covers it, or a handle of the selected one takes the double click in
+    // its layer; the box of a selected object anchored to its page is only
+    // moved, and has no text to pick.
+    const bool pageBox = answer == kObjectAnswerSelectedBox && IsPageObjectMoveAt(view, pageHit);
+    if (answer == kObjectAnswerInFront || answer == kObjectAnswerBehind ||
+        (answer == kObjectAnswerSelectedBox && !pageBox)) {
+        ObjectModeDoubleClick(view, pageHit, keys);
         return;
+    }
+    if (pageBox || view->editMode == 1) return;
     MouseDoubleClickInText(view, hit, 0);
 }
 

@@ -24,6 +24,7 @@
 #include "drawing/objects/object_traversal.h"
 #include "drawing/object_hit.h"
 #include "drawing/object_mode.h"
+#include "graphics/colours.h"
 #include "layout/background_layout.h"
 #include "layout/view_device_contexts.h"
 #include "layout/view_refresh.h"
@@ -35,6 +36,7 @@
 #include "docstruct/header_footer_sets.h"
 #include "view/guide_lines.h"
 #include "view/view_cursor.h"
+#include "view/view_drawing_tools.h"
 #include "view/view_hit_test.h"
 #include "view/view_hover.h"
 #include "view/view_record.h"
@@ -382,6 +384,14 @@ LayerPoint DragPoint(View* view, const HitResult& at) {
 
 // The status line of the layer's selection: what the pointer is over or
 // what a drag does.
+// A drawing made: the layer's creation tool goes (a new press selects
+// again) and the strip's tool button comes up.
+void EndFinishedCreation(View* view, DrawingSelection* editor, DrawContext* context) {
+    view->tool = 0;
+    editor->CancelCreationTool(context);
+    UpdateDrawingToolStates(view, kToolStatesModes);
+}
+
 void ShowLayerStatus(View* view, DrawingSelection* editor, DrawContext* context) {
     wchar_t status[256] = L"";
     // At rest the selected object is named; the drawing selection speaks
@@ -479,7 +489,7 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     editor->dragResult = 0;
     const int result = editor->MouseUp(&call.context, p.x, p.y, keys, 1, nullptr);
     if (editor->dragResult) view->updateFlags |= kViewRelayout;
-    if (result & kMouseToolFinished) view->tool = 0;
+    if (result & kMouseToolFinished) EndFinishedCreation(view, editor, &call.context);
     if (view->editMode == 1) ShowSelected(view, s);
     else SyncLayerSelected(s);
     ShowLayerStatus(view, editor, &call.context);
@@ -489,6 +499,37 @@ void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys) {
     for (int i = 0; control && s->layer && i < s->layer->count; ++i)
         if (s->layer->objects[i] == control) ClickFormControl(view, control);
     Repaint(view);
+}
+
+bool ObjectCreationRunning(View* view) {
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    return s && s->editor && s->editor->GetTool();
+}
+
+int ObjectModeDoubleClick(View* view, const HitResult& at, uint32_t keys) {
+    LayerSelection* s = GetCurrentLayerSelection(view);
+    DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
+    if (!editor || !OnPage(view, at)) return 0;
+    const int section = view->drawingLayerSection;
+    // A drawing being created keeps to the page part its first press chose.
+    const bool creating = editor->GetTool() && gDragPage >= 0;
+    const int32_t page = creating ? gDragPage : at.page;
+    const LayerPoint p = creating ? DragPoint(view, at) : ToLayer(view, at.page, at.x, at.y, section);
+    view->drawingLayerPage = page;
+    s->part = p.part;
+    // The objects stand where the layout puts them on that page before
+    // the layer hit-tests them.
+    RefreshViewLayout(view);
+    LayerCall call(view, page, section, p.part);
+    PushColourDocument(&view->document->colours);
+    const int result = editor->DoubleClick(&call.context, p.x, p.y, keys);
+    PushColourDocument(nullptr);
+    if (result & kMouseToolFinished) EndFinishedCreation(view, editor, &call.context);
+    if (view->editMode == 1) ShowSelected(view, s);
+    else SyncLayerSelected(s);
+    ShowLayerStatus(view, editor, &call.context);
+    Repaint(view);
+    return result;
 }
 
 void ObjectModeHover(View* view, const HitResult& at) {

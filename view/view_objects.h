@@ -72,6 +72,12 @@ LayerSelection* GetCurrentLayerSelection(View* view);
 int ObjectModeMouseDown(View* view, const HitResult& at, uint32_t keys);
 void ObjectModeMouseMove(View* view, const HitResult& at, uint32_t keys);
 void ObjectModeMouseUp(View* view, const HitResult& at, uint32_t keys);
+// A double click in the current layer at a view hit: the drawing being
+// created ends there, or the object under it answers (its pivot reset, its
+// OLE object opened); the drawing selection's answer.
+int ObjectModeDoubleClick(View* view, const HitResult& at, uint32_t keys);
+// The current layer's drawing selection is creating a drawing.
+bool ObjectCreationRunning(View* view);
 // The pointer over a point in object mode without a drag.
 void ObjectModeHover(View* view, const HitResult& at);
 // The object becomes the layer's selection (its only selected object) and

@@ -140,7 +140,7 @@ int EditDrawingInlineObject(View* view, DrawingInlineObject* object, int command
         if (selection->HandleCommand(&context, id)) result |= kEditInlineRan;
         // A command that replaced the drawing (a conversion) leaves the new
         // one selected: the object takes it.
-        DrawObject* now = selection->GetFirstObject();
+        DrawObject* now = selection->GetFirstSelected();
         if (now && now != drawing) {
             now->AddRef();
             now->hostItem = object;

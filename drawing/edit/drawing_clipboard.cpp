@@ -33,7 +33,6 @@ DrawingClipboardServices& GetDrawingClipboardServices() {
 namespace {
 
 constexpr int kUndoPaste = 25094;
-constexpr int kUndoInsertPicture = 25105;
 constexpr uint32_t kBmpFileHeaderBytes = 14;
 
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -170,7 +169,7 @@ uint8_t* PackedDibToBmpFile(const uint8_t* dib, uint32_t n, int32_t* fileBytes) 
 int DrawingSelection::CopyToClipboard() {
     HostReleaseClipboardData();
     const DrawingClipboardServices& services = GetDrawingClipboardServices();
-    DrawObject* only = selected.count == 1 ? GetFirstObject() : nullptr;
+    DrawObject* only = selected.count == 1 ? GetFirstSelected() : nullptr;
     const int32_t t = only ? only->GetTypeCode() : 0;
     if (t >= 50 && t <= 58) {
         OleFrameObject* ole = AsOleFrame(only);
@@ -482,7 +481,7 @@ int DrawingSelection::InsertPictureFile(DrawContext* ctx, const wchar_t* path) {
     const SIZE size = {w, h};
     HostKeepItemOnPage(frame->hostItemData, &size);
     HostSetItemSize(frame->hostItemData, &size);
-    if (DrawUndoAction* action = MakeUndoAction(kUndoInsertPicture, 1)) {
+    if (DrawUndoAction* action = MakeUndoAction(kUndoNewObject, 1)) {
         HostRecordUndo(action);
         action->Release(1);
     }

@@ -97,7 +97,7 @@ struct Single {
 Single Classify(const DrawingSelection& s) {
     Single one;
     if (s.selected.count != 1) return one;
-    one.object = s.GetFirstObject();
+    one.object = s.GetFirstSelected();
     const int32_t t = TypeOf(one.object);
     if (IsLineType(t)) {
         one.line = AsLineObject(one.object);
@@ -122,7 +122,7 @@ BOOL DrawingSelection::AddVerbMenu(HMENU menu, UINT position, UINT firstId, UINT
 int DrawingSelection::GetSelectionKind(int useHit) const {
     if (!selected.count) return 0;
     if (selected.count > 1) return 2;
-    DrawObject* o = GetFirstObject();
+    DrawObject* o = GetFirstSelected();
     const int32_t t = TypeOf(o);
     if (t >= kFormControlFirst && t <= kFormControlLast) return 11;
     if (IsConnectorType(t)) return 5;
@@ -149,7 +149,7 @@ int DrawingSelection::GetCommandState(DrawContext* ctx, int id) {
     const Single one = Classify(*this);
     const int32_t n = selected.count;
     const int32_t t = TypeOf(one.object);
-    DrawObject* first = GetFirstObject();
+    DrawObject* first = GetFirstSelected();
     auto allPictures = [&] {
         if (!n) return false;
         for (ObjectListNode* node = selected.head; node; node = node->next)
@@ -301,7 +301,7 @@ int DrawingSelection::GroupSelected() {
 
 int DrawingSelection::UngroupSelected() {
     if (!page || selected.count != 1) return 0;
-    GroupObject* group = AsGroupObject(GetFirstObject());
+    GroupObject* group = AsGroupObject(GetFirstSelected());
     if (!group || group->GetTypeCode() != kDrawGroupKind) return 0;
     const int32_t place = PageIndex(page, group);
     if (place < 0) return 0;
@@ -487,7 +487,7 @@ int DrawingSelection::HandleCommand(DrawContext* ctx, int id) {
         break;
     case 26885: case 26886: SelectNextObject(id == 26885); done = 1; break;
     case 26890: case 26892:
-        if (DrawObject* o = GetFirstObject()) {
+        if (DrawObject* o = GetFirstSelected()) {
             if (!o->hostItem) {
                 ObjectRenderRecord render{};
                 o->GetRenderInfo(&render, o->hostItemData, nullptr);
@@ -500,7 +500,7 @@ int DrawingSelection::HandleCommand(DrawContext* ctx, int id) {
         }
         break;
     case 26893:
-        if (DrawObject* o = GetFirstObject(); o && o->hostItem) {
+        if (DrawObject* o = GetFirstSelected(); o && o->hostItem) {
             HostReleaseItem(o->hostItem);
             o->hostItem = nullptr;
             done = 1;

@@ -349,7 +349,7 @@ int DrawingSelection::GetStatusText(DrawContext* ctx, wchar_t* buffer, int size,
             FormatMeasureMessage(buffer, size, TEXT_ID(25017), 1, int(selected.count));
             return 1;
         }
-        DrawObject* only = GetFirstObject();
+        DrawObject* only = GetFirstSelected();
         const LineObject* line = AsLineObject(only);
         const int32_t t = only->GetTypeCode();
         if (!line || t < 10 || t > 12) {

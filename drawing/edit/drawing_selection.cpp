@@ -186,7 +186,7 @@ void DrawingSelection::SetHoverObject(InlineObject* item) {
 
 int DrawingSelection::GetToolType() const { return tool ? tool->type : 0; }
 
-DrawObject* DrawingSelection::GetFirstObject() const {
+DrawObject* DrawingSelection::GetFirstSelected() const {
     return selected.head ? static_cast<DrawObject*>(selected.head->object) : nullptr;
 }
 
@@ -275,9 +275,9 @@ void DrawingSelection::AddSelected(DrawObject* object) {
 
 void DrawingSelection::Select(DrawObject* object, int toggle) {
     if (!object) return;
-    if (selected.count == 1 && GetFirstObject() == object) return;
+    if (selected.count == 1 && GetFirstSelected() == object) return;
     if (HostIsReadOnly() == 1 && !IsFormControl(object)) return;
-    if (track.mode == kEditSingle || IsCommentFrame(object) || IsCommentFrame(GetFirstObject())) toggle = 0;
+    if (track.mode == kEditSingle || IsCommentFrame(object) || IsCommentFrame(GetFirstSelected())) toggle = 0;
     const int32_t before = selected.count;
     if (IsSelected(object)) {
         if (toggle) {
@@ -353,10 +353,10 @@ void DrawingSelection::SelectByHostItem(DrawContext* ctx, InlineObject* item, in
 void DrawingSelection::SelectNextObject(int next) {
     if (!page || page->count == 0) return;
     if (!selected.count) {
-        Select(page->objects[page->count - 1], 0);
+        Select(page->GetFirstObject(), 0);
         return;
     }
-    DrawObject* first = GetFirstObject();
+    DrawObject* first = GetFirstSelected();
     // List positions from the head (the topmost object) down.
     auto position = [&](const DrawObject* o) {
         for (int32_t i = 0; i < page->count; ++i)
@@ -485,7 +485,7 @@ void DrawingSelection::Decide(ObjectHit* out, int handlesOnly, int32_t layerMask
     }
     if (handlesOnly) return;
     const int showComments = HostIsItemHidden(nullptr) != 0;
-    if (out->kind == kTrackNothing && !showComments && selected.count == 1 && IsCommentFrame(GetFirstObject())) {
+    if (out->kind == kTrackNothing && !showComments && selected.count == 1 && IsCommentFrame(GetFirstSelected())) {
         HitTestObjects(&selected, track, out, 0, kBothLayers);
         if (out->kind == kTrackHostItem) out->kind = kTrackInside;
     }
@@ -642,7 +642,7 @@ int DrawingSelection::MouseUp(DrawContext* ctx, int32_t x, int32_t y, uint32_t f
         if (undoText && selected.count) {
             RedrawSelection();
             DrawUndoAction* action = nullptr;
-            if (track.ctrl && undoText == kUndoMove && !IsCommentFrame(GetFirstObject())) {
+            if (track.ctrl && undoText == kUndoMove && !IsCommentFrame(GetFirstSelected())) {
                 action = MakeUndoAction(kUndoCopyDrag, 1);
                 DuplicateSelected(0, 0);
             } else {
@@ -781,7 +781,7 @@ int DrawingSelection::CommitCreation() {
     DrawObject* o = tool->MakeObject();
     if (!o) return 0;
     const int32_t t = tool->type;
-    int text = 25105;
+    int text = kUndoNewObject;
     if (t == 10) text = 25103;
     if (t == 11 || t == 12) text = 25104;
     if (t == 19) text = 25107;

@@ -25,6 +25,7 @@ struct DeviceContext;
 struct DrawContext;
 struct DrawingPage;
 struct OleContainer;
+struct OleObjectSite;
 struct Hyperlink;
 struct InlineObject;
 
@@ -49,6 +50,7 @@ constexpr int kUndoPivot = 25078;
 constexpr int kUndoAdjust = 25081;
 constexpr int kUndoProperties = 25082;
 constexpr int kUndoCopyDrag = 25091;
+constexpr int kUndoNewObject = 25105;
 constexpr int kUndoOleVerb = 25111;
 
 class DrawingSelection : public RefCounted {
@@ -70,7 +72,7 @@ public:
     void SetHoverObject(InlineObject* item);
     DrawObject* GetHoverObject() const { return hoverObject; }
     int GetToolType() const;
-    DrawObject* GetFirstObject() const;
+    DrawObject* GetFirstSelected() const;
     InlineObject* GetHitHostItem() const;
     int GetSelectedText(DrawContext* ctx, wchar_t* buffer, int n) const;
     int IsBodyDrag() const;
@@ -166,6 +168,11 @@ public:
     void SetRenderCache(int index, int count);
     void ClearRenderCaches();
     RenderCache* GetRenderCache() const { return renderCache; }
+    // An OLE object dragged over the page (no site: the drop marker at the
+    // point shown or hidden) or dropped on it (a new OLE frame of the site
+    // at the point, at its natural size, on top). 0 outside a window view
+    // or without memory for the frame.
+    int DropOleObject(POINT point, int show, OleObjectSite* site);
 
     // ---- cursors and status texts (drawing_cursors.cpp) ----
     void UpdateCursor(int linksActive);

@@ -778,7 +778,7 @@ DrawUndoAction* DrawingSelection::MakeUndoAction(int textId, int withPlacement) 
         break;
     }
     case 25111: {
-        DrawObject* o = HostIsInlineContext() == 1 ? GetFirstObject() : h;
+        DrawObject* o = HostIsInlineContext() == 1 ? GetFirstSelected() : h;
         a->AddRecord(NewOleDataUndoRecord(o));
         a->AddRecord(NewGeometryUndoRecord(o));
         break;
@@ -787,7 +787,7 @@ DrawUndoAction* DrawingSelection::MakeUndoAction(int textId, int withPlacement) 
         a->AddRecord(NewControlValueUndoRecord(h));
         break;
     case 25142:
-        if (selected.count == 1) a->AddRecord(NewControlListUndoRecord(GetFirstObject()));
+        if (selected.count == 1) a->AddRecord(NewControlListUndoRecord(GetFirstSelected()));
         break;
     default:
         // No records: the action restores only the selection.

@@ -11,6 +11,8 @@
 #include "drawing/draw_object.h"
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/forms/form_controls.h"
+#include "drawing/host/drawing_services.h"
+#include "drawing/host/host_item_data.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/picture_frame.h"
 #include "drawing/objects/text_effect.h"
@@ -294,6 +296,34 @@ void LoadPlacement(PlacementGroup& p, DrawObject* o) {
 }
 
 }  // namespace
+
+void ObjectPropertiesModel::ResolvePlacementOffsets(int32_t* offsets, int* horizontal, int* vertical) const {
+    const PlacementGroup& p = placementGroup;
+    const int32_t values[2] = {p.horizontalOffset.value, p.verticalOffset.value};
+    if (offsets) offsets[0] = values[0], offsets[1] = values[1];
+    if (horizontal) *horizontal = 0;
+    if (vertical) *vertical = 0;
+    auto convert = GetDrawingServiceHooks().convertItemPosition;
+    if (!p.position.enabled) return;
+    // The item as it was loaded: its triples, its size and its page.
+    HostItemData item;
+    std::memcpy(&item, p.itemSnapshot, sizeof item);
+    if (horizontal) {
+        const int32_t from[3] = {item.horizontalReference, item.horizontalAlignment, item.horizontalOffset};
+        int32_t to[3] = {p.horizontalReference.value, p.horizontalAlignment.value, values[0]};
+        const int evenPage = (item.page & 1) == 0 ? 1 : 0;
+        if (convert) convert(from, to, 1, evenPage, item.width, item.height);
+        if (offsets) offsets[0] = to[2];
+        *horizontal = 1;
+    }
+    if (vertical) {
+        const int32_t from[3] = {item.verticalReference, item.verticalAlignment, item.verticalOffset};
+        int32_t to[3] = {p.verticalReference.value, p.verticalAlignment.value, values[1]};
+        if (convert) convert(from, to, 0, 0, item.width, item.height);
+        if (offsets) offsets[1] = to[2];
+        *vertical = 1;
+    }
+}
 
 void ObjectPropertiesModel::Load(DrawObject* o) {
     if (!o) return;

@@ -112,7 +112,7 @@ struct VariantGroup : PropertyGroup {
 struct PlacementGroup : PropertyGroup {
     int32_t pageWidth = 0, pageHeight = 0, inlineContext = 0, pageAnchored = 0, secondAnchor = 0;
     int32_t horizontalResolved = 0, verticalResolved = 0;
-    uint8_t itemSnapshot[56] = {};
+    uint8_t itemSnapshot[56] = {};  // the first object's HostItemData as loaded
     int32_t frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
     IntValue position, horizontalReference, horizontalAlignment, horizontalOffset, verticalReference,
         verticalAlignment, verticalOffset, anchorFlag20, anchorFlag40;
@@ -212,6 +212,10 @@ struct ObjectPropertiesModel {
     void MarkLinePresence(uint32_t* mask) const;
     void MarkShadowPresence(uint32_t* mask) const;
     void MarkVolumePresence(uint32_t* mask) const;
+    // The offsets that keep the first object where it stood when its
+    // placement was loaded, in the placement now chosen (each output may be
+    // null; a flag is set for each axis converted). The model stays as it is.
+    void ResolvePlacementOffsets(int32_t* offsets, int* horizontal, int* vertical) const;
 };
 
 // The row (1 to 16) of the line preset table that matches the record best,

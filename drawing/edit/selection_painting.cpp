@@ -1,6 +1,7 @@
 // The selection's painting: the page's objects in two layers through the
 // selection's render cache, the selection frames, and the XOR feedback of
 // a drag, a rubber band and the drop marker.
+#include <initializer_list>
 #include <new>
 
 #include "drawing/draw_object.h"
@@ -9,8 +10,12 @@
 #include "drawing/edit/creation_tool.h"
 #include "drawing/edit/drawing_undo.h"
 #include "drawing/objects/drawing_container.h"
+#include "drawing/objects/drawing_page.h"
+#include "drawing/objects/ole_frame.h"
 #include "drawing/render/line_paint.h"
+#include "drawing/render/shape_path.h"
 #include "graphics/device_context.h"
+#include "shapes/shape_factory.h"
 #include "drawing/edit/selection_render_cache.h"
 
 namespace {
@@ -87,7 +92,7 @@ void DrawingSelection::PaintObjects(DrawContext* ctx, DeviceContext* dc, int use
     }
     const int showComments = HostIsItemHidden(nullptr) != 0;
     DrawObjects(page, request, showComments ? 0 : 1);
-    if (!showComments && selected.count == 1 && IsCommentFrame(GetFirstObject())) GetFirstObject()->Draw(request);
+    if (!showComments && selected.count == 1 && IsCommentFrame(GetFirstSelected())) GetFirstSelected()->Draw(request);
     DrawObject* editObject = editItem ? page->FindObjectByHostItem(editItem, 0) : nullptr;
     if (editObject) editObject->Draw(request);
     if (useCache && HostViewHasFocus()) {
@@ -113,11 +118,16 @@ void DrawingSelection::PaintTrackingFeedback(DrawContext* ctx, DeviceContext* dc
     HostContextScope scope;
     scope.Enter(ctx, page);
     if (markerShown) {
+        // Two open lines: a flat rectangle would run each twice and so
+        // take itself out again in XOR.
         const int32_t n = DeviceToLogicalWidth(dc, kMarkerPixels);
-        const RECT across = {markerPoint[0], markerPoint[1], markerPoint[0] + n, markerPoint[1]};
-        const RECT down = {markerPoint[0], markerPoint[1], markerPoint[0], markerPoint[1] + n};
-        DrawXorRect(dc, across, kFeedbackColour, kFeedbackPen);
-        DrawXorRect(dc, down, kFeedbackColour, kFeedbackPen);
+        const int32_t x = markerPoint[0], y = markerPoint[1];
+        for (const POINT end : {POINT{x + n, y}, POINT{x, y + n}}) {
+            ShapePath line;
+            line.MoveTo(x, y);
+            line.LineTo(end.x, end.y);
+            DrawXorPath(dc, line, kFeedbackColour, kFeedbackPen);
+        }
     } else if (track.mode == kEditCreating && tool) {
         const int32_t t = tool->type;
         if (t >= 13 && t <= 15 && track.hoverObject) track.hoverObject->DrawConnectionSites(dc);
@@ -149,4 +159,39 @@ void DrawingSelection::PaintTrackingFeedback(DrawContext* ctx, DeviceContext* dc
         }
     }
     scope.Leave();
+}
+
+int DrawingSelection::DropOleObject(POINT point, int show, OleObjectSite* site) {
+    if (!HostIsWindowView()) return 0;
+    if (!site) {
+        // The marker is drawn in XOR: a shown one is drawn once more to go.
+        if (markerShown) RequestFeedbackRepaint(0);
+        markerShown = show;
+        if (show) {
+            markerPoint[0] = point.x;
+            markerPoint[1] = point.y;
+            RequestFeedbackRepaint(0);
+        }
+        return 1;
+    }
+    if (!page) return 0;
+    DrawObject* o = CreateDrawObject(kTypeOleFrameFirst, 0);
+    OleFrameObject* frame = AsOleFrame(o);
+    OleContainer* container = page->owner ? page->owner->oleContainer : nullptr;
+    if (!frame || !frame->SetOleItem(container, site)) {
+        if (o) o->Release();
+        return 0;
+    }
+    frame->SetBounds({point.x, point.y, point.x + 10, point.y + 10});
+    frame->ResetToPictureSize();
+    // Recorded before the frame joins the page: undo takes it off again.
+    if (DrawUndoAction* action = MakeUndoAction(kUndoNewObject, 1)) {
+        HostRecordUndo(action);
+        action->Release(1);
+    }
+    AddDrawingObject(page, frame);
+    page->MakeUniqueObjectName(frame, nullptr);
+    frame->Invalidate();
+    frame->Release();  // the page's reference keeps it
+    return 1;
 }

@@ -9,6 +9,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "shell/services/application_record.h"
+#include "shell/services/scroll_info.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void FillBand(DeviceContext* dc, LONG left, LONG top, LONG right, LONG bottom, B
 
 int ScrollRange(HWND window, int* minimum, int* maximum) {
     SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_POS};
-    if (!window || !GetScrollInfo(window, SB_VERT, &info)) {
+    if (!window || !GetScrollInfoWrapper(window, SB_VERT, &info)) {
         *minimum = *maximum = 0;
         return 0;
     }
@@ -54,7 +55,7 @@ int ScrollRange(HWND window, int* minimum, int* maximum) {
 void SetScrollPosition(HWND window, int position) {
     SCROLLINFO info = {sizeof info, SIF_POS};
     info.nPos = position;
-    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    SetScrollInfoWrapper(window, SB_VERT, &info, TRUE);
 }
 
 }  // namespace
@@ -429,7 +430,7 @@ void GridListControl::OnCreated() {
     info.nMin = 0;
     info.nMax = hidden >= 1 && columns > 0 ? (hidden - 1) / columns + 1 : 0;
     info.nPos = 0;
-    SetScrollInfo(window, SB_VERT, &info, TRUE);
+    SetScrollInfoWrapper(window, SB_VERT, &info, TRUE);
 }
 
 int16_t GridListControl::ScrollDelta(int i) const {

@@ -1,4 +1,5 @@
 #include "drawing/host/drawing_host.h"
+#include "drawing/host/host_item_data.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +35,11 @@ int Send(int code, intptr_t p, intptr_t q) { return int(SendRaw(code, p, q)); }
 }  // namespace
 
 uint32_t ItemDataFlags(const void* itemData) {
-    return itemData ? LoadU32(static_cast<const uint8_t*>(itemData) + kItemFlagsOffset) : 0;
+    return itemData ? static_cast<const HostItemData*>(itemData)->flags : 0;
 }
 
 void SetItemDataFlags(void* itemData, uint32_t flags) {
-    if (itemData) StoreU32(static_cast<uint8_t*>(itemData) + kItemFlagsOffset, flags);
+    if (itemData) static_cast<HostItemData*>(itemData)->flags = flags;
 }
 
 int InstallDrawingHost(const DrawingHostSetup* setup) {

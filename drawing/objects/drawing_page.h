@@ -88,6 +88,8 @@ struct DrawingPage : RefCounted {
     // Searches and walks (group members included).
     DrawObject* FindObjectByName(const wchar_t* name, int reversed) const;
     DrawObject* FindObjectByHostItem(const InlineObject* item, int wantTop) const;
+    // The head of the list (the topmost object), null on an empty page.
+    DrawObject* GetFirstObject() const { return count > 0 ? objects[count - 1] : nullptr; }
     using HostItemCallback = int (*)(InlineObject* item, void* user, const ObjectRenderRecord* record);
     int ForEachHostItem(HostItemCallback callback, void* user, const DrawObject* only, int withRenderInfo) const;
     using HyperlinkCallback = int (*)(Hyperlink* link, void* user);

@@ -14,13 +14,18 @@
 #include "base/memory.h"
 #include "docstruct/commands/anchor_drag.h"
 #include "docstruct/commands/anchor_markers.h"
+#include "docstruct/drawing_host.h"
 #include "docstruct/drawing_anchors.h"
 #include "drawing/draw_object.h"
 #include "shapes/shape_factory.h"
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/object_mode.h"
+#include "graphics/colours.h"
 #include "graphics/device_context.h"
+#include "layout/paint_flags.h"
+#include "layout/paint_pages.h"
+#include "layout/view_device_contexts.h"
 #include "shell/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
@@ -172,6 +177,52 @@ TEST(AnchorMarkers, SquareLeftOfTheColumnOrAtThePageCorner) {
     own->flags |= kParaObject;
     EXPECT_EQ(AnchorMarkerRect(doc, 1, dc, &r, &kind), 0);
     own->flags &= uint16_t(~kParaObject);
+}
+
+// The view's page painting shows the marker of the object selected in
+// object mode, on the anchor's page only, through the hook the shell fills.
+TEST(AnchorMarkers, ThePagePaintingShowsTheSelectedObjectsMarker) {
+    ScopedExactMeasurer exact;
+    PagedView f;
+    Document* doc = f.doc;
+    ASSERT_GE(doc->body.areaCount, 2);
+    LoadBuiltInColours();
+    auto& hooks = GetDrawingHostViewHooks();
+    const auto saved = hooks.paintAnchorMarker;
+    hooks.paintAnchorMarker = PaintAnchorMarker;
+    const int anchorPara = IndexOfParagraph(&doc->body, doc->body.areas[1].firstParagraph) + 1;
+    f.Select(0, anchorPara, 1);
+    f.view->objectMode = 1;
+    f.view->windowless = 1;
+    GraphicsCanvas canvas(900, 1150, 1200, 96);
+    DeviceContext* dc = canvas.dc();
+    PrepareViewDC(dc, f.view);
+    RECT r = {};
+    int kind = -1;
+    for (int page = 0; page < 2; ++page) {
+        f.view->scrollY = doc->pages[page].y - 120;
+        canvas.Clear();
+        FillViewBackground(f.view, dc);
+        DrawPage(f.view, dc, page, kPaintWindow, 0);
+        // The page painting leaves the context mapped to the page.
+        ASSERT_EQ(AnchorMarkerRect(doc, 1, dc, &r, &kind), 1);
+        const int px = MapXToDevice(dc, r.left), py = MapYToDevice(dc, r.top);
+        const int qx = MapXToDevice(dc, (r.left + r.right) / 2), qy = MapYToDevice(dc, (r.top + r.bottom) / 2);
+        if (page == 1) {
+            canvas.SavePng(L"docstruct/anchor_marker_page.png");
+            EXPECT_EQ(canvas.Pixel(px, py), RGB(0, 0, 0)) << "the frame";
+            EXPECT_EQ(canvas.Pixel(qx, qy), RGB(255, 255, 255)) << "the inside";
+        } else {
+            EXPECT_NE(canvas.Pixel(px, py), RGB(0, 0, 0)) << "no marker on another page";
+        }
+    }
+    // Out of object mode the page shows none.
+    f.view->objectMode = 0;
+    canvas.Clear();
+    FillViewBackground(f.view, dc);
+    DrawPage(f.view, dc, 1, kPaintWindow, 0);
+    EXPECT_NE(canvas.Pixel(MapXToDevice(dc, r.left), MapYToDevice(dc, r.top)), RGB(0, 0, 0));
+    hooks.paintAnchorMarker = saved;
 }
 
 TEST(AnchorDrag, TheReleaseMovesTheAnchorAndKeepsTheObjectsPlace) {

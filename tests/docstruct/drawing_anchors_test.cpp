@@ -14,6 +14,7 @@
 #include "docmodel/story.h"
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_host.h"
+#include "drawing/host/drawing_host.h"
 #include "drawing/objects/drawing_page.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
@@ -368,4 +369,50 @@ TEST(DrawingAnchors, ViewPointsAndTheDefaultPlaceOfNewObjects) {
     EXPECT_EQ(0, placed.horizontalReference);
     EXPECT_EQ(500, placed.horizontalOffset);
     hooks.pageAtWindowLine = savedPageAt;
+}
+
+// The drawing module's position conversion: an item keeps its place on the
+// page of the context's section when its placement is expressed from
+// another reference or with another alignment; inside and outside follow
+// the side of the page; the anchor paragraph converts only to itself.
+TEST(DrawingAnchors, ItemPositionsConvertBetweenReferencesAndAlignments) {
+    AnchorDocument d;
+    Section& s = d.doc()->sections.items[0];
+    s.pageWidth = 12000;
+    s.pageHeight = 15000;
+    s.marginLeft = 1800;
+    s.marginRight = 1200;
+    s.marginTop = 1000;
+    s.marginBottom = 2000;
+    DrawContext context = {};
+    context.document = d.doc();
+    HostContextScope scope;
+    scope.Enter(&context, nullptr);
+    struct Case {
+        int32_t from[3], to[2];
+        int horizontal, evenPage, answer;
+        int32_t offset;
+    } cases[] = {
+        {{1, 0, 3000}, {1, 1}, 1, 0, 1, 1200},  // from the page to the margins
+        {{1, 1, 0}, {1, 0}, 1, 0, 1, 1800},
+        {{2, 1, 0}, {1, 0}, 1, 0, 1, 1800 + (9000 - 2000) / 2},  // centred in the margins
+        {{3, 0, 0}, {1, 1}, 1, 0, 1, 12000 - 2000 - 1800},       // at the page's right edge
+        {{1, 0, 5000}, {3, 1}, 1, 0, 1, 10800 - 2000 - 5000},     // kept as a distance from the right
+        {{4, 0, 0}, {1, 0}, 1, 1, 1, 0},          // inside on a right-hand page: its left edge
+        {{4, 0, 0}, {1, 0}, 1, 0, 1, 10000},      // on a left-hand page: the right
+        {{1, 0, 4000}, {1, 1}, 0, 0, 1, 3000},    // down from the top margin
+        {{3, 1, 0}, {1, 0}, 0, 0, 1, 13000 - 1000},  // at the bottom margin, the item 1000 high
+        {{1, 2, 700}, {1, 2}, 1, 0, 1, 700},      // the anchor paragraph to itself
+        {{1, 2, 700}, {1, 0}, 1, 0, 0, -1},       // and to the page: not known here
+    };
+    for (const Case& c : cases) {
+        int32_t to[3] = {c.to[0], c.to[1], -1};
+        EXPECT_EQ(c.answer, ConvertItemPosition(c.from, to, c.horizontal, c.evenPage, 2000, 1000))
+            << c.from[0] << " " << c.from[1] << " " << c.from[2];
+        EXPECT_EQ(c.offset, to[2]) << c.from[0] << " " << c.from[1] << " " << c.from[2];
+    }
+    scope.Leave();
+    int32_t to[3] = {1, 1, -1};
+    const int32_t from[3] = {1, 0, 3000};
+    EXPECT_EQ(0, ConvertItemPosition(from, to, 1, 0, 2000, 1000)) << "no context, no page";
 }

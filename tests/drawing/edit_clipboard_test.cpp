@@ -137,7 +137,7 @@ TEST(DrawingClipboard, PictureFramesTravelAsPicturesAndStepTenPixels) {
     first->GetBounds(&a);
     EXPECT_EQ(500, a.left) << "at the insertion point";
     EXPECT_EQ(600, a.top);
-    EXPECT_EQ(first, d.selection->GetFirstObject());
+    EXPECT_EQ(first, d.selection->GetFirstSelected());
 
     // Copied, the frame's picture is what other programs get; pasted back
     // over the selection it lands ten pixels right of and below it.
@@ -152,7 +152,7 @@ TEST(DrawingClipboard, PictureFramesTravelAsPicturesAndStepTenPixels) {
     second->GetBounds(&b);
     EXPECT_EQ(a.left + 10, b.left);
     EXPECT_EQ(a.top + 10, b.top);
-    EXPECT_EQ(std::vector<DrawObject*>{second}, (std::vector<DrawObject*>{d.selection->GetFirstObject()}));
+    EXPECT_EQ(std::vector<DrawObject*>{second}, (std::vector<DrawObject*>{d.selection->GetFirstSelected()}));
 
     // Cut: on the clipboard first, then gone, as one step of its own text.
     ASSERT_TRUE(PutOnClipboard(CF_TEXT, {}));

@@ -32,7 +32,7 @@ struct Desk : SelectionDesk {
         selection->MouseMove(nullptr, to.x, to.y, flags, 1);
         return selection->MouseUp(nullptr, to.x, to.y, flags, 1, nullptr);
     }
-    DrawObject* Top() const { return page->count ? page->objects[page->count - 1] : nullptr; }
+    DrawObject* Top() const { return page->GetFirstObject(); }
 };
 
 RECT Bounds(const DrawObject* o) {
@@ -76,7 +76,7 @@ TEST(CreationTool, ShapesAndControlsByDragAndClick) {
     DrawObject* shape = d.Top();
     EXPECT_EQ(100, shape->GetTypeCode());
     EXPECT_TRUE(BoundsAre(shape, {100, 100, 400, 300}));
-    EXPECT_EQ(shape, d.selection->GetFirstObject());
+    EXPECT_EQ(shape, d.selection->GetFirstSelected());
     EXPECT_EQ(std::vector<int>{25105}, d.UndoTexts());
     EXPECT_NE(0u, shape->extraFlags & 0x100);
 

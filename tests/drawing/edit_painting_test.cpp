@@ -18,6 +18,7 @@
 #include "drawing/forms/form_controls.h"
 #include "drawing/host/tracking_records.h"
 #include "drawing/objects/connector_object.h"
+#include "drawing/objects/drawing_page.h"
 #include "drawing/objects/line_object.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/ole_object_streams.h"
@@ -371,6 +372,62 @@ struct FakeOleSites {
     FakeOleSites(const FakeOleSites&) = delete;
     FakeOleSites& operator=(const FakeOleSites&) = delete;
 };
+
+// An OLE object dragged over the page shows the drop marker at the point
+// (in XOR: painted twice it is gone); dropped, its site becomes a new OLE
+// frame on top at the point, at the object's natural size, as one undo
+// step; outside a window view nothing happens.
+TEST(SelectionPainting, ADroppedOleObjectBecomesAFrameAtTheDropPoint) {
+    FakeOleSites sites;
+    Desk d;
+    int windowView = 1;
+    d.extra = [&](const HostRequest& r) -> intptr_t {
+        return r.code == kHostIsWindowView ? windowView : INTPTR_MIN;
+    };
+    d.Put(kRectangle, {0, 0, 50, 50});
+    GraphicsCanvas canvas(200, 200, 96, 96);
+    const std::vector<COLORREF> blank = Pixels(canvas);
+    const int redraws = d.host.Count(kHostRedrawDrawingLayer);
+    ASSERT_EQ(1, d.selection->DropOleObject({40, 60}, 1, nullptr));
+    EXPECT_EQ(redraws + 1, d.host.Count(kHostRedrawDrawingLayer));
+    d.selection->PaintTrackingFeedback(nullptr, canvas.dc());
+    // Dotted lines: the pixels left white along each are counted.
+    const RECT across = {40, 60, 90, 61}, down = {40, 60, 41, 110}, beside = {60, 80, 90, 110};
+    EXPECT_LT(canvas.CountPixels(across, RGB(255, 255, 255)), 40) << "the line to the right";
+    EXPECT_LT(canvas.CountPixels(down, RGB(255, 255, 255)), 40) << "the line downwards";
+    EXPECT_EQ(canvas.CountPixels(beside, RGB(255, 255, 255)), 900);
+    d.selection->PaintTrackingFeedback(nullptr, canvas.dc());
+    EXPECT_EQ(blank, Pixels(canvas));
+    // Moved on: the old marker is erased and the new one drawn; hidden:
+    // erased only.
+    ASSERT_EQ(1, d.selection->DropOleObject({80, 20}, 1, nullptr));
+    EXPECT_EQ(redraws + 3, d.host.Count(kHostRedrawDrawingLayer));
+    EXPECT_EQ(80, d.selection->markerPoint[0]);
+    ASSERT_EQ(1, d.selection->DropOleObject({80, 20}, 0, nullptr));
+    EXPECT_EQ(0, d.selection->markerShown);
+    EXPECT_EQ(redraws + 4, d.host.Count(kHostRedrawDrawingLayer));
+
+    const int count = d.page->count;
+    ASSERT_EQ(1, d.selection->DropOleObject({400, 300}, 0, kSites[0]));
+    ASSERT_EQ(count + 1, d.page->count);
+    OleFrameObject* frame = AsOleFrame(d.page->GetFirstObject());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(kSites[0], frame->item);
+    int32_t w = 0, h = 0;
+    frame->GetDefaultSize(&w, &h);
+    EXPECT_TRUE(BoundsAre(frame, {400, 300, 400 + w, 300 + h}));
+    EXPECT_NE(0, frame->Name()[0]) << "named on its page";
+    ASSERT_EQ(std::vector<int>{kUndoNewObject}, d.UndoTexts());
+    DrawUndoAction* redo = d.selection->ApplyUndo(nullptr, d.undo.back());
+    EXPECT_EQ(count, d.page->count) << "undone, the frame goes";
+    if (redo) redo->Release(1);
+
+    windowView = 0;
+    EXPECT_EQ(0, d.selection->DropOleObject({400, 300}, 0, kSites[1]));
+    EXPECT_EQ(0, d.selection->DropOleObject({40, 60}, 1, nullptr));
+    EXPECT_EQ(count, d.page->count);
+    EXPECT_EQ(0, d.selection->markerShown);
+}
 
 // The records that keep no state of the object's own: an OLE frame's
 // object goes back through its saved data, and a placement record sends

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "drawing/draw_object.h"
 #include "drawing/edit/object_properties.h"
 #include "drawing/forms/form_controls.h"
+#include "drawing/host/drawing_services.h"
 #include "drawing/objects/picture_frame.h"
 #include "drawing/render/attribute_records.h"
 #include "shapes/shape.h"
@@ -214,3 +216,69 @@ TEST(PropertiesModel, ControlValuesAndTypeChange) {
 }
 
 }  // namespace
+
+// The offsets that keep the object in place go through the text engine's
+// position conversion: the triples of the item as loaded and the placement
+// chosen now, the item's size and the parity of its page; the model itself
+// stays. With several objects loaded nothing is converted.
+TEST(PropertiesModel, PlacementOffsetsAreResolvedFromTheLoadedItem) {
+    RecordingHost host(1);
+    struct Call {
+        int32_t from[3], to[3];
+        int horizontal, evenPage;
+        int32_t width, height;
+    };
+    static std::vector<Call> calls;
+    calls.clear();
+    auto& hooks = GetDrawingServiceHooks();
+    const auto saved = hooks.convertItemPosition;
+    hooks.convertItemPosition = [](const int32_t from[3], int32_t to[3], int horizontal, int evenPage, int32_t w,
+                                   int32_t h) {
+        calls.push_back({{from[0], from[1], from[2]}, {to[0], to[1], to[2]}, horizontal, evenPage, w, h});
+        to[2] = from[2] + (horizontal ? 100 : 200);
+        return 1;
+    };
+    Made a(kTypeRectangle);
+    ASSERT_NE(nullptr, a.o->hostItemData);
+    auto* item = static_cast<uint8_t*>(a.o->hostItemData);
+    const int32_t words[][2] = {{12, 1}, {16, 0}, {20, 1500}, {24, 1}, {28, 1}, {32, 700}, {36, 2400}, {40, 1200}};
+    for (const auto& w : words) StoreU32(item + w[0], uint32_t(w[1]));
+    StoreU16(item + 44, 3);  // the fourth page, a left-hand one
+    Model model;
+    model.m.Load(a.o);
+    PlacementGroup& p = model.m.placementGroup;
+    p.horizontalAlignment.value = 1;  // now from the margins
+    p.horizontalAlignment.state = kValueChanged;
+    int32_t offsets[2] = {};
+    int horizontal = 0, vertical = 0;
+    model.m.ResolvePlacementOffsets(offsets, &horizontal, &vertical);
+    ASSERT_EQ(2u, calls.size());
+    const Call& across = calls[0];
+    EXPECT_EQ((std::vector<int32_t>{1, 0, 1500}), std::vector<int32_t>(across.from, across.from + 3));
+    EXPECT_EQ((std::vector<int32_t>{1, 1, 1500}), std::vector<int32_t>(across.to, across.to + 3));
+    EXPECT_EQ(1, across.horizontal);
+    EXPECT_EQ(0, across.evenPage);
+    EXPECT_EQ(2400, across.width);
+    EXPECT_EQ(1200, across.height);
+    EXPECT_EQ(0, calls[1].horizontal);
+    EXPECT_EQ(700, calls[1].from[2]);
+    EXPECT_EQ(1600, offsets[0]);
+    EXPECT_EQ(900, offsets[1]);
+    EXPECT_EQ(1, horizontal);
+    EXPECT_EQ(1, vertical);
+    EXPECT_EQ(1500, p.horizontalOffset.value) << "the model keeps its values";
+
+    // One axis asked for; then a second object disables the conversion.
+    calls.clear();
+    model.m.ResolvePlacementOffsets(offsets, nullptr, &vertical);
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ(0, calls[0].horizontal);
+    Made b(kTypeRectangle);
+    model.m.Load(b.o);
+    calls.clear();
+    model.m.ResolvePlacementOffsets(offsets, &horizontal, &vertical);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(0, horizontal);
+    EXPECT_EQ(0, vertical);
+    hooks.convertItemPosition = saved;
+}

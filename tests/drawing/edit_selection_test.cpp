@@ -230,15 +230,15 @@ TEST(DrawingSelection, TabOrderFollowsTopThenLeftThenListPosition) {
     ASSERT_EQ(1, d.selection->SelectedCount());
     std::vector<DrawObject*> order;
     for (int i = 0; i < 5; ++i) {
-        order.push_back(d.selection->GetFirstObject());
+        order.push_back(d.selection->GetFirstSelected());
         d.selection->SelectNextObject(1);
     }
     // The page's first object is the topmost (twin); the order then wraps.
     EXPECT_EQ((std::vector<DrawObject*>{twin, left, right, lower, twin}), order);
     d.selection->SelectNextObject(0);
-    EXPECT_EQ(twin, d.selection->GetFirstObject());
+    EXPECT_EQ(twin, d.selection->GetFirstSelected());
     d.selection->SelectNextObject(0);
-    EXPECT_EQ(lower, d.selection->GetFirstObject()) << "previous from the first wraps to the last";
+    EXPECT_EQ(lower, d.selection->GetFirstSelected()) << "previous from the first wraps to the last";
 }
 
 TEST(DrawingSelection, DoubleClicksResetPivotAndEditMode) {

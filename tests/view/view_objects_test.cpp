@@ -7,11 +7,15 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
+#include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/object_hit.h"
+#include "drawing/objects/drawing_page.h"
+#include "layout/field_text_header_footer.h"
 #include "layout/positioned_object_position.h"
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
@@ -286,4 +290,64 @@ TEST_F(ViewObjects, TheSelectedObjectIsScrolledIntoSight) {
     EXPECT_EQ(p.y, 4800);
     EXPECT_EQ(ViewPointToPagePosition(view, {-5000 - view->scrollX, top - view->scrollY}, &p), 0) << "clamped";
     EXPECT_EQ(p.x, 0);
+}
+
+// A double click reaches the layer's drawing selection: on the selected
+// shape's rotation pivot it puts the pivot back in the middle, and a
+// polyline being drawn ends where it is double-clicked.
+TEST_F(ViewObjects, DoubleClicksGoToTheDrawingSelection) {
+    ASSERT_NE(view, nullptr);
+    Click(Pixel(3600, 5400));
+    ASSERT_EQ(view->selectedFrame, d.front);
+    DrawObject* shape = FindObjectByHostItem(d.doc->objectLayer, d.front);
+    ASSERT_NE(shape, nullptr);
+    shape->pivotX = 0.5;
+    shape->pivotY = -0.5;
+    // Half the way from the middle to the top-right corner.
+    const POINT pivot = Pixel(4200, 5100);
+    SendMessageW(view->window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(pivot));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(pivot));
+    EXPECT_EQ(shape->pivotX, 0);
+    EXPECT_EQ(shape->pivotY, 0);
+    EXPECT_EQ(view->selectedFrame, d.front);
+
+    // The strip's open polyline (command 27011) in the left margin.
+    const int count = d.doc->objectLayer->count;
+    ASSERT_EQ(SelectDrawingTool(view, 27011), 1);
+    ASSERT_TRUE(ObjectCreationRunning(view));
+    Click(Pixel(300, 9000));
+    Click(Pixel(1200, 9600));
+    SendMessageW(view->window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(Pixel(600, 10800)));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, At(Pixel(600, 10800)));
+    EXPECT_FALSE(ObjectCreationRunning(view));
+    ASSERT_EQ(d.doc->objectLayer->count, count + 1);
+}
+
+// Every mouse message first lays the header and footer that serve the page
+// under the pointer for that page: a pair last laid for another page would
+// show that page's number and put its objects where they stand there.
+TEST(ViewMousePages, EachMouseMessageLaysThePairOfThePageUnderIt) {
+    EditingHostScope editing;
+    Document* doc = BuildPagedDocument(8);
+    AddPagedHeaders(doc);
+    LayOutAllPages(doc);
+    ASSERT_GE(doc->pageCount, 4);
+    ViewWindowFixture w{doc, 900, 700};
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    const int slot = GetPageHeaderSlot(doc, 1);
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(GetPageHeaderSlot(doc, 3), slot) << "the even pages share their pair";
+    HeaderFooterSet& pair = doc->sections.items[doc->pages[1].section].frameSets[slot];
+    // A point in the second page's text, the window scrolled to it.
+    view->scrollY = doc->pages[1].y - 1200;
+    const int32_t wy = doc->pages[1].y + 3000 - view->scrollY;
+    const LPARAM at = MAKELPARAM(MulDivRound(3000 - view->scrollX, 96, 1200), MulDivRound(wy, 96, 1200));
+    for (UINT message : {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDBLCLK}) {
+        RelayoutPageHeaderFooter(doc, 3);
+        ASSERT_EQ(pair.lastPage, 3);
+        SendMessageW(view->window, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+        EXPECT_EQ(pair.lastPage, 1) << message;
+    }
+    SendMessageW(view->window, WM_LBUTTONUP, 0, at);
 }
