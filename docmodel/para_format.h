@@ -37,6 +37,8 @@ static_assert(sizeof(ParaFormat) == 40, "paragraph formats are 40 bytes");
 
 constexpr uint16_t kParaFormatFree = 0x8000;
 constexpr uint16_t kParaHyphenationOn = 0x0004;
+constexpr uint16_t kParaFormatColumnBreakBefore = 0x0010;
+constexpr uint16_t kParaFormatPageBreakBefore = 0x0040;
 constexpr int kParaFormatFieldCount = 17;
 
 // Flag groups of the flags word: bits and the mask bit that marks the group

@@ -66,12 +66,18 @@ HFONT CreateMatchedFontHandle(const FontDescriptor& d, LOGFONTW* lf, DeviceConte
     if (f == 0 && !(tm.tmPitchAndFamily & TMPF_FIXED_PITCH)) f = FF_MODERN;
     lf->lfPitchAndFamily = BYTE((lf->lfPitchAndFamily & 0x0F) | f);
     lf->lfCharSet = tm.tmCharSet;
-    lf->lfHeight = -(tm.tmHeight - tm.tmInternalLeading);
+    // The em the device delivers. An outline font asked by its em height
+    // delivers that em; Wine rounds Height and InternalLeading apart, so
+    // their difference can be a pixel off (10 point on a 96-dpi screen came
+    // out 14 pixels, not 13) and every width measured with it too wide.
+    int32_t em = tm.tmHeight - tm.tmInternalLeading;
+    if ((tm.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_VECTOR)) && lf->lfHeight < 0) em = -lf->lfHeight;
+    lf->lfHeight = -em;
     SelectObject(dc->hdc, old);
     DeleteObject(h);
     h = CreateFontIndirectW(lf);
     if (!h) return nullptr;
-    *heightOut = MulDivRound(tm.tmHeight - tm.tmInternalLeading, dc->logicalScaleY, dc->deviceScaleY);
+    *heightOut = MulDivRound(em, dc->logicalScaleY, dc->deviceScaleY);
     *widthOut = MulDivRound(lf->lfWidth, dc->logicalScaleX, dc->deviceScaleX);
     return h;
 }

@@ -335,6 +335,14 @@ void RunBreakFlagPass(LayoutContext* c, int firstNew) {
             if (f & kParaOwnPageFormat) q->lineFlags |= 0x07;
             if (f & 0x0004) q->lineFlags |= 0x0F;
             if ((f & 0x0040) && !(f & kParaOwnPageFormat)) q->lineFlags |= 0x03;
+            // The paragraph's format asks for a page or column break before
+            // it (a heading style that starts a page), unless the mark
+            // before it is hidden.
+            if (!(q->lineFlags & kLineHiddenMark)) {
+                const uint16_t ff = GetParagraphFormat(c->doc, r->paragraph)->flags;
+                if (ff & kParaFormatPageBreakBefore) q->lineFlags |= 0x0F;
+                if (ff & kParaFormatColumnBreakBefore) q->lineFlags |= 0x03;
+            }
             const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
             if (kind == kStoryCell) q->lineFlags &= ~uint32_t(0x88);
         }

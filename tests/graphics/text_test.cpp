@@ -55,6 +55,24 @@ TEST(TextRuns, WidthsOfRunsInTheInstalledFonts) {
     }
 }
 
+// On a 96-dpi device a font keeps the em it was asked for: 10 point is 13
+// pixels at every size where the device's Height and InternalLeading round
+// apart (9 and 10 point in the serif face), and its widths follow.
+TEST(TextRuns, AnOutlineFontKeepsItsEmOnALowResolutionDevice) {
+    GraphicsCanvas screen(16, 16);
+    for (const wchar_t* face : {L"Times New Roman", L"Arial"}) {
+        for (const uint16_t points : {9, 10, 11, 12}) {
+            const uint16_t height = uint16_t(points * 1200 / 72);
+            FontObject* font = CreateFontForDescriptor(screen.dc(), Descriptor(face, height));
+            ASSERT_NE(font, nullptr);
+            const int32_t em = MulDiv(height, 96, 1200);
+            EXPECT_EQ(font->logFont.lfHeight, -em) << points;
+            EXPECT_EQ(font->size[0].height, MulDiv(em, 1200, 96)) << points;
+            DestroyFontObject(font);
+        }
+    }
+}
+
 TEST(TextRuns, ScreenRunKeepsTheReferenceLength) {
     GraphicsCanvas reference(16, 16, 1200, 1200);
     GraphicsCanvas screen(400, 60);

@@ -258,6 +258,38 @@ TEST_F(Pagination, LayingOutToAFarParagraphShowsTheBusyState) {
     RelayoutToPage(doc.get(), 0x7FFF, 1);
 }
 
+TEST_F(Pagination, AFormatsBreakBeforeStartsAPage) {
+    // Three one-line paragraphs; the second's format asks for a page break
+    // before it.
+    const struct {
+        uint16_t flag;
+        int pages;
+    } cases[] = {
+        {0, 1},
+        {kParaFormatPageBreakBefore, 2},
+    };
+    for (const auto& k : cases) {
+        DocPtr doc(NewTenLinePageDocument());
+        ParaFormat f = doc->paraFormats.items[0];
+        const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
+        f.flags |= k.flag;
+        const int breaking = FindOrAddParaFormat(doc.get(), &f, -1);
+        Story* body = &doc->body;
+        Paragraph* empty = body->first;
+        body->first = empty->next;
+        body->first->prev = nullptr;
+        FreeParagraph(doc.get(), empty);
+        AppendTestParagraph(doc.get(), body, Units(L"first"), plain);
+        Paragraph* second = AppendTestParagraph(doc.get(), body, Units(L"second"), breaking);
+        AppendTestParagraph(doc.get(), body, Units(L"third"), plain);
+        LayOutAllPages(doc.get());
+        ASSERT_EQ(doc->pageCount, k.pages) << k.flag;
+        if (k.pages == 2) {
+            EXPECT_EQ(body->areas[1].firstParagraph, second);
+        }
+    }
+}
+
 TEST_F(Pagination, KeepRulesMoveThePageEnd) {
     // A heading kept with its paragraph at a page foot goes to the next
     // page; a widowed last line takes a line of its paragraph with it.

@@ -21,6 +21,9 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/font_table.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -282,6 +285,64 @@ void UseProgramFolder() {
     ReadLanguageTableFrom((folder + L"qlv-language-table.cfn").c_str());
 }
 
+// With QLV_PAGEDUMP_MODEL set, model.txt lists the body's paragraphs with
+// their formats and sections, to find why a page breaks where it does.
+void DumpModel(Document* doc, const std::wstring& folder) {
+    FILE* f = _wfopen((folder + L"\\model.txt").c_str(), L"wb");
+    if (!f) return;
+    for (int i = 0; i < doc->sections.count; ++i) {
+        const Section& s = doc->sections.items[i];
+        fprintf(f, "section %d: page %dx%d margins %d %d %d %d flags %x title %d sets %d\n", i, s.pageWidth,
+                s.pageHeight, s.marginLeft, s.marginTop, s.marginRight, s.marginBottom, unsigned(s.flags), s.titlePage,
+                int(s.frameSetCount));
+    }
+    for (int i = 0; i < doc->fonts.count; ++i)
+        fprintf(f, "font %d: %s charset %d flags %x\n", i, Utf8(doc->fonts.items[i].name).c_str(),
+                doc->fonts.items[i].charset, doc->fonts.items[i].flags);
+    for (int i = 0; i < doc->charFormats.count && i < 64; ++i) {
+        const CharFormat& c = doc->charFormats.items[i];
+        fprintf(f, "char %d: font %d size %d flags %x/%x extra %x/%x width %d b %d c %d raised %d e %d\n", i,
+                c.westernFont, c.westernSize, c.attrFlags, c.attrMask, c.extraFlags, c.extraMask, c.widthScaling,
+                c.attrByteB, c.attrByteC, c.raisedSize, c.attrByteE);
+    }
+    if (DeviceContext* m = doc->measuringDevice) {
+        fprintf(f, "measuring: dpi %d tech %d printer %d scale %d/%d\n", GetDeviceCaps(m->hdc, LOGPIXELSX),
+                GetDeviceCaps(m->hdc, TECHNOLOGY), int(IsPrinterDC(m)), int(m->logicalScaleX), int(m->deviceScaleX));
+        if (doc->charFormats.count && SelectCharFormatMainFont(doc, 0, m) && m->currentFont) {
+            const wchar_t sample[] = L"\u041d\u0438\u0447\u0442\u043e abc ";
+            for (const wchar_t* c = sample; *c; ++c)
+                fprintf(f, " %d", int(GetCharWidthCached(m->currentFont, *c)));
+            wchar_t face[64] = {};
+            GetTextFaceW(m->hdc, 64, face);
+            TEXTMETRICW tm = {};
+            GetTextMetricsW(m->hdc, &tm);
+            LOGFONTW lf = {};
+            GetObjectW(GetCurrentObject(m->hdc, OBJ_FONT), sizeof lf, &lf);
+            fprintf(f, " face %s tm height %d leading %d ave %d lf %d/%d\n", Utf8(face).c_str(), int(tm.tmHeight),
+                    int(tm.tmInternalLeading), int(tm.tmAveCharWidth), int(lf.lfHeight), int(lf.lfWidth));
+            fprintf(f, " size0 height %d width %d lf %d\n", int(m->currentFont->size[0].height),
+                    int(m->currentFont->size[0].width), int(m->currentFont->logFont.lfHeight));
+        }
+    }
+    int index = 0;
+    for (const Paragraph* p = doc->body.first; p; p = p->next, ++index) {
+        const ParaFormat* pf = GetParagraphFormat(doc, p);
+        const CharFormat* cf = pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count
+                                   ? &doc->charFormats.items[pf->markFormat]
+                                   : nullptr;
+        std::wstring shown;
+        for (int u = 0; u < p->length && shown.size() < 50; ++u) {
+            const uint16_t c = p->text[u];
+            shown += c >= 32 ? wchar_t(c) : (c == 9 ? L'>' : L'.');
+        }
+        fprintf(f, "%d: fl %x/%x sec %d pf %d [fl %x m %x li %d ri %d fi %d sb %d sa %d ls %d st %d] size %d font %d runs %d |%s\n",
+                index, p->flags, p->flags2, p->section, p->pageFormat, pf->flags, pf->mask, pf->leftIndent,
+                pf->rightIndent, pf->firstLineIndent, pf->spaceBefore, pf->spaceAfter, pf->lineSpacing, pf->paraStyle,
+                cf ? cf->westernSize : -1, cf ? cf->westernFont : -1, p->runCount, Utf8(shown).c_str());
+    }
+    fclose(f);
+}
+
 int Run(int argc, wchar_t** argv) {
     const bool textOnly = argc > 1 && wcscmp(argv[1], L"--text") == 0;
     if (textOnly) {
@@ -352,6 +413,7 @@ int Run(int argc, wchar_t** argv) {
     }
     // The pagination the program gives the document when it opens it, to
     // the last page (the program lays out the rest while idle).
+    if (_wgetenv(L"QLV_PAGEDUMP_MODEL")) DumpModel(doc, folder);
     View* view = NewView(doc);
     if (view) {
         view->windowless = 1;

@@ -494,6 +494,10 @@ std::vector<double> BlockDarkness(const uint8_t* rgb, int width, int height, int
 // saves): the same ink in every 16-pixel block, within a small tolerance.
 TEST_F(Printing, PrintedPictureMatchesThePaintedPage) {
     if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    // Unsmoothed glyphs: with the system's choice a face may smooth its
+    // small sizes (10 pixels here), which holds far less ink.
+    const int smoothing = App().documentFontChoice;
+    App().documentFontChoice = 1;
     Document* doc = LoadNumberedDocument(scratch.File(L"picture.qld"), 30);
     ASSERT_NE(doc, nullptr);
     View* view = NewView(doc);
@@ -573,6 +577,7 @@ TEST_F(Printing, PrintedPictureMatchesThePaintedPage) {
     EXPECT_NEAR(inkA, inkB, inkB * 0.4);
     FreeView(view);
     FreeDocument(doc);
+    App().documentFontChoice = smoothing;
 }
 
 TEST_F(Printing, CancelInTheProgressDialogStopsAfterThePage) {
