@@ -140,6 +140,7 @@ struct Document {
     DocTable<ParaFormat> paraFormats;
     DocTable<CharacterStyle> charStyles;
     DocTable<ParagraphStyle> paraStyles;
+    struct ParagraphStyleIndex* paraStyleIndex;  // FindParagraphStyle's (styles.cpp)
     DocTable<Section> sections;
     DocTable<PageFormat> pageFormats;
     DocTable<TabList> tabLists;

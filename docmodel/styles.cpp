@@ -54,22 +54,99 @@ int AddCharacterStyle(Document* doc, const CharacterStyle* style) {
     return doc->charStyles.count++;
 }
 
-int FindParagraphStyle(const Document* doc, const wchar_t* name) {
-    for (int i = 0; i < doc->paraStyles.count; ++i) {
-        const ParagraphStyle& s = doc->paraStyles.items[i];
-        if (!(s.flags & kStyleFree) && CompareWideStrings(s.name, name, 1) == 0) return i;
+// The paragraph styles by name, for FindParagraphStyle: an open-addressing
+// table of style indices (-1 empty) hashed by the names' code units. It
+// describes the table while the table's items and count are those it was
+// made for; a table replaced whole (read, copied, undone) is indexed again
+// at the next look-up. Names are set only by AddParagraphStyle, which keeps
+// it. It lives in the document's pool and goes with it.
+struct ParagraphStyleIndex {
+    const ParagraphStyle* items;
+    int32_t count;
+    uint32_t mask;  // slots - 1
+    int32_t slots[1];
+};
+
+namespace {
+
+uint32_t NameHash(const wchar_t* name) {
+    uint32_t h = 2166136261u;
+    for (int i = 0; i < kStyleNameLength && name[i]; ++i) h = (h ^ uint32_t(uint16_t(name[i]))) * 16777619u;
+    return h;
+}
+
+void IndexStyle(ParagraphStyleIndex* index, const ParagraphStyle* items, int i) {
+    uint32_t at = NameHash(items[i].name) & index->mask;
+    while (index->slots[at] >= 0) at = (at + 1) & index->mask;
+    index->slots[at] = i;
+}
+
+// The index made afresh for the table as it is; null without memory (the
+// look-ups then scan the table).
+ParagraphStyleIndex* RebuildParagraphStyleIndex(Document* doc) {
+    const DocTable<ParagraphStyle>& table = doc->paraStyles;
+    uint32_t slots = 64;
+    while (slots < uint32_t(table.count) * 2 + 2) slots *= 2;
+    ParagraphStyleIndex* index = doc->paraStyleIndex;
+    if (!index || index->mask + 1 < slots) {
+        if (index) PoolFree(index);
+        doc->paraStyleIndex = nullptr;
+        if (!doc->largePool) return nullptr;
+        index = static_cast<ParagraphStyleIndex*>(
+            PoolAlloc(doc->largePool, uint32_t(sizeof(ParagraphStyleIndex) + (slots - 1) * sizeof(int32_t))));
+        if (!index) return nullptr;
+        index->mask = slots - 1;
+        doc->paraStyleIndex = index;
     }
-    return -1;
+    std::memset(index->slots, 0xFF, size_t(index->mask + 1) * sizeof(int32_t));
+    index->items = table.items;
+    index->count = table.count;
+    for (int i = 0; i < table.count; ++i) IndexStyle(index, table.items, i);
+    return index;
+}
+
+}  // namespace
+
+int FindParagraphStyle(const Document* doc, const wchar_t* name) {
+    const DocTable<ParagraphStyle>& table = doc->paraStyles;
+    // The index is the document's cache of its own table.
+    ParagraphStyleIndex* index = doc->paraStyleIndex;
+    if (!index || index->items != table.items || index->count != table.count)
+        index = RebuildParagraphStyleIndex(const_cast<Document*>(doc));
+    if (!index) {
+        for (int i = 0; i < table.count; ++i) {
+            const ParagraphStyle& s = table.items[i];
+            if (!(s.flags & kStyleFree) && CompareWideStrings(s.name, name, 1) == 0) return i;
+        }
+        return -1;
+    }
+    // The first style of the name that is not free.
+    int found = -1;
+    for (uint32_t at = NameHash(name) & index->mask; index->slots[at] >= 0; at = (at + 1) & index->mask) {
+        const int i = index->slots[at];
+        const ParagraphStyle& s = table.items[i];
+        if ((found < 0 || i < found) && !(s.flags & kStyleFree) && CompareWideStrings(s.name, name, 1) == 0) found = i;
+    }
+    return found;
 }
 
 int AddParagraphStyle(Document* doc, const ParagraphStyle* style) {
-    int i = FindParagraphStyle(doc, style->name);
-    if (i < 0) {
-        if (!GrowStyles(doc, doc->paraStyles)) return -1;
-        i = doc->paraStyles.count++;
-    }
     ParagraphStyle copy = *style;
     copy.name[kStyleNameLength] = 0;
+    int i = FindParagraphStyle(doc, copy.name);
+    if (i < 0) {
+        ParagraphStyleIndex* index = doc->paraStyleIndex;
+        const bool indexed = index && index->items == doc->paraStyles.items && index->count == doc->paraStyles.count;
+        if (!GrowStyles(doc, doc->paraStyles)) return -1;
+        i = doc->paraStyles.count++;
+        doc->paraStyles.items[i] = copy;
+        // A new name joins the index (made larger when it fills up).
+        if (indexed && uint32_t(doc->paraStyles.count) * 2 + 2 <= index->mask + 1) {
+            index->items = doc->paraStyles.items;
+            index->count = doc->paraStyles.count;
+            IndexStyle(index, doc->paraStyles.items, i);
+        }
+    }
     ComputeParagraphStyleMasks(doc, &copy, i);
     doc->paraStyles.items[i] = copy;
     return i;

@@ -84,6 +84,12 @@ int CALLBACK ScreenFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM da
     return 1;
 }
 
+// The application record names the list as it now stands.
+void PublishInstalledFonts() {
+    App().fontTable = gFonts.data();
+    App().fontTableCount = int(gFonts.size());
+}
+
 void SortFonts() {
     std::sort(gFonts.begin(), gFonts.end(),
               [](const FontEntry& a, const FontEntry& b) { return _wcsicmp(a.name, b.name) < 0; });
@@ -388,6 +394,25 @@ void RelayoutViewsOf(Document* doc) {
 
 bool StartFormattingDevices() { return SelectOutputDevice(nullptr, -1, nullptr); }
 
+void EndFormattingDevices() {
+    for (DeviceContext*& shared : gShared) {
+        DeviceContext* dc = shared;
+        if (!dc) continue;
+        for (DeviceContext*& same : gShared)
+            if (same == dc) same = nullptr;
+        for (View* v = GetViewNotifications().firstView(); v; v = v->nextView) {
+            Document* d = v->document;
+            if (!d || d->measuringDevice != dc) continue;
+            FlushFontCache(d);
+            d->measuringDevice = GetScreenMeasureContext();
+        }
+        ReleaseFormattingDevice(dc);
+    }
+    gFonts.clear();
+    gFontsKnown = false;
+    PublishInstalledFonts();
+}
+
 DeviceContext* GetDocumentFormattingDevice(int kind) {
     DeviceContext* shared = GetSharedFormattingDevice(kind);
     return shared ? shared : GetScreenMeasureContext();
@@ -462,6 +487,7 @@ void RefreshFormattingFonts(Document* doc) {
     gFonts.clear();
     gFontsKnown = true;
     EnumerateDCFonts(dc, nullptr, CollectFontCallback, nullptr);
+    PublishInstalledFonts();
 }
 
 DeviceContext* GetPrinterMeasureContext() { return gShared[0]; }
@@ -474,10 +500,12 @@ void MarkInstalledFontsChanged() {
         gFonts.clear();
         gFontsKnown = true;
         EnumerateDCFonts(dc, nullptr, CollectFontCallback, nullptr);
+        PublishInstalledFonts();
         return;
     }
     gFonts.clear();
     gFontsKnown = false;
+    PublishInstalledFonts();
 }
 
 const FontEntry* GetInstalledFonts(int* count) {
@@ -489,6 +517,7 @@ const FontEntry* GetInstalledFonts(int* count) {
         EnumFontFamiliesExW(screen, &lf, ScreenFont, reinterpret_cast<LPARAM>(&gFonts), 0);
         ReleaseDC(nullptr, screen);
         SortFonts();
+        PublishInstalledFonts();
     }
     *count = int(gFonts.size());
     return gFonts.data();

@@ -79,6 +79,10 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc);
 // formatting devices of every document to come (a program that never calls
 // it, such as a test, lays documents out on the stand-in).
 bool StartFormattingDevices();
+// The document module's exit: the shared formatting devices are released
+// (a document still measuring on one goes to the stand-in) and the
+// installed-font list is read again when next asked.
+void EndFormattingDevices();
 // The device a document of the kind measures on: the shared one, else the
 // stand-in that layout takes without a printer (the screen's).
 DeviceContext* GetDocumentFormattingDevice(int kind);

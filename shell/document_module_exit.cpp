@@ -16,6 +16,7 @@
 #include "shell/message_loop.h"
 #include "graphics/painting_resources.h"
 #include "graphics/pattern_tables.h"
+#include "graphics/printer_devices.h"
 #include "shell/services/settings.h"
 #include "shell/view_options.h"
 #include "view/clipboard_state.h"
@@ -53,6 +54,7 @@ void ExitDocumentModule() {
     for (View* view = FirstView(); view; view = view->nextView)
         if (view->document) FlushFontCache(view->document);
     FreeSharedViewDC();
+    EndFormattingDevices();
     FreeDocumentModuleBrushes();
     SetActiveKeyTable(nullptr);
     FreeKeyTable(app.globalKeyTable);

@@ -21,7 +21,8 @@ struct BuiltinStrip {
     bool on;
 };
 constexpr BuiltinStrip kBuiltinStrips[] = {
-    {2001, 18038, true}, {2002, 16400, true}, {2005, 18037, true}, {2007, 16397, false}, {2019, 16540, false},
+    {2001, 18038, true},  {2002, 16400, true},  {2005, 18037, true},
+    {2007, 16397, false}, {2019, 16540, false}, {2003, 16546, true},
 };
 // Every built-in strip may show in every context.
 constexpr uint16_t kAllContexts = 0xFFFF;

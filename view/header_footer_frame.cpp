@@ -119,7 +119,7 @@ int DeleteHeaderFooterFrame(Document* doc, int section, int setIndex, int header
     return 1;
 }
 
-int ApplyHeaderFooterFramesUndo(View*, UndoRecord* record, int state) {
+int ApplyHeaderFooterUndo(View*, UndoRecord* record, int state) {
     auto* r = reinterpret_cast<HeaderFooterFramesUndo*>(record);
     Document* doc = record->doc;
     for (int i = 0; i < r->count; ++i) {

@@ -40,7 +40,7 @@ int InsertHeaderFooterFrames(Document* doc, int firstPage, int lastPage, int hea
 // keeps it. 1 when removed.
 int DeleteHeaderFooterFrame(Document* doc, int section, int setIndex, int header);
 HeaderFooterFramesUndo* NewHeaderFooterFramesUndo(Document* doc, int header, int textId);
-int ApplyHeaderFooterFramesUndo(View* view, UndoRecord* record, int state);
+int ApplyHeaderFooterUndo(View* view, UndoRecord* record, int state);
 void FreeHeaderFooterUndoData(UndoRecord* record);
 
 // The section of the next (previous) section start after (before) the

@@ -41,7 +41,7 @@ void InstallViewNotifications() {
     n.buildDocumentKeyTable = BuildDocumentKeyTable;
     n.applyFrameChainUndo = ApplyFrameChainUndo;
     n.freeFrameChainUndo = FreeFrameChainUndo;
-    n.applyHeaderFooterFramesUndo = ApplyHeaderFooterFramesUndo;
+    n.applyHeaderFooterFramesUndo = ApplyHeaderFooterUndo;
     n.freeHeaderFooterUndoData = FreeHeaderFooterUndoData;
     n.applyStringListUndo = ApplyStringListUndo;
     n.applyDrawingAction = ApplyViewDrawingUndo;

@@ -6,6 +6,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
+#include "docmodel/text_escapes.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -161,12 +162,12 @@ void SetBaseAttribute(CharFormat& f, int id, int value) {
     }
 }
 
-bool AppendInstruction(Import& im, InkParagraph& p, int id, int value) {
+bool AppendInstruction(Import& im, InkParagraph& p, const FormatInstruction& instruction) {
     if (!ReserveUnits(im, 4)) return false;
-    WriteFormatInstruction(id, value, im.units + im.unitCount);
+    WriteFormatInstruction(instruction.attribute, instruction.value, im.units + im.unitCount);
     im.unitCount += 4;
-    const int slot = TrackedSlot(id);
-    p.current[slot] = value;
+    const int slot = TrackedSlot(instruction.attribute);
+    p.current[slot] = instruction.value;
     p.written = uint8_t(p.written | (1u << slot));
     return true;
 }
@@ -178,7 +179,7 @@ bool ApplyCode(Import& im, InkParagraph& p, int id, int value) {
         SetBaseAttribute(p.base, id, value);
         return true;
     }
-    return AppendInstruction(im, p, id, value);
+    return AppendInstruction(im, p, {uint8_t(id), uint16_t(value)});
 }
 
 // Interns the base format and the paragraph format; false without memory.
@@ -219,7 +220,9 @@ bool InsertPocketWordParagraph(Import& im, const InkParagraph& p) {
 bool SplitParagraph(Import& im, InkParagraph& p) {
     if (!InsertPocketWordParagraph(im, p)) return false;
     for (int i = 0; i < 8; ++i)
-        if ((p.written & (1u << i)) && !AppendInstruction(im, p, kTrackedIds[i], p.current[i])) return false;
+        if ((p.written & (1u << i)) &&
+            !AppendInstruction(im, p, {uint8_t(kTrackedIds[i]), uint16_t(p.current[i])}))
+            return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "docmodel/text_escapes.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
@@ -120,7 +121,7 @@ int WriteRtfInnerStory(RtfWriter* w, Story* story) {
 int WriteRtfFieldEscape(RtfWriter* w, Paragraph* para, uint16_t* record, int* asText) {
     (void)para;
     *asText = 0;
-    switch (record[2] & 0xFF) {
+    switch (ReadFieldRecord(record).type) {
     case kFieldPageNumber: return WriteRtfWord(w, PayloadByte(record, 3) ? kSectnum : kChpgn);
     case kFieldDateTime: {
         const int kind = PayloadByte(record, 8);

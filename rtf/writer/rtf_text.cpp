@@ -17,6 +17,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/text_escapes.h"
 #include "docstruct/word_bounds.h"
 #include "layout/field_text_dispatch.h"
 #include "rtf/writer/rtf_writer.h"
@@ -253,7 +254,7 @@ int WriteRtfParagraphText(RtfWriter* w, Paragraph* para, int endWord) {
         case kEscField: {
             advance = EscapeUnitsAt(t, i);
             if (advance <= 0 || i + advance > para->length) return 0;
-            const int type = t[i + 2] & 0xFF;
+            const int type = ReadFieldRecord(t + i).type;
             if (type != 12 && type != 18 && Sync(w, &f)) return 1;
             int asText = 0;
             if (WriteRtfFieldEscape(w, para, t + i, &asText)) return 1;
@@ -303,7 +304,7 @@ int DropCapLetterOffset(const Paragraph* p) {
         if (u == kEscFormat) {
             i += kFormatEscUnits;
         } else if (u == kEscField) {
-            const int type = i + 2 < p->length ? (p->text[i + 2] & 0xFF) : 0;
+            const int type = i + 2 < p->length ? ReadFieldRecord(p->text + i).type : 0;
             const int units = EscapeUnitsAt(p->text, i);
             if ((type != 11 && type != 18) || units <= 0) return -1;
             i += units;

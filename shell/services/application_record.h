@@ -10,6 +10,7 @@
 
 struct KeyTable;
 struct FontObject;
+struct FontEntry;
 
 struct ShortcutEntry {
     uint16_t key;        // virtual key | Shift 0x100 | Ctrl 0x200 | Alt 0x400
@@ -104,6 +105,10 @@ struct ApplicationRecord {
     int menuHelpBase;  // help text id of the frame menu's first popup
     HMENU menuBarInProgress;  // the menu bar while it is built from a resource
     FontObject* menuFont;     // font of the owner-drawn menu items
+    // The installed fonts as graphics last collected them (sorted by name;
+    // graphics owns the entries and sets both each time it fills the list).
+    const FontEntry* fontTable;
+    int fontTableCount;
     int stripFocusLocked;     // setting 16803: commands 1217 and 1219 do nothing
     KeyTable* activeKeyTable;   // the key table in force
     KeyTable* globalKeyTable;   // the current shortcut set's table

@@ -108,6 +108,35 @@ TEST(ParagraphStyles, LookupIsExactAndFreedNamesAppend) {
     EXPECT_EQ(AddParagraphStyle(doc.get(), &heading), first + 1);
 }
 
+TEST(ParagraphStyles, LookupsFollowAGrowingTableAndOneReplacedWhole) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    const int first = FirstFreeStyle(doc.get());
+    wchar_t name[32];
+    for (int i = 0; i < 500; ++i) {
+        std::swprintf(name, 32, L"Style %d", i);
+        ParagraphStyle s = MakeParaStyle(name, 0, 0);
+        ASSERT_EQ(AddParagraphStyle(doc.get(), &s), first + i);
+    }
+    for (int i : {0, 1, 255, 499}) {
+        std::swprintf(name, 32, L"Style %d", i);
+        EXPECT_EQ(FindParagraphStyle(doc.get(), name), first + i);
+    }
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"style 7"), -1);
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Style 500"), -1);
+    // A table that comes whole (read from a file, undone) is looked up as it
+    // is: its own names, not the ones before it.
+    const int count = doc->paraStyles.count;
+    auto* replaced = static_cast<ParagraphStyle*>(
+        GrowDocumentTable(doc.get(), nullptr, 0, sizeof(ParagraphStyle), count, true));
+    ASSERT_NE(nullptr, replaced);
+    std::memcpy(static_cast<void*>(replaced), doc->paraStyles.items, size_t(count) * sizeof(ParagraphStyle));
+    std::wcscpy(replaced[first + 3].name, L"Renamed");
+    doc->paraStyles.items = replaced;
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Renamed"), first + 3);
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Style 3"), -1);
+    EXPECT_EQ(FindParagraphStyle(doc.get(), L"Style 4"), first + 4);
+}
+
 TEST(ParagraphStyles, DeleteMovesUsersToTheBase) {
     DocPtr doc(NewDocument(nullptr, 0));
     const int a1 = FirstFreeStyle(doc.get()), b1 = a1 + 1;

@@ -177,6 +177,9 @@ protected:
         printer = PrinterText(kPrinter);
         port = PortOf(printer);
     }
+    // A test that made the shared devices ends them, as the program's exit
+    // does, so that the next one starts without them.
+    void TearDown() override { EndFormattingDevices(); }
     std::wstring printer, port;
     ScratchFolder scratch;
 };
@@ -702,8 +705,11 @@ TEST_F(Printing, FormattingDeviceMeasuresOnThePrinter) {
     GetDeviceScale(doc->measuringDevice, &scale);
     EXPECT_EQ(scale.x, 300);
     int count = 0;
-    GetInstalledFonts(&count);
+    const FontEntry* fonts = GetInstalledFonts(&count);
     EXPECT_GT(count, 0);
+    // The application record names the list just made, not a copy.
+    EXPECT_EQ(App().fontTable, fonts);
+    EXPECT_EQ(App().fontTableCount, count);
     FreeDocument(doc);
 }
 

@@ -90,7 +90,7 @@ BOOL CALLBACK FindFloatingStrip(HWND w, LPARAM data) {
 
 // A program folder with a letter and a strip file that puts the built-in
 // strips, in their creation order, at the top, the bottom, the left, off,
-// and floating at the given rectangle.
+// floating at the given rectangle, and off.
 bool PrepareStripArrangement(const std::wstring& dir, RECT floatingRect) {
     if (!PrepareProgramFolder(dir) || !MoveProgramSettingsIntoFolder(dir) ||
         !WriteBytes(dir + L"letter.rtf", "{\\rtf1\\ansi Dear reader,\\par a short letter.\\par}"))
@@ -101,7 +101,7 @@ bool PrepareStripArrangement(const std::wstring& dir, RECT floatingRect) {
         uint16_t on, side;
     } plan[] = {{2001, L"Standard", 1, kStripDockTop},   {2002, L"Formatting", 1, kStripDockBottom},
                 {2005, L"View", 1, kStripDockLeft},      {2007, L"Tables", 0, kStripDockTop},
-                {2019, L"Review", 1, kStripDockFloating}};
+                {2019, L"Review", 1, kStripDockFloating}, {2003, L"Status", 0, kStripDockBottom}};
     std::vector<ToolStrip*> definitions;
     std::vector<UserStripEntry> entries;
     bool loaded = true;
@@ -142,7 +142,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
-    ASSERT_TRUE(WaitUntil([&] { return StripWindowsOf(frame).size() == 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return StripWindowsOf(frame).size() == 6; }));
     ASSERT_TRUE(SettleProgram(frame));
     SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
 
@@ -219,11 +219,11 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     EXPECT_EQ(program.Wait(20000), 0u);
 }
 
-// Run by hand (--gtest_also_run_disabled_tests): it moves the mouse and
-// reads the screen, so it needs the display to itself. The mouse resting on
-// a button shows its tooltip, and the floating strip's caption dragged to
+// It moves the mouse and reads the screen, so it needs the display to
+// itself (the test pool gives each test its own). The mouse resting on a
+// button shows its tooltip, and the floating strip's caption dragged to
 // just under the top strip docks it there.
-TEST(ProgramStrips, DISABLED_TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
+TEST(ProgramStrips, TheFloatingStripsCaptionDraggedUnderTheTopStripDocksIt) {
     const std::wstring exe = BuiltProgramPath();
     if (exe.empty()) GTEST_SKIP() << "qlv.exe not built";
     ASSERT_FALSE(FindWindowW(kFrameClassName, nullptr)) << "another frame is running";
