@@ -465,6 +465,7 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
     object->nextTextBox = set->Value(prop::hspNext);
     object->positionLocked = set->Flag(flag::fLockPosition).value;
     object->rotationLocked = set->Flag(flag::fLockRotation).value;
+    object->canvas = set->IsSet(prop::fNoDrawCanvas) && set->Value(prop::fNoDrawCanvas) == 0 ? 1 : 0;
     if (set->nativePresent[kNativeMargins] && set->anchorKind != 3)
         HostSetWrapSide(uint32_t(set->nativePlacement), object->hostItemData);
     if (set->nativePresent[kNativeOrder]) object->orderKey = set->nativeOrder;
