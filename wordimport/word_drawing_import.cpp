@@ -14,6 +14,7 @@
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/drawing_frames.h"
+#include "docstruct/drawing_host_context.h"
 #include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
@@ -757,6 +758,11 @@ int ReadWordDrawings(WordImporter* im) {
     if (!container) return 0;
     std::vector<uint8_t> bytes(lcb);
     if (table->Seek(int32_t(fc), 0) != int32_t(fc) || table->Read(bytes.data(), lcb) != lcb) return 0;
+    // The drawings ask the host of the document, through no view.
+    DrawContext context;
+    InitDrawContext(&context, nullptr, doc, nullptr);
+    HostContextScope scope;
+    scope.Enter(&context, nullptr);
     WordDrawingCallbackState state;
     state.im = im;
     MemoryReader reader(bytes.data(), int32_t(lcb));
@@ -774,6 +780,7 @@ int ReadWordDrawings(WordImporter* im) {
         if (page) VisitObjects(page, ApplyShapeFrameGeometry, 0, reinterpret_cast<intptr_t>(&state));
     FreeUnusedTextFrames(&placing);
     ListPlacedTextBoxes(&placing);
+    scope.Leave();
     return result;
 }
 
