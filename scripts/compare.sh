@@ -73,7 +73,10 @@ done | while read -r f; do printf '%s\t%s\n' "$(basename "$(dirname "$f")")" "$f
 
 ensure_tools
 if [ -d "$build" ]; then
-  cmake --build "$build" -j3 --target pagedump >/dev/null || { echo "compare: the page-dump tool does not build" >&2; exit 1; }
+  # The printer installer too: the prefix gets the tests' printer, which
+  # documents measure on as in the program and the test runs.
+  cmake --build "$build" -j3 --target pagedump printer_install >/dev/null ||
+    { echo "compare: the page-dump tool does not build" >&2; exit 1; }
 fi
 [ -f "$build/tests/pagedump.exe" ] || { echo "compare: build the page-dump tool first (README)" >&2; exit 1; }
 
@@ -118,7 +121,8 @@ echo "compare: theirs in $(( $(date +%s) - theirs_start ))s" >&2
 ours_start=$(date +%s)
 source "$root/scripts/wine-env.sh"
 unset QLV_POOL
-[ -f "$WINEPREFIX/.qlv-warm" ] || wine_warm_up >/dev/null 2>&1
+[ -f "$WINEPREFIX/.qlv-warm" ] && [ -f "$WINEPREFIX/.qlv-printers" ] || wine_warm_up >/dev/null 2>&1
+[ -f "$WINEPREFIX/.qlv-printers" ] || echo "compare: no printer in the prefix; pages are measured on the screen" >&2
 dump_ours() {  # <document> <name>
   local folder="$out/ours/$2"
   mkdir -p "$folder"

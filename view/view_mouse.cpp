@@ -31,6 +31,7 @@
 #include "layout/background_layout.h"
 #include "layout/field_text_header_footer.h"
 #include "layout/page_refresh.h"
+#include "layout/view_refresh.h"
 #include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
 #include "layout/pagination.h"
@@ -466,6 +467,12 @@ void DoFormFieldAction(View* view, int action, int value) {
         }
     }
     if (!changed) return;
+    if (action == 2) {
+        // The field takes the width of its new entry: size it again when
+        // its line is laid.
+        field->flags |= kObjectPlacedUnsized;
+        RelayoutObjectAnchor(view->document, field);
+    }
     SetDocumentModified(view->document);
     if (view->window) InvalidateRect(view->window, nullptr, FALSE);
 }

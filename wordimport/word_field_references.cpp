@@ -5,6 +5,7 @@
 // describe.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -19,6 +20,7 @@
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/cross_reference.h"
+#include "docstruct/equation_field_text.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/page_formats.h"
@@ -168,6 +170,34 @@ int ImportSymbolField(WordImporter* im, const wchar_t* fieldText, const CharForm
     units[size_t(n++)] = uint16_t(c);
     n += BuildCharFormatInstructions(doc, paraFormat, &symbol, run, units.data() + n);
     return AppendImportText(im, units.data(), n);
+}
+
+int ImportEquationField(WordImporter* im, const wchar_t* fieldText, const CharFormat* run) {
+    if (!fieldText || !run || std::wcschr(fieldText, 0x14)) return 0;
+    const EquationText shown = ReadEquationFieldText(fieldText);
+    Document* doc = im->document;
+    const int paraFormat = im->currentParaFormat;
+    std::vector<uint16_t> units;
+    std::vector<uint16_t> step(8 * kCharAttributeCount + 4, 0);
+    for (const EquationTextPiece& piece : shown.pieces) {
+        CharFormat look = *run;
+        if (piece.raisePoints && run->westernSize > 0) {
+            // Raised text takes the size the field names, on every script.
+            const int size = run->westernSize;
+            look.raisedSize = 100;
+            if (shown.raisedHalfPoints > 0)
+                look.raisedSize = uint8_t(std::clamp(MulDivRound(shown.raisedHalfPoints, 1200 * 100, 144 * size), 10, 100));
+            // The layout raises by size * shift / 60.
+            look.baselineShift = int8_t(std::clamp(MulDivRound(piece.raisePoints, 1200 * 60, 72 * size), -100, 100));
+        }
+        const int to = BuildCharFormatInstructions(doc, paraFormat, run, &look, step.data());
+        units.insert(units.end(), step.begin(), step.begin() + to);
+        units.insert(units.end(), piece.text.begin(), piece.text.end());
+        const int back = BuildCharFormatInstructions(doc, paraFormat, &look, run, step.data());
+        units.insert(units.end(), step.begin(), step.begin() + back);
+    }
+    if (units.empty()) return 0;
+    return AppendImportText(im, units.data(), int(units.size()));
 }
 
 const wchar_t* GetShortBookmarkName(WordImporter* im, uint32_t index) {

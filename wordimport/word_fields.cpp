@@ -37,7 +37,7 @@ enum : uint32_t {
     kFltUnknown = 2, kFltRef = 3, kFltSet = 6, kFltIf = 7, kFltInfo = 14, kFltTitle = 15,
     kFltLastSavedBy = 20, kFltCreateDate = 21, kFltSaveDate = 22, kFltPrintDate = 23, kFltNumPages = 26,
     kFltFileName = 29, kFltDate = 31, kFltTime = 32, kFltPage = 33, kFltFormula = 34, kFltPageRef = 37,
-    kFltAsk = 38, kFltMergeRec = 44, kFltGotoButton = 50, kFltAutoNumOut = 52, kFltAutoNumLgl = 53,
+    kFltAsk = 38, kFltMergeRec = 44, kFltEquation = 49, kFltGotoButton = 50, kFltAutoNumOut = 52, kFltAutoNumLgl = 53,
     kFltAutoNum = 54, kFltLink = 56, kFltSymbol = 57, kFltEmbed = 58, kFltMergeField = 59, kFltUserName = 60,
     kFltUserInitials = 61, kFltSection = 65, kFltSectionPages = 66, kFltFormText = 70, kFltNoteRef = 72,
     kFltDocProperty = 85, kFltHyperlink = 88, kFltFormTextResult = 256,
@@ -227,6 +227,11 @@ int ConvertField(WordImporter* im, uint32_t* kind, const wchar_t* text, uint32_t
         *handled = false;  // its stored result carries the link
         if (ConvertCharacterProperties(im, chp, &run, DocumentCharStyleOfDefault(im)))
             return ImportGotoButtonField(im, text, &run);
+        return 0;
+    case kFltEquation:
+        *handled = false;  // a stored result shows as text
+        if (ConvertCharacterProperties(im, chp, &run, DocumentCharStyleOfDefault(im)))
+            return ImportEquationField(im, text, &run);
         return 0;
     case kFltAutoNumOut: case kFltAutoNumLgl: case kFltAutoNum: return ImportAutoNumberField(im, int(*kind));
     case kFltSymbol:

@@ -625,6 +625,9 @@ int ImportAutoNumberField(WordImporter* im, int kind);
 int ImportMergeField(WordImporter* im, const wchar_t* text, int selector);
 int ImportFormulaField(WordImporter* im, const wchar_t* text, uint32_t beginCp, int privateResult);
 int ImportSymbolField(WordImporter* im, const wchar_t* text, const CharFormat* run);
+// An equation field without a stored result: the text it shows, raised
+// where it says; 0 when it has a result (that shows) or shows nothing.
+int ImportEquationField(WordImporter* im, const wchar_t* text, const CharFormat* run);
 int ImportHyperlinkField(WordImporter* im, const wchar_t* text, const Chp* chp);
 int ImportGotoButtonField(WordImporter* im, const wchar_t* text, const CharFormat* run);
 int ImportRefField(WordImporter* im, const wchar_t* text);

@@ -34,6 +34,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
+#include "graphics/printer_devices.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "layout/page_areas.h"
@@ -385,6 +386,9 @@ int Run(int argc, wchar_t** argv) {
     // Colours named by index (a cell's white shading) are the built-in list's.
     if (!LoadBuiltInColours()) fwprintf(stderr, L"pagedump: the built-in colours could not be loaded\n");
     SetLoadMessageHook(RecordLoadMessage);
+    // Documents measure on the configured printer, as once the program has
+    // started; without a printer they measure on the screen, as there.
+    StartFormattingDevices();
     Document* doc = NewDocument(nullptr, 0);
     if (!doc) {
         fclose(text);
@@ -463,6 +467,7 @@ int Run(int argc, wchar_t** argv) {
     FreeView(view);
     SetLoadMessageHook(nullptr);
     FreeDocument(doc);
+    EndFormattingDevices();
     if (written != pages) {
         Fail(folder.c_str(), L"a page picture could not be written");
         return 1;

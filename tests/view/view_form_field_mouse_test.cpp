@@ -21,6 +21,7 @@
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
 #include "view/view_messages.h"
+#include "view/view_mouse.h"
 
 namespace {
 
@@ -87,4 +88,41 @@ TEST(ViewFormFieldMouse, APressedCheckBoxTicksOnlyWhenReleasedOnIt) {
         SendMessageW(view->window, WM_LBUTTONUP, 0, At(c.release));
         EXPECT_EQ(box->state & 1, c.state) << c.name;
     }
+}
+
+// Choosing a longer entry of a drop-down list widens the field on its line,
+// so the new entry is not cut to the width of the old one.
+TEST(ViewFormFieldMouse, ChoosingALongerEntryWidensTheDropDown) {
+    ShippedTexts texts;
+    ScratchFolder folder;
+    const std::wstring path = folder.File(L"list.rtf");
+    ASSERT_TRUE(WriteBytes(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 Choose "
+                                 "{\\field{\\*\\fldinst {FORMDROPDOWN}{\\*\\formfield{\\fftype2\\ffres0"
+                                 "{\\*\\ffname Fruit}{\\*\\ffl Fig}{\\*\\ffl Elderberries and cream}}}}"
+                                 "{\\fldrslt }} then more text\\par A second line\\par}"));
+    Document* doc = LoadFileIntoNewDocument(path);
+    ASSERT_NE(doc, nullptr);
+    ViewWindowFixture w(doc, 900, 600);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    ASSERT_EQ(GoToAdjacentFormField(view, 1), 1);
+    ASSERT_EQ(view->cursorKind, kCursorFrame);
+    auto* list = static_cast<DropDownObject*>(view->selectedFrame);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->type, kObjectDropDown);
+    ASSERT_EQ(list->selected, 0);
+    const int32_t narrow = list->width;
+    ASSERT_GT(narrow, 0);
+
+    DoFormFieldAction(view, 2, 1);
+    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    EXPECT_EQ(list->selected, 1);
+    EXPECT_GT(list->width, narrow * 3) << "the field keeps the width of its first entry";
+    const int32_t wide = list->width;
+
+    DoFormFieldAction(view, 2, 0);
+    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    EXPECT_EQ(list->width, narrow);
+    EXPECT_LT(list->width, wide);
 }

@@ -20,6 +20,7 @@
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
+#include "docmodel/char_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "shell/document_life.h"
@@ -401,6 +402,46 @@ TEST(WordFields, SymbolCharacters) {
     EXPECT_EQ(0, ImportSymbolField(im, L"SYMBOL 65", &run));
 }
 
+// An equation field without a stored result shows its arguments: a
+// phonetic guide's reading raised and smaller before its base text.
+TEST(WordFields, EquationFieldsShowTheirText) {
+    Importer t;
+    WordImporter* im = &t.im;
+    Document* doc = t.doc.get();
+    CharFormat run = doc->charFormats.items[0];
+    run.westernSize = run.asianSize = 175;  // 10.5 pt
+    const wchar_t* guide = L"EQ \\* hps10 \\o\\ad(\\s\\up 10(\x3068\x3046),\x6771\x4eac)\x15";
+    ASSERT_NE(0, ImportEquationField(im, guide, &run));
+    // The characters in order, each with the format in effect at it.
+    std::wstring chars;
+    std::vector<CharFormat> looks;
+    CharFormat now = run;
+    Paragraph para{};
+    para.paraFormat = im->currentParaFormat;
+    const std::vector<uint16_t> out = t.Out();
+    for (size_t i = 0; i < out.size();) {
+        if (out[i] == kEscFormat) {
+            ASSERT_LE(i + kFormatEscUnits, out.size());
+            uint16_t instruction[kFormatEscUnits] = {out[i], out[i + 1], out[i + 2], out[i + 3]};
+            ApplyFormatInstruction(doc, &para, instruction, &now);
+            i += kFormatEscUnits;
+            continue;
+        }
+        chars += wchar_t(out[i++]);
+        looks.push_back(now);
+    }
+    ASSERT_EQ(chars, L"\x3068\x3046\x6771\x4eac");
+    // Raised by 10 points: the layout raises by size x shift / 60.
+    EXPECT_EQ(looks[0].baselineShift, 57);
+    EXPECT_EQ(looks[0].raisedSize, 48);  // 5 of 10.5 points
+    EXPECT_EQ(looks[3].baselineShift, run.baselineShift);
+    EXPECT_EQ(CharFormatsEqual(&now, &run), 1);
+    // A stored result shows instead, as any field's does.
+    t.Clear();
+    EXPECT_EQ(0, ImportEquationField(im, L"EQ \\o(a,b)\x14" L"ab\x15", &run));
+    EXPECT_EQ(0, t.im.textLength);
+}
+
 // Long bookmark names share their first 16 characters and get numbered
 // short forms in the order they are needed; a name keeps its short form.
 TEST(WordFields, ShortBookmarkNames) {
@@ -441,6 +482,18 @@ void CollectFields(const Story* story, std::vector<std::vector<uint16_t>>* out) 
 
 // Expected values were read from each file's field plexes, the field
 // characters of its text and the form-field data of its Data stream.
+TEST(WordFieldsCorpus, APhoneticGuideShowsItsReadingAndBase) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    SetLoadMessageHook(IgnoreLoadMessage);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/tika_testWORD_phonetic.doc"), &result);
+    SetLoadMessageHook(nullptr);
+    ASSERT_EQ(1, result);
+    std::wstring all;
+    for (const Paragraph* p = doc->body.first; p; p = p->next) all += VisibleText(p);
+    EXPECT_NE(all.find(L"\x3068\x3046\x304d\x3087\x3046\x6771\x4eac"), std::wstring::npos);
+}
+
 TEST(WordFieldsCorpus, FieldsMergeFieldsAndFormFields) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
