@@ -70,6 +70,28 @@ std::vector<std::wstring> FrameTexts(DrawingPage* page) {
     return out;
 }
 
+// lo_shapes-line-ellipse copied with shape 1034's next-in-chain property
+// (0x008A, its own id 1034 in the file) replaced by the six bytes of
+// another entry, and loaded; null when the copy cannot be made or read.
+OwnedDocument LoadEllipseWithProperty(const ScratchFolder& scratch, const wchar_t* name,
+                                      const std::vector<uint8_t>& entry) {
+    const std::wstring source = WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc");
+    WordTestFile word;
+    if (word.Open(source) != 1) return {};
+    const uint32_t fc = word.fib->GetTableOffset(kFibDggInfo), lcb = word.fib->GetTableLength(kFibDggInfo);
+    std::vector<uint8_t> drawing(lcb);
+    if (uint32_t(word.table->Seek(int32_t(fc), 0)) != fc || word.table->Read(drawing.data(), lcb) != lcb) return {};
+    const std::vector<uint8_t> property = {0x8A, 0x00, 0x0A, 0x04, 0x00, 0x00};
+    const auto at = std::search(drawing.begin(), drawing.end(), property.begin(), property.end());
+    if (at == drawing.end()) return {};
+    const wchar_t* table = word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
+    const std::wstring copy = scratch.File(name);
+    if (!WriteDamagedWordCopy(source, copy, {{table, fc + uint32_t(at - drawing.begin()), entry}})) return {};
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(copy, &result);
+    return result == 1 ? std::move(doc) : OwnedDocument();
+}
+
 }  // namespace
 
 // Each text box of the main text and of a header shows its own story:
@@ -137,25 +159,9 @@ TEST(WordTextBoxes, BoxesTakeTheStoriesTheirTextIdsName) {
 TEST(WordTextBoxes, ChainedBoxesShareTheFirstBoxsStory) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
-    const std::wstring source = WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc");
-    WordTestFile word;
-    ASSERT_EQ(1, word.Open(source)) << word.failure;
-    const uint32_t fc = word.fib->GetTableOffset(kFibDggInfo), lcb = word.fib->GetTableLength(kFibDggInfo);
-    std::vector<uint8_t> drawing(lcb);
-    ASSERT_EQ(fc, uint32_t(word.table->Seek(int32_t(fc), 0)));
-    ASSERT_EQ(lcb, word.table->Read(drawing.data(), lcb));
-    const std::vector<uint8_t> property = {0x8A, 0x00, 0x0A, 0x04, 0x00, 0x00};  // 0x008A = 1034
-    const auto at = std::search(drawing.begin(), drawing.end(), property.begin(), property.end());
-    ASSERT_NE(drawing.end(), at);
-    const uint32_t offset = fc + uint32_t(at - drawing.begin()) + 2;
-    const wchar_t* table = word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
     ScratchFolder scratch;
-    const std::wstring copy = scratch.File(L"chain.doc");
-    ASSERT_TRUE(WriteDamagedWordCopy(source, copy, {{table, offset, WordLe32(1036)}}));
-
-    int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(copy, &result);
-    ASSERT_EQ(1, result);
+    OwnedDocument doc = LoadEllipseWithProperty(scratch, L"chain.doc", {0x8A, 0x00, 0x0C, 0x04, 0x00, 0x00});
+    ASSERT_NE(nullptr, doc.get());
     DrawingPage* page = doc->objectLayer;
     ASSERT_NE(nullptr, page);
     DrawObject* first = nullptr;
@@ -203,25 +209,9 @@ TEST(WordTextBoxes, ChainedBoxesShareTheFirstBoxsStory) {
 TEST(WordTextBoxes, FramesTakeTheirShapesTextPlacement) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
-    const std::wstring source = WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc");
-    WordTestFile word;
-    ASSERT_EQ(1, word.Open(source)) << word.failure;
-    const uint32_t fc = word.fib->GetTableOffset(kFibDggInfo), lcb = word.fib->GetTableLength(kFibDggInfo);
-    std::vector<uint8_t> drawing(lcb);
-    ASSERT_EQ(fc, uint32_t(word.table->Seek(int32_t(fc), 0)));
-    ASSERT_EQ(lcb, word.table->Read(drawing.data(), lcb));
-    const std::vector<uint8_t> property = {0x8A, 0x00, 0x0A, 0x04, 0x00, 0x00};  // 0x008A = 1034
-    const auto at = std::search(drawing.begin(), drawing.end(), property.begin(), property.end());
-    ASSERT_NE(drawing.end(), at);
-    const wchar_t* table = word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
     ScratchFolder scratch;
-    const std::wstring copy = scratch.File(L"canvas.doc");
-    ASSERT_TRUE(WriteDamagedWordCopy(source, copy,
-                                     {{table, fc + uint32_t(at - drawing.begin()), {0x58, 0x01, 0, 0, 0, 0}}}));
-
-    int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(copy, &result);
-    ASSERT_EQ(1, result);
+    OwnedDocument doc = LoadEllipseWithProperty(scratch, L"canvas.doc", {0x58, 0x01, 0, 0, 0, 0});
+    ASSERT_NE(nullptr, doc.get());
     DrawingPage* page = doc->objectLayer;
     ASSERT_NE(nullptr, page);
     std::vector<int32_t> boxes;
