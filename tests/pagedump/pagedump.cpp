@@ -297,6 +297,8 @@ void DumpModel(Document* doc, const std::wstring& folder) {
                 s.pageHeight, s.marginLeft, s.marginTop, s.marginRight, s.marginBottom, unsigned(s.flags), s.titlePage,
                 int(s.frameSetCount));
     }
+    fprintf(f, "compatibility %x options %x/%x\n", unsigned(doc->compatibilityFlags), unsigned(doc->optionWord1),
+            unsigned(doc->optionWord2));
     for (int i = 0; i < doc->fonts.count; ++i)
         fprintf(f, "font %d: %s charset %d flags %x\n", i, Utf8(doc->fonts.items[i].name).c_str(),
                 doc->fonts.items[i].charset, doc->fonts.items[i].flags);
