@@ -242,16 +242,18 @@ int WordClx::ParseBytes(const uint8_t* bytes, uint32_t lcb) {
     return 1;
 }
 
-int WordClx::BuildPieceTable(const FibReader* fib, uint32_t streamBytes) {
+int WordClx::BuildPieceTable(const FibReader* fib, uint32_t streamBytes, uint32_t runsEnd) {
     if (version == 0 || !fib) return 0;
     Pcd pcd;
     ResetPieceDescriptor(&pcd);
     pcd.fc = fib->fcMin;
     uint64_t counted = 1;
     for (int i = 3; i <= 10; ++i) counted += fib->GetCount(i);
-    // Damaged counts name no more text than the stream holds after fcMin.
-    const uint64_t held =
-        streamBytes > fib->fcMin ? (streamBytes - fib->fcMin) / ((fib->flags & kFibExtChar) ? 2 : 1) : 0;
+    // Damaged counts name no more text than the stream holds after fcMin,
+    // and no more than the paragraph runs cover where they are known.
+    const uint32_t width = (fib->flags & kFibExtChar) ? 2 : 1;
+    uint64_t held = streamBytes > fib->fcMin ? (streamBytes - fib->fcMin) / width : 0;
+    if (counted > held && runsEnd > fib->fcMin && runsEnd <= streamBytes) held = (runsEnd - fib->fcMin) / width;
     const uint32_t textLength = uint32_t(std::max<uint64_t>(1, std::min(counted, held)));
     // Word 6/95 files of the double-byte versions keep their text as 16-bit
     // units too (fExtChar): each unit a code of the text's code page.

@@ -68,7 +68,11 @@ public:
     int Load(int version, CompoundStream* stream, uint32_t fc, uint32_t lcb, int extendedCharacters, int writeBack);
     int Parse();
     int ParseBytes(const uint8_t* bytes, uint32_t lcb);
-    int BuildPieceTable(const FibReader* fib, uint32_t streamBytes = UINT32_MAX);
+    // The one piece of a file without a piece table, from fcMin over the
+    // FIB's counts; counts that name more than the stream holds are
+    // damaged, and the text then ends where the paragraph runs end
+    // (runsEnd, a stream offset; 0: not known) or else at the stream's end.
+    int BuildPieceTable(const FibReader* fib, uint32_t streamBytes = UINT32_MAX, uint32_t runsEnd = 0);
     WordGrpprl* GetGrpprl(int32_t i) const;
     uint16_t GetPrcCount() const { return uint16_t(prcs.size()); }
     WordPieceTable* GetPieceTable() const { return pieces; }

@@ -290,7 +290,9 @@ int ParagraphFkp::ApplyStyleCharacterProperties(uint32_t fc, WordStylesheet* sty
 
 int CharacterFkp::ApplyProperties(uint32_t fc, Pap* pap, WordStylesheet* stylesheet, CompoundStream* data, Chp* chp) const {
     if (!chp || !pap || !stylesheet) return 0;
-    if (!stylesheet->ApplyStyle(pap->istd, chp)) return 0;
+    // The run's own modifiers apply over the defaults where the
+    // paragraph's style cannot be applied (a damaged stylesheet).
+    if (!stylesheet->ApplyStyle(pap->istd, chp)) stylesheet->ApplyStyle(kNoStyle, chp);
     if (crun == 0) return 1;
     int32_t i = int32_t(crun) - 1;
     while (i > 0 && rgfc[i] > fc) --i;

@@ -19,6 +19,9 @@ constexpr Word6Count kWord6Counts[] = {
 
 bool Word6PairPresent(int i) { return i <= 72 && i != 40 && i != 41 && i != 50 && i != 55; }
 
+// The bytes of the Word 6/95 FIB; its text starts after them.
+constexpr uint32_t kWord6FibBytes = 682;
+
 // The Word 6/95 offset of each present pair: the walk from 88 with its gaps.
 uint32_t Word6PairOffset(int index) {
     uint32_t at = 88;
@@ -30,6 +33,34 @@ uint32_t Word6PairOffset(int index) {
         else if (i == 49 || i == 54) at += 8;
     }
     return at;
+}
+
+// A FIB's bytes read as Word 6/95 hold together when the text starts after
+// the Word 6 FIB and the tables every Word 6 file has (the stylesheet and
+// both bin tables, of whole entries) lie after that start in the stream, as
+// does a piece table the FIB names.
+bool Word6LayoutHolds(const std::vector<uint8_t>& b, uint32_t streamSize) {
+    const uint32_t fcMin = LoadU32(&b[24]);
+    if (fcMin < kWord6FibBytes || fcMin >= streamSize) return false;
+    for (int pair : {kFibStshf, kFibPlcfBteChpx, kFibPlcfBtePapx, kFibClx}) {
+        const uint32_t at = Word6PairOffset(pair);
+        const uint32_t fc = LoadU32(&b[at]), lcb = LoadU32(&b[at + 4]);
+        if (pair == kFibClx && lcb == 0) continue;
+        if (lcb == 0 || fc < fcMin || uint64_t(fc) + lcb > streamSize) return false;
+        const bool binTable = pair == kFibPlcfBteChpx || pair == kFibPlcfBtePapx;
+        if (binTable && (lcb < 10 || (lcb - 4) % 6 != 0)) return false;
+    }
+    return true;
+}
+
+// Whether the storage of a Word stream holds a table stream ("0Table" or
+// "1Table"); a stream outside a file has none to say.
+bool HasTableStream(const CompoundStream* stream, bool* known) {
+    const CompoundDirEntry* entry = stream->GetEntry();
+    *known = entry && entry->parent;
+    if (!*known) return false;
+    CompoundDirEntry* storage = entry->parent;
+    return storage->FindChild(L"0Table", false) || storage->FindChild(L"1Table", false);
 }
 
 uint32_t AddHeld(uint32_t a, uint32_t b) {
@@ -174,7 +205,7 @@ int FibReader::ReadWord97(CompoundStream* from) {
 
 int FibReader::ReadWord6(CompoundStream* from) {
     std::vector<uint8_t> b;
-    if (!ReadStreamRange(from, 0, 682, &b)) return 0;
+    if (!ReadStreamRange(from, 0, kWord6FibBytes, &b)) return 0;
     csw = 14;
     cslw = 22;
     cbRgFcLcb = 108;
@@ -205,8 +236,25 @@ int FibReader::Read(CompoundStream* from, int requestWrite) {
     if (!ReadBase(from)) return 0;
     int version = GetVersion();
     if (version == 6 || version == 7) return ReadWord6(from);
-    if (version >= 8 && version <= 11) return ReadWord97(from);
-    return 1;
+    if (version < 8 || version > 11) return 1;
+    const int read97 = ReadWord97(from);
+    if (read97 && csw == kShortCount && cslw == kLongCount) return 1;
+    // A FIB that says Word 97 or later, without the counts every such FIB
+    // has and without the table stream it needs, cannot be read as one; a
+    // Word 6/95 file whose version field is damaged reads as Word 6 when the
+    // Word 6 layout of its FIB holds together.
+    bool known = false;
+    if (!HasTableStream(from, &known) && known) {
+        std::vector<uint8_t> b;
+        if (ReadStreamRange(from, 0, kWord6FibBytes, &b) && Word6LayoutHolds(b, from->GetSize())) {
+            nFib = 101;
+            for (auto& v : shortValues) v = 0;
+            for (auto& v : longValues) v = 0;
+            for (auto& p : pairs) p[0] = p[1] = 0;
+            return ReadWord6(from);
+        }
+    }
+    return read97;
 }
 
 void FibReader::Clear() {

@@ -281,17 +281,30 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         ApplyDocumentProperties(this);
         if (!ReadAssociatedStrings(this)) ReadSummaryInformation(this);
 
-        // Pieces.
+        // Bin tables of the formatted disk pages.
+        const int32_t bte = version < 8 ? 2 : 4;
+        uint32_t fc = fib->GetTableOffset(kFibPlcfBtePapx), lcb = fib->GetTableLength(kFibPlcfBtePapx);
+        if (!InsideStream(tableStream, fc, lcb) || !plcfBtePapx.Read(fc, lcb, bte, tableStream, 0)) plcfBtePapx = WordPlc();
+        fc = fib->GetTableOffset(kFibPlcfBteChpx);
+        lcb = fib->GetTableLength(kFibPlcfBteChpx);
+        if (!InsideStream(tableStream, fc, lcb) || !plcfBteChpx.Read(fc, lcb, bte, tableStream, 0)) plcfBteChpx = WordPlc();
+        if (version < 8) {
+            CompleteWord6BinTable(this, &plcfBtePapx, fib->GetShortValue(9));
+            CompleteWord6BinTable(this, &plcfBteChpx, fib->GetShortValue(6));
+        }
+
         // Pieces; without a readable piece table the text is the FIB's one
-        // run of characters.
+        // run of characters, which ends with the paragraph runs when the
+        // FIB's counts are damaged.
         clx = ReadClx();
         if (!clx) {
             clx = new (std::nothrow) WordClx;
             if (!clx) break;
             clx->Load(version, tableStream, 0, 0, (fib->flags & kFibExtChar) ? 1 : 0, 0);
         }
+        const uint32_t runsEnd = plcfBtePapx.GetCount() > 0 ? plcfBtePapx.GetPosition(plcfBtePapx.GetCount()) : 0;
         if (!clx->GetPieceTable() &&
-            !clx->BuildPieceTable(fib, wordDocumentStream ? wordDocumentStream->GetSize() : UINT32_MAX))
+            !clx->BuildPieceTable(fib, wordDocumentStream ? wordDocumentStream->GetSize() : UINT32_MAX, runsEnd))
             break;
 
         // Fonts.
@@ -308,18 +321,6 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
             if (listTables) listTables->Load(tableStream, fib, 0);
             ImportListDefinitions(this);
             ImportListOverrides(this);
-        }
-
-        // Bin tables of the formatted disk pages.
-        const int32_t bte = version < 8 ? 2 : 4;
-        uint32_t fc = fib->GetTableOffset(kFibPlcfBtePapx), lcb = fib->GetTableLength(kFibPlcfBtePapx);
-        if (!InsideStream(tableStream, fc, lcb) || !plcfBtePapx.Read(fc, lcb, bte, tableStream, 0)) plcfBtePapx = WordPlc();
-        fc = fib->GetTableOffset(kFibPlcfBteChpx);
-        lcb = fib->GetTableLength(kFibPlcfBteChpx);
-        if (!InsideStream(tableStream, fc, lcb) || !plcfBteChpx.Read(fc, lcb, bte, tableStream, 0)) plcfBteChpx = WordPlc();
-        if (version < 8) {
-            CompleteWord6BinTable(this, &plcfBtePapx, fib->GetShortValue(9));
-            CompleteWord6BinTable(this, &plcfBteChpx, fib->GetShortValue(6));
         }
 
         // Styles.

@@ -75,7 +75,8 @@ int ReadParagraphProperties(WordImporter* im, uint32_t fc, Pap* pap, Chp* chp, i
     if (!ScanCharacterProperties(im, fc, pap, piece, chp)) {
         const Stshi& header = im->stylesheet->GetHeader();
         ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
-        if (!im->stylesheet->ApplyStyle(pap->istd, chp)) return 0;
+        // A style that cannot be applied leaves the defaults.
+        im->stylesheet->ApplyStyle(pap->istd, chp);
     }
     wchar_t saved = im->currentChar;
     im->currentChar = 0;

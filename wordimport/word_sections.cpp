@@ -2,6 +2,7 @@
 // descriptor, turned into the document's sections and page formats, and
 // the header and footer stories that each new section collects for the
 // text walk to fill after the main text.
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -105,6 +106,25 @@ void ApplyPieceSectionModifiers(WordImporter* im, int32_t piece, Sep* sep) {
         ApplySprm(&sprm, nullptr, nullptr, sep, nullptr, nullptr, nullptr, nullptr);
 }
 
+// Word sets pages of 0.1 to 22 inches a side, with margins that leave
+// room for text: a section that names another page is damaged and keeps
+// the default page and margins.
+void KeepPossiblePage(Sep* sep, uint16_t lid) {
+    const auto side = [](uint32_t twips) { return twips >= 144 && twips <= 31680; };
+    const int64_t across = std::abs(int64_t(sep->dxaLeft)) + std::abs(int64_t(sep->dxaRight)) + sep->dzaGutter;
+    const int64_t down = std::abs(int64_t(sep->dyaTop)) + std::abs(int64_t(sep->dyaBottom));
+    if (side(sep->xaPage) && side(sep->yaPage) && across < sep->xaPage && down < sep->yaPage) return;
+    Sep page;
+    ResetSectionProperties(&page, lid);
+    sep->xaPage = page.xaPage;
+    sep->yaPage = page.yaPage;
+    sep->dxaLeft = page.dxaLeft;
+    sep->dxaRight = page.dxaRight;
+    sep->dyaTop = page.dyaTop;
+    sep->dyaBottom = page.dyaBottom;
+    sep->dzaGutter = page.dzaGutter;
+}
+
 int ReadSed(WordImporter* im, int32_t i, Sep* sep) {
     const uint8_t* element = im->plcfSed.GetData(i);
     if (!element) return 0;
@@ -118,6 +138,7 @@ int ReadSed(WordImporter* im, int32_t i, Sep* sep) {
         int32_t piece = im->clx->GetPieceTable()->FindPiece(end - 1);
         if (piece >= 0) ApplyPieceSectionModifiers(im, piece, sep);
     }
+    KeepPossiblePage(sep, ImportLanguage(im));
     return 1;
 }
 

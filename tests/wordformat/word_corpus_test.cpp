@@ -253,7 +253,8 @@ WalkResult Walk(const std::wstring& path) {
     result.encrypted = word.fib->IsEncrypted();
     result.values.push_back({"version", std::to_string(word.version)});
     WordClx* clx = ReadClx(word.fib, word.table);
-    if (clx && !clx->GetPieceTable() && !clx->BuildPieceTable(word.fib)) {
+    // As the importer builds it: no more text than the stream holds.
+    if (clx && !clx->GetPieceTable() && !clx->BuildPieceTable(word.fib, word.document->GetSize())) {
         delete clx;
         clx = nullptr;
     }

@@ -13,11 +13,15 @@
 
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
+#include "graphics/colours.h"
+#include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"
@@ -149,6 +153,10 @@ TEST(WordDamagedParts, HostileFilesOpenWhatIsReadable) {
         {L"doc/poi_hostile_clusterfuzz-testcase-minimized-POIHWPFFuzzer-5418937293340672.doc", L""},
         {L"doc95/lo_hostile_ww6_crash-7.doc", L"rCentrum PUC"},
         {L"doc95/lo_hostile_ww6_hang-1.doc", L"S8, 20 Min. ab M\x00FC.-Hbf.)"},
+        // A Word 6 FIB with a version of Word 97, no table stream, counts
+        // past the stream and a stylesheet whose styles cannot be applied.
+        // Its third chapter's heading is near the end of its text.
+        {L"doc95/lo_hostile_ww6_ofz-redlining-1.doc", L" 3 - "},
     };
     std::printf("%-90s %6s %6s  %s\n", "file", "result", "paras", "first line");
     for (const Case& c : cases) {
@@ -174,4 +182,108 @@ TEST(WordDamagedParts, HostileFilesOpenWhatIsReadable) {
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
+}
+
+namespace {
+
+std::wstring BodyText(const Document* doc) {
+    std::wstring text;
+    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p) + L"\n";
+    return text;
+}
+
+}  // namespace
+
+// A Word 6 file whose version field says Word 97 or later has no table
+// stream and none of that FIB's fixed counts: it is read as Word 6 when the
+// Word 6 layout of its FIB holds, its text ending with its paragraph runs
+// where the FIB's counts are damaged too.
+TEST(WordDamagedParts, Word6FilesWithADamagedVersionReadAsWord6) {
+    ScratchFolder scratch;
+    LoadBuiltInColours();
+    SetLoadMessageHook(IgnoreLoadMessage);
+    OwnedDocument source(NewDocument(nullptr, 0));
+    ASSERT_NE(source, nullptr);
+    AppendTestParagraph(source.get(), &source->body, Units(L"The first paragraph"));
+    AppendTestParagraph(source.get(), &source->body, Units(L"and the second one"));
+    const std::wstring sound = scratch.File(L"word6.doc");
+    ASSERT_EQ(1, WriteWordFile(source.get(), sound, 13));
+    int32_t result = -1;
+    OwnedDocument expected = LoadAsWord(sound, &result);
+    ASSERT_EQ(1, result);
+    const std::wstring text = BodyText(expected.get());
+    ASSERT_NE(std::wstring::npos, text.find(L"and the second one"));
+
+    const WordStreamPatch version{L"WordDocument", 2, WordLe16(0x20FF)};
+    const WordStreamPatch product{L"WordDocument", 4, WordLe16(0x2020)};
+    std::vector<WordStreamPatch> counts{version, product, {L"WordDocument", 28, WordLe32(0x20202020)}};
+    for (uint32_t at = 52; at <= 80; at += 4) counts.push_back({L"WordDocument", at, WordLe32(0x20202020)});
+    struct Case {
+        const char* what;
+        std::vector<WordStreamPatch> patches;
+        bool word6;
+    } cases[] = {
+        {"version of Word 97", {version, product}, true},
+        {"version and counts damaged", counts, true},
+        // The paragraph bin table (pair 13, lcb at 196) of no whole entries.
+        {"Word 6 layout broken too", {version, product, {L"WordDocument", 196, WordLe32(7)}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring copy = scratch.File(L"damaged.doc");
+        ASSERT_TRUE(WriteDamagedWordCopy(sound, copy, c.patches));
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        int32_t cls = 0;
+        const int read = ImportWordDocument(doc.get(), copy.c_str(), &cls);
+        if (c.word6) {
+            EXPECT_EQ(0, read);
+            EXPECT_EQ(kWordClassOlder, cls);
+            EXPECT_EQ(text, BodyText(doc.get()));
+        } else {
+            EXPECT_EQ(kWordClassModern, cls);
+            EXPECT_EQ(std::wstring::npos, BodyText(doc.get()).find(L"second"));
+        }
+    }
+    SetLoadMessageHook(nullptr);
+}
+
+// A section whose page is smaller than Word sets, or whose margins leave no
+// room for text, keeps the default page and margins.
+TEST(WordDamagedParts, ImpossiblePagesKeepTheDefaultPage) {
+    ScratchFolder scratch;
+    LoadBuiltInColours();
+    SetLoadMessageHook(IgnoreLoadMessage);
+    struct Case {
+        const char* what;
+        int16_t width, left, right;
+        bool kept;
+    } cases[] = {
+        {"a sound page", 10000, 1000, 1200, true},
+        {"a page 0.08 inch wide", 100, 10, 10, false},
+        {"margins wider than the page", 10000, 6000, 6000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedDocument source(NewDocument(nullptr, 0));
+        ASSERT_NE(source, nullptr);
+        AppendTestParagraph(source.get(), &source->body, Units(L"Text"));
+        Section& section = source->sections.items[0];
+        section.pageWidth = c.width;
+        section.marginLeft = c.left;
+        section.marginRight = c.right;
+        const std::wstring path = scratch.File(L"page.doc");
+        ASSERT_EQ(1, WriteWordFile(source.get(), path, 2));
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(1, result);
+        const Section& read = back->sections.items[0];
+        if (c.kept) {
+            EXPECT_EQ(c.width, read.pageWidth);
+            EXPECT_EQ(c.left, read.marginLeft);
+        } else {
+            EXPECT_EQ(9922, read.pageWidth);  // 11906 twips
+            EXPECT_LT(read.marginLeft + read.marginRight, read.pageWidth);
+        }
+    }
+    SetLoadMessageHook(nullptr);
 }
