@@ -355,7 +355,8 @@ void SizeObjectsInLines(LayoutContext* c, int from) {
                     break;
                 }
                 case kObjectHorizontalRule:
-                    static_cast<HorizontalRuleObject*>(o)->ruleHeight = uint16_t(r->ascent);
+                    // The rule's own height makes its line.
+                    r->ascent = static_cast<HorizontalRuleObject*>(o)->ruleHeight;
                     o->ascent = r->ascent;
                     o->descent = r->descent = 0;
                     SetObjectLineGeometry(c, r, o, kLookAheadObjectWidth);

@@ -292,3 +292,26 @@ TEST(InlineSizing, FrameAndCellAreas) {
     t->fragmentCount = 0;
     FreeTable(t);
 }
+
+// A horizontal rule's line is as high as the rule, which keeps its height;
+// the text below it starts under it.
+TEST(InlineSizing, ARuleTakesItsOwnHeight) {
+    ScopedExactMeasurer exact;
+    LayoutFixture fx;
+    Document* doc = fx.doc;
+    HorizontalRuleObject* rule = NewCheckBoxField(doc, 0);
+    ASSERT_NE(rule, nullptr);
+    rule->ruleHeight = 60;
+    Paragraph* above = fx.Add(Units(L"above"));
+    Paragraph* ruled = fx.Add(ObjectEscape(RegisterObjectHandle(doc, rule)));
+    Paragraph* below = fx.Add(Units(L"below"));
+    ASSERT_EQ(fx.Layout(6000), 1);
+    EXPECT_EQ(rule->ruleHeight, 60);
+    EXPECT_EQ(rule->ascent, 60);
+    EXPECT_EQ(rule->width, 6000);
+    ASSERT_GT(ruled->runCount, 0);
+    EXPECT_EQ(ruled->runs[0].textHeight, 60);
+    ASSERT_GT(above->runCount, 0);
+    ASSERT_GT(below->runCount, 0);
+    EXPECT_EQ(below->runs[0].y, above->runs[0].y + above->runs[0].textHeight + 60);
+}

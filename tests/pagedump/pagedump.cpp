@@ -22,6 +22,8 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
+#include "docmodel/border_format.h"
+#include "docmodel/text_frames.h"
 #include "docmodel/char_format.h"
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"
@@ -297,6 +299,8 @@ void DumpModel(Document* doc, const std::wstring& folder) {
                 s.pageHeight, s.marginLeft, s.marginTop, s.marginRight, s.marginBottom, unsigned(s.flags), s.titlePage,
                 int(s.frameSetCount));
     }
+    fprintf(f, "compatibility %x options %x/%x\n", unsigned(doc->compatibilityFlags), unsigned(doc->optionWord1),
+            unsigned(doc->optionWord2));
     for (int i = 0; i < doc->fonts.count; ++i)
         fprintf(f, "font %d: %s charset %d flags %x\n", i, Utf8(doc->fonts.items[i].name).c_str(),
                 doc->fonts.items[i].charset, doc->fonts.items[i].flags);
@@ -324,6 +328,42 @@ void DumpModel(Document* doc, const std::wstring& folder) {
             fprintf(f, " size0 height %d width %d lf %d\n", int(m->currentFont->size[0].height),
                     int(m->currentFont->size[0].width), int(m->currentFont->logFont.lfHeight));
         }
+    }
+    for (int i = 0; i < doc->borderFormats.count; ++i) {
+        const BorderFormat& b = doc->borderFormats.items[i];
+        const BorderLine* lines[] = {&b.borders.top, &b.borders.bottom, &b.borders.left, &b.borders.right, &b.between};
+        fprintf(f, "border %d:", i);
+        for (const BorderLine* l : lines) fprintf(f, " %d/%d", l->type, l->width);
+        fprintf(f, " distances %d %d %d %d\n", b.distances[0], b.distances[1], b.distances[2], b.distances[3]);
+    }
+    for (int i = 0; i < doc->paraFormats.count; ++i)
+        if (doc->paraFormats.items[i].borderFormat > 0)
+            fprintf(f, "paragraph format %d: border %d style %d\n", i, doc->paraFormats.items[i].borderFormat,
+                    doc->paraFormats.items[i].paraStyle);
+    // The header and footer stories of the sections, with each
+    // paragraph's format and border.
+    for (int i = 0; i < doc->sections.count; ++i) {
+        const Section& sc = doc->sections.items[i];
+        for (int k = 0; sc.frameSets && k < sc.frameSetCount; ++k)
+            for (const InlineObject* frame : {sc.frameSets[k].header, sc.frameSets[k].footer}) {
+                if (!frame || !static_cast<const FrameObject*>(frame)->story) continue;
+                const int32_t of = static_cast<const FrameObject*>(frame)->objectFormat;
+                if (of >= 0 && of < doc->objectFormats.count) {
+                    const BorderSet& b = doc->objectFormats.items[of].borders;
+                    fprintf(f, "section %d set %d frame format %d: %d/%d %d/%d %d/%d %d/%d\n", i, k,
+                            int(of), b.top.type, b.top.width, b.bottom.type, b.bottom.width,
+                            b.left.type, b.left.width, b.right.type, b.right.width);
+                }
+                int n = 0;
+                for (const Paragraph* p = static_cast<const FrameObject*>(frame)->story->first; p; p = p->next, ++n) {
+                    const ParaFormat* pf = GetParagraphFormat(doc, p);
+                    std::string units;
+                    for (int u = 0; u < p->length && u < 80; ++u) units += " " + std::to_string(p->text[u]);
+                    fprintf(f, "section %d set %d %s %d: pf %d border %d length %d:%s\n", i, k,
+                            frame == sc.frameSets[k].header ? "header" : "footer", n, p->paraFormat, pf->borderFormat,
+                            p->length, units.c_str());
+                }
+            }
     }
     int index = 0;
     for (const Paragraph* p = doc->body.first; p; p = p->next, ++index) {
