@@ -13,6 +13,7 @@
 #include "officedrawing/preset_mapping.h"
 #include "officedrawing/shape_attributes.h"
 #include "officedrawing/shape_properties.h"
+#include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
@@ -169,6 +170,16 @@ constexpr int kLinkedNameCapacity = 262;
 
 MissingPicturePrompt gMissingPicturePrompt = nullptr;
 
+// A picture file that a document names, opened only when it passes the
+// check every link passes: a full path on a drive or on the document's share.
+PictureRecord* LoadNamedPicture(const wchar_t* name, const wchar_t* document) {
+    wchar_t checked[kLinkedNameCapacity];
+    if (!CheckLinkedPicturePath(name, document[0] ? document : nullptr, checked, kLinkedNameCapacity) ||
+        !IsLinkedPathDiskFile(checked))
+        return nullptr;
+    return LoadPictureRecordFromFile(checked, 0);
+}
+
 // The linked picture file of a shape, tried as the shape names it and
 // beside the document. A name the shape gives with the document's folder
 // in place goes back into the shape's name; a file found nowhere leaves
@@ -196,13 +207,13 @@ PictureRecord* LoadLinkedPicture(ShapePropertySet* set, const wchar_t* document,
     } else if (!hasDrive(name) && docHasDrive) {
         MakePath(name, docDrive, docFolder, given, nullptr);
     }
-    PictureRecord* picture = LoadPictureRecordFromFile(name, 0);
+    PictureRecord* picture = LoadNamedPicture(name, document);
     if (!picture) {
         wchar_t file[kLinkedNameCapacity] = {}, extension[kLinkedNameCapacity] = {};
         SplitPath(name, nullptr, nullptr, file, extension);
         MakePath(name, docDrive, docFolder, file, extension);
         set->pictureName.Assign(name);
-        picture = LoadPictureRecordFromFile(name, 0);
+        picture = LoadNamedPicture(name, document);
         if (!picture) set->pictureName.Assign(given);
     }
     return picture;

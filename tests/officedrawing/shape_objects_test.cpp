@@ -225,8 +225,9 @@ int RecordPrompt(HWND, const wchar_t* document, const wchar_t* name) {
 // A linked picture (pibFlags 6) is looked for as the shape names it: ".\"
 // from the document's folder, a name without a drive on the document's
 // drive or in its folder, and last by its file name beside the document.
-// One found nowhere leaves the frame without picture and its name as
-// given, and the user is asked until the answer 2 says to ask no more.
+// Only a file that passes the links' check is opened. One found nowhere
+// leaves the frame without picture and its name as given, and the user is
+// asked until the answer 2 says to ask no more.
 TEST(ShapeObjects, LinkedPicturesAreLookedForBesideTheDocument) {
     ScratchFolder scratch;
     const std::wstring folder = scratch.File(L"docs");
@@ -253,6 +254,7 @@ TEST(ShapeObjects, LinkedPicturesAreLookedForBesideTheDocument) {
         {L"missing.bmp", L"missing.bmp", false},     // asked, answer 1
         {L".\\gone.bmp", folder + L"\\gone.bmp", false},  // asked, answer 2
         {L"Q:\\gone.bmp", L"Q:\\gone.bmp", false},  // not asked again
+        {L"nul", L"nul", false},  // a device is no picture file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name.c_str());
