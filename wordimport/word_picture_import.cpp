@@ -110,7 +110,7 @@ bool HasDrive(const wchar_t* path) {
 // the ANSI code page): from the root on the document's drive, or without a
 // drive in the document's folder. Found nowhere, the user is asked once a
 // window shows, until told not to ask again in this import.
-PictureRecord* ReadLinkedDrawnPicture(WordImporter* im, const uint8_t* data, uint32_t size) {
+PictureRecord* ReadLinkedDrawnPicture(WordImporter* im, const uint8_t* data, uint32_t size, wchar_t* linkedPath) {
     if (size < 2 || data[0] == 0 || uint32_t(data[0]) + 1 > size) return nullptr;
     wchar_t name[261] = {};
     const int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(data + 1), data[0], name, 260);
@@ -128,6 +128,7 @@ PictureRecord* ReadLinkedDrawnPicture(WordImporter* im, const uint8_t* data, uin
     } else if (documentHasDrive && !HasDrive(name)) {
         MakePath(path, drive, folder, name, nullptr);
     }
+    if (linkedPath) wcscpy(linkedPath, path);
     PictureRecord* picture = LoadLinkedPictureFile(path, document, 0);
     if (picture || im->skipMissingPictures) return picture;
     HWND owner = App().frameWindow;
@@ -267,7 +268,8 @@ DrawObject* ReadWordPictureShape(WordImporter* im, uint32_t offset, const Pictur
     return object;
 }
 
-PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf) {
+PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf, wchar_t* linkedPath) {
+    if (linkedPath) linkedPath[0] = 0;
     std::vector<uint8_t> data;
     if (!ReadWordPictureData(im, offset, picf, &data)) return nullptr;
     const uint64_t size = data.size();
@@ -282,7 +284,7 @@ PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureH
         // A linked picture's copy in the data stands in for its file.
         PictureRecord* copy = ReadDrawnPicture(data.data(), uint32_t(size), picf.mm);
         if (copy || picf.mm == kMmDrawing) return copy;
-        return ReadLinkedDrawnPicture(im, data.data(), uint32_t(size));
+        return ReadLinkedDrawnPicture(im, data.data(), uint32_t(size), linkedPath);
     }
     return MakeWordMetafilePicture(picf, std::move(data));
 }

@@ -207,8 +207,12 @@ TEST(WordPictures, LinkedPicturesAreTheirFiles) {
         im.dataStream = stream;
         im.path = c.withDocument ? &document[0] : nullptr;
         App().frameWindow = c.window ? window : nullptr;
-        PictureRecord* got = ReadWordPicture(&im, 0, picf);
+        wchar_t linked[261] = {};
+        PictureRecord* got = ReadWordPicture(&im, 0, picf, linked);
         EXPECT_EQ(c.found, got != nullptr);
+        if (c.found) {
+            EXPECT_EQ(picture, linked) << "the frame keeps the link";
+        }
         if (got) {
             EXPECT_EQ(kKindBmp, got->kind);
             DestroyPictureRecord(got);
