@@ -3,6 +3,7 @@
 // the document's terms (paragraph, character, or row and cell inside a
 // table); after the text each reference becomes a comment with its range,
 // author, initials and date, a frame on the comment layer and its text.
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <cwchar>
@@ -47,8 +48,12 @@ int CurrentBodyParagraph(const WordImporter* im) {
     return index;
 }
 
+// The time rounded to the nearest minute; one the calendar cannot show
+// stays as it is.
 int32_t RoundToMinute(int32_t time) {
-    const int32_t seconds = ToLocalTime(&time)->second;
+    const CalendarTime* local = ToLocalTime(&time);
+    if (!local) return time;
+    const int32_t seconds = local->second;
     return seconds < 30 ? time - seconds : time + (60 - seconds);
 }
 
@@ -201,9 +206,11 @@ int ImportComments(WordImporter* im) {
         for (int k = 0; k < initials && k < 9 && k < kCommentInitialsUnits - 1; ++k)
             c.initials[k] = im->version >= 8 ? wchar_t(atrd[2 + 2 * k] | atrd[3 + 2 * k] << 8) : wchar_t(atrd[2 + k]);
         // The date: from the tag when that is not in the future; a comment
-        // without a tag takes its own date record's.
-        if (tag > 0) {
-            const int32_t time = RoundToMinute(tag + kCommentTagEpoch);
+        // without a tag (or with a damaged one past the times a date can
+        // hold) takes its own date record's.
+        const int64_t stamp = int64_t(tag) + kCommentTagEpoch;
+        if (tag > 0 && stamp <= INT32_MAX) {
+            const int32_t time = RoundToMinute(int32_t(stamp));
             c.time = now && time > now ? 0 : time;
         } else if (size_t(i) < im->commentDates.size()) {
             c.time = ConvertDateTime(&im->commentDates[size_t(i)]);

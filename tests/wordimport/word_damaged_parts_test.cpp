@@ -100,6 +100,9 @@ TEST(WordDamagedParts, ReadAsFarAsTheyGo) {
              ASSERT_EQ(1, d->comments.count);
              EXPECT_TRUE(SameAnchor(d->comments.items[0].start, d->comments.items[0].end));
          }},
+        // A tag past the times a date can hold counts as none.
+        {"a comment tag past every date", comment, {{L"1Table", 5399, WordLe32(0x7FFFFFF0)}}, nullptr, 0, 0,
+         [](const Document* d) { EXPECT_EQ(1, d->comments.count); }},
         // The document properties (fcDop, pair 31) placed past the table
         // stream's end are passed over: the text is still read.
         {"document properties past the table stream", comment, {{L"WordDocument", 402, WordLe32(0x7FFFFFF0)}},
