@@ -30,6 +30,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "docstruct/table.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
 #include "graphics/colours.h"
@@ -290,8 +291,8 @@ void UseProgramFolder() {
 
 // With QLV_PAGEDUMP_MODEL set, model.txt lists the body's paragraphs with
 // their formats and sections, to find why a page breaks where it does.
-void DumpModel(Document* doc, const std::wstring& folder) {
-    FILE* f = _wfopen((folder + L"\\model.txt").c_str(), L"wb");
+void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
+    FILE* f = _wfopen((folder + L"\\" + name).c_str(), L"wb");
     if (!f) return;
     for (int i = 0; i < doc->sections.count; ++i) {
         const Section& s = doc->sections.items[i];
@@ -365,6 +366,61 @@ void DumpModel(Document* doc, const std::wstring& folder) {
                 }
             }
     }
+    // The tables of the body: per row its height, flags and the lines of
+    // its cells' stories.
+    for (const Paragraph* p = doc->body.first; p; p = p->next)
+        for (int u = 0; u + 4 < p->length; ++u) {
+            if (p->text[u] != kEscObject) continue;
+            const InlineObject* o = ObjectFromHandle(doc, uint32_t(p->text[u + 2]) | uint32_t(p->text[u + 3]) << 16);
+            u += 4;
+            if (!o || o->type != kObjectTable || !static_cast<const TableObject*>(o)->table) continue;
+            const Table* t = static_cast<const TableObject*>(o)->table;
+            for (int r = 0; r < t->rowCount && r < 40; ++r) {
+                const TableRow& row = t->rows[r];
+                fprintf(f, "table row %d: height %d specified %d flags %x cells", r, row.height, row.specifiedHeight,
+                        unsigned(row.flags));
+                for (int k = 0; k < row.cellCount; ++k) {
+                    const TableCell& cell = row.cells[k];
+                    int paragraphs = 0, runs = 0;
+                    if (cell.story)
+                        for (const Paragraph* q = cell.story->first; q; q = q->next, ++paragraphs) runs += q->runCount;
+                    fprintf(f, " [m %d %d %d %d paras %d runs %d", cell.margins[0], cell.margins[1], cell.margins[2],
+                            cell.margins[3], paragraphs, runs);
+                    for (const Paragraph* q = cell.story ? cell.story->first : nullptr; q; q = q->next) {
+                        const ParaFormat* qf = GetParagraphFormat(doc, q);
+                        const int mark = qf->markFormat;
+                        fprintf(f, " (len %d sb %d sa %d ls %d size %d", q->length, qf->spaceBefore, qf->spaceAfter,
+                                qf->lineSpacing,
+                                mark >= 0 && mark < doc->charFormats.count ? doc->charFormats.items[mark].westernSize : -1);
+                        // A frame in the cell: its size and its story's paragraphs.
+                        for (int v = 0; v + 4 < q->length; ++v) {
+                            if (q->text[v] != kEscObject) continue;
+                            const InlineObject* in =
+                                ObjectFromHandle(doc, uint32_t(q->text[v + 2]) | uint32_t(q->text[v + 3]) << 16);
+                            v += 4;
+                            if (!in || in->type != kObjectFrame) continue;
+                            const FrameObject* fr = static_cast<const FrameObject*>(in);
+                            fprintf(f, " frame %dx%d size flags %x", in->width, in->height, unsigned(fr->frameFlags));
+                            fprintf(f, " limits %d-%d", fr->minWidth, fr->maxWidth);
+                            for (const Paragraph* w = fr->story ? fr->story->first : nullptr; w; w = w->next) {
+                                fprintf(f, " {%d:", w->length);
+                                for (int u = 0; u < w->length; ++u) fprintf(f, " %x", w->text[u]);
+                                if (w->length == 5 && w->text[0] == kEscObject)
+                                    if (const InlineObject* inner =
+                                            ObjectFromHandle(doc, uint32_t(w->text[2]) | uint32_t(w->text[3]) << 16))
+                                        fprintf(f, " inner type %d %dx%d", inner->type, inner->width, inner->height);
+                                for (int k = 0; k < w->runCount; ++k)
+                                    fprintf(f, " run x %d w %d fl %x", w->runs[k].x, w->runs[k].width, w->runs[k].flags);
+                                fprintf(f, " pf %d align %d}", w->paraFormat, GetParagraphFormat(doc, w)->flags & 3);
+                            }
+                        }
+                        fprintf(f, ")");
+                    }
+                    fprintf(f, "]");
+                }
+                fprintf(f, "\n");
+            }
+        }
     int index = 0;
     for (const Paragraph* p = doc->body.first; p; p = p->next, ++index) {
         const ParaFormat* pf = GetParagraphFormat(doc, p);
@@ -457,7 +513,7 @@ int Run(int argc, wchar_t** argv) {
     }
     // The pagination the program gives the document when it opens it, to
     // the last page (the program lays out the rest while idle).
-    if (_wgetenv(L"QLV_PAGEDUMP_MODEL")) DumpModel(doc, folder);
+    if (_wgetenv(L"QLV_PAGEDUMP_MODEL")) DumpModel(doc, folder, L"model.txt");
     View* view = NewView(doc);
     if (view) {
         view->windowless = 1;
@@ -469,6 +525,7 @@ int Run(int argc, wchar_t** argv) {
     RestartLayoutAtPage(doc, 0, 1);
     RelayoutToPage(doc, 0x7FFF, 1);
     if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
+    if (_wgetenv(L"QLV_PAGEDUMP_MODEL")) DumpModel(doc, folder, L"model-laid.txt");
     int written = 0;
     for (int page = 0; view && page < doc->pageCount; ++page) {
         const StoryArea& area = doc->body.areas[page];
