@@ -14,6 +14,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -97,6 +99,12 @@ struct RecordMapping {
     int mode = MM_TEXT;
     POINT windowOrg{0, 0}, viewportOrg{0, 0};
     SIZE windowExt{1, 1}, viewportExt{1, 1};
+    XFORM world{1, 0, 0, 1, 0, 0};  // played enhanced metafiles place their records with it
+
+    POINT World(LONG x, LONG y) const {
+        return {LONG(std::lround(x * world.eM11 + y * world.eM21 + world.eDx)),
+                LONG(std::lround(x * world.eM12 + y * world.eM22 + world.eDy))};
+    }
 
     LONG X(LONG x) const {
         const LONG d = x - windowOrg.x;
@@ -126,6 +134,22 @@ bool FollowMapping(TextCapture* capture, const ENHMETARECORD* record) {
         case EMR_SETVIEWPORTORGEX: if (two) m.viewportOrg = {LONG(p[0]), LONG(p[1])}; return true;
         case EMR_SETWINDOWEXTEX: if (two) m.windowExt = {LONG(p[0]), LONG(p[1])}; return true;
         case EMR_SETVIEWPORTEXTEX: if (two) m.viewportExt = {LONG(p[0]), LONG(p[1])}; return true;
+        case EMR_SETWORLDTRANSFORM:
+            if (record->nSize >= 8 + sizeof(XFORM)) std::memcpy(&m.world, p, sizeof(XFORM));
+            return true;
+        case EMR_MODIFYWORLDTRANSFORM:
+            if (record->nSize >= 12 + sizeof(XFORM)) {
+                XFORM given;
+                std::memcpy(&given, p, sizeof(XFORM));
+                const DWORD how = p[sizeof(XFORM) / 4];
+                XFORM out = m.world;
+                if (how == MWT_IDENTITY) out = {1, 0, 0, 1, 0, 0};
+                else if (how == MWT_LEFTMULTIPLY) CombineTransform(&out, &given, &m.world);
+                else if (how == MWT_RIGHTMULTIPLY) CombineTransform(&out, &m.world, &given);
+                else if (how == 4) out = given;  // set
+                m.world = out;
+            }
+            return true;
         case EMR_SAVEDC: capture->saved.push_back(m); return true;
         case EMR_RESTOREDC: {
             // Relative: -1 is the state saved last.
@@ -159,7 +183,8 @@ int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, 
     const RecordMapping& m = capture->mapping;
     // The recording keeps a played picture's text in the picture's own
     // units, bounds and reference point alike: both go through its mapping.
-    piece.box = {m.X(t->rclBounds.left), m.Y(t->rclBounds.top), m.X(t->rclBounds.right), m.Y(t->rclBounds.bottom)};
+    const POINT a = m.World(t->rclBounds.left, t->rclBounds.top), b = m.World(t->rclBounds.right, t->rclBounds.bottom);
+    piece.box = {m.X(std::min(a.x, b.x)), m.Y(std::min(a.y, b.y)), m.X(std::max(a.x, b.x)), m.Y(std::max(a.y, b.y))};
     if (piece.box.right < piece.box.left || piece.box.bottom < piece.box.top) return 1;  // nothing shown
     // Across, the text reaches from its reference point by its advances:
     // the bounds may take in a clip rectangle wider than the text.
@@ -170,8 +195,8 @@ int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, 
         const auto* advances = reinterpret_cast<const INT*>(reinterpret_cast<const uint8_t*>(record) + dx);
         LONG right = x;
         for (DWORD i = 0; i < n; ++i) right += advances[i];
-        piece.box.left = m.X(x);
-        piece.box.right = std::max(piece.box.left, m.X(right));
+        piece.box.left = m.X(m.World(x, t->rclBounds.top).x);
+        piece.box.right = std::max(piece.box.left, m.X(m.World(right, t->rclBounds.top).x));
     }
     piece.mark = "";
     capture->pieces.push_back(piece);
