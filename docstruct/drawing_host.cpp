@@ -135,6 +135,10 @@ intptr_t HostSetSkipMissingPictures(DrawContext* c, intptr_t p, intptr_t) {
 
 intptr_t HostGetSkipMissingPictures(DrawContext* c, intptr_t, intptr_t) {
     Document* doc = DocOf(c);
+    // A load without a window asks nobody: printing or converting from the
+    // command line must never stop on a prompt.
+    View* view = ViewOf(c);
+    if (!view || !Hooks().viewHasWindow || !Hooks().viewHasWindow(view)) return 1;
     return doc && doc == gSkipMissingPictures ? 1 : 0;
 }
 

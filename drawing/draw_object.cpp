@@ -129,6 +129,7 @@ void DrawObject::CopyFrom(const DrawObject& source) {
     rotationLocked = source.rotationLocked;
     positionLocked = source.positionLocked;
     for (int i = 0; i < 4; ++i) wrapDistances[i] = source.wrapDistances[i];
+    canvas = source.canvas;
     noShade = source.noShade;
     presenceMask = source.presenceMask;
     bounds = source.bounds;

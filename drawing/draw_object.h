@@ -217,6 +217,7 @@ public:
     int32_t rotationLocked = 0, positionLocked = 0;
     int32_t wrapDistances[4];
     int32_t nextTextBox = 0;
+    int32_t canvas = 0;  // the object lies on a drawing canvas
     int32_t noShade = 0;
     uint32_t presenceMask = 0xFFFFFFFF;
     int32_t id = 0;

@@ -79,10 +79,12 @@ void DrawShapeText(View* view, DeviceContext* dc, DrawObject* object, const RECT
     DrawRenderInfo info;
     object->GetRenderInfo(&info);
     const int32_t w = b.right - b.left, h = b.bottom - b.top;
-    const int32_t left = b.left + MulDiv(w, info.textRect[0], kRenderFractionOne) + info.insets[0];
-    const int32_t top = b.top + MulDiv(h, info.textRect[1], kRenderFractionOne) + info.insets[1];
-    const int32_t right = b.left + MulDiv(w, info.textRect[2], kRenderFractionOne) - info.insets[2];
-    const int32_t bottom = b.top + MulDiv(h, info.textRect[3], kRenderFractionOne) - info.insets[3];
+    // The frame's own inset (inside the shape's line) on every side, as its text was laid out.
+    const int32_t in = frame->inset;
+    const int32_t left = b.left + MulDiv(w, info.textRect[0], kRenderFractionOne) + info.insets[0] + in;
+    const int32_t top = b.top + MulDiv(h, info.textRect[1], kRenderFractionOne) + info.insets[1] + in;
+    const int32_t right = b.left + MulDiv(w, info.textRect[2], kRenderFractionOne) - info.insets[2] - in;
+    const int32_t bottom = b.top + MulDiv(h, info.textRect[3], kRenderFractionOne) - info.insets[3] - in;
     if (right <= left || bottom <= top || !SaveDCState(dc)) return;
     IntersectClipLogicalRect(dc, left, top, right, bottom);
     const SIZE size = {right - left, bottom - top};

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/byte_order.h"
+#include "base/paths.h"
 #include "drawing/draw_object.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/group_object.h"
@@ -12,6 +13,7 @@
 #include "officedrawing/preset_mapping.h"
 #include "officedrawing/shape_attributes.h"
 #include "officedrawing/shape_properties.h"
+#include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"
 #include "drawing/objects/connector_object.h"
 #include "drawing/objects/line_object.h"
@@ -21,6 +23,7 @@
 #include "drawing/forms/form_controls.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
+#include "shell/services/busy_state.h"
 #include "shell/services/debug_log.h"
 
 namespace {
@@ -162,27 +165,81 @@ DrawObject* MakeConnector(const ShapePropertySet& set) {
     return object;
 }
 
+// Names of linked pictures and of the document: 261 characters and the end.
+constexpr int kLinkedNameCapacity = 262;
+
+MissingPicturePrompt gMissingPicturePrompt = nullptr;
+
+// A picture file that a document names, opened only when it passes the
+// check every link passes: a full path on a drive or on the document's share.
+PictureRecord* LoadNamedPicture(const wchar_t* name, const wchar_t* document) {
+    wchar_t checked[kLinkedNameCapacity];
+    if (!CheckLinkedPicturePath(name, document[0] ? document : nullptr, checked, kLinkedNameCapacity) ||
+        !IsLinkedPathDiskFile(checked))
+        return nullptr;
+    return LoadPictureRecordFromFile(checked, 0);
+}
+
+// The linked picture file of a shape, tried as the shape names it and
+// beside the document. A name the shape gives with the document's folder
+// in place goes back into the shape's name; a file found nowhere leaves
+// the name as given.
+PictureRecord* LoadLinkedPicture(ShapePropertySet* set, const wchar_t* document, wchar_t* given) {
+    wchar_t name[kLinkedNameCapacity] = {};
+    wcsncpy(name, set->pictureName.GetText(), kLinkedNameCapacity - 1);
+    wcscpy(given, name);
+    wchar_t docDrive[kLinkedNameCapacity] = {}, docFolder[kLinkedNameCapacity] = {};
+    const int docParts = document[0] ? SplitPath(document, docDrive, docFolder, nullptr, nullptr) : 0;
+    const bool docHasDrive = (docParts & (kPathHasDrive | kPathIsNetwork)) != 0;
+    auto hasDrive = [](const wchar_t* path) {
+        return (SplitPath(path, nullptr, nullptr, nullptr, nullptr) & (kPathHasDrive | kPathIsNetwork)) != 0;
+    };
+    if (document[0] && name[0] == L'.' && name[1] == L'\\') {
+        if (const wchar_t* resolved = ResolveRelativePath(document, name + 2); resolved && resolved[0]) {
+            wcsncpy(name, resolved, kLinkedNameCapacity - 1);
+            wcscpy(given, name);
+            set->pictureName.Assign(name);
+        }
+    } else if (name[0] == L'\\') {
+        wchar_t folder[kLinkedNameCapacity] = {}, file[kLinkedNameCapacity] = {}, extension[kLinkedNameCapacity] = {};
+        SplitPath(name, nullptr, folder, file, extension);
+        if (!hasDrive(name) && docHasDrive) MakePath(name, docDrive, folder, file, extension);
+    } else if (!hasDrive(name) && docHasDrive) {
+        MakePath(name, docDrive, docFolder, given, nullptr);
+    }
+    PictureRecord* picture = LoadNamedPicture(name, document);
+    if (!picture) {
+        wchar_t file[kLinkedNameCapacity] = {}, extension[kLinkedNameCapacity] = {};
+        SplitPath(name, nullptr, nullptr, file, extension);
+        MakePath(name, docDrive, docFolder, file, extension);
+        set->pictureName.Assign(name);
+        picture = LoadNamedPicture(name, document);
+        if (!picture) set->pictureName.Assign(given);
+    }
+    return picture;
+}
+
+// The user hears once of a linked picture found nowhere, unless the view
+// was told to ask no more; answer 2 tells it so.
+void ReportMissingPicture(const wchar_t* document, const wchar_t* given) {
+    LogPrintf(1, L"linked picture %ls not found", given);
+    if (!gMissingPicturePrompt || HostGetDocumentNotice()) return;
+    ReleaseCapture();
+    EnterModalState();
+    const int answer = gMissingPicturePrompt(HostGetViewWindow(), document, given);
+    LeaveModalState();
+    if (answer == 2) HostSetDocumentNotice(1);
+}
+
 // The picture (linked by name, else by BLIP number) and its settings.
 void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFrameObject* frame) {
     PictureRecord* picture = nullptr;
     const int32_t flags = set->Value(prop::pibFlags);
     if ((flags & 0x4) && (flags & 0x3) == 2 && set->pictureName.GetLength()) {
-        // A linked file: as named, else beside the document.
-        wchar_t name[261] = {};
-        wcsncpy(name, set->pictureName.GetText(), 260);
-        picture = LoadPictureRecordFromFile(name, 0);
-        wchar_t document[261] = {};
-        if (!picture && HostGetDocumentPath(document) && document[0]) {
-            wchar_t* folderEnd = wcsrchr(document, L'\\');
-            const wchar_t* file = wcsrchr(name, L'\\');
-            file = file ? file + 1 : name;
-            if (folderEnd && size_t(folderEnd - document) + 1 + wcslen(file) < 261) {
-                folderEnd[1] = 0;
-                wcscat(document, file);
-                picture = LoadPictureRecordFromFile(document, 0);
-            }
-        }
-        if (!picture) LogPrintf(1, L"linked picture %ls not found", name);
+        wchar_t document[kLinkedNameCapacity] = {}, given[kLinkedNameCapacity] = {};
+        HostGetDocumentPath(document);
+        picture = LoadLinkedPicture(set, document, given);
+        if (!picture) ReportMissingPicture(document, given);
     } else if (blips) {
         picture = blips->GetPicture(set->Value(prop::pib) - 1);
         // A store entry whose picture could not be had keeps its number
@@ -360,6 +417,8 @@ uint32_t AttributeMaster(const ShapePropertySet& set) {
 
 }  // namespace
 
+void SetMissingPicturePrompt(MissingPicturePrompt prompt) { gMissingPicturePrompt = prompt; }
+
 int32_t EmuToDocument(int32_t emu) {
     const double v = double(emu) * 0.001312336;
     return int32_t(emu > 0 ? v + 0.5 : v - 0.5);
@@ -465,6 +524,7 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
     object->nextTextBox = set->Value(prop::hspNext);
     object->positionLocked = set->Flag(flag::fLockPosition).value;
     object->rotationLocked = set->Flag(flag::fLockRotation).value;
+    object->canvas = set->IsSet(prop::fNoDrawCanvas) && set->Value(prop::fNoDrawCanvas) == 0 ? 1 : 0;
     if (set->nativePresent[kNativeMargins] && set->anchorKind != 3)
         HostSetWrapSide(uint32_t(set->nativePlacement), object->hostItemData);
     if (set->nativePresent[kNativeOrder]) object->orderKey = set->nativeOrder;

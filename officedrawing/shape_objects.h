@@ -1,6 +1,8 @@
 // Shapes to drawing objects: the object for one decoded shape, with its
 // geometry, placement and attributes.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 class BlipStore;
@@ -12,3 +14,10 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
 
 // EMU to 1/1200 inch, rounded half away from zero.
 int32_t EmuToDocument(int32_t emu);
+
+// The question about a linked picture found nowhere (owner window, the
+// document's path, the picture's name as the shape gives it): 2 asks no
+// more in that view. The program installs its yes/no prompt; unset,
+// nothing is asked.
+using MissingPicturePrompt = int (*)(HWND owner, const wchar_t* documentPath, const wchar_t* name);
+void SetMissingPicturePrompt(MissingPicturePrompt prompt);

@@ -447,6 +447,7 @@ void ObjectToShapeProperties(ShapePropertySet* set, DrawObject* object, int32_t 
     if (object->nextTextBox) Put(set, prop::hspNext, object->nextTextBox);
     PutFlag(set, flag::fLockPosition, object->positionLocked != 0);
     PutFlag(set, flag::fLockRotation, object->rotationLocked != 0);
+    if (object->canvas) Put(set, prop::fNoDrawCanvas, 0);
     set->nativePresent[kNativeMargins] = 1;
     for (int k = 0; k < 4; ++k) set->nativeMargins[k] = object->wrapDistances[k];
     set->nativePlacement = object->hostItemData ? int32_t(HostGetWrapSide(object->hostItemData)) : 0;

@@ -4,6 +4,8 @@
 #include "dialogs/message_box.h"
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/primitives.h"
+#include "layout/dialogs/file_prompt_dialog.h"
+#include "officedrawing/shape_objects.h"
 #include "ole/document_ole.h"
 #include "ole/fax_sending.h"
 #include "shell/builtin_readers.h"
@@ -46,4 +48,5 @@ void InstallApplicationHooks() {
     RegisterDrawingHost();
     SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
     InstallOleObjectHooks();
+    SetMissingPicturePrompt([](HWND owner, const wchar_t*, const wchar_t* name) { return ShowYesNoPrompt(owner, name); });
 }

@@ -13,6 +13,8 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
+#include "docstruct/drawing_frames.h"
+#include "docstruct/drawing_host_context.h"
 #include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
@@ -46,6 +48,9 @@ constexpr uint16_t kPropPosH = 0x038F, kPropPosRelH = 0x0390, kPropPosV = 0x0391
 // FSPA flag word: bx in bits 1-2, by in 3-4, wr 5-8, fBelowText 0x4000.
 constexpr uint16_t kFspaBelowText = 0x4000;
 constexpr uint16_t kFspaInlineWrap = 0x01E0;  // wr 15: the shape of a SHAPE field
+
+// The anchor's second flag word: bits 0-1 the wrap side, then the canvas mark.
+constexpr uint32_t kAnchorCanvas = 0x04;
 
 // A text box the drawings asked a frame for: its shape, its story number,
 // the frame (the shape's host item) and whether it is a header's.
@@ -661,6 +666,42 @@ void ListPlacedTextBoxes(Placing* p) {
     }
 }
 
+// The frame of a shape's text takes the shape's text rectangle, margins,
+// turn, anchoring and size rules from the shape itself, as the layout and
+// the painting read them. The placed host carries the anchor here, so the
+// record names none: the frame keeps the place its shape was given. A
+// shape on a drawing canvas marks its anchor so.
+int ApplyShapeFrameGeometry(VisitorRecord* record) {
+    DrawObject* object = record->visited;
+    const auto* s = reinterpret_cast<const WordDrawingCallbackState*>(record->values[0]);
+    InlineObject* host = object->hostItem;
+    if (!host) return 1;
+    if (object->canvas) host->wrapSideWord |= kAnchorCanvas;
+    const TextBoxEntry* box = FindTextBox(s, uint32_t(object->id));
+    if (!box || host != box->frame) return 1;
+    ObjectRenderRecord render;
+    object->GetRenderInfo(&render, nullptr, nullptr);
+    FrameProperties properties = {};
+    properties.anchor = nullptr;
+    properties.left = render.textBox[0];
+    properties.top = render.textBox[1];
+    properties.right = render.textBox[2];
+    properties.bottom = render.textBox[3];
+    properties.margin = render.lineInset;
+    for (int i = 0; i < 4; ++i) properties.distances[i] = render.textMargins[i];
+    properties.quarterTurns = render.textDirection;
+    properties.verticalAlignment = render.verticalAnchor;
+    properties.fixedPlacement = render.textFrame;
+    properties.autoHeight = render.fitShapeToText;
+    properties.autoWidth = render.noWrapping;
+    properties.minWidthFactor = render.minWidth;
+    properties.minHeightFactor = render.minHeight;
+    properties.maxWidthFactor = render.maxWidth;
+    properties.maxHeightFactor = render.maxHeight;
+    SetFrameProperties(s->im->document, AsFrame(host), properties);
+    return 1;
+}
+
 // After the drawings: an OLE frame whose object has come with a picture
 // gives the object the picture's size.
 int FinishImportedObject(VisitorRecord* record) {
@@ -717,6 +758,11 @@ int ReadWordDrawings(WordImporter* im) {
     if (!container) return 0;
     std::vector<uint8_t> bytes(lcb);
     if (table->Seek(int32_t(fc), 0) != int32_t(fc) || table->Read(bytes.data(), lcb) != lcb) return 0;
+    // The drawings ask the host of the document, through no view.
+    DrawContext context;
+    InitDrawContext(&context, nullptr, doc, nullptr);
+    HostContextScope scope;
+    scope.Enter(&context, nullptr);
     WordDrawingCallbackState state;
     state.im = im;
     MemoryReader reader(bytes.data(), int32_t(lcb));
@@ -729,8 +775,12 @@ int ReadWordDrawings(WordImporter* im) {
         if (DrawingPage* body = BodyDrawingPage(doc)) body->Background() = state.mainPage->Background();
     PlaceMainShapes(&placing);
     DistributeHeaderShapes(&placing);
+    // Every shape has its host now; the frames of unplaced shapes go next.
+    for (DrawingPage* page : {state.mainPage, state.headerPage})
+        if (page) VisitObjects(page, ApplyShapeFrameGeometry, 0, reinterpret_cast<intptr_t>(&state));
     FreeUnusedTextFrames(&placing);
     ListPlacedTextBoxes(&placing);
+    scope.Leave();
     return result;
 }
 

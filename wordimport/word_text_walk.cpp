@@ -308,7 +308,12 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
                  ImportWord6Drawing(im, cp, im->storyKind, im->headerFooterPass, 0, im->headerFooterKind))
             ++im->pendingAnchors;
         return 1;
-    case 0: case 3: case 4: case 5: case 6: case 10: case 15: case 16:
+    case 0:
+        // The page-number character: a page number field in its place.
+        if (!special || im->skipFieldText) return 1;
+        if (ImportPageNumberField(im, nullptr, 0, 0)) return 1;
+        return CommitParagraph(im, charFormat, paraFormat, pap) && ImportPageNumberField(im, nullptr, 0, 0);
+    case 3: case 4: case 5: case 6: case 10: case 15: case 16:
         return 1;  // these add nothing to the text
     case 7:
         if (special) return 1;

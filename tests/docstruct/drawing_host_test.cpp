@@ -462,11 +462,19 @@ TEST(DrawingHostAnswers, AnInlineDrawingsViewAnswersByItsOwnRules) {
     EXPECT_EQ(1, h.Ask(111, 1));
     EXPECT_EQ(0, h.Ask(111, 2));
     EXPECT_EQ(P(h.doc->measuringDevice), h.Ask(23)) << "the document's measuring context";
+    // Missing linked pictures: a view with a window asks until told not
+    // to; a load without a window never asks.
+    view.windowless = 1;
+    EXPECT_EQ(1, h.Ask(97)) << "no window";
+    view.windowless = 0;
     EXPECT_EQ(0, h.Ask(97));
     h.Ask(96, 1);
     EXPECT_EQ(1, h.Ask(97));
     h.Ask(96, 0);
     EXPECT_EQ(0, h.Ask(97));
+    h.context.view = nullptr;
+    EXPECT_EQ(1, h.Ask(97)) << "no view";
+    h.context.view = &view;
     GetDrawingHostViewHooks().viewDrawingFlags = nullptr;
 }
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/byte_order.h"
+#include "drawing/host/drawing_host.h"
 #include "drawing/host/tracking_records.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/preset_mapping.h"
@@ -17,6 +21,8 @@
 #include "drawing/objects/text_effect.h"
 #include "shapes/shape.h"
 #include "tests/support/graphics_canvas.h"
+#include "tests/support/picture_bytes.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -171,6 +177,101 @@ TEST(ShapeObjects, PictureFramesTakeTheirPictureAndSettings) {
     ASSERT_TRUE(r.shape());
     EXPECT_EQ(100, r.shape()->GetTypeCode());
     EXPECT_EQ(1, plain.spt);
+    EXPECT_EQ(1, r.object->canvas);
+    EXPECT_EQ(0, m.object->canvas);
+}
+
+namespace {
+
+// The host of a document at a path, with the flag that asks no more about
+// missing pictures (requests 69, 97 and 96).
+struct LinkHost {
+    static std::wstring document;
+    static int flag, sets;
+    DrawingHostSetup saved = HostCopySetup();
+    LinkHost() {
+        DrawingHostSetup setup = {};
+        setup.callback = Answer;
+        InstallDrawingHost(&setup);
+        flag = sets = 0;
+    }
+    ~LinkHost() { InstallDrawingHost(&saved); }
+    static intptr_t Answer(DrawContext*, int code, intptr_t p, intptr_t) {
+        if (code == kHostGetDocumentPath) wcscpy(reinterpret_cast<wchar_t*>(p), document.c_str());
+        if (code == kHostGetDocumentNotice) return flag;
+        if (code == kHostSetDocumentNotice) flag = int(p), ++sets;
+        return 0;
+    }
+};
+std::wstring LinkHost::document;
+int LinkHost::flag = 0, LinkHost::sets = 0;
+
+struct Prompted {
+    std::vector<std::wstring> names;
+    std::vector<int> answers;
+};
+Prompted gPrompted;
+
+int RecordPrompt(HWND, const wchar_t* document, const wchar_t* name) {
+    EXPECT_EQ(LinkHost::document, document);
+    gPrompted.names.push_back(name);
+    const int answer = gPrompted.answers.empty() ? 0 : gPrompted.answers.front();
+    if (!gPrompted.answers.empty()) gPrompted.answers.erase(gPrompted.answers.begin());
+    return answer;
+}
+
+}  // namespace
+
+// A linked picture (pibFlags 6) is looked for as the shape names it: ".\"
+// from the document's folder, a name without a drive on the document's
+// drive or in its folder, and last by its file name beside the document.
+// Only a file that passes the links' check is opened. One found nowhere
+// leaves the frame without picture and its name as given, and the user is
+// asked until the answer 2 says to ask no more.
+TEST(ShapeObjects, LinkedPicturesAreLookedForBesideTheDocument) {
+    ScratchFolder scratch;
+    const std::wstring folder = scratch.File(L"docs");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::string bmp = BmpFileBytes(4, 2);
+    FILE* f = _wfopen((folder + L"\\pic.bmp").c_str(), L"wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bmp.data(), 1, bmp.size(), f);
+    fclose(f);
+    const std::wstring found = folder + L"\\pic.bmp";
+    LinkHost host;
+    LinkHost::document = folder + L"\\a.doc";
+    SetMissingPicturePrompt(RecordPrompt);
+    gPrompted = {};
+    gPrompted.answers = {1, 2};
+    struct Case {
+        std::wstring name, source;
+        bool picture;
+    } cases[] = {
+        {L".\\pic.bmp", found, true},
+        {L"pic.bmp", L"pic.bmp", true},
+        {found.substr(2), found.substr(2), true},      // from the root, without the drive
+        {L"Q:\\elsewhere\\pic.bmp", found, true},  // gone from there, found beside the document
+        {L"missing.bmp", L"missing.bmp", false},     // asked, answer 1
+        {L".\\gone.bmp", folder + L"\\gone.bmp", false},  // asked, answer 2
+        {L"Q:\\gone.bmp", L"Q:\\gone.bmp", false},  // not asked again
+        {L"nul", L"nul", false},  // a device is no picture file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name.c_str());
+        ShapePropertySet set;
+        set.spt = 75;
+        set.Slot(prop::pibFlags)->Set(6);
+        set.pictureName.Assign(c.name.c_str());
+        Made m(ShapePropertiesToObject(&set, nullptr));
+        PictureFrameObject* frame = AsPictureFrame(m.object);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(c.picture, frame->picture != nullptr);
+        EXPECT_EQ(c.source, std::wstring(frame->sourceName.GetText() ? frame->sourceName.GetText() : L""));
+    }
+    SetMissingPicturePrompt(nullptr);
+    EXPECT_EQ((std::vector<std::wstring>{L"missing.bmp", folder + L"\\gone.bmp"}), gPrompted.names);
+    EXPECT_EQ(1, LinkHost::sets);
+    EXPECT_EQ(1, LinkHost::flag);
 }
 
 TEST(ShapeObjects, FreeformPaths) {

@@ -63,6 +63,16 @@ std::wstring Picture(const std::vector<uint16_t>& record) {
     return std::wstring(FieldTextAt(record.data(), kDatePictureUnit));
 }
 
+// One character of a run through the run-character import.
+int RunCharacter(WordImporter* im, uint16_t c, bool special) {
+    Pap pap;
+    ResetParagraphProperties(&pap);
+    Chp chp;
+    ResetCharacterProperties(&chp, 0, 0, 0);
+    if (special) chp.byte1 |= 2;
+    return ImportRunCharacters(im, c, 0, 0, 0, 0, &pap, &chp);
+}
+
 constexpr int kPlain = -1;
 constexpr int kNothing = -2;
 
@@ -224,6 +234,10 @@ TEST(WordFields, ConvertersByKind) {
              EXPECT_EQ(std::wstring(L"Entry one"), name);
          }},
         {"TOC unmarked", [&] { return ImportUnmarkedField(im, nullptr, L"TOC \\o"); }, kNothing, nullptr},
+        // The page-number character of a run: a field where it is special.
+        {"page-number character", [&] { return RunCharacter(im, 0, true); }, kFieldPageNumber,
+         [&](auto& r) { EXPECT_EQ(0, style(r)); EXPECT_EQ(0, kind(r)); }},
+        {"character 0, not special", [&] { return RunCharacter(im, 0, false); }, kNothing, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,6 +70,28 @@ std::vector<std::wstring> FrameTexts(DrawingPage* page) {
     return out;
 }
 
+// lo_shapes-line-ellipse copied with shape 1034's next-in-chain property
+// (0x008A, its own id 1034 in the file) replaced by the six bytes of
+// another entry, and loaded; null when the copy cannot be made or read.
+OwnedDocument LoadEllipseWithProperty(const ScratchFolder& scratch, const wchar_t* name,
+                                      const std::vector<uint8_t>& entry) {
+    const std::wstring source = WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc");
+    WordTestFile word;
+    if (word.Open(source) != 1) return {};
+    const uint32_t fc = word.fib->GetTableOffset(kFibDggInfo), lcb = word.fib->GetTableLength(kFibDggInfo);
+    std::vector<uint8_t> drawing(lcb);
+    if (uint32_t(word.table->Seek(int32_t(fc), 0)) != fc || word.table->Read(drawing.data(), lcb) != lcb) return {};
+    const std::vector<uint8_t> property = {0x8A, 0x00, 0x0A, 0x04, 0x00, 0x00};
+    const auto at = std::search(drawing.begin(), drawing.end(), property.begin(), property.end());
+    if (at == drawing.end()) return {};
+    const wchar_t* table = word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
+    const std::wstring copy = scratch.File(name);
+    if (!WriteDamagedWordCopy(source, copy, {{table, fc + uint32_t(at - drawing.begin()), entry}})) return {};
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(copy, &result);
+    return result == 1 ? std::move(doc) : OwnedDocument();
+}
+
 }  // namespace
 
 // Each text box of the main text and of a header shows its own story:
@@ -137,25 +159,9 @@ TEST(WordTextBoxes, BoxesTakeTheStoriesTheirTextIdsName) {
 TEST(WordTextBoxes, ChainedBoxesShareTheFirstBoxsStory) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
-    const std::wstring source = WordCorpusFile(L"doc/lo_shapes-line-ellipse.doc");
-    WordTestFile word;
-    ASSERT_EQ(1, word.Open(source)) << word.failure;
-    const uint32_t fc = word.fib->GetTableOffset(kFibDggInfo), lcb = word.fib->GetTableLength(kFibDggInfo);
-    std::vector<uint8_t> drawing(lcb);
-    ASSERT_EQ(fc, uint32_t(word.table->Seek(int32_t(fc), 0)));
-    ASSERT_EQ(lcb, word.table->Read(drawing.data(), lcb));
-    const std::vector<uint8_t> property = {0x8A, 0x00, 0x0A, 0x04, 0x00, 0x00};  // 0x008A = 1034
-    const auto at = std::search(drawing.begin(), drawing.end(), property.begin(), property.end());
-    ASSERT_NE(drawing.end(), at);
-    const uint32_t offset = fc + uint32_t(at - drawing.begin()) + 2;
-    const wchar_t* table = word.fib->GetTableStreamFlag() ? L"1Table" : L"0Table";
     ScratchFolder scratch;
-    const std::wstring copy = scratch.File(L"chain.doc");
-    ASSERT_TRUE(WriteDamagedWordCopy(source, copy, {{table, offset, WordLe32(1036)}}));
-
-    int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(copy, &result);
-    ASSERT_EQ(1, result);
+    OwnedDocument doc = LoadEllipseWithProperty(scratch, L"chain.doc", {0x8A, 0x00, 0x0C, 0x04, 0x00, 0x00});
+    ASSERT_NE(nullptr, doc.get());
     DrawingPage* page = doc->objectLayer;
     ASSERT_NE(nullptr, page);
     DrawObject* first = nullptr;
@@ -191,6 +197,49 @@ TEST(WordTextBoxes, ChainedBoxesShareTheFirstBoxsStory) {
     LayOutObjectTextBoxes(doc.get(), follower, 0);
     EXPECT_EQ(width, head->story->areas[0].width);
     EXPECT_EQ(width + 500, next->frameWidth);
+}
+
+// lo_shapes-line-ellipse's four text boxes (shapes 1034, 1036, 1037 and
+// 1054): each box's frame takes its shape's text placement, as the shape
+// gives it to painting: the text rectangle (in 1/40000 of the shape), the
+// text margins as its inner distances, the line's inset, the vertical
+// anchoring and the quarter turns. Shape 1034, whose next-in-chain property
+// is turned into fNoDrawCanvas 0, lies on a drawing canvas: its anchor's
+// second flag word says so, and no other shape's does.
+TEST(WordTextBoxes, FramesTakeTheirShapesTextPlacement) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    Hooks hooks;
+    ScratchFolder scratch;
+    OwnedDocument doc = LoadEllipseWithProperty(scratch, L"canvas.doc", {0x58, 0x01, 0, 0, 0, 0});
+    ASSERT_NE(nullptr, doc.get());
+    DrawingPage* page = doc->objectLayer;
+    ASSERT_NE(nullptr, page);
+    std::vector<int32_t> boxes;
+    for (int i = 0; i < page->count; ++i) {
+        DrawObject* o = page->objects[i];
+        ASSERT_NE(nullptr, o->hostItem);
+        SCOPED_TRACE(o->id);
+        EXPECT_EQ(o->id == 1034, (o->hostItem->wrapSideWord & 0x4) != 0);
+        if (o->id != 1034 && o->id != 1036 && o->id != 1037 && o->id != 1054) continue;
+        boxes.push_back(o->id);
+        ASSERT_EQ(kObjectFrame, o->hostItem->type);
+        const FrameObject* frame = AsFrame(o->hostItem);
+        ObjectRenderRecord render;
+        o->GetRenderInfo(&render, nullptr, nullptr);
+        EXPECT_EQ(int32_t(40000 * render.textBox[0]), frame->textArea[0]);
+        EXPECT_EQ(int32_t(40000 * render.textBox[1]), frame->textArea[1]);
+        EXPECT_EQ(int32_t(40000 * (render.textBox[2] - render.textBox[0])), frame->textArea[2]);
+        EXPECT_EQ(int32_t(40000 * (render.textBox[3] - render.textBox[1])), frame->textArea[3]);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(render.textMargins[k], frame->innerDistances[k]) << k;
+            EXPECT_GT(frame->innerDistances[k], 0) << "the default margins, 0.1 and 0.05 inch";
+        }
+        EXPECT_EQ(render.lineInset, frame->inset);
+        EXPECT_EQ(render.verticalAnchor, frame->verticalAlignment);
+        EXPECT_EQ(render.textDirection * 9000, frame->rotation);
+    }
+    std::sort(boxes.begin(), boxes.end());
+    EXPECT_EQ((std::vector<int32_t>{1034, 1036, 1037, 1054}), boxes);
 }
 
 namespace {
