@@ -356,10 +356,13 @@ bool CompoundFile::LoadMiniFat() {
         }
     }
     if (!smallStream) return true;
-    if (!ReadChain(root->firstSector, &miniStream)) return false;
+    // A mini stream or mini FAT whose chain breaks off (a special value, a
+    // sector outside the file, a loop) holds what it reached, as the
+    // directory does: the small streams read up to there.
+    if (!ReadChain(root->firstSector, &miniStream) && miniStream.count == 0) return false;
     if (miniStream.count == 0) return true;
     CompoundTable chain;
-    bool ok = ReadChain(firstMiniFatSector, &chain);
+    bool ok = ReadChain(firstMiniFatSector, &chain) || chain.count > 0;
     const uint32_t perSector = sectorSize / 4;
     if (ok && !TableResize(&miniFat, chain.count * perSector)) ok = false;
     for (uint32_t k = 0; ok && k < chain.count; ++k) {

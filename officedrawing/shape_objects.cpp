@@ -170,15 +170,6 @@ constexpr int kLinkedNameCapacity = 262;
 
 MissingPicturePrompt gMissingPicturePrompt = nullptr;
 
-// A picture file that a document names, opened only when it passes the
-// check every link passes: a full path on a drive or on the document's share.
-PictureRecord* LoadNamedPicture(const wchar_t* name, const wchar_t* document) {
-    wchar_t checked[kLinkedNameCapacity];
-    if (!CheckLinkedPicturePath(name, document[0] ? document : nullptr, checked, kLinkedNameCapacity) ||
-        !IsLinkedPathDiskFile(checked))
-        return nullptr;
-    return LoadPictureRecordFromFile(checked, 0);
-}
 
 // The linked picture file of a shape, tried as the shape names it and
 // beside the document. A name the shape gives with the document's folder
@@ -207,13 +198,13 @@ PictureRecord* LoadLinkedPicture(ShapePropertySet* set, const wchar_t* document,
     } else if (!hasDrive(name) && docHasDrive) {
         MakePath(name, docDrive, docFolder, given, nullptr);
     }
-    PictureRecord* picture = LoadNamedPicture(name, document);
+    PictureRecord* picture = LoadLinkedPictureFile(name, document, 0);
     if (!picture) {
         wchar_t file[kLinkedNameCapacity] = {}, extension[kLinkedNameCapacity] = {};
         SplitPath(name, nullptr, nullptr, file, extension);
         MakePath(name, docDrive, docFolder, file, extension);
         set->pictureName.Assign(name);
-        picture = LoadNamedPicture(name, document);
+        picture = LoadLinkedPictureFile(name, document, 0);
         if (!picture) set->pictureName.Assign(given);
     }
     return picture;
@@ -224,11 +215,7 @@ PictureRecord* LoadLinkedPicture(ShapePropertySet* set, const wchar_t* document,
 void ReportMissingPicture(const wchar_t* document, const wchar_t* given) {
     LogPrintf(1, L"linked picture %ls not found", given);
     if (!gMissingPicturePrompt || HostGetDocumentNotice()) return;
-    ReleaseCapture();
-    EnterModalState();
-    const int answer = gMissingPicturePrompt(HostGetViewWindow(), document, given);
-    LeaveModalState();
-    if (answer == 2) HostSetDocumentNotice(1);
+    if (AskAboutMissingPicture(HostGetViewWindow(), document, given) == 2) HostSetDocumentNotice(1);
 }
 
 // The picture (linked by name, else by BLIP number) and its settings.
@@ -418,6 +405,24 @@ uint32_t AttributeMaster(const ShapePropertySet& set) {
 }  // namespace
 
 void SetMissingPicturePrompt(MissingPicturePrompt prompt) { gMissingPicturePrompt = prompt; }
+
+int AskAboutMissingPicture(HWND owner, const wchar_t* documentPath, const wchar_t* name) {
+    if (!gMissingPicturePrompt) return 0;
+    ReleaseCapture();
+    EnterModalState();
+    const int answer = gMissingPicturePrompt(owner, documentPath, name);
+    LeaveModalState();
+    return answer;
+}
+
+PictureRecord* LoadLinkedPictureFile(const wchar_t* name, const wchar_t* documentPath, int32_t kind) {
+    wchar_t checked[kLinkedNameCapacity];
+    if (!name || !CheckLinkedPicturePath(name, documentPath && documentPath[0] ? documentPath : nullptr, checked,
+                                         kLinkedNameCapacity) ||
+        !IsLinkedPathDiskFile(checked))
+        return nullptr;
+    return LoadPictureRecordFromFile(checked, kind);
+}
 
 int32_t EmuToDocument(int32_t emu) {
     const double v = double(emu) * 0.001312336;

@@ -8,6 +8,7 @@
 class BlipStore;
 class DrawObject;
 class ShapePropertySet;
+class PictureRecord;
 
 // A new object (the caller's), or none when the shape is skipped.
 DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blipStore);
@@ -21,3 +22,11 @@ int32_t EmuToDocument(int32_t emu);
 // nothing is asked.
 using MissingPicturePrompt = int (*)(HWND owner, const wchar_t* documentPath, const wchar_t* name);
 void SetMissingPicturePrompt(MissingPicturePrompt prompt);
+// The prompt asked, with the mouse released and in the modal state; 0
+// when no prompt is installed.
+int AskAboutMissingPicture(HWND owner, const wchar_t* documentPath, const wchar_t* name);
+
+// A picture file that a document names (kind 0: by its extension), opened
+// only when the name passes the check every link passes: a full path on a
+// drive, or on the share the document itself is on.
+PictureRecord* LoadLinkedPictureFile(const wchar_t* name, const wchar_t* documentPath, int32_t kind);

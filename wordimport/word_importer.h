@@ -195,6 +195,7 @@ public:
 
     // Source and job.
     wchar_t* path = nullptr;
+    bool skipMissingPictures = false;  // the user said not to ask again in this import
     int deleteSourceWhenDone = 0;
     int nestedImport = 0;
     int version = 8;

@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/frame_object_shapes.h"
 #include "pictures/picture_record.h"
 #include "wordformat/word_colour_convert.h"
@@ -83,12 +84,18 @@ int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind) 
         im->pendingObject.ole2 = 0;
         im->pendingObject.consumed = 1;
     }
-    PictureRecord* picture = found ? ReadWordPicture(im, uint32_t(chp->fcPic), picf) : nullptr;
+    wchar_t linked[261] = {};
+    PictureRecord* picture = found ? ReadWordPicture(im, uint32_t(chp->fcPic), picf, linked) : nullptr;
     const uint32_t at = uint32_t(chp->fcPic);
     DrawingInlineObject* item = nullptr;
     const int result = found && (picf.mm == kMmDrawingLinked || picf.mm >= kMmDrawing)
                            ? ImportDrawnPicture(im, picf, at, picture, &item)
                            : AppendPictureItem(im, picf, picture, found ? &at : nullptr, &item);
+    // A picture only linked by name keeps the name and not its bytes.
+    if (PictureFrameObject* frame = linked[0] && item ? AsPictureFrame(item->drawObject) : nullptr) {
+        frame->sourceName.Assign(linked);
+        frame->kept = 0;
+    }
     if (embedded && item && item->drawObject) KeepObjectStorage(im, objectId, item);
     if (picture && picture->GetRefCount() == 0) DestroyPictureRecord(picture);  // no frame took it
     return result;

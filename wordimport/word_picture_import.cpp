@@ -9,6 +9,7 @@
 #include "base/compound_stream.h"
 #include "base/int_math.h"
 #include "base/memory_stream.h"
+#include "base/paths.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "graphics/device_context.h"
@@ -17,6 +18,7 @@
 #include "officedrawing/shape_objects.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
+#include "shell/services/application_record.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_metafiles.h"
 #include "wordformat/word_picture_header.h"
@@ -90,14 +92,49 @@ PictureRecord* ReadDrawnPicture(const uint8_t* data, uint32_t size, int16_t mm) 
     return nullptr;
 }
 
-PictureRecord* ReadLinkedFile(const uint8_t* data, uint32_t size) {
+PictureRecord* ReadLinkedFile(const WordImporter* im, const uint8_t* data, uint32_t size) {
     char name[261] = {};
     uint32_t n = 0;
     while (n < size && n < 260 && data[n]) name[n] = char(data[n]), ++n;
     if (!n) return nullptr;
     wchar_t path[261] = {};
     if (!MultiByteToWideChar(CP_ACP, 0, name, int(n), path, 260)) return nullptr;
-    return LoadPictureRecordFromFile(path, kKindTif);
+    return LoadLinkedPictureFile(path, im->path, kKindTif);
+}
+
+bool HasDrive(const wchar_t* path) {
+    return (SplitPath(path, nullptr, nullptr, nullptr, nullptr) & (kPathHasDrive | kPathIsNetwork)) != 0;
+}
+
+// The file a linked drawn picture names (a length byte, then the name in
+// the ANSI code page): from the root on the document's drive, or without a
+// drive in the document's folder. Found nowhere, the user is asked once a
+// window shows, until told not to ask again in this import.
+PictureRecord* ReadLinkedDrawnPicture(WordImporter* im, const uint8_t* data, uint32_t size, wchar_t* linkedPath) {
+    if (size < 2 || data[0] == 0 || uint32_t(data[0]) + 1 > size) return nullptr;
+    wchar_t name[261] = {};
+    const int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(data + 1), data[0], name, 260);
+    if (units <= 0) return nullptr;
+    name[units] = 0;
+    const wchar_t* document = im->path ? im->path : L"";
+    wchar_t drive[261] = {}, folder[261] = {}, path[261] = {};
+    const bool documentHasDrive =
+        document[0] && (SplitPath(document, drive, folder, nullptr, nullptr) & (kPathHasDrive | kPathIsNetwork));
+    wcscpy(path, name);
+    if (documentHasDrive && name[0] == L'\\' && !HasDrive(name)) {
+        wchar_t nameFolder[261] = {}, file[261] = {}, extension[261] = {};
+        SplitPath(name, nullptr, nameFolder, file, extension);
+        MakePath(path, drive, nameFolder, file, extension);
+    } else if (documentHasDrive && !HasDrive(name)) {
+        MakePath(path, drive, folder, name, nullptr);
+    }
+    if (linkedPath) wcscpy(linkedPath, path);
+    PictureRecord* picture = LoadLinkedPictureFile(path, document, 0);
+    if (picture || im->skipMissingPictures) return picture;
+    HWND owner = App().frameWindow;
+    if (owner && IsWindowVisible(owner) && AskAboutMissingPicture(owner, document, path) == 2)
+        im->skipMissingPictures = true;
+    return nullptr;
 }
 
 }  // namespace
@@ -231,18 +268,24 @@ DrawObject* ReadWordPictureShape(WordImporter* im, uint32_t offset, const Pictur
     return object;
 }
 
-PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf) {
+PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf, wchar_t* linkedPath) {
+    if (linkedPath) linkedPath[0] = 0;
     std::vector<uint8_t> data;
     if (!ReadWordPictureData(im, offset, picf, &data)) return nullptr;
     const uint64_t size = data.size();
-    if (picf.mm == kMmLinkedTiff) return ReadLinkedFile(data.data(), uint32_t(size));
+    if (picf.mm == kMmLinkedTiff) return ReadLinkedFile(im, data.data(), uint32_t(size));
     if (picf.mm == kMmBitmap) {
         uint8_t file[14];
         if (!FillBitmapFileHeader(file, data.data(), uint32_t(size))) return nullptr;
         data.insert(data.begin(), file, file + 14);
         return CreatePictureRecord(data.data(), int32_t(data.size()), kKindBmp, nullptr);
     }
-    if (picf.mm == kMmDrawingLinked || picf.mm >= kMmDrawing) return ReadDrawnPicture(data.data(), uint32_t(size), picf.mm);
+    if (picf.mm == kMmDrawingLinked || picf.mm >= kMmDrawing) {
+        // A linked picture's copy in the data stands in for its file.
+        PictureRecord* copy = ReadDrawnPicture(data.data(), uint32_t(size), picf.mm);
+        if (copy || picf.mm == kMmDrawing) return copy;
+        return ReadLinkedDrawnPicture(im, data.data(), uint32_t(size), linkedPath);
+    }
     return MakeWordMetafilePicture(picf, std::move(data));
 }
 

@@ -16,7 +16,10 @@ struct PictureHeader;
 // The picture of the header read at `offset` of the Data stream (the
 // header's lengths already checked against the stream); null when there
 // is none or it cannot be read.
-PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf);
+// A linked picture without its copy in the data gives its file's path in
+// `linkedPath` (261 characters), found or not; else it is left empty.
+PictureRecord* ReadWordPicture(WordImporter* im, uint32_t offset, const PictureHeader& picf,
+                               wchar_t* linkedPath = nullptr);
 // The picture of a Windows metafile's bytes behind a picture header: the
 // header's placeable header before them, cut to the length that Word's
 // comment records in them state.

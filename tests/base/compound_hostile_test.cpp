@@ -96,8 +96,11 @@ TEST(CompoundHostile, EachDamageGivesItsResultInBoundedTime) {
         {"mini sector shift 12", [](Layout& l) { StoreU16(&l.bytes[32], 12); }, kCompoundUnreadable, ~0u},
         {"FAT sector outside the file", [](Layout& l) { StoreU32(&l.bytes[76], 0x00FFFFFF); }, kCompoundUnreadable, ~0u},
         {"FAT count without DIFAT", [](Layout& l) { StoreU32(&l.bytes[44], 0xFFFFFFFF); }, 0, 5000},
-        {"mini FAT chain loops", [](Layout& l) { uint32_t m = LoadU32(&l.bytes[60]); l.SetFat(m, m); }, kCompoundUnreadable, ~0u},
+        // A mini FAT whose chain breaks off holds the entries it reached.
+        {"mini FAT chain loops", [](Layout& l) { uint32_t m = LoadU32(&l.bytes[60]); l.SetFat(m, m); }, 0, 5000},
         {"mini stream chain leaves the file", [](Layout& l) { StoreU32(l.Entry(0) + 116, 0x7FFFFF00); }, kCompoundUnreadable, ~0u},
+        // The small streams are read as far as the mini stream reaches.
+        {"mini stream chain breaks off", [](Layout& l) { l.SetFat(LoadU32(l.Entry(0) + 116), 0x00100000); }, 0, 5000},
         {"stream size far beyond the file", [&](Layout& l) { StoreU32(l.Entry(bigNumber) + 120, 0xFFFFFF00); }, 0, 5120},
         {"name without terminator", [&](Layout& l) {
              for (int i = 0; i < 32; ++i) StoreU16(l.Entry(bigNumber) + 2 * i, 'X');
@@ -149,7 +152,9 @@ TEST(CompoundHostile, EachDamageGivesItsResultInBoundedTime) {
     }
     // A name without terminator is cut to 31 characters.
     std::vector<CompoundTreeItem> items;
-    ReadOwnTree(scratch.File(L"case20.cfb"), &items);
+    int unterminated = 0;
+    while (std::string(cases[unterminated].damage) != "name without terminator") ++unterminated;
+    ReadOwnTree(scratch.File((L"case" + std::to_wstring(unterminated) + L".cfb").c_str()), &items);
     bool cut = false;
     for (const CompoundTreeItem& item : items) cut |= item.path == L"/" + std::wstring(31, L'X');
     EXPECT_TRUE(cut);

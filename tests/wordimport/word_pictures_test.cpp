@@ -10,7 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
 #include "base/memory_stream.h"
+#include "officedrawing/shape_objects.h"
+#include "shell/services/application_record.h"
+#include "tests/support/picture_bytes.h"
+#include "tests/support/test_paths.h"
+#include "wordimport/word_importer.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
@@ -138,4 +145,85 @@ TEST(WordPictures, HorizontalRuleSettingsFromTheShape) {
         EXPECT_EQ(c.width, rule.width);
         EXPECT_EQ(c.height, rule.height);
     }
+}
+
+namespace {
+
+std::vector<std::wstring> gAsked;
+int AnswerAskNoMore(HWND, const wchar_t*, const wchar_t* name) {
+    gAsked.push_back(name);
+    return 2;
+}
+
+}  // namespace
+
+// A linked drawn picture (mm 94) without a copy in the data stream is its
+// file: a name from the root takes the document's drive, one without a
+// drive the document's folder; a name that is no full path without a
+// document, or a device, opens nothing. A file found nowhere is asked
+// about only while the program's window shows, and no more in that import
+// once the user said so.
+TEST(WordPictures, LinkedPicturesAreTheirFiles) {
+    ScratchFolder scratch;
+    const std::wstring folder = scratch.File(L"docs"), picture = folder + L"\\pic.bmp";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::string bmp = BmpFileBytes(4, 2);
+    FILE* f = _wfopen(picture.c_str(), L"wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bmp.data(), 1, bmp.size(), f);
+    fclose(f);
+    std::wstring document = folder + L"\\a.doc";
+    char fromRoot[261] = {};
+    WideCharToMultiByte(CP_ACP, 0, picture.c_str() + 2, -1, fromRoot, 260, nullptr, nullptr);
+    struct Case {
+        const char* name;
+        bool withDocument, found, window;
+    } cases[] = {
+        {"pic.bmp", true, true, true},    {fromRoot, true, true, true},
+        {"gone.bmp", true, false, false},  // no window: nobody is asked
+        {"pic.bmp", false, false, true},   // asked; the answer asks no more
+        {"nul", true, false, true},       {"lost.bmp", true, false, true},
+    };
+    const std::wstring data = scratch.File(L"data.cfb");
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    SetMissingPicturePrompt(AnswerAskNoMore);
+    gAsked.clear();
+    WordImporter im;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureHeader picf;
+        picf.mm = 94;
+        std::vector<uint8_t> bytes(picf.cbHeader, 0);
+        bytes.push_back(uint8_t(strlen(c.name)));
+        bytes.insert(bytes.end(), c.name, c.name + strlen(c.name));
+        picf.lcb = uint32_t(bytes.size());
+        DeleteFileW(data.c_str());
+        CompoundFile* file = new CompoundFile;
+        ASSERT_EQ(0, file->Create(data.c_str()));
+        CompoundStream* stream = nullptr;
+        ASSERT_EQ(0, file->CreateStream(L"/", L"Data", &stream));
+        ASSERT_EQ(bytes.size(), stream->Write(bytes.data(), uint32_t(bytes.size())));
+        im.dataStream = stream;
+        im.path = c.withDocument ? &document[0] : nullptr;
+        App().frameWindow = c.window ? window : nullptr;
+        wchar_t linked[261] = {};
+        PictureRecord* got = ReadWordPicture(&im, 0, picf, linked);
+        EXPECT_EQ(c.found, got != nullptr);
+        if (c.found) {
+            EXPECT_EQ(picture, linked) << "the frame keeps the link";
+        }
+        if (got) {
+            EXPECT_EQ(kKindBmp, got->kind);
+            DestroyPictureRecord(got);
+        }
+        im.dataStream = nullptr;
+        im.path = nullptr;
+        CompoundStream::Release(stream);
+        CompoundFile::Release(file);
+    }
+    SetMissingPicturePrompt(nullptr);
+    App().frameWindow = nullptr;
+    DestroyWindow(window);
+    EXPECT_EQ((std::vector<std::wstring>{L"pic.bmp"}), gAsked);
 }
