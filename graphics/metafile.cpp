@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/memory.h"
@@ -544,12 +545,66 @@ int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* recor
     return 1;
 }
 
+HENHMETAFILE GetEmbeddedEnhancedMetafile(HMETAFILE hmf) {
+    constexpr uint32_t kMaxBytes = 64u << 20;
+    constexpr uint32_t kCommentId = 0x43464D57;  // "WMFC"
+    constexpr uint32_t kHead = 34;               // comment fields before the data
+    const UINT size = hmf ? GetMetaFileBitsEx(hmf, 0, nullptr) : 0;
+    if (size < 18 || size > kMaxBytes) return nullptr;
+    std::vector<uint8_t> bits(size);
+    if (GetMetaFileBitsEx(hmf, size, bits.data()) != size) return nullptr;
+    std::vector<uint8_t> enhanced;
+    uint32_t expected = 0;
+    for (uint32_t pos = uint32_t(LoadU16(bits.data() + 2)) * 2; pos + 6 <= size;) {
+        const uint32_t words = LoadU32(bits.data() + pos);
+        const uint16_t function = LoadU16(bits.data() + pos + 4);
+        if (words < 3 || function == 0 || words > (size - pos) / 2) break;
+        const uint32_t bytes = words * 2;
+        if (function == kEscape && bytes >= 10 + kHead) {
+            const uint8_t* p = bits.data() + pos + 6;
+            const uint32_t count = LoadU16(p + 2);
+            const uint8_t* data = p + 4;
+            if (LoadU16(p) == MFCOMMENT && count >= kHead && count <= bytes - 10 && LoadU32(data) == kCommentId &&
+                LoadU32(data + 4) == 1) {
+                const uint32_t part = LoadU32(data + 22), total = LoadU32(data + 30);
+                if (part > count - kHead || total > kMaxBytes || (expected && total != expected) ||
+                    part > total - enhanced.size())
+                    return nullptr;
+                expected = total;
+                enhanced.insert(enhanced.end(), data + kHead, data + kHead + part);
+            }
+        }
+        pos += bytes;
+    }
+    if (enhanced.empty() || enhanced.size() != expected) return nullptr;
+    return SetEnhMetaFileBits(UINT(enhanced.size()), enhanced.data());
+}
+
+// A metafile converted from an enhanced one draws as that one, in the
+// window the context's mapping gives it: the converted records can lose
+// where their text stands. Not for a turned picture, whose records are
+// turned one by one.
+bool PlayEmbeddedEnhancedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle) {
+    if (angle % 36000 != 0) return false;
+    HENHMETAFILE enhanced = GetEmbeddedEnhancedMetafile(hmf);
+    if (!enhanced) return false;
+    POINT org = {};
+    SIZE ext = {};
+    GetWindowOrgEx(hdc, &org);
+    GetWindowExtEx(hdc, &ext);
+    const RECT box = {org.x, org.y, org.x + ext.cx, org.y + ext.cy};
+    const bool played = PlayEnhMetaFile(hdc, enhanced, &box) != 0;
+    DeleteEnhMetaFile(enhanced);
+    return played;
+}
+
 int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
     if (record->rdFunction == kSelectPalette || record->rdFunction == kRealizePalette) return 1;
     return MetafileRecordFilter(hdc, table, record, count, angle);
 }
 
 BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle) {
+    if (PlayEmbeddedEnhancedMetafile(hdc, hmf, angle)) return TRUE;
     return EnumMetaFile(hdc, hmf, PlainPlaybackFilter, LPARAM(angle));
 }
 
@@ -590,7 +645,7 @@ bool DrawMetafileFile(DeviceContext* dc, MemoryReader& stream, MetafileLink* lin
     SetViewportOrgEx(hdc, p[0], p[1], nullptr);
     SetWindowOrgEx(hdc, link->windowOrgX, link->windowOrgY, nullptr);
     SetWindowExtEx(hdc, link->windowExtX, link->windowExtY, nullptr);
-    BOOL result = EnumMetaFile(hdc, hmf, MetafileRecordFilter, LPARAM(angle));
+    BOOL result = PlayEmbeddedEnhancedMetafile(hdc, hmf, angle) || EnumMetaFile(hdc, hmf, MetafileRecordFilter, LPARAM(angle));
     if (background) DeleteObject(background);
     RestoreDC(hdc, -1);
     HRGN clip = CreateRectRgnIndirect(&clipBox);

@@ -67,6 +67,12 @@ void QuarterTurnOffset(uint32_t q, int32_t width, int32_t height, int32_t* x, in
 int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
 int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
 BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle);
+// The enhanced metafile a converted metafile carries in its comment records
+// (complete and of the size they give), or null.
+HENHMETAFILE GetEmbeddedEnhancedMetafile(HMETAFILE hmf);
+// Plays that one into the window of the context's mapping instead of the
+// records; false when there is none (or the picture is turned).
+bool PlayEmbeddedEnhancedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle);
 struct PictureHandle;
 // The DIB of a DIBSTRETCHBLT or STRETCHDIB record as a picture, checked
 // against the record; and a record of the same kind and parameters around

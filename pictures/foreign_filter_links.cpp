@@ -171,7 +171,8 @@ int DrawWithForeignFilter(DeviceContext* dc, LinkedPictureRecord* link, int32_t 
     SetViewportOrgEx(hdc, pts[0], pts[1], nullptr);
     SetWindowOrgEx(hdc, frame.windowOrg[0], frame.windowOrg[1], nullptr);
     SetWindowExtEx(hdc, frame.windowExt[0], frame.windowExt[1], nullptr);
-    const BOOL played = EnumMetaFile(hdc, metafile, MetafileRecordFilter, LPARAM(angle));
+    const BOOL played = PlayEmbeddedEnhancedMetafile(hdc, metafile, uint32_t(angle)) ||
+                        EnumMetaFile(hdc, metafile, MetafileRecordFilter, LPARAM(angle));
     RestoreDC(hdc, saved);
     DeleteMetaFile(metafile);
     SetDCOrientation(dc, uint32_t(angle));

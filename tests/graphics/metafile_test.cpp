@@ -417,3 +417,67 @@ TEST(Metafile, PlayerReproducersPlayWithoutFault) {
         EXPECT_LT(GetTickCount() - start, 3000u) << name;
     }
 }
+
+namespace {
+
+// The red-rectangle metafile with an enhanced one in its comment records,
+// cut into two comments: white over the whole box, black over its right
+// half. `total` is the size the comments give (0: the true one).
+std::vector<uint8_t> MetafileWithEnhancedComments(uint32_t total = 0) {
+    HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    RECT all = {0, 0, 1000, 500}, right = {500, 0, 1000, 500};
+    FillRect(recording, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(recording, &right, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HENHMETAFILE enhanced = CloseEnhMetaFile(recording);
+    std::vector<uint8_t> bits(GetEnhMetaFileBits(enhanced, 0, nullptr));
+    GetEnhMetaFileBits(enhanced, UINT(bits.size()), bits.data());
+    DeleteEnhMetaFile(enhanced);
+    if (!total) total = uint32_t(bits.size());
+    WmfBuilder b;
+    const size_t half = bits.size() / 2 & ~size_t(1);
+    for (size_t from : {size_t(0), half}) {
+        const size_t n = from ? bits.size() - from : half;
+        std::vector<uint8_t> d(34 + n + (n & 1), 0);
+        StoreU32(d.data(), 0x43464D57);  // "WMFC"
+        StoreU32(d.data() + 4, 1);
+        StoreU32(d.data() + 8, 0x10000);
+        StoreU32(d.data() + 18, 2);
+        StoreU32(d.data() + 22, uint32_t(n));
+        StoreU32(d.data() + 26, uint32_t(bits.size() - from - n));
+        StoreU32(d.data() + 30, total);
+        std::copy(bits.begin() + ptrdiff_t(from), bits.begin() + ptrdiff_t(from + n), d.begin() + 34);
+        std::vector<uint16_t> params = {15, uint16_t(34 + n)};
+        for (size_t i = 0; i < d.size(); i += 2) params.push_back(LoadU16(d.data() + i));
+        b.Record(0x0626, params);
+    }
+    b.Record(0x020B, {0, 0});
+    b.Record(0x020C, {500, 1000});
+    b.Record(0x02FC, {0, 0x00FF, 0, 0});
+    b.Record(0x012D, {0});
+    b.Record(0x041B, {500, 500, 0, 0});
+    return b.Finish();
+}
+
+}  // namespace
+
+// A metafile converted from an enhanced one draws as the enhanced one it
+// carries; comments that do not add up to it leave the records to draw.
+TEST(Metafile, ACarriedEnhancedMetafileDrawsInsteadOfTheRecords) {
+    for (uint32_t total : {0u, 100000u}) {
+        SCOPED_TRACE(total);
+        std::vector<uint8_t> file = MetafileWithEnhancedComments(total);
+        GraphicsCanvas canvas(200, 200);
+        MemoryReader reader(file.data(), int32_t(file.size()));
+        MetafileLink link = {};
+        link.background = kTransparent;
+        // 1 by 0.5 inch at (0.25, 0.25) inch: pixels 24..120 by 24..72.
+        ASSERT_TRUE(DrawMetafileFile(canvas.dc(), reader, &link, 300, 300, 1200, 600, 0));
+        if (total == 0) {
+            EXPECT_EQ(canvas.Pixel(40, 50), RGB(255, 255, 255));
+            EXPECT_EQ(canvas.Pixel(100, 50), RGB(0, 0, 0));
+        } else {
+            EXPECT_EQ(canvas.Pixel(40, 50), RGB(255, 0, 0));
+            EXPECT_EQ(canvas.Pixel(100, 50), RGB(255, 255, 255));
+        }
+    }
+}

@@ -14,6 +14,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -30,6 +32,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "docstruct/table.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
 #include "graphics/colours.h"
@@ -96,6 +99,12 @@ struct RecordMapping {
     int mode = MM_TEXT;
     POINT windowOrg{0, 0}, viewportOrg{0, 0};
     SIZE windowExt{1, 1}, viewportExt{1, 1};
+    XFORM world{1, 0, 0, 1, 0, 0};  // played enhanced metafiles place their records with it
+
+    POINT World(LONG x, LONG y) const {
+        return {LONG(std::lround(x * world.eM11 + y * world.eM21 + world.eDx)),
+                LONG(std::lround(x * world.eM12 + y * world.eM22 + world.eDy))};
+    }
 
     LONG X(LONG x) const {
         const LONG d = x - windowOrg.x;
@@ -125,6 +134,22 @@ bool FollowMapping(TextCapture* capture, const ENHMETARECORD* record) {
         case EMR_SETVIEWPORTORGEX: if (two) m.viewportOrg = {LONG(p[0]), LONG(p[1])}; return true;
         case EMR_SETWINDOWEXTEX: if (two) m.windowExt = {LONG(p[0]), LONG(p[1])}; return true;
         case EMR_SETVIEWPORTEXTEX: if (two) m.viewportExt = {LONG(p[0]), LONG(p[1])}; return true;
+        case EMR_SETWORLDTRANSFORM:
+            if (record->nSize >= 8 + sizeof(XFORM)) std::memcpy(&m.world, p, sizeof(XFORM));
+            return true;
+        case EMR_MODIFYWORLDTRANSFORM:
+            if (record->nSize >= 12 + sizeof(XFORM)) {
+                XFORM given;
+                std::memcpy(&given, p, sizeof(XFORM));
+                const DWORD how = p[sizeof(XFORM) / 4];
+                XFORM out = m.world;
+                if (how == MWT_IDENTITY) out = {1, 0, 0, 1, 0, 0};
+                else if (how == MWT_LEFTMULTIPLY) CombineTransform(&out, &given, &m.world);
+                else if (how == MWT_RIGHTMULTIPLY) CombineTransform(&out, &m.world, &given);
+                else if (how == 4) out = given;  // set
+                m.world = out;
+            }
+            return true;
         case EMR_SAVEDC: capture->saved.push_back(m); return true;
         case EMR_RESTOREDC: {
             // Relative: -1 is the state saved last.
@@ -158,7 +183,8 @@ int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, 
     const RecordMapping& m = capture->mapping;
     // The recording keeps a played picture's text in the picture's own
     // units, bounds and reference point alike: both go through its mapping.
-    piece.box = {m.X(t->rclBounds.left), m.Y(t->rclBounds.top), m.X(t->rclBounds.right), m.Y(t->rclBounds.bottom)};
+    const POINT a = m.World(t->rclBounds.left, t->rclBounds.top), b = m.World(t->rclBounds.right, t->rclBounds.bottom);
+    piece.box = {m.X(std::min(a.x, b.x)), m.Y(std::min(a.y, b.y)), m.X(std::max(a.x, b.x)), m.Y(std::max(a.y, b.y))};
     if (piece.box.right < piece.box.left || piece.box.bottom < piece.box.top) return 1;  // nothing shown
     // Across, the text reaches from its reference point by its advances:
     // the bounds may take in a clip rectangle wider than the text.
@@ -169,8 +195,8 @@ int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, 
         const auto* advances = reinterpret_cast<const INT*>(reinterpret_cast<const uint8_t*>(record) + dx);
         LONG right = x;
         for (DWORD i = 0; i < n; ++i) right += advances[i];
-        piece.box.left = m.X(x);
-        piece.box.right = std::max(piece.box.left, m.X(right));
+        piece.box.left = m.X(m.World(x, t->rclBounds.top).x);
+        piece.box.right = std::max(piece.box.left, m.X(m.World(right, t->rclBounds.top).x));
     }
     piece.mark = "";
     capture->pieces.push_back(piece);
@@ -290,8 +316,8 @@ void UseProgramFolder() {
 
 // With QLV_PAGEDUMP_MODEL set, model.txt lists the body's paragraphs with
 // their formats and sections, to find why a page breaks where it does.
-void DumpModel(Document* doc, const std::wstring& folder) {
-    FILE* f = _wfopen((folder + L"\\model.txt").c_str(), L"wb");
+void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
+    FILE* f = _wfopen((folder + L"\\" + name).c_str(), L"wb");
     if (!f) return;
     for (int i = 0; i < doc->sections.count; ++i) {
         const Section& s = doc->sections.items[i];
@@ -365,6 +391,61 @@ void DumpModel(Document* doc, const std::wstring& folder) {
                 }
             }
     }
+    // The tables of the body: per row its height, flags and the lines of
+    // its cells' stories.
+    for (const Paragraph* p = doc->body.first; p; p = p->next)
+        for (int u = 0; u + 4 < p->length; ++u) {
+            if (p->text[u] != kEscObject) continue;
+            const InlineObject* o = ObjectFromHandle(doc, uint32_t(p->text[u + 2]) | uint32_t(p->text[u + 3]) << 16);
+            u += 4;
+            if (!o || o->type != kObjectTable || !static_cast<const TableObject*>(o)->table) continue;
+            const Table* t = static_cast<const TableObject*>(o)->table;
+            for (int r = 0; r < t->rowCount && r < 40; ++r) {
+                const TableRow& row = t->rows[r];
+                fprintf(f, "table row %d: height %d specified %d flags %x cells", r, row.height, row.specifiedHeight,
+                        unsigned(row.flags));
+                for (int k = 0; k < row.cellCount; ++k) {
+                    const TableCell& cell = row.cells[k];
+                    int paragraphs = 0, runs = 0;
+                    if (cell.story)
+                        for (const Paragraph* q = cell.story->first; q; q = q->next, ++paragraphs) runs += q->runCount;
+                    fprintf(f, " [m %d %d %d %d paras %d runs %d", cell.margins[0], cell.margins[1], cell.margins[2],
+                            cell.margins[3], paragraphs, runs);
+                    for (const Paragraph* q = cell.story ? cell.story->first : nullptr; q; q = q->next) {
+                        const ParaFormat* qf = GetParagraphFormat(doc, q);
+                        const int mark = qf->markFormat;
+                        fprintf(f, " (len %d sb %d sa %d ls %d size %d", q->length, qf->spaceBefore, qf->spaceAfter,
+                                qf->lineSpacing,
+                                mark >= 0 && mark < doc->charFormats.count ? doc->charFormats.items[mark].westernSize : -1);
+                        // A frame in the cell: its size and its story's paragraphs.
+                        for (int v = 0; v + 4 < q->length; ++v) {
+                            if (q->text[v] != kEscObject) continue;
+                            const InlineObject* in =
+                                ObjectFromHandle(doc, uint32_t(q->text[v + 2]) | uint32_t(q->text[v + 3]) << 16);
+                            v += 4;
+                            if (!in || in->type != kObjectFrame) continue;
+                            const FrameObject* fr = static_cast<const FrameObject*>(in);
+                            fprintf(f, " frame %dx%d size flags %x", in->width, in->height, unsigned(fr->frameFlags));
+                            fprintf(f, " limits %d-%d", fr->minWidth, fr->maxWidth);
+                            for (const Paragraph* w = fr->story ? fr->story->first : nullptr; w; w = w->next) {
+                                fprintf(f, " {%d:", w->length);
+                                for (int u = 0; u < w->length; ++u) fprintf(f, " %x", w->text[u]);
+                                if (w->length == 5 && w->text[0] == kEscObject)
+                                    if (const InlineObject* inner =
+                                            ObjectFromHandle(doc, uint32_t(w->text[2]) | uint32_t(w->text[3]) << 16))
+                                        fprintf(f, " inner type %d %dx%d", inner->type, inner->width, inner->height);
+                                for (int k = 0; k < w->runCount; ++k)
+                                    fprintf(f, " run x %d w %d fl %x", w->runs[k].x, w->runs[k].width, w->runs[k].flags);
+                                fprintf(f, " pf %d align %d}", w->paraFormat, GetParagraphFormat(doc, w)->flags & 3);
+                            }
+                        }
+                        fprintf(f, ")");
+                    }
+                    fprintf(f, "]");
+                }
+                fprintf(f, "\n");
+            }
+        }
     int index = 0;
     for (const Paragraph* p = doc->body.first; p; p = p->next, ++index) {
         const ParaFormat* pf = GetParagraphFormat(doc, p);
@@ -457,7 +538,7 @@ int Run(int argc, wchar_t** argv) {
     }
     // The pagination the program gives the document when it opens it, to
     // the last page (the program lays out the rest while idle).
-    if (_wgetenv(L"QLV_PAGEDUMP_MODEL")) DumpModel(doc, folder);
+    if (_wgetenv(L"QLV_PAGEDUMP_MODEL")) DumpModel(doc, folder, L"model.txt");
     View* view = NewView(doc);
     if (view) {
         view->windowless = 1;
@@ -469,6 +550,7 @@ int Run(int argc, wchar_t** argv) {
     RestartLayoutAtPage(doc, 0, 1);
     RelayoutToPage(doc, 0x7FFF, 1);
     if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
+    if (_wgetenv(L"QLV_PAGEDUMP_MODEL")) DumpModel(doc, folder, L"model-laid.txt");
     int written = 0;
     for (int page = 0; view && page < doc->pageCount; ++page) {
         const StoryArea& area = doc->body.areas[page];
