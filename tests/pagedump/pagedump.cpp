@@ -411,6 +411,10 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
                         for (const Paragraph* q = cell.story->first; q; q = q->next, ++paragraphs) runs += q->runCount;
                     fprintf(f, " [m %d %d %d %d paras %d runs %d", cell.margins[0], cell.margins[1], cell.margins[2],
                             cell.margins[3], paragraphs, runs);
+                    if (cell.format >= 0 && cell.format < doc->objectFormats.count) {
+                        const Shading& sh = doc->objectFormats.items[cell.format].shading;
+                        fprintf(f, " shading %d/%d%% colours %d %d", sh.pattern, sh.percent, sh.colour1, sh.colour2);
+                    }
                     for (const Paragraph* q = cell.story ? cell.story->first : nullptr; q; q = q->next) {
                         const ParaFormat* qf = GetParagraphFormat(doc, q);
                         const int mark = qf->markFormat;
