@@ -469,6 +469,10 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
         para->flags |= 0x0004;  // the paragraph starts on a new page
         r->sectionFlags &= ~0x4u;
     }
+    if (r->sectionFlags & 0x80) {
+        para->flags |= 0x0040;  // the paragraph starts a new column
+        r->sectionFlags &= ~0x80u;
+    }
     if (kind == kDestFootnote)
         if (auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote))) note->markState = 0;
     // Only body paragraphs carry a frame on to the next one.

@@ -290,6 +290,42 @@ TEST_F(Pagination, AFormatsBreakBeforeStartsAPage) {
     }
 }
 
+TEST_F(Pagination, AColumnBreakInTheLastColumnStartsAPage) {
+    // One column: a column break before the second paragraph, from the
+    // paragraph itself or from its format, has no column left to go to and
+    // takes it to the next page.
+    const struct {
+        uint16_t paraFlag;
+        uint16_t formatFlag;
+        int pages;
+    } cases[] = {
+        {0, 0, 1},
+        {0x0040, 0, 2},
+        {0, kParaFormatColumnBreakBefore, 2},
+    };
+    for (const auto& k : cases) {
+        DocPtr doc(NewTenLinePageDocument());
+        ParaFormat f = doc->paraFormats.items[0];
+        const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
+        f.flags |= k.formatFlag;
+        const int breaking = FindOrAddParaFormat(doc.get(), &f, -1);
+        Story* body = &doc->body;
+        Paragraph* empty = body->first;
+        body->first = empty->next;
+        body->first->prev = nullptr;
+        FreeParagraph(doc.get(), empty);
+        AppendTestParagraph(doc.get(), body, Units(L"first"), plain);
+        Paragraph* second = AppendTestParagraph(doc.get(), body, Units(L"second"), breaking);
+        second->flags |= k.paraFlag;
+        AppendTestParagraph(doc.get(), body, Units(L"third"), plain);
+        LayOutAllPages(doc.get());
+        ASSERT_EQ(doc->pageCount, k.pages) << k.paraFlag << " " << k.formatFlag;
+        if (k.pages == 2) {
+            EXPECT_EQ(body->areas[1].firstParagraph, second);
+        }
+    }
+}
+
 TEST_F(Pagination, KeepRulesMoveThePageEnd) {
     // A heading kept with its paragraph at a page foot goes to the next
     // page; a widowed last line takes a line of its paragraph with it.

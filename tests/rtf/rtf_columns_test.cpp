@@ -49,4 +49,14 @@ TEST_F(RtfColumns, ColumnsOfSectionsBecomePageFormats) {
     EXPECT_EQ(1, one.columnCount);
 }
 
+TEST_F(RtfColumns, PageAndColumnBreaksMarkTheParagraphAfterThem) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 first\\column second\\page third\\par}", &doc), 1);
+    std::vector<Paragraph*> p = StoryParagraphs(&doc.get()->body);
+    ASSERT_GE(p.size(), 3u);
+    EXPECT_EQ(0, p[0]->flags & 0x0044);
+    EXPECT_EQ(0x0040, p[1]->flags & 0x0044);  // a new column before it
+    EXPECT_EQ(0x0004, p[2]->flags & 0x0044);  // a new page before it
+}
+
 }  // namespace
