@@ -187,16 +187,6 @@ TEST(WordDamagedParts, HostileFilesOpenWhatIsReadable) {
     SetMessageHook(nullptr);
 }
 
-namespace {
-
-std::wstring BodyText(const Document* doc) {
-    std::wstring text;
-    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p) + L"\n";
-    return text;
-}
-
-}  // namespace
-
 // A Word 6 file whose version field says Word 97 or later has no table
 // stream and none of that FIB's fixed counts: it is read as Word 6 when the
 // Word 6 layout of its FIB holds, its text ending with its paragraph runs
