@@ -204,8 +204,10 @@ int FibReader::ReadWord97(CompoundStream* from) {
 }
 
 int FibReader::ReadWord6(CompoundStream* from) {
-    std::vector<uint8_t> b;
-    if (!ReadStreamRange(from, 0, kWord6FibBytes, &b)) return 0;
+    // A FIB that its stream cuts short keeps the fields it has; the
+    // missing ones read as 0 (no tables, no text past the stream).
+    std::vector<uint8_t> b(kWord6FibBytes, 0);
+    if (from->Seek(0, 0) != 0 || from->Read(b.data(), kWord6FibBytes) < 32) return 0;
     csw = 14;
     cslw = 22;
     cbRgFcLcb = 108;

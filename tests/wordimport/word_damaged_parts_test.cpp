@@ -158,6 +158,8 @@ TEST(WordDamagedParts, HostileFilesOpenWhatIsReadable) {
         {L"doc95/lo_hostile_ww6_hang-1.doc", L"S8, 20 Min. ab M\x00FC.-Hbf.)"},
         // A Word 6 FIB with a version of Word 97, no table stream, counts
         // past the stream and a stylesheet whose styles cannot be applied.
+        // Its mini stream breaks off 384 bytes into the Word 6 FIB.
+        {L"doc95/lo_hostile_ww6_crash-1.doc", L""},
         // Its third chapter's heading is near the end of its text.
         {L"doc95/lo_hostile_ww6_ofz-redlining-1.doc", L" 3 - "},
     };
@@ -186,16 +188,6 @@ TEST(WordDamagedParts, HostileFilesOpenWhatIsReadable) {
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
-
-namespace {
-
-std::wstring BodyText(const Document* doc) {
-    std::wstring text;
-    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p) + L"\n";
-    return text;
-}
-
-}  // namespace
 
 // A Word 6 file whose version field says Word 97 or later has no table
 // stream and none of that FIB's fixed counts: it is read as Word 6 when the
@@ -247,6 +239,27 @@ TEST(WordDamagedParts, Word6FilesWithADamagedVersionReadAsWord6) {
             EXPECT_EQ(std::wstring::npos, BodyText(doc.get()).find(L"second"));
         }
     }
+    SetLoadMessageHook(nullptr);
+}
+
+// A Word 6 FIB that its stream cuts short keeps the fields it has: the
+// file opens, without the text that lay past the cut.
+TEST(WordDamagedParts, AWord6FibCutShortOpensWithoutItsText) {
+    ScratchFolder scratch;
+    LoadBuiltInColours();
+    SetLoadMessageHook(IgnoreLoadMessage);
+    OwnedDocument source(NewDocument(nullptr, 0));
+    ASSERT_NE(source, nullptr);
+    AppendTestParagraph(source.get(), &source->body, Units(L"Text past the cut"));
+    const std::wstring sound = scratch.File(L"word6.doc");
+    ASSERT_EQ(1, WriteWordFile(source.get(), sound, 13));
+    const std::wstring cut = scratch.File(L"cut.doc");
+    ASSERT_TRUE(WriteCutWordCopy(sound, cut, L"WordDocument", 400));
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    int32_t cls = 0;
+    EXPECT_EQ(0, ImportWordDocument(doc.get(), cut.c_str(), &cls));
+    EXPECT_EQ(kWordClassOlder, cls);
+    EXPECT_EQ(std::wstring::npos, BodyText(doc.get()).find(L"cut"));
     SetLoadMessageHook(nullptr);
 }
 

@@ -16,16 +16,6 @@
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 
-namespace {
-
-std::wstring BodyText(const Document* doc) {
-    std::wstring text;
-    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p) + L"|";
-    return text;
-}
-
-}  // namespace
-
 TEST(WordStreamSizes, TableStreamSizedByItsChain) {
     const std::wstring path = TestDataPath(L"fuzz\\word_table_stream_size.doc");
     const uint64_t fileBytes = ReadWholeFile(path).size();
@@ -49,7 +39,7 @@ TEST(WordStreamSizes, TableStreamSizedByItsChain) {
         int32_t sound = 0;
         OwnedDocument original = LoadAsWord(WordCorpusFile(L"doc/poi_Lists.doc"), &sound);
         ASSERT_EQ(sound, 1);
-        EXPECT_EQ(BodyText(damaged.get()), BodyText(original.get()));
+        EXPECT_EQ(BodyText(damaged.get(), L"|"), BodyText(original.get(), L"|"));
     }
     SetLoadMessageHook(nullptr);
 }

@@ -101,3 +101,9 @@ WordFontTable* ScratchFontTable::Make(std::initializer_list<std::pair<const wcha
     }
     return fonts;
 }
+
+std::wstring BodyText(const Document* doc, const wchar_t* separator) {
+    std::wstring text;
+    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p) + separator;
+    return text;
+}

@@ -37,6 +37,8 @@ int AnswerNoToAll(uint32_t id);
 
 // The paragraph's characters with its escapes left out.
 std::wstring VisibleText(const Paragraph* para);
+// The body's paragraphs' visible texts, each followed by the separator.
+std::wstring BodyText(const Document* doc, const wchar_t* separator = L"\n");
 // The same with each field record's stored text in its place.
 std::wstring ShownText(const Paragraph* para);
 
