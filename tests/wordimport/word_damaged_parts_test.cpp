@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -189,20 +190,30 @@ TEST(WordDamagedParts, HostileFilesOpenWhatIsReadable) {
     SetMessageHook(nullptr);
 }
 
+namespace {
+
+// A Word 6 file of the given paragraphs in the folder; empty when it
+// cannot be written.
+std::wstring WriteWord6File(ScratchFolder& scratch, std::initializer_list<const wchar_t*> paragraphs) {
+    LoadBuiltInColours();
+    OwnedDocument source(NewDocument(nullptr, 0));
+    if (!source) return std::wstring();
+    for (const wchar_t* text : paragraphs) AppendTestParagraph(source.get(), &source->body, Units(text));
+    const std::wstring path = scratch.File(L"word6.doc");
+    return WriteWordFile(source.get(), path, 13) == 1 ? path : std::wstring();
+}
+
+}  // namespace
+
 // A Word 6 file whose version field says Word 97 or later has no table
 // stream and none of that FIB's fixed counts: it is read as Word 6 when the
 // Word 6 layout of its FIB holds, its text ending with its paragraph runs
 // where the FIB's counts are damaged too.
 TEST(WordDamagedParts, Word6FilesWithADamagedVersionReadAsWord6) {
     ScratchFolder scratch;
-    LoadBuiltInColours();
     SetLoadMessageHook(IgnoreLoadMessage);
-    OwnedDocument source(NewDocument(nullptr, 0));
-    ASSERT_NE(source, nullptr);
-    AppendTestParagraph(source.get(), &source->body, Units(L"The first paragraph"));
-    AppendTestParagraph(source.get(), &source->body, Units(L"and the second one"));
-    const std::wstring sound = scratch.File(L"word6.doc");
-    ASSERT_EQ(1, WriteWordFile(source.get(), sound, 13));
+    const std::wstring sound = WriteWord6File(scratch, {L"The first paragraph", L"and the second one"});
+    ASSERT_FALSE(sound.empty());
     int32_t result = -1;
     OwnedDocument expected = LoadAsWord(sound, &result);
     ASSERT_EQ(1, result);
@@ -246,13 +257,9 @@ TEST(WordDamagedParts, Word6FilesWithADamagedVersionReadAsWord6) {
 // file opens, without the text that lay past the cut.
 TEST(WordDamagedParts, AWord6FibCutShortOpensWithoutItsText) {
     ScratchFolder scratch;
-    LoadBuiltInColours();
     SetLoadMessageHook(IgnoreLoadMessage);
-    OwnedDocument source(NewDocument(nullptr, 0));
-    ASSERT_NE(source, nullptr);
-    AppendTestParagraph(source.get(), &source->body, Units(L"Text past the cut"));
-    const std::wstring sound = scratch.File(L"word6.doc");
-    ASSERT_EQ(1, WriteWordFile(source.get(), sound, 13));
+    const std::wstring sound = WriteWord6File(scratch, {L"Text past the cut"});
+    ASSERT_FALSE(sound.empty());
     const std::wstring cut = scratch.File(L"cut.doc");
     ASSERT_TRUE(WriteCutWordCopy(sound, cut, L"WordDocument", 400));
     OwnedDocument doc(NewDocument(nullptr, 0));
