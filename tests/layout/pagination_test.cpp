@@ -258,9 +258,33 @@ TEST_F(Pagination, LayingOutToAFarParagraphShowsTheBusyState) {
     RelayoutToPage(doc.get(), 0x7FFF, 1);
 }
 
+namespace {
+
+// Three one-line paragraphs, laid out; the second carries the given
+// paragraph flags and format flags.
+DocPtr LayOutThreeParagraphs(uint16_t paraFlags, uint16_t formatFlags, Paragraph** second) {
+    DocPtr doc(NewTenLinePageDocument());
+    ParaFormat f = doc->paraFormats.items[0];
+    const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
+    f.flags |= formatFlags;
+    const int breaking = FindOrAddParaFormat(doc.get(), &f, -1);
+    Story* body = &doc->body;
+    Paragraph* empty = body->first;
+    body->first = empty->next;
+    body->first->prev = nullptr;
+    FreeParagraph(doc.get(), empty);
+    AppendTestParagraph(doc.get(), body, Units(L"first"), plain);
+    *second = AppendTestParagraph(doc.get(), body, Units(L"second"), breaking);
+    (*second)->flags |= paraFlags;
+    AppendTestParagraph(doc.get(), body, Units(L"third"), plain);
+    LayOutAllPages(doc.get());
+    return doc;
+}
+
+}  // namespace
+
 TEST_F(Pagination, AFormatsBreakBeforeStartsAPage) {
-    // Three one-line paragraphs; the second's format asks for a page break
-    // before it.
+    // The second paragraph's format asks for a page break before it.
     const struct {
         uint16_t flag;
         int pages;
@@ -269,23 +293,11 @@ TEST_F(Pagination, AFormatsBreakBeforeStartsAPage) {
         {kParaFormatPageBreakBefore, 2},
     };
     for (const auto& k : cases) {
-        DocPtr doc(NewTenLinePageDocument());
-        ParaFormat f = doc->paraFormats.items[0];
-        const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
-        f.flags |= k.flag;
-        const int breaking = FindOrAddParaFormat(doc.get(), &f, -1);
-        Story* body = &doc->body;
-        Paragraph* empty = body->first;
-        body->first = empty->next;
-        body->first->prev = nullptr;
-        FreeParagraph(doc.get(), empty);
-        AppendTestParagraph(doc.get(), body, Units(L"first"), plain);
-        Paragraph* second = AppendTestParagraph(doc.get(), body, Units(L"second"), breaking);
-        AppendTestParagraph(doc.get(), body, Units(L"third"), plain);
-        LayOutAllPages(doc.get());
+        Paragraph* second = nullptr;
+        DocPtr doc = LayOutThreeParagraphs(0, k.flag, &second);
         ASSERT_EQ(doc->pageCount, k.pages) << k.flag;
         if (k.pages == 2) {
-            EXPECT_EQ(body->areas[1].firstParagraph, second);
+            EXPECT_EQ(doc->body.areas[1].firstParagraph, second);
         }
     }
 }
@@ -304,24 +316,11 @@ TEST_F(Pagination, AColumnBreakInTheLastColumnStartsAPage) {
         {0, kParaFormatColumnBreakBefore, 2},
     };
     for (const auto& k : cases) {
-        DocPtr doc(NewTenLinePageDocument());
-        ParaFormat f = doc->paraFormats.items[0];
-        const int plain = FindOrAddParaFormat(doc.get(), &f, -1);
-        f.flags |= k.formatFlag;
-        const int breaking = FindOrAddParaFormat(doc.get(), &f, -1);
-        Story* body = &doc->body;
-        Paragraph* empty = body->first;
-        body->first = empty->next;
-        body->first->prev = nullptr;
-        FreeParagraph(doc.get(), empty);
-        AppendTestParagraph(doc.get(), body, Units(L"first"), plain);
-        Paragraph* second = AppendTestParagraph(doc.get(), body, Units(L"second"), breaking);
-        second->flags |= k.paraFlag;
-        AppendTestParagraph(doc.get(), body, Units(L"third"), plain);
-        LayOutAllPages(doc.get());
+        Paragraph* second = nullptr;
+        DocPtr doc = LayOutThreeParagraphs(k.paraFlag, k.formatFlag, &second);
         ASSERT_EQ(doc->pageCount, k.pages) << k.paraFlag << " " << k.formatFlag;
         if (k.pages == 2) {
-            EXPECT_EQ(body->areas[1].firstParagraph, second);
+            EXPECT_EQ(doc->body.areas[1].firstParagraph, second);
         }
     }
 }

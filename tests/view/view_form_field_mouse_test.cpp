@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "base/int_math.h"
@@ -27,24 +28,37 @@ namespace {
 
 LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
 
+// A form written as RTF, open in a window of its own, laid out, with its
+// first field selected.
+struct FormWindow {
+    ShippedTexts texts;
+    ScratchFolder folder;
+    Document* doc = nullptr;
+    std::unique_ptr<ViewWindowFixture> window;
+
+    View* Open(const char* rtf) {
+        const std::wstring path = folder.File(L"form.rtf");
+        if (!WriteBytes(path, rtf) || !(doc = LoadFileIntoNewDocument(path))) return nullptr;
+        window = std::make_unique<ViewWindowFixture>(doc, 900, 600);
+        View* view = window->view();
+        if (!view) return nullptr;
+        Settle();
+        return GoToAdjacentFormField(view, 1) == 1 && view->cursorKind == kCursorFrame ? view : nullptr;
+    }
+    void Settle() {
+        for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(window->view()->window, kViewMessageIdle, 0, 0);
+    }
+};
+
 }  // namespace
 
 TEST(ViewFormFieldMouse, APressedCheckBoxTicksOnlyWhenReleasedOnIt) {
-    ShippedTexts texts;
-    ScratchFolder folder;
-    const std::wstring path = folder.File(L"box.rtf");
-    ASSERT_TRUE(WriteBytes(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 Tick here "
-                                 "{\\field{\\*\\fldinst {FORMCHECKBOX}{\\*\\formfield{\\fftype1\\ffres0"
-                                 "{\\*\\ffname Tick}}}}{\\fldrslt }} and more text after the box\\par "
-                                 "A second line of text\\par}"));
-    Document* doc = LoadFileIntoNewDocument(path);
-    ASSERT_NE(doc, nullptr);
-    ViewWindowFixture w(doc, 900, 600);
-    View* view = w.view();
+    FormWindow form;
+    View* view = form.Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 Tick here "
+                           "{\\field{\\*\\fldinst {FORMCHECKBOX}{\\*\\formfield{\\fftype1\\ffres0"
+                           "{\\*\\ffname Tick}}}}{\\fldrslt }} and more text after the box\\par "
+                           "A second line of text\\par}");
     ASSERT_NE(view, nullptr);
-    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
-    ASSERT_EQ(GoToAdjacentFormField(view, 1), 1);
-    ASSERT_EQ(view->cursorKind, kCursorFrame);
     auto* box = static_cast<CheckBoxObject*>(view->selectedFrame);
     ASSERT_NE(box, nullptr);
     ASSERT_EQ(box->type, kObjectCheckBox);
@@ -93,21 +107,12 @@ TEST(ViewFormFieldMouse, APressedCheckBoxTicksOnlyWhenReleasedOnIt) {
 // Choosing a longer entry of a drop-down list widens the field on its line,
 // so the new entry is not cut to the width of the old one.
 TEST(ViewFormFieldMouse, ChoosingALongerEntryWidensTheDropDown) {
-    ShippedTexts texts;
-    ScratchFolder folder;
-    const std::wstring path = folder.File(L"list.rtf");
-    ASSERT_TRUE(WriteBytes(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 Choose "
-                                 "{\\field{\\*\\fldinst {FORMDROPDOWN}{\\*\\formfield{\\fftype2\\ffres0"
-                                 "{\\*\\ffname Fruit}{\\*\\ffl Fig}{\\*\\ffl Elderberries and cream}}}}"
-                                 "{\\fldrslt }} then more text\\par A second line\\par}"));
-    Document* doc = LoadFileIntoNewDocument(path);
-    ASSERT_NE(doc, nullptr);
-    ViewWindowFixture w(doc, 900, 600);
-    View* view = w.view();
+    FormWindow form;
+    View* view = form.Open("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\fs28 Choose "
+                           "{\\field{\\*\\fldinst {FORMDROPDOWN}{\\*\\formfield{\\fftype2\\ffres0"
+                           "{\\*\\ffname Fruit}{\\*\\ffl Fig}{\\*\\ffl Elderberries and cream}}}}"
+                           "{\\fldrslt }} then more text\\par A second line\\par}");
     ASSERT_NE(view, nullptr);
-    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
-    ASSERT_EQ(GoToAdjacentFormField(view, 1), 1);
-    ASSERT_EQ(view->cursorKind, kCursorFrame);
     auto* list = static_cast<DropDownObject*>(view->selectedFrame);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->type, kObjectDropDown);
@@ -116,13 +121,13 @@ TEST(ViewFormFieldMouse, ChoosingALongerEntryWidensTheDropDown) {
     ASSERT_GT(narrow, 0);
 
     DoFormFieldAction(view, 2, 1);
-    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    form.Settle();
     EXPECT_EQ(list->selected, 1);
     EXPECT_GT(list->width, narrow * 3) << "the field keeps the width of its first entry";
     const int32_t wide = list->width;
 
     DoFormFieldAction(view, 2, 0);
-    for (int i = 0; i < 4000 && doc->mainLayout; ++i) SendMessageW(view->window, kViewMessageIdle, 0, 0);
+    form.Settle();
     EXPECT_EQ(list->width, narrow);
     EXPECT_LT(list->width, wide);
 }
