@@ -577,7 +577,14 @@ HENHMETAFILE GetEmbeddedEnhancedMetafile(HMETAFILE hmf) {
         pos += bytes;
     }
     if (enhanced.empty() || enhanced.size() != expected) return nullptr;
-    return SetEnhMetaFileBits(UINT(enhanced.size()), enhanced.data());
+    // The system plays only records that pass the check every enhanced
+    // metafile of a document passes.
+    uint32_t cleanSize = 0;
+    uint8_t* clean = SanitiseEnhancedMetafile(enhanced.data(), uint32_t(enhanced.size()), &cleanSize);
+    if (!clean) return nullptr;
+    HENHMETAFILE result = SetEnhMetaFileBits(UINT(cleanSize), clean);
+    FreeMem(clean);
+    return result;
 }
 
 // A metafile converted from an enhanced one draws as that one, in the
