@@ -13,7 +13,7 @@
 #include "docstruct/commands/table_view_commands.h"
 #include "docstruct/view_selection.h"
 #include "layout/table_layout.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/language_file.h"
 #include "view/clipboard_state.h"
 #include "view/paste_dialogs.h"

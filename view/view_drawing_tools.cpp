@@ -23,7 +23,7 @@
 #include "docmodel/document_fields_least.h"
 #include "layout/paint_layers.h"
 #include "layout/positioned_object_anchors.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/document_activation.h"
 #include "shell/menus.h"
 #include "shell/services/application_record.h"

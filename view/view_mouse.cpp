@@ -31,7 +31,7 @@
 #include "layout/background_layout.h"
 #include "layout/field_text_header_footer.h"
 #include "layout/page_refresh.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "view/frame_link_mode.h"
 #include "view/guide_lines.h"
 #include "layout/pagination.h"

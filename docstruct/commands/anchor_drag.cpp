@@ -18,7 +18,7 @@
 #include "drawing/edit/layer_editor.h"
 #include "drawing/object_mode.h"
 #include "layout/paint_layers.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "view/view_objects.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"

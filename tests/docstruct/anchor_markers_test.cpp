@@ -25,7 +25,7 @@
 #include "graphics/device_context.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"

@@ -27,7 +27,7 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/commands/table_view_commands.h"
 #include "layout/table_layout.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "docmodel/undo_list.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
