@@ -17,7 +17,7 @@
 #include "docstruct/field_record.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "view/view_cursor.h"
