@@ -285,6 +285,7 @@ int LayOutMarks(Document* doc) {
     DropBookmarksFrom(doc, 0);
     ResetNoteLists(doc);
     ForEachFieldInDocument(doc, VisitMark, nullptr);
+    const BookmarkLookupPass pass(doc);
     return RefreshAllReferences(doc);
 }
 
@@ -478,7 +479,11 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
     }
     if (!complete) return;
     int changed = 0;
-    const int page = RefreshPageRefFields(doc, &changed);
+    int page;
+    {
+        const BookmarkLookupPass pass(doc);
+        page = RefreshPageRefFields(doc, &changed);
+    }
     if (page >= 0 && page < doc->pageCount) RestartLayoutAtPage(doc, page, 0);
 }
 
