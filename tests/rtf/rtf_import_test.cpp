@@ -250,7 +250,7 @@ TEST_F(RtfImport, CellMergesPaddingAndWidths) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\trpaddl144\\trpaddfl3"
                       "\\clmgf\\cellx1440\\clmrg\\cellx2880\\clmrg\\cellx4320"
-                      "\\clpadt72\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
+                      "\\clpadl72\\clpadfl3\\clpadt96\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
                       "\\intbl a\\cell b\\cell\\row\\pard x}",
                       &doc),
               1);
@@ -263,8 +263,11 @@ TEST_F(RtfImport, CellMergesPaddingAndWidths) {
     EXPECT_EQ(merged.width, 3600);  // three boundaries make one cell
     EXPECT_EQ(second.width, 1200);
     EXPECT_EQ(merged.margins[0], 120);  // the row's left padding
-    EXPECT_EQ(second.margins[1], 60);   // the cell's own top padding
-    EXPECT_EQ(second.margins[0], 120);
+    // The cell's own paddings, read as word processors write them:
+    // clpadl is the top, clpadt the left.
+    EXPECT_EQ(second.margins[1], 60);
+    EXPECT_EQ(second.margins[0], 80);
+    EXPECT_EQ(second.margins[2], merged.margins[2]);  // the gap
     EXPECT_EQ(second.preferredWidth, 500);  // 50.0 percent
 }
 
@@ -481,6 +484,28 @@ TEST_F(RtfImport, Footnotes) {
         EXPECT_EQ(FieldByte(record, kNoteCustomByte), c.custom ? 1 : 0);
         EXPECT_EQ(FieldByte(record, kNoteReferenceByte), 1);
     }
+}
+
+// A literal mark whose note text stands in nested groups: the note ends at
+// its own closing brace, and the body goes on after it.
+TEST_F(RtfImport, NoteInNestedGroupsEndsAtItsBrace) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain Para one"
+                      "{{\\super *{\\*\\footnote * \\pard\\plain {\n }{custom note}\n}}\n}\n"
+                      "\\par\\pard\\plain {Next paragraph text}\\par\\pard\\plain Third\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"Para one|Next paragraph text|Third");
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_FALSE(p.empty());
+    InlineObject* note = nullptr;
+    for (int i = 0; i < p[0]->length && !note; i += EscapeUnitsAt(p[0]->text, i))
+        if (p[0]->text[i] == kEscField) note = NoteOfMark(d, p[0]->text + i);
+    ASSERT_TRUE(note);
+    const std::wstring text = Joined(StoryTexts(static_cast<FrameObject*>(note)->story));
+    EXPECT_NE(text.find(L"custom note"), std::wstring::npos) << text.c_str();
+    EXPECT_EQ(text.find(L"Next"), std::wstring::npos);
 }
 
 TEST_F(RtfImport, BookmarksAndInformation) {
