@@ -441,10 +441,10 @@ TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     moveTo(2);
     const bool followed = IsWindowVisible(GetToolTipWindow()) != 0;
     EXPECT_TRUE(shown);
-    EXPECT_EQ(GetHotStripCommand(), 5620);
+    EXPECT_EQ(GetHotStripCommand(), 5613);
     EXPECT_FALSE(Button(standard, 1)->state & kButtonHot);
     EXPECT_TRUE(followed);
-    ASSERT_GT(GetLanguageString(5620, text, 256), 0);
+    ASSERT_GT(GetLanguageString(5613, text, 256), 0);
     GetWindowTextW(GetToolTipWindow(), tip, 256);
     EXPECT_STREQ(tip, text);
     // Leaving the strip clears the hot item and hides the tooltip.
