@@ -18,7 +18,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/dialogs/printer_chooser.h"
 #include "graphics/printer_devices.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "ole/ole_app_state.h"
 #include "ole/ole_client_site.h"
 #include "pictures/picture_packing.h"

@@ -27,7 +27,7 @@
 #include "docmodel/tab_list.h"
 #include "graphics/clipboard_buffer.h"
 #include "graphics/colours.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "htmlodf/html_writer.h"
 #include "rtf/text/plain_text_export.h"
 #include "rtf/writer/rtf_writer.h"

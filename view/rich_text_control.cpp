@@ -8,7 +8,7 @@
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
 #include "layout/background_layout.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/document_life.h"
 #include "shell/window_services.h"
 #include "view/view_cursor.h"

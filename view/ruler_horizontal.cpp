@@ -6,7 +6,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/services/settings.h"
 #include "shell/window_services.h"
 #include "controls/strip_commands.h"

@@ -3,7 +3,7 @@
 #include "base/memory.h"
 #include "controls/button_popup_hold.h"
 #include "docmodel/document.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/menus.h"

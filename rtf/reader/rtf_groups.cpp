@@ -195,17 +195,17 @@ int PushRtfGroup(RtfReader* r) {
 
 namespace {
 
-constexpr uint16_t kFormatBreaksPageBefore = 0x40;  // of a paragraph format's flags
-
 // The paragraph the file's last paragraph mark leaves open holds nothing
 // (format instructions at most):
 // that mark ended the document's last paragraph, as word processors read
 // it, and the empty one after it goes (a section it starts stays, and so
-// does one that breaks the page or anchors objects).
+// does one that a page break starts or that anchors objects).
 void DropRtfClosingParagraph(RtfReader* r, Paragraph* last) {
     Story* body = &r->document->body;
     if ((last->flags & kParaSectionStart) || !last->prev || !last->next || last->next->next) return;
-    if (GetParagraphFormat(r->document, last)->flags & kFormatBreaksPageBefore) return;
+    // A page break before it is content: the document ends on a new page.
+    // (A page break it takes from the format of the paragraph before is not.)
+    if (last->flags & 0x0004) return;
     // Format instructions alone are no content.
     for (int i = 0; i < last->length && last->text[i]; i += 4)
         if (last->text[i] != kEscFormat) return;
@@ -288,6 +288,7 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             continue;
         }
         int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
+        if (index < 0) index = FindRtfReaderWord(word.name);
         if (index == kRtfUpr) {
             if (alternative++ == 0) alternativeDepth = r->groupDepth;
             continue;

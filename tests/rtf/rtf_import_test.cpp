@@ -250,7 +250,7 @@ TEST_F(RtfImport, CellMergesPaddingAndWidths) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\trpaddl144\\trpaddfl3"
                       "\\clmgf\\cellx1440\\clmrg\\cellx2880\\clmrg\\cellx4320"
-                      "\\clpadt72\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
+                      "\\clpadl72\\clpadfl3\\clpadt96\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
                       "\\intbl a\\cell b\\cell\\row\\pard x}",
                       &doc),
               1);
@@ -263,8 +263,11 @@ TEST_F(RtfImport, CellMergesPaddingAndWidths) {
     EXPECT_EQ(merged.width, 3600);  // three boundaries make one cell
     EXPECT_EQ(second.width, 1200);
     EXPECT_EQ(merged.margins[0], 120);  // the row's left padding
-    EXPECT_EQ(second.margins[1], 60);   // the cell's own top padding
-    EXPECT_EQ(second.margins[0], 120);
+    // The cell's own paddings, read as word processors write them:
+    // clpadl is the top, clpadt the left.
+    EXPECT_EQ(second.margins[1], 60);
+    EXPECT_EQ(second.margins[0], 80);
+    EXPECT_EQ(second.margins[2], merged.margins[2]);  // the gap
     EXPECT_EQ(second.preferredWidth, 500);  // 50.0 percent
 }
 

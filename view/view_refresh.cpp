@@ -1,4 +1,4 @@
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +32,8 @@
 #include "layout/page_refresh.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
-#include "layout/view_device_contexts.h"
-#include "layout/view_layout.h"
+#include "view/view_device_contexts.h"
+#include "view/view_layout.h"
 #include "shell/services/language_file.h"
 #include "shell/services/service_hooks.h"
 #include "docmodel/document_heaps.h"
@@ -285,6 +285,7 @@ int LayOutMarks(Document* doc) {
     DropBookmarksFrom(doc, 0);
     ResetNoteLists(doc);
     ForEachFieldInDocument(doc, VisitMark, nullptr);
+    const BookmarkLookupPass pass(doc);
     return RefreshAllReferences(doc);
 }
 
@@ -478,7 +479,11 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
     }
     if (!complete) return;
     int changed = 0;
-    const int page = RefreshPageRefFields(doc, &changed);
+    int page;
+    {
+        const BookmarkLookupPass pass(doc);
+        page = RefreshPageRefFields(doc, &changed);
+    }
     if (page >= 0 && page < doc->pageCount) RestartLayoutAtPage(doc, page, 0);
 }
 
