@@ -272,6 +272,10 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             }
             continue;
         }
+        // A note's mark whose rest follows in a group of its own asks for
+        // that group to be skipped: only for a group that follows at once,
+        // not for one after further text or words.
+        r->groupState->flags &= uint16_t(~1);
         if (kind == 3) {
             if (deepSkip > 0 || alternative > 0) continue;
             if (HandleText(r, token)) break;

@@ -486,6 +486,28 @@ TEST_F(RtfImport, Footnotes) {
     }
 }
 
+// A literal mark whose note text stands in nested groups: the note ends at
+// its own closing brace, and the body goes on after it.
+TEST_F(RtfImport, NoteInNestedGroupsEndsAtItsBrace) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain Para one"
+                      "{{\\super *{\\*\\footnote * \\pard\\plain {\n }{custom note}\n}}\n}\n"
+                      "\\par\\pard\\plain {Next paragraph text}\\par\\pard\\plain Third\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"Para one|Next paragraph text|Third");
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_FALSE(p.empty());
+    InlineObject* note = nullptr;
+    for (int i = 0; i < p[0]->length && !note; i += EscapeUnitsAt(p[0]->text, i))
+        if (p[0]->text[i] == kEscField) note = NoteOfMark(d, p[0]->text + i);
+    ASSERT_TRUE(note);
+    const std::wstring text = Joined(StoryTexts(static_cast<FrameObject*>(note)->story));
+    EXPECT_NE(text.find(L"custom note"), std::wstring::npos) << text.c_str();
+    EXPECT_EQ(text.find(L"Next"), std::wstring::npos);
+}
+
 TEST_F(RtfImport, BookmarksAndInformation) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1{\\info{\\title " + std::string(70, 'T') + "}{\\author Ann}}"
