@@ -25,20 +25,6 @@
 
 namespace {
 
-std::vector<uint8_t> ReadOwnFormat(UINT format) {
-    std::vector<uint8_t> out;
-    if (!OpenClipboardShared()) return out;
-    if (HANDLE h = GetClipboardData(format)) {
-        if (const void* p = GlobalLock(h)) {
-            const auto* b = static_cast<const uint8_t*>(p);
-            out.assign(b, b + GlobalSize(h));
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return out;
-}
-
 std::string UpToZero(const std::vector<uint8_t>& v) {
     std::string s(v.begin(), v.end());
     return s.substr(0, s.find('\0'));
@@ -76,9 +62,9 @@ Copies SelectAllAndCopy(Document* doc) {
     RunIdleLayout(f.view());
     SelectAll(f.view());
     if (CopyOrCutSelection(f.view(), kClipCopy) != 1) return c;
-    c.text = WideUpToZero(ReadOwnFormat(CF_UNICODETEXT));
-    c.rtf = UpToZero(ReadOwnFormat(RtfClipboardFormat()));
-    c.html = UpToZero(ReadOwnFormat(HtmlClipboardFormat()));
+    c.text = WideUpToZero(ReadClipboardFormat(CF_UNICODETEXT));
+    c.rtf = UpToZero(ReadClipboardFormat(RtfClipboardFormat()));
+    c.html = UpToZero(ReadClipboardFormat(HtmlClipboardFormat()));
     return c;
 }
 
