@@ -15,7 +15,7 @@
 #include "layout/paint_pages.h"
 #include "view/view_device_contexts.h"
 #include "shell/view_options.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
