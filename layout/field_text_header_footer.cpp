@@ -11,7 +11,7 @@
 #include "view/view_refresh.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "shell/typing_language.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 #include "view/view_strip_states.h"

@@ -10,7 +10,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_tracking.h"
-#include "docstruct/commands/table_view_commands.h"
+#include "view/table_view_commands.h"
 #include "docstruct/view_selection.h"
 #include "layout/table_layout.h"
 #include "view/view_refresh.h"

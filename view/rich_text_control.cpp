@@ -10,7 +10,7 @@
 #include "layout/background_layout.h"
 #include "view/view_device_contexts.h"
 #include "shell/document_life.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "view/view_cursor.h"
 #include "view/view_window_layout.h"
 #include "view/view_zoom.h"

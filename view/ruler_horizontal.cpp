@@ -8,7 +8,7 @@
 #include "docmodel/document.h"
 #include "view/view_device_contexts.h"
 #include "shell/services/settings.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "controls/strip_commands.h"
 #include "docmodel/dialogs/header_footer_dialog.h"
 #include "docmodel/section.h"

@@ -10,7 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/story.h"
-#include "docstruct/commands/drawing_inline_view.h"
+#include "view/drawing_inline_view.h"
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_host_context.h"
 #include "docstruct/inline_object.h"

@@ -21,7 +21,7 @@
 #include "docmodel/text_position.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table_selection.h"
-#include "docstruct/commands/view_table_keys.h"
+#include "view/view_table_keys.h"
 #include "layout/paint_pages.h"
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"

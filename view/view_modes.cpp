@@ -6,7 +6,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "layout/background_layout.h"
 #include "layout/pagination.h"

@@ -17,7 +17,7 @@
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
 #include "shell/services/language_file.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/paragraph_settings.h"

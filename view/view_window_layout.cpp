@@ -7,7 +7,7 @@
 #include "shell/services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/menus.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "view/ruler_horizontal.h"
 #include "view/ruler_vertical.h"
 #include "view/view_commands.h"

@@ -14,7 +14,7 @@
 #include "shell/frame_window.h"
 #include "shell/key_table.h"
 #include "shell/document_load.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "view/clipboard_state.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"

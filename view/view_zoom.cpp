@@ -11,7 +11,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "graphics/device_context.h"
 #include "layout/background_layout.h"
 #include "layout/paint_layers.h"

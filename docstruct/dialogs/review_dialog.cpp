@@ -20,7 +20,7 @@
 #include "docstruct/object_change_descriptions.h"
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_authors.h"
-#include "docstruct/commands/revision_commands.h"
+#include "view/revision_commands.h"
 #include "docstruct/revision_descriptions.h"
 #include "docstruct/revision_review.h"
 #include "docstruct/revisions.h"

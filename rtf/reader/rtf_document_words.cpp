@@ -365,7 +365,7 @@ int HandleRtfBookmarkWord(RtfReader* r) {
     return 1;
 }
 
-int HandleRtfIndexEntryWord(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
+int HandleRtfIndexEntryWord(RtfReader* r) { return SetRtfDestination(r, kDestIndexEntry); }
 int HandleRtfDestination55Word(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
 
 int HandleRtfHeaderFooterWord(RtfReader* r) {

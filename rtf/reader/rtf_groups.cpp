@@ -12,6 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
+#include "docstruct/index_entries.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
@@ -272,6 +273,10 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             }
             continue;
         }
+        // A note's mark whose rest follows in a group of its own asks for
+        // that group to be skipped: only for a group that follows at once,
+        // not for one after further text or words.
+        r->groupState->flags &= uint16_t(~1);
         if (kind == 3) {
             if (deepSkip > 0 || alternative > 0) continue;
             if (HandleText(r, token)) break;
@@ -589,7 +594,18 @@ int EndRtfGroup(RtfReader* r) {
             if (ParseRtfFieldInstruction(r, g)) return 1;
             DropGroupText(r, g);
             break;
-        case kDestIndexEntry: DropGroupText(r, g); break;
+        case kDestIndexEntry: {
+            // The entry's text becomes an index entry record where the
+            // group stood.
+            wchar_t name[50];
+            CopyGroupText(r, g, name, 49);
+            DropGroupText(r, g);
+            uint16_t record[72];
+            int room = 72;
+            if (name[0] && MakeNameEscape(record, &room, name) && AppendRtfText(r, record, room) == 0)
+                g->destinationStart = r->textLength;
+            break;
+        }
         case kDestAnnotation:
         case kDestAnnotationInitials:
         case kDestAnnotationAuthor:

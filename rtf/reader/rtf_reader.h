@@ -242,6 +242,7 @@ struct RtfReaderGroupState {
 struct RtfFontEntryRecord {
     int16_t number;
     int16_t charset;
+    int16_t family;  // of the family words: 1 roman, 2 swiss, 3 modern, 4 script, 5 decorative
 };
 struct RtfColourEntryRecord {
     uint8_t red, green, blue;

@@ -25,7 +25,7 @@
 #include "docstruct/dialogs/table_dialogs.h"
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
-#include "docstruct/commands/table_view_commands.h"
+#include "view/table_view_commands.h"
 #include "layout/table_layout.h"
 #include "view/view_refresh.h"
 #include "docmodel/undo_list.h"

@@ -1,5 +1,5 @@
 #include "docstruct/revisions.h"
-#include "docstruct/commands/revision_commands.h"
+#include "view/revision_commands.h"
 
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"

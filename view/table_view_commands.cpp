@@ -1,4 +1,4 @@
-#include "docstruct/commands/table_view_commands.h"
+#include "view/table_view_commands.h"
 
 #include "base/memory.h"
 #include "docstruct/dialogs/table_dialogs.h"
