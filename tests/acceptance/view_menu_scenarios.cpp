@@ -133,16 +133,28 @@ TEST(AcceptanceZoom, WholePagePageWidthAndTheZoomDialog) {
     EXPECT_GT(width.PaperAcross(), start.PaperAcross()) << "page width is wider than 100 % here";
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_zoom_page_width.png"));
 
-    // The zoom dialog opens over the document and Cancel leaves the zoom.
+    // The zoom dialog opens over the document with its zoom box ready for
+    // typing; Cancel leaves the zoom, OK takes the typed one.
     const int before = LookAtView(qlv.View()).PaperAcross();
     qlv.Menu(L"&View", L"&Zoom...");
     HWND dialog = qlv.WaitForWindow(L"Zoom");
     ASSERT_NE(dialog, nullptr) << "View > Zoom... opens no dialog";
-    Picture(L"zoom_dialog");
     qlv.Press(VK_ESCAPE);
     EXPECT_TRUE(qlv.WaitGone(dialog));
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(LookAtView(qlv.View()).PaperAcross(), before);
+    qlv.Menu(L"&View", L"&Zoom...");
+    dialog = qlv.WaitForWindow(L"Zoom");
+    ASSERT_NE(dialog, nullptr);
+    qlv.Press(VK_HOME);
+    qlv.Press(VK_END, kShift);
+    qlv.Type(L"50");
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"zoom_dialog");
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_NEAR(LookAtView(qlv.View()).PaperAcross(), PaperPixels(50), 4);
     // 100 % again from the menu.
     qlv.Menu(L"&View", L"&100%");
     ASSERT_TRUE(qlv.Settle());
