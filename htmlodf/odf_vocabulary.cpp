@@ -59,7 +59,8 @@ const char* const kOdfElementNames[] = {
     "form:properties", "form:property", "form:combobox", "form:textarea", "form:checkbox", "form:item",
     "text:print-date", "text:print-time", "text:modification-date", "text:modification-time", "number:am-pm",
     "text:creator", "text:note-ref", "meta:generator", "meta:print-date", "manifest:manifest", "manifest:file-entry",
-    "style:list-level-label-alignment", "style:section-properties", "draw:a", "text:bibliography", "",
+    "style:list-level-label-alignment", "style:section-properties", "draw:a", "text:bibliography", "office:document",
+    "",
 };
 
 const char* const kOdfAttributeNames[] = {

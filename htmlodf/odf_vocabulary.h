@@ -230,6 +230,9 @@ enum OdfElement : int {
     kOdfEDrawA = 217,
     // The bibliography: its body is read as the other indexes' bodies are.
     kOdfETextBibliography = 218,
+    // The root of a content member written in the single-file form: its
+    // children are read as those of the other roots are.
+    kOdfEOfficeDocument = 219,
 };
 
 enum OdfAttribute : int {
@@ -522,7 +525,7 @@ enum OdfAttribute : int {
     kOdfAFoBreakAfter = 282,
 };
 
-constexpr int kOdfElementCount = 219;
+constexpr int kOdfElementCount = 220;
 constexpr int kOdfAttributeCount = 283;
 
 // Unit kinds the length parser reports.
