@@ -523,10 +523,13 @@ enum OdfAttribute : int {
     kOdfADrawTextareaVerticalAlign = 281,
     // A page or column break after a table.
     kOdfAFoBreakAfter = 282,
+    // A table row's exact and least heights.
+    kOdfAStyleRowHeight = 283,
+    kOdfAStyleMinRowHeight = 284,
 };
 
 constexpr int kOdfElementCount = 220;
-constexpr int kOdfAttributeCount = 283;
+constexpr int kOdfAttributeCount = 285;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {
