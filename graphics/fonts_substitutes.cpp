@@ -49,6 +49,13 @@ const KnownFace kKnownFaces[] = {
     {L"Bookman Old Style", {{L"DejaVu Serif", 0}, {L"Liberation Serif", 0}}},
     {L"Bookman", {{L"DejaVu Serif", 0}, {L"Liberation Serif", 0}}},
     {L"Lucida Console", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
+    // Older faces made to the metrics of the three core faces.
+    {L"Thorndale", {{L"Liberation Serif", 0}, {L"DejaVu Serif Condensed", 0}}},
+    {L"Thorndale AMT", {{L"Liberation Serif", 0}, {L"DejaVu Serif Condensed", 0}}},
+    {L"Albany", {{L"Liberation Sans", 0}, {L"DejaVu Sans Condensed", 0}}},
+    {L"Albany AMT", {{L"Liberation Sans", 0}, {L"DejaVu Sans Condensed", 0}}},
+    {L"Cumberland", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
+    {L"Cumberland AMT", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
     {L"Consolas", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
 };
 
@@ -57,6 +64,15 @@ const KnownFace kKnownFaces[] = {
 const wchar_t* const kSymbolFaces[] = {L"Symbol", L"Wingdings", L"Wingdings 2", L"Wingdings 3", L"Webdings",
                                        L"Marlett", L"MT Extra", L"ZapfDingbats", L"Zapf Dingbats",
                                        L"Monotype Sorts", L"MS Outlook", L"Bookshelf Symbol 7"};
+
+// Faces of Chinese, Japanese and Korean text, by the start of their names:
+// their text is served by the CJK face linked to every face, and their own
+// half-width Latin letters are no kin of any Latin face's.
+const wchar_t* const kCjkFaces[] = {L"MS Mincho", L"MS Gothic", L"MS PMincho", L"MS PGothic", L"MS UI Gothic",
+                                    L"MS Song", L"SimSun", L"NSimSun", L"SimHei", L"KaiTi", L"FangSong", L"MingLiU",
+                                    L"PMingLiU", L"DFKai", L"Batang", L"Gulim", L"Dotum", L"Gungsuh", L"Malgun",
+                                    L"Meiryo", L"Yu Mincho", L"Yu Gothic", L"HG", L"Microsoft YaHei",
+                                    L"Microsoft JhengHei", L"@"};
 
 const FaceSubstitute kSerif = {L"Liberation Serif", 0};
 const FaceSubstitute kSans = {L"Liberation Sans", 0};
@@ -114,6 +130,8 @@ bool ServedBySystemFallback(const wchar_t* face, BYTE charset) {
         if (*p >= 0x2E80) return true;  // a CJK face's own name
     for (const wchar_t* s : kSymbolFaces)
         if (Same(face, s)) return true;
+    for (const wchar_t* s : kCjkFaces)
+        if (_wcsnicmp(face, s, wcslen(s)) == 0) return true;
     return false;
 }
 
