@@ -155,8 +155,10 @@ TEST(TextRuns, MissingFacesAreSetInAFaceOfTheirKindAndWidth) {
         {L"Qlv Test Face", modern, L"Liberation Mono"},
         {L"Qlv Test Narrow", roman, L"Liberation Sans Narrow"},
         {L"Qlv Test Face", 0, L"Liberation Sans"},
+        {L"MS Mincho", modern, L"WenQuanYi Micro Hei"},  // CJK faces: the CJK face, its line height and widths
+        {L"SimSun", 0, L"WenQuanYi Micro Hei"},
     };
-    const wchar_t* text = L"The quick brown fox jumps over the lazy dog";
+    const wchar_t* text = L"The quick brown fox jumps over the lazy dog \x65E5\x672C";
     auto width = [&](const wchar_t* face, uint16_t family) {
         FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(face, 200, uint16_t(4 | family)));
         EXPECT_NE(font, nullptr) << face;
