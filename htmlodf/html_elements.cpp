@@ -113,7 +113,55 @@ int OnHtmlInlineEndTag(HtmlReader* r, int tagId, HtmlTagRecord*) {
     return 0;
 }
 
+// Phrase tags whose whole look is the default one (code, var, del ...).
+int OnHtmlPhraseTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    if ((tagId - kTagCode) % 2 != 0) {
+        PopHtmlStyle(r, tagId);
+        return 0;
+    }
+    HtmlStyleProps restore;
+    BeginHtmlRestore(r, &restore);
+    ApplyHtmlTagRules(r, tagId, &restore);
+    ApplyHtmlDefaultLook(r, tagId, &restore);
+    ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+    PushHtmlStyle(r, &restore, tagId);
+    return 0;
+}
+
+// Blocks that wrap other blocks: their margins stand around all of it.
+bool IsWrappingBlock(int tagId) { return tagId == kTagBlockquote || tagId == kTagFigure; }
+
+// Blocks that end the paragraph before and after them and otherwise only
+// scope their formatting, as div does.
+bool IsDivLikeBlock(int tagId) {
+    switch (tagId) {
+    case kTagBlockquote: case kTagFigure: case kTagFigcaption: case kTagSection: case kTagArticle:
+    case kTagHeader: case kTagFooter: case kTagNav: case kTagMain: case kTagAside: return true;
+    default: return false;
+    }
+}
+
 int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    if (IsDivLikeBlock(tagId)) {
+        if (EndHtmlPendingParagraph(r)) return 1;
+        CloseHtmlBlockStyles(r);
+        HtmlStyleProps restore;
+        BeginHtmlRestore(r, &restore);
+        ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlDefaultLook(r, tagId, &restore);
+        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        if (IsWrappingBlock(tagId)) OpenHtmlBlockMargin(r, HtmlBlockMargin(r, tagId));
+        PushHtmlStyle(r, &restore, tagId);
+        StartHtmlParagraphFormat(r);
+        return 0;
+    }
+    if (IsDivLikeBlock(tagId - 1)) {
+        if (EndHtmlPendingParagraph(r)) return 1;
+        CloseHtmlBlockStyles(r);
+        if (IsWrappingBlock(tagId - 1)) CloseHtmlBlockMargin(r, HtmlBlockMargin(r, tagId - 1));
+        PopHtmlStyle(r, tagId);
+        return 0;
+    }
     switch (tagId) {
     case kTagP:
     case kTagDiv:
@@ -124,6 +172,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         HtmlStyleProps restore;
         BeginHtmlRestore(r, &restore);
         ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlDefaultLook(r, tagId, &restore);
         if (tagId == kTagAddress) {
             r->props.charFlags = uint16_t(r->props.charFlags | kHtmlItalic);
             restore.set |= kPropCharFlags;
@@ -291,6 +340,7 @@ int OnHtmlHeadingTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         HtmlStyleProps restore;
         BeginHtmlRestore(r, &restore);
         ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlDefaultLook(r, tagId, &restore);
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
         StartHtmlParagraphFormat(r);
@@ -536,7 +586,11 @@ HtmlTagHandler GetHtmlTagHandler(int tagId) {
     case 59: return OnHtmlMetaTag;
     case 82: case 83: return OnHtmlHeadingTag;
     case 88: case 89: case 90: case 91: case 94: case 95: case 96: case 97: case 100: case 101: return OnHtmlTableTag;
+    case kTagCaption: case kTagCaption + 1: return OnHtmlTableTag;
+    case kTagDir: case kTagDir + 1: case kTagMenu: case kTagMenu + 1: return OnHtmlListTag;
     default:
+        if (tagId >= kTagCode && tagId <= kTagStrike + 1) return OnHtmlPhraseTag;
+        if (IsDivLikeBlock(tagId) || IsDivLikeBlock(tagId - 1)) return OnHtmlBlockTag;
         if (tagId >= 34 && tagId <= 45) return OnHtmlHeadingTag;
         return nullptr;
     }

@@ -132,44 +132,57 @@ Paragraph* AddEmptyParagraph(HtmlReader* r) {
 // empties. Null (text kept) without a story or memory.
 Paragraph* MakeParagraph(HtmlReader* r) {
     if (!r->story) return nullptr;
-    std::vector<uint16_t> units(r->pending, r->pending + r->pendingLength);
-    if (!r->preformatted) {
-        // Blanks at both ends go, format instructions stay.
-        std::vector<bool> keep(units.size(), true);
-        bool seen = false;
-        int lastContent = -1;
-        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
-            if (!seen && IsBlankUnit(units[size_t(i)]) && n == 1) keep[size_t(i)] = false;
-            else {
-                seen = true;
-                if (!(n == 1 && IsBlankUnit(units[size_t(i)]))) lastContent = i;
-            }
+    uint16_t* units = r->pending;
+    int length = r->pendingLength;
+    if (!r->preformatted && length > 0) {
+        // Blanks at both ends go, format instructions stay; a paragraph
+        // of one no-break space is empty. Done in place: the pending text
+        // is emptied below anyway.
+        int firstContent = -1, lastContent = -1, characters = 0, nbsp = -1;
+        ForEachCharacter(units, length, [&](int i, int n) {
+            const bool blank = n == 1 && IsBlankUnit(units[i]);
+            if (firstContent < 0 && !blank) firstContent = i;
+            if (!blank) lastContent = i;
             return true;
         });
-        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
-            if (i > lastContent && n == 1 && IsBlankUnit(units[size_t(i)])) keep[size_t(i)] = false;
-            return true;
-        });
-        int characters = 0, nbsp = -1;
-        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
-            if (!keep[size_t(i)]) return true;
+        auto kept = [&](int i, int n) {
+            const bool blank = n == 1 && IsBlankUnit(units[i]);
+            return !(blank && (firstContent < 0 || i < firstContent || i > lastContent));
+        };
+        ForEachCharacter(units, length, [&](int i, int n) {
+            if (!kept(i, n)) return true;
             ++characters;
-            if (n == 1 && units[size_t(i)] == 0xA0) nbsp = i;
+            if (n == 1 && units[i] == 0xA0) nbsp = i;
             return true;
         });
-        if (characters == 1 && nbsp >= 0) keep[size_t(nbsp)] = false;
-        std::vector<uint16_t> kept;
-        kept.reserve(units.size());
-        for (size_t i = 0; i < units.size(); ++i)
-            if (keep[i]) kept.push_back(units[i]);
-        units.swap(kept);
+        if (characters != 1) nbsp = -1;
+        int w = 0;
+        for (int i = 0; i < length;) {
+            int n = 1;
+            bool keep = true;
+            if (units[i] == kEscFormat && i + kFormatEscUnits <= length) {
+                n = kFormatEscUnits;
+            } else {
+                n = units[i] == kEscObject ? kObjectEscUnits : units[i] == kEscField ? EscapeUnitsAt(units, i) : 1;
+                if (n <= 0) n = 1;
+                if (i + n > length) n = length - i;
+                keep = kept(i, n) && i != nbsp;
+            }
+            if (keep) {
+                if (w != i) std::memmove(units + w, units + i, size_t(n) * 2);
+                w += n;
+            }
+            i += n;
+        }
+        length = w;
+        r->pendingLength = length;
     }
-    if (!units.empty() && units.back() == 0) units.pop_back();
-    if (int(units.size()) > kMaxParagraphUnits) units.resize(size_t(kMaxParagraphUnits));
-    Paragraph* p = NewParagraph(r->document, int(units.size()), 0);
+    if (length > 0 && units[length - 1] == 0) --length;
+    if (length > kMaxParagraphUnits) length = kMaxParagraphUnits;
+    Paragraph* p = NewParagraph(r->document, length, 0);
     if (!p) return nullptr;
-    if (!units.empty()) std::memcpy(p->text, units.data(), units.size() * 2);
-    p->text[units.size()] = 0;
+    if (length > 0) std::memcpy(p->text, units, size_t(length) * 2);
+    p->text[length] = 0;
     p->paraFormat = uint16_t(r->paraFormat);
     ForEachCharacter(p->text, p->length, [&](int i, int n) {
         if (p->text[i] == kEscObject && n == kObjectEscUnits) {
@@ -182,6 +195,7 @@ Paragraph* MakeParagraph(HtmlReader* r) {
         return true;
     });
     LinkParagraph(r, p);
+    CollapseHtmlMargins(r, p);
     AnchorParagraphObjects(r->document, r->story, p);
     r->pendingLength = 0;
     return p;
@@ -386,7 +400,7 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
         }
         if (b == '\t') {
             ++r->bufferPos;
-            return ' ';
+            return r->preformatted ? '\t' : ' ';
         }
         if (b == '\n') {
             ++r->bufferPos;
@@ -500,7 +514,7 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
             return true;
         }
         // Control characters would read as escapes of the text stream.
-        if (c < 32 && c != '\n') continue;
+        if (c < 32 && c != '\n' && c != '\t') continue;
         if (r->preformatted) {
             *token = wchar_t(c);
             *isTag = 0;
@@ -737,14 +751,28 @@ int FinishHtmlImport(HtmlReader* r) {
                 switch (id) {
                 case kTagHead:
                 case kTagHead + 1: break;
-                case kTagPre:
-                    r->preformatted = 1;
+                case kTagPre: {
                     if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+                    CloseHtmlBlockStyles(r);
+                    r->preformatted = 1;
+                    r->preFresh = 1;
+                    r->preColumn = 0;
+                    HtmlStyleProps restore;
+                    BeginHtmlRestore(r, &restore);
+                    ApplyHtmlTagRules(r, kTagPre, &restore);
+                    ApplyHtmlDefaultLook(r, kTagPre, &restore);
+                    ApplyHtmlTagAttributes(r, kTagPre, tag, &restore);
+                    OpenHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
+                    PushHtmlStyle(r, &restore, kTagPre);
                     StartHtmlParagraphFormat(r);
                     break;
+                }
                 case kTagPre + 1:
+                    if (!r->preformatted) break;
                     if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+                    CloseHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
                     r->preformatted = 0;
+                    PopHtmlStyle(r, kTagPre + 1);
                     break;
                 case kTagScript: r->inScript = 1; break;
                 case kTagScript + 1: r->inScript = 0; break;
@@ -772,11 +800,22 @@ int FinishHtmlImport(HtmlReader* r) {
             AppendTitle(r, token);
         } else if (r->inScript) {
         } else if (r->preformatted) {
+            const bool fresh = r->preFresh && !r->pendingLength;
+            r->preFresh = 0;
             if (token == L"\n") {
+                if (fresh) continue;
                 EndHtmlParagraph(r);
                 StartHtmlParagraphFormat(r);
+                r->preColumn = 0;
+            } else if (token == L"\t") {
+                static const uint16_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+                const int n = 8 - r->preColumn % 8;
+                AppendPending(r, kBlanks, n);
+                r->preColumn += n;
             } else {
+                EmitHtmlFormatChange(r);
                 AppendPending(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
+                r->preColumn += int(token.size());
             }
         } else if (r->inBody || (r->seenTag && IsVisibleHtmlText(token))) {
             // Text that shows after the first tag starts the body when no
@@ -788,6 +827,10 @@ int FinishHtmlImport(HtmlReader* r) {
                 HtmlStyleProps restore;
                 BeginHtmlRestore(r, &restore);
                 ApplyHtmlTagRules(r, kTagP, &restore);
+                // Text outside any block is no p: it has no margins.
+                SetAbsoluteLength(&r->props.spaceBefore, 0);
+                SetAbsoluteLength(&r->props.spaceAfter, 0);
+                restore.set |= kPropSpaceBefore | kPropSpaceAfter;
                 PushHtmlStyle(r, &restore, kTagP);
                 StartHtmlParagraphFormat(r);
             }

@@ -156,6 +156,8 @@ struct HtmlTableLevel {
     int32_t headerRows;
     int32_t cellTag;    // td or th whose style entry is open, 0 none
     int32_t rowPushed;  // the open row's style entry is on the stack
+    int32_t captionOpen;  // the caption's text goes before the table
+    int32_t topMargin;    // the block margin pending where the table began
 };
 // Tables nest to 10 levels; a deeper table's rows and cells join the 10th.
 // Laying out a table measures its nested tables again at every level, so
@@ -222,6 +224,13 @@ struct HtmlReader {
     int32_t seenTag;
     int32_t paragraphStarted;
     int32_t inListItem;
+    // The top margin of blocks opened since the last paragraph, which the
+    // next paragraph takes (collapsed with the one above it).
+    int32_t blockTopMargin;
+    // Preformatted text: the line break right after the opening tag is
+    // not content; tabs advance to the next multiple of eight columns.
+    int32_t preFresh;
+    int32_t preColumn;
     Document* document;
     int16_t pageColour;
     int16_t textColour;
@@ -309,6 +318,20 @@ void MakeBorderLine(const HtmlBorderSpec& spec, BorderLine* line);
 // Selects the document style of a level (0 p, 1 to 6 headings) as the
 // current formats and reloads the properties from it; false without one.
 bool SelectHtmlHeadingStyle(HtmlReader* r, int level, HtmlStyleProps* flags);
+
+// The default look of elements (margins, indents, faces), applied after
+// the style selection and the page's rule of the tag, before the tag's
+// attributes.
+void ApplyHtmlDefaultLook(HtmlReader* r, int tagId, HtmlStyleProps* flags);
+// The vertical margin of a block tag at the current font size, 0 for none.
+int HtmlBlockMargin(const HtmlReader* r, int tagId);
+// A block whose margin stands around its content: its top margin goes to
+// the next paragraph made, its bottom margin to the last one made.
+void OpenHtmlBlockMargin(HtmlReader* r, int margin);
+void CloseHtmlBlockMargin(HtmlReader* r, int margin);
+// A new paragraph's space before takes the pending block margin and
+// collapses with the space after of the paragraph above.
+void CollapseHtmlMargins(HtmlReader* r, Paragraph* para);
 
 // Element handlers.
 using HtmlTagHandler = int (*)(HtmlReader* r, int tagId, HtmlTagRecord* tag);
