@@ -19,7 +19,7 @@
 #include "shell/services/application_record.h"
 #include "shell/services/char_classes.h"
 #include "shell/services/language_file.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
+#include "controls/window_services.h"
 
 using namespace combo;
 

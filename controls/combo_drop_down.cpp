@@ -11,7 +11,7 @@
 #include "controls/strip_commands.h"
 #include "graphics/device_context.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 using namespace combo;
 

@@ -16,7 +16,7 @@
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 void SetControlHeader(ControlRecord* control, uint32_t kind, uint32_t id, const RECT* rect, uint32_t style,
                       ControlRecord* owner, ControlHandler handler, ControlHandler notify) {

@@ -13,7 +13,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

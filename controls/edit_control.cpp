@@ -17,7 +17,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

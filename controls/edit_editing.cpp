@@ -10,7 +10,7 @@
 #include "shell/services/application_record.h"
 #include "shell/services/locale_defaults.h"
 #include "shell/menus.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

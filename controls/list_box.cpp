@@ -9,7 +9,7 @@
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 using namespace listbox;
 

@@ -22,7 +22,7 @@
 #include "shell/frame_strips.h"
 #include "shell/services/help_context.h"
 #include "shell/services/language_file.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

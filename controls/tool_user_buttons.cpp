@@ -9,7 +9,7 @@
 #include "controls/tool_strip_definitions.h"
 #include "shell/services/language_file.h"
 #include "shell/services/settings.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

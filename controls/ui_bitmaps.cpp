@@ -11,7 +11,7 @@
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "shell/services/program_folders.h"
 
 namespace {

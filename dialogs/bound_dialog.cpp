@@ -17,7 +17,7 @@
 #include "shell/services/help_context.h"
 #include "shell/services/language_file.h"
 #include "shell/services/locale_defaults.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

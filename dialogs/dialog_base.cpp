@@ -3,7 +3,7 @@
 #include "base/memory.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 DialogBase::DialogBase() { InitOnce(); }
 

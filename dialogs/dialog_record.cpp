@@ -12,7 +12,7 @@
 #include "dialogs/spin_control.h"
 #include "graphics/device_context.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 // ------------------------------------------------------------------ records
 

@@ -18,7 +18,7 @@
 #include "shell/frame_strips.h"
 #include "shell/frame_window.h"
 #include "shell/message_loop.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

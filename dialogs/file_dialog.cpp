@@ -11,7 +11,7 @@
 #include "shell/services/application_record.h"
 #include "shell/frame_window.h"
 #include "shell/services/settings.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

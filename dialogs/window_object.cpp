@@ -4,7 +4,7 @@
 #include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
 #include "shell/services/help_context.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 const MessageMapEntry kNoEntries[] = {{0, 0, 0, 0, 0, {}}};

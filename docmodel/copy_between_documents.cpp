@@ -180,6 +180,9 @@ int RemapParagraphFormats(Document* source, Document* target, Paragraph* copy) {
         const int16_t value = int16_t(t[pos + 2]);
         if (value == kNotSet16) continue;
         int mapped = value;
+        // Only indices into the document's tables are mapped; other
+        // instructions carry values of their own (a lowered shift is negative).
+        bool index = true;
         switch (id) {
             case 0: mapped = CopyCharFormatToDocument(source, target, value); break;
             case 1:
@@ -191,9 +194,9 @@ int RemapParagraphFormats(Document* source, Document* target, Paragraph* copy) {
             case 23:
             case 24:
             case 25: mapped = 0; break;
-            default: break;
+            default: index = false; break;
         }
-        if (mapped < 0) return 0;
+        if (index && mapped < 0) return 0;
         t[pos + 2] = uint16_t(mapped);
     }
     return 1;

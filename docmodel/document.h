@@ -189,6 +189,7 @@ struct Document {
     int16_t currentPageNumber;
     int16_t currentPageCount;
     int32_t knownPageCount;      // pages of the last complete layout
+    int32_t pageRefPasses;       // layouts again for changed page references since they last agreed
     int32_t firstPageTop;        // top of the first page in the view's column of pages
     int32_t halfPageGap;         // half the gap between pages (0 in the no-page mode)
 

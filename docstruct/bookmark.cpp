@@ -272,6 +272,47 @@ int FindLiveBookmark(Document* doc, const wchar_t* name, const LiveText& live) {
     return -1;
 }
 
+// The live entries of a document, listed once for a lookup pass: the text
+// walked once, each entry's record checked once, and the names kept in
+// table order so that a lookup finds the first entry of a name as a walk
+// of the table does.
+struct LivePassEntries {
+    explicit LivePassEntries(Document* d) : doc(d), live(d) {
+        for (int i = 0; i < doc->bookmarkCount; ++i) {
+            if (BookmarkTable(doc)[i].flags & kBookmarkDeleted) continue;
+            const uint16_t* record = EntryRecord(doc, i, live);
+            if (!record) continue;
+            const wchar_t* bare;
+            const int n = BareName(record, &bare);
+            if (n > 0) entries.push_back({i, bare, n});
+        }
+    }
+    int Find(const wchar_t* name) const {
+        for (const Entry& e : entries)
+            if (NamesEqual(e.bare, e.length, name)) return e.index;
+        return -1;
+    }
+    struct Entry {
+        int index;
+        const wchar_t* bare;
+        int length;
+    };
+    Document* doc;
+    LiveText live;
+    std::vector<Entry> entries;
+};
+
+// The pass under way (the program has one user-interface thread) and its
+// list, made at the first lookup.
+Document* gPassDocument = nullptr;
+LivePassEntries* gPassEntries = nullptr;
+
+const LivePassEntries* PassEntries(Document* doc) {
+    if (!doc || doc != gPassDocument) return nullptr;
+    if (!gPassEntries) gPassEntries = new LivePassEntries(doc);
+    return gPassEntries;
+}
+
 int EntryName(Document* doc, int index, wchar_t* name, const LiveText& live) {
     name[0] = 0;
     if (index < 0 || index >= doc->bookmarkCount || (BookmarkTable(doc)[index].flags & kBookmarkDeleted)) return 0;
@@ -288,19 +329,34 @@ uint16_t* GetBookmarkEntryRecord(Document* doc, int index) {
 
 int FindBookmark(Document* doc, const wchar_t* name) {
     if (!doc || !name || !name[0]) return -1;
+    if (const LivePassEntries* pass = PassEntries(doc)) return pass->Find(name);
     return FindLiveBookmark(doc, name, LiveText(doc));
+}
+
+BookmarkLookupPass::BookmarkLookupPass(Document* doc) : owner_(doc && !gPassDocument) {
+    if (owner_) gPassDocument = doc;
+}
+
+BookmarkLookupPass::~BookmarkLookupPass() {
+    if (!owner_) return;
+    delete gPassEntries;
+    gPassEntries = nullptr;
+    gPassDocument = nullptr;
 }
 
 Story* GetBookmarkPosition(Document* doc, const wchar_t* name, TextPosition* out) {
     if (!doc || !name || !name[0]) return nullptr;
+    auto place = [&](int index, const LiveText& live) -> Story* {
+        if (index < 0) return nullptr;
+        const Bookmark& entry = BookmarkTable(doc)[index];
+        *out = TextPosition{};
+        out->paragraph = entry.paragraph;
+        out->offset = uint16_t(UnitsFromCharIndex(entry.paragraph, entry.position));
+        return live.StoryOf(entry.paragraph);
+    };
+    if (const LivePassEntries* pass = PassEntries(doc)) return place(pass->Find(name), pass->live);
     const LiveText live(doc);
-    const int index = FindLiveBookmark(doc, name, live);
-    if (index < 0) return nullptr;
-    const Bookmark& entry = BookmarkTable(doc)[index];
-    *out = TextPosition{};
-    out->paragraph = entry.paragraph;
-    out->offset = uint16_t(UnitsFromCharIndex(entry.paragraph, entry.position));
-    return live.StoryOf(entry.paragraph);
+    return place(FindLiveBookmark(doc, name, live), live);
 }
 
 int GetBookmarkEntryName(Document* doc, int index, wchar_t* name) {

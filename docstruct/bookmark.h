@@ -73,6 +73,21 @@ void DropBookmarksFrom(Document* doc, uint32_t n);
 // a bookmark record with its number (the table is stale).
 uint16_t* GetBookmarkEntryRecord(Document* doc, int index);
 int FindBookmark(Document* doc, const wchar_t* name);
+// A pass that looks many bookmarks up while the document's paragraphs stay
+// as they are (every reference brought up to date): inside it, bookmark
+// lookups of the document share one list of the live entries, built at the
+// first lookup, instead of walking the whole text each time. Passes nest;
+// the outermost one of a document owns the list.
+class BookmarkLookupPass {
+public:
+    explicit BookmarkLookupPass(Document* doc);
+    ~BookmarkLookupPass();
+    BookmarkLookupPass(const BookmarkLookupPass&) = delete;
+    BookmarkLookupPass& operator=(const BookmarkLookupPass&) = delete;
+
+private:
+    bool owner_;
+};
 // The story holding the bookmark and its position, or null.
 Story* GetBookmarkPosition(Document* doc, const wchar_t* name, TextPosition* out);
 int GetBookmarkEntryName(Document* doc, int index, wchar_t* name);

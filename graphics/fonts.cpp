@@ -6,6 +6,7 @@
 #include "base/code_pages.h"
 #include "base/memory.h"
 #include "graphics/device_context.h"
+#include "graphics/fonts_substitutes.h"
 #include "graphics/gfx_arith.h"
 #include "shell/services/application_record.h"
 #include "shell/services/settings.h"
@@ -158,6 +159,15 @@ FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) 
     lf.lfCharSet = d.charset;
     lf.lfPitchAndFamily = BYTE(((d.style >> 13) & 7) << 4);
     wcsncpy(lf.lfFaceName, d.faceName, 31);
+    // A document's face that the machine lacks is set in one of its kind and
+    // width; interface faces keep the system's own choice.
+    if (!(d.flags & 2)) {
+        if (const FaceSubstitute* s = FindFaceSubstitute(dc ? dc->hdc : nullptr, lf.lfFaceName, lf.lfPitchAndFamily,
+                                                         lf.lfCharSet)) {
+            wcsncpy(lf.lfFaceName, s->face, 31);
+            if (s->weight > lf.lfWeight) lf.lfWeight = s->weight;
+        }
+    }
     lf.lfOutPrecision = (d.flags & 1) ? OUT_TT_ONLY_PRECIS : TrueTypePrecisionSetting() ? OUT_TT_PRECIS
                                                                                          : OUT_RASTER_PRECIS;
     lf.lfQuality = QualityFor(d.flags);
@@ -178,6 +188,10 @@ FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) 
         }
     }
     FontObject* f = CreateFontObject(handle0, handle1, dc, &kept, h0, w0, h1, w1, d.style, d.spacing, d.flags);
+    if (f) {
+        f->emLogical[0] = int32_t(d.height) * 100;
+        f->emLogical[1] = int32_t(d.height) * d.secondSize;
+    }
     if (!f) {
         DeleteObject(handle0);
         if (handle1) DeleteObject(handle1);
@@ -283,6 +297,54 @@ FontObject* BindFontToDC(DeviceContext* dc, FontObject* font) {
     return font;
 }
 
+namespace {
+
+// A context of its own for the design-size faces: their em of some
+// thousand pixels must never be left selected where text is drawn.
+HDC DesignContext() {
+    static HDC dc = CreateCompatibleDC(nullptr);
+    return dc;
+}
+
+// Makes the face at its design em (the em square of its outlines), where
+// one pixel is one design unit and no advance is rounded to a device.
+bool MakeDesignFont(FontObject* font) {
+    if (font->designEm) return font->designEm > 0;
+    font->designEm = -1;
+    HDC dc = DesignContext();
+    if (!dc) return false;
+    LOGFONTW lf = font->logFont;
+    const int32_t deviceEm = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    lf.lfEscapement = lf.lfOrientation = 0;
+    for (int32_t em = 2048;;) {
+        lf.lfHeight = -em;
+        lf.lfWidth = font->logFont.lfWidth && deviceEm ? MulDivRound(font->logFont.lfWidth, em, deviceEm) : 0;
+        HFONT h = CreateFontIndirectW(&lf);
+        if (!h) return false;
+        HGDIOBJ old = SelectObject(dc, h);
+        UINT squareUnits = 0;
+        if (UINT size = GetOutlineTextMetricsW(dc, 0, nullptr); size >= sizeof(OUTLINETEXTMETRICW)) {
+            auto* otm = static_cast<OUTLINETEXTMETRICW*>(AllocMem(size));
+            if (otm && GetOutlineTextMetricsW(dc, size, otm)) squareUnits = otm->otmEMSquare;
+            FreeMem(otm);
+        }
+        SelectObject(dc, old);
+        if (squareUnits == 0 || squareUnits > 16384) {
+            DeleteObject(h);
+            return false;
+        }
+        if (int32_t(squareUnits) == em || em != 2048) {
+            font->designFont = h;
+            font->designEm = em;
+            return true;
+        }
+        DeleteObject(h);
+        em = int32_t(squareUnits);
+    }
+}
+
+}  // namespace
+
 int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
     if (!font || code >= 0x20000) return 0;
     int32_t*& page = font->widthPages[code >> 8];
@@ -298,11 +360,27 @@ int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
         c = wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<wchar_t*>(uintptr_t(c)))));
         which = 1;
     }
-    if (!RealizeFont(device, font, which)) return 0;
-    SIZE sz = {};
-    GetTextExtentPoint32W(device->hdc, &c, 1, &sz);
-    int32_t w = MulDivRound(sz.cx - font->sizeInfo[which].overhang, device->logicalScaleX, device->deviceScaleX) +
-                MulDivRound(font->metrics.averageWidth, int32_t(font->spacing) - 50, 100);
+    const int32_t spacing = MulDivRound(font->metrics.averageWidth, int32_t(font->spacing) - 50, 100);
+    int32_t w;
+    // Document text is measured at the face's design size and scaled to its
+    // em: a device's whole pixels would make each advance up to half a pixel
+    // too wide or narrow, and whole lines drift by words. Interface text
+    // keeps the pixels it is drawn with.
+    if (code < 0x10000 && font->referenceDC && !(font->descFlags & 2) && font->emLogical[which] > 0 &&
+        MakeDesignFont(font)) {
+        HDC dc = DesignContext();
+        HGDIOBJ old = SelectObject(dc, font->designFont);
+        SIZE sz = {};
+        GetTextExtentPoint32W(dc, &c, 1, &sz);
+        SelectObject(dc, old);
+        const int64_t units = int64_t(font->designEm) * 100;
+        w = int32_t((int64_t(sz.cx) * font->emLogical[which] + units / 2) / units) + spacing;
+    } else {
+        if (!RealizeFont(device, font, which)) return 0;
+        SIZE sz = {};
+        GetTextExtentPoint32W(device->hdc, &c, 1, &sz);
+        w = MulDivRound(sz.cx - font->sizeInfo[which].overhang, device->logicalScaleX, device->deviceScaleX) + spacing;
+    }
     if (page) page[code & 0xFF] = w + 1;
     return w;
 }
@@ -332,6 +410,7 @@ void DestroyFontObject(FontObject* font) {
         gFirstFont = font->next;
     if (font->next) font->next->prev = font->prev;
     for (auto* page : font->widthPages) FreeMem(page);
+    if (font->designFont) DeleteObject(font->designFont);
     if (font == gDefaultFont) gDefaultFont = nullptr;
     FreeMem(font);
 }

@@ -67,6 +67,14 @@ struct FontObject {
     FontObject* next;
     FontObject* prev;
     int32_t* widthPages[512];
+    // Widths for layout come from the face's design units, scaled to the
+    // em asked for, not from a device's rounded pixels: `designFont` is the
+    // face at an em of `designEm` pixels (0 not made yet, -1 no outlines to
+    // measure: the reference device's pixels serve), `emLogical` each
+    // size's em in hundredths of a logical unit.
+    HFONT designFont;
+    int32_t designEm;
+    int32_t emLogical[2];
 };
 
 using FontEnumCallback = int (*)(const FontDescriptor* descriptor, const FontMetrics* metrics, DWORD fontType,

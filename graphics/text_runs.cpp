@@ -241,9 +241,11 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
             extra = ComputeJustifyExtra(text, length, font, clipRect->right - clipRect->left - 1);
             flags &= uint16_t(~kRunJustify);
         }
-        const bool centre = !IsPrintTargetDC(dc);
-        int32_t devSum = 0, carry = 0, firstHalf = 0;
-        uint32_t acc = 0x8000;
+        // Each glyph stands where the measured widths put it, rounded once to
+        // the device: rounding each advance instead would add the errors up
+        // into uneven gaps between letters.
+        int64_t acc = 0x8000;
+        int32_t devSum = 0;
         int32_t dx = p[0], dy = p[1];
         for (int32_t done = 0; done < length;) {
             int32_t n = length - done < kRunChunk ? length - done : kRunChunk;
@@ -253,51 +255,12 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                 gUpper[n] = 0;
                 chars = gUpper;
             }
-            if (!smallCaps) {
-                for (int32_t i = 0; i < n; ++i) {
-                    wchar_t ch = chars[i];
-                    uint32_t blank = IsBlank(ch) ? extra : 0;
-                    int32_t w = GetCharWidthCached(font, ch);
-                    if (centre) {
-                        int32_t d = w - GetCharWidthCached(font, uint32_t(ch) + 0x10000);
-                        int32_t next = 0;
-                        if (i + 1 < n)
-                            next = GfxHalfAway(GetCharWidthCached(font, chars[i + 1]) -
-                                               GetCharWidthCached(font, uint32_t(chars[i + 1]) + 0x10000));
-                        w += next;
-                        d = GfxHalfAway(d);
-                        if (i == 0) firstHalf = d;
-                        w -= d;
-                        if (carry) {
-                            w += carry;
-                            carry = 0;
-                        }
-                        if (d > 0 && next < 0) {
-                            carry = d + next;
-                            w -= carry;
-                        }
-                        if (i == n - 1) {
-                            w += firstHalf;
-                            firstHalf = 0;
-                        }
-                        if (w < 0) w = 0;
-                    }
-                    uint32_t step = (uint32_t(w) << 16) + blank;
-                    int32_t adv = int32_t(step >> 16) +
-                                  (int32_t(acc >> 16) - MulDivRound(devSum, dc->logicalScaleX, dc->deviceScaleX)) / 2;
-                    int32_t device = MulDivRound(adv, dc->deviceScaleX, dc->logicalScaleX);
-                    gAdvances[i] = device;
-                    devSum += device;
-                    acc += step;
-                }
-            } else {
-                for (int32_t i = 0; i < n; ++i) {
-                    if (IsBlank(chars[i])) acc += extra;
-                    acc += uint32_t(GetCharWidthCached(font, chars[i])) << 16;
-                    int32_t pos = MulDivRound(int32_t(acc >> 16), dc->deviceScaleX, dc->logicalScaleX);
-                    gAdvances[i] = pos - devSum;
-                    devSum = pos;
-                }
+            for (int32_t i = 0; i < n; ++i) {
+                if (IsBlank(chars[i])) acc += extra;
+                acc += int64_t(GetCharWidthCached(font, chars[i])) << 16;
+                const int32_t pos = MulDivRound(int32_t(acc >> 16), dc->deviceScaleX, dc->logicalScaleX);
+                gAdvances[i] = pos - devSum;
+                devSum = pos;
             }
             EnterDrawGuard();
             const wchar_t* drawn = chars;

@@ -52,7 +52,9 @@ void ApplySpanRecord(const OdfCharProperties& record, OdfCharProperties* saveInt
     }
 }
 
-void ApplyParagraphStyle(OdfStyle* style) {
+}  // namespace
+
+void ApplyOdfParagraphStyle(OdfStyle* style) {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
     ParaFormat format = style->paraFormat;
@@ -95,6 +97,8 @@ void ApplyParagraphStyle(OdfStyle* style) {
     if (index >= 0 && s.currentTarget) s.currentTarget->paraFormat = index;
     SetOdfParagraphCharProperties(OdfMarkFormat(format));
 }
+
+namespace {
 
 void ApplySectionStyle(OdfStyle* style) {
     OpenDocumentParse& s = OdfState();
@@ -173,7 +177,7 @@ void ApplyOdfNamedStyle(const wchar_t* name, int family, int lookUp, int push) {
     OdfStyle* style = FindOdfStyle(name, family);
     if (!style) return;
     switch (family) {
-    case kOdfFamilyParagraph: ApplyParagraphStyle(style); break;
+    case kOdfFamilyParagraph: ApplyOdfParagraphStyle(style); break;
     case kOdfFamilyText:
         if (push) {
             if (s.spanDepth >= kOdfSpanDepth) return;

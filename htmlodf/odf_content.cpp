@@ -61,6 +61,9 @@ void StartParagraph(const char** attributes) {
     wchar_t name[129];
     if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129)) {
         ApplyOdfNamedStyle(name, kOdfFamilyParagraph, 1, 0);
+    } else if (OdfStyle* standard = FindOdfDefaultStyle(kOdfFamilyParagraph)) {
+        // A paragraph without a style has the default style's.
+        ApplyOdfParagraphStyle(standard);
     } else if (s.currentTarget) {
         const Document* doc = s.document;
         const int f = s.currentTarget->paraFormat < doc->paraFormats.count ? s.currentTarget->paraFormat : 0;

@@ -15,7 +15,9 @@
 #include "base/files_by_name.h"
 #include "base/memory.h"
 #include "base/paths.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
@@ -151,7 +153,10 @@ void RegisterParagraphStyle(OdfStyle* style) {
     Document* doc = OdfState().document;
     ParagraphStyle ps;
     std::memset(&ps, 0, sizeof ps);
-    std::wcsncpy(ps.name, style->name, kStyleNameLength);
+    // The default style is the document's own default style, which every
+    // style without a parent starts from.
+    std::wcsncpy(ps.name, style->isDefault && doc->paraStyles.count > 0 ? doc->paraStyles.items[0].name : style->name,
+                 kStyleNameLength);
     const int base = FindModelStyleByName(style->parentStyleName);
     ps.baseStyle = int16_t(base >= 0 ? base : 0);
     const int format = FindOrAddParaFormat(doc, &style->paraFormat, -1);
@@ -555,6 +560,28 @@ void OdfStyleElementEnd(int id) {
     s.elementText.length = 0;
 }
 
+namespace {
+
+// The format's own text size, 12 pt, where the file gives none: the
+// document's default style, which styles without a parent start from.
+void SetOdfDefaultTextSize(Document* doc) {
+    if (doc->paraStyles.count <= 0) return;
+    ParagraphStyle normal = doc->paraStyles.items[0];
+    if (normal.paraFormat < 0 || normal.paraFormat >= doc->paraFormats.count) return;
+    ParaFormat format = doc->paraFormats.items[normal.paraFormat];
+    CharFormat mark = OdfMarkFormat(format);
+    mark.westernSize = mark.asianSize = mark.complexSize = 200;
+    const int markIndex = FindOrAddCharFormat(doc, &mark, -1);
+    if (markIndex < 0) return;
+    format.markFormat = int16_t(markIndex);
+    const int formatIndex = FindOrAddParaFormat(doc, &format, -1);
+    if (formatIndex < 0) return;
+    normal.paraFormat = int16_t(formatIndex);
+    AddParagraphStyle(doc, &normal);
+}
+
+}  // namespace
+
 int ImportOpenDocument(Document* doc, const wchar_t* path) {
     if (!doc || !path) return 0;
     FileObject* probe = FileOpen(path, L"rb");
@@ -581,6 +608,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
         InitOdfTextBuffer(&s.elementText);
         InitOdfTextBuffer(&s.paragraphText);
         s.document = doc;
+        SetOdfDefaultTextSize(doc);
         doc->compatibilityFlags |= kCompatibilityFlags;
         EnterOdfStory(&doc->body);
         ClearOdfCharProperties(&s.paragraphCharProperties);

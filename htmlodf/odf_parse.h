@@ -128,6 +128,7 @@ constexpr int kOdfFontFamilyUnits = 30;
 struct OdfStyle {
     int32_t family;
     int32_t reserved;
+    int32_t isDefault;  // a default style (style:default-style) of its family
     wchar_t name[kOdfNameUnits];
     wchar_t nextStyleName[kOdfNameUnits];
     wchar_t parentStyleName[kOdfNameUnits];
@@ -418,6 +419,8 @@ bool OdfValueIs(const char* value, const char* keyword);
 // Style table.
 int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int family);
 OdfStyle* FindOdfStyle(const wchar_t* name, int family);
+// The default style of the family, or null.
+OdfStyle* FindOdfDefaultStyle(int family);
 int FindOdfStyleIndex(const wchar_t* name, int family);
 void InitOdfGraphicStyle(OdfStyle* record, const wchar_t* parentName);
 void ReadOdfGradient(const char** attributes, OdfStyle* record);
@@ -451,6 +454,8 @@ int FindOrAddOdfListStyle(const wchar_t* name);
 // pending run properties cleared.
 void SetOdfParagraphCharProperties(const CharFormat& format);
 void ApplyOdfNamedStyle(const wchar_t* name, int family, int lookUp, int push);
+// A paragraph style's format and text properties for the paragraph begun.
+void ApplyOdfParagraphStyle(OdfStyle* style);
 void BuildOdfSection(OdfStyle* masterPage, int replaceFirst, int32_t* sectionOut, int32_t* pageFormatOut);
 
 // Text assembly.

@@ -98,7 +98,8 @@ void ReadFontFamily(const char** attributes, OdfStyle* record) {
 int RegisterStyle(OpenDocumentParse& s, OdfStyle* record) {
     for (int i = 0; i < s.styleCount; ++i) {
         OdfStyle& old = s.styles[i];
-        if (old.family == record->family && old.reserved == record->reserved && OdfNamesEqual(old.name, record->name)) {
+        if (old.family == record->family && old.reserved == record->reserved && old.isDefault == record->isDefault &&
+            OdfNamesEqual(old.name, record->name)) {
             FreeMasterStories(&old);
             old = *record;
             return i;
@@ -151,6 +152,13 @@ int FindOdfStyleIndex(const wchar_t* name, int family) {
 OdfStyle* FindOdfStyle(const wchar_t* name, int family) {
     const int i = FindOdfStyleIndex(name, family);
     return i >= 0 ? &OdfState().styles[i] : nullptr;
+}
+
+OdfStyle* FindOdfDefaultStyle(int family) {
+    OpenDocumentParse& s = OdfState();
+    for (int i = 0; i < s.styleCount; ++i)
+        if (s.styles[i].isDefault && s.styles[i].family == family && !s.styles[i].reserved) return &s.styles[i];
+    return nullptr;
 }
 
 void InitOdfGraphicStyle(OdfStyle* record, const wchar_t* parentName) {
@@ -229,6 +237,7 @@ int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int famil
     ClearOdfCharProperties(&record->charProperties);
     record->modelStyleIndex = isCommon ? 1 : -1;
     record->masterPage = record->pageLayout = record->nextMasterPage = -1;
+    record->isDefault = isDefault;
     if (isDefault) {
         std::wcscpy(record->name, L"Normal");
         std::wcscpy(record->parentStyleName, L"Normal");

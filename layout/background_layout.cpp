@@ -1,5 +1,7 @@
 #include "layout/background_layout.h"
 
+#include "docstruct/bookmark.h"
+
 #include <windows.h>
 
 #include "docmodel/document.h"
@@ -14,7 +16,7 @@
 #include "layout/line_records.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "graphics/device_context.h"
 #include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"
@@ -136,7 +138,11 @@ int RepaintDocumentViewsNow(Document* doc, int32_t changes) {
         if (doc->mainLayout) RelayoutToPage(doc, kAllPages, 1);
         if (changes & kChangeNoPageRefPasses) break;
         int count = 0;
-        const int changedPage = RefreshPageRefFields(doc, &count);
+        int changedPage;
+        {
+            const BookmarkLookupPass lookups(doc);
+            changedPage = RefreshPageRefFields(doc, &count);
+        }
         if (changedPage < 0 || count == 0 || count >= best) break;
         best = count;
         page = changedPage;

@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "layout/field_refresh_walk.h"
 #include "layout/field_text_dispatch.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "docmodel/document_heaps.h"
 
 namespace {

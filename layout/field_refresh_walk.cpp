@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "docstruct/header_footer_sets.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "docstruct/inline_object.h"
 #include "layout/field_text_position.h"
 #include "layout/header_footer_layout.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

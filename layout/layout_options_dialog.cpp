@@ -6,7 +6,7 @@
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/object_mode.h"
 #include "shell/services/application_record.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 #include "view/view_record.h"
 
 const LayoutOptionBox kLayoutOptionBoxTable[kLayoutOptionBoxes] = {

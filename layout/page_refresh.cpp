@@ -23,7 +23,7 @@
 #include "layout/layout_measure.h"
 #include "layout/pagination.h"
 #include "layout/paint_revisions.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"
 

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "drawing/draw_object.h"
 #include "layout/area_finishing.h"
 #include "layout/background_layout.h"
 #include "layout/fast_update.h"
@@ -28,7 +31,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/application_record.h"
 #include "docstruct/header_footer_sets.h"
 #include "shell/services/debug_log.h"
@@ -149,6 +152,37 @@ void PageGeometry(LayoutContext* c) {
         c->textHeight -= std::min(reserve, std::max(c->textHeight * 3 / 4, c->textHeight - kNoteDeferDistance));
     c->textRight = c->textLeft + c->textWidth;
     c->textBottom = c->textTop + c->textHeight;
+}
+
+// The last page past the text (from page first on) that objects anchored
+// to pages still need. Pages are made up to an anchor only while the empty
+// pages among them stay few: an anchor far past the text (a damaged page
+// number) makes no run of blank pages, and its object is not shown.
+int LastAnchorPagePastText(LayoutContext* c, int first) {
+    constexpr int kFewEmptyPages = 8;
+    const int last = LastPendingObjectPage(c);
+    if (last < first) return last;
+    std::vector<int> pages;
+    if (const DrawingPage* layer = c->doc->objectLayer) {
+        for (int k = 0; k < layer->count; ++k) {
+            const DrawObject* object = layer->objects[k];
+            const InlineObject* host = object ? object->hostItem : nullptr;
+            if (!host || !(host->placementFlags & kHostPageAnchored)) continue;
+            if (!(host->placementFlags & kHostPositionPending) || (host->placementFlags & kHostHidden)) continue;
+            if (host->placementParagraph >= first && host->placementParagraph <= last)
+                pages.push_back(host->placementParagraph);
+        }
+    }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    const int allowed = std::max(kFewEmptyPages, int(pages.size()));
+    int reached = first - 1;
+    for (size_t k = 0; k < pages.size(); ++k) {
+        // Pages first to pages[k] of which k + 1 hold an object.
+        if (pages[k] - first + 1 - int(k + 1) > allowed) break;
+        reached = pages[k];
+    }
+    return reached;
 }
 
 // The restart of a page is bounded: past the page's line count (and a
@@ -435,7 +469,7 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
     }
     // Pages past the text that objects anchored to them still need.
     if (body && !c->appendFailed && !c->nextParagraph) {
-        const int last = LastPendingObjectPage(c);
+        const int last = LastAnchorPagePastText(c, pageNumber);
         while (pageNumber <= last) {
             BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
             c->pageEndLine = c->lineCount;

@@ -23,7 +23,7 @@
 #include "layout/page_refresh.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

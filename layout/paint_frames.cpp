@@ -15,7 +15,7 @@
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
 #include "graphics/painting_resources.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

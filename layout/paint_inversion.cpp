@@ -10,7 +10,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "layout/paint_tabs.h"
 #include "docmodel/styles.h"
 #include "shell/services/language_file.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
 #include "graphics/painting_resources.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 InlineObject* RunObject(Document* doc, const Paragraph* para, const TextRun& run) {
     if (!para->text || run.offset + kObjectEscUnits > para->length || para->text[run.offset] != kEscObject)

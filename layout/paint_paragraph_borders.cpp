@@ -25,7 +25,7 @@
 #include "docstruct/inline_object.h"
 #include "layout/line_breaking.h"
 #include "docmodel/page_formats.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

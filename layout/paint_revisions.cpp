@@ -20,7 +20,7 @@
 #include "layout/paint_lines.h"
 #include "layout/paint_objects.h"
 #include "docmodel/page_formats.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

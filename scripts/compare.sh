@@ -7,7 +7,8 @@
 #   report.tsv          per file: opened ours/theirs, pages, words, first lines
 #   files/<set>/<name>.txt  per file: words and first line of every page, both sides
 #   sheets/<set>/<name>.png our page beside theirs, page by page
-#   summary.txt         one line per set (folder) and one for all
+#   summary.txt         one line per set (folder) and one for all, then the
+#                       reader faults seen in our model listings, by set
 # Without arguments it compares the corpus's document folders. With
 # --write-reference it also writes tests/data/reference/corpus.tsv, the
 # reference figures the reference check keeps.
@@ -126,7 +127,7 @@ unset QLV_POOL
 dump_ours() {  # <document> <name>
   local folder="$out/ours/$2"
   mkdir -p "$folder"
-  timeout "$ours_timeout" "$root/scripts/wine-run.sh" "$build/tests/pagedump.exe" "Z:${1//\//\\}" \
+  QLV_PAGEDUMP_MODEL=1 timeout "$ours_timeout" "$root/scripts/wine-run.sh" "$build/tests/pagedump.exe" "Z:${1//\//\\}" \
     "Z:${folder//\//\\}" "$dpi" >"$folder/stdout.txt" 2>"$folder/stderr.txt" </dev/null
   echo $? >"$folder/rc"
 }

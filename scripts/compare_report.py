@@ -90,6 +90,57 @@ def starts_alike(ours, theirs):
     return any(keys_alike(first_line_key(c), key) for c in ours) if key else not any(first_line_key(c) for c in ours)
 
 
+# Reader faults that show in our model listing (model.txt, written with
+# QLV_PAGEDUMP_MODEL), some with a look at the file itself: name -> test.
+PARAGRAPH = re.compile(r"^(\d+): fl (\S+) sec (\d+) pf (\d+) \[fl (\S+) [^]]*\] size (\d+) font (\d+) runs \d+ \|(.*)$")
+
+
+def model_paragraphs(model):
+    """The body paragraphs of a model listing, the closing sentinel left out,
+    each as (format flags, size, text)."""
+    paras = [PARAGRAPH.match(line) for line in model.split("\n")]
+    paras = [(int(m.group(5), 16), int(m.group(6)), m.group(8)) for m in paras if m]
+    return paras[:-1]
+
+
+def file_bytes(path, limit=4 << 20):
+    try:
+        with open(path, "rb") as f:
+            return f.read(limit)
+    except OSError:
+        return b""
+
+
+def rtf_trailing_empty(path, paras):
+    return path.lower().endswith(".rtf") and len(paras) >= 2 and paras[-1][2].strip(".") == "" and paras[-2][2] != ""
+
+
+def rtf_widow_words_lost(path, paras):
+    return (path.lower().endswith(".rtf") and b"\\widctlpar" in file_bytes(path) and
+            paras and not any(flags & 0x200 for flags, _, _ in paras))
+
+
+def odf_ten_point(path, paras):
+    sized = [size for _, size, text in paras if text]
+    return (os.path.splitext(path)[1].lower() in (".odt", ".ott", ".sxw", ".stw") and sized and
+            sum(1 for size in sized if size == 167) * 2 > len(sized))
+
+
+MODEL_CLASSES = [
+    ("RTF empty paragraph after the last mark", rtf_trailing_empty),
+    ("RTF paragraph widow control lost", rtf_widow_words_lost),
+    ("OpenDocument body text at 10 pt", odf_ten_point),
+]
+
+
+def model_classes(our_folder, path):
+    model = read(os.path.join(our_folder, "model.txt"))
+    if model is None:
+        return []
+    paras = model_paragraphs(model)
+    return [name for name, test in MODEL_CLASSES if test(path, paras)]
+
+
 def sheet(our_folder, their_folder, target, name):
     try:
         from PIL import Image, ImageDraw
@@ -151,6 +202,7 @@ def main(argv):
     report = ["set\tfile\tours opened\ttheirs opened\tours pages\ttheirs pages\tours words\ttheirs words\t"
               "words within 10%\tpage 1 starts alike\tours first line\ttheirs first line\tours message"]
     sets = {}
+    classes = {}  # model class -> set -> files
     reference = []
     differences = []
     hostile = set()
@@ -180,6 +232,9 @@ def main(argv):
         message = (read(os.path.join(our_folder, "stderr.txt")) or "").strip().replace("\n", " ").replace("\t", " ")
         s = sets.setdefault(doc_set, {"files": 0, "theirs": 0, "opened": 0, "equal": 0, "one": 0, "words": 0, "alike": 0})
         s["files"] += 1
+        for name_of_class in (model_classes(our_folder, path) if ours_open else []):
+            counts = classes.setdefault(name_of_class, {})
+            counts[doc_set] = counts.get(doc_set, 0) + 1
         if theirs_open:
             s["theirs"] += 1
             s["opened"] += ours_open
@@ -237,6 +292,12 @@ def main(argv):
         for k in total:
             total[k] += sets[name][k]
     summary.append(line("all", total))
+    summary.append("")
+    summary.append("reader faults seen in our model\tfiles by set")
+    for name, _ in MODEL_CLASSES:
+        counts = classes.get(name, {})
+        summary.append(f"{name}\t{sum(counts.values())}" +
+                       "".join(f"\t{s} {counts[s]}" for s in sorted(counts)))
     with open(os.path.join(out, "summary.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(summary) + "\n")
     print("\n".join(summary))

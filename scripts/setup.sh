@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools
   cmake make ninja-build ccache python3 nasm dpkg-dev
-  wine64 xvfb xauth fonts-liberation2 fonts-wqy-microhei ghostscript
+  wine64 xvfb xauth fonts-liberation2 fonts-liberation fonts-crosextra-carlito fonts-crosextra-caladea
+  fonts-dejavu-core fonts-dejavu-extra fonts-wqy-microhei ghostscript
   googletest unicode-data iso-codes hyphen-en-us hyphen-de netpbm
   tango-icon-theme
 )

@@ -10,12 +10,14 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
 # Creates the prefix once (fonts mapped to the metric-compatible
-# substitutes), then keeps one wineserver alive so that every later program
-# starts in a fraction of a second. Serialised by a lock; the background
+# substitutes; for the other faces a document names and the machine lacks,
+# the program picks faces of like kind and width), then keeps one
+# wineserver alive so that every later program starts in a fraction of a
+# second. Serialised by a lock; the background
 # services are started with no inherited descriptors.
 # A prefix made by an older recipe is made again: the version names the
 # recipe (fonts, links, settings) below.
-QLV_PREFIX_VERSION=2
+QLV_PREFIX_VERSION=3
 
 wine_warm_up() {
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -37,6 +39,9 @@ REGEDIT4
 "Helvetica"="Liberation Sans"
 "Times"="Liberation Serif"
 "Courier"="Liberation Mono"
+"Calibri"="Carlito"
+"Cambria"="Caladea"
+"Arial Narrow"="Liberation Sans Narrow"
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
@@ -52,7 +57,8 @@ REG
           tr -s ' \n' ',' | sed 's/^,//; s/,$//')
         # A link is looked up by the full name of the face, style included.
         for face in "Liberation Serif" "Liberation Sans" "Liberation Mono" "Times New Roman" "Arial" "Courier New" \
-                    "DejaVu Sans" "DejaVu Serif"; do
+                    "DejaVu Sans" "DejaVu Serif" "DejaVu Sans Condensed" "DejaVu Serif Condensed" \
+                    "Liberation Sans Narrow" "Arial Narrow" "Carlito" "Calibri" "Caladea" "Cambria"; do
           for style in "" " Bold" " Italic" " Bold Italic"; do
             echo "\"$face$style\"=hex(7):$link"
           done

@@ -22,7 +22,7 @@
 #include "shell/services/language_table.h"
 #include "shell/services/settings.h"
 #include "shell/version_texts.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

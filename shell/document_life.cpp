@@ -28,7 +28,7 @@
 #include "graphics/colours.h"
 #include "graphics/measure_contexts.h"
 #include "graphics/printer_devices.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "ole/document_ole.h"
 #include "nativefmt/document_protection.h"
 #include "docmodel/format_records.h"

@@ -39,8 +39,6 @@ constexpr uint32_t kDefaultFormatKey = 18384;
 // Set in the layout word when the document's data fields were loaded.
 constexpr uint32_t kDataFieldsLoaded = 0x10000000;
 
-bool IsImportedFormat(int code) { return code == 2 || code == 3 || code == 4 || code == 13 || code == 15; }
-
 // 1 when the fields were loaded, 0 for a document without a data source,
 // -1 when its source could not be attached.
 int AttachDataSource(Document* doc) {
@@ -141,10 +139,10 @@ void ApplyLoadedDocumentToView(View* view, int asNew, int setTitle) {
         request |= kRelayoutWithFonts;
     }
     if (asNew) request = (request & ~0xFF) | 0x1C;
-    // Imported files are laid out whole at once: their page count and
-    // page references are known before the first page shows.
-    if (IsImportedFormat(format)) RepaintDocumentViewsNow(doc, request);
-    else if (request) RepaintDocumentViews(doc, request);
+    // Every format shows its first page as soon as that page is laid out;
+    // the rest follows in idle time, and the page count and the page
+    // references are brought up to date as the layout completes.
+    if (request) RepaintDocumentViews(doc, request);
     SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
     // A body that starts with a table takes the caret into its first cell.
     if (Paragraph* first = doc->body.first; first && (first->flags & kParaObject))

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "layout/line_records.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/about_splash.h"
 #include "shell/services/application_record.h"
 #include "layout/hyphenation_engine.h"

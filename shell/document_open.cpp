@@ -36,7 +36,7 @@
 #include "layout/background_layout.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/undo_records.h"
-#include "docstruct/commands/revision_commands.h"
+#include "view/revision_commands.h"
 #include "docstruct/revisions.h"
 #include "shell/services/application_record.h"
 #include "shell/document_open.h"

@@ -20,7 +20,7 @@
 #include "shell/services/language_file.h"
 #include "shell/services/settings.h"
 #include "shell/shortcut_sets.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "shell/services/input_queue.h"
 #include "shell/key_table.h"
 #include "shell/shortcut_sets.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

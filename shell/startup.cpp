@@ -62,7 +62,7 @@
 #include "shell/version_texts.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "ole/mail.h"
 #include "ole/ole_app_state.h"
 #include "ole/other_programs.h"

@@ -1,7 +1,7 @@
 #include "shell/typing_language.h"
 
 #include "docmodel/char_format.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/services/language_ids.h"
 #include "view/format_selection.h"
 #include "view/view_cursor.h"

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "layout/background_layout.h"
 #include "layout/pagination.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"

@@ -12,7 +12,7 @@
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "layout/background_layout.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"
 #include "view/format_cursor.h"

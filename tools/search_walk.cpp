@@ -11,7 +11,7 @@
 #include "docstruct/table_cells.h"
 #include "docstruct/view_selection.h"
 #include "drawing/draw_object.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "docstruct/header_footer_sets.h"
 #include "shell/services/busy_state.h"
 #include "shell/services/language_file.h"

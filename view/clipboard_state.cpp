@@ -27,7 +27,7 @@
 #include "docmodel/tab_list.h"
 #include "graphics/clipboard_buffer.h"
 #include "graphics/colours.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "htmlodf/html_writer.h"
 #include "rtf/text/plain_text_export.h"
 #include "rtf/writer/rtf_writer.h"
@@ -97,7 +97,48 @@ Document* DocumentOfClipboardText() {
         FreeDocument(doc);
         return nullptr;
     }
+    // The copied objects were made for a detached chain: the writers walk
+    // from a table's cells back to its paragraph through the anchors.
+    for (Paragraph* p = doc->body.first; p; p = p->next) AnchorParagraphObjects(doc, &doc->body, p);
     return doc;
+}
+
+// A document without a window holding a copy of the clipboard's table
+// cells as a table of their own, in front of the body's empty paragraph.
+Document* DocumentOfClipboardTable() {
+    const ClipboardState& c = gClipboard;
+    const Table* held = ClipboardTable(&c);
+    if (!held || !c.document) return nullptr;
+    Document* doc = NewDocument(nullptr, 0);
+    if (!doc) return nullptr;
+    Table* copy = CopyTable(c.document, held, doc, kTableOfObject, nullptr);
+    TableObject* object = copy ? CreateTableObject(doc, copy, 0, 0, nullptr) : nullptr;
+    Paragraph* para = object ? NewParagraph(doc, kObjectEscUnits, 1) : nullptr;
+    if (!para || !FillObjectParagraph(doc, para, object, 1)) {
+        if (para) FreeParagraph(doc, para);
+        if (object) FreeInlineObject(doc, object);
+        else if (copy) FreeTable(copy);
+        FreeDocument(doc);
+        return nullptr;
+    }
+    para->length = kObjectEscUnits;
+    para->flags |= kParaObject;
+    // The table's paragraph starts the body and its section.
+    Paragraph* first = doc->body.first;
+    const uint16_t starts = kParaOwnPageFormat | kParaSectionStart;
+    para->flags = uint16_t(para->flags | (first->flags & starts));
+    para->section = first->section;
+    para->pageFormat = first->pageFormat;
+    first->flags = uint16_t(first->flags & ~starts);
+    SpliceNodeChain(&doc->body, nullptr, para);
+    AnchorParagraphObjects(doc, &doc->body, para);
+    return doc;
+}
+
+// What the clipboard holds as a document of its own, for the writers.
+Document* DocumentOfClipboard() {
+    if (gClipboard.kind == kClipboardTableCells) return DocumentOfClipboardTable();
+    return DocumentOfClipboardText();
 }
 
 // The RTF writer spells its words from the language file's list: without
@@ -110,13 +151,13 @@ bool RtfWordsAvailable() {
     return block && count > 0;
 }
 
-bool CanRenderRtf() {
-    return gClipboard.kind == kClipboardParagraphs && gClipboard.document && RtfWordsAvailable();
+// Copied text and copied table cells are given as text, RTF and HTML.
+bool CanRenderText() {
+    const int32_t kind = gClipboard.kind;
+    return (kind == kClipboardParagraphs || kind == kClipboardTableCells) && gClipboard.data && gClipboard.document;
 }
 
-// The text of the table cells as a document: not built until the table
-// paste into a window-less document is.
-bool CanRenderText() { return gClipboard.kind == kClipboardParagraphs && gClipboard.data && gClipboard.document; }
+bool CanRenderRtf() { return CanRenderText() && RtfWordsAvailable(); }
 
 // A buffer that is not handed to the clipboard.
 void DropClipboardBuffer(ClipboardBuffer* b) {
@@ -301,7 +342,7 @@ int RenderClipboardText(UINT format) {
     ClipboardBuffer* buffer = CreateClipboardBuffer(format);
     if (!buffer) return 0;
     wchar_t path[MAX_PATH];
-    Document* doc = DocumentOfClipboardText();
+    Document* doc = DocumentOfClipboard();
     bool written = false;
     if (doc && MakeTempFileName(L"qlv", path)) {
         // Each format by its own writer, into a temporary file.

@@ -19,7 +19,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "docstruct/revision_review.h"
-#include "docstruct/commands/table_view_commands.h"
+#include "view/table_view_commands.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "view/clip_drawing_layer.h"

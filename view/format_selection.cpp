@@ -19,7 +19,7 @@
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
 #include "layout/background_layout.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/language_file.h"
 #include "view/format_cursor.h"
 #include "view/view_cursor.h"

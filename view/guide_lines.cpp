@@ -17,7 +17,7 @@
 #include "graphics/pens_brushes.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
 #include "shell/services/language_file.h"

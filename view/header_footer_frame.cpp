@@ -8,7 +8,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
 #include "shell/services/language_file.h"

@@ -19,7 +19,7 @@
 #include "docstruct/object_name.h"
 #include "docstruct/view_selection.h"
 #include "layout/paint_flags.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
 #include "view/clipboard_state.h"

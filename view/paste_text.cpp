@@ -22,7 +22,7 @@
 #include "docstruct/object_name.h"
 #include "docstruct/revisions.h"
 #include "graphics/clipboard_buffer.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"

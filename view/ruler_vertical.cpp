@@ -7,7 +7,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"

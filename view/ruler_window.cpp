@@ -1,7 +1,7 @@
 #include "view/ruler_window.h"
 
 #include "base/memory.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
 

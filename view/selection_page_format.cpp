@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "view/view_cursor.h"

@@ -10,13 +10,16 @@
 #include "docmodel/story.h"
 #include "base/files_by_name.h"
 #include "docmodel/undo_records.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "docstruct/dialogs/review_dialog.h"
-#include "docstruct/commands/revision_commands.h"
+#include "view/revision_commands.h"
+#include "docmodel/document_fields_least.h"
+#include "docstruct/document_data_source.h"
+#include "graphics/device_context.h"
 #include "layout/background_layout.h"
 #include "layout/fast_update.h"
-#include "layout/view_layout.h"
-#include "layout/view_refresh.h"
+#include "view/view_layout.h"
+#include "view/view_refresh.h"
 #include "ole/mail.h"
 #include "ole/other_programs.h"
 #include "dialogs/message_box.h"
@@ -347,6 +350,15 @@ bool CursorInPageFrame(View*) {
     return false;
 }
 
+// Printing needs a printer to measure on; the shared off-screen context
+// and the screen stand in where there is none.
+bool MeasuresOnPrinter(const Document* doc) { return doc && doc->measuringDevice && IsPrinterDC(doc->measuringDevice); }
+
+bool HasMergeDataSource(const Document* doc) {
+    const DocumentMergeData* merge = doc ? FindDocumentMergeData(doc) : nullptr;
+    return merge && merge->dataSourcePath[0];
+}
+
 bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
     Document* doc = view ? view->document : nullptr;
     switch (code) {
@@ -363,8 +375,8 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
             return index > 0 && index < doc->numberingDefs.count && doc->numberingDefs.items[index].type > 9 &&
                    doc->numberingDefs.items[index].type < 0x80;
         }
-        case 0x0D00:
-        case 0x0E00: return false;  // documents measure with the screen
+        case 0x0D00: return MeasuresOnPrinter(doc) && HasMergeDataSource(doc);
+        case 0x0E00: return MeasuresOnPrinter(doc);
         case 0x1000: return GetMapiEnabled() != 0;
         case 0x1600: return doc && (doc->viewMode == 0 || doc->viewMode == 1);
         case 0x1800: return doc && !((doc->viewMode == 2 || doc->viewMode == 3) && GetViewState(view, 14));

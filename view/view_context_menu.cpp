@@ -3,7 +3,7 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/text_position.h"
 #include "docstruct/dialogs/table_dialogs.h"
-#include "docstruct/commands/table_view_commands.h"
+#include "view/table_view_commands.h"
 #include "shell/services/application_record.h"
 #include "shell/menus.h"
 #include "view/view_cursor.h"

@@ -11,7 +11,7 @@
 #include "docstruct/table.h"
 #include "layout/layout_measure.h"
 #include "layout/pagination.h"
-#include "layout/view_layout.h"
+#include "view/view_layout.h"
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
 #include "view/view_status.h"

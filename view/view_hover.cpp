@@ -11,7 +11,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "docstruct/comments.h"
 #include "dialogs/prompt_dialog.h"
 #include "docstruct/inline_object.h"

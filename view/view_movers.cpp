@@ -11,7 +11,7 @@
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/view_selection.h"
-#include "layout/view_layout.h"
+#include "view/view_layout.h"
 #include "view/view_caret_display.h"
 #include "view/view_carets.h"
 #include "view/view_cursor.h"

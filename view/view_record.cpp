@@ -11,9 +11,9 @@
 #include "drawing/object_mode.h"
 #include "graphics/device_context.h"
 #include "layout/paint_flags.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "view/view_cursor.h"
-#include "layout/view_layout.h"
+#include "view/view_layout.h"
 #include "view/view_scrolling.h"
 #include "view/ruler_horizontal.h"
 

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "docstruct/comments.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "layout/paint_pages.h"
 #include "layout/paint_snap.h"
 

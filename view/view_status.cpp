@@ -7,7 +7,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "shell/document_activation.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
 #include "view/view_cursor.h"

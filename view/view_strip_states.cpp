@@ -12,7 +12,7 @@
 #include "graphics/colours.h"
 #include "graphics/dialogs/colour_list.h"
 #include "layout/background_layout.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/services/application_record.h"
 #include "shell/document_activation.h"
 #include "docmodel/document_heaps.h"

@@ -53,8 +53,8 @@
 #include "wordformat/word_stream_bytes.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordformat/word_writer.h"
-#include "wordformat/word_writer_drawings.h"
+#include "wordimport/word_writer.h"
+#include "wordimport/word_writer_drawings.h"
 #include "wordimport/word_importer.h"
 
 namespace {

@@ -151,6 +151,22 @@ int HandleRtfFontWord(RtfReader* r) {
         if (g->destination == kDestFontTable)
             if (auto* e = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(g, kDestFontTable))) e->charset = int16_t(n);
         break;
+    // The family words of a font entry: the family a missing face is
+    // replaced within.
+    case 254:    // fdecor
+    case 270:    // fmodern
+    case 272:    // fnil
+    case 283:    // froman
+    case 285:    // fscript
+    case 286:    // fswiss
+    case 287: {  // ftech
+        if (g->destination != kDestFontTable) break;
+        auto* e = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(g, kDestFontTable));
+        if (!e) break;
+        const int index = r->keywordIndex;
+        e->family = int16_t(index == 283 ? 1 : index == 286 ? 2 : index == 270 ? 3 : index == 285 ? 4 : index == 254 ? 5 : 0);
+        break;
+    }
     case 273:
         SetRtfDestination(r, kDestFontTable);
         return AllocRtfDestinationData(r, sizeof(RtfFontEntryRecord));
@@ -169,13 +185,6 @@ int HandleRtfFontWord(RtfReader* r) {
         for (int32_t& l : g->languages) l = 1024;
         break;
     case 649: g->unicodeSkip = n - 1; break;  // uc
-    case 254:
-    case 270:
-    case 272:
-    case 283:
-    case 285:
-    case 286:
-    case 287: break;  // font families are not kept
     default: return 1;
     }
     return 0;

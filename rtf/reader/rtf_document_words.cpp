@@ -73,6 +73,7 @@ int HandleRtfSectionWord(RtfReader* r) {
             // force, as one ended by a paragraph mark does.
             if (!CommitRtfParagraph(r)) return 1;
         }
+        if (r->currentSection == 0) CloseRtfFirstSection(r);
         r->sectionPending = 1;
         r->sectionFlags |= 0x18;
         r->sectionFlags &= ~0x20u;
@@ -364,7 +365,7 @@ int HandleRtfBookmarkWord(RtfReader* r) {
     return 1;
 }
 
-int HandleRtfIndexEntryWord(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
+int HandleRtfIndexEntryWord(RtfReader* r) { return SetRtfDestination(r, kDestIndexEntry); }
 int HandleRtfDestination55Word(RtfReader* r) { return SetRtfDestination(r, kDestIgnored); }
 
 int HandleRtfHeaderFooterWord(RtfReader* r) {

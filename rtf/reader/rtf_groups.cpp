@@ -12,6 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
+#include "docstruct/index_entries.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
@@ -195,17 +196,17 @@ int PushRtfGroup(RtfReader* r) {
 
 namespace {
 
-constexpr uint16_t kFormatBreaksPageBefore = 0x40;  // of a paragraph format's flags
-
 // The paragraph the file's last paragraph mark leaves open holds nothing
 // (format instructions at most):
 // that mark ended the document's last paragraph, as word processors read
 // it, and the empty one after it goes (a section it starts stays, and so
-// does one that breaks the page or anchors objects).
+// does one that a page break starts or that anchors objects).
 void DropRtfClosingParagraph(RtfReader* r, Paragraph* last) {
     Story* body = &r->document->body;
     if ((last->flags & kParaSectionStart) || !last->prev || !last->next || last->next->next) return;
-    if (GetParagraphFormat(r->document, last)->flags & kFormatBreaksPageBefore) return;
+    // A page break before it is content: the document ends on a new page.
+    // (A page break it takes from the format of the paragraph before is not.)
+    if (last->flags & 0x0004) return;
     // Format instructions alone are no content.
     for (int i = 0; i < last->length && last->text[i]; i += 4)
         if (last->text[i] != kEscFormat) return;
@@ -272,6 +273,10 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             }
             continue;
         }
+        // A note's mark whose rest follows in a group of its own asks for
+        // that group to be skipped: only for a group that follows at once,
+        // not for one after further text or words.
+        r->groupState->flags &= uint16_t(~1);
         if (kind == 3) {
             if (deepSkip > 0 || alternative > 0) continue;
             if (HandleText(r, token)) break;
@@ -288,6 +293,7 @@ int ReadRtfGroup(RtfReader* r, int nested) {
             continue;
         }
         int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
+        if (index < 0) index = FindRtfReaderWord(word.name);
         if (index == kRtfUpr) {
             if (alternative++ == 0) alternativeDepth = r->groupDepth;
             continue;
@@ -588,7 +594,18 @@ int EndRtfGroup(RtfReader* r) {
             if (ParseRtfFieldInstruction(r, g)) return 1;
             DropGroupText(r, g);
             break;
-        case kDestIndexEntry: DropGroupText(r, g); break;
+        case kDestIndexEntry: {
+            // The entry's text becomes an index entry record where the
+            // group stood.
+            wchar_t name[50];
+            CopyGroupText(r, g, name, 49);
+            DropGroupText(r, g);
+            uint16_t record[72];
+            int room = 72;
+            if (name[0] && MakeNameEscape(record, &room, name) && AppendRtfText(r, record, room) == 0)
+                g->destinationStart = r->textLength;
+            break;
+        }
         case kDestAnnotation:
         case kDestAnnotationInitials:
         case kDestAnnotationAuthor:

@@ -147,8 +147,9 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     GetDefaultPaperSize(&width, &height);
     r->pageWidth = int16_t(width);
     r->pageHeight = int16_t(height);
-    r->marginLeft = r->marginTop = r->marginRight = 1181;
-    r->marginBottom = 945;
+    // RTF's own defaults: 1.25 inches left and right, 1 inch above and below.
+    r->marginLeft = r->marginRight = 1500;
+    r->marginTop = r->marginBottom = 1200;
     r->atParagraphStart = 1;
     r->sectionFlags = 0x20 | 0x40;
     r->sectionStart = 2;
@@ -230,13 +231,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         NameRtfObjects(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];
-        first.pageWidth = r->pageWidth;
-        first.pageHeight = r->pageHeight;
-        first.marginLeft = r->marginLeft;
-        first.marginTop = r->marginTop;
-        first.marginRight = r->marginRight;
-        first.marginBottom = r->marginBottom;
-        if (r->landscape) first.orientation = kOrientationLandscape;
+        ApplyRtfFirstSectionPage(r, &first);
         first.pageNumberStart = r->pageNumberStart;
         if (r->firstSectionPageNumberStart > 0) first.pageNumberStart = int16_t(r->firstSectionPageNumberStart);
         doc->optionsA |= kImportedOption;

@@ -1,6 +1,7 @@
 // The keyword dispatch: every index of list 15015 below 680 maps to one
 // handler family (or none), and the dispatch keeps the footnote-mark flag.
 #include "base/int_math.h"
+#include "base/string_functions.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {
@@ -179,11 +180,29 @@ const RtfKeywordHandler kRtfHandlers[kRtfKeywordCount] = {
     HandleRtfParagraphWord, HandleRtfPictureWord, HandleRtfIndexEntryWord, HandleRtfDateTimeWord,  // 676
 };
 
+struct RtfReaderWordEntry {
+    const wchar_t* name;  // lower case
+    int index;
+    RtfKeywordHandler handler;
+};
+
+const RtfReaderWordEntry kRtfReaderWords[] = {
+    {L"widctlpar", kRtfWidctlpar, HandleRtfParagraphWord},
+};
+
 }  // namespace
+
+int FindRtfReaderWord(const wchar_t* name) {
+    for (const RtfReaderWordEntry& e : kRtfReaderWords)
+        if (CompareWideStrings(e.name, name, 1) == 0) return e.index;
+    return -1;
+}
 
 RtfKeywordHandler GetRtfKeywordHandler(RtfReader* r, int index) {
     if (index != kRtfIgnorable && index != kRtfChftn && index != kRtfFootnote) r->afterFootnoteMark = 0;
     r->keywordIndex = index;
+    for (const RtfReaderWordEntry& e : kRtfReaderWords)
+        if (e.index == index) return e.handler;
     if (index < 0 || index >= kRtfKeywordCount) return nullptr;
     return kRtfHandlers[index];
 }

@@ -112,15 +112,8 @@ bool ContinuesSection(const RtfReader* r, const Section& s) {
     const Document* doc = r->document;
     if ((r->sectionStart & 3) != 3 || r->currentSection < 0 || r->currentSection >= doc->sections.count) return false;
     Section c = doc->sections.items[r->currentSection];
-    if (r->currentSection == 0) {
-        // The first section takes the document's page at the import's end.
-        c.pageWidth = r->pageWidth;
-        c.pageHeight = r->pageHeight;
-        c.marginLeft = r->marginLeft;
-        c.marginTop = r->marginTop;
-        c.marginRight = r->marginRight;
-        c.marginBottom = r->marginBottom;
-    }
+    // The first section takes its page at the import's end.
+    if (r->currentSection == 0) ApplyRtfFirstSectionPage(r, &c);
     constexpr uint32_t kNumbering = kSectionRestartPages | kSectionRestartNotSet;
     return s.pageWidth == c.pageWidth && s.pageHeight == c.pageHeight && s.marginLeft == c.marginLeft &&
            s.marginTop == c.marginTop && s.marginRight == c.marginRight && s.marginBottom == c.marginBottom &&
@@ -131,6 +124,37 @@ bool ContinuesSection(const RtfReader* r, const Section& s) {
 
 }  // namespace
 
+namespace {
+
+// The document's page words, then those the section gave itself.
+void ApplySectionPage(const RtfReader* r, Section* s, int16_t width, int16_t height, const int16_t* margins) {
+    s->pageWidth = width > 0 ? width : r->pageWidth;
+    s->pageHeight = height > 0 ? height : r->pageHeight;
+    s->marginLeft = margins[0] > 0 ? margins[0] : r->marginLeft;
+    s->marginTop = margins[1] > 0 ? margins[1] : r->marginTop;
+    s->marginRight = margins[2] > 0 ? margins[2] : r->marginRight;
+    s->marginBottom = margins[3] > 0 ? margins[3] : r->marginBottom;
+}
+
+}  // namespace
+
+void CloseRtfFirstSection(RtfReader* r) {
+    if (r->firstSectionClosed) return;
+    r->firstSectionClosed = 1;
+    r->firstSectionPageWidth = r->sectionPageWidth;
+    r->firstSectionPageHeight = r->sectionPageHeight;
+    std::memcpy(r->firstSectionMargins, r->sectionMargins, sizeof r->firstSectionMargins);
+    r->firstSectionLandscape = r->sectionLandscape;
+}
+
+void ApplyRtfFirstSectionPage(const RtfReader* r, Section* s) {
+    const bool closed = r->firstSectionClosed != 0;
+    ApplySectionPage(r, s, closed ? r->firstSectionPageWidth : r->sectionPageWidth,
+                     closed ? r->firstSectionPageHeight : r->sectionPageHeight,
+                     closed ? r->firstSectionMargins : r->sectionMargins);
+    if (r->landscape || (closed ? r->firstSectionLandscape : r->sectionLandscape)) s->orientation = kOrientationLandscape;
+}
+
 int StartRtfSection(RtfReader* r, int fromBody) {
     if (!r->sectionPending) return r->currentSection;
     Document* doc = r->document;
@@ -140,18 +164,7 @@ int StartRtfSection(RtfReader* r, int fromBody) {
     s.frameSets = nullptr;
     s.frameSetCount = 0;
     s.useCount = 0;
-    s.pageWidth = r->pageWidth;
-    s.pageHeight = r->pageHeight;
-    s.marginLeft = r->marginLeft;
-    s.marginTop = r->marginTop;
-    s.marginRight = r->marginRight;
-    s.marginBottom = r->marginBottom;
-    if (r->sectionPageWidth > 0) s.pageWidth = r->sectionPageWidth;
-    if (r->sectionPageHeight > 0) s.pageHeight = r->sectionPageHeight;
-    if (r->sectionMargins[0] > 0) s.marginLeft = r->sectionMargins[0];
-    if (r->sectionMargins[1] > 0) s.marginTop = r->sectionMargins[1];
-    if (r->sectionMargins[2] > 0) s.marginRight = r->sectionMargins[2];
-    if (r->sectionMargins[3] > 0) s.marginBottom = r->sectionMargins[3];
+    ApplySectionPage(r, &s, r->sectionPageWidth, r->sectionPageHeight, r->sectionMargins);
     if (r->sectionLandscape) s.orientation = kOrientationLandscape;
     s.titlePage = int16_t(r->titlePage ? 1 : 0);
     if (r->sectionPageNumberStart > 0) {

@@ -156,6 +156,10 @@ int HandleRtfParagraphWord(RtfReader* r) {
         p.flags = uint16_t(p.flags & ~0x200);
         g->widowControlGiven = 1;
         break;
+    case kRtfWidctlpar:
+        p.flags |= 0x200;
+        g->widowControlGiven = 1;
+        break;
     // The direction is its own flag: 0x8 belongs to the hyphenation mode.
     case 382: p.flags = uint16_t(p.flags & ~0x400); break;
     case 560: p.flags |= 0x400; break;
@@ -312,16 +316,19 @@ int HandleRtfCellMergeWord(RtfReader* r) {
 int HandleRtfPaddingWord(RtfReader* r) {
     RtfCellDefinition* c = CurrentCellDefinition(r);  // also selects the level's row definition
     const int16_t v = Clamp16(Conv(r));
-    // Slots 0-3 carry the flag bits 0x4, 0x1, 0x8, 0x2.
+    // Slots 0-3 (top, left, right, bottom) carry the flag bits 0x4, 0x1,
+    // 0x8, 0x2. The cell words for top and left are read the way word
+    // processors write them, swapped: clpadl (and clpadfl) is the top,
+    // clpadt (and clpadft) the left padding.
     switch (r->keywordIndex) {
-    case 119: if (c) c->padding[0] = v; break;
-    case 117: if (c) c->padding[1] = v; break;
+    case 117: if (c) c->padding[0] = v; break;   // clpadl
+    case 119: if (c) c->padding[1] = v; break;   // clpadt
     case 118: if (c) c->padding[2] = v; break;
     case 112: if (c) c->padding[3] = v; break;
     // The unit words: 3 twips; 0 (or absent) leaves the value unused.
-    case 114: if (c && RtfParameter(r)) c->paddingFlags |= 0x1; break;
+    case 116: if (c && RtfParameter(r)) c->paddingFlags |= 0x1; break;  // clpadft
     case 113: if (c && RtfParameter(r)) c->paddingFlags |= 0x2; break;
-    case 116: if (c && RtfParameter(r)) c->paddingFlags |= 0x4; break;
+    case 114: if (c && RtfParameter(r)) c->paddingFlags |= 0x4; break;  // clpadfl
     case 115: if (c && RtfParameter(r)) c->paddingFlags |= 0x8; break;
     case 643: r->table.rowPadding[0] = v; break;
     case 645: r->table.rowPadding[1] = v; break;

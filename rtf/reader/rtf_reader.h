@@ -18,6 +18,7 @@ struct InlineObject;
 class DrawObject;
 struct FileObject;
 struct Paragraph;
+struct Section;
 struct Story;
 struct Table;
 struct TableObject;
@@ -48,6 +49,12 @@ enum RtfKeyword : int {
     kRtfTrowd = 637,
     kRtfUd = 650,
     kRtfUpr = 657,
+};
+
+// Words the reader knows beyond the shared list (which the writer indexes
+// by position too): numbered from 1000, found by FindRtfReaderWord.
+enum RtfReaderWord : int {
+    kRtfWidctlpar = 1000,
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -235,6 +242,7 @@ struct RtfReaderGroupState {
 struct RtfFontEntryRecord {
     int16_t number;
     int16_t charset;
+    int16_t family;  // of the family words: 1 roman, 2 swiss, 3 modern, 4 script, 5 decorative
 };
 struct RtfColourEntryRecord {
     uint8_t red, green, blue;
@@ -437,6 +445,12 @@ struct RtfReader {
     int16_t sectionPageWidth, sectionPageHeight;
     int16_t sectionMargins[4];
     int32_t sectionLandscape;
+    // The first section's own page words, kept at its break (the first
+    // section is filled at the import's end).
+    int32_t firstSectionClosed;
+    int16_t firstSectionPageWidth, firstSectionPageHeight;
+    int16_t firstSectionMargins[4];
+    int32_t firstSectionLandscape;
     int32_t landscape;
     int32_t titlePage;
     int32_t inHeaderFooter;
@@ -668,6 +682,8 @@ int ShowRtfProgress(RtfReader* r);
 int ReadRtfToken(RtfReader* r, wchar_t* buffer);
 void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word);
 int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name);
+// The index of one of the reader's own words (RtfReaderWord), else -1.
+int FindRtfReaderWord(const wchar_t* name);
 int InsertRtfText(RtfReader* r, const wchar_t* text, int commit);
 void ReportRtfReadError(RtfReader* r);
 
@@ -713,6 +729,11 @@ int InitRtfBorderLine(BorderLine* line);
 // continuous break met at a body paragraph (fromBody 1) between sections
 // whose pages are alike continues the section before.
 int StartRtfSection(RtfReader* r, int fromBody);
+// The first section's page: the document's, with the section words it
+// gave itself before its break (or up to now while it is the current one).
+void ApplyRtfFirstSectionPage(const RtfReader* r, Section* s);
+// Keeps the first section's own page words at its break.
+void CloseRtfFirstSection(RtfReader* r);
 // The columns of the page format under construction back to one column.
 void ResetRtfColumns(RtfReader* r);
 

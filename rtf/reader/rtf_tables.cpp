@@ -195,9 +195,14 @@ int ReadRtfFontEntry(RtfReader* r) {
     }
     if (entry && SetRtfNumberMapEntry(&r->fontMap, entry->number, index, nullptr)) return 1;
     if (storeCharset && index >= 0 && index < doc->fonts.count && name[0]) doc->fonts.items[index].charset = uint8_t(charset);
+    if (entry && entry->family && name[0] && index >= 0 && index < doc->fonts.count) {
+        FontEntry& font = doc->fonts.items[index];
+        font.flags = uint8_t((font.flags & ~7) | (entry->family & 7));
+    }
     if (entry) {
         entry->number = 0;
         entry->charset = 0;
+        entry->family = 0;
     }
     r->textLength = r->groupState->destinationStart;
     r->atParagraphStart = 1;

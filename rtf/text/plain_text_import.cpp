@@ -31,6 +31,10 @@ constexpr uint32_t kTextCannotRead = TEXT_ID(16028);
 constexpr uint32_t kSettingFontName[3] = {TEXT_ID(16812), TEXT_ID(17129), TEXT_ID(17131)};
 constexpr uint32_t kSettingFontSize[3] = {TEXT_ID(16813), TEXT_ID(17130), TEXT_ID(17132)};
 constexpr uint16_t kImportedOption = 0x4000;
+// Plain text is set in a fixed-pitch face unless the settings name another:
+// its columns, tables drawn with characters and indents line up as the
+// writer saw them.
+constexpr wchar_t kPlainTextFace[] = L"Courier New";
 
 // The growing line buffer, always terminated.
 struct LineBuffer {
@@ -131,7 +135,10 @@ void SetTextImportFont(Document* doc) {
     int16_t* sizes[3] = {&cf.westernSize, &cf.asianSize, &cf.complexSize};
     for (int v = 0; v < 3; ++v) {
         wchar_t current[31] = L"";
-        if (*fonts[v] >= 0 && *fonts[v] < doc->fonts.count) wcsncpy(current, doc->fonts.items[*fonts[v]].name, 30);
+        if (v == 0)
+            wcsncpy(current, kPlainTextFace, 30);
+        else if (*fonts[v] >= 0 && *fonts[v] < doc->fonts.count)
+            wcsncpy(current, doc->fonts.items[*fonts[v]].name, 30);
         wchar_t name[64] = L"";
         GetSettingString(SettingId(kProgramSectionId), SettingId(kSettingFontName[v]), current, name, 64);
         if (name[0]) *fonts[v] = int16_t(FindOrAddFont(doc, name));

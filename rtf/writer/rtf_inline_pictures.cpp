@@ -24,7 +24,7 @@
 #include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "pictures/picture_record.h"
 #include "rtf/writer/rtf_pictures.h"
 #include "rtf/writer/rtf_writer.h"

@@ -15,7 +15,7 @@
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
 #include "shell/services/settings.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "shell/menus.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

@@ -14,7 +14,7 @@
 #include "docstruct/cross_reference.h"
 #include "docstruct/dialogs/cross_reference_dialog.h"
 #include "docstruct/field_record.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"

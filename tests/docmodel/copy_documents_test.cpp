@@ -97,6 +97,22 @@ TEST(CopyBetweenDocuments, RangeIntoAnEmptyDocumentKeepsEveryFormatByValue) {
     FreeParagraphChain(t, copy);
 }
 
+// Instructions whose values are no indices keep them, negative ones too
+// (a lowered shift): the paragraph is copied, not refused.
+TEST(CopyBetweenDocuments, InstructionValuesThatAreNoIndicesStay) {
+    DocPtr source(NewDocument(nullptr, 0));
+    DocPtr target(NewDocument(nullptr, 0));
+    Paragraph* para = AppendTestParagraph(
+        source.get(), &source->body,
+        Concat({Units(L"H"), FormatEscape(6, uint16_t(-27)), FormatEscape(7, 80), Units(L"2"), FormatEscape(6, 0),
+                Units(L"O")}));
+    Paragraph* copy = CopyParagraphRange(target.get(), source.get(), para, para, nullptr, 0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(int16_t(copy->text[3]), -27);
+    EXPECT_EQ(copy->text[7], 80);
+    FreeParagraphChain(target.get(), copy);
+}
+
 TEST(CopyBetweenDocuments, WithinOneDocumentIndicesAndRunsStay) {
     Source src;
     Document* d = src.doc.get();

@@ -173,21 +173,21 @@ TEST(FontCache, MeasuresWithRealFonts) {
     const int wArial = Width(d, arial, L"Hello");
     const int wCourier = Width(d, courier, L"Hello");
     const int wBold = Width(d, bold, L"Hello");
-    // The screen context realises fonts at whole pixels (96 dpi, 12.5 units
-    // a pixel; 12 point is an em of 16), so the figures are those of the
-    // hinted glyphs.
+    // Even on the 96-dpi screen context (12.5 units a pixel; 12 point is an
+    // em of 16 pixels) the widths are the faces' design widths at a 200-unit
+    // em, each rounded to a unit, not the hinted glyphs' whole pixels.
     ASSERT_EQ(GetDCCaps(d->measuringDevice, LOGPIXELSX), 96);
-    EXPECT_EQ(wCourier, 625);  // 5 cells of 0.6 em
-    EXPECT_EQ(wTimes, 438);    // 2.222 em
-    EXPECT_EQ(wArial, 476);    // 2.278 em
-    EXPECT_EQ(wBold, 488);     // 2.445 em
+    EXPECT_EQ(wCourier, 600);  // 5 cells of 0.6 em
+    EXPECT_EQ(wTimes, 445);    // 2.222 em
+    EXPECT_EQ(wArial, 454);    // 2.278 em
+    EXPECT_EQ(wBold, 489);     // 2.445 em
     EXPECT_GT(wBold, wArial);
 
     const SelectedLineMetrics& m = GetSelectedLineMetrics();
     EXPECT_GT(m.ascent, 0);
     EXPECT_GT(m.descent, 0);
     ASSERT_NE(m.font, nullptr);
-    EXPECT_EQ(GetCharWidthCached(m.font, L'W'), 188);  // Arial Bold W, 15 px
+    EXPECT_EQ(GetCharWidthCached(m.font, L'W'), 189);  // Arial Bold W, 0.944 em
 
     // The same format again is served from its slot.
     const int slot = GetCachedFontSlot(d, arial);

@@ -17,7 +17,7 @@
 #include "docstruct/field_record.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "view/view_cursor.h"
@@ -214,6 +214,36 @@ TEST(Bookmarks, DeletingTheParagraphRemovesTheBookmark) {
     EXPECT_EQ(-1, FindBookmark(m.doc, L"gone"));
     EXPECT_EQ(0, m.doc->bookmarkCount);
     EXPECT_EQ(L"|onethree", m.Text());
+}
+
+// A pass of reference updates answers every lookup as a lookup outside it
+// does: names in any case, the first of two equal names, an
+// entry marked deleted, a nested pass and another document.
+TEST(Bookmarks, LookupsInsideAPassAnswerAsOutsideIt) {
+    MarksDocument m;
+    m.Add(Concat({Units(L"a"), m.Bookmark(L"first")}));
+    m.Add(Concat({Units(L"bb"), m.Bookmark(L"Twice"), m.Bookmark(L"gone")}));
+    m.Add(Concat({Units(L"ccc"), m.Bookmark(L"twice")}));
+    m.Add(Concat({Units(L"dddd"), m.Bookmark(L"kept")}));
+    LayOutMarks(m.doc);
+    ASSERT_EQ(5, m.doc->bookmarkCount);
+    BookmarkTable(m.doc)[FindBookmark(m.doc, L"gone")].flags |= kBookmarkDeleted;
+    const wchar_t* names[] = {L"first", L"TWICE", L"twice", L"gone", L"kept", L"absent", L"firs"};
+    std::vector<std::pair<int, std::pair<int, int>>> outside;
+    for (const wchar_t* name : names) outside.push_back({FindBookmark(m.doc, name), PlaceOf(m.doc, name)});
+    {
+        const BookmarkLookupPass pass(m.doc);
+        for (size_t i = 0; i < std::size(names); ++i) {
+            EXPECT_EQ(outside[i].first, FindBookmark(m.doc, names[i])) << names[i];
+            EXPECT_EQ(outside[i].second, PlaceOf(m.doc, names[i])) << names[i];
+        }
+        const BookmarkLookupPass inner(m.doc);
+        EXPECT_EQ(outside[4].first, FindBookmark(m.doc, L"kept"));
+    }
+    // Another document's lookups are its own, inside a pass or not.
+    MarksDocument other;
+    const BookmarkLookupPass pass(m.doc);
+    EXPECT_EQ(-1, FindBookmark(other.doc, L"first"));
 }
 
 TEST(Bookmarks, RenamingChecksTheNewName) {

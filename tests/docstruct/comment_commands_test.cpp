@@ -17,7 +17,7 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/authors.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/revision_authors.h"

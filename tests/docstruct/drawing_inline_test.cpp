@@ -10,7 +10,7 @@
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "docstruct/commands/drawing_inline_view.h"
+#include "view/drawing_inline_view.h"
 #include "base/memory.h"
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_inline.h"

@@ -16,7 +16,7 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/document_life.h"
 #include "shell/services/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"

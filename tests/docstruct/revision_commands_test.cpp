@@ -7,7 +7,7 @@
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
-#include "docstruct/commands/revision_commands.h"
+#include "view/revision_commands.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "view/view_cursor.h"

@@ -15,7 +15,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/format_tables.h"
 #include "docstruct/revision_objects.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/document_life.h"
 #include "shell/services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"

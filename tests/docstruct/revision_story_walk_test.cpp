@@ -16,7 +16,7 @@
 #include "drawing/draw_object.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -89,12 +89,85 @@ TEST(TextRuns, ScreenRunKeepsTheReferenceLength) {
     int32_t sum = 0;
     for (int32_t i = 0; i < n; ++i) sum += LastRunAdvances()[i];
     EXPECT_NEAR(sum, MulDiv(onReference, 96, 1200), 1);
+    // Every glyph stands where the measured widths put it, to the nearest
+    // pixel: the gaps between letters are as even as the pixels allow.
+    int32_t measured = 0, placed = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        measured += GetCharWidthCached(font, text[i]);
+        placed += LastRunAdvances()[i];
+        EXPECT_NEAR(placed * 1200.0 / 96, measured, 1200.0 / 96 / 2 + 1) << i;
+    }
     // Widths are cached per character; code + 0x10000 is measured on the width device.
     EXPECT_EQ(GetCharWidthCached(font, L'H'), GetCharWidthCached(font, L'H'));
     EXPECT_NE(GetCharWidthCached(font, 0x10000 + L'H'), 0);
     SetDCFont(screen.dc(), nullptr);
     SetDCFont(reference.dc(), nullptr);
     DestroyFontObject(font);
+}
+
+// Widths come from the faces' design, not from a device's pixels: a
+// 300-dpi printer, a 96-dpi screen and a 1200-dpi device measure a run
+// alike, where whole printer pixels made a 10-point space 11 pixels, not
+// 10.4, and lines of short words a word shorter.
+TEST(TextRuns, WidthsDoNotDependOnTheMeasuringDevice) {
+    GraphicsCanvas fine(16, 16, 1200, 1200), printer(16, 16, 1200, 300), screen(16, 16, 1200, 96);
+    const wchar_t* text = L"it is a bit of an odd test, as it is, of all the widths";
+    for (const wchar_t* face : {L"Times New Roman", L"Arial", L"Carlito"}) {
+        for (const uint16_t points : {8, 10, 11, 12}) {
+            int32_t widths[3] = {};
+            int k = 0;
+            for (DeviceContext* dc : {fine.dc(), printer.dc(), screen.dc()}) {
+                FontObject* font = CreateFontForDescriptor(dc, Descriptor(face, uint16_t(points * 1200 / 72)));
+                ASSERT_NE(font, nullptr);
+                SetDCFont(dc, font);
+                widths[k++] = RunWidth(dc, text);
+                SetDCFont(dc, nullptr);
+                DestroyFontObject(font);
+            }
+            EXPECT_EQ(widths[1], widths[0]) << face << " " << points;
+            EXPECT_EQ(widths[2], widths[0]) << face << " " << points;
+        }
+    }
+}
+
+// A face the machine lacks is measured and drawn in an installed face of
+// its kind and width: known faces by name, others by the family the
+// document declares, else by the words of the name.
+TEST(TextRuns, MissingFacesAreSetInAFaceOfTheirKindAndWidth) {
+    GraphicsCanvas reference(16, 16, 1200, 300);
+    const uint16_t roman = (FF_ROMAN >> 4) << 13, modern = (FF_MODERN >> 4) << 13;
+    const struct {
+        const wchar_t* face;
+        uint16_t family;
+        const wchar_t* setIn;
+    } cases[] = {
+        {L"Calibri", 0, L"Carlito"},
+        {L"Cambria", roman, L"Caladea"},
+        {L"Arial Narrow", 0, L"Liberation Sans Narrow"},
+        {L"Verdana", 0, L"DejaVu Sans"},
+        {L"Tahoma", 0, L"DejaVu Sans Condensed"},
+        {L"Georgia", roman, L"DejaVu Serif Condensed"},
+        {L"Garamond", 0, L"Liberation Serif"},
+        {L"Qlv Test Face", roman, L"Liberation Serif"},
+        {L"Qlv Test Face", modern, L"Liberation Mono"},
+        {L"Qlv Test Narrow", roman, L"Liberation Sans Narrow"},
+        {L"Qlv Test Face", 0, L"Liberation Sans"},
+    };
+    const wchar_t* text = L"The quick brown fox jumps over the lazy dog";
+    auto width = [&](const wchar_t* face, uint16_t family) {
+        FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(face, 200, uint16_t(4 | family)));
+        EXPECT_NE(font, nullptr) << face;
+        if (!font) return 0;
+        SetDCFont(reference.dc(), font);
+        const int32_t w = RunWidth(reference.dc(), text);
+        SetDCFont(reference.dc(), nullptr);
+        DestroyFontObject(font);
+        return int(w);
+    };
+    for (const auto& c : cases) EXPECT_EQ(width(c.face, c.family), width(c.setIn, 0)) << c.face;
+    // The stand-ins differ in width: the wide sans is wider than the narrow.
+    EXPECT_GT(width(L"Verdana", 0), width(L"Arial", 0) * 11 / 10);
+    EXPECT_LT(width(L"Arial Narrow", 0), width(L"Arial", 0) * 9 / 10);
 }
 
 TEST(TextRuns, RunAtEachQuarterTurnGrowsInItsDirection) {

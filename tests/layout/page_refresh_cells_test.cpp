@@ -19,7 +19,7 @@
 #include "layout/page_refresh.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/document_loading.h"

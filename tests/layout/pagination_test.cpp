@@ -24,7 +24,7 @@
 #include "layout/page_layout.h"
 #include "layout/page_store.h"
 #include "layout/pagination.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/document_life.h"
 #include "shell/services/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -17,7 +17,7 @@
 #include "layout/line_records.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "layout/pagination.h"
 #include "layout/table_layout.h"
 #include "shell/document_life.h"

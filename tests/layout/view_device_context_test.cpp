@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "graphics/device_context.h"
 #include "graphics/measure_contexts.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/document_life.h"
 #include "view/view_cursor.h"
 

@@ -19,7 +19,7 @@
 #include "tests/support/drawn_shapes.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "layout/paint_comments.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"

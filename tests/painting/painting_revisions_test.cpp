@@ -14,7 +14,7 @@
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/story.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/painting_table_selection.h"

@@ -24,7 +24,7 @@
 #include "layout/paint_pages.h"
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/layout_fixtures.h"
 #include "tests/support/paint_test_window.h"

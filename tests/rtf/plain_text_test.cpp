@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "base/code_pages.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_state.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -75,6 +78,9 @@ TEST_F(PlainText, LinesAndLineEnds) {
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].size(), 65023u);
     EXPECT_EQ(t[1].size(), 4977u);
+    // The text is set in a fixed-pitch face, so that its columns line up.
+    const ParaFormat& normal = doc->paraFormats.items[GetNormalStyleFormat(doc.get())];
+    EXPECT_STREQ(doc->fonts.items[doc->charFormats.items[normal.markFormat].westernFont].name, L"Courier New");
 }
 
 TEST_F(PlainText, EncodingsAndTypes) {

@@ -17,6 +17,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
+#include "docstruct/index_entries.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
@@ -250,7 +251,7 @@ TEST_F(RtfImport, CellMergesPaddingAndWidths) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\trpaddl144\\trpaddfl3"
                       "\\clmgf\\cellx1440\\clmrg\\cellx2880\\clmrg\\cellx4320"
-                      "\\clpadt72\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
+                      "\\clpadl72\\clpadfl3\\clpadt96\\clpadft3\\clftsWidth2\\clwWidth2500\\cellx5760"
                       "\\intbl a\\cell b\\cell\\row\\pard x}",
                       &doc),
               1);
@@ -263,8 +264,11 @@ TEST_F(RtfImport, CellMergesPaddingAndWidths) {
     EXPECT_EQ(merged.width, 3600);  // three boundaries make one cell
     EXPECT_EQ(second.width, 1200);
     EXPECT_EQ(merged.margins[0], 120);  // the row's left padding
-    EXPECT_EQ(second.margins[1], 60);   // the cell's own top padding
-    EXPECT_EQ(second.margins[0], 120);
+    // The cell's own paddings, read as word processors write them:
+    // clpadl is the top, clpadt the left.
+    EXPECT_EQ(second.margins[1], 60);
+    EXPECT_EQ(second.margins[0], 80);
+    EXPECT_EQ(second.margins[2], merged.margins[2]);  // the gap
     EXPECT_EQ(second.preferredWidth, 500);  // 50.0 percent
 }
 
@@ -481,6 +485,66 @@ TEST_F(RtfImport, Footnotes) {
         EXPECT_EQ(FieldByte(record, kNoteCustomByte), c.custom ? 1 : 0);
         EXPECT_EQ(FieldByte(record, kNoteReferenceByte), 1);
     }
+}
+
+// A literal mark whose note text stands in nested groups: the note ends at
+// its own closing brace, and the body goes on after it.
+TEST_F(RtfImport, NoteInNestedGroupsEndsAtItsBrace) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain Para one"
+                      "{{\\super *{\\*\\footnote * \\pard\\plain {\n }{custom note}\n}}\n}\n"
+                      "\\par\\pard\\plain {Next paragraph text}\\par\\pard\\plain Third\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    EXPECT_EQ(Joined(StoryTexts(&d->body)), L"Para one|Next paragraph text|Third");
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_FALSE(p.empty());
+    InlineObject* note = nullptr;
+    for (int i = 0; i < p[0]->length && !note; i += EscapeUnitsAt(p[0]->text, i))
+        if (p[0]->text[i] == kEscField) note = NoteOfMark(d, p[0]->text + i);
+    ASSERT_TRUE(note);
+    const std::wstring text = Joined(StoryTexts(static_cast<FrameObject*>(note)->story));
+    EXPECT_NE(text.find(L"custom note"), std::wstring::npos) << text.c_str();
+    EXPECT_EQ(text.find(L"Next"), std::wstring::npos);
+}
+
+// The family words of the font table: the family a missing face is set in.
+TEST_F(RtfImport, FontFamilyWords) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0\\froman\\fprq2 Qlv Unknown Serif;}{\\f1\\fswiss Qlv Unknown Sans;}"
+                      "{\\f2\\fmodern Qlv Unknown Fixed;}{\\f3\\fnil Qlv Unknown Plain;}}\\f0 a\\f1 b\\f2 c\\f3 d}",
+                      &doc),
+              1);
+    const struct {
+        const wchar_t* name;
+        int family;
+    } expected[] = {{L"Qlv Unknown Serif", 1}, {L"Qlv Unknown Sans", 2}, {L"Qlv Unknown Fixed", 3}, {L"Qlv Unknown Plain", 0}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.family);
+        const int index = FindFontByName(doc.get(), e.name, -1);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(doc->fonts.items[index].flags & 7, e.family);
+    }
+}
+
+// Index entries stay in the text where they stand, as entries, their
+// text out of the body.
+TEST_F(RtfImport, IndexEntries) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 a{\\v{\\xe {\\v Term}}}b{\\xe Second\\:sub}c}", &doc), 1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(StoryTexts(&d->body)[0], L"abc");
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < p[0]->length; i += EscapeUnitsAt(p[0]->text, i) > 0 ? EscapeUnitsAt(p[0]->text, i) : 1) {
+        wchar_t text[64];
+        if (p[0]->text[i] == kEscField && CopyEscapeText(p[0]->text + i, text, 64) > 0) entries.push_back(text);
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0], L"Term");
+    EXPECT_EQ(entries[1], L"Second:sub");
 }
 
 TEST_F(RtfImport, BookmarksAndInformation) {

@@ -10,6 +10,10 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
+#include "tests/support/marks_fixtures.h"
+#include "layout/background_layout.h"
+#include "docstruct/field_record.h"
+#include "docstruct/cross_reference.h"
 #include "shell/open_dialog.h"
 #include "shell/recent_files.h"
 #include "shell/services/settings.h"
@@ -371,6 +375,47 @@ TEST_F(DocumentLoad, ShutdownStoresWhetherDocumentWindowsOpenMaximised) {
     EXPECT_EQ(stored(), L"<none>");
     FlushIniFiles();
     SetSettingsFilePath(L"");
+}
+
+
+// A long RTF file shows its first page before the rest is laid out; the
+// rest follows in idle time, and once it is done the page count and the
+// contents list's page references are those of the whole document.
+TEST_F(DocumentLoad, ALongFileShowsItsFirstPageAndLaysOutTheRestInIdleTime) {
+    constexpr int kSections = 40;
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 ";
+    for (int s = 1; s <= kSections; ++s)
+        rtf += "Section " + std::to_string(s) + "\\tab {\\field{\\*\\fldinst PAGEREF sec" + std::to_string(s) +
+               "}{\\fldrslt 1}}\\par ";
+    for (int s = 1; s <= kSections; ++s)
+        rtf += "\\pard\\pagebb {\\*\\bkmkstart sec" + std::to_string(s) + "}Heading " + std::to_string(s) +
+               "{\\*\\bkmkend sec" + std::to_string(s) + "}\\par ";
+    rtf += "}";
+    const std::wstring path = folder.File(L"long.rtf");
+    WriteBytesFile(path, std::vector<uint8_t>(rtf.begin(), rtf.end()));
+
+    HWND child = OpenDocumentWindow(path.c_str());
+    ASSERT_TRUE(child);
+    View* view = ViewOfWindow(child);
+    ASSERT_TRUE(view);
+    Document* doc = view->document;
+    UpdateWindow(child);
+    ASSERT_GT(doc->pageCount, 0) << "the first page is laid out";
+    EXPECT_TRUE(doc->mainLayout) << "the rest waits for idle time";
+    EXPECT_LT(doc->pageCount, kSections + 1);
+
+    for (int slice = 0; doc->mainLayout && slice < 10000; ++slice) BackgroundLayoutSlice(doc);
+    ASSERT_FALSE(doc->mainLayout);
+    EXPECT_EQ(kSections + 1, doc->pageCount);
+    // The contents lines name the pages their headings start.
+    Paragraph* line = doc->body.first;
+    for (int s = 1; s <= kSections; ++s, line = line->next) {
+        ASSERT_TRUE(line);
+        uint16_t* record = FieldAt(line, kFieldReference);
+        ASSERT_TRUE(record) << s;
+        EXPECT_STREQ(std::to_wstring(s + 1).c_str(), UpdateReferenceField(doc, &doc->body, record, false, false)) << s;
+    }
+    CloseAllDocumentWindows();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "shell/menus.h"
 #include "shell/message_loop.h"
 #include "shell/shortcut_sets.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_windows.h"

@@ -18,7 +18,7 @@
 #include "shell/recent_files.h"
 #include "shell/services/settings.h"
 #include "shell/shortcut_sets.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "tests/shell/frame_fixture.h"
 #include "tests/support/control_host.h"
 #include "tests/support/shell_language_builder.h"

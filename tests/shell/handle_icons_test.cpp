@@ -7,7 +7,7 @@
 #include "controls/button_images.h"
 #include "drawing/render/selection_handles.h"
 #include "shell/application_hooks.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

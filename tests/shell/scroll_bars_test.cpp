@@ -6,7 +6,7 @@
 
 #include "controls/control_framework.h"
 #include "controls/scroll_bar.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 namespace {
 

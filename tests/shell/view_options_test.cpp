@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/services/application_record.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "shell/document_module_exit.h"
 #include "graphics/pattern_tables.h"
 #include "shell/services/settings.h"

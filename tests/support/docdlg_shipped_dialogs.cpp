@@ -14,7 +14,7 @@
 #include "shell/services/language_file.h"
 #include "shell/menus.h"
 #include "shell/services/settings.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -25,7 +25,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 #include "docmodel/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"

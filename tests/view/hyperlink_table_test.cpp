@@ -15,7 +15,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "ole/other_programs.h"
 #include "shell/services/debug_log.h"
 #include "docmodel/document_heaps.h"

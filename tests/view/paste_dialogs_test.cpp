@@ -18,7 +18,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "docstruct/table_selection.h"
-#include "docstruct/commands/table_view_commands.h"
+#include "view/table_view_commands.h"
 #include "layout/table_layout.h"
 #include "docmodel/undo_records.h"
 #include "tests/support/dialog_driver.h"

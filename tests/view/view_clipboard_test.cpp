@@ -19,6 +19,8 @@
 #include "docmodel/para_format.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "docstruct/table_cells.h"
+#include "docstruct/view_selection.h"
 #include "shapes/frame_object_shapes.h"
 #include "drawing/objects/picture_frame.h"
 #include "graphics/colours.h"
@@ -579,4 +581,78 @@ TEST(ViewClipboard, ASecondProcessGetsTheDocumentAsHtmlAndRtf) {
         EXPECT_TRUE(pasted.boldAfterX);
     }
     ReleaseClipboardData();
+}
+
+namespace {
+
+// The texts of a table's cells, row by row; empty without a table.
+std::vector<std::vector<std::wstring>> CellTexts(Document* doc) {
+    std::vector<std::vector<std::wstring>> rows;
+    Paragraph* p = doc->body.first;
+    while (p && p->next && !GetParagraphTable(doc, p)) p = p->next;
+    const Table* t = p ? GetParagraphTable(doc, p) : nullptr;
+    for (int r = 0; t && r < t->rowCount; ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < t->rows[r].cellCount; ++c) {
+            const TableCell& cell = t->rows[r].cells[c];
+            const bool text = (cell.flags & kCellKindMask) == kCellHoldsStory && cell.story;
+            std::vector<std::wstring> lines = text ? StoryTexts(cell.story) : std::vector<std::wstring>{};
+            rows.back().push_back(lines.empty() ? L"" : lines.front());
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+// Cells copied from the middle of a table reach another program as text
+// (cells by tabs, rows by lines), RTF and HTML tables of just those cells.
+TEST(ViewClipboard, CopiedCellsReachASecondProcessAsTextRtfAndHtml) {
+    ClipboardLock lock;
+    ShippedTexts shipped;
+    ASSERT_TRUE(shipped.Loaded());
+    ScratchFolder scratch;
+    ASSERT_TRUE(WriteBytes(scratch.File(L"cells.html"),
+                           "<html><body><p>before</p><table border=1><tr><td>a1</td><td>b1</td><td>c1</td></tr>"
+                           "<tr><td>a2</td><td>b2</td><td>c2</td></tr><tr><td>a3</td><td>b3</td><td>c3</td></tr>"
+                           "</table><p>after</p></body></html>"));
+    Document* doc = LoadPage(scratch.File(L"cells.html"), kTypeHtml);
+    ASSERT_TRUE(doc);
+    std::string text, html, rtf;
+    {
+        ViewWindowFixture f(doc, 600, 400);
+        Paragraph* p = doc->body.first;
+        while (p && p->next && !GetParagraphTable(doc, p)) p = p->next;
+        Table* table = GetParagraphTable(doc, p);
+        ASSERT_TRUE(table);
+        const CellRange range{1, 0, 2, 1};  // b1:c2
+        ASSERT_EQ(SelectTableCells(f.view(), table, &range), 1);
+        ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+        ASSERT_EQ(GetClipboardState()->kind, kClipboardTableCells);
+        const std::vector<UINT> formats = Announced();
+        const std::vector<UINT> expected{ProgramClipboardFormat(), CF_TEXT, RtfClipboardFormat(), HtmlClipboardFormat(),
+                                         CF_UNICODETEXT};
+        ASSERT_GE(formats.size(), expected.size());
+        EXPECT_EQ(std::vector<UINT>(formats.begin(), formats.begin() + 5), expected);
+        text = ReadInSecondProcess();
+        html = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheHtmlFormat");
+        rtf = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheRtfFormat");
+    }
+    ReleaseClipboardData();
+    // Each row ends its line, as the table's last row does in other programs.
+    EXPECT_EQ(text.substr(0, text.find('|')), "b1\tc1\r\nb2\tc2\r\n");
+    ASSERT_NE(text.find('|'), std::string::npos);
+    EXPECT_EQ(text.substr(text.find('|') + 1, 30), WideBytes(L"b1\tc1\r\nb2\tc2\r\n") + std::string(2, '\0'));
+    html = html.substr(0, html.find('\0'));
+    rtf = rtf.substr(0, rtf.find('\0'));
+    ASSERT_GT(html.size(), 105u);
+    ASSERT_TRUE(WriteBytes(scratch.File(L"back.html"), html.substr(105)));
+    ASSERT_TRUE(WriteBytes(scratch.File(L"back.rtf"), rtf));
+    const std::vector<std::vector<std::wstring>> cells{{L"b1", L"c1"}, {L"b2", L"c2"}};
+    for (const wchar_t* name : {L"back.html", L"back.rtf"}) {
+        Document* back = LoadPage(scratch.File(name), name[5] == 'h' ? kTypeHtml : 0);
+        ASSERT_TRUE(back) << name;
+        EXPECT_EQ(CellTexts(back), cells) << name;
+        FreeDocument(back);
+    }
 }

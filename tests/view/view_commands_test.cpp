@@ -14,7 +14,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/comments.h"
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/para_format.h"
 #include "dialogs/message_box.h"

@@ -14,7 +14,7 @@
 #include "docstruct/table.h"
 #include "docstruct/view_selection.h"
 #include "docstruct/table_selection.h"
-#include "docstruct/commands/view_table_keys.h"
+#include "view/view_table_keys.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"

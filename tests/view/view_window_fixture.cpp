@@ -3,7 +3,7 @@
 #include "controls/control_framework.h"
 #include "docmodel/document.h"
 #include "shell/services/application_record.h"
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"
 #include "view/clipboard_state.h"

@@ -15,7 +15,7 @@
 #include "shell/document_life.h"
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_string_tables.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 namespace {
 

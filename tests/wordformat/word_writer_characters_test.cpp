@@ -13,7 +13,7 @@
 #include "graphics/colours.h"
 #include "shell/document_life.h"
 #include "tests/wordformat/word_writer_test_support.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "tests/wordformat/word_corpus_paths.h"
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_picture_header.h"
-#include "wordformat/word_writer_drawings.h"
+#include "wordimport/word_writer_drawings.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_picture_import.h"
 

@@ -23,7 +23,7 @@
 #include "wordformat/word_list_tables.h"
 #include "wordformat/word_sprm.h"
 #include "wordformat/word_string_tables.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "docmodel/para_format.h"
 #include "shell/document_life.h"
 #include "tests/wordformat/word_writer_test_support.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 TEST(WordWriterParagraphs, FormatFieldsConvert) {
     WriterFixture t;

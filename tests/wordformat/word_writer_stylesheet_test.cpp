@@ -19,7 +19,7 @@
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_style_names.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "docmodel/document.h"
 #include "shell/document_life.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 struct DocumentCloser {
     void operator()(Document* doc) const { FreeDocument(doc); }

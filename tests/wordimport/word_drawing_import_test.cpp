@@ -25,6 +25,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
+#include "layout/layout_measure.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -385,7 +386,8 @@ TEST(WordDrawings, PositionPropertiesPlaceTheShape) {
 
 // poi_FloatingPictures anchors picture 1029 with wrap mode 2 (square) and
 // 1028 with 4 (tight): the text flows round both. Laid out, no text run
-// of their pages whose line lies beside a picture crosses it.
+// of their pages whose line lies beside a picture crosses it (the blanks
+// that end a line may hang past its edge, as they do past a margin).
 TEST(WordDrawings, TextWrapsAroundFloatingShapes) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
@@ -407,7 +409,11 @@ TEST(WordDrawings, TextWrapsAroundFloatingShapes) {
                 if ((run.areaColumn & 0x0FFF) != host->placementPage || run.width <= 0) continue;
                 if (run.lineTop < host->y || run.lineTop + run.lineHeight > host->y + host->height) continue;
                 ++beside;
-                EXPECT_TRUE(run.x + run.width <= host->x || run.x >= host->x + host->width)
+                int blanks = 0;
+                while (blanks < run.length && p->text[run.offset + run.length - 1 - blanks] == L' ') ++blanks;
+                const std::vector<uint16_t> hanging(size_t(blanks), uint16_t(L' '));
+                const int inked = run.width - MeasureTextWidth(doc.get(), run.charFormat, hanging.data(), blanks);
+                EXPECT_TRUE(run.x + inked <= host->x || run.x >= host->x + host->width)
                     << "page " << host->placementPage << " run at " << run.x << "," << run.lineTop << " over the picture at " << host->x << "," << host->y;
             }
     }

@@ -1,4 +1,4 @@
-#include "docstruct/commands/anchor_markers.h"
+#include "view/anchor_markers.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,5 +1,5 @@
 #include "docstruct/revisions.h"
-#include "docstruct/commands/revision_commands.h"
+#include "view/revision_commands.h"
 
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
@@ -11,7 +11,7 @@
 #include "docmodel/story.h"
 #include "docstruct/revision_review.h"
 #include "docstruct/story_walk.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 

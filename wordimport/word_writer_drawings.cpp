@@ -1,4 +1,4 @@
-#include "wordformat/word_writer_drawings.h"
+#include "wordimport/word_writer_drawings.h"
 
 #include <windows.h>
 #include <zlib.h>
@@ -38,7 +38,7 @@
 #include "wordformat/word6_drawing_output.h"
 #include "wordformat/word_picture_header.h"
 #include "wordformat/word_picture_output.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/window_services.h"
+#include "controls/window_services.h"
 
 #include <cwchar>
 
@@ -6,8 +6,8 @@
 #include "controls/scroll_bar.h"
 #include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"
+#include "shell/services/input_queue.h"
 #include "shell/services/scroll_info.h"
-#include "shell/message_loop.h"
 #include "graphics/bitmaps.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_style_names.h"
 #include "wordformat/word_stylesheet.h"
-#include "wordformat/word_writer.h"
+#include "wordimport/word_writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "docstruct/commands/anchor_drag.h"
+#include "view/anchor_drag.h"
 
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"
@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_drawing.h"
-#include "docstruct/commands/anchor_markers.h"
+#include "view/anchor_markers.h"
 #include "docstruct/drawing_anchors.h"
 #include "docstruct/drawing_host_context.h"
 #include "docstruct/header_footer_sets.h"
@@ -18,7 +18,7 @@
 #include "drawing/edit/layer_editor.h"
 #include "drawing/object_mode.h"
 #include "layout/paint_layers.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "view/view_objects.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"

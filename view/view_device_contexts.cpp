@@ -1,4 +1,4 @@
-#include "layout/view_device_contexts.h"
+#include "view/view_device_contexts.h"
 
 #include "docmodel/font_table.h"
 #include "graphics/measure_contexts.h"

@@ -1,4 +1,4 @@
-#include "docstruct/commands/drawing_inline_view.h"
+#include "view/drawing_inline_view.h"
 
 #include <cwchar>
 
@@ -15,7 +15,7 @@
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/objects/frame_drawing_flags.h"
 #include "drawing/ole_frame_pictures.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/language_file.h"
 #include "view/view_scrolling.h"
 

@@ -1,4 +1,4 @@
-#include "docstruct/commands/drawing_inline_view.h"
+#include "view/drawing_inline_view.h"
 
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"

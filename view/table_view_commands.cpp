@@ -1,4 +1,4 @@
-#include "docstruct/commands/table_view_commands.h"
+#include "view/table_view_commands.h"
 
 #include "base/memory.h"
 #include "docstruct/dialogs/table_dialogs.h"
@@ -18,7 +18,7 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/table_tracking.h"
 #include "layout/table_layout.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/language_file.h"
 #include "view/clipboard_state.h"
 #include "view/view_cursor.h"

@@ -1,4 +1,4 @@
-#include "docstruct/commands/view_table_keys.h"
+#include "view/view_table_keys.h"
 
 #include <windows.h>
 

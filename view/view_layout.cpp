@@ -1,4 +1,4 @@
-#include "layout/view_layout.h"
+#include "view/view_layout.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 #include "shell/services/application_record.h"
 #include "shell/services/input_queue.h"
 #include "view/view_cursor.h"

@@ -1,4 +1,4 @@
-#include "docstruct/commands/comment_commands.h"
+#include "view/comment_commands.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "layout/view_refresh.h"
+#include "view/view_refresh.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,8 +32,8 @@
 #include "layout/page_refresh.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
-#include "layout/view_device_contexts.h"
-#include "layout/view_layout.h"
+#include "view/view_device_contexts.h"
+#include "view/view_layout.h"
 #include "shell/services/language_file.h"
 #include "shell/services/service_hooks.h"
 #include "docmodel/document_heaps.h"
@@ -285,6 +285,7 @@ int LayOutMarks(Document* doc) {
     DropBookmarksFrom(doc, 0);
     ResetNoteLists(doc);
     ForEachFieldInDocument(doc, VisitMark, nullptr);
+    const BookmarkLookupPass pass(doc);
     return RefreshAllReferences(doc);
 }
 
@@ -465,6 +466,7 @@ int RelayoutStoryItems(Story* story, int n) {
 
 void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
     constexpr int kAbandonedLead = 10;
+    constexpr int kPageRefRounds = 5;
     if (complete || doc->pageCount > doc->knownPageCount + kAbandonedLead) {
         // The scroll bars follow the pages laid out, and the active view's
         // status shows the new page count.
@@ -478,8 +480,20 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
     }
     if (!complete) return;
     int changed = 0;
-    const int page = RefreshPageRefFields(doc, &changed);
-    if (page >= 0 && page < doc->pageCount) RestartLayoutAtPage(doc, page, 0);
+    int page;
+    {
+        const BookmarkLookupPass pass(doc);
+        page = RefreshPageRefFields(doc, &changed);
+    }
+    // A reference whose new text moves the pages lays out again from its
+    // page; references that keep moving each other are given up after a few
+    // rounds, as when the whole document is laid out at once.
+    if (page >= 0 && page < doc->pageCount && doc->pageRefPasses < kPageRefRounds) {
+        ++doc->pageRefPasses;
+        RestartLayoutAtPage(doc, page, 0);
+    } else {
+        doc->pageRefPasses = 0;
+    }
 }
 
 int BuildParagraphRuns(Document* doc, Paragraph* para) {

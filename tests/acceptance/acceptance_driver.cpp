@@ -1,0 +1,333 @@
+#include "tests/acceptance/acceptance_driver.h"
+
+#include <winspool.h>
+
+#include <cstdio>
+#include <cwctype>
+
+#include "shell/frame_window.h"
+#include "tests/support/program_settings.h"
+#include "test_locations.h"
+
+namespace {
+
+constexpr const wchar_t* kFrameClass = kFrameClassName;
+
+struct WindowSearch {
+    DWORD process;
+    const std::wstring* title;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK MatchProgramWindow(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<WindowSearch*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process != s->process || !IsWindowVisible(w) || w == s->except) return TRUE;
+    if (!s->title->empty()) {
+        wchar_t text[256] = L"";
+        GetWindowTextW(w, text, 256);
+        if (*s->title != text) return TRUE;
+    }
+    s->found = w;
+    return FALSE;
+}
+
+BOOL CALLBACK FindFrameOf(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<WindowSearch*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    wchar_t name[64] = L"";
+    GetClassNameW(w, name, 64);
+    if (process != s->process || wcscmp(name, kFrameClass) != 0) return TRUE;
+    s->found = w;
+    return FALSE;
+}
+
+BOOL CALLBACK CollectText(HWND w, LPARAM p) {
+    wchar_t text[1024] = L"";
+    if (IsWindowVisible(w) && GetWindowTextW(w, text, 1024) > 0) {
+        auto* out = reinterpret_cast<std::wstring*>(p);
+        *out += text;
+        *out += L"\n";
+    }
+    return TRUE;
+}
+
+void KeyEvent(WORD vk, bool up) { keybd_event(BYTE(vk), BYTE(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)), up ? KEYEVENTF_KEYUP : 0, 0); }
+
+wchar_t Mnemonic(const std::wstring& label) {
+    const size_t at = label.find(L'&');
+    return at != std::wstring::npos && at + 1 < label.size() ? wchar_t(towupper(label[at + 1])) : 0;
+}
+
+// The Unix path of a Windows path, through Wine's own mapping.
+std::string UnixPathOf(const std::wstring& path) {
+    using ToUnix = char* (*)(const wchar_t*);
+    static ToUnix toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return "";
+    char* unix = toUnix(path.c_str());
+    if (!unix) return "";
+    std::string out = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return out;
+}
+
+// Runs a shell command line of the Unix side and waits for it to end: Wine
+// does not wait for Unix programs, so the command leaves a marker file
+// last. False when it did not finish within `ms`.
+bool RunUnixCommand(const std::string& command, const std::wstring& marker, int ms) {
+    DeleteFileW(marker.c_str());
+    const std::string line = "Z:\\bin\\sh -c \"" + command + "; echo done > '" + UnixPathOf(marker) + "'\"";
+    std::wstring wide(line.begin(), line.end());
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    WaitForSingleObject(pi.hProcess, DWORD(ms));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return WaitForFile(marker, ms);
+}
+
+}  // namespace
+
+ProgramSession::ProgramSession() : folder(scratch.Path() + L"\\") {
+    if (!PrepareProgramFolder(folder) || !MoveProgramSettingsIntoFolder(folder)) folder.clear();
+}
+
+ProgramSession::~ProgramSession() {
+    // A program still running at the end of a scenario is ended, so that
+    // the next scenario starts alone.
+    if (program.info.hProcess && program.Wait(0) == STILL_ACTIVE) {
+        TerminateProcess(program.info.hProcess, 99);
+        program.Wait(10000);
+    }
+}
+
+bool ProgramSession::Put(const std::wstring& name, const std::string& bytes) {
+    return !folder.empty() && WriteBytes(folder + name, bytes);
+}
+
+bool ProgramSession::CopyIn(const std::wstring& source, const std::wstring& name) {
+    return !folder.empty() && CopyFileW(source.c_str(), (folder + name).c_str(), FALSE) != 0;
+}
+
+std::wstring ProgramSession::SettingsFile() const { return ProgramSettingsFolder(folder) + L"qlvconfig.ini"; }
+
+bool ProgramSession::Start(const std::wstring& arguments) {
+    if (folder.empty() || BuiltProgramPath().empty()) return false;
+    return program.Start(folder + L"qlv.exe", arguments, folder);
+}
+
+bool ProgramSession::WaitForFrame(int ms) {
+    WindowSearch s{program.info.dwProcessId, nullptr, nullptr, nullptr};
+    if (!WaitUntil(
+            [&] {
+                EnumWindows(FindFrameOf, LPARAM(&s));
+                return s.found && IsWindowVisible(s.found);
+            },
+            ms))
+        return false;
+    frame = s.found;
+    SetWindowPos(frame, HWND_TOP, 0, 0, 1000, 740, 0);
+    SetForegroundWindow(frame);
+    return Settle(ms);
+}
+
+bool ProgramSession::WaitForView(int ms) {
+    if (!frame && !WaitForFrame(ms)) return false;
+    HWND found = nullptr;
+    if (!WaitForProgramView(&frame, &found) || !found) return false;
+    view = found;
+    SetForegroundWindow(frame);
+    return WaitUntil([&] { return IsWindowVisible(view) != 0; }, ms) && Settle(ms);
+}
+
+bool ProgramSession::Settle(int ms) { return frame && SettleAfterInput(frame, ms); }
+
+std::wstring ProgramSession::Title() const {
+    wchar_t text[512] = L"";
+    if (frame) GetWindowTextW(frame, text, 512);
+    return text;
+}
+
+void ProgramSession::Press(WORD vk, WORD modifiers) {
+    if (modifiers & kCtrl) KeyEvent(VK_CONTROL, false);
+    if (modifiers & kShift) KeyEvent(VK_SHIFT, false);
+    if (modifiers & kAlt) KeyEvent(VK_MENU, false);
+    KeyEvent(vk, false);
+    KeyEvent(vk, true);
+    if (modifiers & kAlt) KeyEvent(VK_MENU, true);
+    if (modifiers & kShift) KeyEvent(VK_SHIFT, true);
+    if (modifiers & kCtrl) KeyEvent(VK_CONTROL, true);
+    if (frame) SettleAfterInput(frame, 20000);
+}
+
+void ProgramSession::Type(const std::wstring& text) {
+    for (wchar_t c : text) {
+        const SHORT key = VkKeyScanW(c);
+        if (key == -1) continue;
+        Press(WORD(key & 0xFF), (key & 0x100) ? kShift : 0);
+    }
+}
+
+void ProgramSession::Menu(const std::wstring& popup, const std::wstring& item) {
+    SetForegroundWindow(frame);
+    Press(WORD(Mnemonic(popup)), kAlt);
+    Press(WORD(Mnemonic(item)));
+}
+
+void ProgramSession::Click(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    if (frame) SettleAfterInput(frame, 20000);
+}
+
+HWND ProgramSession::FindProgramWindow(const std::wstring& title) const {
+    WindowSearch s{program.info.dwProcessId, &title, title.empty() ? frame : nullptr, nullptr};
+    EnumWindows(MatchProgramWindow, LPARAM(&s));
+    return s.found;
+}
+
+HWND ProgramSession::WaitForWindow(const std::wstring& title, int ms) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindProgramWindow(title)) != nullptr; }, ms);
+    if (found) SettleProgram(found, ms);
+    return found;
+}
+
+bool ProgramSession::WaitGone(HWND window, int ms) const {
+    return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, ms);
+}
+
+std::wstring ProgramSession::Texts(HWND window) {
+    std::wstring out;
+    EnumChildWindows(window, CollectText, LPARAM(&out));
+    return out;
+}
+
+HWND ProgramSession::Front() { return GetForegroundWindow(); }
+
+bool ProgramSession::PageShows() const {
+    if (!view) return false;
+    RECT r;
+    GetClientRect(view, &r);
+    POINT origin{0, 0};
+    ClientToScreen(view, &origin);
+    const int w = r.right, h = r.bottom;
+    if (w < 50 || h < 50) return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    long white = 0, ink = 0;
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (long i = 0; i < long(w) * h; ++i) {
+        const uint32_t c = p[i] & 0xFFFFFF;
+        const int lum = (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10;
+        if (c == 0xFFFFFF) ++white;
+        else if (lum < 110) ++ink;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    // The paper covers a good part of the window and the text leaves ink
+    // on it.
+    return white > long(w) * h / 10 && ink > 40;
+}
+
+DWORD ProgramSession::Quit(int ms) {
+    if (frame) PostMessageW(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return WaitForExit(ms);
+}
+
+DWORD ProgramSession::WaitForExit(int ms) { return program.info.hProcess ? program.Wait(DWORD(ms)) : STILL_ACTIVE; }
+
+bool WaitForFile(const std::wstring& path, int ms) {
+    long long last = -1;
+    int stable = 0;
+    return WaitUntil(
+        [&] {
+            WIN32_FILE_ATTRIBUTE_DATA data;
+            if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+            const long long size = (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            stable = size == last && size > 0 ? stable + 1 : 0;
+            last = size;
+            return stable >= 2;
+        },
+        ms);
+}
+
+bool HaveGhostscript() { return GetFileAttributesW(L"Z:\\usr\\bin\\gs") != INVALID_FILE_ATTRIBUTES; }
+
+std::vector<bool> PostScriptPages(const std::wstring& psFile) {
+    std::vector<bool> pages;
+    if (!HaveGhostscript()) return pages;
+    const std::wstring report = psFile + L".bbox", marker = psFile + L".done";
+    // The bounding-box device writes one box a page, 0 0 0 0 for a blank one.
+    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox '" + UnixPathOf(psFile) + "' > '" +
+                                UnixPathOf(report) + "' 2>&1";
+    if (!RunUnixCommand(command, marker, 120000)) return pages;
+    const std::string text = ReadBytes(report);
+    for (size_t at = text.find("%%BoundingBox:"); at != std::string::npos;
+         at = text.find("%%BoundingBox:", at + 1)) {
+        int a = 0, b = 0, c = 0, d = 0;
+        sscanf(text.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &a, &b, &c, &d);
+        pages.push_back(c > a && d > b);
+    }
+    return pages;
+}
+
+int DocumentPageCount(const std::wstring& path) {
+    ScratchFolder out;
+    const std::wstring tool = WindowsPathOf(QLV_BUILD_DIR) + L"\\tests\\pagedump.exe";
+    std::wstring line = L"\"" + tool + L"\" --text \"" + path + L"\" \"" + out.Path() + L"\" 24";
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    const bool ended = WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(pi.hProcess, 99);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    if (!ended || code != 0) return -1;
+    const std::string text = ReadBytes(out.File(L"pages.txt"));
+    int pages = 0;
+    for (size_t at = text.find("=== page "); at != std::string::npos; at = text.find("=== page ", at + 1)) ++pages;
+    return pages;
+}
+
+std::wstring TestPrinterPort() {
+    wchar_t name[256];
+    DWORD size = 256;
+    if (!GetDefaultPrinterW(name, &size)) return L"";
+    HANDLE p = nullptr;
+    if (!OpenPrinterW(name, &p, nullptr)) return L"";
+    DWORD needed = 0;
+    GetPrinterW(p, 2, nullptr, 0, &needed);
+    std::vector<BYTE> block(needed ? needed : 1);
+    std::wstring port;
+    if (GetPrinterW(p, 2, block.data(), needed, &needed))
+        port = reinterpret_cast<PRINTER_INFO_2W*>(block.data())->pPortName;
+    ClosePrinter(p);
+    // Only a port that is a file is one the tests can read.
+    return port.find(L'\\') != std::wstring::npos ? port : L"";
+}
+
+std::wstring CorpusFile(const wchar_t* name) {
+    if (!CorpusAvailable()) return L"";
+    const std::wstring path = CorpusPath(name);
+    return PathPresent(path) ? path : L"";
+}

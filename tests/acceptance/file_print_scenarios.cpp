@@ -1,0 +1,106 @@
+// Printing as a user does: File > Print and Ctrl+P with the print dialog,
+// print to file through the system's save dialog, and "/p" on the command
+// line, which prints and ends the program. The jobs go to the tests'
+// default printer, whose port is a file; ghostscript counts its pages
+// against the pages the program lays the document out in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+std::string PagedLetter(int pages) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 ";
+    for (int page = 1; page <= pages; ++page)
+        rtf += "Page " + std::to_string(page) + " of the printed letter.\\par" + (page < pages ? "\\page " : "");
+    return rtf + "}";
+}
+
+class AcceptancePrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port = TestPrinterPort();
+        if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
+        if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+        DeleteFileW(port.c_str());
+    }
+    // The job's pages: as many as the document's, none of them blank.
+    void ExpectPrinted(const std::wstring& file, int pages) {
+        ASSERT_TRUE(WaitForFile(file)) << "no print job in " << Narrow(file);
+        const std::vector<bool> printed = PostScriptPages(file);
+        EXPECT_EQ(int(printed.size()), pages);
+        for (size_t i = 0; i < printed.size(); ++i) EXPECT_TRUE(printed[i]) << "page " << i + 1 << " is blank";
+        DeleteFileW(file.c_str());
+    }
+    std::wstring port;
+};
+
+}  // namespace
+
+TEST_F(AcceptancePrint, FilePrintCtrlPAndPrintToFile) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", PagedLetter(3)));
+    const int pages = DocumentPageCount(qlv.Path(L"letter.rtf"));
+    ASSERT_EQ(pages, 3);
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+
+    // File > Print: the print dialog, confirmed with Enter (its OK).
+    qlv.Menu(L"&File", L"&Print...");
+    HWND dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr) << "File > Print opened no print dialog";
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ExpectPrinted(port, pages);
+
+    // Ctrl+P opens the same dialog; Escape cancels it and prints nothing.
+    qlv.Press('P', kCtrl);
+    dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr) << "Ctrl+P opened no print dialog";
+    qlv.Press(VK_ESCAPE);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+
+    // Print to file: the check box, then the file named in the save dialog.
+    qlv.Press('P', kCtrl);
+    dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr);
+    qlv.Press('F', kAlt);
+    qlv.Press(VK_RETURN);
+    HWND save = qlv.WaitForWindow(L"Save As");
+    ASSERT_NE(save, nullptr) << "print to file asked for no file name";
+    const std::wstring target = qlv.Path(L"printed.prn");
+    qlv.Type(target);
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(save));
+    ExpectPrinted(target, pages);
+    EXPECT_FALSE(PathPresent(port)) << "print to file also went to the printer";
+
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+TEST_F(AcceptancePrint, PrintSwitchPrintsAndEnds) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", PagedLetter(2)));
+    // The switch and its file stand in one item.
+    ASSERT_TRUE(qlv.Start(L"/p\"" + qlv.Path(L"letter.rtf") + L"\""));
+    EXPECT_EQ(qlv.WaitForExit(60000), 0u) << "the program did not end after printing";
+    ExpectPrinted(port, 2);
+}
+
+TEST_F(AcceptancePrint, CorpusDocumentPrintsAllItsPages) {
+    const std::wstring source = CorpusFile(L"doc95/poi_Word6_sections2.doc");
+    if (source.empty()) GTEST_SKIP() << "the corpus is not beside the checkout";
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.CopyIn(source, L"sections.doc"));
+    const int pages = DocumentPageCount(qlv.Path(L"sections.doc"));
+    ASSERT_GT(pages, 1);
+    ASSERT_TRUE(qlv.Start(L"/p" + qlv.Path(L"sections.doc")));
+    EXPECT_EQ(qlv.WaitForExit(60000), 0u);
+    ExpectPrinted(port, pages);
+    std::printf("printed %d pages of the corpus document, as laid out\n", pages);
+}

@@ -1,0 +1,74 @@
+// Content that can never fit on a page (padding taller than the page, a
+// frame anchored to a page far past the text) is laid on one page and the
+// layout goes on, instead of making empty pages up to the page limit.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "shell/document_life.h"
+#include "tests/support/document_loading.h"
+#include "tests/support/paged_documents.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/zip_package.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+Document* LoadOdt(const ScratchFolder& scratch, const std::string& body) {
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\">"
+        "<office:body><office:text>" + body + "</office:text></office:body></office:document-content>";
+    const std::wstring path = scratch.File(L"unfitting.odt");
+    if (!WriteZipPackage(path, {{"mimetype", "application/vnd.oasis.opendocument.text", 0}, {"content.xml", content}}))
+        return nullptr;
+    return LoadFileIntoNewDocument(path);
+}
+
+class UnfittingContent : public ::testing::Test {
+protected:
+    ShippedTexts texts;
+    ScratchFolder scratch;
+};
+
+}  // namespace
+
+// Frames: anchored to a page far past the text, or larger than the page.
+// A frame anchored to the page after the text still gets that page.
+TEST_F(UnfittingContent, FramesThatCannotFitMakeNoEmptyPages) {
+    struct Case {
+        const char* anchor;
+        const char* size;
+        int pages;
+    };
+    const Case cases[] = {
+        {"text:anchor-type=\"page\" text:anchor-page-number=\"100000\"", "svg:width=\"4cm\" svg:height=\"2cm\"", 1},
+        {"text:anchor-type=\"page\" text:anchor-page-number=\"2\"", "svg:width=\"4cm\" svg:height=\"2cm\"", 2},
+        {"text:anchor-type=\"paragraph\"", "svg:width=\"4cm\" svg:height=\"100cm\"", 1},
+        {"text:anchor-type=\"paragraph\"", "svg:width=\"400cm\" svg:height=\"100cm\"", 1},
+        {"text:anchor-type=\"as-char\"", "svg:width=\"4cm\" svg:height=\"100cm\"", 1},
+    };
+    for (const Case& k : cases) {
+        const std::string frame = std::string("<draw:frame ") + k.anchor + " svg:x=\"1cm\" svg:y=\"1cm\" " + k.size +
+                                  "><draw:text-box><text:p>boxed</text:p></draw:text-box></draw:frame>";
+        DocPtr doc(LoadOdt(scratch, "<text:p>body" + frame + "</text:p>"));
+        ASSERT_TRUE(doc) << frame;
+        EXPECT_EQ(LayOutAllPages(doc.get()), k.pages) << frame;
+    }
+}

@@ -1,0 +1,95 @@
+// What the RTF reader takes from the words that shape pages: the empty
+// content after the last paragraph mark, the first section's own page,
+// the format's default margins and paragraph-level widow control; and the
+// pages such files lay out to.
+#include <gtest/gtest.h>
+
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "tests/rtf/rtf_test_support.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/paged_documents.h"
+
+namespace {
+
+using RtfPageReading = RtfReaderTest;
+
+constexpr const char* kHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}";
+
+TEST_F(RtfPageReading, EmptyContentAfterTheLastParagraphMarkMakesNoParagraph) {
+    struct Case {
+        const char* what;
+        const char* body;
+        const wchar_t* paragraphs;
+        int pages;
+    } cases[] = {
+        // The empty rest would take the page break before from the
+        // paragraph in force and make a blank page.
+        {"page break before in force", "\\pard\\plain First page\\par\\pard\\plain\\pagebb Second page\n\\par }",
+         L"First page|Second page", 2},
+        {"list numbering in force", "{\\*\\pn\\pnlvlbody\\pndec}\\pard\\pnlvlbody\\pndec one\\par two\\par }",
+         L"one|two", 1},
+        // An explicit page break is content: the document ends on a new page.
+        {"page break", "\\pard\\plain one\\page }", L"one|", 2},
+        {"text after the mark", "\\pard\\plain one\\par two}", L"one|two", 1},
+    };
+    ScopedExactMeasurer measurer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + c.body, &doc), 1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.paragraphs);
+        EXPECT_EQ(LayOutAllPages(doc.get()), c.pages);
+    }
+}
+
+TEST_F(RtfPageReading, FirstSectionTakesItsOwnPageAndMargins) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) +
+                          "\\paperw12240\\paperh15840\\margl1440\\margr1440\\sectd\\pgwsxn15840\\pghsxn12240"
+                          "\\marglsxn720\\margrsxn720\\margtsxn2356\\margbsxn500\n\\pard\\plain Body text\\par\\sect"
+                          "\\sectd\\pard\\plain second\\par}",
+                      &doc),
+              1);
+    const Section& first = doc->sections.items[0];
+    EXPECT_EQ(first.pageWidth, 13200);
+    EXPECT_EQ(first.pageHeight, 10200);
+    EXPECT_EQ(first.marginLeft, 600);
+    EXPECT_EQ(first.marginRight, 600);
+    EXPECT_EQ(first.marginTop, 1963);
+    EXPECT_EQ(first.marginBottom, 417);
+    // The second section reset its words: the document's page.
+    std::vector<Paragraph*> p = StoryParagraphs(&doc->body);
+    ASSERT_GE(p.size(), 2u);
+    ASSERT_GT(p.back()->section, 0);
+    const Section& second = doc->sections.items[p.back()->section];
+    EXPECT_EQ(second.pageWidth, 10200);
+    EXPECT_EQ(second.marginLeft, 1200);
+}
+
+TEST_F(RtfPageReading, MarginsDefaultToTheFormatsOwn) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\paperw12240\\paperh15840\\margt720 text}", &doc), 1);
+    const Section& s = doc->sections.items[0];
+    EXPECT_EQ(s.marginTop, 600);     // given
+    EXPECT_EQ(s.marginBottom, 1200);  // 1 inch
+    EXPECT_EQ(s.marginLeft, 1500);    // 1.25 inches
+    EXPECT_EQ(s.marginRight, 1500);
+}
+
+TEST_F(RtfPageReading, ParagraphWidowControl) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\pard\\widctlpar one\\par\\pard two\\par\\pard\\widctlpar\\nowidctlpar three}",
+                      &doc),
+              1);
+    std::vector<Paragraph*> p = StoryParagraphs(&doc->body);
+    ASSERT_EQ(p.size(), 3u);
+    constexpr uint16_t kWidowControl = 0x200;
+    EXPECT_TRUE(GetParagraphFormat(doc.get(), p[0])->flags & kWidowControl);
+    EXPECT_FALSE(GetParagraphFormat(doc.get(), p[1])->flags & kWidowControl);
+    EXPECT_FALSE(GetParagraphFormat(doc.get(), p[2])->flags & kWidowControl);
+}
+
+}  // namespace
