@@ -228,3 +228,10 @@ void CollapseHtmlMargins(HtmlReader* r, Paragraph* para) {
     const int index = FindOrAddParaFormat(doc, &pf, -1);
     if (index >= 0) para->paraFormat = uint16_t(index);
 }
+
+void BeginHtmlElement(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* restore) {
+    BeginHtmlRestore(r, restore);
+    ApplyHtmlTagRules(r, tagId, restore);
+    ApplyHtmlDefaultLook(r, tagId, restore);
+    if (tag) ApplyHtmlTagAttributes(r, tagId, tag, restore);
+}

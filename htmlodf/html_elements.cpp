@@ -120,10 +120,7 @@ int OnHtmlPhraseTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         return 0;
     }
     HtmlStyleProps restore;
-    BeginHtmlRestore(r, &restore);
-    ApplyHtmlTagRules(r, tagId, &restore);
-    ApplyHtmlDefaultLook(r, tagId, &restore);
-    ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+    BeginHtmlElement(r, tagId, tag, &restore);
     PushHtmlStyle(r, &restore, tagId);
     return 0;
 }
@@ -146,10 +143,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         if (EndHtmlPendingParagraph(r)) return 1;
         CloseHtmlBlockStyles(r);
         HtmlStyleProps restore;
-        BeginHtmlRestore(r, &restore);
-        ApplyHtmlTagRules(r, tagId, &restore);
-        ApplyHtmlDefaultLook(r, tagId, &restore);
-        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        BeginHtmlElement(r, tagId, tag, &restore);
         if (IsWrappingBlock(tagId)) OpenHtmlBlockMargin(r, HtmlBlockMargin(r, tagId));
         PushHtmlStyle(r, &restore, tagId);
         StartHtmlParagraphFormat(r);
@@ -338,10 +332,7 @@ int OnHtmlHeadingTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         if (EndHtmlPendingParagraph(r)) return 1;
         CloseHtmlBlockStyles(r);
         HtmlStyleProps restore;
-        BeginHtmlRestore(r, &restore);
-        ApplyHtmlTagRules(r, tagId, &restore);
-        ApplyHtmlDefaultLook(r, tagId, &restore);
-        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        BeginHtmlElement(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
         StartHtmlParagraphFormat(r);
         return 0;

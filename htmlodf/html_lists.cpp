@@ -121,10 +121,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
             if (r->story && !EndHtmlParagraph(r)) return 1;
             PopHtmlStyle(r, kTagLi + 1);
         }
-        BeginHtmlRestore(r, &restore);
-        ApplyHtmlTagRules(r, tagId, &restore);
-        ApplyHtmlDefaultLook(r, tagId, &restore);
-        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        BeginHtmlElement(r, tagId, tag, &restore);
         ApplyHtmlListAttributes(r, tagId, tag);
         PushHtmlStyle(r, &restore, tagId);
         if (r->listDepth > 0) {

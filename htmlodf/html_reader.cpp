@@ -758,10 +758,7 @@ int FinishHtmlImport(HtmlReader* r) {
                     r->preFresh = 1;
                     r->preColumn = 0;
                     HtmlStyleProps restore;
-                    BeginHtmlRestore(r, &restore);
-                    ApplyHtmlTagRules(r, kTagPre, &restore);
-                    ApplyHtmlDefaultLook(r, kTagPre, &restore);
-                    ApplyHtmlTagAttributes(r, kTagPre, tag, &restore);
+                    BeginHtmlElement(r, kTagPre, tag, &restore);
                     OpenHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
                     PushHtmlStyle(r, &restore, kTagPre);
                     StartHtmlParagraphFormat(r);

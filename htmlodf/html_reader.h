@@ -323,6 +323,10 @@ bool SelectHtmlHeadingStyle(HtmlReader* r, int level, HtmlStyleProps* flags);
 // the style selection and the page's rule of the tag, before the tag's
 // attributes.
 void ApplyHtmlDefaultLook(HtmlReader* r, int tagId, HtmlStyleProps* flags);
+// The restore record of an element, and its formatting in order: the
+// style selection and the page's rule of the tag, the default look, the
+// tag's own attributes (class, style, align).
+void BeginHtmlElement(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* restore);
 // The vertical margin of a block tag at the current font size, 0 for none.
 int HtmlBlockMargin(const HtmlReader* r, int tagId);
 // A block whose margin stands around its content: its top margin goes to

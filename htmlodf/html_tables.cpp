@@ -581,10 +581,7 @@ int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         CloseHtmlCaption(r);
         CloseHtmlTableCell(r);
         PopOpenCellStyle(r);
-        BeginHtmlRestore(r, &restore);
-        ApplyHtmlTagRules(r, tagId, &restore);
-        ApplyHtmlDefaultLook(r, tagId, &restore);
-        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        BeginHtmlElement(r, tagId, tag, &restore);
         ApplyHtmlTableAttributes(r, tag, &restore);
         AddHtmlTableCell(r, &restore);
         level->cellOpen = r->story != nullptr;
