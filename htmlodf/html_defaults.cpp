@@ -24,8 +24,9 @@ constexpr int Pixels(int n) { return n * 1200 / 95; }
 // The property bits that the page's own rule for the tag (without class)
 // sets: those the default look leaves to it.
 uint64_t PageRuleBits(HtmlReader* r, int tagId) {
-    const int i = FindHtmlStyleRule(r, tagId, L"");
-    return i >= 0 ? r->rules[i].props.set : 0;
+    for (int i = 0; i < r->ruleCount; ++i)
+        if (r->rules[i].tagId == tagId && !r->rules[i].className[0]) return r->rules[i].props.set;
+    return 0;
 }
 
 void SetSpacing(HtmlReader* r, uint64_t pageBits, int before, int after, HtmlStyleProps* flags) {

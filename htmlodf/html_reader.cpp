@@ -33,7 +33,8 @@
 namespace {
 
 constexpr uint32_t kTextProgress = TEXT_ID(16288);
-constexpr int kInputBufferSize = 1024;
+// Large enough that reading the file costs little beside decoding it.
+constexpr int kInputBufferSize = 64 * 1024;
 constexpr uint16_t kImportedOption = 0x4000;
 constexpr int32_t kFormatHtml = 12;
 constexpr uint16_t kQuoteMark = 31;
@@ -69,6 +70,8 @@ void EnsureBytes(HtmlReader* r, int n) {
     if (got > 0) {
         r->bufferFill += got;
         r->bytesRead += uint32_t(got);
+        // The progress moves only with the bytes read.
+        ShowHtmlProgress(r);
     }
 }
 
@@ -360,7 +363,6 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             EnsureBytes(r, 1);
             if (r->bufferPos >= r->bufferFill) return 0;
         }
-        ShowHtmlProgress(r);
         const uint8_t b = r->buffer[r->bufferPos];
         if ((flags & 1) && b == '%') {
             EnsureBytes(r, 3);
@@ -531,23 +533,33 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
 }
 
 HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
-    struct Part {
-        std::wstring text;
-        bool marker = false;
-        bool quoted = false;
-    };
-    std::vector<Part> parts;
-    Part current;
-    bool inQuote = false, any = false;
+    // The parts (blank-separated, "=" a part of its own, quote marks
+    // removed) are written straight into the record's text, each ended by
+    // a 0: every tag of a page comes through here.
+    const size_t capacity = token.size() + kMaxTagTokens + 1;
+    auto* text = static_cast<wchar_t*>(AllocMem(uint32_t(capacity) * 2, 0));
+    if (!text) return nullptr;
+    wchar_t* starts[kMaxTagTokens];
+    bool markers[kMaxTagTokens];
+    int count = 0;
+    wchar_t* w = text;
+    wchar_t* current = w;
+    bool inQuote = false, any = false, quoted = false;
     auto finish = [&]() {
-        if ((any || current.quoted) && int(parts.size()) < kMaxTagTokens) parts.push_back(current);
-        current = Part();
-        any = false;
+        if ((any || quoted) && count < kMaxTagTokens) {
+            *w++ = 0;
+            starts[count] = current;
+            markers[count++] = false;
+        } else {
+            w = current;  // a part beyond the last kept one is dropped
+        }
+        current = w;
+        any = quoted = false;
     };
     for (wchar_t c : token) {
         if (c == kQuoteMark) {
             inQuote = !inQuote;
-            current.quoted = true;
+            quoted = true;
             continue;
         }
         if (!inQuote && c == ' ') {
@@ -556,47 +568,38 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
         }
         if (!inQuote && c == '=') {
             finish();
-            if (int(parts.size()) < kMaxTagTokens) {
-                Part marker;
-                marker.marker = true;
-                parts.push_back(marker);
+            if (count < kMaxTagTokens) {
+                starts[count] = nullptr;
+                markers[count++] = true;
             }
             continue;
         }
-        current.text += c;
+        *w++ = c;
         any = true;
     }
     finish();
-    if (parts.empty() || parts[0].marker) return nullptr;
-    size_t units = 0;
-    for (const Part& p : parts) units += p.text.size() + 1;
-    auto* tag = static_cast<HtmlTagRecord*>(AllocMem(sizeof(HtmlTagRecord), 0));
-    if (!tag) return nullptr;
-    tag->text = static_cast<wchar_t*>(AllocMem(uint32_t(units) * 2, 0));
-    if (!tag->text) {
-        FreeMem(tag);
+    if (count == 0 || markers[0]) {
+        FreeMem(text);
         return nullptr;
     }
-    std::vector<wchar_t*> at;
-    wchar_t* w = tag->text;
-    for (const Part& p : parts) {
-        at.push_back(w);
-        std::memcpy(w, p.text.data(), p.text.size() * 2);
-        w[p.text.size()] = 0;
-        w += p.text.size() + 1;
+    auto* tag = static_cast<HtmlTagRecord*>(AllocMem(sizeof(HtmlTagRecord), 0));
+    if (!tag) {
+        FreeMem(text);
+        return nullptr;
     }
-    tag->name = at[0];
+    tag->text = text;
+    tag->name = starts[0];
     int n = 0;
-    for (size_t i = 1; i < parts.size() && n < kHtmlMaxAttributes;) {
-        if (parts[i].marker || parts[i].text.empty()) {
+    for (int i = 1; i < count && n < kHtmlMaxAttributes;) {
+        if (markers[i] || !starts[i][0]) {
             ++i;
             continue;
         }
-        tag->attrName[n] = at[i];
+        tag->attrName[n] = starts[i];
         ++i;
-        if (i < parts.size() && parts[i].marker) {
-            while (i < parts.size() && parts[i].marker) ++i;
-            if (i < parts.size()) tag->attrValue[n] = at[i++];
+        if (i < count && markers[i]) {
+            while (i < count && markers[i]) ++i;
+            if (i < count) tag->attrValue[n] = starts[i++];
         }
         ++n;
     }

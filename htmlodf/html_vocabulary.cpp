@@ -223,7 +223,7 @@ const HtmlTagRow* GetHtmlTagName(int tagId) { return tagId >= 1 && tagId <= kHtm
 int GetHtmlCloseTag(int tagId) {
     if (tagId < 1 || tagId > kHtmlTagCount - 1) return tagId;
     const wchar_t* next = kTags[tagId].name;
-    if (next[0] == '/' && CompareWideStrings(next + 1, kTags[tagId - 1].name, 0) == 0) return tagId + 1;
+    if (next[0] == '/' && FoldedText(next + 1).Equals(kTags[tagId - 1].name)) return tagId + 1;
     return tagId;
 }
 
