@@ -109,6 +109,9 @@ void BuildDescriptor(Document* doc, const CharFormat& f, int variant, FontDescri
     d->style = flags;
     d->spacing = f.attrByteB;
     d->width = f.attrByteC;
+    // Small capitals: lower-case letters are drawn as capitals of this
+    // percentage of the size.
+    if (f.widthScaling > 0 && f.widthScaling < 100) d->secondSize = f.widthScaling;
     d->charset = entry ? entry->charset : 0;
     FontEntry installed;
     LookupInstalledFontName(&installed, entry ? entry->name : L"");

@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts_substitutes.h"
+#include "graphics/fonts_symbols.h"
 #include "graphics/gfx_arith.h"
 #include "shell/services/application_record.h"
 #include "shell/services/settings.h"
@@ -161,7 +162,14 @@ FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) 
     wcsncpy(lf.lfFaceName, d.faceName, 31);
     // A document's face that the machine lacks is set in one of its kind and
     // width; interface faces keep the system's own choice.
-    if (!(d.flags & 2)) {
+    SymbolFaceKind symbolFace = (d.flags & 2) ? kNoSymbolFace : SymbolFaceKindOf(lf.lfFaceName);
+    if (symbolFace && IsFaceInstalled(dc ? dc->hdc : nullptr, kSymbolLookAlikeFace)) {
+        wcsncpy(lf.lfFaceName, kSymbolLookAlikeFace, 31);
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lf.lfPitchAndFamily = FF_SWISS;
+    } else if (symbolFace) {
+        symbolFace = kNoSymbolFace;
+    } else if (!(d.flags & 2)) {
         if (const FaceSubstitute* s = FindFaceSubstitute(dc ? dc->hdc : nullptr, lf.lfFaceName, lf.lfPitchAndFamily,
                                                          lf.lfCharSet)) {
             wcsncpy(lf.lfFaceName, s->face, 31);
@@ -191,6 +199,7 @@ FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) 
     if (f) {
         f->emLogical[0] = int32_t(d.height) * 100;
         f->emLogical[1] = int32_t(d.height) * d.secondSize;
+        f->symbolFace = symbolFace;
     }
     if (!f) {
         DeleteObject(handle0);
@@ -352,9 +361,12 @@ int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
     if (!page) page = static_cast<int32_t*>(AllocMem(256 * sizeof(int32_t)));
     DeviceContext* device = (code < 0x10000 && font->referenceDC) ? font->referenceDC : font->widthDC;
     if (!device) return 0;
-    wchar_t c = wchar_t(code < 0x10000 ? code : code - 0x10000);
+    wchar_t c = ShownCharOf(font, wchar_t(code < 0x10000 ? code : code - 0x10000));
     int which = 0;
-    if (font->style & kFontAllCaps) {
+    // A symbol face's codes are no letters to set in capitals.
+    if (font->symbolFace) {
+        // as they are
+    } else if (font->style & kFontAllCaps) {
         if (IsCharLowerW(c)) c = wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<wchar_t*>(uintptr_t(c)))));
     } else if (font->size[1].handle && IsCharLowerW(c)) {
         c = wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<wchar_t*>(uintptr_t(c)))));
@@ -383,6 +395,12 @@ int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
     }
     if (page) page[code & 0xFF] = w + 1;
     return w;
+}
+
+wchar_t ShownCharOf(const FontObject* font, wchar_t c) {
+    if (!font || !font->symbolFace) return c;
+    const wchar_t alike = SymbolCodeLookAlike(SymbolFaceKind(font->symbolFace), c);
+    return alike ? alike : c;
 }
 
 int32_t GetCharOverhang(const FontObject* font, wchar_t ch) {

@@ -75,7 +75,14 @@ struct FontObject {
     HFONT designFont;
     int32_t designEm;
     int32_t emLogical[2];
+    // A symbol face's codes are measured and drawn as their look-alikes
+    // (graphics/fonts_symbols.h) in a text face.
+    uint8_t symbolFace;
 };
+
+// The character a font draws for a code of the text: a symbol face's
+// look-alike, else the code itself.
+wchar_t ShownCharOf(const FontObject* font, wchar_t c);
 
 using FontEnumCallback = int (*)(const FontDescriptor* descriptor, const FontMetrics* metrics, DWORD fontType,
                                  void* userData);

@@ -222,8 +222,10 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
         deviceRect = {c[0], c[1], c[2], c[3]};
         rect = &deviceRect;
     }
-    const bool allCaps = (font->style & kFontAllCaps) != 0;
-    const bool smallCaps = font->size[1].handle && !allCaps;
+    // A symbol face's codes are drawn as their look-alikes, never in capitals.
+    const bool symbols = font->symbolFace != 0;
+    const bool allCaps = (font->style & kFontAllCaps) && !symbols;
+    const bool smallCaps = font->size[1].handle && !allCaps && !symbols;
     auto decorate = [&](const wchar_t* chars, int32_t n, int32_t dx, int32_t dy, uint16_t f) {
         uint16_t saved = font->style;
         if (underlineAll) {
@@ -265,7 +267,11 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
             EnterDrawGuard();
             const wchar_t* drawn = chars;
             if (options & kRunShowBlanks) {
-                for (int32_t i = 0; i < n; ++i) gShown[i] = chars[i] == 32 ? 0xB7 : chars[i] == 160 ? 0xBA : chars[i];
+                for (int32_t i = 0; i < n; ++i)
+                    gShown[i] = chars[i] == 32 ? 0xB7 : chars[i] == 160 ? 0xBA : ShownCharOf(font, chars[i]);
+                drawn = gShown;
+            } else if (symbols) {
+                for (int32_t i = 0; i < n; ++i) gShown[i] = ShownCharOf(font, chars[i]);
                 drawn = gShown;
             }
             bool ok;
@@ -299,8 +305,8 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
     }
     if (!RealizeFont(dc, font, 0)) return false;
     const wchar_t* chars = text;
-    if (allCaps) {
-        for (int32_t i = 0; i < n; ++i) gUpper[i] = UpperOf(text[i]);
+    if (allCaps || symbols) {
+        for (int32_t i = 0; i < n; ++i) gUpper[i] = symbols ? ShownCharOf(font, text[i]) : UpperOf(text[i]);
         chars = gUpper;
     }
     if (!widths) {

@@ -90,7 +90,9 @@ int WriteHead(HtmlWriter* w) {
                 return 1;
         }
     }
-    return WriteHtmlStyles(w) || WriteHtmlTag(w, kTagHead + 1, 1, 0, 0);
+    // On the clipboard the style sheet opens the body, inside the fragment
+    // that other programs take.
+    return (!w->asClipboard && WriteHtmlStyles(w)) || WriteHtmlTag(w, kTagHead + 1, 1, 0, 0);
 }
 
 void AddColour(HtmlWriter* w, int attributeId, int stored) {
@@ -166,7 +168,8 @@ int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard, uint32_t*
     SetPictureFolders(w, full);
     ok = ok && WriteHead(w) == 0;
     const int startFragment = FileTell(file);
-    ok = ok && WriteBodyAttributes(w) == 0 && WriteHtmlStory(w, &doc->body) == 0;
+    ok = ok && WriteBodyAttributes(w) == 0 && (!w->asClipboard || WriteHtmlStyles(w) == 0) &&
+         WriteHtmlStory(w, &doc->body) == 0;
     ok = ok && WriteEnd(w) == 0;
     ok = ok && FileFlush(file) != -1 && FileError(file) == 0;
     std::free(w->styleEntries);

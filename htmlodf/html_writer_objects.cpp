@@ -21,6 +21,7 @@
 #include "shapes/shape_factory.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
+#include "layout/drawing_object_picture.h"
 #include "pictures/picture_convert.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
@@ -207,8 +208,13 @@ int WriteDrawing(HtmlWriter* w, DrawingInlineObject* object) {
     DrawObject* drawing = object->drawObject;
     if (!drawing) return 0;
     if (PictureFrameObject* frame = AsPictureFrame(drawing)) return WritePicture(w, frame, object);
-    // Other drawing objects are not written yet.
-    return 0;
+    // Any other drawing object goes as a picture of itself; one that cannot
+    // be drawn is left out and the page goes on.
+    PictureFrameObject* rendered = RenderObjectBitmap(drawing);
+    if (!rendered) return 0;
+    const int failed = WritePicture(w, rendered, object);
+    rendered->Release();
+    return failed;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "layout/field_text_dispatch.h"
+#include "layout/paint_labels.h"
 
 namespace {
 
@@ -163,23 +164,28 @@ int WriteListStyleMarker(HtmlWriter* w, Story* story, Paragraph* para, const Cha
     if (def.attributeSet >= 0 && def.attributeSet < doc->attributeSets.count)
         ApplyAttributeSetToCharFormat(&m, &doc->attributeSets.items[def.attributeSet]);
     wchar_t marker[kListLabelCapacity + 2] = {};
-    const wchar_t* font = nullptr;
+    // Other programs may lack the symbol fonts (or read their codes as
+    // text): bullets go as the Unicode characters they look like, in the
+    // paragraph's own font.
     switch (def.type) {
     case kNumberingNumbered: ComputeListNumbers(doc, story, para, marker, kListLabelCapacity + 1); break;
-    case kNumberingBulletChar: marker[0] = wchar_t(def.character); break;
-    case 2: marker[0] = 183; font = L"Symbol"; break;
-    case 3: marker[0] = 168; font = L"Symbol"; break;
-    case 5: marker[0] = 176; font = L"Symbol"; break;
-    case 6: marker[0] = 224; font = L"Symbol"; break;
-    case 7: marker[0] = 167; font = L"Wingdings"; break;
-    case 8: marker[0] = 250; font = L"Wingdings"; break;
+    case kNumberingBulletChar: {
+        const int f = m.westernFont;
+        const wchar_t* face = f >= 0 && f < doc->fonts.count ? doc->fonts.items[f].name : nullptr;
+        const wchar_t alike = SymbolBulletLookAlike(face, def.character);
+        marker[0] = alike ? alike : wchar_t(def.character);
+        if (alike) m.westernFont = r.westernFont;
+        break;
+    }
+    case 2: marker[0] = 0x2022; break;  // filled circle
+    case 3: marker[0] = 0x25C6; break;  // filled diamond
+    case 5: marker[0] = 0x25CB; break;  // hollow circle
+    case 6: marker[0] = 0x25C7; break;  // hollow diamond
+    case 7: marker[0] = 0x25A0; break;  // filled square
+    case 8: marker[0] = 0x25A1; break;  // hollow square
     default: return 0;
     }
     std::wcscat(marker, L" ");
-    if (font) {
-        const int index = FindOrAddFont(doc, font);
-        if (index >= 0) m.westernFont = int16_t(index);
-    }
     const int mIndex = FindOrAddCharFormat(doc, &m, w->lastCharFormat);
     if (mIndex < 0 || (mIndex & 0x8000)) return 1;
     w->wantedCharFormat = mIndex;
@@ -188,7 +194,7 @@ int WriteListStyleMarker(HtmlWriter* w, Story* story, Paragraph* para, const Cha
     for (const wchar_t* s = marker; *s; ++s) {
         const uint16_t c = uint16_t(*s);
         if (c >= 128 || c == '<' || c == '>' || c == '&' || c == '"') {
-            WriteHtmlEntity(c, entity, font ? 0 : 1);
+            WriteHtmlEntity(c, entity, 1);
             if (WriteHtmlString(w, entity)) return 1;
         } else if (c >= 32) {
             WriteHtmlChar(w, c);
@@ -306,8 +312,10 @@ int OpenHtmlList(HtmlWriter* w, int numberingDef) {
 
 int BuildHtmlBorderStyle(HtmlWriter* w, const BorderLine* lines, const Shading* shading, const int16_t* distances) {
     std::wstring css, value;
+    // Lines of kind 3 stand for sides whose line is not set: no line.
+    auto drawn = [](const BorderLine& line) { return line.type == 1 || line.type == 2; };
     const BorderLine& top = lines[0];
-    if (top.type != 0) {
+    if (drawn(top)) {
         FormatHtmlBorderLine(w, &top, &value);
         if (WriteHtmlAttribute(w, kAttrBorder, value.c_str(), &css, 0, 0)) return 0;
     }
@@ -316,7 +324,7 @@ int BuildHtmlBorderStyle(HtmlWriter* w, const BorderLine* lines, const Shading* 
     } kSides[3] = {{2, kAttrBorderLeft}, {3, kAttrBorderRight}, {1, kAttrBorderBottom}};
     for (const auto& side : kSides) {
         const BorderLine& line = lines[side.index];
-        if (SameBorderLine(line, top)) continue;
+        if (SameBorderLine(line, top) || (!drawn(line) && !drawn(top))) continue;
         FormatHtmlBorderLine(w, &line, &value);
         if (WriteHtmlAttribute(w, side.attribute, value.c_str(), &css, 0, 0)) return 0;
     }
@@ -342,7 +350,7 @@ int BuildHtmlBorderStyle(HtmlWriter* w, const BorderLine* lines, const Shading* 
 }
 
 void FormatHtmlBorderLine(HtmlWriter* w, const BorderLine* line, std::wstring* out) {
-    const int kind = line->type <= 2 ? line->type : 1;
+    const int kind = line->type <= 2 ? line->type : 0;
     const wchar_t* keyword = GetHtmlKeyword(kAttrBorder, kind);
     out->assign(keyword ? keyword : L"none");
     if (kind == 0) return;

@@ -38,6 +38,16 @@ int RowSpan(const Table* table, int row, int cell) {
     return span;
 }
 
+// The width of the table's border attribute (from its first cell's top
+// line), 0 for none.
+int TableBorderPixels(const HtmlWriter* w, const Table* table) {
+    if (table->rowCount <= 0 || table->rows[0].cellCount <= 0) return 0;
+    const ObjectFormat* f = CellFormat(w, table->rows[0].cells[0]);
+    if (!f || (f->borders.top.type != 1 && f->borders.top.type != 2)) return 0;
+    const int pixels = HtmlPixelsX(w, f->borders.top.width);
+    return pixels > 0 ? pixels : 1;
+}
+
 int FindGrid(const HtmlWriter* w, int value) {
     for (int i = 0; i < kHtmlGridSize; ++i) {
         if (Near(w->grid[i], value)) return i;
@@ -78,10 +88,17 @@ int WriteCellAttributes(HtmlWriter* w, const TableCell& cell, bool lastInRow, co
     }
     if (span > 1 && WriteHtmlAttribute(w, kAttrColspan, FormatInteger(span, text, 10), &a, 1, 1)) return 1;
     w->cellLeft = right;
-    if (const ObjectFormat* f = CellFormat(w, cell)) {
+    const ObjectFormat* f = CellFormat(w, cell);
+    bool styled = false;
+    if (f) {
         const BorderLine lines[4] = {f->borders.top, f->borders.bottom, f->borders.left, f->borders.right};
-        BuildHtmlBorderStyle(w, lines, &f->shading, cell.margins);
+        styled = BuildHtmlBorderStyle(w, lines, &f->shading, cell.margins) != 0;
     }
+    // The table's border attribute would draw lines round every cell
+    // that does not say otherwise.
+    if (!styled && TableBorderPixels(w, table) > 0 &&
+        WriteHtmlAttribute(w, kAttrStyle, L"border:none;", &a, 1, 2))
+        return 1;
     return 0;
 }
 
@@ -157,15 +174,16 @@ int WriteHtmlTable(HtmlWriter* w, InlineObject* object, Table* table) {
     w->gridStale = 0;
     wchar_t text[32];
     w->pendingAttributes.clear();
-    if (table->rows[0].cellCount > 0) {
-        if (const ObjectFormat* f = CellFormat(w, table->rows[0].cells[0])) {
-            const BorderLine& line = f->borders.top;
-            if ((line.type == 1 || line.type == 2) &&
-                WriteHtmlAttribute(w, kAttrBorder, FormatInteger(HtmlPixelsX(w, line.width) > 0 ? HtmlPixelsX(w, line.width) : 1, text, 10),
-                                   &w->pendingAttributes, 1, 1))
-                return 1;
-        }
-    }
+    // The table's own width and no spacing between its cells, so that
+    // other programs do not size it again from its contents.
+    if (table->totalWidth > 0 &&
+        WriteHtmlAttribute(w, kAttrWidth, FormatInteger(HtmlPixelsX(w, table->totalWidth), text, 10),
+                           &w->pendingAttributes, 1, 1))
+        return 1;
+    if (WriteHtmlAttribute(w, kAttrCellspacing, L"0", &w->pendingAttributes, 1, 1)) return 1;
+    if (const int border = TableBorderPixels(w, table);
+        border > 0 && WriteHtmlAttribute(w, kAttrBorder, FormatInteger(border, text, 10), &w->pendingAttributes, 1, 1))
+        return 1;
     std::wstring tableAttributes;
     tableAttributes.swap(w->pendingAttributes);
     if (CloseHtmlInlineTags(w)) return 1;

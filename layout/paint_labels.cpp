@@ -17,6 +17,7 @@
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
+#include "graphics/fonts_symbols.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
 #include "layout/layout_measure.h"
@@ -80,38 +81,10 @@ COLORREF LabelColour(Document* doc, int paraFormat, int colour) {
     return own;
 }
 
-struct LookAlike {
-    uint8_t code;
-    wchar_t unicode;
-};
-
-// Bullets of the two symbol fonts and the Unicode characters that look like
-// them, in the text fonts every system has.
-constexpr LookAlike kSymbolLookAlikes[] = {
-    {0x2D, 0x2212}, {0xA7, 0x2663}, {0xA8, 0x2666}, {0xA9, 0x2665}, {0xAA, 0x2660}, {0xAE, 0x2192},
-    {0xB0, 0x00B0}, {0xB7, 0x2022}, {0xDE, 0x21D2}, {0xE0, 0x25CA},
-};
-constexpr LookAlike kWingdingsLookAlikes[] = {
-    {0x6C, 0x25CF}, {0x6D, 0x25CB}, {0x6E, 0x25A0}, {0x6F, 0x25A1}, {0x70, 0x25A1}, {0x71, 0x25A1},
-    {0x72, 0x25A1}, {0x73, 0x25C6}, {0x74, 0x25C6}, {0x75, 0x25C6}, {0x76, 0x25C6}, {0x77, 0x25C6},
-    {0x9F, 0x2022}, {0xA1, 0x25CB}, {0xA7, 0x25AA}, {0xA8, 0x25A1}, {0xD8, 0x25BA}, {0xE8, 0x2192},
-    {0xFB, 0x00D7}, {0xFC, 0x221A},
-};
-
 }  // namespace
 
 wchar_t SymbolBulletLookAlike(const wchar_t* face, uint16_t code) {
-    if (!face || !(code < 0x100 || (code >= 0xF020 && code <= 0xF0FF))) return 0;
-    const uint8_t byte = uint8_t(code & 0xFF);
-    auto find = [byte](const LookAlike* table, size_t count) -> wchar_t {
-        for (size_t i = 0; i < count; ++i)
-            if (table[i].code == byte) return table[i].unicode;
-        return 0;
-    };
-    if (_wcsicmp(face, L"Symbol") == 0) return find(kSymbolLookAlikes, sizeof kSymbolLookAlikes / sizeof *kSymbolLookAlikes);
-    if (_wcsicmp(face, L"Wingdings") == 0)
-        return find(kWingdingsLookAlikes, sizeof kWingdingsLookAlikes / sizeof *kWingdingsLookAlikes);
-    return 0;
+    return SymbolCodeLookAlike(SymbolFaceKindOf(face), code);
 }
 
 int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, int32_t width, int32_t height,

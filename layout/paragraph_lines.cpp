@@ -1,5 +1,7 @@
 #include "layout/paragraph_lines.h"
 
+#include <unordered_map>
+
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -19,6 +21,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/page_areas.h"
 #include "layout/paragraph_preparation.h"
+#include "layout/pagination.h"
 #include "view/layout_marked_items.h"
 
 namespace {
@@ -274,6 +277,26 @@ void MarkAnchoringParagraph(LayoutContext* c, Paragraph* para, int firstRecord) 
     }
 }
 
+// Whether the story (other than the body) holds a list paragraph. A cell
+// or frame laid out page by page asks in every batch; the document does
+// not change while a layout run lasts, so each story is looked at once a
+// run.
+bool StoryHoldsListParagraph(LayoutContext* c) {
+    static uint32_t run = 0;
+    static std::unordered_map<const Story*, bool> known;
+    const uint32_t now = CurrentLayoutRun();
+    if (now == 0) return FindListParagraphInRange(c->doc, c->story, nullptr, nullptr) != nullptr;
+    if (now != run) {
+        known.clear();
+        run = now;
+    }
+    const auto found = known.find(c->story);
+    if (found != known.end()) return found->second;
+    const bool holds = FindListParagraphInRange(c->doc, c->story, nullptr, nullptr) != nullptr;
+    known.emplace(c->story, holds);
+    return holds;
+}
+
 }  // namespace
 
 int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
@@ -283,8 +306,7 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
     const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
     // A story other than the body that holds a list paragraph is laid out
     // as a restricted one; decided once for the whole batch.
-    const int restricted =
-        c->story != &c->doc->body && FindListParagraphInRange(c->doc, c->story, nullptr, nullptr) ? 1 : 0;
+    const int restricted = c->story != &c->doc->body && StoryHoldsListParagraph(c) ? 1 : 0;
     while (para) {
         if ((para->flags & kParaSectionStart) && para != c->sectionFirstParagraph) break;
         para->order = uint16_t(c->nextOrdinal);

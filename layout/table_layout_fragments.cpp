@@ -67,6 +67,18 @@ void NothingPlaced(LayoutContext* c, int line, int bottom) {
     ls.extraBelow = 0;
 }
 
+// What every fragment that holds a part of the row spends on other things
+// than text: the padding of its tallest-padded cell and the row's border
+// room. A split leaves a later fragment no more of the row's text unless
+// the part placed here is taller than this.
+int RowFixedHeight(const Table* t, int o) {
+    const TableRow& row = t->rows[o];
+    int padding = 0;
+    for (int k = 0; k < row.cellCount; ++k)
+        padding = std::max(padding, std::max(0, int(row.cells[k].margins[1])) + std::max(0, int(row.cells[k].margins[3])));
+    return padding + BorderSplitAfter(row.topBorderRoom) + BorderSplitBefore(row.bottomBorderRoom);
+}
+
 TableObject* TableObjectOfLine(LayoutContext* c, int line) {
     LineRecord* r = PeekLayoutLine(c, line);
     return r ? GetParagraphTableObject(c->doc, r->paragraph) : nullptr;
@@ -278,8 +290,13 @@ LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int l
             continue;
         }
         const int R = B - (T + g + L + b);
+        // A row whose padding alone fills the area is never split: each
+        // part would hold padding and none of its text, page after page.
+        const int fixed = RowFixedHeight(t, o);
         bool split;
-        if (g + v + b > fullHeight && R > kSmallestSplit && v - R > kSmallestSplit) {
+        if (fixed + kSmallestSplit >= fullHeight - g || R <= fixed) {
+            split = false;
+        } else if (g + v + b > fullHeight && R > kSmallestSplit && v - R > kSmallestSplit) {
             split = true;
         } else if ((frag().flags & kFragmentContinued) && R > kSmallestSplit && o == frag().firstRow) {
             split = true;

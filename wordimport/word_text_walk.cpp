@@ -322,9 +322,14 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
     case 12:
         if (special) return 1;
         if (!im->inTable) {
-            if (BufferHasContent(im) || im->pendingAnchors)
-                if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
             const bool body = im->currentTarget == &im->document->body;
+            // The mark ends the section's last paragraph; a section that is
+            // its mark alone has that one empty paragraph, which starts it.
+            const bool sectionEmpty = body && !im->subText && im->sectionPending && im->plcfSed.GetCount() > 0;
+            // So does an empty paragraph that starts a page of its own.
+            const bool ownPage = body && pap && pap->fPageBreakBefore;
+            if (BufferHasContent(im) || im->pendingAnchors || sectionEmpty || ownPage)
+                if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
             if (body && !im->subText && im->plcfSed.GetCount() > 0 && StartsAt(im->plcfSed, cp + 1)) {
                 // A section starts with the next paragraph; how it starts
                 // (new page, column or none) is the section's own.

@@ -6,6 +6,7 @@
 #include "base/files_by_name.h"
 #include "base/text_file.h"
 #include "dialogs/message_box.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
@@ -13,6 +14,7 @@
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "layout/field_text_dispatch.h"
 #include "shell/services/language_file.h"
 #include "shell/services/busy_state.h"
 
@@ -105,7 +107,6 @@ void WriteObject(Document* doc, const uint16_t* item, TextFile* file, int32_t no
 }  // namespace
 
 int WriteTextParagraph(Document* doc, Story* story, Paragraph* para, TextFile* file, int32_t noLabels) {
-    (void)story;
     if (!noLabels) WriteLabel(doc, para, file);
     const uint16_t* t = para->text;
     for (int i = 0; i < para->length;) {
@@ -119,8 +120,17 @@ int WriteTextParagraph(Document* doc, Story* story, Paragraph* para, TextFile* f
             if (i + kObjectEscUnits <= para->length) WriteObject(doc, t + i, file, noLabels);
             i += kObjectEscUnits;
         } else if (u == kEscField) {
-            // Fields write nothing of their own; their results are text.
-            i += EscapeUnitsAt(t, i);
+            // A field writes the text it shows (a contents entry's page
+            // number, a date); stored results are text of their own.
+            const int n = EscapeUnitsAt(t, i);
+            if (n <= 0 || i + n > para->length) break;
+            CharFormat format;
+            const bool formatted = GetCharFormatAt(doc, para, i, &format) >= 0;
+            int removal = 0;
+            const wchar_t* text =
+                GetFieldText(story, para, para->text + i, formatted ? &format : nullptr, kFieldModeCurrent, &removal);
+            if (text) WriteText(text, 0x7FFFFFFF, file);
+            i += n;
         } else {
             WriteTextChar(u == 0xA0 ? L' ' : wchar_t(u), file);
             ++i;

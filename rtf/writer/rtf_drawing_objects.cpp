@@ -24,6 +24,7 @@
 #include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
 #include "pictures/picture_record.h"
+#include "layout/drawing_object_picture.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
@@ -701,8 +702,8 @@ int WriteRtfShape(RtfWriter* w, DrawObject* object, const InlineObject* host, co
 
 // Draws the object into a picture frame that stands where the object
 // stands (the caller releases it); null when it cannot be drawn.
-PictureFrameObject* RenderInPlace(RtfWriter* w, DrawObject* object) {
-    PictureFrameObject* frame = RenderObjectToPictureFrame(w, object);
+PictureFrameObject* RenderInPlace(RtfWriter*, DrawObject* object) {
+    PictureFrameObject* frame = RenderObjectBitmap(object);
     if (frame) frame->hostItem = object->hostItem;
     return frame;
 }

@@ -25,6 +25,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "view/view_device_contexts.h"
+#include "layout/drawing_object_picture.h"
 #include "pictures/picture_record.h"
 #include "rtf/writer/rtf_pictures.h"
 #include "rtf/writer/rtf_writer.h"
@@ -179,74 +180,6 @@ int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int res
     return CloseRtfGroup(w) || CloseRtfGroup(w);
 }
 
-PictureFrameObject* RenderObjectToPictureFrame(RtfWriter* w, DrawObject* object) {
-    (void)w;
-    if (!object) return nullptr;
-    // What the object paints (its line and shadow too), with its bounds'
-    // corner as the picture's origin.
-    RECT r;
-    object->GetRedrawBounds(&r, 0);
-    const int32_t width = r.right - r.left, height = r.bottom - r.top;
-    const ScreenMetrics& screen = GetScreenMetrics();
-    const int32_t dpiX = screen.dpiX > 0 ? screen.dpiX : 96, dpiY = screen.dpiY > 0 ? screen.dpiY : 96;
-    const int32_t pixelsX = MulDivRound(width, dpiX, 1200), pixelsY = MulDivRound(height, dpiY, 1200);
-    // A bitmap of a whole page at most: beyond that the object is left out.
-    if (width <= 0 || height <= 0 || pixelsX <= 0 || pixelsY <= 0 || pixelsX > 8192 || pixelsY > 8192) return nullptr;
-    DeviceContext* dc = CreateMemoryDeviceContext(GetScreenMeasureContext(), pixelsX + 1, pixelsY + 1);
-    if (!dc) return nullptr;
-    RECT all = {0, 0, pixelsX + 1, pixelsY + 1};
-    FillRect(GetDCHandle(dc), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetLogicalScale(dc, 1200, 1200, nullptr);
-    SetDeviceScale(dc, dpiX, dpiY, nullptr);
-    SetLogicalOrigin(dc, r.left, r.top, nullptr);
-    SetDeviceOrigin(dc, 0, 0, nullptr);
-    ObjectPaintRequest request;
-    InitPaintRequest(&request, dc, nullptr, 0, kPaintInFront | kPaintBehind, 0, nullptr);
-    object->Draw(request);
-    ReleaseMeasureContext(dc);
-    HBITMAP bitmap = DetachMemoryBitmap(dc);
-    if (!bitmap) return nullptr;
-
-    // The bitmap as a BMP file: 24 bits a pixel, rows padded to 4 bytes.
-    const int32_t stride = ((pixelsX * 3) + 3) & ~3;
-    const uint32_t imageSize = uint32_t(stride) * uint32_t(pixelsY);
-    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + imageSize);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = pixelsX;
-    info.bmiHeader.biHeight = pixelsY;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = imageSize;
-    info.bmiHeader.biXPelsPerMeter = MulDivRound(47250, dpiX, 1200);
-    info.bmiHeader.biYPelsPerMeter = MulDivRound(47250, dpiY, 1200);
-    HDC reader = CreateCompatibleDC(nullptr);
-    const int lines =
-        reader ? GetDIBits(reader, bitmap, 0, UINT(pixelsY), dib.data() + sizeof(BITMAPINFOHEADER), &info, DIB_RGB_COLORS) : 0;
-    if (reader) DeleteDC(reader);
-    DeleteObject(bitmap);
-    if (lines != pixelsY) return nullptr;
-    std::memcpy(dib.data(), &info.bmiHeader, sizeof(BITMAPINFOHEADER));
-    int32_t fileBytes = 0;
-    uint8_t* file = PackedDibToBmpFile(dib.data(), uint32_t(dib.size()), &fileBytes);
-    PictureRecord* picture = file ? CreatePictureRecord(file, fileBytes, kKindBmp, nullptr) : nullptr;
-    FreeMem(file);
-    if (!picture) return nullptr;
-    DrawObject* made = CreateDrawObject(kTypePictureFrame, 0);
-    PictureFrameObject* frame = AsPictureFrame(made);
-    if (!frame) {
-        if (made) made->Release();
-        DestroyPictureRecord(picture);
-        return nullptr;
-    }
-    // The frame holds the picture's only reference.
-    frame->SetPicture(picture, nullptr);
-    frame->line.present = 0;
-    frame->SetBounds({0, 0, width, height});
-    return frame;
-}
-
 int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object) {
     DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
     if (!drawing) return 0;
@@ -259,7 +192,7 @@ int WriteRtfInlineDrawing(RtfWriter* w, InlineObject* object) {
         // Any other drawing goes as a picture of it; a failure there
         // leaves it out, and the export goes on.
         w->renderingInlineObject = object;
-        if (PictureFrameObject* frame = RenderObjectToPictureFrame(w, drawing)) {
+        if (PictureFrameObject* frame = RenderObjectBitmap(drawing)) {
             if (w->mode == 2) WriteRtfPictureFrame(w, frame, 0);
             else if (!WriteRtfPictureFrame(w, frame, 1)) WriteRtfPictureFrame(w, frame, 0);
             frame->Release();

@@ -352,9 +352,6 @@ struct RtfShapePlacement {
 // With `forceAbsolute` aligned places become their offsets.
 void ComputeRtfShapePlacement(const InlineObject* host, const DrawObject* object, RtfShapePlacement* out, int inHeader,
                               int isGroup, int32_t zOrder, int forceAbsolute);
-// A drawing object drawn into a bitmap, as a new picture frame (the caller
-// holds its reference) sized to what was drawn; null when it cannot be drawn.
-PictureFrameObject* RenderObjectToPictureFrame(RtfWriter* w, DrawObject* object);
 
 // Text.
 int WriteRtfTextList(RtfWriter* w, Story* story, int endWord);

@@ -196,6 +196,22 @@ TEST(FontCache, MeasuresWithRealFonts) {
     EXPECT_EQ(d->charFormats.items[arial].fontCacheSlot, slot);
 }
 
+// Small capitals measure (and draw) lower-case letters as capitals of the
+// smaller size, capitals as they are.
+TEST(FontCache, SmallCapitalsSetLowerCaseAsSmallerCapitals) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    const int plain = FormatWith(d, L"Arial", 200);
+    CharFormat f = d->charFormats.items[plain];
+    f.widthScaling = 80;
+    const int small = FindOrAddCharFormat(d, &f, -1);
+    ASSERT_NE(small, plain);
+    const int capitals = Width(d, plain, L"SMALL");
+    EXPECT_EQ(Width(d, small, L"SMALL"), capitals);
+    EXPECT_NEAR(Width(d, small, L"small"), capitals * 8 / 10, 3);
+    EXPECT_GT(Width(d, small, L"small"), Width(d, plain, L"small"));
+}
+
 TEST(FontCache, FullCacheReplacesTheOldestSlot) {
     DocPtr doc(NewDocument(nullptr, 0));
     Document* d = doc.get();

@@ -29,20 +29,18 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_mutator.h"
+#include "tests/fuzz/fuzz_package.h"
 #include "tests/fuzz/fuzz_stages.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-// A case that runs this long is a hang: a user waits that long, and slow
-// but finite cases stay apart from endless ones. It must also have worked
-// for most of that time: a loaded machine makes a slow case late without
-// making it work more, so it doesn't turn a slow case into a hang. A case
-// that waits without working is a hang once the clock passes the limit
-// this many times over.
+// A case that runs this long by the clock is a hang: a user waits that
+// long, whether the program works, crawls or waits. A case seen past the
+// limit is run once more alone before it counts (see the run's record), so
+// that a moment of a busy machine makes no hang of a slow case.
 constexpr DWORD kHangMs = 20000;
-constexpr DWORD kHangWallFactor = 4;
 constexpr DWORD kProbeHangMs = 3000;
 constexpr uint64_t kMemoryLimit = 1ull << 30;  // 1 GB a case
 constexpr uint64_t kProbeMemoryLimit = 256ull << 20;
@@ -61,9 +59,6 @@ struct ChildBoard {
     volatile uint64_t nowBytes;  // sampled by the child itself
     volatile uint64_t memoryLimit;  // set by the parent before the child starts
     volatile DWORD hangMs;
-    volatile uint64_t caseStartCpu;  // the child's processor time when the case began (100 ns)
-    volatile DWORD caseCpuMs;        // processor time of the case so far, kept by the child
-    volatile LONG cpuCase;           // the case that caseCpuMs was measured for
     char result[80];  // what the last case gave
 };
 
@@ -153,7 +148,7 @@ CaseBytes MakeCase(const FuzzStage& stage, const std::vector<std::wstring>& seed
     CaseBytes c;
     if (seeds.empty()) return c;
     c.seed = seeds[n % seeds.size()];
-    c.bytes = MutateBytes(ReadWholeFile(c.seed), FuzzCaseSeed(runSeed, stage.name, n), &c.damage);
+    c.bytes = MutateCase(stage.name, c.seed, FuzzCaseSeed(runSeed, stage.name, n), &c.damage);
     return c;
 }
 
@@ -165,22 +160,9 @@ LONG WINAPI DieOnFault(EXCEPTION_POINTERS* info) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-// The thread that runs the cases, and its user and kernel time in 100 ns
-// units. The process's own total is no measure here: it can go down when
-// a thread of a reader ends.
-HANDLE gCaseThread = nullptr;
-
-uint64_t OwnProcessorTime() {
-    FILETIME created, exited, kernel, user;
-    if (!gCaseThread || !GetThreadTimes(gCaseThread, &created, &exited, &kernel, &user)) return 0;
-    auto value = [](const FILETIME& f) { return (uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
-    return value(kernel) + value(user);
-}
-
 // The system here answers memory questions about the process itself, not
 // about others: a thread of the child watches its size and ends it at the
-// limit, whatever its main thread is stuck in, and keeps the processor time
-// of the case for the parent's hang watch.
+// limit, whatever its main thread is stuck in.
 DWORD WINAPI WatchOwnMemory(void* parameter) {
     auto* board = static_cast<ChildBoard*>(parameter);
     for (;;) {
@@ -188,12 +170,6 @@ DWORD WINAPI WatchOwnMemory(void* parameter) {
         board->nowBytes = now;
         if (now > board->peakBytes) board->peakBytes = now;
         if (now > board->memoryLimit) TerminateProcess(GetCurrentProcess(), kMemoryExitCode);
-        const LONG current = board->current;
-        if (current >= 0) {
-            const uint64_t used = OwnProcessorTime(), start = board->caseStartCpu;
-            board->caseCpuMs = used > start ? DWORD((used - start) / 10000) : 0;
-            board->cpuCase = current;
-        }
         Sleep(10);
     }
 }
@@ -201,11 +177,7 @@ DWORD WINAPI WatchOwnMemory(void* parameter) {
 ChildBoard* OpenBoard(const std::wstring& name) {
     HANDLE map = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, name.c_str());
     auto* board = map ? static_cast<ChildBoard*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ChildBoard))) : nullptr;
-    if (board) {
-        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &gCaseThread, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS);
-        CloseHandle(CreateThread(nullptr, 0, WatchOwnMemory, board, 0, nullptr));
-    }
+    if (board) CloseHandle(CreateThread(nullptr, 0, WatchOwnMemory, board, 0, nullptr));
     return board;
 }
 
@@ -213,9 +185,6 @@ void RunWatched(ChildBoard* board, LONG number, const FuzzStage& stage, const st
     DWORD start = GetTickCount();
     if (board) {
         board->startTick = start;
-        board->caseStartCpu = OwnProcessorTime();
-        board->caseCpuMs = 0;
-        board->cpuCase = -1;
         board->current = number;
     }
     const std::string result = stage.run(path);
@@ -349,9 +318,7 @@ Outcome Look(Watched* w, uint32_t expected, bool* ended, uint64_t* peak) {
     }
     const LONG current = w->board->current;
     const DWORD wall = GetTickCount() - w->board->startTick;
-    const DWORD cpu = w->board->cpuCase == current ? w->board->caseCpuMs : 0;
-    const DWORD limit = w->board->hangMs;
-    if (current >= 0 && ((wall > limit && cpu > limit / 4 * 3) || wall > limit * kHangWallFactor)) {
+    if (current >= 0 && wall > w->board->hangMs) {
         TerminateProcess(w->process.hProcess, 1);
         WaitForSingleObject(w->process.hProcess, 5000);
         *ended = true;
@@ -423,6 +390,7 @@ std::vector<uint8_t> Reduce(const FuzzStage& stage, std::vector<uint8_t> bytes, 
 
 struct ReaderFigures {
     uint32_t cases = 0, crashes = 0, hangs = 0, memory = 0;
+    uint32_t slow = 0;  // past the limit in the run, not when run alone
     DWORD slowestMs = 0;
     LONG slowestCase = -1;
     uint64_t peak = 0;
@@ -538,8 +506,22 @@ int RunMain(const std::vector<std::wstring>& a) {
     auto record = [&](Slot& slot, Outcome kind, uint32_t n) {
         const FuzzStage& stage = *slot.batch.stage;
         ReaderFigures& f = figures[&stage];
-        (kind == kCrashed ? f.crashes : kind == kHung ? f.hangs : f.memory)++;
         CaseBytes c = MakeCase(stage, seeds[&stage], o.seed, n);
+        if (kind == kHung) {
+            // Run alone once more: only a case past the limit again is a hang.
+            const std::wstring again = scratch + L"\\again_" + Wide(stage.name) + L".bin";
+            const OneResult r = WriteWholeFile(again, c.bytes) ? RunOneWatched(stage, again) : OneResult{kHung, 0, 0, {}};
+            DeleteFileW(again.c_str());
+            if (r.outcome != kHung) {
+                ++f.slow;
+                std::printf("slow %s case %u: past the limit in the run, %lu ms alone (%s)\n", stage.name, n,
+                            (unsigned long)r.ms, r.outcome == kPassed ? "ended" : OutcomeName(r.outcome));
+                std::fflush(stdout);
+                if (r.outcome == kPassed) return;
+                kind = r.outcome;
+            }
+        }
+        (kind == kCrashed ? f.crashes : kind == kHung ? f.hangs : f.memory)++;
         std::wstring base = o.keep + L"\\" + Wide(stage.name) + L"_" + std::to_wstring(n) + L"_" + Wide(OutcomeName(kind));
         WriteWholeFile(base + L".bin", c.bytes);
         // Reducing costs up to a minute and a half; the first few failures
@@ -597,14 +579,14 @@ int RunMain(const std::vector<std::wstring>& a) {
 
     const DWORD seconds = (GetTickCount() - began + 500) / 1000;
     uint32_t total = 0, bad = 0;
-    std::printf("\n| reader | cases | crashes | hangs | memory > 1 GB | slowest case | peak memory |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("\n| reader | cases | crashes | hangs | memory > 1 GB | slow, not hangs alone | slowest case | peak memory |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const FuzzStage* s : stages) {
         const ReaderFigures& f = figures[s];
         total += f.cases;
         bad += f.crashes + f.hangs + f.memory;
-        std::printf("| %s | %u | %u | %u | %u | %lu ms (case %ld) | %.0f MB |\n", s->name, f.cases, f.crashes, f.hangs,
-                    f.memory, (unsigned long)f.slowestMs, (long)f.slowestCase, double(f.peak) / (1 << 20));
+        std::printf("| %s | %u | %u | %u | %u | %u | %lu ms (case %ld) | %.0f MB |\n", s->name, f.cases, f.crashes, f.hangs,
+                    f.memory, f.slow, (unsigned long)f.slowestMs, (long)f.slowestCase, double(f.peak) / (1 << 20));
     }
     std::printf("\n%u cases in %lu s, %u failed\n", total, (unsigned long)seconds, bad);
     if (notRun) std::printf("%u cases not run: no child could be started for them\n", notRun);

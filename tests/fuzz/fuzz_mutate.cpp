@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/fuzz/fuzz_mutator.h"
+#include "tests/fuzz/fuzz_package.h"
 #include "tests/support/compound_test_support.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -17,7 +18,7 @@ int wmain(int argc, wchar_t** argv) {
     const uint32_t caseNumber = uint32_t(wcstoul(argv[3], nullptr, 10));
     const uint64_t runSeed = _wcstoui64(argv[4], nullptr, 10);
     std::string damage;
-    std::vector<uint8_t> bytes = MutateBytes(ReadWholeFile(argv[1]), FuzzCaseSeed(runSeed, reader, caseNumber), &damage);
+    std::vector<uint8_t> bytes = MutateCase(reader, argv[1], FuzzCaseSeed(runSeed, reader, caseNumber), &damage);
     if (!WriteWholeFile(argv[5], bytes)) return 1;
     std::printf("%zu bytes: %s\n", bytes.size(), damage.c_str());
     return 0;

@@ -1,8 +1,12 @@
 #include "tests/fuzz/fuzz_mutator.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 uint64_t FuzzRandom::Next() {
     // splitmix64
@@ -140,7 +144,34 @@ void DamageRtf(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) 
 // comments and quotes never closed, closing tags lost, deep nesting.
 void DamageHtml(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) {
     const size_t at = r.Below(uint32_t(b.size()));
-    switch (r.Below(7)) {
+    switch (r.Below(10)) {
+        case 7: {  // a character set declared that the page is not in, or none that exists
+            static const char* const kSets[] = {"utf-16", "utf-7", "x-no-such-set", "shift_jis", "utf-32be", "",
+                                                "iso-2022-jp", "windows-1252\xC3"};
+            const std::string meta = std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+                                     kSets[r.Below(8)] + "\">";
+            Insert(b, 0, meta);
+            Insert(b, r.Below(uint32_t(b.size())), r.Below(2) ? "\xFF\xFE\x00" : "\xC3\x28\xA0\xA1");
+            std::snprintf(note, room, "html-charset ");
+            break;
+        }
+        case 8: {  // a very long line: one word, or words without a break
+            const uint32_t n = 10000 + r.Below(1u << 20);
+            std::string line(n, 'w');
+            if (r.Below(2))
+                for (uint32_t k = 7; k < n; k += 8) line[k] = r.Below(2) ? ' ' : '\t';
+            Insert(b, at, line);
+            std::snprintf(note, room, "html-longline%u@%zu ", n, at);
+            break;
+        }
+        case 9: {  // a character reference of thousands of digits, many entities, or a table of them
+            const uint32_t digits = 1000 + r.Below(100000);
+            std::string ref = r.Below(2) ? "&#" + std::string(digits, '9') + ";" : "&#x" + std::string(digits, 'F') + ";";
+            if (r.Below(2)) ref = "<table><tr><td>" + ref + "</td></tr></table>";
+            Insert(b, at, ref);
+            std::snprintf(note, room, "html-bigref%u@%zu ", digits, at);
+            break;
+        }
         case 0: {  // tags left open
             static const char* const kOpens[] = {"<div>", "<table>", "<tr><td>", "<ol><li>", "<b><i><u>",
                                                  "<font size=+7 color=red>", "<select><option>", "<textarea>",
@@ -223,6 +254,191 @@ void DamageHtml(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room)
     }
 }
 
+// The element that starts at `at` ('<' of its start tag): the offset
+// behind its end tag (or behind the start tag when it is empty or the end
+// is not found).
+size_t ElementEnd(const std::vector<uint8_t>& b, size_t at) {
+    size_t close = at;
+    while (close < b.size() && b[close] != '>') ++close;
+    if (close >= b.size()) return b.size();
+    if (b[close - 1] == '/') return close + 1;
+    int depth = 0;
+    for (size_t k = at; k + 1 < b.size(); ++k) {
+        if (b[k] != '<') continue;
+        if (b[k + 1] == '/') {
+            if (--depth == 0) {
+                while (k < b.size() && b[k] != '>') ++k;
+                return k < b.size() ? k + 1 : b.size();
+            }
+        } else if (b[k + 1] != '?' && b[k + 1] != '!') {
+            size_t e = k;
+            while (e < b.size() && b[e] != '>') ++e;
+            if (e < b.size() && b[e - 1] != '/') ++depth;
+        }
+    }
+    return close + 1;
+}
+
+// The '<' of a start tag at or after `from` (wrapping round); npos without one.
+size_t FindStartTag(const std::vector<uint8_t>& b, size_t from) {
+    for (size_t k = 0; k < b.size(); ++k) {
+        const size_t at = (from + k) % b.size();
+        if (b[at] == '<' && at + 1 < b.size() && IsLetter(b[at + 1])) return at;
+    }
+    return std::string::npos;
+}
+
+// The '<' of the first start tag whose name holds `part`, from `from` on.
+size_t FindTagNamed(const std::vector<uint8_t>& b, size_t from, const char* part) {
+    const std::string needle = std::string("<") + part;
+    const std::string text(b.begin(), b.end());
+    size_t at = text.find(needle, from);
+    if (at == std::string::npos) at = text.find(needle);
+    return at;
+}
+
+// One damage of the structure of an XML member (the content, the styles or
+// the meta data of a text package): elements deleted, duplicated or nested
+// thousands deep; numeric attributes set to zero, negative, huge or not a
+// number; style and list references left dangling; spans and repeats out of
+// range; chains of styles each the parent of the next; broken UTF-8.
+void DamageXml(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) {
+    const size_t at = r.Below(uint32_t(b.size()));
+    switch (r.Below(8)) {
+        case 0: {  // an element deleted
+            const size_t t = FindStartTag(b, at);
+            if (t == std::string::npos) break;
+            const size_t e = ElementEnd(b, t);
+            b.erase(b.begin() + std::ptrdiff_t(t), b.begin() + std::ptrdiff_t(e));
+            std::snprintf(note, room, "xml-delete@%zu ", t);
+            break;
+        }
+        case 1: {  // an element duplicated, a few or thousands of times
+            const size_t t = FindStartTag(b, at);
+            if (t == std::string::npos) break;
+            const size_t e = ElementEnd(b, t);
+            if (e - t > (1u << 20)) break;
+            const std::string element(b.begin() + std::ptrdiff_t(t), b.begin() + std::ptrdiff_t(e));
+            const uint32_t n = r.Below(2) ? 1 + r.Below(8) : std::min<uint32_t>(50000, 1 + (4u << 20) / uint32_t(element.size() + 1));
+            std::string copies;
+            for (uint32_t k = 0; k < n; ++k) copies += element;
+            Insert(b, e, copies);
+            std::snprintf(note, room, "xml-dup%u@%zu ", n, t);
+            break;
+        }
+        case 2: {  // an element's start tag nested thousands deep, closed or not
+            static const char* const kNested[] = {"table:table-cell", "text:list-item", "text:span", "table:table",
+                                                  "text:section", "draw:frame", "text:p", "text:list"};
+            const size_t t = r.Below(2) ? FindTagNamed(b, at, kNested[r.Below(8)]) : FindStartTag(b, at);
+            if (t == std::string::npos) break;
+            size_t close = t;
+            while (close < b.size() && b[close] != '>') ++close;
+            if (close >= b.size() || b[close - 1] == '/') break;
+            const std::string open(b.begin() + std::ptrdiff_t(t), b.begin() + std::ptrdiff_t(close + 1));
+            size_t name = t + 1;
+            while (name < close && b[name] != ' ' && b[name] != '\t' && b[name] != '\n') ++name;
+            const std::string end = "</" + std::string(b.begin() + std::ptrdiff_t(t + 1), b.begin() + std::ptrdiff_t(name)) + ">";
+            const uint32_t depth = r.Below(2) ? 50 + r.Below(500) : 5000 + r.Below(50000);
+            std::string deep;
+            for (uint32_t k = 0; k < depth; ++k) deep += open;
+            if (r.Below(2))
+                for (uint32_t k = 0; k < depth; ++k) deep += end;
+            Insert(b, t, deep);
+            std::snprintf(note, room, "xml-nest%u@%zu ", depth, t);
+            break;
+        }
+        case 3: {  // numeric attributes set to extremes
+            static const char* const kValues[] = {"0", "-1", "-2147483648", "2147483647", "99999999999999999999",
+                                                  "1e308", "NaN", "", "65536%", "-5cm", "99999in", "0.0000001pt",
+                                                  "-99999%", "4294967296", "1,5cm"};
+            const uint32_t n = 1 + r.Below(r.Below(2) ? 4 : 200);
+            uint32_t set = 0;
+            size_t from = at;
+            // Values are looked for among the next few thousand quotes.
+            for (uint32_t k = 0; set < n && k < 4096 && !b.empty(); ++k) {
+                size_t q = FindFrom(b, from, '"');
+                if (q == std::string::npos || q == 0 || b[q - 1] != '=') {
+                    from = q == std::string::npos ? 0 : q + 1;
+                    continue;
+                }
+                size_t e = q + 1;
+                while (e < b.size() && b[e] != '"') ++e;
+                if (e >= b.size() || e == q + 1 || !(IsDigit(b[q + 1]) || b[q + 1] == '-' || b[q + 1] == '.')) {
+                    from = e + 1;
+                    continue;
+                }
+                b.erase(b.begin() + std::ptrdiff_t(q + 1), b.begin() + std::ptrdiff_t(e));
+                Insert(b, q + 1, kValues[r.Below(sizeof kValues / sizeof *kValues)]);
+                ++set;
+                from = q + 2;
+            }
+            std::snprintf(note, room, "xml-number%u@%zu ", set, at);
+            break;
+        }
+        case 4: {  // style and list references that lead nowhere, or to themselves
+            const std::string text(b.begin(), b.end());
+            size_t q = text.find("style-name=\"", at);
+            if (q == std::string::npos) q = text.find("style-name=\"");
+            if (q == std::string::npos) break;
+            q += 12;
+            const size_t e = text.find('"', q);
+            if (e == std::string::npos) break;
+            const std::string value = r.Below(2) ? "Missing" + std::to_string(r.Below(1000)) : "";
+            b.erase(b.begin() + std::ptrdiff_t(q), b.begin() + std::ptrdiff_t(e));
+            Insert(b, q, value);
+            std::snprintf(note, room, "xml-dangling@%zu ", q);
+            break;
+        }
+        case 5: {  // spans and repeats out of range
+            static const char* const kTags[] = {"table:table-cell", "table:table-column", "table:table-row",
+                                                "text:list", "text:p"};
+            static const char* const kAttrs[] = {" table:number-columns-spanned=\"%s\"",
+                                                 " table:number-rows-spanned=\"%s\"",
+                                                 " table:number-columns-repeated=\"%s\"",
+                                                 " table:number-rows-repeated=\"%s\"", " text:c=\"%s\"",
+                                                 " text:start-value=\"%s\"", " text:outline-level=\"%s\"",
+                                                 " text:level=\"%s\"", " fo:font-size=\"%s\""};
+            static const char* const kCounts[] = {"0", "-1", "65535", "1000000", "2147483647", "99999999999", "x"};
+            const size_t t = FindTagNamed(b, at, kTags[r.Below(5)]);
+            if (t == std::string::npos) break;
+            size_t e = t + 1;
+            while (e < b.size() && b[e] != ' ' && b[e] != '>' && b[e] != '/') ++e;
+            char attr[96];
+            std::snprintf(attr, sizeof attr, kAttrs[r.Below(sizeof kAttrs / sizeof *kAttrs)],
+                          kCounts[r.Below(sizeof kCounts / sizeof *kCounts)]);
+            Insert(b, e, attr);
+            std::snprintf(note, room, "xml-span@%zu ", t);
+            break;
+        }
+        case 6: {  // a long chain of styles, each the parent of the next
+            const std::string text(b.begin(), b.end());
+            size_t t = text.find("-styles>");
+            if (t == std::string::npos) t = text.find("<office:styles>");
+            if (t == std::string::npos) break;
+            t = text.find('>', t) + 1;
+            const uint32_t n = r.Below(2) ? 100 + r.Below(1000) : 10000 + r.Below(50000);
+            const bool loop = r.Below(4) == 0;  // the last one the parent of the first
+            std::string chain;
+            for (uint32_t k = 0; k < n; ++k) {
+                const uint32_t parent = k + 1 < n ? k + 1 : loop ? 0 : n;
+                chain += "<style:style style:name=\"F" + std::to_string(k) + "\" style:family=\"paragraph\""
+                         " style:parent-style-name=\"F" + std::to_string(parent) + "\"/>";
+            }
+            Insert(b, t, chain);
+            std::snprintf(note, room, "xml-chain%u%s@%zu ", n, loop ? "-loop" : "", t);
+            break;
+        }
+        default: {  // broken UTF-8: lone lead bytes, stray continuations, surrogates, overlong forms
+            static const char* const kBroken[] = {"\xC3", "\xFF\xFE", "\xED\xA0\x80", "\xC0\x80", "\x80\x80",
+                                                  "\xF4\x90\x80\x80", "\xE2\x82", "\x01\x02\x1F"};
+            const uint32_t n = 1 + r.Below(16);
+            for (uint32_t k = 0; k < n; ++k) Insert(b, r.Below(uint32_t(b.size())), kBroken[r.Below(8)]);
+            std::snprintf(note, room, "xml-utf8x%u ", n);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 bool LooksLikeHtml(const std::vector<uint8_t>& bytes) {
@@ -238,6 +454,11 @@ bool LooksLikeHtml(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
+bool LooksLikeXml(const std::vector<uint8_t>& bytes) {
+    const std::string head(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() < 512 ? bytes.size() : 512));
+    return head.compare(0, 5, "<?xml") == 0 || head.find("<office:") != std::string::npos;
+}
+
 bool LooksLikeRtf(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= 5 && bytes[0] == '{' && bytes[1] == '\\' &&
            ((bytes[2] == 'r' && bytes[3] == 't' && bytes[4] == 'f') || (bytes[2] == 'p' && bytes[3] == 'w' && bytes[4] == 'd'));
@@ -250,12 +471,19 @@ std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t case
     char note[96];
     if (what) what->clear();
     const bool rtf = LooksLikeRtf(seed);
-    const bool html = !rtf && LooksLikeHtml(seed);
+    const bool xml = !rtf && LooksLikeXml(seed);
+    const bool html = !rtf && !xml && LooksLikeHtml(seed);
     for (uint32_t k = 0; k < damages && !b.empty(); ++k) {
         note[0] = 0;
         // RTF seeds get damages of their own syntax half of the time.
         if (rtf && r.Below(2)) {
             DamageRtf(b, r, note, sizeof note);
+            if (what) *what += note;
+            continue;
+        }
+        // XML members of text packages get damages of their structure.
+        if (xml && r.Below(4) != 0) {
+            DamageXml(b, r, note, sizeof note);
             if (what) *what += note;
             continue;
         }
@@ -309,6 +537,55 @@ std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t case
                 break;
             }
         }
+        if (what) *what += note;
+    }
+    return b;
+}
+
+std::vector<uint8_t> MutateXmlMember(const std::vector<uint8_t>& member, uint64_t caseSeed, std::string* what) {
+    FuzzRandom r(caseSeed);
+    std::vector<uint8_t> b = member;
+    char note[96];
+    const uint32_t damages = 1 + r.Below(3);
+    for (uint32_t k = 0; k < damages && !b.empty(); ++k) {
+        note[0] = 0;
+        DamageXml(b, r, note, sizeof note);
+        if (what) *what += note;
+    }
+    return b;
+}
+
+std::vector<uint8_t> DamageZip(const std::vector<uint8_t>& package, uint64_t caseSeed, std::string* what) {
+    FuzzRandom r(caseSeed);
+    std::vector<uint8_t> b = package;
+    // The headers of the members: local ones (PK 3 4) and the central
+    // directory's (PK 1 2), with the fields of their sizes, checksums,
+    // name lengths and offsets.
+    std::vector<std::pair<size_t, bool>> headers;
+    for (size_t k = 0; k + 46 <= b.size(); ++k) {
+        if (b[k] != 'P' || b[k + 1] != 'K') continue;
+        if (b[k + 2] == 3 && b[k + 3] == 4) headers.push_back({k, true});
+        else if (b[k + 2] == 1 && b[k + 3] == 2) headers.push_back({k, false});
+    }
+    char note[96];
+    if (headers.empty() || r.Below(4) == 0) {
+        std::string bytes;
+        b = MutateBytes(b, r.Next(), &bytes);
+        if (what) *what += "zip " + bytes;
+        return b;
+    }
+    const uint32_t n = 1 + r.Below(3);
+    for (uint32_t k = 0; k < n; ++k) {
+        const auto [at, local] = headers[r.Below(uint32_t(headers.size()))];
+        // Local: crc 14, sizes 18 and 22, name length 26. Central: crc 16,
+        // sizes 20 and 24, name length 28, offset 42.
+        static const int kLocal[] = {14, 18, 22, 26};
+        static const int kCentral[] = {16, 20, 24, 28, 42};
+        const int field = local ? kLocal[r.Below(4)] : kCentral[r.Below(5)];
+        const bool narrow = field == 26 || field == 28;
+        const uint32_t v = r.Below(2) ? kEdgeValues32[r.Below(sizeof kEdgeValues32 / 4)] : uint32_t(r.Next());
+        for (int i = 0; i < (narrow ? 2 : 4); ++i) b[at + size_t(field) + size_t(i)] = uint8_t(v >> (8 * i));
+        std::snprintf(note, sizeof note, "zip-%s%d@%zu=%08x ", local ? "local" : "central", field, at, v);
         if (what) *what += note;
     }
     return b;

@@ -27,8 +27,22 @@ uint64_t FuzzCaseSeed(uint64_t runSeed, const std::string& reader, uint32_t case
 // repeated, binary counts past the end, deep nesting), an HTML seed damages
 // of its markup (tags left open by the thousand, attributes repeated and
 // huge, entities cut, comments and quotes never closed, closing tags lost,
-// deep table nesting). `what`, when given,
+// deep table nesting, character sets declared wrongly, very long lines,
+// character references of thousands of digits), an XML member damages of
+// its structure (see MutateXmlMember). `what`, when given,
 // receives a short description of the damage.
 bool LooksLikeRtf(const std::vector<uint8_t>& bytes);
 bool LooksLikeHtml(const std::vector<uint8_t>& bytes);
+bool LooksLikeXml(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what = nullptr);
+
+// One to three damages of the structure of an XML member of a text
+// package: elements deleted, duplicated and nested thousands deep, numeric
+// attributes set to 0, negative, huge or not a number, dangling style and
+// list references, spans and repeats out of range, long chains of parent
+// styles, broken UTF-8.
+std::vector<uint8_t> MutateXmlMember(const std::vector<uint8_t>& member, uint64_t caseSeed, std::string* what);
+// Damage of a zip package: members' sizes, checksums, name lengths and
+// offsets set to extremes in the local and central headers, or (one time
+// in four) the byte damages of MutateBytes.
+std::vector<uint8_t> DamageZip(const std::vector<uint8_t>& package, uint64_t caseSeed, std::string* what);

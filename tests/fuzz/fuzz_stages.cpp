@@ -171,34 +171,10 @@ std::string RenderAs(const std::wstring& path, int32_t type) {
 }
 
 std::string RunRender(const std::wstring& path) { return RenderAs(path, kTypeNative); }
-
-// An import asked for by type (the cases have no document's name). The
-// layout of what it builds is left to the render stage's documents: tables
-// nested a few levels deep that run over many pages take the layout
-// minutes, which would hide the reader's own findings.
-std::string LoadAsType(const std::wstring& path, int32_t type) {
-    UseShippedLanguageFile();
-    SetLoadMessageHook(IgnoreLoadMessage);
-    Document* doc = NewDocument(nullptr, 0);
-    std::string result = "no document";
-    if (doc) {
-        wchar_t buffer[261] = {};
-        wcsncpy(buffer, path.c_str(), 260);
-        int paragraphs = 0;
-        if (LoadDocumentByType(doc, buffer, type, 0) > 0) {
-            for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraphs;
-            result = std::to_string(paragraphs) + " paragraphs";
-        } else {
-            result = "refused";
-        }
-        FreeDocument(doc);
-    }
-    SetLoadMessageHook(nullptr);
-    return result;
-}
-
-std::string RunHtml(const std::wstring& path) { return LoadAsType(path, kTypeHtml); }
-std::string RunOpenDocument(const std::wstring& path) { return LoadAsType(path, kTypeOpenDocument); }
+// The cases have no document's name: HTML pages and text packages are
+// read by type, then laid out and painted like every other document.
+std::string RunHtml(const std::wstring& path) { return RenderAs(path, kTypeHtml); }
+std::string RunOpenDocument(const std::wstring& path) { return RenderAs(path, kTypeOpenDocument); }
 
 // A damaged XML member packed as the package's content (or styles) and
 // read as a text package.
@@ -213,7 +189,7 @@ std::string RunOpenDocumentXml(const std::wstring& path) {
     if (styles) members.push_back({"content.xml", "<office:document-content><office:body><office:text><text:p>x"
                                                   "</text:p></office:text></office:body></office:document-content>"});
     if (!WriteZipPackage(package, members)) return "package not written";
-    std::string result = LoadAsType(package, kTypeOpenDocument);
+    std::string result = RunOpenDocument(package);
     DeleteFileW(package.c_str());
     return result;
 }
@@ -272,9 +248,15 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"propsets", "doc;dot;ole", RunPropertySets},
         {"filelayer", "@contents;@native;doc;dot;ole", RunFileLayer},
         {"load", "doc;doc95;dot;ole;pwd;pwi;rtf;@native", RunLoadDispatch},
-        // Every document folder of the corpus; odt joins when its reader
-        // does. HTML pages have a stage of their own (read by type).
-        {"render", "doc;doc95;dot;rtf;pwd;pwi;txt;@native", RunRender},
+        // The document stages: each case loaded, laid out to its end and
+        // every page painted. RTF and Word documents each have a stage of
+        // their own, so that the run counts them apart; "render" takes the
+        // other document formats. Text packages are damaged as XML inside
+        // the package (see MutateCase); "odfxml" packs a damaged member
+        // alone.
+        {"render", "pwd;pwi;txt;@native", RunRender},
+        {"rtf", "rtf", RunRender},
+        {"word", "doc;doc95;dot", RunRender},
         {"html", "html;html/pages", RunHtml},
         {"odf", "odt;ott;sxw;stw", RunOpenDocument},
         {"odfxml", "@odfxml", RunOpenDocumentXml},

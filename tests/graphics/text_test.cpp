@@ -170,6 +170,48 @@ TEST(TextRuns, MissingFacesAreSetInAFaceOfTheirKindAndWidth) {
     EXPECT_LT(width(L"Arial Narrow", 0), width(L"Arial", 0) * 9 / 10);
 }
 
+// Text in a symbol face is measured and drawn as the Unicode look-alikes of
+// its codes, in their byte and private-use forms, not as boxes or nothing.
+TEST(TextRuns, SymbolFaceCodesAreDrawnAsTheirLookAlikes) {
+    GraphicsCanvas reference(16, 16, 1200, 300);
+    FontDescriptor symbolFace = Descriptor(L"Symbol", 400);
+    symbolFace.charset = SYMBOL_CHARSET;
+    FontObject* symbol = CreateFontForDescriptor(reference.dc(), symbolFace);
+    FontObject* text = CreateFontForDescriptor(reference.dc(), Descriptor(L"DejaVu Sans", 400));
+    ASSERT_NE(symbol, nullptr);
+    ASSERT_NE(text, nullptr);
+    auto drawn = [](FontObject* font, const wchar_t* run) {
+        GraphicsCanvas canvas(120, 60);
+        SetDCFont(canvas.dc(), font);
+        SetDCTextAlign(canvas.dc(), TA_BASELINE | TA_LEFT);
+        EXPECT_TRUE(DrawTextRun(canvas.dc(), 100, 500, 0, nullptr, run, int32_t(wcslen(run)), nullptr, 0));
+        SetDCFont(canvas.dc(), nullptr);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 120; ++x) pixels.push_back(canvas.Pixel(x, y));
+        return pixels;
+    };
+    const struct {
+        const wchar_t* codes;
+        const wchar_t* looksLike;
+    } cases[] = {
+        {L"\xF061\xF062\xF070", L"\x03B1\x03B2\x03C0"},  // Greek, private-use form
+        {L"abp", L"\x03B1\x03B2\x03C0"},                // and byte form
+        {L"\xF0B7\xF0AE\xF0A5", L"\x2022\x2192\x221E"},  // bullet, arrow, infinity
+        {L"\xF021\xF031", L"!1"},                        // codes that are themselves
+    };
+    for (const auto& c : cases) {
+        const std::vector<COLORREF> ours = drawn(symbol, c.codes), theirs = drawn(text, c.looksLike);
+        EXPECT_TRUE(ours == theirs) << "drawn unlike its look-alike: " << int(c.codes[0]);
+        EXPECT_GT(std::count(ours.begin(), ours.end(), RGB(255, 255, 255)), 0);
+        EXPECT_LT(std::count(ours.begin(), ours.end(), RGB(255, 255, 255)), 120 * 60) << int(c.codes[0]);
+        for (size_t i = 0; i < wcslen(c.codes); ++i)
+            EXPECT_EQ(GetCharWidthCached(symbol, c.codes[i]), GetCharWidthCached(text, c.looksLike[i]));
+    }
+    DestroyFontObject(symbol);
+    DestroyFontObject(text);
+}
+
 TEST(TextRuns, RunAtEachQuarterTurnGrowsInItsDirection) {
     GraphicsCanvas reference(16, 16, 1200, 1200);
     FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Arial", 300, 7));

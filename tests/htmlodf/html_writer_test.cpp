@@ -269,6 +269,63 @@ TEST_F(HtmlWriterTest, ClipboardFormHasItsHeaderAndAbsolutePictures) {
     EXPECT_EQ(why, 16017u);
 }
 
+// What another program takes of the clipboard form stands on its own:
+// the style sheet inside the fragment, bullets as the characters they look
+// like rather than symbol-font codes, tables with their width and no cell
+// spacing, and lines only where the document has them.
+TEST_F(HtmlWriterTest, ClipboardFragmentStandsAlone) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u-3913 ?;}"
+        "{\\levelnumbers;}\\f1\\fi-360\\li720}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+        "\\pard\\ls1\\ilvl0 item one\\par\\pard\\par"
+        "\\trowd\\cellx2880\\cellx5760\\pard\\intbl plain a\\cell plain b\\cell\\row\\pard\\par"
+        "\\trowd\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10"
+        "\\cellx2880\\cellx5760\\pard\\intbl lined\\cell bare\\cell\\row\\pard last\\par}";
+    HtmlDocPtr doc;
+    ASSERT_EQ(Load(Write(L"source.rtf", rtf), 0, &doc), 1);
+    const std::wstring path = scratch.File(L"fragment.tmp");
+    ASSERT_EQ(WriteHtml(doc.get(), path.c_str(), 1), 1);
+    written.push_back(path);
+    const std::string data = ReadBytes(path);
+    const size_t start = size_t(std::atoi(data.c_str() + data.find("StartFragment:") + 14));
+    const size_t end = size_t(std::atoi(data.c_str() + data.find("EndFragment:") + 12));
+    ASSERT_LT(start, end);
+    ASSERT_LE(end, data.size());
+    const std::string fragment = data.substr(start, end - start);
+    const size_t style = fragment.find("<style");
+    EXPECT_NE(style, std::string::npos) << fragment;
+    EXPECT_LT(style, fragment.find("item one")) << fragment;
+    EXPECT_EQ(data.substr(0, start).find("<style"), std::string::npos);
+    const size_t item = fragment.find("item one");
+    ASSERT_NE(item, std::string::npos);
+    const size_t bullet = fragment.rfind("\xe2\x80\xa2", item);  // U+2022
+    EXPECT_NE(bullet, std::string::npos) << fragment;
+    EXPECT_EQ(fragment.find("Symbol"), std::string::npos) << fragment;
+    EXPECT_EQ(fragment.find("\xef\x82\xb7"), std::string::npos) << fragment;  // U+F0B7
+    // Two tables of 4 inches: 384 pixels at the screen's 96 per inch.
+    size_t tables = 0;
+    for (size_t at = fragment.find("<table"); at != std::string::npos; at = fragment.find("<table", at + 1)) {
+        const std::string tag = fragment.substr(at, fragment.find('>', at) - at);
+        EXPECT_NE(tag.find("width=\"384\""), std::string::npos) << tag;
+        EXPECT_NE(tag.find("cellspacing=\"0\""), std::string::npos) << tag;
+        ++tables;
+    }
+    EXPECT_EQ(tables, 2u);
+    // The table without lines gets none; in the other, the cell without
+    // lines says so against the table's border attribute.
+    const size_t second = fragment.find("<table", fragment.find("<table") + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string plain = fragment.substr(0, second), lined = fragment.substr(second);
+    EXPECT_EQ(plain.find("border"), std::string::npos) << plain;
+    EXPECT_NE(lined.find("border=\"1\""), std::string::npos) << lined;
+    const size_t bare = lined.find("bare");
+    const size_t bareCell = lined.rfind("<td", bare);
+    ASSERT_NE(bareCell, std::string::npos);
+    EXPECT_NE(lined.substr(bareCell, bare - bareCell).find("border:none"), std::string::npos) << lined;
+}
+
 // Python's html.parser, outside the program, on the files: "OK", or the
 // faults it found; empty when python3 is not there.
 std::string CheckIndependently(const ScratchFolder& scratch, const std::vector<std::wstring>& files) {

@@ -53,6 +53,7 @@
 #include "layout/pagination.h"
 #include "rtf/pocketink/pocket_ink_import.h"
 #include "rtf/writer/rtf_first_page_boxes.h"
+#include "layout/drawing_object_picture.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/text_box_shape.h"
 #include "shell/services/busy_state.h"
@@ -1460,8 +1461,7 @@ TEST_F(RtfWriterTest, DrawingsWithoutAFormOfTheirOwnAreDrawnIntoPictures) {
               1);
     ASSERT_TRUE(source->objectLayer && source->objectLayer->count == 1);
     DrawObject* made = source->objectLayer->objects[0];
-    RtfWriter writer = {};
-    PictureFrameObject* frame = RenderObjectToPictureFrame(&writer, made);
+    PictureFrameObject* frame = RenderObjectBitmap(made);
     ASSERT_TRUE(frame);
     ASSERT_TRUE(frame->picture);
     EXPECT_EQ(frame->picture->kind, int32_t(kKindBmp));

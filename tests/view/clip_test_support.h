@@ -48,6 +48,22 @@ inline bool OpenClipboardShared() {
     return false;
 }
 
+// The format's data as another reader sees it (the block may be rounded
+// up); empty when absent or the clipboard stays busy.
+inline std::vector<uint8_t> ReadClipboardFormat(UINT format) {
+    std::vector<uint8_t> out;
+    if (!OpenClipboardShared()) return out;
+    if (HANDLE h = GetClipboardData(format)) {
+        if (const void* p = GlobalLock(h)) {
+            const auto* b = static_cast<const uint8_t*>(p);
+            out.assign(b, b + GlobalSize(h));
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return out;
+}
+
 // Empties the clipboard and puts the bytes there under each format, as a
 // program without a window does.
 inline bool PutOutsideData(const std::vector<std::pair<UINT, std::string>>& items) {

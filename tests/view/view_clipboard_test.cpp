@@ -75,19 +75,7 @@ bool OpenShared() {
     return false;
 }
 
-std::vector<uint8_t> ReadFormat(UINT format) {
-    std::vector<uint8_t> out;
-    if (!OpenShared()) return out;
-    if (HANDLE h = GetClipboardData(format)) {
-        if (const void* p = GlobalLock(h)) {
-            const auto* b = static_cast<const uint8_t*>(p);
-            out.assign(b, b + GlobalSize(h));
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return out;
-}
+std::vector<uint8_t> ReadFormat(UINT format) { return ReadClipboardFormat(format); }
 
 // The text up to its terminating 0 (the block may be rounded up).
 std::string AnsiText(const std::vector<uint8_t>& v) {

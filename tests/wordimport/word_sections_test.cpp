@@ -96,10 +96,10 @@ TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
         // one document section; every section one column.
         {L"doc/lo_fdo53985.doc", 12240, 15840, 864, 864, 864, 806, 1, {1}, nullptr, nullptr},
         // Four sections, the second continuous with two columns; the third
-        // holds only its own break and the fourth lies past the main text,
-        // so the body ends in two columns. One header and footer pair that
-        // the later sections reuse.
-        {L"doc/tika_testWORD_various.doc", 12240, 15840, 1440, 1440, 1440, 1440, 1, {1, 2},
+        // holds only its own break (one empty paragraph, in one column again)
+        // and the fourth lies past the main text. One header and footer
+        // pair that the later sections reuse.
+        {L"doc/tika_testWORD_various.doc", 12240, 15840, 1440, 1440, 1440, 1440, 1, {1, 2, 1},
          L"This is the header text.|", L"This is the footer text.|"},
         // Word 95: one section with all six stories; the odd footer holds a
         // file-name field that keeps its stored result.
