@@ -25,7 +25,8 @@ constexpr int Pixels(int n) { return n * 1200 / 95; }
 // sets: those the default look leaves to it.
 uint64_t PageRuleBits(HtmlReader* r, int tagId) {
     for (int i = 0; i < r->ruleCount; ++i)
-        if (r->rules[i].tagId == tagId && !r->rules[i].className[0]) return r->rules[i].props.set;
+        if (r->rules[i].tagId == tagId && !r->rules[i].className[0] && r->rules[i].ancestorTag < 0)
+            return r->rules[i].props.set;
     return 0;
 }
 

@@ -77,6 +77,34 @@ void EnsureBytes(HtmlReader* r, int n) {
 
 bool IsBlankUnit(uint16_t u) { return u == ' '; }
 
+bool IsAsciiAlnum(uint8_t c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+
+// A character reference at "&" without its ";": a named one whose name is
+// followed by no letter, digit or "=", or a number; 0 for none. `used`
+// takes the bytes it spans.
+uint16_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
+    if (available < 3) return 0;
+    int end = 1;
+    const bool numeric = b[1] == '#';
+    if (numeric) end = 2 + ((b[2] | 0x20) == 'x' ? 1 : 0);
+    const bool hex = numeric && end == 3;
+    auto part = [&](uint8_t c) {
+        return !numeric ? IsAsciiAlnum(c) : hex ? IsHexByte(c) : (c >= '0' && c <= '9');
+    };
+    const int first = end;
+    while (end < available && end < 12 && part(b[end])) ++end;
+    if (end == first || end >= available || b[end] == ';' || (!numeric && (b[end] == '=' || IsAsciiAlnum(b[end]))))
+        return 0;
+    wchar_t text[16] = {L'&'};
+    int n = 1;
+    for (int k = 1; k < end; ++k) text[n++] = wchar_t(b[k]);
+    text[n++] = L';';
+    text[n] = 0;
+    const uint16_t code = DecodeHtmlEntity(text);
+    if (code) *used = end;
+    return code;
+}
+
 // Walks the pending text's units, format instructions skipped.
 template <typename F>
 void ForEachCharacter(const uint16_t* text, int length, F f) {
@@ -392,8 +420,20 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
                 if (c == ';') break;
             }
             text[n] = 0;
-            if (const uint16_t code = DecodeHtmlEntity(text)) {
+            // Only a reference that ends here: the text collected without
+            // a ";" may run on into the words that follow.
+            const uint16_t code = text[n - 1] == L';' ? DecodeHtmlEntity(text) : 0;
+            if (code) {
                 r->bufferPos = k;
+                *escaped = 1;
+                return code;
+            }
+            // Without its ";" a reference still counts when what follows
+            // cannot continue it ("&copy 2004", "&#233 "), as browsers
+            // read the old pages that leave it out.
+            int used = 0;
+            if (const uint16_t code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, &used)) {
+                r->bufferPos += used;
                 *escaped = 1;
                 return code;
             }
@@ -452,8 +492,39 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
     }
 }
 
+namespace {
+
+// The text of a style or script element, up to its closing tag: no tags,
+// comments or character references inside count.
+bool NextRawHtmlText(HtmlReader* r, std::wstring* token) {
+    const char* end = r->inScript ? "script" : "style";
+    const int n = r->inScript ? 6 : 5;
+    for (;;) {
+        EnsureBytes(r, n + 2);
+        if (r->bufferPos >= r->bufferFill) break;
+        const uint8_t* b = r->buffer + r->bufferPos;
+        if (b[0] == '<' && r->bufferFill - r->bufferPos >= n + 2 && b[1] == '/') {
+            bool closing = true;
+            for (int k = 0; k < n && closing; ++k) closing = (b[2 + k] | 0x20) == end[k];
+            if (closing) break;
+        }
+        int escaped = 0;
+        const uint16_t c = NextHtmlChar(r, 0, &escaped);
+        if (!c) break;
+        *token += wchar_t(c);
+        if (token->size() >= kTokenLimit) break;
+    }
+    return !token->empty();
+}
+
+}  // namespace
+
 bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
     token->clear();
+    if ((r->collectingStyle || r->inScript) && !r->hasPushBack && !r->pendingLow && NextRawHtmlText(r, token)) {
+        *isTag = 0;
+        return true;
+    }
     for (;;) {
         int escaped = 0;
         uint16_t c = NextHtmlChar(r, 3, &escaped);
@@ -744,6 +815,11 @@ int FinishHtmlImport(HtmlReader* r) {
             HtmlTagRecord* tag = ParseHtmlTag(r, token);
             if (!tag) continue;
             const int id = FindHtmlTag(tag->name);
+            // The XML declaration of an XHTML page may name its encoding.
+            if (id < 0 && !r->seenTag && CompareWideStrings(tag->name, L"?xml", 0) == 0)
+                for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i)
+                    if (tag->attrValue[i] && CompareWideStrings(tag->attrName[i], L"encoding", 0) == 0)
+                        SetHtmlCharset(r, tag->attrValue[i]);
             r->seenTag = 1;
             // Inside a script, a style element or the title only their own
             // closing tag counts: their text is not markup.

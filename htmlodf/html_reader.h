@@ -99,16 +99,24 @@ struct HtmlStyleProps {
     int16_t paraStyle;
 };
 
+constexpr int kHtmlClassUnits = 64;
 struct HtmlStyleRule {
     int32_t tagId;  // 0: any tag
     wchar_t className[254];
     HtmlStyleProps props;
+    // A descendant rule ("div.note p") holds only inside an open element
+    // of this tag (0 any, -1 no condition) and class (empty: any).
+    int32_t ancestorTag;
+    wchar_t ancestorClass[kHtmlClassUnits];
 };
 
 struct HtmlStyleStackEntry {
     int32_t removed;
     int32_t closeTagId;
     HtmlStyleProps restore;
+    // The element that opened the entry, for descendant rules.
+    int32_t tagId;
+    wchar_t classes[kHtmlClassUnits];
 };
 
 constexpr int kHtmlMaxAttributes = 15;
@@ -247,6 +255,9 @@ struct HtmlReader {
     int32_t stackCount;
     int32_t stackCapacity;
     HtmlStyleProps props;
+    // The class attribute of the element being opened, until its style
+    // entry is pushed.
+    wchar_t elementClasses[kHtmlClassUnits];
     int32_t paraFormat;
     int32_t charFormat;
     // The document's style of p and of each heading level, once looked up
@@ -336,6 +347,9 @@ void CloseHtmlBlockMargin(HtmlReader* r, int margin);
 // A new paragraph's space before takes the pending block margin and
 // collapses with the space after of the paragraph above.
 void CollapseHtmlMargins(HtmlReader* r, Paragraph* para);
+
+// The character set a page names (a meta tag, the XML declaration).
+void SetHtmlCharset(HtmlReader* r, const wchar_t* name);
 
 // Element handlers.
 using HtmlTagHandler = int (*)(HtmlReader* r, int tagId, HtmlTagRecord* tag);

@@ -300,15 +300,12 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
                 if (kind == kLengthNone) width += share;
                 else if (w.kind == kind) width += w.value;
             }
-            // Shares of the table's own width: a table narrower than the
-            // column scales them, one of a fixed width makes them fixed.
-            bool fixed = kind == kLengthAbsolute;
-            if (!fixed && level->width.kind == kLengthRelative && level->width.value > 0 && level->width.value < 1000) {
+            // Shares of a table narrower than the column are shares of its
+            // own width. (A width in pixels leaves the shares: it is what
+            // pages written for a screen of their time give every table.)
+            const bool fixed = kind == kLengthAbsolute;
+            if (!fixed && level->width.kind == kLengthRelative && level->width.value > 0 && level->width.value < 1000)
                 width = int(int64_t(width) * level->width.value / 1000);
-            } else if (!fixed && level->width.kind == kLengthAbsolute && level->width.value > 0) {
-                width = int(int64_t(width) * level->width.value / 1000);
-                fixed = true;
-            }
             cell.preferredWidth = int16_t(width > 32000 ? 32000 : width);
             cell.options = uint16_t((cell.options & ~kCellWidthModeMask) |
                                     (fixed ? kCellWidthAbsolute : kCellWidthRelative));
