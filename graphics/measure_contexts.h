@@ -16,7 +16,7 @@ DeviceContext* GetScreenMeasureContext();
 DeviceContext* GetPrinterMeasureContext();
 DeviceContext* GetOffscreenViewContext();
 // The view layer's shared off-screen context, set whenever it is made or
-// freed (view/view_device_contexts.h).
+// freed (graphics/screen_contexts.h).
 void SetOffscreenViewContext(DeviceContext* dc);
 
 // Installed fonts sorted by case-insensitive name: the formatting device's

@@ -16,7 +16,7 @@
 #include "layout/line_records.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "graphics/device_context.h"
 #include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"

@@ -23,7 +23,7 @@
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
 #include "layout/paragraph_lines.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "view/view_refresh.h"
 #include "shell/services/application_record.h"
 #include "docmodel/document_heaps.h"

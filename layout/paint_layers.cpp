@@ -30,7 +30,7 @@
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
 #include "layout/field_text_header_footer.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
 #include "view/view_cursor.h"

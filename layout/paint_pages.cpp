@@ -17,7 +17,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "view/view_refresh.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"

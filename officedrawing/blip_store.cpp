@@ -18,7 +18,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_load_save.h"
 #include "pictures/picture_record.h"

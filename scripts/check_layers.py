@@ -6,7 +6,9 @@ that layers_pending.txt still lists are counted, not failed; every other
 one fails, and so does a pending entry that no longer stands in the code
 (the list only shrinks). Exit status 1 on a failure.
 
-Usage: check_layers.py [CHECKOUT] [--summary] [--layers=FILE] [--pending=FILE]
+Usage: check_layers.py [CHECKOUT] [--all] [--summary] [--layers=FILE] [--pending=FILE]
+
+--all prints the pending includes too; --summary adds the count of each library pair.
 """
 import collections
 import os
@@ -68,7 +70,7 @@ failures = 0
 for path, number, lib, target, header in upward:
     known = (path, header) in pending
     failures += not known
-    if not summary or not known:
+    if not known or '--all' in sys.argv:
         print(f'{path}:{number}: {"pending: " if known else ""}{lib} (layer {layer_of[lib] + 1}) includes '
               f'"{header}" of {target} (layer {layer_of[target] + 1})')
 found = {(u[0], u[4]) for u in upward}

@@ -337,6 +337,13 @@ int AnnounceClipboardFormats(HWND window, UINT format) {
     return 1;
 }
 
+int AnnounceProgramFormat(HWND window) {
+    if (!OpenClipboardPatiently(ClipboardWindow(window))) return 0;
+    SetClipboardDelayed(ProgramClipboardFormat());
+    CloseClipboardWindow();
+    return 1;
+}
+
 int RenderClipboardText(UINT format) {
     if (!CanRenderText()) return 0;
     ClipboardBuffer* buffer = CreateClipboardBuffer(format);

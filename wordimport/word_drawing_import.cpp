@@ -25,7 +25,7 @@
 #include "drawing/objects/object_traversal.h"
 #include "drawing/objects/ole_frame.h"
 #include "graphics/metafile.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "pictures/picture_record.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"

@@ -19,7 +19,7 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/ole_object_streams.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "officedrawing/shape_properties.h"
 #include "officedrawing/shape_values.h"
 #include "pictures/picture_record.h"

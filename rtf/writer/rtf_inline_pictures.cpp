@@ -24,7 +24,7 @@
 #include "drawing/objects/ole_object_streams.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "layout/drawing_object_picture.h"
 #include "pictures/picture_record.h"
 #include "rtf/writer/rtf_pictures.h"

@@ -19,7 +19,7 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "base/paths.h"
-#include "view/view_device_contexts.h"
+#include "graphics/screen_contexts.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
