@@ -5,6 +5,8 @@
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/primitives.h"
 #include "layout/dialogs/file_prompt_dialog.h"
+#include "nativefmt/dialogs/password_dialog.h"
+#include "nativefmt/document_protection.h"
 #include "officedrawing/shape_objects.h"
 #include "ole/document_ole.h"
 #include "ole/fax_sending.h"
@@ -49,4 +51,5 @@ void InstallApplicationHooks() {
     SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
     InstallOleObjectHooks();
     SetMissingPicturePrompt([](HWND owner, const wchar_t*, const wchar_t* name) { return ShowYesNoPrompt(owner, name); });
+    SetPasswordPrompt(RunPasswordDialogPrompt);
 }

@@ -166,11 +166,17 @@ void ProgramSession::Press(WORD vk, WORD modifiers) {
 }
 
 void ProgramSession::Type(const std::wstring& text) {
+    // Keys go into the system's queue in order; the program is waited for
+    // once at the end.
     for (wchar_t c : text) {
         const SHORT key = VkKeyScanW(c);
         if (key == -1) continue;
-        Press(WORD(key & 0xFF), (key & 0x100) ? kShift : 0);
+        if (key & 0x100) KeyEvent(VK_SHIFT, false);
+        KeyEvent(WORD(key & 0xFF), false);
+        KeyEvent(WORD(key & 0xFF), true);
+        if (key & 0x100) KeyEvent(VK_SHIFT, true);
     }
+    if (frame) SettleAfterInput(frame, 20000);
 }
 
 void ProgramSession::Menu(const std::wstring& popup, const std::wstring& item) {
