@@ -159,6 +159,8 @@ struct OdfStyle {
     // Tables.
     int32_t tableWidth;
     int16_t tableAlign;
+    // A table's breaks: 0 none, 1 a page, 2 a column.
+    int16_t tableBreakBefore, tableBreakAfter;
     int32_t columnWidth;
     int32_t relColumnWidth;
     ObjectFormat cellFormat;

@@ -747,6 +747,15 @@ int BorderLineWidth(const BorderLine* line) {
     return 0;
 }
 
+namespace {
+
+int16_t TableBreak(const char* value) {
+    if (!value) return 0;
+    return std::strcmp(value, "page") == 0 ? 1 : std::strcmp(value, "column") == 0 ? 2 : 0;
+}
+
+}  // namespace
+
 void ReadOdfProperties(OdfStyle* record, const char** attributes) {
     if (!record) return;
     switch (record->family) {
@@ -776,6 +785,8 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
             record->tableAlign = int16_t(OdfValueIs(v, "left") ? 1 : OdfValueIs(v, "center") ? 2 : OdfValueIs(v, "right") ? 3
                                          : OdfValueIs(v, "margins")                                                 ? 4
                                                                                                                     : 0);
+        record->tableBreakBefore = TableBreak(Value(attributes, kOdfAFoBreakBefore));
+        record->tableBreakAfter = TableBreak(Value(attributes, kOdfAFoBreakAfter));
         break;
     case kOdfFamilyTableColumn:
         record->columnWidth = GetOdfLengthAttribute(attributes, kOdfAStyleColumnWidth, 0, nullptr);

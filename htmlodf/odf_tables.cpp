@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -47,6 +48,7 @@ struct OdfTableLevel {
     int headerRows = 0;
     int tableWidth = 0;
     int align = 0;
+    int breakBefore = 0, breakAfter = 0;  // 1 a page, 2 a column
     bool cellOpen = false;
 };
 
@@ -207,7 +209,7 @@ int ObjectParagraphFormat(int align) {
     return index >= 0 ? index : 0;
 }
 
-void AnchorTable(TableObject* object, int align) {
+void AnchorTable(TableObject* object, int align, int breakBefore, int breakAfter) {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
     OdfTextTarget* target = s.currentTarget;
@@ -228,6 +230,16 @@ void AnchorTable(TableObject* object, int align) {
         para->flags = uint16_t(para->flags | s.pendingParagraphFlags);
         s.pendingParagraphFlags = 0;
         s.pendingApply = 0;
+    }
+    // The table's own breaks: before its paragraph, and before the one
+    // that follows it.
+    const bool body = target->story == &doc->body;
+    if (body && breakBefore) para->flags |= breakBefore == 1 ? kParaBreakPage : kParaBreakKind1;
+    if (body && breakAfter) {
+        s.pendingParagraphFlags |= breakAfter == 1 ? kParaBreakPage : kParaBreakKind1;
+        s.pendingPageFormat = -1;
+        s.pendingSection = -1;
+        s.pendingApply = 1;
     }
     para->prev = target->insertion;
     para->next = target->following;
@@ -343,7 +355,7 @@ bool EndOdfTableElement(int id) {
     case kOdfETableSubTable: {
         if (!t) return true;
         gTables[s.tableDepth--] = nullptr;
-        if (TableObject* object = BuildTable(t)) AnchorTable(object, t->align);
+        if (TableObject* object = BuildTable(t)) AnchorTable(object, t->align, t->breakBefore, t->breakAfter);
         FreeLevel(t);
         return true;
     }
@@ -359,6 +371,8 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
     case kOdfFamilyTable:
         t->tableWidth = style->tableWidth;
         t->align = style->tableAlign;
+        t->breakBefore = style->tableBreakBefore;
+        t->breakAfter = style->tableBreakAfter;
         break;
     case kOdfFamilyTableColumn: t->columnWidths.push_back(style->columnWidth); break;
     case kOdfFamilyTableCell:

@@ -122,7 +122,7 @@ const char* const kOdfAttributeNames[] = {
     "form:state", "form:current-state", "form:list-source-type", "form:property-name", "form:image-position",
     "office:value-type", "office:string-value", "office:boolean-value", "draw:control", "text:select-page",
     "number:automatic-order", "office:version", "manifest:media-type", "manifest:full-path",
-    "table:number-rows-spanned", "draw:textarea-vertical-align", "",
+    "table:number-rows-spanned", "draw:textarea-vertical-align", "fo:break-after", "",
 };
 
 static_assert(sizeof(kOdfElementNames) / sizeof(kOdfElementNames[0]) == kOdfElementCount + 1);

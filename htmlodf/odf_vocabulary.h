@@ -518,10 +518,12 @@ enum OdfAttribute : int {
     kOdfATableNumberRowsSpanned = 280,
     // Where a shape's text stands between its top and bottom.
     kOdfADrawTextareaVerticalAlign = 281,
+    // A page or column break after a table.
+    kOdfAFoBreakAfter = 282,
 };
 
 constexpr int kOdfElementCount = 219;
-constexpr int kOdfAttributeCount = 282;
+constexpr int kOdfAttributeCount = 283;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

@@ -18,6 +18,7 @@
 #include "shell/menus.h"
 #include "shell/open_dialog.h"
 #include "shell/program_options_page.h"
+#include "shell/zoom_dialog.h"
 #include "shell/services/application_record.h"
 #include "shell/services/service_hooks.h"
 #include "tools/search_walk.h"
@@ -44,6 +45,7 @@ void InstallApplicationHooks() {
         return RunProgramOptionsDialog(view ? view->window : App().frameWindow, view, view ? view->document : nullptr);
     };
     tools.openRecentFileOfCommand = OpenRecentFileOfCommand;
+    tools.runZoomDialog = [](View* view) { return RunZoomDialog(view); };
     InstallViewNotifications();
     InstallSectionPageSetup();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon, FindButtonImageNumber});

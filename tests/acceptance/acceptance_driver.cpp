@@ -217,6 +217,24 @@ std::wstring ProgramSession::Texts(HWND window) {
     return out;
 }
 
+std::wstring ProgramSession::Log() const {
+    const std::string bytes = ReadBytes(folder + L"qllog.txt");
+    if (bytes == "<missing>") return L"";
+    // The log is UTF-16 or 8-bit; either way its ASCII survives this.
+    std::wstring text;
+    for (char c : bytes)
+        if (c) text += wchar_t(static_cast<unsigned char>(c));
+    return text;
+}
+
+std::wstring ProgramSession::LastMessage() const {
+    const std::wstring log = Log();
+    const size_t at = log.rfind(L"Message: ");
+    if (at == std::wstring::npos) return L"";
+    const size_t end = log.find_first_of(L"\r\n", at);
+    return log.substr(at + 9, end == std::wstring::npos ? std::wstring::npos : end - at - 9);
+}
+
 HWND ProgramSession::Front() { return GetForegroundWindow(); }
 
 bool ProgramSession::PageShows() const {

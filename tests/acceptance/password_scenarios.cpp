@@ -72,14 +72,7 @@ protected:
         qlv.Press(VK_RETURN);
         ASSERT_TRUE(qlv.WaitGone(box));
     }
-    std::wstring Log() const {
-        const std::string bytes = ReadBytes(qlv.Path(L"qllog.txt"));
-        // The log is UTF-16 or 8-bit; either way its ASCII survives this.
-        std::wstring text;
-        for (char c : bytes)
-            if (c) text += wchar_t(static_cast<unsigned char>(c));
-        return text;
-    }
+    std::wstring Log() const { return qlv.Log(); }
     size_t Messages() const {
         const std::wstring log = Log();
         size_t n = 0;
