@@ -1395,6 +1395,7 @@ TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
     ASSERT_NE(object, std::string::npos) << bytes.substr(bytes.find("\\sectd"));
     EXPECT_NE(bytes.find("\\objlink", object), std::string::npos) << "the kind stays without an object site";
     EXPECT_NE(bytes.find("\\objw900\\objh450", object), std::string::npos);
+    EXPECT_EQ(bytes.find("\n }"), std::string::npos) << "hexadecimal data end at their group's brace";
     const size_t result = bytes.find("{\\result", object);
     ASSERT_NE(result, std::string::npos);
     EXPECT_NE(bytes.find("{\\*\\shppict", result), std::string::npos);
