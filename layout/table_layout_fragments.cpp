@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -13,6 +14,7 @@
 #include "layout/line_breaking.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
+#include "layout/page_areas.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
 #include "shell/services/debug_log.h"
@@ -145,7 +147,7 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
     *top = y;
     *bottom = std::max(c->bottomLimit, y);
     Document* doc = c->doc;
-    if (!IsBody(c) || !PageObjectsEnabled(doc) || !doc->objectLayer || y >= c->bottomLimit) return;
+    if (!IsBody(c) || !PageObjectsEnabled(doc) || y >= c->bottomLimit) return;
     // A table does not flow around objects: it takes the highest stretch
     // of the column that no wrapping object of the page crosses.
     struct Band {
@@ -156,17 +158,10 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
     bands[0] = {y, c->bottomLimit};
     const int left = c->line.columnLeft, right = c->line.columnRight;
     int lowest = -1;
-    DrawingPage* layer = doc->objectLayer;
-    const bool listed = c->pageObjectsKnown != 0;
-    const int objects = listed ? c->pageObjectCount : layer->count;
-    for (int k = 0; k < objects; ++k) {
-        DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
-        int placed[4];
-        if (!GetPlacedWrapBox(c, object, placed)) continue;
-        const InlineObject* host = object->hostItem;
+    auto cut = [&](DrawObject* object, const InlineObject* host) {
         const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
         const RECT box = GetObjectWrapBounds(object, &own, true);
-        if (box.right <= left || box.left >= right) continue;
+        if (box.right <= left || box.left >= right) return;
         const int oTop = int(box.top), oBottom = int(box.bottom);
         for (int i = 0; i < count; ++i) {
             Band& b = bands[i];
@@ -183,6 +178,31 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
             } else {
                 b.bottom = oTop;
             }
+        }
+    };
+    DrawingPage* layer = doc->objectLayer;
+    const bool listed = c->pageObjectsKnown != 0;
+    const int objects = listed ? c->pageObjectCount : layer ? layer->count : 0;
+    for (int k = 0; k < objects; ++k) {
+        DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
+        int placed[4];
+        if (GetPlacedWrapBox(c, object, placed)) cut(object, object->hostItem);
+    }
+    // The objects of the section's header and footer that stand on this
+    // page (its set, unless it is a title page) push the table aside too.
+    const Section* s = c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count
+                           ? &doc->sections.items[c->sectionIndex]
+                           : nullptr;
+    int set = 0;
+    if (s && s->objectLayer && !(s->titlePage > 0 && c->pageNumber == s->firstPage) &&
+        GetHeaderFooterPair(doc, c->sectionIndex, c->pageNumber, c->pageNumber, &set)) {
+        for (int k = 0; k < s->objectLayer->count; ++k) {
+            DrawObject* object = s->objectLayer->objects[k];
+            const InlineObject* host = object ? object->hostItem : nullptr;
+            if (!host || host->headerKind != set || !(host->placementFlags & kHostHeaderFooterPage) ||
+                (host->placementFlags & kHostHidden) || !GetObjectWrap(object, host).kind)
+                continue;
+            cut(object, host);
         }
     }
     const Band* best = nullptr;
