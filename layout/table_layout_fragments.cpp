@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "docmodel/document.h"
-#include "docmodel/section.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -14,7 +13,6 @@
 #include "layout/line_breaking.h"
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
-#include "layout/page_areas.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
 #include "shell/services/debug_log.h"
@@ -188,23 +186,10 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
         int placed[4];
         if (GetPlacedWrapBox(c, object, placed)) cut(object, object->hostItem);
     }
-    // The objects of the section's header and footer that stand on this
-    // page (its set, unless it is a title page) push the table aside too.
-    const Section* s = c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count
-                           ? &doc->sections.items[c->sectionIndex]
-                           : nullptr;
-    int set = 0;
-    if (s && s->objectLayer && !(s->titlePage > 0 && c->pageNumber == s->firstPage) &&
-        GetHeaderFooterPair(doc, c->sectionIndex, c->pageNumber, c->pageNumber, &set)) {
-        for (int k = 0; k < s->objectLayer->count; ++k) {
-            DrawObject* object = s->objectLayer->objects[k];
-            const InlineObject* host = object ? object->hostItem : nullptr;
-            if (!host || host->headerKind != set || !(host->placementFlags & kHostHeaderFooterPage) ||
-                (host->placementFlags & kHostHidden) || !GetObjectWrap(object, host).kind)
-                continue;
-            cut(object, host);
-        }
-    }
+    // Those of the page's header and footer push the table aside too.
+    DrawObject* header[kMaxFreeBands];
+    const int headerCount = HeaderFooterWrapObjects(c, header, kMaxFreeBands);
+    for (int k = 0; k < headerCount; ++k) cut(header[k], header[k]->hostItem);
     const Band* best = nullptr;
     for (int i = 0; i < count; ++i)
         if (bands[i].bottom > bands[i].top && (!best || bands[i].top < best->top)) best = &bands[i];

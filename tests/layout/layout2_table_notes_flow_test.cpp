@@ -184,6 +184,45 @@ TEST(TableFlow, ATablePassesBelowAWrappingObject) {
     }
 }
 
+// The body's lines flow round a square object of the section's header
+// that reaches into the text, on both sides of it, on every page of the
+// header's set.
+TEST(TableFlow, BodyLinesFlowRoundAHeaderObject) {
+    ScopedExactMeasurer exact;
+    Document* doc = NewDocument(nullptr, 0);
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 15840;
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = kMargin;
+    doc->objectLayer = NewDrawingPage();
+    ASSERT_TRUE(GetSectionHeaderFooterSet(doc, 0, 0));
+    s.objectLayer = NewDrawingPage();
+    InlineObject* host = NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectHostItem);
+    host->width = 2000;
+    host->height = 1000;
+    host->placementFlags = kHostAllPending;
+    host->headerKind = 0;
+    const int32_t hs[3] = {kAlignStart, kRefMargins, 3000}, vs[3] = {kAlignStart, kRefMargins, 1000};
+    for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
+    AddWrappedShape(s.objectLayer, host, kWrapSquare, 0);
+    std::wstring words;
+    for (int i = 0; i < 1200; ++i) words += L"word ";
+    const Paragraph* para = AppendTestParagraph(doc, &doc->body, Units(words.c_str()));
+    ASSERT_GE(LayOutAllPages(doc), 2);
+    int beside[2] = {0, 0};
+    for (int r = 0; r < para->runCount; ++r) {
+        const TextRun& run = para->runs[r];
+        const int page = run.areaColumn & 0x0FFF;
+        if (page > 1 || run.lineTop + run.lineHeight <= host->y || run.lineTop >= host->y + host->height) continue;
+        ++beside[page];
+        EXPECT_TRUE(run.x + run.width <= host->x || run.x >= host->x + host->width)
+            << "page " << page << " run at " << run.x << "," << run.lineTop;
+    }
+    EXPECT_GT(beside[0], 0);
+    EXPECT_GT(beside[1], 0);
+    FreeDocument(doc);
+}
+
 // In the outline view a table stands at its paragraph's outline indent,
 // as its text would, and is fitted to the width left of the column.
 TEST(TableFlow, TheOutlineViewIndentsATableByItsDepth) {
