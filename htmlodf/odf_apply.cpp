@@ -191,6 +191,7 @@ void ApplyOdfNamedStyle(const wchar_t* name, int family, int lookUp, int push) {
     case kOdfFamilySection: ApplySectionStyle(style); break;
     case kOdfFamilyTable:
     case kOdfFamilyTableColumn:
+    case kOdfFamilyTableRow:
     case kOdfFamilyTableCell: ApplyOdfTableStyle(style); break;
     default: break;
     }

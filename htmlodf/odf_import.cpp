@@ -225,6 +225,7 @@ bool IsPropertiesElement(int id) {
     case kOdfEStyleTableProperties:
     case kOdfEStyleTableColumnProperties:
     case kOdfEStyleTableCellProperties:
+    case kOdfEStyleTableRowProperties:
     case kOdfEStyleGraphicProperties:
     case kOdfEStyleHeaderFooterProperties:
     case kOdfEStyleListLevelProperties:

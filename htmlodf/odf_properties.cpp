@@ -14,6 +14,7 @@
 #include "base/string_functions.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docstruct/table.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
@@ -793,6 +794,16 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
         record->relColumnWidth = GetOdfLengthAttribute(attributes, kOdfAStyleRelColumnWidth, 0, nullptr);
         break;
     case kOdfFamilyTableCell: ReadCellProperties(record, attributes); break;
+    case kOdfFamilyTableRow:
+        // A height the row keeps whatever it holds, or one it grows from.
+        if (Value(attributes, kOdfAStyleRowHeight)) {
+            record->rowHeight = Clamp16(GetOdfLengthAttribute(attributes, kOdfAStyleRowHeight, 0, nullptr));
+            record->rowHeightRule = kRowHeightExactly;
+        } else if (Value(attributes, kOdfAStyleMinRowHeight)) {
+            record->rowHeight = Clamp16(GetOdfLengthAttribute(attributes, kOdfAStyleMinRowHeight, 0, nullptr));
+            record->rowHeightRule = kRowHeightAtLeast;
+        }
+        break;
     case kOdfFamilyPageLayout: ReadPageLayoutProperties(record, attributes); break;
     case kOdfFamilyGraphics: ReadGraphicProperties(record, attributes); break;
     default: break;

@@ -37,6 +37,7 @@ struct OdfCell {
 struct OdfRow {
     std::vector<OdfCell> cells;
     uint16_t flags = kRowFlags;
+    int16_t height = 0;
 };
 
 struct OdfTableLevel {
@@ -185,6 +186,7 @@ TableObject* BuildTable(OdfTableLevel* t) {
             }
         }
         table->rows[r].flags = row.flags;
+        table->rows[r].specifiedHeight = row.height;
     }
     TableObject* object = CreateTableObject(doc, table, 0, 0, nullptr);
     if (!object) {
@@ -297,6 +299,9 @@ bool StartOdfTableElement(int id, const char** attributes) {
         }
         t->rows.emplace_back();
         if (t->headerRows) t->rows.back().flags |= kHeaderRowFlag;
+        wchar_t name[129];
+        if (GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129))
+            ApplyOdfNamedStyle(name, kOdfFamilyTableRow, 1, 0);
         return true;
     }
     case kOdfETableTableCell:
@@ -375,6 +380,13 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
         t->breakAfter = style->tableBreakAfter;
         break;
     case kOdfFamilyTableColumn: t->columnWidths.push_back(style->columnWidth); break;
+    case kOdfFamilyTableRow:
+        if (!t->rows.empty() && style->rowHeight > 0) {
+            OdfRow& row = t->rows.back();
+            row.flags = uint16_t((row.flags & ~kRowHeightRuleMask) | style->rowHeightRule);
+            row.height = style->rowHeight;
+        }
+        break;
     case kOdfFamilyTableCell:
         if (OdfCell* cell = CurrentCell()) {
             ObjectFormat format = style->cellFormat;

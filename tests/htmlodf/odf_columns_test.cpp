@@ -1,4 +1,5 @@
-// Columns of OpenDocument pages and sections, and the column breaks in them.
+// Columns of OpenDocument pages and sections, the breaks tables make, and
+// the heights of table rows.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/page_formats.h"
 #include "docmodel/story.h"
+#include "docstruct/table.h"
 #include "tests/htmlodf/odf_test_support.h"
 
 namespace {
@@ -68,6 +70,34 @@ TEST_F(OdfColumnsTest, PageBreaksOfTables) {
     for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) breaks.push_back((p->flags & 0x0004) != 0);
     // first, table one, between, table two, last
     EXPECT_EQ(breaks, (std::vector<bool>{false, true, false, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// Row heights: style:row-height is the height the row keeps, style:min-row-height
+// one it grows from; a row without either grows with its text.
+TEST_F(OdfColumnsTest, RowHeights) {
+    auto doc = Open(OdfContent("<style:style style:name=\"R1\" style:family=\"table-row\"><style:table-row-properties "
+                               "style:row-height=\"1in\"/></style:style><style:style style:name=\"R2\" "
+                               "style:family=\"table-row\"><style:table-row-properties style:min-row-height=\"0.5in\"/>"
+                               "</style:style>",
+                               "<table:table><table:table-column/>"
+                               "<table:table-row table:style-name=\"R1\"><table:table-cell><text:p>a</text:p></table:table-cell></table:table-row>"
+                               "<table:table-row table:style-name=\"R2\"><table:table-cell><text:p>b</text:p></table:table-cell></table:table-row>"
+                               "<table:table-row><table:table-cell><text:p>c</text:p></table:table-cell></table:table-row>"
+                               "</table:table>"));
+    ASSERT_TRUE(doc);
+    const Table* table = nullptr;
+    for (const Paragraph* p = doc->body.first; p && p->next && !table; p = p->next) table = GetParagraphTable(doc.get(), p);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount, 3);
+    EXPECT_EQ(table->rows[0].flags & kRowHeightRuleMask, kRowHeightExactly);
+    EXPECT_EQ(table->rows[0].specifiedHeight, 1200);
+    EXPECT_EQ(table->rows[1].flags & kRowHeightRuleMask, kRowHeightAtLeast);
+    EXPECT_EQ(table->rows[1].specifiedHeight, 600);
+    EXPECT_EQ(table->rows[2].flags & kRowHeightRuleMask, kRowHeightAuto);
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ TEST_F(RtfPageReading, EmptyContentAfterTheLastParagraphMarkMakesNoParagraph) {
     }
 }
 
+// A page break before the first paragraph of a table's first cell starts
+// the table on a new page.
+TEST_F(RtfPageReading, PageBreakBeforeATable) {
+    ScopedExactMeasurer measurer;
+    for (const char* brk : {"\\pard\\intbl\\pagebb", "\\page\\pard\\intbl"}) {
+        SCOPED_TRACE(brk);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string(kHead) + "before\\par\\trowd\\cellx2000" + brk + " cell\\cell\\row\\pard after}", &doc),
+                  1);
+        EXPECT_EQ(LayOutAllPages(doc.get()), 2);
+    }
+}
+
 TEST_F(RtfPageReading, FirstSectionTakesItsOwnPageAndMargins) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf(std::string(kHead) +
