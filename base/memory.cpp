@@ -112,8 +112,11 @@ namespace {
 struct PoolBlock {
     uint32_t size;       // payload bytes
     PoolChunk* chunk;    // the chunk that holds the block
-    PoolBlock* nextFree; // nearest free block at a higher address, or null
-    PoolBlock* prevFree; // nearest free block at a lower address, or null
+    // Kept in free blocks only: the chunk's free blocks form a list in
+    // address order. (Used blocks carrying them made every allocation walk
+    // the used blocks before it.)
+    PoolBlock* nextFree; // next free block at a higher address, or null
+    PoolBlock* prevFree; // previous free block at a lower address, or null
 };
 
 // Pool sizes are kept in multiples of this grain: 4 bytes on the 32-bit
@@ -122,6 +125,7 @@ struct PoolBlock {
 constexpr uint32_t kGrain = sizeof(void*) > 4 ? uint32_t(sizeof(void*)) : 4u;
 constexpr uint32_t kSplitMinimum = sizeof(PoolBlock) > 32 ? uint32_t(sizeof(PoolBlock)) : 32u;
 constexpr uint32_t kChunkExtra = 2064;
+constexpr uint64_t kMaxGrownChunk = 8u << 20;
 
 }  // namespace
 
@@ -140,6 +144,7 @@ struct MemPool {
     uint32_t chunkSize;
     PoolBlock* rover;
     PoolChunk* firstChunk;
+    uint64_t chunkBytes;  // the payload bytes of all chunks
 };
 
 namespace {
@@ -155,12 +160,6 @@ PoolBlock* BlockOfPayload(const void* p) {
 PoolBlock* FirstBlock(PoolChunk* c) {
     return reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(c) + sizeof(PoolChunk));
 }
-// The block right behind b in address order, or null at the chunk's end.
-PoolBlock* BlockAfter(PoolBlock* b) {
-    uint8_t* e = BlockEnd(b);
-    return e < b->chunk->end ? reinterpret_cast<PoolBlock*>(e) : nullptr;
-}
-
 PoolChunk* NewChunk(MemPool* pool, uint32_t size) {
     uint64_t total = uint64_t(size) + sizeof(PoolChunk) + sizeof(PoolBlock);
     if (total > UINT32_MAX) return nullptr;
@@ -172,6 +171,7 @@ PoolChunk* NewChunk(MemPool* pool, uint32_t size) {
     c->next = nullptr;
     c->owner = pool;
     c->largestFree = size;
+    pool->chunkBytes += size;
     b->size = size;
     b->chunk = c;
     b->nextFree = b->prevFree = nullptr;
@@ -217,24 +217,6 @@ PoolBlock* SearchFit(MemPool* pool, uint32_t size) {
     return own->firstFree && own->firstFree != rover ? FitInChunk(own->firstFree, rover, size) : nullptr;
 }
 
-// Sets a range of blocks' next-free links, from `from` up to and
-// including `to` (by address).
-void SetNextFree(PoolBlock* from, PoolBlock* to, PoolBlock* value) {
-    for (PoolBlock* b = from; b; b = BlockAfter(b)) {
-        b->nextFree = value;
-        if (b == to) break;
-    }
-}
-
-// Sets the previous-free links of every block from `from` up to and
-// including `to` (null: to the chunk's end).
-void SetPrevFree(PoolBlock* from, PoolBlock* to, PoolBlock* value) {
-    for (PoolBlock* b = from; b; b = BlockAfter(b)) {
-        b->prevFree = value;
-        if (b == to) break;
-    }
-}
-
 PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
     uint64_t rounded = (uint64_t(size) + kGrain - 1) / kGrain * kGrain;
     if (rounded + sizeof(PoolChunk) + sizeof(PoolBlock) > UINT32_MAX || rounded * 2 > UINT32_MAX) return nullptr;
@@ -243,8 +225,15 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
     PoolBlock* chosen = nullptr;
     if (pool->rover && size <= pool->chunkSize) chosen = SearchFit(pool, size);
     if (!chosen) {
-        uint32_t chunkSize = size > pool->chunkSize ? size * 2 : pool->chunkSize;
-        PoolChunk* c = NewChunk(pool, chunkSize);
+        const uint32_t chunkSize = size > pool->chunkSize ? size * 2 : pool->chunkSize;
+        // A pool that has grown large takes chunks of a quarter of its size
+        // (up to kMaxGrownChunk): the search and the chunk list walk every
+        // chunk, so a large document in chunks of the first size made each
+        // new chunk cost as much as the document had chunks.
+        uint64_t grown = pool->chunkBytes / 4;
+        if (grown > kMaxGrownChunk) grown = kMaxGrownChunk;
+        grown = (grown + kGrain - 1) / kGrain * kGrain;
+        PoolChunk* c = NewChunk(pool, grown > chunkSize ? uint32_t(grown) : chunkSize);
         if (!c) return nullptr;
         pool->chunkSize = chunkSize;
         AppendChunk(pool, c);
@@ -264,11 +253,12 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
         chosen->size = size;
     }
 
-    PoolBlock* newNext = remainder ? remainder : oldNext;
-    SetNextFree(oldPrev ? oldPrev : FirstBlock(chunk), chosen, newNext);
-    if (chunk->firstFree == chosen) chunk->firstFree = newNext;
-    PoolBlock* behind = BlockAfter(remainder ? remainder : chosen);
-    if (behind) SetPrevFree(behind, oldNext, remainder ? remainder : oldPrev);
+    // The remainder, or else the next free block, takes the chosen block's
+    // place in the chunk's free list.
+    PoolBlock* replacement = remainder ? remainder : oldNext;
+    if (oldPrev) oldPrev->nextFree = replacement;
+    else chunk->firstFree = replacement;
+    if (oldNext) oldNext->prevFree = remainder ? remainder : oldPrev;
 
     if (remainder) {
         pool->rover = remainder;
@@ -289,31 +279,28 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
 
 void PoolReleaseBlock(MemPool* pool, PoolBlock* block) {
     PoolChunk* chunk = block->chunk;
-    PoolBlock* prev = block->prevFree;
-    PoolBlock* next = block->nextFree;
+    // The free neighbours in address order, from the chunk's free list.
+    PoolBlock* prev = nullptr;
+    PoolBlock* next = chunk->firstFree;
+    while (next && next < block) {
+        prev = next;
+        next = next->nextFree;
+    }
     PoolBlock* cur = block;
-    bool mergedPrev = false, mergedNext = false;
     if (prev && BlockEnd(prev) == reinterpret_cast<uint8_t*>(block)) {
         prev->size += uint32_t(sizeof(PoolBlock)) + block->size;
-        prev->nextFree = next;
         cur = prev;
-        mergedPrev = true;
+    } else {
+        block->prevFree = prev;
+        block->nextFree = next;
+        if (prev) prev->nextFree = block;
+        else chunk->firstFree = block;
+        if (next) next->prevFree = block;
     }
     if (next && BlockEnd(cur) == reinterpret_cast<uint8_t*>(next)) {
         cur->size += uint32_t(sizeof(PoolBlock)) + next->size;
         cur->nextFree = next->nextFree;
-        mergedNext = true;
-    }
-    if (!mergedPrev) {
-        // The used blocks between the previous free block and this one now
-        // have this one as their nearest free block above.
-        PoolBlock* from = prev ? prev : FirstBlock(chunk);
-        for (PoolBlock* b = from; b && b != cur; b = BlockAfter(b)) b->nextFree = cur;
-        if (!prev) chunk->firstFree = cur;
-    }
-    if (!mergedPrev || mergedNext) {
-        PoolBlock* behind = BlockAfter(cur);
-        if (behind) SetPrevFree(behind, cur->nextFree, cur);
+        if (cur->nextFree) cur->nextFree->prevFree = cur;
     }
     if (cur->size > chunk->largestFree) chunk->largestFree = cur->size;
     pool->rover = cur;

@@ -82,6 +82,7 @@ struct ObjectHandleTable {
     InlineObject** objects;
     int32_t count;
     int32_t capacity;
+    int32_t freeFrom;  // no slot below this one is free
 };
 
 // One laid-out page of the body in the document's page table. The native

@@ -369,8 +369,9 @@ int FillObjectParagraph(Document* doc, Paragraph* para, InlineObject* object, in
     uint32_t handle = 0;
     if (count > 0) {
         // One handle for every item of the object; an object already in the
-        // table keeps its handle.
-        for (int i = 0; i < doc->objectHandles.count && !handle; ++i)
+        // table keeps its handle (searched from the newest, which a reader
+        // that has just registered the object finds at once).
+        for (int i = doc->objectHandles.count - 1; i >= 0 && !handle; --i)
             if (doc->objectHandles.objects[i] == object) handle = uint32_t(i) + 1;
         if (!handle) handle = RegisterObjectHandle(doc, object);
         if (!handle) return 0;

@@ -162,16 +162,19 @@ FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) 
     wcsncpy(lf.lfFaceName, d.faceName, 31);
     // A document's face that the machine lacks is set in one of its kind and
     // width; interface faces keep the system's own choice.
+    HDC matching = dc ? dc->hdc : nullptr;
+    // A script word after a family the machine lacks ("Calibri CE") names
+    // the family in that script: the family is looked for.
+    if (!(d.flags & 2) && !IsFaceInstalled(matching, lf.lfFaceName)) StripCharsetSuffix(nullptr, lf.lfFaceName);
     SymbolFaceKind symbolFace = (d.flags & 2) ? kNoSymbolFace : SymbolFaceKindOf(lf.lfFaceName);
-    if (symbolFace && IsFaceInstalled(dc ? dc->hdc : nullptr, kSymbolLookAlikeFace)) {
+    if (symbolFace && IsFaceInstalled(matching, kSymbolLookAlikeFace)) {
         wcsncpy(lf.lfFaceName, kSymbolLookAlikeFace, 31);
         lf.lfCharSet = DEFAULT_CHARSET;
         lf.lfPitchAndFamily = FF_SWISS;
     } else if (symbolFace) {
         symbolFace = kNoSymbolFace;
     } else if (!(d.flags & 2)) {
-        if (const FaceSubstitute* s = FindFaceSubstitute(dc ? dc->hdc : nullptr, lf.lfFaceName, lf.lfPitchAndFamily,
-                                                         lf.lfCharSet)) {
+        if (const FaceSubstitute* s = FindFaceSubstitute(matching, lf.lfFaceName, lf.lfPitchAndFamily, lf.lfCharSet)) {
             wcsncpy(lf.lfFaceName, s->face, 31);
             if (s->weight > lf.lfWeight) lf.lfWeight = s->weight;
         }

@@ -49,6 +49,13 @@ const KnownFace kKnownFaces[] = {
     {L"Bookman Old Style", {{L"DejaVu Serif", 0}, {L"Liberation Serif", 0}}},
     {L"Bookman", {{L"DejaVu Serif", 0}, {L"Liberation Serif", 0}}},
     {L"Lucida Console", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
+    // Older faces made to the metrics of the three core faces.
+    {L"Thorndale", {{L"Liberation Serif", 0}, {L"DejaVu Serif Condensed", 0}}},
+    {L"Thorndale AMT", {{L"Liberation Serif", 0}, {L"DejaVu Serif Condensed", 0}}},
+    {L"Albany", {{L"Liberation Sans", 0}, {L"DejaVu Sans Condensed", 0}}},
+    {L"Albany AMT", {{L"Liberation Sans", 0}, {L"DejaVu Sans Condensed", 0}}},
+    {L"Cumberland", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
+    {L"Cumberland AMT", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
     {L"Consolas", {{L"Liberation Mono", 0}, {L"DejaVu Sans Mono", 0}}},
 };
 
@@ -58,10 +65,22 @@ const wchar_t* const kSymbolFaces[] = {L"Symbol", L"Wingdings", L"Wingdings 2", 
                                        L"Marlett", L"MT Extra", L"ZapfDingbats", L"Zapf Dingbats",
                                        L"Monotype Sorts", L"MS Outlook", L"Bookshelf Symbol 7"};
 
+// Faces of Chinese, Japanese and Korean text, by the start of their names:
+// their own half-width Latin letters are no kin of any Latin face's.
+const wchar_t* const kCjkFaces[] = {L"MS Mincho", L"MS Gothic", L"MS PMincho", L"MS PGothic", L"MS UI Gothic",
+                                    L"MS Song", L"SimSun", L"NSimSun", L"SimHei", L"KaiTi", L"FangSong", L"MingLiU",
+                                    L"PMingLiU", L"DFKai", L"Batang", L"Gulim", L"Dotum", L"Gungsuh", L"Malgun",
+                                    L"Meiryo", L"Yu Mincho", L"Yu Gothic", L"HG", L"Microsoft YaHei",
+                                    L"Microsoft JhengHei", L"@"};
+
 const FaceSubstitute kSerif = {L"Liberation Serif", 0};
 const FaceSubstitute kSans = {L"Liberation Sans", 0};
 const FaceSubstitute kMono = {L"Liberation Mono", 0};
 const FaceSubstitute kNarrow = {L"Liberation Sans Narrow", 0};
+// The CJK face the set-up installs (and links to the other faces): a CJK
+// face the machine lacks is set in it, so that its lines take the CJK
+// face's height and its Latin letters the CJK face's widths.
+const FaceSubstitute kCjk = {L"WenQuanYi Micro Hei", 0};
 
 bool Same(const wchar_t* a, const wchar_t* b) { return _wcsicmp(a, b) == 0; }
 
@@ -99,21 +118,28 @@ const FaceSubstitute* FromFamily(BYTE pitchAndFamily) {
     }
 }
 
-bool ServedBySystemFallback(const wchar_t* face, BYTE charset) {
+bool IsSymbolFace(const wchar_t* face, BYTE charset) {
+    if (charset == SYMBOL_CHARSET) return true;
+    for (const wchar_t* s : kSymbolFaces)
+        if (Same(face, s)) return true;
+    return false;
+}
+
+// A face of Chinese, Japanese or Korean text: by its character set, the
+// script of its own name, or its name.
+bool IsCjkFace(const wchar_t* face, BYTE charset) {
     switch (charset) {
-        case SYMBOL_CHARSET:
         case SHIFTJIS_CHARSET:
         case HANGUL_CHARSET:
         case JOHAB_CHARSET:
         case GB2312_CHARSET:
-        case CHINESEBIG5_CHARSET:
-        case THAI_CHARSET: return true;
+        case CHINESEBIG5_CHARSET: return true;
         default: break;
     }
     for (const wchar_t* p = face; *p; ++p)
-        if (*p >= 0x2E80) return true;  // a CJK face's own name
-    for (const wchar_t* s : kSymbolFaces)
-        if (Same(face, s)) return true;
+        if (*p >= 0x2E80) return true;
+    for (const wchar_t* s : kCjkFaces)
+        if (_wcsnicmp(face, s, wcslen(s)) == 0) return true;
     return false;
 }
 
@@ -155,7 +181,9 @@ bool IsFaceInstalled(HDC dc, const wchar_t* face) {
 }
 
 const FaceSubstitute* FindFaceSubstitute(HDC dc, const wchar_t* face, BYTE pitchAndFamily, BYTE charset) {
-    if (!face || !face[0] || ServedBySystemFallback(face, charset) || IsFaceInstalled(dc, face)) return nullptr;
+    if (!face || !face[0] || IsSymbolFace(face, charset) || charset == THAI_CHARSET || IsFaceInstalled(dc, face))
+        return nullptr;
+    if (IsCjkFace(face, charset)) return IsFaceInstalled(dc, kCjk.face) ? &kCjk : nullptr;
     for (const KnownFace& known : kKnownFaces) {
         if (!Same(known.name, face)) continue;
         for (const FaceSubstitute& choice : known.choices)

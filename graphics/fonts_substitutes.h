@@ -5,12 +5,12 @@
 #pragma once
 #include <windows.h>
 
-// The installed face that stands in for `face` (a face known by name, else
-// one of the family and pitch that `pitchAndFamily` declares, else one
-// guessed from the name's words), with the weight it is drawn in (0: the
-// asked weight). Null when `face` needs no stand-in: it is installed, or
-// it is of a character set whose text the system's own fallback serves
-// (symbols, the CJK sets).
+// The installed face that stands in for `face` (the CJK face for a CJK
+// face, a face known by name, else one of the family and pitch that
+// `pitchAndFamily` declares, else one guessed from the name's words), with
+// the weight it is drawn in (0: the asked weight). Null when `face` needs
+// no stand-in: it is installed, or it is a symbol face or one of Thai text,
+// which the system's own fallback serves.
 struct FaceSubstitute {
     const wchar_t* face;
     int weight;

@@ -245,10 +245,22 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
         }
         // Each glyph stands where the measured widths put it, rounded once to
         // the device: rounding each advance instead would add the errors up
-        // into uneven gaps between letters.
+        // into uneven gaps between letters. On a screen, where a glyph's
+        // hinted image is a pixel wider or narrower than its measured cell,
+        // the image is centred in the cell, so that the difference falls on
+        // both sides of the letter rather than into the gap after it.
+        const bool centre = !IsPrintTargetDC(dc) && !smallCaps;
+        auto cellShift = [&](wchar_t ch) {
+            return centre ? GfxHalfAway(GetCharWidthCached(font, ch) - GetCharWidthCached(font, uint32_t(ch) + 0x10000))
+                          : 0;
+        };
+        auto devicePos = [&](int64_t logical16, int32_t shift) {
+            return MulDivRound(int32_t(logical16 >> 16) + shift, dc->deviceScaleX, dc->logicalScaleX);
+        };
         int64_t acc = 0x8000;
-        int32_t devSum = 0;
         int32_t dx = p[0], dy = p[1];
+        // The device place of the first glyph of the chunk, from the run's start.
+        int32_t placed = 0;
         for (int32_t done = 0; done < length;) {
             int32_t n = length - done < kRunChunk ? length - done : kRunChunk;
             const wchar_t* chars = text + done;
@@ -257,12 +269,23 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                 gUpper[n] = 0;
                 chars = gUpper;
             }
+            if (done == 0) {
+                placed = devicePos(acc + (IsBlank(chars[0]) ? extra : 0), cellShift(chars[0]));
+                Advance(dc, &dx, &dy, &placed, 1);
+            }
             for (int32_t i = 0; i < n; ++i) {
                 if (IsBlank(chars[i])) acc += extra;
                 acc += int64_t(GetCharWidthCached(font, chars[i])) << 16;
-                const int32_t pos = MulDivRound(int32_t(acc >> 16), dc->deviceScaleX, dc->logicalScaleX);
-                gAdvances[i] = pos - devSum;
-                devSum = pos;
+                // The next glyph's place, or the run's end after the last.
+                int32_t next;
+                if (i + 1 < n)
+                    next = devicePos(acc + (IsBlank(chars[i + 1]) ? extra : 0), cellShift(chars[i + 1]));
+                else if (done + n < length)
+                    next = devicePos(acc + (IsBlank(text[done + n]) ? extra : 0), cellShift(text[done + n]));
+                else
+                    next = devicePos(acc, 0);
+                gAdvances[i] = next - placed;
+                placed = next;
             }
             EnterDrawGuard();
             const wchar_t* drawn = chars;

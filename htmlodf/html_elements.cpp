@@ -54,6 +54,42 @@ void InsertBookmark(HtmlReader* r, const wchar_t* name) {
     AppendHtmlText(r, record, length);
 }
 
+}  // namespace
+
+void SetHtmlCharset(HtmlReader* r, const wchar_t* name) {
+    // Character sets of one byte a character by their code pages; UTF-8 is
+    // decoded as such; others keep the decoding the page started with.
+    struct Charset {
+        const wchar_t* name;
+        uint32_t codePage;
+    };
+    static const Charset kCharsets[] = {
+        {L"iso-8859-1", 1252}, {L"latin1", 1252}, {L"us-ascii", 1252}, {L"iso-8859-15", 28605},
+        {L"iso-8859-2", 28592}, {L"iso-8859-5", 28595}, {L"iso-8859-7", 28597}, {L"iso-8859-9", 1254},
+        {L"koi8-r", 20866}, {L"koi8-u", 21866}, {L"macintosh", 10000}, {L"ibm866", 866}, {L"cp866", 866},
+    };
+    if (!name) return;
+    while (*name == ' ' || *name == '"' || *name == '\'') ++name;
+    std::wstring n;
+    for (const wchar_t* s = name; *s && *s != ';' && *s != ' ' && *s != '"' && *s != '\'' && n.size() < 40; ++s)
+        n += wchar_t(*s >= 'A' && *s <= 'Z' ? *s + 32 : *s);
+    if (n == L"utf-8" || n == L"utf8") {
+        r->encoding = 2;
+        return;
+    }
+    uint32_t page = 0;
+    if (n.compare(0, 8, L"windows-") == 0) page = uint32_t(std::wcstol(n.c_str() + 8, nullptr, 10));
+    else if (n.compare(0, 2, L"cp") == 0 && n.size() > 2 && n[2] >= '0' && n[2] <= '9') page = uint32_t(std::wcstol(n.c_str() + 2, nullptr, 10));
+    for (const Charset& c : kCharsets)
+        if (n == c.name) page = c.codePage;
+    if (page > 0 && page < 65536) {
+        r->encoding = 1;
+        r->codePage = page;
+    }
+}
+
+namespace {
+
 int OnHtmlInlineTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     HtmlStyleProps restore;
     BeginHtmlRestore(r, &restore);
@@ -113,7 +149,49 @@ int OnHtmlInlineEndTag(HtmlReader* r, int tagId, HtmlTagRecord*) {
     return 0;
 }
 
+// Phrase tags whose whole look is the default one (code, var, del ...).
+int OnHtmlPhraseTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    if ((tagId - kTagCode) % 2 != 0) {
+        PopHtmlStyle(r, tagId);
+        return 0;
+    }
+    HtmlStyleProps restore;
+    BeginHtmlElement(r, tagId, tag, &restore);
+    PushHtmlStyle(r, &restore, tagId);
+    return 0;
+}
+
+// Blocks that wrap other blocks: their margins stand around all of it.
+bool IsWrappingBlock(int tagId) { return tagId == kTagBlockquote || tagId == kTagFigure; }
+
+// Blocks that end the paragraph before and after them and otherwise only
+// scope their formatting, as div does.
+bool IsDivLikeBlock(int tagId) {
+    switch (tagId) {
+    case kTagBlockquote: case kTagFigure: case kTagFigcaption: case kTagSection: case kTagArticle:
+    case kTagHeader: case kTagFooter: case kTagNav: case kTagMain: case kTagAside: return true;
+    default: return false;
+    }
+}
+
 int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    if (IsDivLikeBlock(tagId)) {
+        if (EndHtmlPendingParagraph(r)) return 1;
+        CloseHtmlBlockStyles(r);
+        HtmlStyleProps restore;
+        BeginHtmlElement(r, tagId, tag, &restore);
+        if (IsWrappingBlock(tagId)) OpenHtmlBlockMargin(r, HtmlBlockMargin(r, tagId));
+        PushHtmlStyle(r, &restore, tagId);
+        StartHtmlParagraphFormat(r);
+        return 0;
+    }
+    if (IsDivLikeBlock(tagId - 1)) {
+        if (EndHtmlPendingParagraph(r)) return 1;
+        CloseHtmlBlockStyles(r);
+        if (IsWrappingBlock(tagId - 1)) CloseHtmlBlockMargin(r, HtmlBlockMargin(r, tagId - 1));
+        PopHtmlStyle(r, tagId);
+        return 0;
+    }
     switch (tagId) {
     case kTagP:
     case kTagDiv:
@@ -124,6 +202,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         HtmlStyleProps restore;
         BeginHtmlRestore(r, &restore);
         ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlDefaultLook(r, tagId, &restore);
         if (tagId == kTagAddress) {
             r->props.charFlags = uint16_t(r->props.charFlags | kHtmlItalic);
             restore.set |= kPropCharFlags;
@@ -289,9 +368,7 @@ int OnHtmlHeadingTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         if (EndHtmlPendingParagraph(r)) return 1;
         CloseHtmlBlockStyles(r);
         HtmlStyleProps restore;
-        BeginHtmlRestore(r, &restore);
-        ApplyHtmlTagRules(r, tagId, &restore);
-        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        BeginHtmlElement(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
         StartHtmlParagraphFormat(r);
         return 0;
@@ -367,6 +444,9 @@ int OnHtmlBodyTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     doc->pageColour = int16_t(p.textBackground + 1);
     r->textColour = p.textColour;
     r->pageColour = p.textBackground;
+    // The body's colour is the page's, not a highlight of its text: text
+    // in a cell of another colour would stand in boxes of the page colour.
+    p.textBackground = 7;
     return 0;
 }
 
@@ -443,6 +523,9 @@ void AppendSummary(Document* doc, int offset, int units, const wchar_t* content)
 int OnHtmlMetaTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     int kind = 0;
     Document* doc = r->document;
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i)
+        if (tag->attrValue[i] && CompareWideStrings(tag->attrName[i], L"charset", 0) == 0)
+            SetHtmlCharset(r, tag->attrValue[i]);
     ForEachAttribute(tag, [&](int id, const wchar_t* value) {
         if (!value) return;
         if (id == kAttrName) {
@@ -459,18 +542,7 @@ int OnHtmlMetaTag(HtmlReader* r, int, HtmlTagRecord* tag) {
             case 3: AppendSummary(doc, kSummaryAuthor, 59, value); break;
             case 4: AppendSummary(doc, kSummaryComments, 255, value); break;
             case 10:
-                if (const wchar_t* charset = FindWideStringNoCase(value, L"charset=")) {
-                    charset += 8;
-                    if (CompareWideStringsN(charset, L"windows-", 8, 0) == 0) {
-                        const long page = std::wcstol(charset + 8, nullptr, 10);
-                        if (page > 0 && page < 65536) {
-                            r->encoding = 1;
-                            r->codePage = uint32_t(page);
-                        }
-                    } else if (CompareWideStringsN(charset, L"utf-8", 5, 0) == 0) {
-                        r->encoding = 2;
-                    }
-                }
+                if (const wchar_t* charset = FindWideStringNoCase(value, L"charset=")) SetHtmlCharset(r, charset + 8);
                 break;
             default: break;
             }
@@ -536,7 +608,11 @@ HtmlTagHandler GetHtmlTagHandler(int tagId) {
     case 59: return OnHtmlMetaTag;
     case 82: case 83: return OnHtmlHeadingTag;
     case 88: case 89: case 90: case 91: case 94: case 95: case 96: case 97: case 100: case 101: return OnHtmlTableTag;
+    case kTagCaption: case kTagCaption + 1: return OnHtmlTableTag;
+    case kTagDir: case kTagDir + 1: case kTagMenu: case kTagMenu + 1: return OnHtmlListTag;
     default:
+        if (tagId >= kTagCode && tagId <= kTagStrike + 1) return OnHtmlPhraseTag;
+        if (IsDivLikeBlock(tagId) || IsDivLikeBlock(tagId - 1)) return OnHtmlBlockTag;
         if (tagId >= 34 && tagId <= 45) return OnHtmlHeadingTag;
         return nullptr;
     }

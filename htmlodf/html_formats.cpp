@@ -23,6 +23,7 @@ constexpr uint16_t kMappedFlags = kHtmlItalic | kHtmlStrike | kHtmlCapitals | kH
 // capitals, italic and both underline kinds.
 constexpr uint16_t kReloadedFlags = 0x2ab0;
 constexpr int16_t kExactLineHeight = int16_t(0x8000);
+constexpr uint16_t kParaHyphenationBits = 0x000C;
 
 int16_t Clamp16(int32_t v) { return int16_t(v > 32000 ? 32000 : v < -32000 ? -32000 : v); }
 
@@ -110,7 +111,8 @@ int MakeHtmlParaFormat(HtmlReader* r, int forStyle) {
     if (charIndex < 0) return -1;
     pf.markFormat = int16_t(charIndex);
     if (borderIndex >= 0) pf.borderFormat = int16_t(borderIndex);
-    pf.flags = uint16_t((pf.flags & ~0x3) | (p.alignment & 0x3));
+    // HTML is not hyphenated: none of the properties read asks for it.
+    pf.flags = uint16_t((pf.flags & ~(0x3 | kParaHyphenationBits)) | (p.alignment & 0x3));
     int listIndent = 0;
     const int numbering = MakeHtmlNumbering(r, &p, &listIndent);
     pf.leftIndent = Clamp16(GetAbsoluteLength(p.leftMargin) + listIndent);

@@ -96,6 +96,9 @@ int MakeHtmlNumbering(HtmlReader* r, const HtmlStyleProps* props, int* indent) {
 }
 
 int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    // dir and menu are the older names of unordered lists.
+    if (tagId == kTagDir || tagId == kTagMenu) tagId = kTagUl;
+    else if (tagId == kTagDir + 1 || tagId == kTagMenu + 1) tagId = kTagUl + 1;
     HtmlStyleProps restore;
     switch (tagId) {
     case kTagOl:
@@ -103,8 +106,11 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         if (EndHtmlPendingParagraph(r)) return 1;
         PopHtmlStyle(r, kTagP + 1);
         BeginHtmlRestore(r, &restore);
+        // Only the outermost list stands apart from the text around it.
+        if (r->listDepth == 0) OpenHtmlBlockMargin(r, HtmlBlockMargin(r, tagId));
         PushHtmlListLevel(r, true, tagId == kTagOl);
         ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlDefaultLook(r, tagId, &restore);
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         ApplyHtmlListAttributes(r, tagId, tag);
         PushHtmlStyle(r, &restore, tagId);
@@ -115,9 +121,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
             if (r->story && !EndHtmlParagraph(r)) return 1;
             PopHtmlStyle(r, kTagLi + 1);
         }
-        BeginHtmlRestore(r, &restore);
-        ApplyHtmlTagRules(r, tagId, &restore);
-        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        BeginHtmlElement(r, tagId, tag, &restore);
         ApplyHtmlListAttributes(r, tagId, tag);
         PushHtmlStyle(r, &restore, tagId);
         if (r->listDepth > 0) {
@@ -143,6 +147,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         }
         PopHtmlStyle(r, tagId);
         PushHtmlListLevel(r, false, false);
+        if (r->listDepth == 0) CloseHtmlBlockMargin(r, HtmlBlockMargin(r, tagId - 1));
         return 0;
     case kTagDl:
     case kTagDt:
@@ -150,13 +155,17 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         if (EndHtmlPendingParagraph(r)) return 1;
         CloseHtmlListItemStyles(r, tagId == kTagDl);
         BeginHtmlRestore(r, &restore);
+        if (tagId == kTagDl) OpenHtmlBlockMargin(r, HtmlBlockMargin(r, tagId));
+        ApplyHtmlTagRules(r, tagId, &restore);
+        ApplyHtmlDefaultLook(r, tagId, &restore);
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
         StartHtmlParagraphFormat(r);
         return 0;
     case kTagDl + 1:
-        if (r->story && !EndHtmlParagraph(r)) return 1;
+        if (EndHtmlPendingParagraph(r)) return 1;
         CloseHtmlListItemStyles(r, 1);
+        CloseHtmlBlockMargin(r, HtmlBlockMargin(r, kTagDl));
         return 0;
     default: return 0;
     }

@@ -164,6 +164,47 @@ bool HasScheme(const wchar_t* s) {
     return n >= 2 && s[n] == ':';
 }
 
+// The bytes of a "data:" address in base64 ("data:image/png;base64,...")
+// as a picture of the kind its media type names; null for anything else.
+PictureRecord* ReadDataPicture(const wchar_t* address) {
+    if (!address || CompareWideStringsN(address, L"data:", 5, 0) != 0) return nullptr;
+    const wchar_t* comma = std::wcschr(address, L',');
+    if (!comma) return nullptr;
+    const std::wstring head(address + 5, size_t(comma - address - 5));
+    const size_t slash = head.find(L'/');
+    const size_t semicolon = head.find(L';');
+    if (slash == std::wstring::npos || head.find(L"base64") == std::wstring::npos) return nullptr;
+    std::wstring subtype = head.substr(slash + 1, semicolon == std::wstring::npos ? std::wstring::npos : semicolon - slash - 1);
+    if (CompareWideStrings(subtype.c_str(), L"jpeg", 0) == 0) subtype = L"jpg";
+    const int32_t kind = PictureKindFromExtension((L"x." + subtype).c_str());
+    if (kind <= 0) return nullptr;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(std::wcslen(comma) * 3 / 4);
+    uint32_t bits = 0;
+    int count = 0;
+    for (const wchar_t* s = comma + 1; *s && *s != '='; ++s) {
+        const wchar_t c = *s;
+        int v = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52
+              : c == '+' || c == '-' ? 62 : c == '/' || c == '_' ? 63 : -1;
+        if (v < 0) continue;  // blanks and line breaks inside the address
+        bits = (bits << 6) | uint32_t(v);
+        if (++count == 4) {
+            bytes.push_back(uint8_t(bits >> 16));
+            bytes.push_back(uint8_t(bits >> 8));
+            bytes.push_back(uint8_t(bits));
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 2) bytes.push_back(uint8_t(bits >> 4));
+    if (count == 3) {
+        bytes.push_back(uint8_t(bits >> 10));
+        bytes.push_back(uint8_t(bits >> 2));
+    }
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return nullptr;
+    return CreatePictureRecord(bytes.data(), int32_t(bytes.size()), kind, nullptr);
+}
+
 }  // namespace
 
 void HtmlPathToFilePath(wchar_t* path) {
@@ -210,7 +251,8 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     int border = 0, height = 0, width = 0;
     bool heightPercent = false, widthPercent = false;
     PictureRecord* picture = nullptr;
-    bool named = false;  // a src was given
+    bool named = false;   // a src was given
+    bool inData = false;  // the picture came with the page's own text
     wchar_t source[261] = {};
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
         const wchar_t* value = tag->attrValue[i];
@@ -234,7 +276,14 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
             break;
         case kAttrSrc:
             if (value && value[0]) named = true;
-            if (!picture && ResolveHtmlLocalFile(r, value, source)) {
+            if (!picture && (picture = ReadDataPicture(value)) != nullptr) {
+                inData = true;
+                if (!picture->decoded) {
+                    DestroyPictureRecord(picture);
+                    picture = nullptr;
+                    inData = false;
+                }
+            } else if (!picture && ResolveHtmlLocalFile(r, value, source)) {
                 picture = LoadPictureRecordFromFile(source, 0);
                 if (picture && !picture->decoded) {
                     DestroyPictureRecord(picture);
@@ -249,7 +298,8 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     int32_t baseWidth = kDefaultPictureUnits, baseHeight = kDefaultPictureUnits;
     // A picture that cannot be read (a web address, a missing file) has
     // no pixel size either: a 4-inch frame for each would push the page's
-    // text onto pages of their own.
+    // text onto pages of their own (and squeeze the table cells that hold
+    // a page's logos to a word a line).
     if (picture || named) {
         const int pw = picture && picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
         const int ph = picture && picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
@@ -274,7 +324,9 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
         return 0;
     }
     frame->SetPicture(picture, source);
-    frame->kept = 0;  // linked: the file stays beside the page
+    // A file stays beside the page (linked); a picture in the page's own
+    // text is kept in the document.
+    frame->kept = inData ? 1 : 0;
     frame->SetBounds({0, 0, w, h});
     if (border > 0) {
         BorderLine line;

@@ -33,7 +33,8 @@
 namespace {
 
 constexpr uint32_t kTextProgress = TEXT_ID(16288);
-constexpr int kInputBufferSize = 1024;
+// Large enough that reading the file costs little beside decoding it.
+constexpr int kInputBufferSize = 64 * 1024;
 constexpr uint16_t kImportedOption = 0x4000;
 constexpr int32_t kFormatHtml = 12;
 constexpr uint16_t kQuoteMark = 31;
@@ -69,10 +70,40 @@ void EnsureBytes(HtmlReader* r, int n) {
     if (got > 0) {
         r->bufferFill += got;
         r->bytesRead += uint32_t(got);
+        // The progress moves only with the bytes read.
+        ShowHtmlProgress(r);
     }
 }
 
 bool IsBlankUnit(uint16_t u) { return u == ' '; }
+
+bool IsAsciiAlnum(uint8_t c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
+
+// A character reference at "&" without its ";": a named one whose name is
+// followed by no letter, digit or "=", or a number; 0 for none. `used`
+// takes the bytes it spans.
+uint16_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
+    if (available < 3) return 0;
+    int end = 1;
+    const bool numeric = b[1] == '#';
+    if (numeric) end = 2 + ((b[2] | 0x20) == 'x' ? 1 : 0);
+    const bool hex = numeric && end == 3;
+    auto part = [&](uint8_t c) {
+        return !numeric ? IsAsciiAlnum(c) : hex ? IsHexByte(c) : (c >= '0' && c <= '9');
+    };
+    const int first = end;
+    while (end < available && end < 12 && part(b[end])) ++end;
+    if (end == first || end >= available || b[end] == ';' || (!numeric && (b[end] == '=' || IsAsciiAlnum(b[end]))))
+        return 0;
+    wchar_t text[16] = {L'&'};
+    int n = 1;
+    for (int k = 1; k < end; ++k) text[n++] = wchar_t(b[k]);
+    text[n++] = L';';
+    text[n] = 0;
+    const uint16_t code = DecodeHtmlEntity(text);
+    if (code) *used = end;
+    return code;
+}
 
 // Walks the pending text's units, format instructions skipped.
 template <typename F>
@@ -132,44 +163,57 @@ Paragraph* AddEmptyParagraph(HtmlReader* r) {
 // empties. Null (text kept) without a story or memory.
 Paragraph* MakeParagraph(HtmlReader* r) {
     if (!r->story) return nullptr;
-    std::vector<uint16_t> units(r->pending, r->pending + r->pendingLength);
-    if (!r->preformatted) {
-        // Blanks at both ends go, format instructions stay.
-        std::vector<bool> keep(units.size(), true);
-        bool seen = false;
-        int lastContent = -1;
-        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
-            if (!seen && IsBlankUnit(units[size_t(i)]) && n == 1) keep[size_t(i)] = false;
-            else {
-                seen = true;
-                if (!(n == 1 && IsBlankUnit(units[size_t(i)]))) lastContent = i;
-            }
+    uint16_t* units = r->pending;
+    int length = r->pendingLength;
+    if (!r->preformatted && length > 0) {
+        // Blanks at both ends go, format instructions stay; a paragraph
+        // of one no-break space is empty. Done in place: the pending text
+        // is emptied below anyway.
+        int firstContent = -1, lastContent = -1, characters = 0, nbsp = -1;
+        ForEachCharacter(units, length, [&](int i, int n) {
+            const bool blank = n == 1 && IsBlankUnit(units[i]);
+            if (firstContent < 0 && !blank) firstContent = i;
+            if (!blank) lastContent = i;
             return true;
         });
-        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
-            if (i > lastContent && n == 1 && IsBlankUnit(units[size_t(i)])) keep[size_t(i)] = false;
-            return true;
-        });
-        int characters = 0, nbsp = -1;
-        ForEachCharacter(units.data(), int(units.size()), [&](int i, int n) {
-            if (!keep[size_t(i)]) return true;
+        auto kept = [&](int i, int n) {
+            const bool blank = n == 1 && IsBlankUnit(units[i]);
+            return !(blank && (firstContent < 0 || i < firstContent || i > lastContent));
+        };
+        ForEachCharacter(units, length, [&](int i, int n) {
+            if (!kept(i, n)) return true;
             ++characters;
-            if (n == 1 && units[size_t(i)] == 0xA0) nbsp = i;
+            if (n == 1 && units[i] == 0xA0) nbsp = i;
             return true;
         });
-        if (characters == 1 && nbsp >= 0) keep[size_t(nbsp)] = false;
-        std::vector<uint16_t> kept;
-        kept.reserve(units.size());
-        for (size_t i = 0; i < units.size(); ++i)
-            if (keep[i]) kept.push_back(units[i]);
-        units.swap(kept);
+        if (characters != 1) nbsp = -1;
+        int w = 0;
+        for (int i = 0; i < length;) {
+            int n = 1;
+            bool keep = true;
+            if (units[i] == kEscFormat && i + kFormatEscUnits <= length) {
+                n = kFormatEscUnits;
+            } else {
+                n = units[i] == kEscObject ? kObjectEscUnits : units[i] == kEscField ? EscapeUnitsAt(units, i) : 1;
+                if (n <= 0) n = 1;
+                if (i + n > length) n = length - i;
+                keep = kept(i, n) && i != nbsp;
+            }
+            if (keep) {
+                if (w != i) std::memmove(units + w, units + i, size_t(n) * 2);
+                w += n;
+            }
+            i += n;
+        }
+        length = w;
+        r->pendingLength = length;
     }
-    if (!units.empty() && units.back() == 0) units.pop_back();
-    if (int(units.size()) > kMaxParagraphUnits) units.resize(size_t(kMaxParagraphUnits));
-    Paragraph* p = NewParagraph(r->document, int(units.size()), 0);
+    if (length > 0 && units[length - 1] == 0) --length;
+    if (length > kMaxParagraphUnits) length = kMaxParagraphUnits;
+    Paragraph* p = NewParagraph(r->document, length, 0);
     if (!p) return nullptr;
-    if (!units.empty()) std::memcpy(p->text, units.data(), units.size() * 2);
-    p->text[units.size()] = 0;
+    if (length > 0) std::memcpy(p->text, units, size_t(length) * 2);
+    p->text[length] = 0;
     p->paraFormat = uint16_t(r->paraFormat);
     ForEachCharacter(p->text, p->length, [&](int i, int n) {
         if (p->text[i] == kEscObject && n == kObjectEscUnits) {
@@ -182,6 +226,7 @@ Paragraph* MakeParagraph(HtmlReader* r) {
         return true;
     });
     LinkParagraph(r, p);
+    CollapseHtmlMargins(r, p);
     AnchorParagraphObjects(r->document, r->story, p);
     r->pendingLength = 0;
     return p;
@@ -346,7 +391,6 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             EnsureBytes(r, 1);
             if (r->bufferPos >= r->bufferFill) return 0;
         }
-        ShowHtmlProgress(r);
         const uint8_t b = r->buffer[r->bufferPos];
         if ((flags & 1) && b == '%') {
             EnsureBytes(r, 3);
@@ -376,8 +420,20 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
                 if (c == ';') break;
             }
             text[n] = 0;
-            if (const uint16_t code = DecodeHtmlEntity(text)) {
+            // Only a reference that ends here: the text collected without
+            // a ";" may run on into the words that follow.
+            const uint16_t code = text[n - 1] == L';' ? DecodeHtmlEntity(text) : 0;
+            if (code) {
                 r->bufferPos = k;
+                *escaped = 1;
+                return code;
+            }
+            // Without its ";" a reference still counts when what follows
+            // cannot continue it ("&copy 2004", "&#233 "), as browsers
+            // read the old pages that leave it out.
+            int used = 0;
+            if (const uint16_t code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, &used)) {
+                r->bufferPos += used;
                 *escaped = 1;
                 return code;
             }
@@ -386,7 +442,7 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
         }
         if (b == '\t') {
             ++r->bufferPos;
-            return ' ';
+            return r->preformatted ? '\t' : ' ';
         }
         if (b == '\n') {
             ++r->bufferPos;
@@ -436,8 +492,39 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
     }
 }
 
+namespace {
+
+// The text of a style or script element, up to its closing tag: no tags,
+// comments or character references inside count.
+bool NextRawHtmlText(HtmlReader* r, std::wstring* token) {
+    const char* end = r->inScript ? "script" : "style";
+    const int n = r->inScript ? 6 : 5;
+    for (;;) {
+        EnsureBytes(r, n + 2);
+        if (r->bufferPos >= r->bufferFill) break;
+        const uint8_t* b = r->buffer + r->bufferPos;
+        if (b[0] == '<' && r->bufferFill - r->bufferPos >= n + 2 && b[1] == '/') {
+            bool closing = true;
+            for (int k = 0; k < n && closing; ++k) closing = (b[2 + k] | 0x20) == end[k];
+            if (closing) break;
+        }
+        int escaped = 0;
+        const uint16_t c = NextHtmlChar(r, 0, &escaped);
+        if (!c) break;
+        *token += wchar_t(c);
+        if (token->size() >= kTokenLimit) break;
+    }
+    return !token->empty();
+}
+
+}  // namespace
+
 bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
     token->clear();
+    if ((r->collectingStyle || r->inScript) && !r->hasPushBack && !r->pendingLow && NextRawHtmlText(r, token)) {
+        *isTag = 0;
+        return true;
+    }
     for (;;) {
         int escaped = 0;
         uint16_t c = NextHtmlChar(r, 3, &escaped);
@@ -500,7 +587,7 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
             return true;
         }
         // Control characters would read as escapes of the text stream.
-        if (c < 32 && c != '\n') continue;
+        if (c < 32 && c != '\n' && c != '\t') continue;
         if (r->preformatted) {
             *token = wchar_t(c);
             *isTag = 0;
@@ -517,23 +604,33 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
 }
 
 HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
-    struct Part {
-        std::wstring text;
-        bool marker = false;
-        bool quoted = false;
-    };
-    std::vector<Part> parts;
-    Part current;
-    bool inQuote = false, any = false;
+    // The parts (blank-separated, "=" a part of its own, quote marks
+    // removed) are written straight into the record's text, each ended by
+    // a 0: every tag of a page comes through here.
+    const size_t capacity = token.size() + kMaxTagTokens + 1;
+    auto* text = static_cast<wchar_t*>(AllocMem(uint32_t(capacity) * 2, 0));
+    if (!text) return nullptr;
+    wchar_t* starts[kMaxTagTokens];
+    bool markers[kMaxTagTokens];
+    int count = 0;
+    wchar_t* w = text;
+    wchar_t* current = w;
+    bool inQuote = false, any = false, quoted = false;
     auto finish = [&]() {
-        if ((any || current.quoted) && int(parts.size()) < kMaxTagTokens) parts.push_back(current);
-        current = Part();
-        any = false;
+        if ((any || quoted) && count < kMaxTagTokens) {
+            *w++ = 0;
+            starts[count] = current;
+            markers[count++] = false;
+        } else {
+            w = current;  // a part beyond the last kept one is dropped
+        }
+        current = w;
+        any = quoted = false;
     };
     for (wchar_t c : token) {
         if (c == kQuoteMark) {
             inQuote = !inQuote;
-            current.quoted = true;
+            quoted = true;
             continue;
         }
         if (!inQuote && c == ' ') {
@@ -542,47 +639,38 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
         }
         if (!inQuote && c == '=') {
             finish();
-            if (int(parts.size()) < kMaxTagTokens) {
-                Part marker;
-                marker.marker = true;
-                parts.push_back(marker);
+            if (count < kMaxTagTokens) {
+                starts[count] = nullptr;
+                markers[count++] = true;
             }
             continue;
         }
-        current.text += c;
+        *w++ = c;
         any = true;
     }
     finish();
-    if (parts.empty() || parts[0].marker) return nullptr;
-    size_t units = 0;
-    for (const Part& p : parts) units += p.text.size() + 1;
-    auto* tag = static_cast<HtmlTagRecord*>(AllocMem(sizeof(HtmlTagRecord), 0));
-    if (!tag) return nullptr;
-    tag->text = static_cast<wchar_t*>(AllocMem(uint32_t(units) * 2, 0));
-    if (!tag->text) {
-        FreeMem(tag);
+    if (count == 0 || markers[0]) {
+        FreeMem(text);
         return nullptr;
     }
-    std::vector<wchar_t*> at;
-    wchar_t* w = tag->text;
-    for (const Part& p : parts) {
-        at.push_back(w);
-        std::memcpy(w, p.text.data(), p.text.size() * 2);
-        w[p.text.size()] = 0;
-        w += p.text.size() + 1;
+    auto* tag = static_cast<HtmlTagRecord*>(AllocMem(sizeof(HtmlTagRecord), 0));
+    if (!tag) {
+        FreeMem(text);
+        return nullptr;
     }
-    tag->name = at[0];
+    tag->text = text;
+    tag->name = starts[0];
     int n = 0;
-    for (size_t i = 1; i < parts.size() && n < kHtmlMaxAttributes;) {
-        if (parts[i].marker || parts[i].text.empty()) {
+    for (int i = 1; i < count && n < kHtmlMaxAttributes;) {
+        if (markers[i] || !starts[i][0]) {
             ++i;
             continue;
         }
-        tag->attrName[n] = at[i];
+        tag->attrName[n] = starts[i];
         ++i;
-        if (i < parts.size() && parts[i].marker) {
-            while (i < parts.size() && parts[i].marker) ++i;
-            if (i < parts.size()) tag->attrValue[n] = at[i++];
+        if (i < count && markers[i]) {
+            while (i < count && markers[i]) ++i;
+            if (i < count) tag->attrValue[n] = starts[i++];
         }
         ++n;
     }
@@ -727,6 +815,11 @@ int FinishHtmlImport(HtmlReader* r) {
             HtmlTagRecord* tag = ParseHtmlTag(r, token);
             if (!tag) continue;
             const int id = FindHtmlTag(tag->name);
+            // The XML declaration of an XHTML page may name its encoding.
+            if (id < 0 && !r->seenTag && CompareWideStrings(tag->name, L"?xml", 0) == 0)
+                for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i)
+                    if (tag->attrValue[i] && CompareWideStrings(tag->attrName[i], L"encoding", 0) == 0)
+                        SetHtmlCharset(r, tag->attrValue[i]);
             r->seenTag = 1;
             // Inside a script, a style element or the title only their own
             // closing tag counts: their text is not markup.
@@ -737,14 +830,25 @@ int FinishHtmlImport(HtmlReader* r) {
                 switch (id) {
                 case kTagHead:
                 case kTagHead + 1: break;
-                case kTagPre:
-                    r->preformatted = 1;
+                case kTagPre: {
                     if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+                    CloseHtmlBlockStyles(r);
+                    r->preformatted = 1;
+                    r->preFresh = 1;
+                    r->preColumn = 0;
+                    HtmlStyleProps restore;
+                    BeginHtmlElement(r, kTagPre, tag, &restore);
+                    OpenHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
+                    PushHtmlStyle(r, &restore, kTagPre);
                     StartHtmlParagraphFormat(r);
                     break;
+                }
                 case kTagPre + 1:
+                    if (!r->preformatted) break;
                     if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+                    CloseHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
                     r->preformatted = 0;
+                    PopHtmlStyle(r, kTagPre + 1);
                     break;
                 case kTagScript: r->inScript = 1; break;
                 case kTagScript + 1: r->inScript = 0; break;
@@ -772,11 +876,22 @@ int FinishHtmlImport(HtmlReader* r) {
             AppendTitle(r, token);
         } else if (r->inScript) {
         } else if (r->preformatted) {
+            const bool fresh = r->preFresh && !r->pendingLength;
+            r->preFresh = 0;
             if (token == L"\n") {
+                if (fresh) continue;
                 EndHtmlParagraph(r);
                 StartHtmlParagraphFormat(r);
+                r->preColumn = 0;
+            } else if (token == L"\t") {
+                static const uint16_t kBlanks[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+                const int n = 8 - r->preColumn % 8;
+                AppendPending(r, kBlanks, n);
+                r->preColumn += n;
             } else {
+                EmitHtmlFormatChange(r);
                 AppendPending(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
+                r->preColumn += int(token.size());
             }
         } else if (r->inBody || (r->seenTag && IsVisibleHtmlText(token))) {
             // Text that shows after the first tag starts the body when no
@@ -788,6 +903,10 @@ int FinishHtmlImport(HtmlReader* r) {
                 HtmlStyleProps restore;
                 BeginHtmlRestore(r, &restore);
                 ApplyHtmlTagRules(r, kTagP, &restore);
+                // Text outside any block is no p: it has no margins.
+                SetAbsoluteLength(&r->props.spaceBefore, 0);
+                SetAbsoluteLength(&r->props.spaceAfter, 0);
+                restore.set |= kPropSpaceBefore | kPropSpaceAfter;
                 PushHtmlStyle(r, &restore, kTagP);
                 StartHtmlParagraphFormat(r);
             }

@@ -99,16 +99,24 @@ struct HtmlStyleProps {
     int16_t paraStyle;
 };
 
+constexpr int kHtmlClassUnits = 64;
 struct HtmlStyleRule {
     int32_t tagId;  // 0: any tag
     wchar_t className[254];
     HtmlStyleProps props;
+    // A descendant rule ("div.note p") holds only inside an open element
+    // of this tag (0 any, -1 no condition) and class (empty: any).
+    int32_t ancestorTag;
+    wchar_t ancestorClass[kHtmlClassUnits];
 };
 
 struct HtmlStyleStackEntry {
     int32_t removed;
     int32_t closeTagId;
     HtmlStyleProps restore;
+    // The element that opened the entry, for descendant rules.
+    int32_t tagId;
+    wchar_t classes[kHtmlClassUnits];
 };
 
 constexpr int kHtmlMaxAttributes = 15;
@@ -156,6 +164,8 @@ struct HtmlTableLevel {
     int32_t headerRows;
     int32_t cellTag;    // td or th whose style entry is open, 0 none
     int32_t rowPushed;  // the open row's style entry is on the stack
+    int32_t captionOpen;  // the caption's text goes before the table
+    int32_t topMargin;    // the block margin pending where the table began
 };
 // Tables nest to 10 levels; a deeper table's rows and cells join the 10th.
 // Laying out a table measures its nested tables again at every level, so
@@ -222,6 +232,13 @@ struct HtmlReader {
     int32_t seenTag;
     int32_t paragraphStarted;
     int32_t inListItem;
+    // The top margin of blocks opened since the last paragraph, which the
+    // next paragraph takes (collapsed with the one above it).
+    int32_t blockTopMargin;
+    // Preformatted text: the line break right after the opening tag is
+    // not content; tabs advance to the next multiple of eight columns.
+    int32_t preFresh;
+    int32_t preColumn;
     Document* document;
     int16_t pageColour;
     int16_t textColour;
@@ -238,6 +255,9 @@ struct HtmlReader {
     int32_t stackCount;
     int32_t stackCapacity;
     HtmlStyleProps props;
+    // The class attribute of the element being opened, until its style
+    // entry is pushed.
+    wchar_t elementClasses[kHtmlClassUnits];
     int32_t paraFormat;
     int32_t charFormat;
     // The document's style of p and of each heading level, once looked up
@@ -309,6 +329,27 @@ void MakeBorderLine(const HtmlBorderSpec& spec, BorderLine* line);
 // Selects the document style of a level (0 p, 1 to 6 headings) as the
 // current formats and reloads the properties from it; false without one.
 bool SelectHtmlHeadingStyle(HtmlReader* r, int level, HtmlStyleProps* flags);
+
+// The default look of elements (margins, indents, faces), applied after
+// the style selection and the page's rule of the tag, before the tag's
+// attributes.
+void ApplyHtmlDefaultLook(HtmlReader* r, int tagId, HtmlStyleProps* flags);
+// The restore record of an element, and its formatting in order: the
+// style selection and the page's rule of the tag, the default look, the
+// tag's own attributes (class, style, align).
+void BeginHtmlElement(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* restore);
+// The vertical margin of a block tag at the current font size, 0 for none.
+int HtmlBlockMargin(const HtmlReader* r, int tagId);
+// A block whose margin stands around its content: its top margin goes to
+// the next paragraph made, its bottom margin to the last one made.
+void OpenHtmlBlockMargin(HtmlReader* r, int margin);
+void CloseHtmlBlockMargin(HtmlReader* r, int margin);
+// A new paragraph's space before takes the pending block margin and
+// collapses with the space after of the paragraph above.
+void CollapseHtmlMargins(HtmlReader* r, Paragraph* para);
+
+// The character set a page names (a meta tag, the XML declaration).
+void SetHtmlCharset(HtmlReader* r, const wchar_t* name);
 
 // Element handlers.
 using HtmlTagHandler = int (*)(HtmlReader* r, int tagId, HtmlTagRecord* tag);

@@ -62,6 +62,12 @@ int SplitCssDeclarations(const wchar_t* text, Declaration* out) {
         if (*s == ';') ++s;
         while (!name.empty() && name.back() == ' ') name.pop_back();
         while (!value.empty() && value.back() == ' ') value.pop_back();
+        // "!important" raises a declaration's weight; its value is the rest.
+        const size_t bang = value.find(L'!');
+        if (bang != std::wstring::npos) {
+            value.resize(bang);
+            while (!value.empty() && value.back() == ' ') value.pop_back();
+        }
         if (name.empty()) continue;
         Declaration& d = out[n++];
         std::wcsncpy(d.name, name.c_str(), kDeclarationUnits);
@@ -171,14 +177,52 @@ bool GrowRules(HtmlReader* r) {
     return true;
 }
 
-void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyleProps& props) {
+// Whether a blank-separated list of classes holds the class.
+bool HasClass(const wchar_t* list, const wchar_t* name) {
+    const size_t n = std::wcslen(name);
+    if (!n) return false;
+    for (const wchar_t* s = list; *s;) {
+        while (*s == ' ') ++s;
+        const wchar_t* e = s;
+        while (*e && *e != ' ') ++e;
+        if (size_t(e - s) == n && CompareWideStringsN(s, name, int(n), 0) == 0) return true;
+        s = e;
+    }
+    return false;
+}
+
+void CopyUnits(wchar_t* out, const wchar_t* in, size_t units) {
+    std::wcsncpy(out, in, units - 1);
+    out[units - 1] = 0;
+}
+
+// The open element a descendant rule asks for is on the stack.
+bool AncestorMatches(const HtmlReader* r, const HtmlStyleRule& rule) {
+    if (rule.ancestorTag < 0) return true;
+    for (int i = r->stackCount - 1; i >= 0; --i) {
+        const HtmlStyleStackEntry& e = r->stack[i];
+        if (e.removed || (rule.ancestorTag && e.tagId != rule.ancestorTag)) continue;
+        if (!rule.ancestorClass[0] || HasClass(e.classes, rule.ancestorClass)) return true;
+    }
+    return false;
+}
+
+void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyleProps& props, int ancestorTag = -1,
+             const wchar_t* ancestorClass = L"") {
     HtmlStyleRule rule;
-    EmptyProps(&rule.props);
+    std::memset(static_cast<void*>(&rule), 0, sizeof rule);
     rule.tagId = tagId;
-    std::wcsncpy(rule.className, className, 253);
-    rule.className[253] = 0;
+    CopyUnits(rule.className, className, 254);
     rule.props = props;
-    const int existing = FindHtmlStyleRule(r, tagId, rule.className);
+    rule.ancestorTag = ancestorTag;
+    CopyUnits(rule.ancestorClass, ancestorClass, kHtmlClassUnits);
+    int existing = -1;
+    for (int i = 0; i < r->ruleCount && existing < 0; ++i) {
+        const HtmlStyleRule& o = r->rules[i];
+        if (o.tagId == tagId && o.ancestorTag == ancestorTag && CompareWideStrings(o.className, rule.className, 0) == 0 &&
+            CompareWideStrings(o.ancestorClass, rule.ancestorClass, 0) == 0)
+            existing = i;
+    }
     int index = existing;
     if (existing >= 0) {
         r->rules[existing] = rule;
@@ -189,25 +233,65 @@ void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyle
     }
 }
 
-void AddCssRule(HtmlReader* r, const std::wstring& selector, std::wstring declarations) {
-    std::wstring tagName, className;
-    size_t end = selector.find_first_of(L" .:");
-    tagName = selector.substr(0, end);
-    if (end != std::wstring::npos && selector[end] != ' ') {
-        const size_t blank = selector.find(L' ', end);
-        const std::wstring head = selector.substr(0, blank);
-        const size_t lastMark = head.find_last_of(L".:");
-        className = head.substr(lastMark + 1);
+// One compound selector ("tag", ".class", "tag.class", "a:link"): its tag
+// id (0 any) and class; false for what the reader does not match (ids,
+// attributes, the universal selector).
+bool ParseCompoundSelector(const std::wstring& text, int* tagId, std::wstring* className) {
+    if (text.empty() || text.find_first_of(L"#[*") != std::wstring::npos) return false;
+    const size_t mark = text.find_first_of(L".:");
+    const std::wstring tagName = text.substr(0, mark);
+    className->clear();
+    if (mark != std::wstring::npos) {
+        // Of several classes the last counts, as before.
+        const size_t lastMark = text.find_last_of(L".:");
+        *className = text.substr(lastMark + 1);
     }
-    int tagId = FindHtmlTag(tagName.c_str());
-    if (tagId < 0) {
-        tagId = 0;
-        className = tagName;
+    if (tagName.empty()) {
+        *tagId = 0;
+        return !className->empty();
     }
+    *tagId = FindHtmlTag(tagName.c_str());
+    if (*tagId < 0) {
+        // A name that is no tag is taken as a class name.
+        *tagId = 0;
+        *className = tagName;
+    }
+    return true;
+}
+
+// A selector: a compound, or a descendant selector whose first compound
+// is the ancestor and whose last the element ("div.note p"). Child and
+// sibling combinators are not matched: such rules are left out.
+void AddCssSelectorRule(HtmlReader* r, const std::wstring& selector, const std::wstring& declarations) {
+    std::vector<std::wstring> parts;
+    for (std::wstring part : SplitAtBlanks(selector.c_str()))
+        if (!part.empty()) parts.push_back(part);
+    if (parts.empty()) return;
+    for (const std::wstring& part : parts)
+        if (part.find_first_of(L">+~") != std::wstring::npos) return;
+    int tagId = 0, ancestorTag = -1;
+    std::wstring className, ancestorClass;
+    if (!ParseCompoundSelector(parts.back(), &tagId, &className)) return;
+    if (parts.size() > 1 && !ParseCompoundSelector(parts.front(), &ancestorTag, &ancestorClass)) return;
     HtmlStyleProps props;
     EmptyProps(&props);
-    ApplyCssDeclarations(r, tagId, declarations.data(), &props);
-    AddRule(r, tagId, className.c_str(), props);
+    std::wstring text = declarations;
+    ApplyCssDeclarations(r, tagId, text.data(), &props);
+    AddRule(r, tagId, className.c_str(), props, ancestorTag, ancestorClass.c_str());
+}
+
+// A rule's selector may be a group ("h1, h2, h3"): each takes the rule.
+void AddCssRule(HtmlReader* r, const std::wstring& selectors, const std::wstring& declarations) {
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = selectors.find(L',', start);
+        std::wstring one = selectors.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
+        for (wchar_t& c : one)
+            if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+        AddCssSelectorRule(r, one, declarations);
+        if (comma == std::wstring::npos) break;
+        start = comma + 1;
+    }
 }
 
 // Paragraph styles from the rules of p and the headings and from rules
@@ -216,6 +300,7 @@ void CreateHtmlParagraphStyles(HtmlReader* r, int firstRule) {
     Document* doc = r->document;
     for (int i = firstRule; i < r->ruleCount; ++i) {
         HtmlStyleRule& rule = r->rules[i];
+        if (rule.ancestorTag >= 0) continue;  // holds only in its context
         const int level = rule.className[0] ? -1 : StyleLevel(rule.tagId);
         if (level < 0 && !rule.className[0]) continue;
         const int savedPara = r->paraFormat, savedChar = r->charFormat;
@@ -267,6 +352,7 @@ void MergeHtmlStyleProps(HtmlReader*, HtmlStyleProps* target, const HtmlStylePro
 void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore) {
     *restore = r->props;
     restore->set = 0;
+    r->elementClasses[0] = 0;
 }
 
 void ParseCssBorder(const wchar_t* value, HtmlBorderSpec* spec) {
@@ -488,14 +574,16 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
 void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags) {
     if (!value) return;
     if (attributeId == kAttrClass) {
-        for (int i = 0; i < r->ruleCount; ++i) {
-            const HtmlStyleRule& rule = r->rules[i];
-            if ((rule.tagId == 0 || rule.tagId == tagId) && rule.className[0] &&
-                CompareWideStrings(rule.className, value, 0) == 0) {
-                MergeProps(&r->props, &rule.props, flags, true);
-                return;
+        // Every rule of one of the element's classes, in the sheet's order;
+        // those naming the tag too after those of the class alone.
+        CopyUnits(r->elementClasses, value, kHtmlClassUnits);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < r->ruleCount; ++i) {
+                const HtmlStyleRule& rule = r->rules[i];
+                if ((pass == 0 ? rule.tagId != 0 : rule.tagId != tagId) || !rule.className[0]) continue;
+                if (HasClass(value, rule.className) && AncestorMatches(r, rule))
+                    MergeProps(&r->props, &rule.props, flags, true);
             }
-        }
     } else if (attributeId == kAttrStyle) {
         HtmlStyleProps fresh;
         EmptyProps(&fresh);
@@ -520,39 +608,111 @@ void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, 
 }
 
 void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
-    for (int i = 0; i < r->ruleCount; ++i) {
+    bool found = false;
+    for (int i = 0; i < r->ruleCount && !found; ++i) {
         const HtmlStyleRule& rule = r->rules[i];
-        if (rule.tagId != tagId || rule.className[0]) continue;
+        if (rule.tagId != tagId || rule.className[0] || rule.ancestorTag >= 0) continue;
         const int level = StyleLevel(tagId);
         if (level >= 0) SelectHtmlHeadingStyle(r, level, flags);
         MergeProps(&r->props, &r->rules[i].props, flags, true);
-        return;
+        found = true;
+    }
+    // Then the tag's rules that hold in the elements around it.
+    for (int i = 0; i < r->ruleCount; ++i) {
+        const HtmlStyleRule& rule = r->rules[i];
+        if (rule.tagId == tagId && !rule.className[0] && rule.ancestorTag >= 0 && AncestorMatches(r, rule))
+            MergeProps(&r->props, &rule.props, flags, true);
     }
 }
 
 int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className) {
     for (int i = 0; i < r->ruleCount; ++i)
-        if (r->rules[i].tagId == tagId && CompareWideStrings(r->rules[i].className, className, 0) == 0) return i;
+        if (r->rules[i].tagId == tagId && r->rules[i].ancestorTag < 0 &&
+            CompareWideStrings(r->rules[i].className, className, 0) == 0)
+            return i;
     return -1;
 }
 
-void ParseCssText(HtmlReader* r, const wchar_t* text, int length) {
+namespace {
+
+bool IsCssBlank(wchar_t c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The sheet without its comments and without the HTML comment marks that
+// old pages put around it.
+std::wstring StripCssComments(const wchar_t* text, int length) {
+    std::wstring out;
+    out.reserve(size_t(length));
+    for (int i = 0; i < length;) {
+        if (text[i] == '/' && i + 1 < length && text[i + 1] == '*') {
+            i += 2;
+            while (i < length && !(text[i] == '*' && i + 1 < length && text[i + 1] == '/')) ++i;
+            i = i + 2 < length ? i + 2 : length;
+            out += L' ';
+        } else if (text[i] == '<' && i + 3 < length && text[i + 1] == '!' && text[i + 2] == '-' && text[i + 3] == '-') {
+            i += 4;
+        } else if (text[i] == '-' && i + 2 < length && text[i + 1] == '-' && text[i + 2] == '>') {
+            i += 3;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+// Media of an @media rule that a printed page takes.
+bool PrintMedia(const std::wstring& prelude) {
+    std::wstring lower;
+    for (wchar_t c : prelude) lower += (c >= 'A' && c <= 'Z') ? wchar_t(c + 32) : c;
+    return lower.find(L"print") != std::wstring::npos || lower.find(L"all") != std::wstring::npos;
+}
+
+void ParseCssBlock(HtmlReader* r, const wchar_t* text, int length, int depth) {
     int i = 0;
     while (i < length) {
-        while (i < length && (text[i] == ' ' || text[i] == '\n')) ++i;
+        while (i < length && IsCssBlank(text[i])) ++i;
+        if (i >= length) break;
+        if (text[i] == '@') {
+            // An at-rule ends at its ";" or with its block; of blocks only
+            // those of @media for print are rules of this page.
+            const int start = i;
+            while (i < length && text[i] != ';' && text[i] != '{') ++i;
+            if (i >= length || text[i] == ';') {
+                ++i;
+                continue;
+            }
+            const std::wstring prelude(text + start, size_t(i - start));
+            const int open = ++i;
+            int nesting = 1;
+            while (i < length && nesting > 0) {
+                if (text[i] == '{') ++nesting;
+                else if (text[i] == '}') --nesting;
+                ++i;
+            }
+            const int close = nesting == 0 ? i - 1 : i;
+            if (depth < 4 && prelude.compare(0, 6, L"@media") == 0 && PrintMedia(prelude.substr(6)))
+                ParseCssBlock(r, text + open, close - open, depth + 1);
+            continue;
+        }
         const int selectorStart = i;
         while (i < length && text[i] != '{') ++i;
         std::wstring selector(text + selectorStart, size_t(i - selectorStart));
-        while (!selector.empty() && (selector.back() == ' ' || selector.back() == '\n')) selector.pop_back();
+        while (!selector.empty() && IsCssBlank(selector.back())) selector.pop_back();
         if (i < length) ++i;
         const int declStart = i;
         while (i < length && text[i] != '}') ++i;
         std::wstring declarations(text + declStart, size_t(i - declStart));
         if (i < length) ++i;
         for (wchar_t& c : declarations)
-            if (c == '\n') c = ' ';
+            if (IsCssBlank(c)) c = ' ';
         if (!selector.empty()) AddCssRule(r, selector, declarations);
     }
+}
+
+}  // namespace
+
+void ParseCssText(HtmlReader* r, const wchar_t* text, int length) {
+    const std::wstring sheet = StripCssComments(text, length);
+    ParseCssBlock(r, sheet.c_str(), int(sheet.size()), 0);
 }
 
 void AppendHtmlStyleText(HtmlReader* r, const wchar_t* text, int length) {
@@ -640,6 +800,9 @@ void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
     e.removed = 0;
     e.closeTagId = GetHtmlCloseTag(tagId);
     e.restore = *restore;
+    e.tagId = tagId;
+    CopyUnits(e.classes, r->elementClasses, kHtmlClassUnits);
+    r->elementClasses[0] = 0;
 }
 
 void PopHtmlStyle(HtmlReader* r, int closeTagId) {

@@ -157,6 +157,9 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     std::vector<GridColumn> grid(kGridColumns, GridColumn{-1, -1, 0, 0, -1});
     std::vector<HtmlLength> widths(kGridColumns, HtmlLength{kLengthNone, 0});
     std::vector<int> spans;  // per table cell of the table, row by row
+    // The grid's columns from here on have never been occupied: the walks
+    // over the grid stop here.
+    int gridUsed = 0;
     bool failed = false;
     for (size_t ri = 0; ri < rows.size() && !failed; ++ri) {
         HtmlTableRow& row = level->rows[rows[ri]];
@@ -173,11 +176,12 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
             for (int k = column; k < column + span && k < kGridColumns && grid[size_t(k)].countdown == 0; ++k, ++got)
                 grid[size_t(k)] = GridColumn{r0, -1, column, rowSpan, c};
             cell.colSpan = got;
+            if (column + got > gridUsed) gridUsed = column + got;
             column += got;
         }
         // b. Gaps before an occupied column get single fillers.
         int lastOccupied = -1;
-        for (int k = 0; k < kGridColumns; ++k)
+        for (int k = 0; k < gridUsed; ++k)
             if (grid[size_t(k)].countdown > 0) lastOccupied = k;
         for (int k = 0; k < lastOccupied; ++k)
             if (grid[size_t(k)].countdown == 0) grid[size_t(k)] = GridColumn{r0, -1, k, 1, -1};
@@ -253,8 +257,10 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
             tr.flags |= kRowHeightAuto;
         }
         // g. One row of every span is used up.
-        for (GridColumn& g : grid)
+        for (int k = 0; k < gridUsed; ++k) {
+            GridColumn& g = grid[size_t(k)];
             if (g.countdown > 0 && --g.countdown == 0) g = GridColumn{-1, -1, 0, 0, -1};
+        }
     }
     if (failed) {
         // Cells already moved to the table go with it.
@@ -294,9 +300,15 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
                 if (kind == kLengthNone) width += share;
                 else if (w.kind == kind) width += w.value;
             }
+            // Shares of a table narrower than the column are shares of its
+            // own width. (A width in pixels leaves the shares: it is what
+            // pages written for a screen of their time give every table.)
+            const bool fixed = kind == kLengthAbsolute;
+            if (!fixed && level->width.kind == kLengthRelative && level->width.value > 0 && level->width.value < 1000)
+                width = int(int64_t(width) * level->width.value / 1000);
             cell.preferredWidth = int16_t(width > 32000 ? 32000 : width);
             cell.options = uint16_t((cell.options & ~kCellWidthModeMask) |
-                                    (kind == kLengthAbsolute ? kCellWidthAbsolute : kCellWidthRelative));
+                                    (fixed ? kCellWidthAbsolute : kCellWidthRelative));
             column += span;
         }
     }
@@ -323,9 +335,13 @@ void AnchorHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
     StartHtmlParagraphFormat(r);
     r->pendingLength = 0;
-    Paragraph* para = NewParagraph(doc, kObjectEscUnits, 1);
+    // Registered first: the paragraph's fill then finds the handle as the
+    // newest instead of searching a table of every object of the page.
+    const uint32_t handle = RegisterObjectHandle(doc, object);
+    Paragraph* para = handle ? NewParagraph(doc, kObjectEscUnits, 1) : nullptr;
     if (!para || !FillObjectParagraph(doc, para, object, 1)) {
         if (para) FreeParagraph(doc, para);
+        if (handle) ReleaseObjectHandle(doc, handle);
         FreeTableObject(object);
         return;
     }
@@ -337,6 +353,8 @@ void AnchorHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     if (r->storyLast) r->storyLast->next = para;
     else r->story->first = para;
     r->storyLast = para;
+    r->blockTopMargin = level->topMargin;
+    CollapseHtmlMargins(r, para);
     object->anchorStory = r->story;
     object->anchorParagraph = para;
     object->anchorOffset = 0;
@@ -377,12 +395,47 @@ void OpenHtmlTable(HtmlReader* r, HtmlStyleProps* flags) {
     flags->set |= kPropWidth | kPropHeight;
     level.returnStory = r->story;
     level.returnLast = r->storyLast;
+    // The margin pending before the table is the table's, not its first
+    // cell's.
+    level.topMargin = r->blockTopMargin;
+    r->blockTopMargin = 0;
+    SetHtmlStory(r, nullptr, nullptr);
+}
+
+// A caption's text is a centred paragraph before the table, in the story
+// the table stands in.
+void OpenHtmlCaption(HtmlReader* r, HtmlTableLevel* level, HtmlTagRecord* tag) {
+    if (level->cellOpen || level->captionOpen || level->rowCount > 0) return;
+    SetHtmlStory(r, level->returnStory, level->returnLast);
+    if (!r->story) return;
+    r->blockTopMargin = level->topMargin;
+    level->topMargin = 0;
+    HtmlStyleProps restore;
+    BeginHtmlRestore(r, &restore);
+    r->props.alignment = 2;
+    restore.set |= kPropAlignment;
+    ApplyHtmlTagRules(r, kTagCaption, &restore);
+    ApplyHtmlDefaultLook(r, kTagCaption, &restore);
+    ApplyHtmlTagAttributes(r, kTagCaption, tag, &restore);
+    PushHtmlStyle(r, &restore, kTagCaption);
+    StartHtmlParagraphFormat(r);
+    level->captionOpen = 1;
+}
+
+void CloseHtmlCaption(HtmlReader* r) {
+    HtmlTableLevel* level = Top(r);
+    if (!level || !level->captionOpen) return;
+    EndHtmlPendingParagraph(r);
+    level->returnLast = r->storyLast;
+    level->captionOpen = 0;
+    PopHtmlStyle(r, kTagCaption + 1);
     SetHtmlStory(r, nullptr, nullptr);
 }
 
 void CloseHtmlTable(HtmlReader* r) {
     HtmlTableLevel* level = Top(r);
     if (!level) return;
+    CloseHtmlCaption(r);
     PopOpenCellStyle(r);
     PopOpenRowStyle(r);
     SetHtmlStory(r, level->returnStory, level->returnLast);
@@ -498,7 +551,10 @@ int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         level->rowOpen = 0;
         CloseHtmlTable(r);
         return 0;
+    case kTagCaption: OpenHtmlCaption(r, level, tag); return 0;
+    case kTagCaption + 1: CloseHtmlCaption(r); return 0;
     case kTagTr:
+        CloseHtmlCaption(r);
         CloseHtmlTableCell(r);
         PopOpenCellStyle(r);
         PopOpenRowStyle(r);
@@ -519,11 +575,10 @@ int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         return 0;
     case kTagTd:
     case kTagTh:
+        CloseHtmlCaption(r);
         CloseHtmlTableCell(r);
         PopOpenCellStyle(r);
-        BeginHtmlRestore(r, &restore);
-        ApplyHtmlTagRules(r, tagId, &restore);
-        ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        BeginHtmlElement(r, tagId, tag, &restore);
         ApplyHtmlTableAttributes(r, tag, &restore);
         AddHtmlTableCell(r, &restore);
         level->cellOpen = r->story != nullptr;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 
@@ -32,6 +33,16 @@ const HtmlTagRow kTags[kHtmlTagCount] = {
     {L"th", 94, 0}, {L"/th", 95, 0}, {L"thead", 96, 0}, {L"/thead", 97, 0}, {L"title", 98, 0},
     {L"/title", 99, 0}, {L"tr", 100, 1}, {L"/tr", 101, -1}, {L"u", 102, 0}, {L"/u", 103, 0}, {L"ul", 104, 0},
     {L"/ul", 105, 0},
+    {L"blockquote", 106, 0}, {L"/blockquote", 107, 0}, {L"code", 108, 0}, {L"/code", 109, 0}, {L"tt", 110, 0},
+    {L"/tt", 111, 0}, {L"kbd", 112, 0}, {L"/kbd", 113, 0}, {L"samp", 114, 0}, {L"/samp", 115, 0}, {L"var", 116, 0},
+    {L"/var", 117, 0}, {L"dfn", 118, 0}, {L"/dfn", 119, 0}, {L"ins", 120, 0}, {L"/ins", 121, 0}, {L"del", 122, 0},
+    {L"/del", 123, 0}, {L"strike", 124, 0}, {L"/strike", 125, 0}, {L"caption", 126, 0}, {L"/caption", 127, 0},
+    {L"figure", 128, 0}, {L"/figure", 129, 0}, {L"figcaption", 130, 0}, {L"/figcaption", 131, 0},
+    {L"section", 132, 0}, {L"/section", 133, 0}, {L"article", 134, 0}, {L"/article", 135, 0}, {L"header", 136, 0},
+    {L"/header", 137, 0}, {L"footer", 138, 0}, {L"/footer", 139, 0}, {L"nav", 140, 0}, {L"/nav", 141, 0},
+    {L"main", 142, 0}, {L"/main", 143, 0}, {L"aside", 144, 0}, {L"/aside", 145, 0}, {L"tbody", 146, 0},
+    {L"/tbody", 147, 0}, {L"tfoot", 148, 0}, {L"/tfoot", 149, 0}, {L"dir", 150, 0}, {L"/dir", 151, 0},
+    {L"menu", 152, 0}, {L"/menu", 153, 0},
 };
 
 // As stored: text-indent, text-align and text-transform stand before
@@ -139,6 +150,31 @@ bool ReadDecimal(const wchar_t*& s, int* value) {
     return true;
 }
 
+// Case-folded equality of table names (ASCII) with a page's text. ASCII
+// text is folded here without the system's case mapping, which cost more
+// than the rest of reading a page; other text goes to the system's folding.
+class FoldedText {
+public:
+    explicit FoldedText(const wchar_t* text) : text(text), ascii(true) {
+        for (const wchar_t* s = text; *s; ++s)
+            if (*s >= 0x80) ascii = false;
+    }
+    bool Ascii() const { return ascii; }
+    bool Equals(const wchar_t* tableName) const {
+        if (!ascii) return CompareWideStrings(tableName, text, 0) == 0;
+        for (const wchar_t *a = tableName, *b = text;; ++a, ++b) {
+            const wchar_t x = *a >= 'A' && *a <= 'Z' ? wchar_t(*a + 32) : *a;
+            const wchar_t y = *b >= 'A' && *b <= 'Z' ? wchar_t(*b + 32) : *b;
+            if (x != y) return false;
+            if (!x) return true;
+        }
+    }
+
+private:
+    const wchar_t* text;
+    bool ascii;
+};
+
 }  // namespace
 
 const int16_t kHtmlFontSizes[7] = {125, 166, 200, 225, 300, 400, 600};
@@ -146,8 +182,39 @@ const int16_t kHtmlHeadingTags[7] = {kTagP, 34, 36, 38, 40, 42, 44};
 
 int FindHtmlTag(const wchar_t* name) {
     if (!name) return -1;
+    // Every tag of a page is looked up: ASCII names by their first letter
+    // (after a "/"), in the table's order; others by the system's folding.
+    struct Index {
+        int16_t first[27];  // per folded letter, the first row; 26 others
+        int16_t next[kHtmlTagCount];
+    };
+    static const Index index = [] {
+        Index x;
+        std::fill(std::begin(x.first), std::end(x.first), int16_t(-1));
+        int16_t last[27];
+        std::fill(std::begin(last), std::end(last), int16_t(-1));
+        for (int i = 0; i < kHtmlTagCount; ++i) {
+            const wchar_t* n = kTags[i].name[0] == '/' ? kTags[i].name + 1 : kTags[i].name;
+            const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
+            const int k = c >= 'a' && c <= 'z' ? c - 'a' : 26;
+            x.next[i] = -1;
+            if (last[k] < 0) x.first[k] = int16_t(i);
+            else x.next[last[k]] = int16_t(i);
+            last[k] = int16_t(i);
+        }
+        return x;
+    }();
+    const FoldedText folded(name);
+    if (folded.Ascii()) {
+        const wchar_t* n = name[0] == '/' ? name + 1 : name;
+        const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
+        const int k = c >= 'a' && c <= 'z' ? c - 'a' : 26;
+        for (int i = index.first[k]; i >= 0; i = index.next[i])
+            if (folded.Equals(kTags[i].name)) return kTags[i].id;
+        return -1;
+    }
     for (const HtmlTagRow& row : kTags)
-        if (CompareWideStrings(row.name, name, 0) == 0) return row.id;
+        if (folded.Equals(row.name)) return row.id;
     return -1;
 }
 
@@ -156,14 +223,15 @@ const HtmlTagRow* GetHtmlTagName(int tagId) { return tagId >= 1 && tagId <= kHtm
 int GetHtmlCloseTag(int tagId) {
     if (tagId < 1 || tagId > kHtmlTagCount - 1) return tagId;
     const wchar_t* next = kTags[tagId].name;
-    if (next[0] == '/' && CompareWideStrings(next + 1, kTags[tagId - 1].name, 0) == 0) return tagId + 1;
+    if (next[0] == '/' && FoldedText(next + 1).Equals(kTags[tagId - 1].name)) return tagId + 1;
     return tagId;
 }
 
 int FindHtmlAttribute(const wchar_t* name) {
     if (!name) return -1;
+    const FoldedText folded(name);
     for (const HtmlAttributeRow* row = kAttributes; row->id < 68; ++row)
-        if (CompareWideStrings(row->name, name, 0) == 0) return row->id;
+        if (folded.Equals(row->name)) return row->id;
     return -1;
 }
 
@@ -175,8 +243,9 @@ const HtmlAttributeRow* GetHtmlAttributeName(int attributeId) {
 
 int FindHtmlKeyword(int group, const wchar_t* text) {
     if (!text) return -1;
+    const FoldedText folded(text);
     for (const KeywordRow* row = kKeywords; row->group != 999; ++row)
-        if (row->group == group && CompareWideStrings(row->keyword, text, 0) == 0) return row->value;
+        if (row->group == group && folded.Equals(row->keyword)) return row->value;
     return -1;
 }
 
@@ -241,8 +310,9 @@ int ParseHexDigit(wchar_t first, wchar_t second) {
 
 int ParseHtmlColour(const wchar_t* text) {
     if (!text) return -1;
+    const FoldedText folded(text);
     for (const ColourRow& row : kColours)
-        if (CompareWideStrings(row.name, text, 0) == 0 || std::wcscmp(row.text, text) == 0) return row.index;
+        if (folded.Equals(row.name) || std::wcscmp(row.text, text) == 0) return row.index;
     uint8_t rgb[4] = {};
     if (text[0] == '#') {
         for (int i = 1; i <= 6; ++i)

@@ -17,8 +17,15 @@ enum HtmlTag : int {
     kTagSelect = 74, kTagSmall = 76, kTagSpan = 78, kTagStrong = 80, kTagStyle = 82, kTagSub = 84, kTagSup = 86,
     kTagTable = 88, kTagTd = 90, kTagTextarea = 92, kTagTh = 94, kTagThead = 96, kTagTitle = 98, kTagTr = 100,
     kTagU = 102, kTagUl = 104,
+    // Tags the reader knows beyond the shared vocabulary (the writer
+    // writes none of them).
+    kTagBlockquote = 106, kTagCode = 108, kTagTt = 110, kTagKbd = 112, kTagSamp = 114, kTagVar = 116,
+    kTagDfn = 118, kTagIns = 120, kTagDel = 122, kTagStrike = 124, kTagCaption = 126, kTagFigure = 128,
+    kTagFigcaption = 130, kTagSection = 132, kTagArticle = 134, kTagHeader = 136, kTagFooter = 138,
+    kTagNav = 140, kTagMain = 142, kTagAside = 144, kTagTbody = 146, kTagTfoot = 148, kTagDir = 150,
+    kTagMenu = 152,
 };
-constexpr int kHtmlTagCount = 105;
+constexpr int kHtmlTagCount = 153;
 
 // Attribute and CSS property ids (one id space).
 enum HtmlAttribute : int {

@@ -191,6 +191,7 @@ void ApplyOdfNamedStyle(const wchar_t* name, int family, int lookUp, int push) {
     case kOdfFamilySection: ApplySectionStyle(style); break;
     case kOdfFamilyTable:
     case kOdfFamilyTableColumn:
+    case kOdfFamilyTableRow:
     case kOdfFamilyTableCell: ApplyOdfTableStyle(style); break;
     default: break;
     }
@@ -254,6 +255,12 @@ void BuildOdfSection(OdfStyle* masterPage, int replaceFirst, int32_t* sectionOut
         section.useCount = first.useCount;
         first = section;
         index = 0;
+        // The first section's pages (their columns) are the document's
+        // first page format, which paragraphs start with.
+        if (doc->pageFormats.count > 0) {
+            pageFormat.number = doc->pageFormats.items[0].number;
+            doc->pageFormats.items[0] = pageFormat;
+        }
     } else {
         index = AddSection(doc, &section);
     }

@@ -511,6 +511,11 @@ void OdfContentElementStart(int id, const char** attributes) {
         break;
     }
     case kOdfETextSection: {
+        // A hidden section shows nothing.
+        if (OdfValueIs(FindOdfAttributeValue(attributes, kOdfATextDisplay), "none")) {
+            s.skipDepth = 1;
+            break;
+        }
         wchar_t name[129];
         if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129))
             ApplyOdfNamedStyle(name, kOdfFamilySection, 1, 0);

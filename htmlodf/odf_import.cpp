@@ -122,14 +122,18 @@ void EndColumns() {
         relative += c.relWidths[i] > 0 ? c.relWidths[i] : 0;
     }
     OdfStyle* style = CurrentStyle();
-    if (!style || style->family != kOdfFamilySection) return;
+    // The columns of a section, or of the pages of a page layout.
+    if (!style || (style->family != kOdfFamilySection && style->family != kOdfFamilyPageLayout)) return;
     PageFormat& f = style->pageFormat;
     const uint16_t flags = f.flags;
     if (f.columnCount == 0) MakeDefaultPageFormat(s.document, &f);
     if (flags) f.flags = flags;
     f.columnCount = uint16_t(c.count);
     f.columnSpacing = Unsigned16(c.gap);
-    const int64_t usable = kColumnsWidth - gaps;
+    // A page layout's columns share its text width.
+    const OdfPageGeometry& g = style->pageGeometry;
+    const int64_t text = int64_t(g.width) - g.marginLeft - g.marginRight;
+    const int64_t usable = (style->family == kOdfFamilyPageLayout && text > 0 ? text : kColumnsWidth) - gaps;
     for (int i = 0; i < count; ++i) {
         // Relative widths that add up to nothing share the width evenly.
         const int64_t w = relative > 0 ? usable * (c.relWidths[i] > 0 ? c.relWidths[i] : 0) / relative : usable / count;
@@ -221,6 +225,7 @@ bool IsPropertiesElement(int id) {
     case kOdfEStyleTableProperties:
     case kOdfEStyleTableColumnProperties:
     case kOdfEStyleTableCellProperties:
+    case kOdfEStyleTableRowProperties:
     case kOdfEStyleGraphicProperties:
     case kOdfEStyleHeaderFooterProperties:
     case kOdfEStyleListLevelProperties:

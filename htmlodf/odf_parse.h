@@ -54,6 +54,7 @@ enum OdfStyleFamily : int32_t {
     kOdfFamilyFontDecl = 17,
     kOdfFamilyGradient = 18,
     kOdfFamilyFillImage = 19,
+    kOdfFamilyTableRow = 20,
 };
 
 // Page-layout flags.
@@ -159,6 +160,11 @@ struct OdfStyle {
     // Tables.
     int32_t tableWidth;
     int16_t tableAlign;
+    // A table's breaks: 0 none, 1 a page, 2 a column.
+    int16_t tableBreakBefore, tableBreakAfter;
+    // A table row's height and its rule (kRowHeightExactly or kRowHeightAtLeast).
+    int16_t rowHeight;
+    uint16_t rowHeightRule;
     int32_t columnWidth;
     int32_t relColumnWidth;
     ObjectFormat cellFormat;

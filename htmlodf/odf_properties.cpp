@@ -14,6 +14,7 @@
 #include "base/string_functions.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docstruct/table.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
@@ -747,6 +748,15 @@ int BorderLineWidth(const BorderLine* line) {
     return 0;
 }
 
+namespace {
+
+int16_t TableBreak(const char* value) {
+    if (!value) return 0;
+    return std::strcmp(value, "page") == 0 ? 1 : std::strcmp(value, "column") == 0 ? 2 : 0;
+}
+
+}  // namespace
+
 void ReadOdfProperties(OdfStyle* record, const char** attributes) {
     if (!record) return;
     switch (record->family) {
@@ -776,12 +786,24 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
             record->tableAlign = int16_t(OdfValueIs(v, "left") ? 1 : OdfValueIs(v, "center") ? 2 : OdfValueIs(v, "right") ? 3
                                          : OdfValueIs(v, "margins")                                                 ? 4
                                                                                                                     : 0);
+        record->tableBreakBefore = TableBreak(Value(attributes, kOdfAFoBreakBefore));
+        record->tableBreakAfter = TableBreak(Value(attributes, kOdfAFoBreakAfter));
         break;
     case kOdfFamilyTableColumn:
         record->columnWidth = GetOdfLengthAttribute(attributes, kOdfAStyleColumnWidth, 0, nullptr);
         record->relColumnWidth = GetOdfLengthAttribute(attributes, kOdfAStyleRelColumnWidth, 0, nullptr);
         break;
     case kOdfFamilyTableCell: ReadCellProperties(record, attributes); break;
+    case kOdfFamilyTableRow:
+        // A height the row keeps whatever it holds, or one it grows from.
+        if (Value(attributes, kOdfAStyleRowHeight)) {
+            record->rowHeight = Clamp16(GetOdfLengthAttribute(attributes, kOdfAStyleRowHeight, 0, nullptr));
+            record->rowHeightRule = kRowHeightExactly;
+        } else if (Value(attributes, kOdfAStyleMinRowHeight)) {
+            record->rowHeight = Clamp16(GetOdfLengthAttribute(attributes, kOdfAStyleMinRowHeight, 0, nullptr));
+            record->rowHeightRule = kRowHeightAtLeast;
+        }
+        break;
     case kOdfFamilyPageLayout: ReadPageLayoutProperties(record, attributes); break;
     case kOdfFamilyGraphics: ReadGraphicProperties(record, attributes); break;
     default: break;

@@ -73,6 +73,7 @@ int FamilyFromName(const char* value) {
     if (OdfValueIs(value, "table")) return kOdfFamilyTable;
     if (OdfValueIs(value, "table-column")) return kOdfFamilyTableColumn;
     if (OdfValueIs(value, "table-cell")) return kOdfFamilyTableCell;
+    if (OdfValueIs(value, "table-row")) return kOdfFamilyTableRow;
     if (OdfValueIs(value, "graphics") || OdfValueIs(value, "graphic")) return kOdfFamilyGraphics;
     return kOdfFamilyOther;
 }

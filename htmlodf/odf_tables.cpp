@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -36,6 +37,7 @@ struct OdfCell {
 struct OdfRow {
     std::vector<OdfCell> cells;
     uint16_t flags = kRowFlags;
+    int16_t height = 0;
 };
 
 struct OdfTableLevel {
@@ -47,6 +49,7 @@ struct OdfTableLevel {
     int headerRows = 0;
     int tableWidth = 0;
     int align = 0;
+    int breakBefore = 0, breakAfter = 0;  // 1 a page, 2 a column
     bool cellOpen = false;
 };
 
@@ -183,6 +186,7 @@ TableObject* BuildTable(OdfTableLevel* t) {
             }
         }
         table->rows[r].flags = row.flags;
+        table->rows[r].specifiedHeight = row.height;
     }
     TableObject* object = CreateTableObject(doc, table, 0, 0, nullptr);
     if (!object) {
@@ -207,7 +211,7 @@ int ObjectParagraphFormat(int align) {
     return index >= 0 ? index : 0;
 }
 
-void AnchorTable(TableObject* object, int align) {
+void AnchorTable(TableObject* object, int align, int breakBefore, int breakAfter) {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
     OdfTextTarget* target = s.currentTarget;
@@ -228,6 +232,16 @@ void AnchorTable(TableObject* object, int align) {
         para->flags = uint16_t(para->flags | s.pendingParagraphFlags);
         s.pendingParagraphFlags = 0;
         s.pendingApply = 0;
+    }
+    // The table's own breaks: before its paragraph, and before the one
+    // that follows it.
+    const bool body = target->story == &doc->body;
+    if (body && breakBefore) para->flags |= breakBefore == 1 ? kParaBreakPage : kParaBreakKind1;
+    if (body && breakAfter) {
+        s.pendingParagraphFlags |= breakAfter == 1 ? kParaBreakPage : kParaBreakKind1;
+        s.pendingPageFormat = -1;
+        s.pendingSection = -1;
+        s.pendingApply = 1;
     }
     para->prev = target->insertion;
     para->next = target->following;
@@ -285,6 +299,9 @@ bool StartOdfTableElement(int id, const char** attributes) {
         }
         t->rows.emplace_back();
         if (t->headerRows) t->rows.back().flags |= kHeaderRowFlag;
+        wchar_t name[129];
+        if (GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129))
+            ApplyOdfNamedStyle(name, kOdfFamilyTableRow, 1, 0);
         return true;
     }
     case kOdfETableTableCell:
@@ -343,7 +360,7 @@ bool EndOdfTableElement(int id) {
     case kOdfETableSubTable: {
         if (!t) return true;
         gTables[s.tableDepth--] = nullptr;
-        if (TableObject* object = BuildTable(t)) AnchorTable(object, t->align);
+        if (TableObject* object = BuildTable(t)) AnchorTable(object, t->align, t->breakBefore, t->breakAfter);
         FreeLevel(t);
         return true;
     }
@@ -359,8 +376,17 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
     case kOdfFamilyTable:
         t->tableWidth = style->tableWidth;
         t->align = style->tableAlign;
+        t->breakBefore = style->tableBreakBefore;
+        t->breakAfter = style->tableBreakAfter;
         break;
     case kOdfFamilyTableColumn: t->columnWidths.push_back(style->columnWidth); break;
+    case kOdfFamilyTableRow:
+        if (!t->rows.empty() && style->rowHeight > 0) {
+            OdfRow& row = t->rows.back();
+            row.flags = uint16_t((row.flags & ~kRowHeightRuleMask) | style->rowHeightRule);
+            row.height = style->rowHeight;
+        }
+        break;
     case kOdfFamilyTableCell:
         if (OdfCell* cell = CurrentCell()) {
             ObjectFormat format = style->cellFormat;

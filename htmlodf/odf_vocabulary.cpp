@@ -59,7 +59,8 @@ const char* const kOdfElementNames[] = {
     "form:properties", "form:property", "form:combobox", "form:textarea", "form:checkbox", "form:item",
     "text:print-date", "text:print-time", "text:modification-date", "text:modification-time", "number:am-pm",
     "text:creator", "text:note-ref", "meta:generator", "meta:print-date", "manifest:manifest", "manifest:file-entry",
-    "style:list-level-label-alignment", "style:section-properties", "draw:a", "text:bibliography", "",
+    "style:list-level-label-alignment", "style:section-properties", "draw:a", "text:bibliography", "office:document",
+    "",
 };
 
 const char* const kOdfAttributeNames[] = {
@@ -122,7 +123,8 @@ const char* const kOdfAttributeNames[] = {
     "form:state", "form:current-state", "form:list-source-type", "form:property-name", "form:image-position",
     "office:value-type", "office:string-value", "office:boolean-value", "draw:control", "text:select-page",
     "number:automatic-order", "office:version", "manifest:media-type", "manifest:full-path",
-    "table:number-rows-spanned", "draw:textarea-vertical-align", "",
+    "table:number-rows-spanned", "draw:textarea-vertical-align", "fo:break-after",
+    "style:row-height", "style:min-row-height", "",
 };
 
 static_assert(sizeof(kOdfElementNames) / sizeof(kOdfElementNames[0]) == kOdfElementCount + 1);

@@ -230,6 +230,9 @@ enum OdfElement : int {
     kOdfEDrawA = 217,
     // The bibliography: its body is read as the other indexes' bodies are.
     kOdfETextBibliography = 218,
+    // The root of a content member written in the single-file form: its
+    // children are read as those of the other roots are.
+    kOdfEOfficeDocument = 219,
 };
 
 enum OdfAttribute : int {
@@ -518,10 +521,15 @@ enum OdfAttribute : int {
     kOdfATableNumberRowsSpanned = 280,
     // Where a shape's text stands between its top and bottom.
     kOdfADrawTextareaVerticalAlign = 281,
+    // A page or column break after a table.
+    kOdfAFoBreakAfter = 282,
+    // A table row's exact and least heights.
+    kOdfAStyleRowHeight = 283,
+    kOdfAStyleMinRowHeight = 284,
 };
 
-constexpr int kOdfElementCount = 219;
-constexpr int kOdfAttributeCount = 282;
+constexpr int kOdfElementCount = 220;
+constexpr int kOdfAttributeCount = 285;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

@@ -5,6 +5,8 @@
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/primitives.h"
 #include "layout/dialogs/file_prompt_dialog.h"
+#include "nativefmt/dialogs/password_dialog.h"
+#include "nativefmt/document_protection.h"
 #include "officedrawing/shape_objects.h"
 #include "ole/document_ole.h"
 #include "ole/fax_sending.h"
@@ -16,6 +18,7 @@
 #include "shell/menus.h"
 #include "shell/open_dialog.h"
 #include "shell/program_options_page.h"
+#include "shell/zoom_dialog.h"
 #include "shell/services/application_record.h"
 #include "shell/services/service_hooks.h"
 #include "tools/search_walk.h"
@@ -42,6 +45,7 @@ void InstallApplicationHooks() {
         return RunProgramOptionsDialog(view ? view->window : App().frameWindow, view, view ? view->document : nullptr);
     };
     tools.openRecentFileOfCommand = OpenRecentFileOfCommand;
+    tools.runZoomDialog = [](View* view) { return RunZoomDialog(view); };
     InstallViewNotifications();
     InstallSectionPageSetup();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon, FindButtonImageNumber});
@@ -49,4 +53,5 @@ void InstallApplicationHooks() {
     SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
     InstallOleObjectHooks();
     SetMissingPicturePrompt([](HWND owner, const wchar_t*, const wchar_t* name) { return ShowYesNoPrompt(owner, name); });
+    SetPasswordPrompt(RunPasswordDialogPrompt);
 }

@@ -1,4 +1,5 @@
 #include "shell/frame_window.h"
+#include "shell/templates_new_document.h"
 
 #include <shellapi.h>
 
@@ -53,6 +54,7 @@ namespace {
 constexpr size_t kMaxQueuedCommandLines = 40;
 constexpr int kCommandOpen = 5601;
 constexpr int kCommandOpenInWordProcessor = 5622;
+constexpr int kCommandNewDocument = 5600;
 constexpr int kCommandChoosePrinter = 5615;
 // The question before the update page opens, with its "don't ask again" box.
 constexpr int kUpdateCheckTemplate = 11628;
@@ -139,6 +141,11 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
     }
     if (command == kCommandOpenInWordProcessor) {
         if (view) EditInWordProcessor(active, view->document, view);
+        return;
+    }
+    // A new document from the default template, with a window or without.
+    if (command == kCommandNewDocument) {
+        NewFromDefaultTemplate(view, 0);
         return;
     }
     if (active) {

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
+#include "docmodel/heading_styles.h"
 #include "docmodel/undo_records.h"
 #include "view/revision_commands.h"
 #include "docstruct/revisions.h"
@@ -22,7 +23,7 @@ namespace {
 
 int gThesaurusState = -1;  // unknown until the first test
 
-constexpr int kGlobalViewOptionsStickyBit = 0x10;
+constexpr uint32_t kHorizontalRulerBit = 0x10, kVerticalRulerBit = 0x20;
 
 void SetUndoRedoText(HMENU menu, UINT id, Document* doc) {
     wchar_t text[81] = L"";
@@ -77,8 +78,12 @@ bool ApplyRule(View* view, Document* doc, HMENU menu, UINT id) {
         case 5806: CheckMenuCommand(menu, id, view && view->zoomKind == 1); return false;
         case 5807: CheckMenuCommand(menu, id, view && view->zoomKind == 2); return false;
         case 5811: CheckMenuCommand(menu, id, view && view->zoomKind == 0 && view->zoom != 1200); return false;
-        case 5813: CheckMenuCommand(menu, id, (GlobalViewOptions(2) & kGlobalViewOptionsStickyBit) != 0); return false;
+        case 5813: CheckMenuCommand(menu, id, (GlobalViewOptions(2) & kHorizontalRulerBit) != 0); return false;
+        case 5819: CheckMenuCommand(menu, id, (GlobalViewOptions(2) & kVerticalRulerBit) != 0); return false;
+        case 5816: CheckMenuCommand(menu, id, (GlobalViewOptions(2) & 0x800) != 0); return false;
+        case 5825: CheckMenuCommand(menu, id, (GlobalViewOptions(2) & 0x80) == 0); return false;
         case 5818: CheckMenuCommand(menu, id, (GlobalViewOptions(1) & 0x10) != 0); return false;
+        case 7751: CheckMenuCommand(menu, id, doc && (doc->optionsB & kDocOutlineFirstLineOnly)); return false;
         case 5820: CheckMenuCommand(menu, id, view && (view->viewOptions & 2)); return false;
         case 5931: CheckMenuCommand(menu, id, view && (view->flags & 0x80)); return false;
         case 6241: CheckMenuCommand(menu, id, doc && doc->tracking.trackChanges); return false;

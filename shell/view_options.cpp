@@ -7,10 +7,10 @@
 #include "shell/services/language_ids.h"
 #include "shell/services/settings.h"
 #include "shell/startup.h"
+#include "view/view_record.h"
 
 namespace {
 
-uint32_t gWords[2] = {0, 0};
 int gValues[3] = {8, 5, 1};  // keys 16762, 16779 and 16804
 bool gLoaded = false;
 
@@ -75,9 +75,10 @@ void WriteInt(uint32_t key, int value) {
 void LoadViewOptions() {
     if (gLoaded) return;
     gLoaded = true;
+    uint32_t words[2] = {0, 0};
     for (const OptionBit& o : kOptionBits) {
         const int v = GetSettingInt(Section(), SettingId(o.key), o.defaultValue);
-        uint32_t& word = gWords[o.word - 1];
+        uint32_t& word = words[o.word - 1];
         switch (o.stored) {
             case Stored::kBit: if (v) word |= o.bits; break;
             case Stored::kInverted: if (!v) word |= o.bits; break;
@@ -87,7 +88,8 @@ void LoadViewOptions() {
     const int script = GetSettingInt(Section(), SettingId(kScriptOptionKey), 2);
     const int language = GetUserDefaultUILanguage();
     if (script == 2 ? (IsComplexScriptLanguage(language) || IsEastAsianLanguage(language)) : script != 0)
-        gWords[0] |= kScriptOptionBit;
+        words[0] |= kScriptOptionBit;
+    SetViewOptionWords(words[0], words[1]);
     for (int i = 0; i < 3; ++i) gValues[i] = GetSettingInt(Section(), SettingId(kValues[i].key), kValues[i].defaultValue);
     App().messageBeep = GetSettingInt(Section(), SettingId(18333), 1);
     SetDefaultExtensions();
@@ -95,8 +97,9 @@ void LoadViewOptions() {
 
 void SaveViewOptions() {
     SaveAppSettings();
+    const uint32_t words[2] = {GetViewOptionWordA(), GetViewOptionWordB()};
     for (const OptionBit& o : kOptionBits) {
-        const uint32_t bits = gWords[o.word - 1] & o.bits;
+        const uint32_t bits = words[o.word - 1] & o.bits;
         const wchar_t* value = nullptr;  // at the default: no line in the file
         switch (o.stored) {
             case Stored::kBit:
@@ -114,7 +117,7 @@ void SaveViewOptions() {
         }
         WriteSettingString(Section(), SettingId(o.key), value);
     }
-    WriteSettingString(Section(), SettingId(kScriptOptionKey), (gWords[0] & kScriptOptionBit) ? L"1" : L"0");
+    WriteSettingString(Section(), SettingId(kScriptOptionKey), (words[0] & kScriptOptionBit) ? L"1" : L"0");
     for (int i = 0; i < 3; ++i) {
         if (!kValues[i].written) continue;
         if (gValues[i] == kValues[i].defaultValue)
@@ -125,10 +128,14 @@ void SaveViewOptions() {
     WriteSettingString(Section(), SettingId(18333), App().messageBeep ? nullptr : L"0");
 }
 
-uint32_t GlobalViewOptions(int word) { return word == 1 || word == 2 ? gWords[word - 1] : 0; }
+// One copy of the words: the document view's, which its commands toggle.
+uint32_t GlobalViewOptions(int word) {
+    return word == 1 ? GetViewOptionWordA() : word == 2 ? GetViewOptionWordB() : 0;
+}
 
 void SetGlobalViewOptions(int word, uint32_t value) {
-    if (word == 1 || word == 2) gWords[word - 1] = value;
+    if (word == 1) SetViewOptionWords(value, GetViewOptionWordB());
+    else if (word == 2) SetViewOptionWords(GetViewOptionWordA(), value);
 }
 
 int GetViewOptionValue(uint32_t key) {
@@ -144,5 +151,5 @@ void SetViewOptionValue(uint32_t key, int value) {
 
 void ResetViewOptionsForTest() {
     gLoaded = false;
-    gWords[0] = gWords[1] = 0;
+    SetViewOptionWords(0, 0);
 }

@@ -25,7 +25,13 @@
 #include "shapes/frame_to_drawing.h"
 #include "drawing/object_mode.h"
 #include "shapes/text_box_shape.h"
+#include "drawing/edit/drawing_clipboard.h"
+#include "drawing/host/drawing_host.h"
+#include "graphics/clipboard_buffer.h"
 #include "graphics/colours.h"
+#include "base/memory_stream.h"
+#include "layout/drawing_object_picture.h"
+#include "pictures/picture_record.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
@@ -117,6 +123,34 @@ void ReleaseDrawingObjectPage(Document* doc, DrawingPage* page) {
     DeleteDrawingPage(page);
 }
 
+int WriteDrawingPageFormats(HWND window, const DrawingPage* page) {
+    if (!page || page->count <= 0) return 0;
+    ObjectList list;
+    for (int i = 0; i < page->count; ++i)
+        if (page->objects[i]) AppendToObjectList(&list, page->objects[i], 0);
+    MemoryWriter stream;
+    const DrawingClipboardServices& services = GetDrawingClipboardServices();
+    if (services.writeDrawingStream) services.writeDrawingStream(&stream, &list);
+    PictureRecord* picture = RenderDrawObjectsPicture(page->objects, page->count, nullptr);
+    HWND owner = App().frameWindow ? App().frameWindow : window;
+    int written = 0;
+    if (OpenClipboardWindow(owner)) {
+        ClearClipboard();
+        const uint8_t* bytes = nullptr;
+        const int32_t n = stream.GetData(&bytes, 0);
+        if (const UINT shapes = HostShapeClipboardFormat(); shapes && bytes && n > 0) {
+            if (ClipboardBuffer* b = CreateClipboardBuffer(shapes)) {
+                if (WriteClipboardBuffer(b, bytes, uint32_t(n)) == n && PutClipboardBuffer(b)) written = 1;
+            }
+        }
+        // Programs that take no shapes get a picture of them.
+        if (picture && PutPictureRecordOnClipboard(picture, 0, 0, 0)) written = 1;
+        CloseClipboardWindow();
+    }
+    if (picture) DestroyPictureRecord(picture);
+    return written;
+}
+
 int PutDrawingObjectsOnClipboard(Document* doc, DrawingPage* page) {
     if (!doc || !page || page->count <= 0) return 0;
     ReleaseClipboardData();
@@ -126,9 +160,9 @@ int PutDrawingObjectsOnClipboard(Document* doc, DrawingPage* page) {
     c->data = page;
     c->document = doc;
     c->ownsDocument = 0;
-    // The drawing's own exchange format waits for its writer: only the
-    // program's format tells that the clipboard holds them.
-    if (!AnnounceClipboardFormats(App().frameWindow, 0)) {
+    // The drawing's own formats are on the clipboard already: the program's
+    // format joins them.
+    if (!AnnounceProgramFormat(App().frameWindow)) {
         ReleaseClipboardData();
         return 0;
     }
@@ -150,6 +184,7 @@ DrawingPage* CopyDrawingPageToDocument(Document* source, const DrawingPage* page
 int CopyDrawingLayerSelection(View* view) {
     DrawingPage* page = CopySelectedDrawingObjects(view, kClipCopy);
     if (!page) return 0;
+    WriteDrawingPageFormats(view->window, page);
     const int done = PutDrawingObjectsOnClipboard(view->document, page);
     // The clipboard holds its own reference when it took the page.
     ReleaseDrawingObjectPage(view->document, page);

@@ -4,6 +4,8 @@
 // closes); a paste into text makes the first of them an object in the text,
 // and an object of the text pasted in object mode goes onto the layer.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 class DrawObject;
@@ -17,9 +19,14 @@ struct View;
 // view's drawing layer, each with a copy of its host item in the view's
 // document. Null for kClipDelete, with nothing selected or without memory.
 DrawingPage* CopySelectedDrawingObjects(View* view, int mode);
+// Empties the system clipboard and puts the page's objects there as other
+// programs take drawings: "Office Drawing Shape Format" and a picture of
+// them (CF_DIB). 1 when something was written.
+int WriteDrawingPageFormats(HWND window, const DrawingPage* page);
 // The page becomes the clipboard's content (it takes a reference of its
-// own) and the program's format is announced. 1, or 0 for an empty page or
-// a busy clipboard (the clipboard is then released).
+// own) and the program's format is announced beside what the clipboard
+// holds. 1, or 0 for an empty page or a busy clipboard (the clipboard is
+// then released).
 int PutDrawingObjectsOnClipboard(Document* doc, DrawingPage* page);
 // A new page with a copy of every object of `page` whose host items are
 // copies in `target`; null without memory.

@@ -337,6 +337,13 @@ int AnnounceClipboardFormats(HWND window, UINT format) {
     return 1;
 }
 
+int AnnounceProgramFormat(HWND window) {
+    if (!OpenClipboardPatiently(ClipboardWindow(window))) return 0;
+    SetClipboardDelayed(ProgramClipboardFormat());
+    CloseClipboardWindow();
+    return 1;
+}
+
 int RenderClipboardText(UINT format) {
     if (!CanRenderText()) return 0;
     ClipboardBuffer* buffer = CreateClipboardBuffer(format);
@@ -370,6 +377,29 @@ int RenderClipboardText(UINT format) {
     return PutClipboardBuffer(buffer) ? 1 : 0;
 }
 
+namespace {
+
+// The exit question is asked once: the frame's close renders everything
+// while the frame still stands, and the frame's destruction asks for the
+// rest again, with no window left to hold a second question.
+int gExitAnswer = 0;  // 0 not asked, IDYES or IDNO
+
+bool KeepLargeTextAfterExit() {
+    if (!gExitAnswer || !App().shuttingDown) {
+        // The program waits for the answer: the question belongs to the
+        // frame and stands in front, where the user sees it.
+        HWND frame = App().frameWindow && IsWindow(App().frameWindow) ? App().frameWindow : nullptr;
+        if (frame) SetForegroundWindow(frame);
+        gExitAnswer = ShowMessageBox(frame ? frame : GetFocus(), kTextClipboardTooBig, kTextQuestionTitle,
+                                     MB_YESNO | MB_ICONQUESTION) == IDYES
+                          ? IDYES
+                          : IDNO;
+    }
+    return gExitAnswer == IDYES;
+}
+
+}  // namespace
+
 void RenderClipboardFormats(UINT format, int openClipboard) {
     if (gClipboard.kind != kClipboardParagraphs && gClipboard.kind != kClipboardTableCells) return;
     if (openClipboard && !OwnsClipboardFormat(ProgramClipboardFormat())) return;
@@ -384,9 +414,7 @@ void RenderClipboardFormats(UINT format, int openClipboard) {
                 size = GetClipboardBufferSize(placed);
                 PutClipboardBuffer(placed);  // a read buffer is only let go
             }
-            if (size > kLargeClipboardText &&
-                ShowMessageBox(GetFocus(), kTextClipboardTooBig, kTextQuestionTitle, MB_YESNO | MB_ICONQUESTION) !=
-                    IDYES) {
+            if (size > kLargeClipboardText && !KeepLargeTextAfterExit()) {
                 ClearClipboard();
                 go = false;
             }

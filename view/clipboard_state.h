@@ -52,6 +52,9 @@ Document* NewDocumentWithFormatsOf(const Document* source);
 // empties it and announces QLVDOC, then `format`; CF_TEXT brings the text
 // formats this program can render. 1, or 0 when the clipboard is busy.
 int AnnounceClipboardFormats(HWND window, UINT format);
+// Announces QLVDOC beside what the clipboard holds (the drawing module's
+// own formats), without emptying it; 1, or 0 when the clipboard is busy.
+int AnnounceProgramFormat(HWND window);
 // Renders `format`, or every format for 0; with openClipboard the
 // clipboard is opened on the frame window first (the close of the main
 // window). Called by the frame window on WM_RENDERFORMAT.

@@ -2,6 +2,9 @@
 
 #include "controls/strip_commands.h"
 #include "shell/frame_strips.h"
+#include "docstruct/change_tracking.h"
+#include "docstruct/comment_headers.h"
+#include "drawing/objects/drawing_page.h"
 #include "shell/heading_styles.h"
 #include "docmodel/cursor_editing.h"
 #include "view/format_copy.h"
@@ -53,9 +56,6 @@ namespace {
 bool gModal = false;
 bool gOverwriteShown = false;
 
-// Handlers of other parts of the program that are not built yet answer 0
-// and change nothing (their rows still enable and disable as the table says).
-int NotBuilt(const CommandCall&) { return 0; }
 int FormatCopy(const CommandCall& c) { return ToggleFormatCopy(c.view); }
 int ShowHelpCommand(const CommandCall&) { return 1; }
 int Copy(const CommandCall& c) { return CopyOrCutSelection(c.view, c.argument); }
@@ -103,6 +103,9 @@ int SectionLayout(const CommandCall& c) { return MayOpenDialog(c) ? SectionLayou
 const ViewToolHooks& Tools() { return GetViewToolHooks(); }
 int FindCommand(const CommandCall& c) {
     return MayOpenDialog(c) && Tools().runFindReplaceDialog ? Tools().runFindReplaceDialog(c.view, 0, 0) : 0;
+}
+int ZoomDialogCommand(const CommandCall& c) {
+    return MayOpenDialog(c) && Tools().runZoomDialog ? Tools().runZoomDialog(c.view) : 0;
 }
 int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) && Tools().findAgain ? Tools().findAgain(c.view) : 0; }
 // The rows 5710, 7763, 7769 and 7768 carry 0 to 3; the dialog's presets
@@ -152,19 +155,21 @@ int EnterZoomRectangle(const CommandCall& c) {
     return 1;
 }
 // One of the document's change-tracking switches: 0 tracking, 1 the
-// marks on screen (the pages change), 2 the marks in print.
+// marks on screen (the pages change), 2 the marks in print. Switching
+// tracking on may bring the review strip up.
 int ToggleTrackingOption(const CommandCall& c) {
     Document* doc = c.doc;
     if (!doc || c.argument < 0 || c.argument > 2) return 0;
-    int32_t* const switches[3] = {&doc->tracking.trackChanges, &doc->tracking.showMarksOnScreen,
-                                  &doc->tracking.showMarksInPrint};
-    int32_t& value = *switches[c.argument];
-    value = value ? 0 : 1;
-    BroadcastStripCommand(6241 + c.argument, 1280, value, 0);
+    ReviewStripState review = GetReviewStripState();
+    const int hasComments = doc->commentLayer && doc->commentLayer->count > 0;
+    ToggleChangeTrackingOption(c.view, c.argument, &review, hasComments);
+    ApplyReviewStripState(review);
+    const int32_t switches[3] = {doc->tracking.trackChanges, doc->tracking.showMarksOnScreen,
+                                 doc->tracking.showMarksInPrint};
+    BroadcastStripCommand(6241 + c.argument, 1280, switches[c.argument] ? 1 : 0, 0);
     // Typing over is never on while changes are tracked.
-    if (c.argument == 0 && value) ToggleOverwriteIndicator(c.view, 0);
+    if (c.argument == 0 && doc->tracking.trackChanges) ToggleOverwriteIndicator(c.view, 0);
     if (c.argument == 1) RepaintDocumentViews(doc, 0x40000000);
-    SetDocumentModified(doc);
     return 1;
 }
 // The date (0 long, 1 short), the date as digits by the measurement
@@ -278,12 +283,24 @@ int CommentInsert(const CommandCall& c) { return InsertComment(c.view); }
 int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
 int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
 int CommentGoTo(const CommandCall& c) { return GoToComment(c.view, c.argument); }
-int CommentDisplay(const CommandCall& c) { return ToggleCommentDisplay(c.view); }
+int CommentDisplay(const CommandCall& c) {
+    if (!c.view || !c.doc) return 0;
+    ToggleCommentDisplay(c.view);
+    RepaintDocumentViews(c.doc, 0x40000000);
+    BroadcastStripCommand(6248, 1280, (c.doc->optionsB & kOptionCommentsHidden) ? 0 : 1, 0);
+    return 1;
+}
 int RevisionReview(const CommandCall& c) { return MayOpenDialog(c) ? RunReviewChangesDialog(c.view) : 0; }
-int RevisionAccept(const CommandCall& c) { return AcceptRevisionAtSelection(c.view); }
-int RevisionReject(const CommandCall& c) { return RejectRevisionAtSelection(c.view); }
-int RevisionsAcceptAll(const CommandCall& c) { return AcceptAllRevisions(c.view, uint32_t(c.argument)); }
-int RevisionsRejectAll(const CommandCall& c) { return RejectAllRevisions(c.view, uint32_t(c.argument)); }
+// An accepted or rejected change alters the text: the views are laid out
+// again from what it changed, as after an undo step.
+int Relaid(const CommandCall& c, int done) {
+    if (done && c.doc) RepaintDocumentViews(c.doc, 0x20001FFF);
+    return done;
+}
+int RevisionAccept(const CommandCall& c) { return Relaid(c, AcceptRevisionAtSelection(c.view)); }
+int RevisionReject(const CommandCall& c) { return Relaid(c, RejectRevisionAtSelection(c.view)); }
+int RevisionsAcceptAll(const CommandCall& c) { return Relaid(c, AcceptAllRevisions(c.view, uint32_t(c.argument))); }
+int RevisionsRejectAll(const CommandCall& c) { return Relaid(c, RejectAllRevisions(c.view, uint32_t(c.argument))); }
 int RevisionNext(const CommandCall& c) { return GoToNextRevision(c.view); }
 int RevisionPrevious(const CommandCall& c) { return GoToPreviousRevision(c.view); }
 
@@ -298,7 +315,7 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(5710, 0, 11, 0, GoToCommand),       R(5730, 0x20, 8, 1, FormField),     R(5731, 0x20, 8, 0, FormField),
     R(5925, 0x01, 11, 0, ApplyHeadingStyle),     R(5926, 0x01, 11, 1, ApplyHeadingStyle),     R(5927, 0x01, 11, 2, ApplyHeadingStyle),
     R(5928, 0x01, 11, 3, ApplyHeadingStyle),     R(5805, 0x20, 24, 1200, Zoom100),   R(5806, 0x1620, 8, 1, WholePage),
-    R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, NotBuilt),      R(5812, 0x20, 3, 0, EnterZoomRectangle),
+    R(5807, 0x1820, 8, 1, PageWidth),   R(5811, 0x20, 3, 0, ZoomDialogCommand),      R(5812, 0x20, 3, 0, EnterZoomRectangle),
     R(5827, 0, 8, 1, ZoomStep),         R(5828, 0, 8, 0, ZoomStep),         R(5826, 0x3A00, 3, 0, PreviousZoom),
     R(5816, 0x20, 3, 0, ToggleViewOptionB800),    R(5825, 0x20, 3, 0, ToggleViewOptionB80),     R(5813, 0x20, 3, 0, HorizontalRuler),
     R(5819, 0x20, 3, 0, VerticalRuler),      R(5800, 0x20020, 11, 0, ViewMode),  R(5801, 0x20000, 11, 1, ViewMode),

@@ -58,6 +58,7 @@ namespace {
 constexpr uint32_t kHandled = 0x10000;
 // Links text frames by the mouse (a selected frame that continues: cuts).
 constexpr int kCommandLinkFrames = 5953;
+constexpr int kCommandReplace = 5708;
 constexpr UINT_PTR kHoverTimer = 1603;
 bool gSwallowSysChar = false;
 
@@ -419,6 +420,11 @@ uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lPar
     if (command == 7116 && text) return post({uint16_t(VK_RIGHT | kKeyCtrl | kKeyShift), VK_DELETE});
     if (command == 7118 && text) return post({uint16_t(VK_LEFT | kKeyCtrl | kKeyShift), VK_BACK});
     const ViewToolHooks& tools = GetViewToolHooks();
+    // Replace: the find dialog on its replace page.
+    if (command == kCommandReplace && text && App().startupComplete && tools.runFindReplaceDialog) {
+        tools.runFindReplaceDialog(view, 1, 0);
+        return kHandled;
+    }
     if (tools.openRecentFileOfCommand && tools.openRecentFileOfCommand(doc, command)) return kHandled;
     if (command >= 31025 && command <= 31040) {
         RunUserButton(command);

@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docstruct/bookmark.h"
+#include "shell/services/debug_log.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
@@ -154,13 +155,29 @@ int PageOfRun(Document* doc, const Paragraph* para, int run) {
     Story* body = &doc->body;
     const int pages = doc->pageCount < body->areaCount ? doc->pageCount : body->areaCount;
     if (pages <= 0 || !para) return 0;
-    for (int i = 0; i < pages; ++i) {
+    // Reaches: the page's last run is at or past the run. Pages without a
+    // paragraph (nothing of the body on them) are passed over; over the
+    // others the answer only turns from no to yes, so the first page that
+    // reaches is found by halving.
+    auto reaches = [&](int i) {
         const StoryArea& a = body->areas[i];
-        if (!a.lastParagraph) continue;
         const Paragraph* last = a.lastParagraph;
-        if (para->order < last->order || (para == last && run <= a.lastRun)) return i;
+        return para->order < last->order || (para == last && run <= a.lastRun);
+    };
+    int low = 0, high = pages;  // the first reaching page lies in [low, high]; pages: none
+    while (low < high) {
+        int mid = low + (high - low) / 2;
+        int probe = mid;
+        while (probe >= low && !body->areas[probe].lastParagraph) --probe;
+        if (probe < low) {
+            low = mid + 1;
+        } else if (reaches(probe)) {
+            high = probe;
+        } else {
+            low = mid + 1;
+        }
     }
-    return pages - 1;
+    return low < pages ? low : pages - 1;
 }
 
 // The paragraph's last run lies on a page that is stored.
@@ -493,6 +510,7 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
         RestartLayoutAtPage(doc, page, 0);
     } else {
         doc->pageRefPasses = 0;
+        LogPrintf(1, L"Layout complete: %d pages", doc->pageCount);
     }
 }
 

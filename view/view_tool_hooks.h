@@ -25,6 +25,7 @@ struct ViewToolHooks {
     void (*openFiles)(Document* doc, View* view);
     int (*editInWordProcessor)(HWND window, Document* doc, View* view);
     int (*runOptionsDialog)(View* view);
+    int (*runZoomDialog)(View* view);
     int (*openRecentFileOfCommand)(Document* doc, int command);
 };
 ViewToolHooks& GetViewToolHooks();

@@ -319,7 +319,7 @@ int UnlockEncryptedDocument(WordImporter* im, int* outFlag) {
     wchar_t* entered = record.openPassword;
     bool accepted = false;
     for (int attempt = 0; attempt < kTries && !accepted; ++attempt) {
-        if (!RunPasswordPrompt(kPasswordAsk, entered, kMaxWordPasswordChars + 1)) {
+        if (!RunPasswordPrompt(kPasswordSetOpen, entered, kMaxWordPasswordChars + 1)) {
             ClearPasswordRecord(&record);
             return kWordImportProtected;  // cancelled: no message
         }

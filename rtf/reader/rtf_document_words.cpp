@@ -66,11 +66,11 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 568: r->sectionStart = 0; r->sectionFlags |= 0x18; break;
     case 569: r->sectionStart = 2; r->sectionFlags |= 0x18; break;
     case 572:  // sect
-        if (r->groupState->destinationStart < r->textLength) {
-            if (!CommitRtfParagraph(r)) return 1;
-        } else if (r->sectionFlags & 0x18) {
-            // An empty paragraph that the break ends keeps the format in
-            // force, as one ended by a paragraph mark does.
+        // The break ends the text before it as a paragraph mark does; after
+        // a paragraph mark there is nothing to end, unless the section
+        // would otherwise hold no paragraph or a table is still open.
+        if (r->groupState->destinationStart < r->textLength || r->sectionPending || !r->lastBodyParagraph ||
+            RtfTableOpen(r)) {
             if (!CommitRtfParagraph(r)) return 1;
         }
         if (r->currentSection == 0) CloseRtfFirstSection(r);
@@ -166,9 +166,34 @@ int HandleRtfFootnoteWord(RtfReader* r) {
     case 12: return SetRtfDestination(r, kDestIgnored);
     case 88: r->afterFootnoteMark = 1; break;
     case 279: return BeginRtfFootnote(r);
+    case kRtfFtnalt:
+        if (r->groupState->destination == kDestFootnote)
+            if (auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(r->groupState, kDestFootnote)))
+                note->endnote = 1;
+        break;
+    case kRtfAenddoc: r->endnotePlacement = 2; break;
+    case kRtfAendnotes: r->endnotePlacement = 1; break;
+    case kRtfAftnnar: r->endnoteNumberFormat = 0; break;
+    case kRtfAftnnalc: r->endnoteNumberFormat = 1; break;
+    case kRtfAftnnauc: r->endnoteNumberFormat = 2; break;
+    case kRtfAftnnrlc: r->endnoteNumberFormat = 3; break;
+    case kRtfAftnnruc: r->endnoteNumberFormat = 4; break;
+    case kRtfAftnnchi: r->endnoteNumberFormat = 5; break;
+    case kRtfAftnrstcont: r->endnoteRestart = 0; break;
+    case kRtfAftnrestart: r->endnoteRestart = 2; break;
+    case kRtfAftnstart: r->endnoteFirstNumber = int16_t(n); break;
     default: return 1;
     }
     return 0;
+}
+
+void ApplyRtfEndnoteSettings(RtfReader* r) {
+    if (r->endnoteCount <= r->footnoteCount) return;
+    NoteSettings& notes = r->document->notes;
+    notes.placement = r->endnotePlacement;
+    notes.numberFormat = r->endnoteNumberFormat;
+    notes.firstNumber = r->endnoteFirstNumber;
+    notes.restart = r->endnoteRestart;
 }
 
 int HandleRtfInfoWord(RtfReader* r) {

@@ -126,6 +126,8 @@ int EndRtfFootnote(RtfReader* r) {
     if (r->textLength > g->destinationStart || !note->built) {
         if (!CommitRtfParagraph(r)) return 1;
     }
+    if (note->endnote) ++r->endnoteCount;
+    else ++r->footnoteCount;
     RestoreRtfCommitState(r, note->saved);
     if (r->textLength > g->destinationStart) r->textLength = g->destinationStart;
     // The reference goes into the body text where the note stood.

@@ -155,6 +155,11 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->sectionStart = 2;
     r->lastNumberStyle = int16_t(0x8000);
     r->defaultTabDistance = 590;
+    // Endnotes without words of their own: at the document's end, in
+    // lower-case roman numbers from 1, as word processors start them.
+    r->endnotePlacement = 2;
+    r->endnoteNumberFormat = 3;
+    r->endnoteFirstNumber = 1;
     r->table.nestingLevel = 1;
     r->table.mergeStart = r->table.mergeEnd = -1;
     r->groupState = &r->outermost;
@@ -228,6 +233,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         LinkRtfTextBoxes(doc);
         LinkStyles(r);
         FinishRtfAnnotations(r);
+        ApplyRtfEndnoteSettings(r);
         NameRtfObjects(r);
         CloseBody(r);
         Section& first = doc->sections.items[0];

@@ -188,6 +188,21 @@ struct RtfReaderWordEntry {
 
 const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"widctlpar", kRtfWidctlpar, HandleRtfParagraphWord},
+    {L"brdrnone", kRtfBrdrnone, HandleRtfBorderWord},
+    {L"brdrnil", kRtfBrdrnone, HandleRtfBorderWord},
+    {L"brdrtbl", kRtfBrdrnone, HandleRtfBorderWord},
+    {L"ftnalt", kRtfFtnalt, HandleRtfFootnoteWord},
+    {L"aenddoc", kRtfAenddoc, HandleRtfFootnoteWord},
+    {L"aendnotes", kRtfAendnotes, HandleRtfFootnoteWord},
+    {L"aftnnar", kRtfAftnnar, HandleRtfFootnoteWord},
+    {L"aftnnalc", kRtfAftnnalc, HandleRtfFootnoteWord},
+    {L"aftnnauc", kRtfAftnnauc, HandleRtfFootnoteWord},
+    {L"aftnnrlc", kRtfAftnnrlc, HandleRtfFootnoteWord},
+    {L"aftnnruc", kRtfAftnnruc, HandleRtfFootnoteWord},
+    {L"aftnnchi", kRtfAftnnchi, HandleRtfFootnoteWord},
+    {L"aftnrstcont", kRtfAftnrstcont, HandleRtfFootnoteWord},
+    {L"aftnrestart", kRtfAftnrestart, HandleRtfFootnoteWord},
+    {L"aftnstart", kRtfAftnstart, HandleRtfFootnoteWord},
 };
 
 }  // namespace

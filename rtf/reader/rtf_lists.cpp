@@ -32,6 +32,7 @@ struct RtfListLevelRecord {
     int32_t farEastFormat = 0;
     int32_t noRestart = 0;
     int32_t justification = 0;  // the label's: 0 left, 1 centred, 2 right
+    int32_t follow = 0;         // after the label: 0 a tab, 1 a space, 2 nothing
     int32_t old = 0;
     int32_t space = 0;
     int32_t indent = 0;
@@ -197,8 +198,8 @@ int HandleRtfListTableWord(RtfReader* r) {
         return 0;
     }
     case 338: if (level) level->justification = n; return 0;
+    case 336: if (level) level->follow = n; return 0;
     case 339:
-    case 336:
     case 346:
     case 347:
     case 340:
@@ -284,6 +285,12 @@ int CommitRtfListDefinition(RtfReader* r) {
             if (count > kListPatternLength) count = kListPatternLength;
             for (int k = 0; k < count; ++k) entry.pattern[k] = wchar_t(l.text[k + 1]);
             entry.patternLength = uint32_t(count);
+            // An empty label followed by no tab takes no room: the text
+            // starts where the label would.
+            if (count == 0 && l.follow != 0 && !l.old) {
+                entry.levelIndent = int16_t(l.paraFormat.leftIndent > 0 ? l.paraFormat.leftIndent : 0);
+                def.indent = 0;
+            }
         } else {
             uint16_t bullet = count > 0 ? l.text[1] : 0;
             if (bullet >= 0xF020 && bullet <= 0xF0FF) bullet = uint16_t(bullet & 0xFF);

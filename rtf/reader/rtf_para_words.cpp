@@ -256,6 +256,7 @@ int HandleRtfBorderWord(RtfReader* r) {
     case 105: r->borderSides = 0x42; SetBorderType(r, 1); break;
     case 68: SetBorderType(r, 1); break;
     case 63: SetBorderType(r, 2); break;
+    case kRtfBrdrnone: SetBorderType(r, 0); break;
     case 69: r->borderSides |= 0x20; SetBorderType(r, 1); break;
     case 71: SetWidths(r, 30); break;
     case 64: SetWidths(r, 10); break;

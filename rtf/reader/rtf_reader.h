@@ -55,6 +55,19 @@ enum RtfKeyword : int {
 // by position too): numbered from 1000, found by FindRtfReaderWord.
 enum RtfReaderWord : int {
     kRtfWidctlpar = 1000,
+    kRtfBrdrnone,  // also brdrnil and brdrtbl: the side has no line
+    kRtfFtnalt,    // the note is an endnote
+    kRtfAenddoc,
+    kRtfAendnotes,
+    kRtfAftnnar,
+    kRtfAftnnalc,
+    kRtfAftnnauc,
+    kRtfAftnnrlc,
+    kRtfAftnnruc,
+    kRtfAftnnchi,
+    kRtfAftnrstcont,
+    kRtfAftnrestart,
+    kRtfAftnstart,
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -447,6 +460,10 @@ struct RtfReader {
     int32_t sectionLandscape;
     // The first section's own page words, kept at its break (the first
     // section is filled at the import's end).
+    // Notes: how many of each kind, and the endnote words read.
+    int32_t footnoteCount, endnoteCount;
+    uint8_t endnotePlacement, endnoteRestart;
+    int16_t endnoteFirstNumber, endnoteNumberFormat;
     int32_t firstSectionClosed;
     int16_t firstSectionPageWidth, firstSectionPageHeight;
     int16_t firstSectionMargins[4];
@@ -786,8 +803,11 @@ struct RtfFootnoteRecord {
     int32_t built;      // the two reference escapes are made
     uint16_t escape[49];
     RtfBodyState saved;
+    int32_t endnote;  // ftnalt: an endnote
 };
 int BeginRtfFootnote(RtfReader* r);
+// The endnote settings for a document with more endnotes than footnotes.
+void ApplyRtfEndnoteSettings(RtfReader* r);
 int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story);
 int EndRtfFootnote(RtfReader* r);
 void TrimRtfHeaderFooters(Document* doc);

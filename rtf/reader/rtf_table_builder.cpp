@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/text_frames.h"
@@ -293,6 +294,15 @@ int AnchorTable(RtfReader* r, TableObject* object, Story* story, Paragraph** hin
         return 1;
     }
     para->length = kObjectEscUnits;
+    // A page break before the first cell's first paragraph (its own or a
+    // page break word before the table) breaks the page before the table.
+    const Table* table = object->table;
+    if (story == &doc->body && table && table->rowCount > 0 && table->rows[0].cellCount > 0) {
+        const TableCell& first = table->rows[0].cells[0];
+        const Paragraph* p = first.story ? first.story->first : nullptr;
+        if (p && p->next && ((p->flags & 0x0004) || (GetParagraphFormat(doc, p)->flags & kParaFormatPageBreakBefore)))
+            para->flags |= 0x0004;
+    }
     AppendToStory(story, para, hint);
     object->anchorStory = story;
     object->anchorParagraph = para;

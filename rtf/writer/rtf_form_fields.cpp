@@ -2,7 +2,10 @@
 // check box or a drop-down list, each written as a field whose instruction
 // carries the form-field word, the binary form-field data other programs
 // expect and the form-field destination with type, default, list items and
-// name; the field's result is its present text.
+// name, all of them the field's own; the field's result is its present text.
+#include <windows.h>
+
+#include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -18,14 +21,45 @@ namespace {
 constexpr int kFormFieldWordFirst = 14;  // field words 14-16: text, check box, drop-down
 constexpr int kCheckBoxHalfPoints = 20;
 
-// The form-field data of each kind as hexadecimal text: one record per kind,
-// the same for every field of it (readers take name and default from the
-// destination words).
-const wchar_t* const kFormFieldData[3] = {
-    L"0000000000000000055465787431000f4b696c726f792077617320686572650000000000000000000000",
-    L"6500000014000000114b6f6e74726f6c6c6be473746368656e3100000000000000000000000000",
-    L"66800000000000000944726f70646f776e310000000000000000000000000015000300030000000a0006000b0010000445696e73045a7765690444726569",
+// The binary form-field data of one field, as hexadecimal text: its kind
+// and present state, its own name, default text or value, five empty
+// texts (format, help, status, entry and exit macros) and, for a list, its
+// entries. Texts are counted 8-bit strings in code page 1252.
+class FormFieldData {
+public:
+    void Word(uint16_t v) {
+        Byte(uint8_t(v & 0xFF));
+        Byte(uint8_t(v >> 8));
+    }
+    void Byte(uint8_t b) {
+        static const wchar_t kDigits[] = L"0123456789abcdef";
+        hex.push_back(kDigits[b >> 4]);
+        hex.push_back(kDigits[b & 15]);
+        ++bytes;
+    }
+    // A counted string; withZero adds the zero byte the named texts end in.
+    void Counted(const wchar_t* text, bool withZero) {
+        std::string narrow;
+        if (text && text[0]) {
+            const int n = WideCharToMultiByte(1252, 0, text, -1, nullptr, 0, "?", nullptr);
+            if (n > 1) {
+                narrow.resize(size_t(n));
+                WideCharToMultiByte(1252, 0, text, -1, narrow.data(), n, "?", nullptr);
+                narrow.resize(size_t(n - 1));
+            }
+        }
+        if (narrow.size() > 255) narrow.resize(255);
+        Byte(uint8_t(narrow.size()));
+        for (char c : narrow) Byte(uint8_t(c));
+        if (withZero) Byte(0);
+    }
+    std::wstring hex;
+    int bytes = 0;
 };
+
+constexpr uint16_t kDataHasList = 0x8000;
+constexpr int kDataResultShift = 2;
+constexpr uint16_t kDataNoResult = 25;
 
 // The plain text of the first paragraph of a text field's story.
 std::wstring TextFieldText(const InlineObject* object) {
@@ -44,6 +78,44 @@ const wchar_t* DropDownEntry(const DropDownObject* list, int index) {
     const wchar_t* p = list->entries;
     for (int i = 0; i < index; ++i) p += std::wcslen(p) + 1;
     return p;
+}
+
+// The data of form field `object` of `kind` (0 text, 1 check box, 2 list)
+// with the text field's text.
+std::wstring FormFieldDataText(int kind, const InlineObject* object, const std::wstring& text) {
+    FormFieldData d;
+    const auto* box = kind == 1 ? static_cast<const CheckBoxObject*>(object) : nullptr;
+    const auto* list = kind == 2 ? static_cast<const DropDownObject*>(object) : nullptr;
+    uint16_t result = 0;
+    if (box) result = (box->state & 1) ? 1 : 0;
+    if (list) result = list->selected >= 0 && list->selected < int(kDataNoResult) ? uint16_t(list->selected) : kDataNoResult;
+    d.Word(uint16_t(kind | (result << kDataResultShift) | (list ? kDataHasList : 0)));
+    d.Word(0);                                 // no maximum length
+    d.Word(box ? kCheckBoxHalfPoints : 0);     // the check box's size
+    d.Word(0);
+    d.Counted(object->name, true);
+    if (kind == 0) d.Counted(text.c_str(), true);
+    else d.Word(result == kDataNoResult ? 0 : result);  // the default state or entry
+    for (int i = 0; i < 5; ++i) d.Counted(nullptr, true);
+    if (list) {
+        // The list header: the entries' bytes with their counts, the entry
+        // count twice, then the words every list carries.
+        std::vector<std::wstring> entries;
+        int entryBytes = 0;
+        for (int i = 0; i < list->entryCount; ++i) {
+            const wchar_t* entry = DropDownEntry(list, i);
+            if (!entry) break;
+            entries.emplace_back(entry);
+            FormFieldData one;
+            one.Counted(entry, false);
+            entryBytes += one.bytes;
+        }
+        const uint16_t count = uint16_t(entries.size());
+        const uint16_t header[8] = {uint16_t(entryBytes + 2 * count), count, count, 0, 0x0A, 6, 0x0B, 0x10};
+        for (uint16_t v : header) d.Word(v);
+        for (const std::wstring& entry : entries) d.Counted(entry.c_str(), false);
+    }
+    return d.hex;
 }
 
 int WriteTextGroup(RtfWriter* w, int word, const wchar_t* text) {
@@ -65,7 +137,7 @@ int WriteRtfFormField(RtfWriter* w, int kind, const InlineObject* object) {
         WriteRtfWord(w, kFldinst) || OpenRtfGroup(w) || WriteRtfText(w, w->fieldWords[kFormFieldWordFirst + kind]) ||
         CloseRtfGroup(w))
         return 1;
-    if (OpenRtfGroup(w) || WriteTextGroup(w, kDatafield, kFormFieldData[kind])) return 1;
+    if (OpenRtfGroup(w) || WriteTextGroup(w, kDatafield, FormFieldDataText(kind, object, text).c_str())) return 1;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kStar) || WriteRtfWord(w, kFormfield) || OpenRtfGroup(w) ||
         WriteRtfWordValue(w, kFftype, kind))
         return 1;

@@ -166,11 +166,17 @@ void ProgramSession::Press(WORD vk, WORD modifiers) {
 }
 
 void ProgramSession::Type(const std::wstring& text) {
+    // Keys go into the system's queue in order; the program is waited for
+    // once at the end.
     for (wchar_t c : text) {
         const SHORT key = VkKeyScanW(c);
         if (key == -1) continue;
-        Press(WORD(key & 0xFF), (key & 0x100) ? kShift : 0);
+        if (key & 0x100) KeyEvent(VK_SHIFT, false);
+        KeyEvent(WORD(key & 0xFF), false);
+        KeyEvent(WORD(key & 0xFF), true);
+        if (key & 0x100) KeyEvent(VK_SHIFT, true);
     }
+    if (frame) SettleAfterInput(frame, 20000);
 }
 
 void ProgramSession::Menu(const std::wstring& popup, const std::wstring& item) {
@@ -209,6 +215,24 @@ std::wstring ProgramSession::Texts(HWND window) {
     std::wstring out;
     EnumChildWindows(window, CollectText, LPARAM(&out));
     return out;
+}
+
+std::wstring ProgramSession::Log() const {
+    const std::string bytes = ReadBytes(folder + L"qllog.txt");
+    if (bytes == "<missing>") return L"";
+    // The log is UTF-16 or 8-bit; either way its ASCII survives this.
+    std::wstring text;
+    for (char c : bytes)
+        if (c) text += wchar_t(static_cast<unsigned char>(c));
+    return text;
+}
+
+std::wstring ProgramSession::LastMessage() const {
+    const std::wstring log = Log();
+    const size_t at = log.rfind(L"Message: ");
+    if (at == std::wstring::npos) return L"";
+    const size_t end = log.find_first_of(L"\r\n", at);
+    return log.substr(at + 9, end == std::wstring::npos ? std::wstring::npos : end - at - 9);
 }
 
 HWND ProgramSession::Front() { return GetForegroundWindow(); }

@@ -91,6 +91,12 @@ public:
     // The window in front (the system's foreground window).
     static HWND Front();
 
+    // The debug log of a program started with "/debug" (qllog.txt beside
+    // it): every message box's text is there as "Message: <text>".
+    std::wstring Log() const;
+    // The text of the last message the program showed, empty when none.
+    std::wstring LastMessage() const;
+
     // The view shows a page: a sheet of paper (white) with ink on it.
     bool PageShows() const;
 

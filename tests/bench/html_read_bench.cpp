@@ -2,8 +2,9 @@
 // size, the time, the speed and the memory: a generated page of about
 // 10 MB (paragraphs, inline formatting, lists and tables), the hostile
 // pages of the import's limits (deep nesting, huge tables, entities), and
-// the pages named on the command line (else the largest corpus page). Run
-// by hand under Wine; CTest never runs it.
+// the pages named on the command line (else the largest corpus page).
+// "--mb N" reads only a generated page of N MB, so that the peak memory
+// printed is that page's own. Run by hand under Wine; CTest never runs it.
 #include <windows.h>
 #include <psapi.h>
 
@@ -40,6 +41,17 @@ std::string MakeLargePage(size_t target) {
     return s + "</body></html>";
 }
 
+// The process's processor time (user and system): on a busy machine the
+// speed by processor time says more than the speed by the clock.
+double CpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto seconds = [](const FILETIME& t) {
+        return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
 struct Page {
     std::string name;
     std::string bytes;
@@ -64,17 +76,20 @@ void Run(const Page& page, const std::wstring& scratch) {
     buffer[260] = 0;
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
+    const double cpu0 = CpuSeconds();
     QueryPerformanceCounter(&t0);
     const int32_t result = LoadDocumentByType(doc, buffer, kTypeHtml, 0);
     QueryPerformanceCounter(&t1);
+    const double cpu = CpuSeconds() - cpu0;
     PROCESS_MEMORY_COUNTERS m = {};
     m.cb = sizeof m;
     K32GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m);
     int paragraphs = 0;
     for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraphs;
     const double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
-    std::printf("| %s | %.2f | %d | %.0f | %.1f | %.1f | %.1f |\n", page.name.c_str(), mb, int(result),
-                seconds * 1000.0, seconds > 0 ? mb / seconds : 0.0, double(m.WorkingSetSize) / 1048576.0,
+    std::printf("| %s | %.2f | %d | %.0f | %.1f | %.1f | %.1f | %.1f |\n", page.name.c_str(), mb, int(result),
+                seconds * 1000.0, seconds > 0 ? mb / seconds : 0.0, cpu > 0 ? mb / cpu : 0.0,
+                double(m.WorkingSetSize) / 1048576.0,
                 double(m.PeakWorkingSetSize) / 1048576.0);
     std::fprintf(stderr, "  formats: char %d para %d border %d numbering %d attribute sets %d object %d handles %d styles %d\n",
                  doc->charFormats.count, doc->paraFormats.count, doc->borderFormats.count, doc->numberingDefs.count,
@@ -93,6 +108,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     ScratchFolder scratch;
     std::vector<Page> pages;
+    if (argc == 3 && std::wstring(argv[1]) == L"--mb") {
+        const int mb = _wtoi(argv[2]);
+        std::printf("| page | MB | result | ms | MB/s | MB/s by processor time | working set MB | peak MB |\n|---|---|---|---|---|---|---|---|\n");
+        Run({"generated " + std::to_string(mb) + " MB page", MakeLargePage(size_t(mb) << 20), L""}, scratch.Path());
+        return 0;
+    }
     pages.push_back({"generated 1 MB page", MakeLargePage(1u << 20), L""});
     pages.push_back({"generated 10 MB page", MakeLargePage(10u << 20), L""});
     pages.push_back({"100,000 unclosed div", "<body>" + Repeat("<div>", 100000) + "text", L""});
@@ -111,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
     } else if (CorpusAvailable()) {
         pages.push_back({"corpus tika_tika434.html", "", CorpusPath(L"html\\tika_tika434.html")});
     }
-    std::printf("| page | MB | result | ms | MB/s | working set MB | peak MB |\n|---|---|---|---|---|---|---|\n");
+    std::printf("| page | MB | result | ms | MB/s | MB/s by processor time | working set MB | peak MB |\n|---|---|---|---|---|---|---|---|\n");
     for (const Page& p : pages) Run(p, scratch.Path());
     return 0;
 }

@@ -124,7 +124,7 @@ TEST_F(StripWindows, StripsDockAroundTheClientAreaAndClicksGiveCommands) {
     EXPECT_EQ(c.left, 0);
     EXPECT_EQ(c.top, a.bottom);
     EXPECT_EQ(c.bottom, b.top);
-    EXPECT_LT(c.right - c.left, 60);
+    EXPECT_LT(c.right - c.left, 100);  // a column as wide as its zoom box
 
     // A click on the first button is its command, code 2.
     const RECT r = ControlRect(standard, 0);
@@ -170,10 +170,10 @@ TEST_F(StripWindows, BroadcastEnablesChecksAndReadsState) {
     EXPECT_EQ(SendStripItemMessage(view, 5805, 1279, 0, 0), 0);
 
     // The answer is the active strip's.
-    BroadcastStripCommand(5620, 1280, 1);
-    EXPECT_EQ(BroadcastStripCommand(5620, 1279, 0), 0);
+    BroadcastStripCommand(5613, 1280, 1);
+    EXPECT_EQ(BroadcastStripCommand(5613, 1279, 0), 0);
     App().stripFocusWindow = second;
-    EXPECT_EQ(BroadcastStripCommand(5620, 1279, 0), 1);
+    EXPECT_EQ(BroadcastStripCommand(5613, 1279, 0), 1);
     App().stripFocusWindow = nullptr;
     // The font list's text with no active strip: nothing.
     wchar_t text[kStripTextUnits] = L"x";
@@ -441,10 +441,10 @@ TEST_F(StripWindows, HotItemStatusTextAndTooltip) {
     moveTo(2);
     const bool followed = IsWindowVisible(GetToolTipWindow()) != 0;
     EXPECT_TRUE(shown);
-    EXPECT_EQ(GetHotStripCommand(), 5620);
+    EXPECT_EQ(GetHotStripCommand(), 5613);
     EXPECT_FALSE(Button(standard, 1)->state & kButtonHot);
     EXPECT_TRUE(followed);
-    ASSERT_GT(GetLanguageString(5620, text, 256), 0);
+    ASSERT_GT(GetLanguageString(5613, text, 256), 0);
     GetWindowTextW(GetToolTipWindow(), tip, 256);
     EXPECT_STREQ(tip, text);
     // Leaving the strip clears the hot item and hides the tooltip.

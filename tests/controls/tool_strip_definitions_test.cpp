@@ -199,7 +199,7 @@ TEST_F(StripDefinitions, EveryButtonHasOneNumberOneCommandAndAPicture) {
 TEST_F(StripDefinitions, BuiltinStripsComeFromTheLanguageFile) {
     StripPtr standard(LoadBuiltinStrip(2001));
     ASSERT_TRUE(standard);
-    ASSERT_EQ(standard->count, 10);
+    ASSERT_EQ(standard->count, 9);
     EXPECT_EQ(standard->verticalThickness, 27);
     EXPECT_EQ(standard->horizontalThickness, 23);
     const StripItem* items = GetStripItems(standard.get());
@@ -211,11 +211,12 @@ TEST_F(StripDefinitions, BuiltinStripsComeFromTheLanguageFile) {
 
     StripPtr view(LoadBuiltinStrip(2005));
     ASSERT_TRUE(view);
-    ASSERT_EQ(view->count, 4);
+    ASSERT_EQ(view->count, 5);
     EXPECT_EQ(GetStripItems(view.get())[0].kind, kStripItemRadioGroup);
     EXPECT_EQ(GetStripItems(view.get())[0].count, 4);
     EXPECT_EQ(GetStripItems(view.get())[0].check, 1);
     EXPECT_EQ(GetStripItems(view.get())[1].count, 0);  // the separator makes no control
+    EXPECT_EQ(GetStripItems(view.get())[3].command, 7754);  // the zoom box
 
     // Formatting: the style, font and size lists the view fills, then the
     // character formats, each button with the picture of its command.

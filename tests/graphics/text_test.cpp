@@ -89,13 +89,14 @@ TEST(TextRuns, ScreenRunKeepsTheReferenceLength) {
     int32_t sum = 0;
     for (int32_t i = 0; i < n; ++i) sum += LastRunAdvances()[i];
     EXPECT_NEAR(sum, MulDiv(onReference, 96, 1200), 1);
-    // Every glyph stands where the measured widths put it, to the nearest
-    // pixel: the gaps between letters are as even as the pixels allow.
+    // Every glyph stands where the measured widths put it, to a pixel (its
+    // hinted image centred in its measured cell), and the run ends where
+    // its measured width ends: the gaps between letters do not add up.
     int32_t measured = 0, placed = 0;
     for (int32_t i = 0; i < n; ++i) {
         measured += GetCharWidthCached(font, text[i]);
         placed += LastRunAdvances()[i];
-        EXPECT_NEAR(placed * 1200.0 / 96, measured, 1200.0 / 96 / 2 + 1) << i;
+        EXPECT_NEAR(placed * 1200.0 / 96, measured, i + 1 < n ? 1200.0 / 96 + 1 : 1200.0 / 96 / 2 + 1) << i;
     }
     // Widths are cached per character; code + 0x10000 is measured on the width device.
     EXPECT_EQ(GetCharWidthCached(font, L'H'), GetCharWidthCached(font, L'H'));
@@ -142,6 +143,8 @@ TEST(TextRuns, MissingFacesAreSetInAFaceOfTheirKindAndWidth) {
         const wchar_t* setIn;
     } cases[] = {
         {L"Calibri", 0, L"Carlito"},
+        {L"Calibri CE", 0, L"Carlito"},  // the family in a script
+        {L"Georgia Greek", roman, L"DejaVu Serif Condensed"},
         {L"Cambria", roman, L"Caladea"},
         {L"Arial Narrow", 0, L"Liberation Sans Narrow"},
         {L"Verdana", 0, L"DejaVu Sans"},
@@ -152,8 +155,10 @@ TEST(TextRuns, MissingFacesAreSetInAFaceOfTheirKindAndWidth) {
         {L"Qlv Test Face", modern, L"Liberation Mono"},
         {L"Qlv Test Narrow", roman, L"Liberation Sans Narrow"},
         {L"Qlv Test Face", 0, L"Liberation Sans"},
+        {L"MS Mincho", modern, L"WenQuanYi Micro Hei"},  // CJK faces: the CJK face, its line height and widths
+        {L"SimSun", 0, L"WenQuanYi Micro Hei"},
     };
-    const wchar_t* text = L"The quick brown fox jumps over the lazy dog";
+    const wchar_t* text = L"The quick brown fox jumps over the lazy dog \x65E5\x672C";
     auto width = [&](const wchar_t* face, uint16_t family) {
         FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(face, 200, uint16_t(4 | family)));
         EXPECT_NE(font, nullptr) << face;

@@ -151,15 +151,47 @@ TEST_F(HtmlReader, ByteOrderMarksDecideTheEncoding) {
 // height attributes still decide.
 TEST_F(HtmlReader, PicturesThatCannotBeReadAreSmallFrames) {
     const int32_t x = HtmlScreenDpi(LOGPIXELSX), y = HtmlScreenDpi(LOGPIXELSY);
-    const int32_t small[2] = {MulDiv(40, 1200, x), MulDiv(40, 1200, y)};
-    HtmlDocPtr doc = Page(Body("<p><img> <img src=\"http://example.com/a.jpg\"> <img src=missing.png>"
-                               " <img src=missing.png width=30 height=20> <img src=missing.png width=100px></p>"));
+    const std::pair<int32_t, int32_t> small(MulDiv(40, 1200, x), MulDiv(40, 1200, y));
+    // A picture of one pixel in the page's own text.
+    const char* dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+    HtmlDocPtr doc = Page(Body(std::string("<p><img> <img src=\"http://example.com/a.jpg\"> <img src=missing.png>"
+                                           " <img src=missing.png width=30 height=20> <img src=missing.png width=100px>"
+                                           " <img src=\"") + dot + "\"> <img src=\"data:image/png;base64,!!\"></p>"));
     ASSERT_TRUE(doc);
     const std::vector<std::pair<int32_t, int32_t>> sizes = PictureSizes(doc.get());
-    ASSERT_EQ(sizes.size(), 5u);
+    ASSERT_EQ(sizes.size(), 7u);
     EXPECT_EQ(sizes[0], std::make_pair(4725, 4725)) << "no src";
-    EXPECT_EQ(sizes[1], std::make_pair(small[0], small[1])) << "a web address";
-    EXPECT_EQ(sizes[2], std::make_pair(small[0], small[1])) << "a missing file";
+    EXPECT_EQ(sizes[1], small) << "a web address";
+    EXPECT_EQ(sizes[2], small) << "a missing file";
     EXPECT_EQ(sizes[3], std::make_pair(MulDiv(30, 1200, x), MulDiv(20, 1200, y)));
-    EXPECT_EQ(sizes[4], std::make_pair(small[0], small[1])) << "100px is no pixel count";
+    EXPECT_EQ(sizes[4], small) << "100px is no pixel count";
+    EXPECT_EQ(sizes[5], std::make_pair(MulDiv(1, 1200, x), MulDiv(1, 1200, y))) << "a data: picture";
+    EXPECT_EQ(sizes[6], small) << "data that is no picture";
 }
+
+namespace {
+
+// Pages as old and sloppy writers leave them read as browsers read them:
+// the character set from an XML declaration or either kind of meta tag,
+// references without their ";", tags in capitals without html, head or
+// body and with p and li left open.
+TEST_F(HtmlReader, CharacterSetsReferencesAndTagSoup) {
+    const struct {
+        std::string page;
+        std::wstring text;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><html><body><p>caf\xe9</p></body></html>", L"caf\xe9"},
+        {"<html><head><meta charset=\"windows-1251\"></head><body>\xc0\xe1</body></html>", L"\x0410\x0431"},
+        {"<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\"></head><body>\xe1</body></html>",
+         L"\x0410"},
+        {"<body>&copy 2004 &amp x &#233 y &copy=1 &notanentity &eacute;</body>", L"\xa9 2004 & x \xe9 y &copy=1 &notanentity \xe9"},
+        {"<P>one<P>two<UL><LI>a<LI>b</UL>after", L"one|two|a|b|after"},
+    };
+    for (const auto& c : cases) {
+        HtmlDocPtr doc = Page(c.page);
+        ASSERT_TRUE(doc) << c.page;
+        EXPECT_EQ(HtmlJoined(&doc->body), c.text) << c.page;
+    }
+}
+
+}  // namespace

@@ -7,11 +7,14 @@
 TEST(HtmlVocabulary, TagsAndTheirClosingTags) {
     EXPECT_EQ(FindHtmlTag(L"TABLE"), kTagTable);
     EXPECT_EQ(FindHtmlTag(L"/Table"), kTagTable + 1);
-    EXPECT_EQ(FindHtmlTag(L"blockquote"), -1);
+    EXPECT_EQ(FindHtmlTag(L"BlockQuote"), kTagBlockquote);
+    EXPECT_EQ(FindHtmlTag(L"/code"), kTagCode + 1);
+    EXPECT_EQ(FindHtmlTag(L"marquee"), -1);
+    EXPECT_EQ(FindHtmlTag(L"!DOCTYPE"), -1);
     EXPECT_EQ(GetHtmlCloseTag(104), 105);
     EXPECT_EQ(GetHtmlCloseTag(kTagBr), kTagBr);  // no closing row
     EXPECT_EQ(GetHtmlCloseTag(3), 4);            // "/Address" still pairs with address
-    EXPECT_EQ(GetHtmlTagName(106), nullptr);
+    EXPECT_EQ(GetHtmlTagName(kHtmlTagCount + 1), nullptr);
     EXPECT_EQ(FindHtmlAttribute(L"Text-Decoration"), kAttrTextDecoration);
     EXPECT_EQ(FindHtmlAttribute(L""), -1);
 }

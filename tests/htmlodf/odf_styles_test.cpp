@@ -174,7 +174,7 @@ TEST_F(OdfReaderTest, StyleTableRecordsByFamilyAndName) {
     const int t = ReadOdfStyle(A(text), 0, 0, 0), r = ReadOdfStyle(A(row), 0, 0, 0);
     const int fd = ReadOdfStyle(A(font), 0, 0, kOdfFamilyFontDecl);
     EXPECT_EQ(OdfState().styles[t].family, kOdfFamilyText);
-    EXPECT_EQ(OdfState().styles[r].family, kOdfFamilyOther);
+    EXPECT_EQ(OdfState().styles[r].family, kOdfFamilyTableRow);
     EXPECT_STREQ(OdfState().styles[fd].fontFamily, L"Times New Roman");
     EXPECT_EQ(FindOdfStyle(L"body", kOdfFamilyMasterPage), &OdfState().styles[1]);
     EXPECT_EQ(FindOdfStyle(L"body", kOdfFamilyText), nullptr);

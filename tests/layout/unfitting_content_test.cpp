@@ -24,6 +24,15 @@ struct DocDeleter {
 };
 using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
+Document* LoadBytes(const ScratchFolder& scratch, const std::wstring& name, const std::string& bytes) {
+    const std::wstring path = scratch.File(name.c_str());
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+    CloseHandle(f);
+    return LoadFileIntoNewDocument(path);
+}
+
 Document* LoadOdt(const ScratchFolder& scratch, const std::string& body) {
     const std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -48,6 +57,29 @@ protected:
 };
 
 }  // namespace
+
+// Padding larger than the page, given every way the readers take it: the
+// table goes on one page (its cell clipped) and the text after it follows.
+TEST_F(UnfittingContent, PaddingTallerThanThePageTakesOnePage) {
+    struct Case {
+        const wchar_t* file;
+        std::string bytes;
+        int pages;
+    };
+    const std::vector<Case> cases = {
+        {L"pad.html", "<table cellpadding=\"400\"><td>x", 1},
+        {L"pad_after.html", "<table cellpadding=\"400\"><tr><td>x</td></tr></table><p>after</p>", 2},
+        {L"cellpad.rtf", "{\\rtf1\\trowd\\clpadt20000\\clpadft3\\clpadb20000\\clpadfb3\\cellx3000\\intbl x\\cell\\row"
+                         "\\pard after\\par}", 2},
+        {L"rowpad.rtf", "{\\rtf1\\trowd\\trpaddt16000\\trpaddft3\\trpaddb16000\\trpaddfb3\\cellx3000\\intbl x\\cell"
+                        "\\intbl y\\cell\\row\\pard after\\par}", 2},
+    };
+    for (const Case& c : cases) {
+        DocPtr doc(LoadBytes(scratch, c.file, c.bytes));
+        ASSERT_TRUE(doc) << c.bytes;
+        EXPECT_EQ(LayOutAllPages(doc.get()), c.pages) << c.bytes;
+    }
+}
 
 // Frames: anchored to a page far past the text, or larger than the page.
 // A frame anchored to the page after the text still gets that page.

@@ -487,6 +487,53 @@ TEST_F(RtfImport, Footnotes) {
     }
 }
 
+// What follows a list label: an empty label with no tab after it takes no
+// room, one with a tab keeps the hanging indent.
+TEST_F(RtfImport, EmptyListLabelFollowedByNothing) {
+    for (int follow : {0, 1, 2}) {
+        SCOPED_TRACE(follow);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\leveljc0\\levelfollow" +
+                              std::to_string(follow) +
+                              "\\levelstartat1{\\leveltext\\'00;}{\\levelnumbers;}\\fi-360\\li720}\\listid7}}"
+                              "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+                              "\\pard\\ls1\\fi-360\\li720 Heading\\par}",
+                          &doc),
+                  1);
+        const ParaFormat* pf = GetParagraphFormat(doc.get(), StoryParagraphs(&doc->body)[0]);
+        ASSERT_GT(pf->listStyle, 0);
+        const ListStyle* style = doc->listStyles.items[pf->listStyle];
+        const NumberingDef* def = GetNumberingDef(doc.get(), style->levels[0].definition);
+        EXPECT_EQ(def->indent, follow == 0 ? 300 : 0);
+    }
+}
+
+// Endnotes: the note settings follow the kind the document has more of,
+// and the endnote words give the endnotes' own.
+TEST_F(RtfImport, EndnoteSettings) {
+    const char* endnote = "{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} e}";
+    const char* footnote = "{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} f}";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        int placement, numberFormat, firstNumber;
+    } cases[] = {
+        {"endnote words", std::string("{\\rtf1\\ftnbj\\ftnnrlc\\aendnotes\\aftnnauc\\aftnstart3 a") + endnote + "b" +
+                              endnote + "c" + footnote + "}", 1, 2, 3},
+        {"endnotes without words", std::string("{\\rtf1 a") + endnote + "}", 2, 3, 1},
+        {"more footnotes", std::string("{\\rtf1\\ftnbj\\ftnnar\\aenddoc a") + endnote + "b" + footnote + "c" + footnote + "}",
+         0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
+        EXPECT_EQ(doc->notes.placement, c.placement);
+        EXPECT_EQ(doc->notes.numberFormat, c.numberFormat);
+        EXPECT_EQ(doc->notes.firstNumber, c.firstNumber);
+    }
+}
+
 // A literal mark whose note text stands in nested groups: the note ends at
 // its own closing brace, and the body goes on after it.
 TEST_F(RtfImport, NoteInNestedGroupsEndsAtItsBrace) {
@@ -545,6 +592,20 @@ TEST_F(RtfImport, IndexEntries) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0], L"Term");
     EXPECT_EQ(entries[1], L"Second:sub");
+}
+
+// A side word followed by the no-line word has no line.
+TEST_F(RtfImport, BorderSidesWithoutALine) {
+    for (const char* none : {"brdrnone", "brdrnil", "brdrtbl"}) {
+        SCOPED_TRACE(none);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\pard\\brdrt\\") + none + "\\brdrb\\brdrs a}", &doc), 1);
+        const ParaFormat* pf = GetParagraphFormat(doc.get(), StoryParagraphs(&doc->body)[0]);
+        ASSERT_GT(pf->borderFormat, 0);
+        const BorderFormat& b = doc->borderFormats.items[pf->borderFormat];
+        EXPECT_EQ(b.borders.top.type, 0);
+        EXPECT_EQ(b.borders.bottom.type, 1);
+    }
 }
 
 TEST_F(RtfImport, BookmarksAndInformation) {

@@ -669,8 +669,7 @@ TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
         if (c == ' ' && k + 1 < bytes.size() && (bytes[k + 1] == '{' || bytes[k + 1] == '\\' || bytes[k + 1] == '\r')) continue;
         joined += c;
     }
-    // Results as other readers show them; each kind's data record is one
-    // fixed text, whatever the field's own name.
+    // Results as other readers show them.
     EXPECT_NE(joined.find("{\\fldrslt Kilroy}"), std::string::npos) << joined;
     EXPECT_NE(joined.find("\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}{\\fldrslt X}"), std::string::npos) << joined;
     EXPECT_NE(joined.find("\\ffdefres0{\\*\\ffname No}}}}}{\\fldrslt  }"), std::string::npos) << joined;
@@ -678,14 +677,16 @@ TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
                           "{\\fldrslt green}"),
               std::string::npos)
         << joined;
-    auto count = [&](const std::string& what) {
-        int n = 0;
-        for (size_t at = joined.find(what); at != std::string::npos; at = joined.find(what, at + 1)) ++n;
-        return n;
+    // Each field's data record is its own: kind and state, name, default
+    // text or value, five empty texts, and a list's entries.
+    const char* const records[] = {
+        "{\\*\\datafield 0000000000000000044e616d6500064b696c726f790000000000000000000000}",
+        "{\\*\\datafield 000000000000000005426c616e6b00000000000000000000000000}",
+        "{\\*\\datafield 05000000140000000359657300010000000000000000000000}",
+        "{\\*\\datafield 0100000014000000024e6f00000000000000000000000000}",
+        "{\\*\\datafield 068000000000000006436f6c6f75720001000000000000000000000015000300030000000a0006000b0010000372656405677265656e04626c7565}",
     };
-    EXPECT_EQ(count("{\\*\\datafield 0000000000000000055465787431000f4b696c726f792077617320686572650000000000000000000000}"), 2);
-    EXPECT_EQ(count("{\\*\\datafield 6500000014000000114b6f6e74726f6c6c6be473746368656e3100000000000000000000000000}"), 2);
-    EXPECT_EQ(count("{\\*\\datafield 66800000000000000944726f70646f776e31"), 1);
+    for (const char* record : records) EXPECT_NE(joined.find(record), std::string::npos) << record << "\n" << joined;
 }
 
 TEST_F(RtfWriterTest, LinkResultsKeepTheirFormats) {

@@ -3,6 +3,8 @@
 // deleted under change tracking; and the drawing layer made current for
 // objects placed from the text.
 #include <gtest/gtest.h>
+
+#include <cstring>
 #include <windows.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include "drawing/edit/drawing_clipboard.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/drawing_page.h"
+#include "base/memory_stream.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/drawing_writer.h"
 
@@ -366,5 +369,53 @@ TEST(ClipObject, ATextDrawingTravelsInTheShapeFormatToo) {
     pasted = ObjectsIn(doc, Nth(doc, 2));
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_EQ(pasted[0], read);
+    ReleaseClipboardData();
+}
+
+// A drawing copied in object mode reaches another program as the drawing
+// module's shapes and as a picture of them; the program's own copy stays
+// beside them.
+TEST(ClipObject, ALayerDrawingReachesAnotherProgramAsShapesAndAPicture) {
+    ClipTestLock lock;
+    ShapeFormatScope shapes;
+    Document* doc = DocumentOf({L"source"});
+    FrameObject* host = AddLayerRectangle(doc, L"Box 1", 2400, 1200);
+    ASSERT_TRUE(host);
+    ViewWindowFixture f(doc, 500, 300);
+    UndoHistoryGuard undoGuard{doc};
+    SelectOnLayer(f.view(), host);
+    ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+    ASSERT_TRUE(ClipboardPage());
+    EXPECT_TRUE(IsClipboardFormatAvailable(ProgramClipboardFormat()));
+    EXPECT_TRUE(IsClipboardFormatAvailable(shapes.format));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+
+    SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", "Office Drawing Shape Format");
+    const std::string stream = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheNamedFormat");
+    SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", "8");
+    const std::string dib = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheNamedFormat");
+    SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", nullptr);
+
+    // The stream another program got is the drawing again.
+    ASSERT_GT(stream.size(), 8u);
+    ObjectList read;
+    MemoryReader reader(reinterpret_cast<const uint8_t*>(stream.data()), int32_t(stream.size()));
+    ASSERT_EQ(dwParseWholeEscherStream(&reader, int32_t(stream.size()), nullptr, &read) != 0, true);
+    ASSERT_EQ(read.count, 1);
+    const auto* shape = static_cast<const DrawObject*>(read.head->object);
+    EXPECT_EQ(shape->GetTypeCode(), kShapeRectangle);
+    RECT b;
+    shape->GetBounds(&b);
+    EXPECT_NEAR(b.right - b.left, 2400, 2);
+    EXPECT_NEAR(b.bottom - b.top, 1200, 2);
+    read.Destroy();
+    // The picture is the drawing's size at the screen's 96 pixels an inch,
+    // its outline taking a pixel or two more.
+    ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, dib.data(), sizeof header);
+    EXPECT_EQ(header.biSize, sizeof(BITMAPINFOHEADER));
+    EXPECT_NEAR(header.biWidth, 192, 3);
+    EXPECT_NEAR(header.biHeight < 0 ? -header.biHeight : header.biHeight, 96, 3);
     ReleaseClipboardData();
 }

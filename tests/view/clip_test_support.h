@@ -17,6 +17,7 @@
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/test_paths.h"
+#include "tests/view/view_window_fixture.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
@@ -172,4 +173,43 @@ inline int RunRow(View* view, int command) {
     if (row < 0 || !IsCommandEnabled(view, row)) return -1;
     const CommandTableEntry& e = GetCommandTable()[row];
     return e.handler(CommandCall{view->window, view->document, view, e.argument, 0});
+}
+
+// Runs the reader in a second process while this one answers the
+// rendering requests; what it read.
+inline std::string ReadInSecondProcess(const wchar_t* reader = L"ViewClipboardReader.DISABLED_ReadsTheTextFormats") {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    wchar_t folder[MAX_PATH], out[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"qcb", 0, out);
+    char outAnsi[MAX_PATH];
+    WideCharToMultiByte(CP_ACP, 0, out, -1, outAnsi, MAX_PATH, nullptr, nullptr);
+    SetEnvironmentVariableA("QLV_CLIPBOARD_OUT", outAnsi);
+    std::wstring command = std::wstring(L"\"") + exe +
+                           L"\" --gtest_also_run_disabled_tests --gtest_filter=" + reader;
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    std::string got;
+    if (CreateProcessW(exe, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        // Pump while waiting: the reader's requests arrive as messages.
+        const DWORD until = GetTickCount() + 60000;
+        while (GetTickCount() < until) {
+            const DWORD r = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT);
+            if (r == WAIT_OBJECT_0) break;
+            ViewWindowFixture::Pump();
+        }
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        HANDLE h = CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            char buf[4096];
+            DWORD n = 0;
+            while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n) got.append(buf, n);
+            CloseHandle(h);
+        }
+    }
+    DeleteFileW(out);
+    SetEnvironmentVariableA("QLV_CLIPBOARD_OUT", nullptr);
+    return got;
 }

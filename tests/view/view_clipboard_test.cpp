@@ -250,50 +250,20 @@ void WriteFormatToOut(UINT format) {
     std::fclose(f);
 }
 
+// The second process for a format named in QLV_CLIPBOARD_FORMAT (a
+// registered name, or a number for the system's formats).
+TEST(ViewClipboardReader, DISABLED_ReadsTheNamedFormat) {
+    const char* name = std::getenv("QLV_CLIPBOARD_FORMAT");
+    ASSERT_TRUE(name);
+    const UINT format = name[0] >= '0' && name[0] <= '9' ? UINT(std::atoi(name)) : RegisterClipboardFormatA(name);
+    WriteFormatToOut(format);
+}
+
 // The second process for "HTML Format" and for "Rich Text Format".
 TEST(ViewClipboardReader, DISABLED_ReadsTheHtmlFormat) { WriteFormatToOut(HtmlClipboardFormat()); }
 TEST(ViewClipboardReader, DISABLED_ReadsTheRtfFormat) { WriteFormatToOut(RtfClipboardFormat()); }
 
 namespace {
-
-// Runs the reader in a second process while this one answers the
-// rendering requests; what it read.
-std::string ReadInSecondProcess(const wchar_t* reader = L"ViewClipboardReader.DISABLED_ReadsTheTextFormats") {
-    wchar_t exe[MAX_PATH];
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    wchar_t folder[MAX_PATH], out[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"qcb", 0, out);
-    char outAnsi[MAX_PATH];
-    WideCharToMultiByte(CP_ACP, 0, out, -1, outAnsi, MAX_PATH, nullptr, nullptr);
-    SetEnvironmentVariableA("QLV_CLIPBOARD_OUT", outAnsi);
-    std::wstring command = std::wstring(L"\"") + exe +
-                           L"\" --gtest_also_run_disabled_tests --gtest_filter=" + reader;
-    STARTUPINFOW si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    std::string got;
-    if (CreateProcessW(exe, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        // Pump while waiting: the reader's requests arrive as messages.
-        const DWORD until = GetTickCount() + 60000;
-        while (GetTickCount() < until) {
-            const DWORD r = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT);
-            if (r == WAIT_OBJECT_0) break;
-            ViewWindowFixture::Pump();
-        }
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        HANDLE h = CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            char buf[4096];
-            DWORD n = 0;
-            while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n) got.append(buf, n);
-            CloseHandle(h);
-        }
-    }
-    DeleteFileW(out);
-    SetEnvironmentVariableA("QLV_CLIPBOARD_OUT", nullptr);
-    return got;
-}
 
 std::string WideBytes(const wchar_t* s) {
     std::string out;

@@ -1,0 +1,143 @@
+// Protected documents as a user meets them: each of the three kinds (a Word
+// 97 document encrypted with RC4, a Word 6/95 document with the XOR
+// obfuscation, a native document with a password for opening) is handed to
+// the running program, which asks for the password in its own dialog; the
+// scenario cancels, types wrong passwords and then the right one. What the
+// program tells the user is read from the dialogs' titles and from the
+// debug log, which keeps every message's text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/protected_fixtures.h"
+#include "tests/support/window_capture.h"
+#include "tests/support/word_xor_obfuscator.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+constexpr wchar_t kWrongPassword[] = L"The password is wrong. The document was not opened.";
+constexpr wchar_t kFullAccess[] = L"The document is opened with full access.";
+
+struct Protected {
+    const wchar_t* name;
+    const wchar_t* password;
+    const wchar_t* dialogTitle;
+    int tries;  // wrong entries the program takes before it gives up
+    bool confirmsAccess;  // a message says the document is open with full access
+};
+
+class AcceptancePasswords : public ::testing::Test {
+protected:
+    // Hands the file to the running program; the second start waits for
+    // the program to take it, so it is waited for only at the end.
+    void Open(const Protected& p) {
+        second = std::make_unique<RunningProgram>();
+        ASSERT_TRUE(second->Start(qlv.Folder() + L"qlv.exe", L"\"" + qlv.Path(p.name) + L"\"", qlv.Folder()));
+    }
+    void HandedOver() {
+        if (second) {
+            EXPECT_NE(second->Wait(30000), DWORD(STILL_ACTIVE));
+        }
+        second.reset();
+    }
+    // The password dialog shows; the text is typed and confirmed, or the
+    // dialog is cancelled (null).
+    void Answer(const Protected& p, const wchar_t* text) {
+        HWND dialog = qlv.WaitForWindow(p.dialogTitle);
+        ASSERT_NE(dialog, nullptr) << "no password dialog \"" << Narrow(p.dialogTitle) << "\"";
+        SetForegroundWindow(dialog);
+        if (text) {
+            qlv.Type(text);
+            if (text == p.password)
+                SaveWindowAsPng(dialog, BuildOutputPath((std::wstring(L"acceptance_password_dialog_") + p.name + L".png").c_str()));
+            qlv.Press(VK_RETURN);
+        } else {
+            qlv.Press(VK_ESCAPE);
+        }
+        ASSERT_TRUE(qlv.WaitGone(dialog));
+    }
+    // A message box with the text (the one window in front of the frame);
+    // closed with Enter.
+    void Message(const wchar_t* text) {
+        HWND box = qlv.WaitForWindow(L"");
+        ASSERT_NE(box, nullptr) << "no message \"" << Narrow(text) << "\"";
+        EXPECT_TRUE(WaitUntil([&] { return Log().find(std::wstring(L"Message: ") + text) != std::wstring::npos; }))
+            << "the message said something else";
+        SetForegroundWindow(box);
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.WaitGone(box));
+    }
+    std::wstring Log() const { return qlv.Log(); }
+    size_t Messages() const {
+        const std::wstring log = Log();
+        size_t n = 0;
+        for (size_t at = log.find(L"Message: "); at != std::wstring::npos; at = log.find(L"Message: ", at + 1)) ++n;
+        return n;
+    }
+    // What the program said, kept for a person to read.
+    void TearDown() override { WriteBytes(BuildOutputPath(L"acceptance_passwords_log.txt"), Narrow(Log())); }
+    bool DocumentOpen(const Protected& p) const { return qlv.Title().find(p.name) != std::wstring::npos; }
+
+    ProgramSession qlv;
+    std::unique_ptr<RunningProgram> second;
+};
+
+}  // namespace
+
+TEST_F(AcceptancePasswords, RightWrongAndCancelForEveryKind) {
+    const std::wstring word97 = CorpusFile(L"doc/poi_footnote.doc"), word6 = CorpusFile(L"doc95/poi_Word6.doc");
+    if (word97.empty() || word6.empty()) GTEST_SKIP() << "the corpus is not beside the checkout";
+    ASSERT_TRUE(WriteRc4WordCopy(word97, qlv.Path(L"rc4.doc"), L"Rc4Secret"));
+    ASSERT_TRUE(WriteObfuscatedWordCopy(word6, qlv.Path(L"word6.doc"), "Xor6Secret", 0x5A, 0xC3));
+    ASSERT_TRUE(qlv.Put(L"native.qld", ProtectedNativeDocument(L"The protected native document.", L"NativeOpen")));
+    const Protected kinds[] = {
+        {L"rc4.doc", L"Rc4Secret", L"Password to Open", 3, true},
+        {L"word6.doc", L"Xor6Secret", L"Password to Open", 3, true},
+        {L"native.qld", L"NativeOpen", L"Protected Document", 1, false},
+    };
+    ASSERT_TRUE(qlv.Start(L"/debug /N"));
+    ASSERT_TRUE(qlv.WaitForFrame());
+    for (const Protected& p : kinds) {
+        SCOPED_TRACE(Narrow(p.name));
+        // Cancel: nothing opens and, for Word documents, nothing is said.
+        size_t before = Messages();
+        Open(p);
+        Answer(p, nullptr);
+        if (p.tries == 1) Message(kWrongPassword);  // the native reader reports every refusal
+        HandedOver();
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_FALSE(DocumentOpen(p)) << "opened without a password";
+        if (p.tries > 1) {
+            EXPECT_EQ(Messages(), before) << "a cancelled prompt showed a message";
+        }
+
+        // Wrong passwords, as many as the program takes, then its message.
+        Open(p);
+        for (int i = 0; i < p.tries; ++i) Answer(p, L"wrong");
+        Message(kWrongPassword);
+        HandedOver();
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_FALSE(DocumentOpen(p)) << "opened with a wrong password";
+
+        // A wrong try, then the right one: the document opens.
+        Open(p);
+        if (p.tries > 1) Answer(p, L"wrong");
+        Answer(p, p.password);
+        if (p.confirmsAccess) Message(kFullAccess);
+        HandedOver();
+        ASSERT_TRUE(WaitUntil([&] { return DocumentOpen(p); })) << "the right password opened nothing";
+        ASSERT_TRUE(qlv.WaitForView());
+        EXPECT_TRUE(qlv.PageShows());
+        SaveWindowAsPng(qlv.Frame(), BuildOutputPath((std::wstring(L"acceptance_password_") + p.name + L".png").c_str()));
+        qlv.Press(VK_F4, kCtrl);
+        EXPECT_TRUE(WaitUntil([&] { return !DocumentOpen(p); }));
+        // No password reaches the log.
+        EXPECT_EQ(Log().find(p.password), std::wstring::npos);
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

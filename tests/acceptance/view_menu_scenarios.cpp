@@ -1,0 +1,239 @@
+// The menus, zoom and views as a user meets them: every popup of the menu
+// bar pictured, the zoom commands and the zoom dialog with the zoom box's
+// figure, the view modes, and the review commands on a document with
+// tracked changes.
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+const std::string kTwoPages =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw12240\\paperh15840\\margl1800\\margr1800"
+    "\\f0\\fs28 The first page of the view scenario.\\par\\page The second page.\\par}";
+
+// What the document window shows, read from the screen: the extent of the
+// paper (white) across and down the window, and the ink on it.
+struct ViewPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool White(int x, int y) const { return (pixels[size_t(y) * width + x] & 0xFFFFFF) == 0xFFFFFF; }
+    // From the first to the last white pixel of the row or column, the
+    // largest over rows (columns) every 8 pixels; 0 without paper.
+    int PaperAcross() const {
+        int best = 0;
+        for (int y = 0; y < height; y += 8) {
+            int first = -1, last = -1;
+            for (int x = 0; x < width; ++x)
+                if (White(x, y)) (first < 0 ? first : last) = x, last = x;
+            if (first >= 0 && last - first + 1 > best) best = last - first + 1;
+        }
+        return best;
+    }
+    int PaperDown() const {
+        int best = 0;
+        for (int x = 0; x < width; x += 8) {
+            int first = -1, last = -1;
+            for (int y = 0; y < height; ++y)
+                if (White(x, y)) (first < 0 ? first : last) = y, last = y;
+            if (first >= 0 && last - first + 1 > best) best = last - first + 1;
+        }
+        return best;
+    }
+    // Dark pixels inside the paper's edges (its frame line left out).
+    long InkOnPaper() const {
+        int left = width, right = -1, top = height, bottom = -1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (White(x, y)) {
+                    if (x < left) left = x;
+                    if (x > right) right = x;
+                    if (y < top) top = y;
+                    if (y > bottom) bottom = y;
+                }
+        long ink = 0;
+        for (int y = top + 2; y < bottom - 1; ++y)
+            for (int x = left + 2; x < right - 1; ++x) {
+                const uint32_t c = pixels[size_t(y) * width + x] & 0xFFFFFF;
+                if ((int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110) ++ink;
+            }
+        return ink;
+    }
+};
+ViewPicture LookAtView(HWND view) {
+    ViewPicture p;
+    RECT r;
+    GetClientRect(view, &r);
+    POINT origin{0, 0};
+    ClientToScreen(view, &origin);
+    p.width = r.right;
+    p.height = r.bottom;
+    if (p.width <= 0 || p.height <= 0) return p;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, p.width, p.height, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    p.pixels.assign(px, px + size_t(p.width) * p.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return p;
+}
+
+// A letter page (8.5 inches) at the screen's pixels per inch and a zoom.
+int PaperPixels(int percent) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(dpi * 17 / 2, percent, 100);
+}
+
+// The screen as it is now, for a person to look at.
+void Picture(const std::wstring& name) {
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SaveScreenRectAsPng(screen, BuildOutputPath((L"menu_" + name + L".png").c_str()));
+}
+
+}  // namespace
+
+TEST(AcceptanceZoom, WholePagePageWidthAndTheZoomDialog) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"pages.rtf", kTwoPages));
+    ASSERT_TRUE(qlv.Start(L"pages.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const ViewPicture start = LookAtView(qlv.View());
+    EXPECT_NEAR(start.PaperAcross(), PaperPixels(100), 4) << "a document opens at 100 %";
+
+    // Whole page: the whole sheet fits the window, top to bottom; page
+    // width: the text's width fills the window, so the sheet is wider still.
+    qlv.Menu(L"&View", L"W&hole Page");
+    ASSERT_TRUE(qlv.Settle());
+    const ViewPicture whole = LookAtView(qlv.View());
+    EXPECT_LT(whole.PaperDown(), whole.height) << "the page's top and foot show";
+    EXPECT_LT(whole.PaperAcross(), start.PaperAcross());
+    EXPECT_GT(whole.PaperAcross(), PaperPixels(10));
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_zoom_whole_page.png"));
+    qlv.Menu(L"&View", L"Page &Width");
+    ASSERT_TRUE(qlv.Settle());
+    const ViewPicture width = LookAtView(qlv.View());
+    EXPECT_GT(width.PaperAcross(), start.PaperAcross()) << "page width is wider than 100 % here";
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_zoom_page_width.png"));
+
+    // The zoom dialog opens over the document and Cancel leaves the zoom.
+    const int before = LookAtView(qlv.View()).PaperAcross();
+    qlv.Menu(L"&View", L"&Zoom...");
+    HWND dialog = qlv.WaitForWindow(L"Zoom");
+    ASSERT_NE(dialog, nullptr) << "View > Zoom... opens no dialog";
+    Picture(L"zoom_dialog");
+    qlv.Press(VK_ESCAPE);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(LookAtView(qlv.View()).PaperAcross(), before);
+    // 100 % again from the menu.
+    qlv.Menu(L"&View", L"&100%");
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_NEAR(LookAtView(qlv.View()).PaperAcross(), PaperPixels(100), 4);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+TEST(AcceptanceMenus, EveryPopupOfTheMenuBarIsPictured) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"pages.rtf", kTwoPages));
+    ASSERT_TRUE(qlv.Start(L"pages.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    // Each popup, and the popups inside them, opened from the keyboard.
+    const struct {
+        const wchar_t* popup;
+        const wchar_t* inner;  // a popup inside it, or none
+        const wchar_t* name;
+    } shown[] = {
+        {L"&File", nullptr, L"file"},
+        {L"&Edit", nullptr, L"edit"},
+        {L"&View", nullptr, L"view"},
+        {L"&View", L"Outline &Commands", L"view_outline"},
+        {L"E&xtras", nullptr, L"extras"},
+        {L"E&xtras", L"&Comments", L"extras_comments"},
+        {L"E&xtras", L"&Tracked Changes", L"extras_changes"},
+        {L"E&xtras", L"&Header and Footer", L"extras_header_footer"},
+        {L"E&xtras", L"Insert &Date and Time", L"extras_date_time"},
+        {L"E&xtras", L"&Programs", L"extras_programs"},
+        {L"&Window", nullptr, L"window"},
+        {L"&Help", nullptr, L"help"},
+    };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(Narrow(s.name));
+        SetForegroundWindow(qlv.Frame());
+        qlv.Press(WORD(towupper(wcschr(s.popup, L'&')[1])), kAlt);
+        if (s.inner) qlv.Press(WORD(towupper(wcschr(s.inner, L'&')[1])));
+        ASSERT_TRUE(qlv.Settle());
+        // A popup menu is a window of the system's menu class.
+        EXPECT_TRUE(FindWindowW(L"#32768", nullptr) != nullptr) << "no popup opened";
+        Picture(s.name);
+        qlv.Press(VK_ESCAPE);
+        if (s.inner) qlv.Press(VK_ESCAPE);
+        qlv.Press(VK_ESCAPE);
+        ASSERT_TRUE(qlv.Settle());
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+TEST(AcceptanceViews, TheHeaderAndFooterLayerShowsNoBodyText) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"pages.rtf", kTwoPages));
+    ASSERT_TRUE(qlv.Start(L"pages.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    EXPECT_GT(LookAtView(qlv.View()).InkOnPaper(), 40);
+    // The page view's second mode works on the layer of headers and
+    // footers: the sheet without the body's text (this one has no header).
+    qlv.Menu(L"&View", L"Header and Footer La&yer");
+    ASSERT_TRUE(qlv.Settle());
+    const ViewPicture layer = LookAtView(qlv.View());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_header_footer_layer.png"));
+    EXPECT_GT(layer.PaperAcross(), PaperPixels(90));
+    EXPECT_LT(layer.InkOnPaper(), 40) << "body text shows on the header and footer layer";
+    qlv.Menu(L"&View", L"&Normal");
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(qlv.PageShows());
+    qlv.Menu(L"&View", L"&Page Layout");
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(qlv.PageShows());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+TEST(AcceptanceReview, AcceptingADeletionKeepsTheFrameAndItsDocument) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"changes.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\*\\revtbl{Unknown;}{Ann;}}"
+                        "\\f0\\fs28 Kept {\\deleted\\revauthdel1 gone }text {\\revised\\revauth1 added }here.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"changes.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND child = GetParent(qlv.View());
+    const bool maximised = IsZoomed(child) != 0;
+    // To the first change, then accept it from the menu.
+    qlv.Menu(L"E&xtras", L"&Tracked Changes");
+    qlv.Press('N');
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Menu(L"E&xtras", L"&Tracked Changes");
+    qlv.Press('A');
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"after_accept");
+    EXPECT_NE(qlv.Title().find(L"changes.rtf"), std::wstring::npos) << Narrow(qlv.Title());
+    EXPECT_TRUE(IsWindow(child));
+    EXPECT_EQ(IsZoomed(child) != 0, maximised);
+    EXPECT_TRUE(qlv.PageShows());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

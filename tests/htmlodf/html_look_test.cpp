@@ -1,0 +1,189 @@
+// The look of pages that say nothing of it: block margins and how they
+// collapse, indents, fixed-pitch text, preformatted lines, phrase looks,
+// no hyphenation; and the page's own rules winning over all of it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "tests/htmlodf/html_test_support.h"
+
+namespace {
+
+class HtmlLook : public HtmlReaderTest {
+protected:
+    // The gap above each paragraph after the first: the space after of
+    // the one above plus its own space before.
+    std::vector<int> Gaps(Document* doc) {
+        std::vector<int> gaps;
+        const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+        for (size_t i = 1; i < paras.size(); ++i)
+            gaps.push_back(HtmlParaFormatOf(doc, paras[i - 1]).spaceAfter + HtmlParaFormatOf(doc, paras[i]).spaceBefore);
+        return gaps;
+    }
+};
+
+constexpr int kTextSize = 167;                  // 10 points
+constexpr int kBlockGap = kTextSize * 112 / 100;  // p, lists, quotations
+constexpr int kIndent = 40 * 1200 / 95;         // 40 pixels
+
+TEST_F(HtmlLook, BlocksStandApartByTheLargerOfTheirMargins) {
+    HtmlDocPtr doc = Page(
+        "<body><p>one<p>two<h2>head</h2><p>three</p><ul><li>a<li>b<ul><li>c</ul></ul>after lists"
+        "<blockquote>quoted</blockquote><pre>code</pre><div>plain</div>text</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"one|two|head|three|a|b|c|after lists|quoted|code|plain|text");
+    const int h2 = 267 * 75 / 100;  // the second heading level is 16 points
+    const std::vector<int> expected = {
+        kBlockGap,  // p | p
+        h2,         // p | h2: the heading's larger margin
+        h2,         // h2 | p
+        kBlockGap,  // p | list
+        0, 0,       // items, the nested list too
+        kBlockGap,  // list | text after it
+        kBlockGap,  // text | quotation
+        kBlockGap,  // quotation | pre (its own margin is smaller)
+        kTextSize,  // pre | div
+        0,          // div | text
+    };
+    EXPECT_EQ(Gaps(doc.get()), expected);
+}
+
+TEST_F(HtmlLook, PageRulesOverrideTheDefaultMargins) {
+    HtmlDocPtr doc = Page("<style>p { margin-top: 0; margin-bottom: 0 } h2 { margin-top: 30pt }</style>"
+                          "<body><p>one<p>two<h2>head</h2></body>");
+    const std::vector<int> expected = {0, 500};  // 30 points
+    EXPECT_EQ(Gaps(doc.get()), expected);
+}
+
+TEST_F(HtmlLook, QuotationsAndDefinitionsAreIndented) {
+    HtmlDocPtr doc = Page("<body><blockquote><p>quoted<blockquote>deeper</blockquote></blockquote>"
+                          "<dl><dt>term<dd>definition<dd><p>more</dl>out</body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 6u);
+    const int left[6] = {kIndent, 2 * kIndent, 0, kIndent, kIndent, 0};
+    const int right[6] = {kIndent, 2 * kIndent, 0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[size_t(i)]).leftIndent, left[i]) << i;
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[size_t(i)]).rightIndent, right[i]) << i;
+    }
+}
+
+TEST_F(HtmlLook, PreformattedTextKeepsItsLinesBlanksAndTabs) {
+    HtmlDocPtr doc = Page("<body><pre>\n  a\tb\n\n<b>c</b>  d</pre>after</body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"  a     b||c  d|after");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 4u);
+    const int mono = FindOrAddFont(doc.get(), L"Courier New");
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 0).westernFont, mono);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[2], 0).attrFlags & 0xF, 7);  // bold inside pre
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[2], 0).westernFont, mono);
+    EXPECT_NE(HtmlFormatAt(doc.get(), paras[3], 0).westernFont, mono);
+    EXPECT_EQ(Gaps(doc.get()), (std::vector<int>{0, 0, kTextSize}));
+}
+
+TEST_F(HtmlLook, PhraseElementsAndHeaderCells) {
+    HtmlDocPtr doc = Page("<body><p>x<code>c</code><var>v</var><del>d</del><ins>i</ins>"
+                          "<table><tr><th>head<td>cell</table></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_FALSE(paras.empty());
+    const int mono = FindOrAddFont(doc.get(), L"Courier New");
+    const CharFormat plain = HtmlFormatAt(doc.get(), paras[0], 0);
+    EXPECT_NE(plain.westernFont, mono);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 1).westernFont, mono);
+    EXPECT_NE(HtmlFormatAt(doc.get(), paras[0], 2).attrFlags & 0x80, 0);  // var: italic
+    EXPECT_NE(HtmlFormatAt(doc.get(), paras[0], 3).attrFlags & 0x800, 0);  // del: struck through
+    EXPECT_NE(HtmlFormatAt(doc.get(), paras[0], 4).attrFlags & 0x10, 0);  // ins: underlined
+    std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    Story* head = tables[0]->rows[0].cells[0].story;
+    Story* cell = tables[0]->rows[0].cells[1].story;
+    EXPECT_EQ(HtmlFormatAt(doc.get(), head->first, 0).attrFlags & 0xF, 7);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), head->first).flags & 0x3, 2);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), cell->first, 0).attrFlags & 0xF, 4);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), cell->first).flags & 0x3, 0);
+}
+
+TEST_F(HtmlLook, NothingIsHyphenatedAndCaptionsStandAboveTheirTables) {
+    HtmlDocPtr doc = Page("<body><h1>title</h1><p>text<table><caption>The caption</caption><tr><td>cell</table>"
+                          "<ul><li>item</ul></body>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"title|text|The caption|\xFFFC|item");
+    for (Paragraph* p : HtmlParagraphs(&doc->body))
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), p).flags & 0x000C, 0) << HtmlJoined(&doc->body);
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 5u);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[2]).flags & 0x3, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A table's width in percent scales its cells' shares.
+TEST_F(HtmlLook, TablesTakeTheirOwnWidth) {
+    struct Case {
+        const char* table;
+        int width;  // of each of the two cells
+        bool fixed;
+    } const cases[] = {
+        {"<table>", 500, false},
+        {"<table width=50%>", 250, false},
+        {"<table width=100%>", 500, false},
+        {"<table width=192>", 500, false},
+    };
+    for (const Case& c : cases) {
+        HtmlDocPtr doc = Page(std::string("<body>") + c.table + "<tr><td>a<td>b</table></body>");
+        std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+        ASSERT_EQ(tables.size(), 1u) << c.table;
+        for (int k = 0; k < 2; ++k) {
+            const TableCell& cell = tables[0]->rows[0].cells[k];
+            EXPECT_EQ(cell.preferredWidth, c.width) << c.table;
+            EXPECT_EQ((cell.options & kCellWidthModeMask) == kCellWidthAbsolute, c.fixed) << c.table;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Style sheets as pages write them: comments, groups, media, descendant
+// rules, several classes, weights; rules the reader cannot match are left
+// out without ending the sheet, and script text is no markup.
+TEST_F(HtmlLook, StyleSheetsResolveAsPagesMeanThem) {
+    HtmlDocPtr doc = Page(
+        "<html><head><style><!--\n"
+        "/* h3 { color: blue } */ h1, h2\n{ color: red }\n"
+        "@media screen { p { color: blue } }\n"
+        "@media print { p.note { font-style: italic } }\n"
+        "@import url(x.css);\n"
+        "div.box p { margin-left: 1in }\n"
+        "ul > li { color: green } #id { color: green }\n"
+        ".a { font-weight: bold } .b { text-decoration: underline }\n"
+        "p.imp { color: #008000 !important }\n"
+        "--></style>\n"
+        "<script>if (a < b) document.write(\"<p>no</p>\");</script></head>"
+        "<body><h1>T</h1><h2>U</h2><p>plain</p><p class=note>n</p><div class=box><p>boxed</p></div><p>out</p>"
+        "<p class=\"a b\">ab</p><p class=imp>g</p><ul><li>li</ul></body></html>");
+    EXPECT_EQ(HtmlJoined(&doc->body), L"T|U|plain|n|boxed|out|ab|g|li");
+    const std::vector<Paragraph*> p = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(p.size(), 9u);
+    Document* d = doc.get();
+    EXPECT_EQ(HtmlFormatAt(d, p[0], 0).textColour, 5);  // red
+    EXPECT_EQ(HtmlFormatAt(d, p[1], 0).textColour, 5);
+    EXPECT_EQ(HtmlFormatAt(d, p[2], 0).textColour, 0);  // the screen's blue is not printed
+    EXPECT_NE(HtmlFormatAt(d, p[3], 0).attrFlags & 0x80, 0);
+    EXPECT_EQ(HtmlParaFormatOf(d, p[4]).leftIndent, 1200);
+    EXPECT_EQ(HtmlParaFormatOf(d, p[5]).leftIndent, 0);
+    EXPECT_EQ(HtmlFormatAt(d, p[6], 0).attrFlags & 0xF, 7);
+    EXPECT_NE(HtmlFormatAt(d, p[6], 0).attrFlags & 0x10, 0);
+    EXPECT_EQ(HtmlFormatAt(d, p[7], 0).textColour, 10);  // green
+    EXPECT_EQ(HtmlFormatAt(d, p[8], 0).textColour, 0);
+}
+
+}  // namespace

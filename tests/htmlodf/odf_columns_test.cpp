@@ -1,0 +1,103 @@
+// Columns of OpenDocument pages and sections, the breaks tables make, and
+// the heights of table rows.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/page_formats.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "tests/htmlodf/odf_test_support.h"
+
+namespace {
+
+class OdfColumnsTest : public OdfImportTest {};
+
+// The column count of each body paragraph's page format, the format
+// carried on from the paragraph that starts it, as the layout takes it.
+std::vector<int> Columns(const Document* doc) {
+    std::vector<int> out;
+    int format = 0;
+    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+        if (p == doc->body.first || (p->flags & kParaOwnPageFormat)) format = p->pageFormat;
+        out.push_back(format < doc->pageFormats.count ? doc->pageFormats.items[format].columnCount : -1);
+    }
+    return out;
+}
+
+TEST_F(OdfColumnsTest, PageLayoutColumns) {
+    const std::string styles = OdfStyles(
+        "<style:style style:name=\"Standard\" style:family=\"paragraph\"/>",
+        "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"8.5in\" "
+        "fo:page-height=\"11in\" fo:margin-left=\"1in\" fo:margin-right=\"1in\">"
+        "<style:columns fo:column-count=\"2\" fo:column-gap=\"0.5in\"/></style:page-layout-properties></style:page-layout>",
+        "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>");
+    auto doc = Open(OdfContent("", "<text:p text:style-name=\"Standard\">one</text:p><text:p>two</text:p>"), styles);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Columns(doc.get()), (std::vector<int>{2, 2}));
+    const PageFormat& f = doc->pageFormats.items[doc->body.first->pageFormat];  // the first paragraph's
+    EXPECT_EQ(f.columnSpacing, 600);
+}
+
+TEST_F(OdfColumnsTest, SectionColumns) {
+    auto doc = Open(OdfContent("<style:style style:name=\"Sect1\" style:family=\"section\"><style:section-properties>"
+                               "<style:columns fo:column-count=\"3\" fo:column-gap=\"0.25in\"/></style:section-properties>"
+                               "</style:style>",
+                               "<text:p>before</text:p><text:section text:style-name=\"Sect1\" text:name=\"S\">"
+                               "<text:p>in one</text:p><text:p>in two</text:p></text:section><text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(Columns(doc.get()), (std::vector<int>{1, 3, 3, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// A table's own page breaks: before the table, and after it before the
+// paragraph that follows.
+TEST_F(OdfColumnsTest, PageBreaksOfTables) {
+    const std::string table = "<table:table-column/><table:table-row><table:table-cell><text:p>cell</text:p>"
+                              "</table:table-cell></table:table-row></table:table>";
+    auto doc = Open(OdfContent("<style:style style:name=\"T1\" style:family=\"table\"><style:table-properties "
+                               "fo:break-before=\"page\"/></style:style><style:style style:name=\"T2\" "
+                               "style:family=\"table\"><style:table-properties fo:break-after=\"page\"/></style:style>",
+                               "<text:p>first</text:p><table:table table:style-name=\"T1\">" + table +
+                                   "<text:p>between</text:p><table:table table:style-name=\"T2\">" + table +
+                                   "<text:p>last</text:p>"));
+    ASSERT_TRUE(doc);
+    std::vector<bool> breaks;
+    for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) breaks.push_back((p->flags & 0x0004) != 0);
+    // first, table one, between, table two, last
+    EXPECT_EQ(breaks, (std::vector<bool>{false, true, false, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// Row heights: style:row-height is the height the row keeps, style:min-row-height
+// one it grows from; a row without either grows with its text.
+TEST_F(OdfColumnsTest, RowHeights) {
+    auto doc = Open(OdfContent("<style:style style:name=\"R1\" style:family=\"table-row\"><style:table-row-properties "
+                               "style:row-height=\"1in\"/></style:style><style:style style:name=\"R2\" "
+                               "style:family=\"table-row\"><style:table-row-properties style:min-row-height=\"0.5in\"/>"
+                               "</style:style>",
+                               "<table:table><table:table-column/>"
+                               "<table:table-row table:style-name=\"R1\"><table:table-cell><text:p>a</text:p></table:table-cell></table:table-row>"
+                               "<table:table-row table:style-name=\"R2\"><table:table-cell><text:p>b</text:p></table:table-cell></table:table-row>"
+                               "<table:table-row><table:table-cell><text:p>c</text:p></table:table-cell></table:table-row>"
+                               "</table:table>"));
+    ASSERT_TRUE(doc);
+    const Table* table = nullptr;
+    for (const Paragraph* p = doc->body.first; p && p->next && !table; p = p->next) table = GetParagraphTable(doc.get(), p);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount, 3);
+    EXPECT_EQ(table->rows[0].flags & kRowHeightRuleMask, kRowHeightExactly);
+    EXPECT_EQ(table->rows[0].specifiedHeight, 1200);
+    EXPECT_EQ(table->rows[1].flags & kRowHeightRuleMask, kRowHeightAtLeast);
+    EXPECT_EQ(table->rows[1].specifiedHeight, 600);
+    EXPECT_EQ(table->rows[2].flags & kRowHeightRuleMask, kRowHeightAuto);
+}
+
+}  // namespace
