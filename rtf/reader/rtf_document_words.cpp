@@ -66,11 +66,11 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 568: r->sectionStart = 0; r->sectionFlags |= 0x18; break;
     case 569: r->sectionStart = 2; r->sectionFlags |= 0x18; break;
     case 572:  // sect
-        if (r->groupState->destinationStart < r->textLength) {
-            if (!CommitRtfParagraph(r)) return 1;
-        } else if (r->sectionFlags & 0x18) {
-            // An empty paragraph that the break ends keeps the format in
-            // force, as one ended by a paragraph mark does.
+        // The break ends the text before it as a paragraph mark does; after
+        // a paragraph mark there is nothing to end, unless the section
+        // would otherwise hold no paragraph or a table is still open.
+        if (r->groupState->destinationStart < r->textLength || r->sectionPending || !r->lastBodyParagraph ||
+            RtfTableOpen(r)) {
             if (!CommitRtfParagraph(r)) return 1;
         }
         if (r->currentSection == 0) CloseRtfFirstSection(r);

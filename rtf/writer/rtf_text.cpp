@@ -403,6 +403,21 @@ int WritePagesWithoutText(RtfWriter* w, const Paragraph* p, bool last) {
 
 }  // namespace
 
+namespace {
+
+// Any unit of the paragraph that is not a format instruction: an empty
+// paragraph before a section break keeps its paragraph word, since a break
+// word right after one makes no paragraph of its own.
+bool HoldsText(const Paragraph* p) {
+    for (int i = 0; i < p->length && p->text[i];) {
+        if (p->text[i] != kEscFormat) return true;
+        i += kFormatEscUnits;
+    }
+    return false;
+}
+
+}  // namespace
+
 int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
     Story* saved = w->currentStory;
     w->currentStory = story;
@@ -418,7 +433,7 @@ int WriteRtfTextList(RtfWriter* w, Story* story, int endWord) {
         // Before a section break the break word ends the paragraph: a
         // paragraph word there would make an empty paragraph of its own.
         int end = last ? endWord : kPar;
-        if (!last && story == w->bodyStory && w->lastSection >= 0 &&
+        if (!last && story == w->bodyStory && w->lastSection >= 0 && HoldsText(p) &&
             (p->next->section != p->section || p->next->pageFormat != p->pageFormat) && !(p->next->flags & kParaObject))
             end = -1;
         if (!failed && !w->inTable) failed = WriteRtfDropCap(w, p);

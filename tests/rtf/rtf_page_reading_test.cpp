@@ -34,6 +34,14 @@ TEST_F(RtfPageReading, EmptyContentAfterTheLastParagraphMarkMakesNoParagraph) {
         // An explicit page break is content: the document ends on a new page.
         {"page break", "\\pard\\plain one\\page }", L"one|", 2},
         {"text after the mark", "\\pard\\plain one\\par two}", L"one|two", 1},
+        // A section break right after a paragraph mark ends nothing more;
+        // one that ends text ends it as a paragraph mark would.
+        {"section breaks after marks",
+         "\\pard\\plain One\\par \\sect\\sectd\\pard\\plain\\pagebb Two\\par \\sect\\sectd\\pard\\plain Three\\par }",
+         L"One|Two|Three", 3},
+        {"section breaks ending text", "\\pard one\\sect\\sectd two\\sect\\sectd three}", L"one|two|three", 3},
+        // A section of its break alone still has its paragraph.
+        {"an empty section", "\\pard one\\par\\sect\\sect\\pard three}", L"one||three", 3},
     };
     ScopedExactMeasurer measurer;
     for (const Case& c : cases) {
@@ -75,9 +83,9 @@ TEST_F(RtfPageReading, FirstSectionTakesItsOwnPageAndMargins) {
     EXPECT_EQ(first.marginBottom, 417);
     // The second section reset its words: the document's page.
     std::vector<Paragraph*> p = StoryParagraphs(&doc->body);
-    ASSERT_GE(p.size(), 2u);
-    ASSERT_GT(p.back()->section, 0);
-    const Section& second = doc->sections.items[p.back()->section];
+    ASSERT_EQ(p.size(), 2u);
+    ASSERT_GT(p[1]->section, 0);
+    const Section& second = doc->sections.items[p[1]->section];
     EXPECT_EQ(second.pageWidth, 10200);
     EXPECT_EQ(second.marginLeft, 1200);
 }
