@@ -1,4 +1,5 @@
 #include "base/base_hooks.h"
+#include "base/hook_registry.h"
 
 #include <cstdarg>
 #include <cwchar>
@@ -49,3 +50,6 @@ void BaseNumberSeparators(wchar_t* decimal, wchar_t* thousands) {
     *thousands = L'.';
     if (gHooks.numberSeparators) gHooks.numberSeparators(decimal, thousands);
 }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("BaseHooks", GetBaseHooks())

@@ -1,4 +1,5 @@
 #include "controls/strip_commands.h"
+#include "base/hook_registry.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -564,3 +565,6 @@ int IsAnyListedWindowActive() {
         if (view->embedded) return 1;
     return 0;
 }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("StripColourHooks", gColourHooks)

@@ -1118,13 +1118,22 @@ void CenterWindow(HWND window) {
     GetWindowRect(window, &r);
     GetWorkAreaSize(0, &work);
     HWND frame = App().frameWindow;
-    if (frame && IsWindowVisible(frame) && GetSystemMetrics(SM_CMONITORS) > 1) {
+    const bool overFrame = frame && frame != window && IsWindowVisible(frame) && !IsIconic(frame);
+    if (overFrame) {
         MONITORINFO info = {sizeof info};
         if (GetMonitorInfoW(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &info)) work = info.rcWork;
     }
+    // Over the program's frame where it shows, else in the middle of the
+    // work area; never past the work area's edges.
+    RECT over = work;
+    if (overFrame) GetWindowRect(frame, &over);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    const int x = work.left + (work.right - work.left + 1 - w) / 2;
-    const int y = work.top + (work.bottom - work.top + 1 - h) / 2;
+    int x = over.left + (over.right - over.left + 1 - w) / 2;
+    int y = over.top + (over.bottom - over.top + 1 - h) / 2;
+    if (x + w > work.right) x = work.right - w;
+    if (y + h > work.bottom) y = work.bottom - h;
+    if (x < work.left) x = work.left;
+    if (y < work.top) y = work.top;
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -30,7 +30,9 @@ LRESULT SendMark(DialogRecord* record, int i, int on) {
 bool InsideClient(const DialogRecord* record, const DialogControlEntry& e) {
     const RECT& c = record->clientRect;
     if (c.right - c.left == 0) return true;
-    return e.rect.left >= c.left && e.rect.right <= c.right && e.rect.top >= c.top && e.rect.bottom <= c.bottom;
+    // The control's corner decides: a combo box's rectangle holds its
+    // drop-down list, which may reach past the dialog's foot.
+    return e.rect.left >= c.left && e.rect.left < c.right && e.rect.top >= c.top && e.rect.top < c.bottom;
 }
 
 bool TabStopCandidate(const DialogRecord* record, int i, bool skipPush) {

@@ -51,6 +51,27 @@ void EditSystemMenu(HWND window, uint32_t style) {
 
 }  // namespace
 
+namespace {
+// Centres the popup over the owner's top-level window, kept on the
+// owner's monitor.
+void CentreOverOwner(HWND window, HWND owner) {
+    HWND root = GetAncestor(owner, GA_ROOT);
+    RECT over, r;
+    if (!root || !GetWindowRect(root, &over) || !GetWindowRect(window, &r)) return;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int x = (over.left + over.right - w) / 2, y = (over.top + over.bottom - h) / 2;
+    MONITORINFO monitor = {sizeof monitor};
+    if (GetMonitorInfoW(MonitorFromWindow(root, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        if (x + w > work.right) x = work.right - w;
+        if (y + h > work.bottom) y = work.bottom - h;
+        if (x < work.left) x = work.left;
+        if (y < work.top) y = work.top;
+    }
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+}  // namespace
+
 HWND CreateDialogWindow(HINSTANCE instance, const WindowTemplate* t, HWND owner, DialogProc procedure, bool page) {
     WindowTemplateInfo info;
     if (!ParseWindowTemplate(t, &info)) return nullptr;
@@ -87,6 +108,9 @@ HWND CreateDialogWindow(HINSTANCE instance, const WindowTemplate* t, HWND owner,
             SetWindowPos(window, nullptr, 0, 0, width + dx, height + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         EditSystemMenu(window, style);
     }
+    // A dialog whose template gives no place stands centred over the window
+    // it belongs to (a dialog that places itself moves on from there).
+    if (!page && owner && !(style & WS_CHILD) && info.x == 0 && info.y == 0) CentreOverOwner(window, owner);
     DialogRecord* record = CreateDialogRecord(window, info.controlCount, procedure);
     if (!record) {
         DestroyWindow(window);
@@ -173,7 +197,11 @@ int RunModalDialog(HINSTANCE instance, const WindowTemplate* t, HWND owner, Dial
         }
     }
     // The dialog is an owned popup of the top-level owner window.
-    HWND parent = owner ? (IsTabbedDialogWindow(owner) ? GetAncestor(owner, GA_ROOT) : owner) : nullptr;
+    // A child window (a document's view) hands the dialog on to its
+    // top-level window: owned by a child, it would stand at the screen's
+    // corner and leave the frame unpainted behind it.
+    const bool childOwner = owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD) && !IsDialogWindow(owner);
+    HWND parent = owner ? (IsTabbedDialogWindow(owner) || childOwner ? GetAncestor(owner, GA_ROOT) : owner) : nullptr;
     HWND window = CreateDialogWindow(instance, t, parent, procedure, false);
     if (!window) {
         if (disabledParent) EnableWindow(disabledParent, TRUE);

@@ -14,6 +14,11 @@
 #include "controls/window_services.h"
 
 namespace {
+// The system dialog's file name box: a combo box, or an edit field.
+constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
+}  // namespace
+
+namespace {
 
 struct KindTemplate {
     int32_t kind;
@@ -373,6 +378,11 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND window, UINT message, WPARAM wParam, L
             gCommonWindow = GetParent(window);
             CenterWindow(gCommonWindow);
             if (gCommonBlock) ShowOptionStates(window, gCommonBlock);
+            // Typing goes into the file name at once, and Escape cancels,
+            // without a click into the dialog first.
+            if (HWND name = GetDlgItem(gCommonWindow, kFileNameCombo) ? GetDlgItem(gCommonWindow, kFileNameCombo)
+                                                                       : GetDlgItem(gCommonWindow, kFileNameEdit))
+                PostMessageW(gCommonWindow, WM_NEXTDLGCTL, WPARAM(name), TRUE);
             return 0;
         case CDN_TYPECHANGE:
             UpdateDefaultExtension(window);

@@ -1,4 +1,5 @@
 #include "docmodel/view_notifications.h"
+#include "base/hook_registry.h"
 
 #include "drawing/draw_undo.h"
 
@@ -57,3 +58,6 @@ ViewNotifications gNotifications = MakeQuietNotifications();
 }  // namespace
 
 ViewNotifications& GetViewNotifications() { return gNotifications; }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("ViewNotifications", GetViewNotifications())

@@ -1,4 +1,5 @@
 #include "docstruct/drawing_host.h"
+#include "base/hook_registry.h"
 
 #include <cstring>
 
@@ -487,3 +488,6 @@ intptr_t AnswerDrawingHostRequest(DrawContext* context, int code, intptr_t p, in
     Handler answer = FindHandler(code, inlineDrawing ? kInlineRules : kPageRules);
     return answer ? answer(context, p, q) : 0;
 }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("DrawingHostViewHooks", GetDrawingHostViewHooks())

@@ -1,4 +1,5 @@
 #include "docstruct/ole_object_hooks.h"
+#include "base/hook_registry.h"
 
 namespace {
 
@@ -34,3 +35,6 @@ OleObjectSite* AdoptNamedOleObject(Document* doc, FileObject* view, const char* 
 }
 
 void NotifyOleObjectLoaded(Document* doc, OleObjectSite* site) { GetOleObjectHooks().objectLoaded(doc, site); }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("OleObjectHooks", GetOleObjectHooks())

@@ -1,4 +1,5 @@
 #include "docstruct/search_callbacks.h"
+#include "base/hook_registry.h"
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -200,3 +201,6 @@ int SearchWithCallbacks(View* view, SearchMatcher forward, SearchMatcher backwar
     const SearchWalkHooks& h = GetSearchWalkHooks();
     return h.searchWithCallbacks ? h.searchWithCallbacks(view, forward, backward, data, backward_, flags) : 0;
 }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("SearchWalkHooks", GetSearchWalkHooks())

@@ -218,17 +218,6 @@ int DrawPackedDIBHandle(DeviceContext* dc, HGLOBAL handle, const RECT* source, c
     return r;
 }
 
-BOOL PlayEnhMetaFileLogical(DeviceContext* dc, HENHMETAFILE metafile, const RECT* rect) {
-    int32_t p[4] = {rect->left, rect->top, rect->right, rect->bottom};
-    MapPointsToDevice(dc, p, 2);
-    RECT r = {p[0], p[1], p[2], p[3]};
-    return PlayEnhMetaFile(dc->hdc, metafile, &r);
-}
-
-HENHMETAFILE MetafileBitsToEnhanced(UINT size, const BYTE* bits, DeviceContext* dc, const METAFILEPICT* pict) {
-    return SetWinMetaFileBits(size, bits, dc ? dc->hdc : nullptr, pict);
-}
-
 void GetDefaultPaletteColours(PALETTEENTRY out[256]) {
     static const uint8_t kStatic[20][3] = {
         {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},

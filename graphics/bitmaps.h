@@ -25,8 +25,6 @@ HGLOBAL BitmapToPackedDIB(HDC hdc, HBITMAP bitmap);
 HGLOBAL DCBitmapToPackedDIB(DeviceContext* dc, HBITMAP bitmap);
 int DrawPackedDIB(DeviceContext* dc, const BITMAPINFO* info, const RECT* source, const RECT* dest);
 int DrawPackedDIBHandle(DeviceContext* dc, HGLOBAL handle, const RECT* source, const RECT* dest);
-BOOL PlayEnhMetaFileLogical(DeviceContext* dc, HENHMETAFILE metafile, const RECT* rect);
-HENHMETAFILE MetafileBitsToEnhanced(UINT size, const BYTE* bits, DeviceContext* dc, const METAFILEPICT* pict);
 
 // The program palette.
 int CreateProgramPalette();

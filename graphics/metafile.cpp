@@ -10,6 +10,7 @@
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
+#include "graphics/metafile_player.h"
 #include "graphics/metafile_record_check.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_convert.h"
@@ -502,119 +503,6 @@ uint8_t* BitmapRecordFromDIB(PictureHandle* picture, const uint8_t* record, uint
 }
 
 
-void PlayTurnedBitmapRecord(HDC hdc, HANDLETABLE* table, const METARECORD* record, uint32_t recordBytes, int count,
-                            uint32_t angle) {
-    const auto* r = reinterpret_cast<const uint8_t*>(record);
-    uint16_t function = LoadU16(r + 4);
-    uint32_t dibWord = function == kDibStretchBlt ? 13 : 14;
-    uint32_t q = (angle / 9000) & 3;
-    if (recordBytes <= dibWord * 2 || q == 0) {
-        PlayMetaFileRecord(hdc, table, const_cast<METARECORD*>(record), UINT(count));
-        return;
-    }
-    // Turned clockwise by the quarter turns, on white.
-    PictureHandle* picture = DIBFromBitmapRecord(r, recordBytes);
-    PictureHandle* turned = picture ? RotatePicture(picture, int32_t(360 - 90 * q), 0xFFFFFF) : nullptr;
-    FreePicture(picture);
-    if (!turned) return;  // a DIB that does not fit its record is not drawn
-    uint32_t bytes = 0;
-    uint8_t* rec = BitmapRecordFromDIB(turned, r, &bytes);
-    FreePicture(turned);
-    if (!rec) return;
-    PlayMetaFileRecord(hdc, table, reinterpret_cast<METARECORD*>(rec), UINT(count));
-    FreeMem(rec);
-}
-
-int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
-    WORD function = record->rdFunction;
-    // Escapes can carry printer commands and abort procedures: never played.
-    if (function == kEscape) return 1;
-    // The system's player trusts the counts inside a record: one that does
-    // not fit its own size is skipped, keeping its object slot taken.
-    const uint64_t bytes = uint64_t(record->rdSize) * 2;
-    if (bytes > UINT32_MAX ||
-        !MetafileRecordFits(reinterpret_cast<const uint8_t*>(record), uint32_t(bytes), count > 0 ? uint32_t(count) : 0)) {
-        HoldSlotOfSkippedRecord(table, count, function);
-        return 1;
-    }
-    if ((function == kDibStretchBlt || function == kStretchDib) && uint32_t(angle) % 36000 != 0) {
-        PlayTurnedBitmapRecord(hdc, table, record, record->rdSize * 2, count, uint32_t(angle));
-        return 1;
-    }
-    PlayMetaFileRecord(hdc, table, record, UINT(count));
-    return 1;
-}
-
-HENHMETAFILE GetEmbeddedEnhancedMetafile(HMETAFILE hmf) {
-    constexpr uint32_t kMaxBytes = 64u << 20;
-    constexpr uint32_t kCommentId = 0x43464D57;  // "WMFC"
-    constexpr uint32_t kHead = 34;               // comment fields before the data
-    const UINT size = hmf ? GetMetaFileBitsEx(hmf, 0, nullptr) : 0;
-    if (size < 18 || size > kMaxBytes) return nullptr;
-    std::vector<uint8_t> bits(size);
-    if (GetMetaFileBitsEx(hmf, size, bits.data()) != size) return nullptr;
-    std::vector<uint8_t> enhanced;
-    uint32_t expected = 0;
-    for (uint32_t pos = uint32_t(LoadU16(bits.data() + 2)) * 2; pos + 6 <= size;) {
-        const uint32_t words = LoadU32(bits.data() + pos);
-        const uint16_t function = LoadU16(bits.data() + pos + 4);
-        if (words < 3 || function == 0 || words > (size - pos) / 2) break;
-        const uint32_t bytes = words * 2;
-        if (function == kEscape && bytes >= 10 + kHead) {
-            const uint8_t* p = bits.data() + pos + 6;
-            const uint32_t count = LoadU16(p + 2);
-            const uint8_t* data = p + 4;
-            if (LoadU16(p) == MFCOMMENT && count >= kHead && count <= bytes - 10 && LoadU32(data) == kCommentId &&
-                LoadU32(data + 4) == 1) {
-                const uint32_t part = LoadU32(data + 22), total = LoadU32(data + 30);
-                if (part > count - kHead || total > kMaxBytes || (expected && total != expected) ||
-                    part > total - enhanced.size())
-                    return nullptr;
-                expected = total;
-                enhanced.insert(enhanced.end(), data + kHead, data + kHead + part);
-            }
-        }
-        pos += bytes;
-    }
-    if (enhanced.empty() || enhanced.size() != expected) return nullptr;
-    // The system plays only records that pass the check every enhanced
-    // metafile of a document passes.
-    uint32_t cleanSize = 0;
-    uint8_t* clean = SanitiseEnhancedMetafile(enhanced.data(), uint32_t(enhanced.size()), &cleanSize);
-    if (!clean) return nullptr;
-    HENHMETAFILE result = SetEnhMetaFileBits(UINT(cleanSize), clean);
-    FreeMem(clean);
-    return result;
-}
-
-// A metafile converted from an enhanced one draws as that one, in the
-// window the context's mapping gives it: the converted records can lose
-// where their text stands. Not for a turned picture, whose records are
-// turned one by one.
-bool PlayEmbeddedEnhancedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle) {
-    if (angle % 36000 != 0) return false;
-    HENHMETAFILE enhanced = GetEmbeddedEnhancedMetafile(hmf);
-    if (!enhanced) return false;
-    POINT org = {};
-    SIZE ext = {};
-    GetWindowOrgEx(hdc, &org);
-    GetWindowExtEx(hdc, &ext);
-    const RECT box = {org.x, org.y, org.x + ext.cx, org.y + ext.cy};
-    const bool played = PlayEnhMetaFile(hdc, enhanced, &box) != 0;
-    DeleteEnhMetaFile(enhanced);
-    return played;
-}
-
-int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
-    if (record->rdFunction == kSelectPalette || record->rdFunction == kRealizePalette) return 1;
-    return MetafileRecordFilter(hdc, table, record, count, angle);
-}
-
-BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle) {
-    if (PlayEmbeddedEnhancedMetafile(hdc, hmf, angle)) return TRUE;
-    return EnumMetaFile(hdc, hmf, PlainPlaybackFilter, LPARAM(angle));
-}
-
 bool DrawMetafileFile(DeviceContext* dc, MemoryReader& stream, MetafileLink* link, int32_t x, int32_t y, int32_t w,
                       int32_t h, uint32_t angle) {
     HMETAFILE hmf = ReadMetafileStream(stream, link->fileOffset, nullptr, angle, &link->crop, link);
@@ -652,7 +540,7 @@ bool DrawMetafileFile(DeviceContext* dc, MemoryReader& stream, MetafileLink* lin
     SetViewportOrgEx(hdc, p[0], p[1], nullptr);
     SetWindowOrgEx(hdc, link->windowOrgX, link->windowOrgY, nullptr);
     SetWindowExtEx(hdc, link->windowExtX, link->windowExtY, nullptr);
-    BOOL result = PlayEmbeddedEnhancedMetafile(hdc, hmf, angle) || EnumMetaFile(hdc, hmf, MetafileRecordFilter, LPARAM(angle));
+    BOOL result = PlayCheckedMetafile(hdc, hmf, angle, true);
     if (background) DeleteObject(background);
     RestoreDC(hdc, -1);
     HRGN clip = CreateRectRgnIndirect(&clipBox);

@@ -2,6 +2,7 @@
 // cropped by rewriting their records, played into a rectangle record by
 // record, rendered into bitmaps and written back as placeable metafiles.
 #pragma once
+#include "graphics/metafile_player.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -64,23 +65,12 @@ void TurnPoint(int16_t* x, int16_t* y, uint32_t q, const int32_t turnOrigin[2]);
 void TurnRect(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2, uint32_t q, const int32_t turnOrigin[2]);
 void CropOffset(const MetafileCrop* crop, const int32_t extent[2], int32_t turnOrigin[2], int32_t x, int32_t y);
 void QuarterTurnOffset(uint32_t q, int32_t width, int32_t height, int32_t* x, int32_t* y);
-int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
-int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
-BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle);
-// The enhanced metafile a converted metafile carries in its comment records
-// (complete and of the size they give), or null.
-HENHMETAFILE GetEmbeddedEnhancedMetafile(HMETAFILE hmf);
-// Plays that one into the window of the context's mapping instead of the
-// records; false when there is none (or the picture is turned).
-bool PlayEmbeddedEnhancedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle);
 struct PictureHandle;
 // The DIB of a DIBSTRETCHBLT or STRETCHDIB record as a picture, checked
 // against the record; and a record of the same kind and parameters around
 // a picture's DIB (AllocMem, its byte count out).
 PictureHandle* DIBFromBitmapRecord(const uint8_t* record, uint32_t recordBytes);
 uint8_t* BitmapRecordFromDIB(PictureHandle* picture, const uint8_t* record, uint32_t* outBytes);
-void PlayTurnedBitmapRecord(HDC hdc, HANDLETABLE* table, const METARECORD* record, uint32_t recordBytes, int count,
-                            uint32_t angle);
 bool DrawMetafileFile(DeviceContext* dc, MemoryReader& stream, MetafileLink* link, int32_t x, int32_t y, int32_t w,
                       int32_t h, uint32_t angle);
 HANDLE ScaleMetafileIntoRect(MemoryReader* stream, uint32_t offset, HDC hdc, HMETAFILE* hmf, const RECT* rect,

@@ -1,4 +1,5 @@
 #include "graphics/primitives.h"
+#include "base/hook_registry.h"
 
 #include <cwchar>
 
@@ -386,3 +387,6 @@ int GetIconSize(HWND, RECT* rect) {
     *rect = {0, 0, 16, 16};
     return 1;
 }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("ButtonImageHooks", gImageHooks)

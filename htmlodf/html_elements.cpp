@@ -444,6 +444,9 @@ int OnHtmlBodyTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     doc->pageColour = int16_t(p.textBackground + 1);
     r->textColour = p.textColour;
     r->pageColour = p.textBackground;
+    // The body's colour is the page's, not a highlight of its text: text
+    // in a cell of another colour would stand in boxes of the page colour.
+    p.textBackground = 7;
     return 0;
 }
 

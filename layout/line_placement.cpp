@@ -6,6 +6,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
@@ -18,6 +19,7 @@
 #include "layout/drop_cap_lines.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
+#include "layout/page_areas.h"
 #include "layout/positioned_object_anchors.h"
 
 namespace {
@@ -25,6 +27,7 @@ namespace {
 constexpr uint32_t kOptWrapDistances = 0x0010;
 // Objects still waiting for their place, or hidden, push no text aside.
 constexpr uint32_t kHostNotLaidOut = kHostPositionPending | kHostHidden;
+constexpr int kMaxHeaderFooterWrapObjects = 64;
 
 const ParaFormat* LineFormat(LayoutContext* c, int record) {
     LineRecord* r = PeekLayoutLine(c, record);
@@ -127,9 +130,9 @@ RECT GetObjectWrapBounds(DrawObject* object, const RECT* rect, bool grow) {
     return box;
 }
 
-uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]) {
-    InlineObject* host = object ? object->hostItem : nullptr;
-    if (!host || (host->placementFlags & kHostNotLaidOut) || host->placementPage != c->pageNumber) return 0;
+// The wrap box and kind of an object that stands on the page.
+uint16_t WrapBoxOf(LayoutContext* c, DrawObject* object, int rect[4]) {
+    InlineObject* host = object->hostItem;
     const uint16_t wrap = GetObjectWrap(object, host).kind;
     if (!wrap) return 0;
     const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
@@ -140,6 +143,37 @@ uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]) {
     rect[2] = int(box.right);
     rect[3] = int(box.bottom);
     return wrap;
+}
+
+uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]) {
+    InlineObject* host = object ? object->hostItem : nullptr;
+    if (!host) return 0;
+    if (host->placementFlags & kHostHeaderFooterPage) {
+        // A header or footer object stands on every page of its set.
+        if (host->placementFlags & kHostHidden) return 0;
+    } else if ((host->placementFlags & kHostNotLaidOut) || host->placementPage != c->pageNumber) {
+        return 0;
+    }
+    return WrapBoxOf(c, object, rect);
+}
+
+int HeaderFooterWrapObjects(LayoutContext* c, DrawObject** out, int capacity) {
+    Document* doc = c->doc;
+    if (c->sectionIndex < 0 || c->sectionIndex >= doc->sections.count) return 0;
+    const Section& s = doc->sections.items[c->sectionIndex];
+    int set = 0;
+    if (!s.objectLayer || (s.titlePage > 0 && c->pageNumber == s.firstPage) ||
+        !GetHeaderFooterPair(doc, c->sectionIndex, c->pageNumber, c->pageNumber, &set))
+        return 0;
+    int n = 0;
+    for (int k = 0; k < s.objectLayer->count && n < capacity; ++k) {
+        DrawObject* object = s.objectLayer->objects[k];
+        const InlineObject* host = object ? object->hostItem : nullptr;
+        if (host && host->headerKind == set && (host->placementFlags & kHostHeaderFooterPage) &&
+            !(host->placementFlags & kHostHidden) && GetObjectWrap(object, host).kind)
+            out[n++] = object;
+    }
+    return n;
 }
 
 void WidenByWrapSide(const LayoutContext* c, int side, int* p, int* a) {
@@ -181,13 +215,16 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
     const bool wide = ls.columnRight - ls.columnLeft > kWideColumn;
     const int bandBottom = bandTop + bandHeight;
     bool pushed = false;
-    if (doc->viewMode != 2 && doc->viewMode != 3 && !IsCell(c) && IsBody(c) && doc->objectLayer) {
-        // The objects placed on the page, when the run keeps their list.
+    if (doc->viewMode != 2 && doc->viewMode != 3 && !IsCell(c) && IsBody(c)) {
+        // The objects placed on the page (when the run keeps their list),
+        // then those of the page's header and footer.
         DrawingPage* layer = doc->objectLayer;
         const bool listed = c->pageObjectsKnown != 0;
-        const int count = listed ? c->pageObjectCount : layer->count;
-        for (int k = 0; k < count; ++k) {
-            DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
+        const int count = listed ? c->pageObjectCount : layer ? layer->count : 0;
+        DrawObject* header[kMaxHeaderFooterWrapObjects];
+        const int headerCount = HeaderFooterWrapObjects(c, header, kMaxHeaderFooterWrapObjects);
+        for (int k = 0; k < count + headerCount; ++k) {
+            DrawObject* object = k >= count ? header[k - count] : listed ? c->pageObjects[k] : layer->objects[k];
             int rect[4];
             const uint16_t wrap = GetPlacedWrapBox(c, object, rect);
             if (!wrap) continue;

@@ -29,6 +29,10 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* segments, int bandTop, in
 // aside (grown by its wrap distances with the layout option); its wrap
 // kind, 0 when it pushes nothing aside here.
 uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]);
+// The objects of the section's header and footer that stand on the page
+// being laid out (the page's set; none on a title page) and push text
+// aside, at most `capacity`, into `out`; their count.
+int HeaderFooterWrapObjects(LayoutContext* c, DrawObject** out, int capacity);
 // How a placed object pushes text aside: a wrap outline by its own kind
 // and side; a text box (the frame of positioned paragraphs) by the wrap
 // bits and side of its host's anchor, its rectangle standing for any

@@ -1,4 +1,5 @@
 #include "layout/paint_pages.h"
+#include "base/hook_registry.h"
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -447,3 +448,6 @@ void FreeAreaColumnBlocks(Story* story, int from, int freeArray) {
         story->areaCount = story->areaCapacity = 0;
     }
 }
+
+// The program fills the hook at start-up (the wiring check looks).
+QLV_HOOK_TABLE("PageRelayoutHook", gRelayout)

@@ -145,7 +145,7 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
     *top = y;
     *bottom = std::max(c->bottomLimit, y);
     Document* doc = c->doc;
-    if (!IsBody(c) || !PageObjectsEnabled(doc) || !doc->objectLayer || y >= c->bottomLimit) return;
+    if (!IsBody(c) || !PageObjectsEnabled(doc) || y >= c->bottomLimit) return;
     // A table does not flow around objects: it takes the highest stretch
     // of the column that no wrapping object of the page crosses.
     struct Band {
@@ -156,17 +156,10 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
     bands[0] = {y, c->bottomLimit};
     const int left = c->line.columnLeft, right = c->line.columnRight;
     int lowest = -1;
-    DrawingPage* layer = doc->objectLayer;
-    const bool listed = c->pageObjectsKnown != 0;
-    const int objects = listed ? c->pageObjectCount : layer->count;
-    for (int k = 0; k < objects; ++k) {
-        DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
-        int placed[4];
-        if (!GetPlacedWrapBox(c, object, placed)) continue;
-        const InlineObject* host = object->hostItem;
+    auto cut = [&](DrawObject* object, const InlineObject* host) {
         const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
         const RECT box = GetObjectWrapBounds(object, &own, true);
-        if (box.right <= left || box.left >= right) continue;
+        if (box.right <= left || box.left >= right) return;
         const int oTop = int(box.top), oBottom = int(box.bottom);
         for (int i = 0; i < count; ++i) {
             Band& b = bands[i];
@@ -184,7 +177,19 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
                 b.bottom = oTop;
             }
         }
+    };
+    DrawingPage* layer = doc->objectLayer;
+    const bool listed = c->pageObjectsKnown != 0;
+    const int objects = listed ? c->pageObjectCount : layer ? layer->count : 0;
+    for (int k = 0; k < objects; ++k) {
+        DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
+        int placed[4];
+        if (GetPlacedWrapBox(c, object, placed)) cut(object, object->hostItem);
     }
+    // Those of the page's header and footer push the table aside too.
+    DrawObject* header[kMaxFreeBands];
+    const int headerCount = HeaderFooterWrapObjects(c, header, kMaxFreeBands);
+    for (int k = 0; k < headerCount; ++k) cut(header[k], header[k]->hostItem);
     const Band* best = nullptr;
     for (int i = 0; i < count; ++i)
         if (bands[i].bottom > bands[i].top && (!best || bands[i].top < best->top)) best = &bands[i];

@@ -1,4 +1,5 @@
 #include "nativefmt/document_protection.h"
+#include "base/hook_registry.h"
 
 #include <windows.h>
 
@@ -182,3 +183,6 @@ void ForgetDocumentProtection(Document* doc) {
             slot.doc = nullptr;
         }
 }
+
+// The program fills the hook at start-up (the wiring check looks).
+QLV_HOOK_TABLE("PasswordPrompt", gPrompt)

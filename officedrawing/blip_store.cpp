@@ -19,6 +19,7 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/screen_contexts.h"
+#include "graphics/metafile_player.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_load_save.h"
 #include "pictures/picture_record.h"
@@ -239,7 +240,7 @@ uint32_t RenderEmfToDib(const uint8_t* emf, uint32_t size, SIZE pixels, uint8_t*
     uint32_t cleanSize = 0;
     uint8_t* clean = SanitiseEnhancedMetafile(emf, size, &cleanSize);
     if (!clean) return 0;
-    HENHMETAFILE metafile = SetEnhMetaFileBits(cleanSize, clean);
+    HENHMETAFILE metafile = OpenCheckedEnhancedMetafile(clean, cleanSize);
     FreeMem(clean);
     if (!metafile) return 0;
     uint32_t result = 0;
@@ -248,7 +249,7 @@ uint32_t RenderEmfToDib(const uint8_t* emf, uint32_t size, SIZE pixels, uint8_t*
     if (memory) {
         RECT all = {0, 0, pixels.cx, pixels.cy};
         FillLogicalRect(memory, &all, GetStockBrush(4));
-        PlayEnhMetaFile(memory->hdc, metafile, &all);
+        PlayCheckedEnhancedMetafile(memory->hdc, metafile, &all);
         GdiFlush();
         HBITMAP bitmap = DetachMemoryBitmap(memory);  // the memory context goes with it
         int32_t dpiX, dpiY;

@@ -1,4 +1,5 @@
 #include "officedrawing/shape_objects.h"
+#include "base/hook_registry.h"
 
 #include <cmath>
 #include <cstring>
@@ -558,3 +559,6 @@ DrawObject* ShapePropertiesToObject(ShapePropertySet* set, const BlipStore* blip
     }
     return object;
 }
+
+// The program fills the hook at start-up (the wiring check looks).
+QLV_HOOK_TABLE("MissingPicturePrompt", gMissingPicturePrompt)

@@ -1,4 +1,5 @@
 #include "ole/fax_sending.h"
+#include "base/hook_registry.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -459,3 +460,6 @@ void FinishFaxSend(const wchar_t* printerName, Document* doc) {
         FillSendWindow(number ? number : L"");
     }
 }
+
+// The program fills the hook at start-up (the wiring check looks).
+QLV_HOOK_TABLE("FaxDdeClient", gDde)

@@ -9,6 +9,7 @@
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/metafile.h"
+#include "graphics/metafile_player.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/linked_pictures.h"
@@ -171,8 +172,7 @@ int DrawWithForeignFilter(DeviceContext* dc, LinkedPictureRecord* link, int32_t 
     SetViewportOrgEx(hdc, pts[0], pts[1], nullptr);
     SetWindowOrgEx(hdc, frame.windowOrg[0], frame.windowOrg[1], nullptr);
     SetWindowExtEx(hdc, frame.windowExt[0], frame.windowExt[1], nullptr);
-    const BOOL played = PlayEmbeddedEnhancedMetafile(hdc, metafile, uint32_t(angle)) ||
-                        EnumMetaFile(hdc, metafile, MetafileRecordFilter, LPARAM(angle));
+    const BOOL played = PlayCheckedMetafile(hdc, metafile, uint32_t(angle), true);
     RestoreDC(hdc, saved);
     DeleteMetaFile(metafile);
     SetDCOrientation(dc, uint32_t(angle));

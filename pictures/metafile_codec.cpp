@@ -18,6 +18,7 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "graphics/metafile.h"
+#include "graphics/metafile_player.h"
 #include "pictures/image_codec.h"
 #include "pictures/mf_player.h"
 #include "pictures/mf_raster_device.h"
@@ -153,7 +154,7 @@ uint8_t* MetafileToPlaceableWmf(const uint8_t* data, uint32_t length, uint32_t* 
     if (!clean) return nullptr;
     int32_t right = LoadI32(clean + 32), bottom = LoadI32(clean + 36);
     uint8_t* block = nullptr;
-    HENHMETAFILE emf = SetEnhMetaFileBits(cleanSize, clean);
+    HENHMETAFILE emf = OpenCheckedEnhancedMetafile(clean, cleanSize);
     if (emf && right > 0 && bottom > 0) {
         HDC screen = GetDC(nullptr);
         UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, screen);

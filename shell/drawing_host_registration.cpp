@@ -40,6 +40,7 @@
 #include "view/view_position_queries.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
+#include "view/view_status.h"
 
 namespace {
 
@@ -77,6 +78,26 @@ uint32_t ViewDrawingFlags(View* view) {
     uint32_t flags = (view->viewOptions & 2) ? kViewWholeFrameHitsFlag : 0;
     if (view->flags & kViewPlacingInlineDrawing) flags |= kViewInlineDrawingFlag | kViewPlacingInlineDrawing;
     return flags;
+}
+
+// The inverse of ViewDrawingFlags for the flags the module may clear.
+void ClearViewDrawingFlag(View* view, uint32_t flag) {
+    if (!view) return;
+    if (flag & kViewWholeFrameHitsFlag) view->viewOptions &= ~2u;
+    if (flag & (kViewInlineDrawingFlag | kViewPlacingInlineDrawing)) view->flags &= ~kViewPlacingInlineDrawing;
+}
+
+void RefreshStatus(View* view) {
+    if (view) UpdateStatusLine(view);
+}
+
+// The context mapped to the page an object stands on: its own page for an
+// object of the body; header and footer objects stand on every page, so
+// the page of the view's cursor.
+void MapToAnchorPage(View* view, DeviceContext* dc, const uint8_t* anchor) {
+    const auto* a = reinterpret_cast<const ObjectAnchor*>(anchor);
+    if (!view || !dc || !a || (a->flags & kAnchorAbsolute)) return;
+    MapDCToViewPage(view, (a->flags & kAnchorHeaderFooter) ? GetCursorPage(view) : a->page, dc);
 }
 
 void* LayerAtScreenPoint(POINT* screen) { return FindDropTarget(screen); }
@@ -161,6 +182,9 @@ int RegisterDrawingHost() {
     view.viewHasWindow = ViewHasWindow;
     view.viewState = ViewState;
     view.viewDrawingFlags = ViewDrawingFlags;
+    view.clearViewDrawingFlag = ClearViewDrawingFlag;
+    view.refreshStatus = RefreshStatus;
+    view.mapToAnchorPage = MapToAnchorPage;
     view.layerAtScreenPoint = LayerAtScreenPoint;
     view.invalidateDocument = InvalidateDocumentViews;
     view.redrawDrawingLayer = RedrawLayer;

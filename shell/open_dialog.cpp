@@ -14,6 +14,7 @@
 #include "view/view_cursor.h"
 
 #include "dialogs/file_dialog.h"
+#include "dialogs/quick_path.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "shell/view_options.h"
@@ -42,6 +43,9 @@ int RunOpenFileDialog(HWND frame, wchar_t* pathOut, wchar_t* multipleOut, int* m
     block.multiBuffer = multipleOut;
     block.filterListId = LIST_ID(15023);
     block.filterIndex = 1;
+    // The documents folder the user chose last (at first the personal one),
+    // never the program's own folder.
+    block.folderKind = kStandardDocuments;
     if (dialogId != kFileDialogInsertFile)
         block.optionStates[0] = ActiveDocumentWindow() ? ((GlobalViewOptions(1) & kOpenInNewWindow) ? 1 : 0) : -2;
     const int result = RunFileDialog(frame, &block);

@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "shell/wiring_check.h"
 
 #include <ole2.h>
 #include <shellapi.h>
@@ -401,6 +402,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     InvalidateRect(frame, nullptr, TRUE);
     UpdateWindow(frame);
     app.startupComplete = 1;
+    LogWiringCheck();
     SendMessageW(frame, WM_SETFOCUS, 0, 0);
     RunQueuedCommandLines();
     WriteProfileStringW(kProfileSection, L"Dirty", nullptr);

@@ -479,6 +479,8 @@ void FindReplaceDialog::LoadLastSearch(View* v, int startPage, int mode) {
     if (!gLast.state) {
         InitCharFormat(&gLast.searchCharFormat);
         InitCharFormat(&gLast.replaceCharFormat);
+        // A first search ignores case until the user asks otherwise.
+        gLast.ignoreCase = 1;
     }
     params.mode = mode;
     params.startPage = startPage;

@@ -6,6 +6,7 @@
 #include "base/byte_append.h"
 #include "base/byte_order.h"
 #include "base/file_layer.h"
+#include "graphics/metafile_player.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int HasWordMetafileSignature(const uint8_t* data, uint32_t length) {
 HMETAFILE MetafileFromBits(const uint8_t* bits, uint32_t size, int enhanced, HDC dc) {
     if (!bits || !size) return nullptr;
     if (!enhanced) return MetafileFromWindowsBits(bits, size);
-    HENHMETAFILE emf = SetEnhMetaFileBits(size, bits);
+    HENHMETAFILE emf = OpenCheckedEnhancedMetafile(bits, size);
     if (!emf) return nullptr;
     HDC used = dc ? dc : GetDC(nullptr);
     HMETAFILE result = nullptr;
@@ -103,24 +104,6 @@ HMETAFILE MetafileFromBits(const uint8_t* bits, uint32_t size, int enhanced, HDC
     if (!dc) ReleaseDC(nullptr, used);
     DeleteEnhMetaFile(emf);
     return result;
-}
-
-HANDLE ReadPlaceableMetafile(FileObject* file, uint32_t offset, HDC dc, const METAFILEPICT* picture, int enhanced) {
-    if (!file) return nullptr;
-    int32_t fileSize = GetFileObjectSize(file);
-    if (fileSize < 40 || uint64_t(offset) + 40 > uint64_t(fileSize)) return nullptr;
-    const uint32_t available = uint32_t(fileSize) - offset - 22;
-    uint8_t head[40];
-    if (FileSeek(file, int32_t(offset), 0) != 0 || FileRead(head, 1, 40, file) != 40) return nullptr;
-    if (LoadU32(head) != kPlaceableKey) return nullptr;
-    uint32_t length = LoadU32(head + 22 + 6) * 2;
-    if (length > available) length = available & ~1u;  // a header claiming more words than the file holds is cut
-    if (length < 18) return nullptr;
-    std::vector<uint8_t> bits(length);
-    if (FileSeek(file, int32_t(offset + 22), 0) != 0 || FileRead(bits.data(), 1, int32_t(length), file) != int32_t(length))
-        return nullptr;
-    if (enhanced && dc) return SetWinMetaFileBits(length, bits.data(), dc, picture);
-    return SetMetaFileBitsEx(length, bits.data());
 }
 
 int AdjustWordMetafileSpan(const uint8_t* data, uint32_t length, uint32_t* offset, uint32_t* span) {

@@ -14,9 +14,6 @@ struct FileObject;
 constexpr uint32_t kMacPicturePlaceholderSize = 266;
 
 HMETAFILE MetafileFromBits(const uint8_t* bits, uint32_t size, int enhanced, HDC dc);
-// A placeable metafile at offset of the file; an enhanced one through the
-// device context when asked.
-HANDLE ReadPlaceableMetafile(FileObject* file, uint32_t offset, HDC dc, const METAFILEPICT* picture, int enhanced);
 int AdjustWordMetafileSpan(const uint8_t* data, uint32_t length, uint32_t* offset, uint32_t* span);
 int CopyMacPicturePlaceholder(uint8_t* buffer, uint32_t length);
 // 1 when the 60 bytes after the metafile header are Word's comment records.

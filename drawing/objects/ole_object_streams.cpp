@@ -1,4 +1,5 @@
 #include "drawing/objects/ole_object_streams.h"
+#include "base/hook_registry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -756,3 +757,6 @@ PictureRecord* ToPlaceableMetafile(PictureRecord* picture) {
     GlobalUnlock(dib);
     return made;
 }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("OleStreamHooks", gHooks)

@@ -20,6 +20,7 @@
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/ole_object_streams.h"
 #include "graphics/screen_contexts.h"
+#include "graphics/metafile_player.h"
 #include "officedrawing/shape_properties.h"
 #include "officedrawing/shape_values.h"
 #include "pictures/picture_record.h"
@@ -254,7 +255,7 @@ int32_t DecodeRtfHexBytes(const wchar_t* text, int32_t count, uint8_t* out, int3
 
 int32_t ConvertEmfToPlaceableWmf(const uint8_t* emf, int32_t size, uint8_t* out, int32_t outSize) {
     if (!emf || size < 88) return 0;
-    HENHMETAFILE handle = SetEnhMetaFileBits(UINT(size), emf);
+    HENHMETAFILE handle = OpenCheckedEnhancedMetafile(emf, uint32_t(size));
     if (!handle) return 0;
     ENHMETAHEADER header = {};
     int32_t result = 0;

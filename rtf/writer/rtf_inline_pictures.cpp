@@ -131,6 +131,32 @@ int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame, int asShape) {
            CloseRtfGroup(w);
 }
 
+namespace {
+
+// Skips a counted string of OLE 1 records; false past the data.
+bool SkipCounted(MemoryReader* in) {
+    uint32_t n = 0;
+    return in->ReadU32(&n) && n <= uint32_t(in->Remaining()) && in->Read(nullptr, int32_t(n)) == 1;
+}
+
+}  // namespace
+
+int32_t Ole1ObjectLength(const uint8_t* bytes, int32_t count) {
+    MemoryReader in(bytes, count);
+    uint32_t version = 0, format = 0, size = 0;
+    constexpr uint32_t kEmbedded = 2, kNoPresentation = 0, kPresentation = 5;
+    if (!in.ReadU32(&version) || !in.ReadU32(&format) || format != kEmbedded || !SkipCounted(&in) ||
+        !SkipCounted(&in) || !SkipCounted(&in) || !in.ReadU32(&size) || size > uint32_t(in.Remaining()) ||
+        (size && in.Read(nullptr, int32_t(size)) != 1))
+        return count;
+    if (!in.ReadU32(&version) || !in.ReadU32(&format)) return count;
+    if (format == kNoPresentation) return count - in.Remaining();
+    if (format != kPresentation || !SkipCounted(&in) || !in.Read(nullptr, 8) || !in.ReadU32(&size) ||
+        size > uint32_t(in.Remaining()) || (size && in.Read(nullptr, int32_t(size)) != 1))
+        return count;
+    return count - in.Remaining();
+}
+
 int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int resultAsShape) {
     OleFrameObject* frame = AsOleFrame(object);
     if (!frame) return 0;
@@ -168,7 +194,7 @@ int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int res
     if (OpenRtfGroup(w) || WriteRtfControlWord(w, kStarWord, 0, 0) || WriteRtfControlWord(w, kObjdataWord, 0, 0)) return 1;
     if (bytes && data.GetSize() > 0) {
         MemoryWriter hex;
-        WriteRtfHexData(bytes, data.GetSize(), &hex);
+        WriteRtfHexData(bytes, Ole1ObjectLength(bytes, data.GetSize()), &hex);
         if (WriteRtfDelimiter(w) || WriteRtfSinkText(w, hex)) return 1;
     }
     if (CloseRtfGroup(w) || OpenRtfGroup(w) || WriteRtfControlWord(w, kResultWord, 0, 0)) return 1;

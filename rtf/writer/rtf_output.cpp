@@ -80,11 +80,12 @@ int WriteRtfPreparedText(RtfWriter* w, const uint16_t* units, int32_t count) {
         if (units[i] == 13 && i + 1 < count && units[i + 1] == 10) continue;
         WriteRtfByte(w, units[i] & 0xFF);
     }
-    // Text that ends in a group's brace needs no delimiter before what
-    // follows (a blank there would be read as text); one ending in a
-    // control word does.
+    // Text that ends in a group's brace or a line break needs no delimiter
+    // before what follows (a blank there would be read as text, and some
+    // readers refuse a document whose object data end in one); one ending
+    // in a control word does.
     const uint16_t last = count > 0 ? units[count - 1] : 0;
-    w->delimited = last == '}' || last == '{' ? 1 : 0;
+    w->delimited = last == '}' || last == '{' || last == 10 ? 1 : 0;
     return w->writeFailed;
 }
 

@@ -20,6 +20,7 @@
 #include "base/memory_stream.h"
 #include "base/paths.h"
 #include "graphics/screen_contexts.h"
+#include "graphics/metafile_player.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
@@ -201,7 +202,7 @@ int32_t WriteEmfAsPlaceableWmf(const uint8_t* emf, int32_t count, MemoryWriter* 
     uint8_t* clean = SanitiseEnhancedMetafile(emf, uint32_t(count), &cleanSize);
     if (!clean) return 0;
     const int32_t frameRight = LoadI32(clean + 32), frameBottom = LoadI32(clean + 36);
-    HENHMETAFILE handle = SetEnhMetaFileBits(cleanSize, clean);
+    HENHMETAFILE handle = OpenCheckedEnhancedMetafile(clean, cleanSize);
     FreeMem(clean);
     if (!handle) return 0;
     int32_t total = 0;

@@ -407,6 +407,11 @@ int WriteRtfPictureFrame(RtfWriter* w, PictureFrameObject* frame, int asShape);
 // as OLE 1 records in hexadecimal, and its picture as the result (both
 // forms with `bothResults`, else the form `resultAsShape` names).
 int WriteRtfOleObject(RtfWriter* w, DrawObject* object, int bothResults, int resultAsShape);
+// The bytes of an embedded object's OLE 1 data that other readers take:
+// the object record and the presentation record after it. Records after
+// those (a class-id record) make some readers refuse the whole document;
+// data of any other shape is given whole.
+int32_t Ole1ObjectLength(const uint8_t* bytes, int32_t count);
 // Every property pair of a shape that is no group (rtf_drawing_objects.cpp);
 // without `withPicture` its picture is left out.
 int WriteRtfShapeProperties(RtfWriter* w, DrawObject* object, int32_t width, int32_t height, int child, int withPicture);

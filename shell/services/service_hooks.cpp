@@ -1,4 +1,5 @@
 #include "shell/services/service_hooks.h"
+#include "base/hook_registry.h"
 
 #include "base/base_hooks.h"
 #include "shell/services/char_classes.h"
@@ -32,3 +33,6 @@ void InstallServiceHooks() {
     hooks.isAlphanumeric = IsAlphanumericChar;
     hooks.numberSeparators = NumberSeparators;
 }
+
+// The program fills every slot at start-up (the wiring check looks).
+QLV_HOOK_TABLE("ServiceHooks", GetServiceHooks())

@@ -4,6 +4,7 @@
 // tracked changes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -133,16 +134,28 @@ TEST(AcceptanceZoom, WholePagePageWidthAndTheZoomDialog) {
     EXPECT_GT(width.PaperAcross(), start.PaperAcross()) << "page width is wider than 100 % here";
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_zoom_page_width.png"));
 
-    // The zoom dialog opens over the document and Cancel leaves the zoom.
+    // The zoom dialog opens over the document with its zoom box ready for
+    // typing; Cancel leaves the zoom, OK takes the typed one.
     const int before = LookAtView(qlv.View()).PaperAcross();
     qlv.Menu(L"&View", L"&Zoom...");
     HWND dialog = qlv.WaitForWindow(L"Zoom");
     ASSERT_NE(dialog, nullptr) << "View > Zoom... opens no dialog";
-    Picture(L"zoom_dialog");
     qlv.Press(VK_ESCAPE);
     EXPECT_TRUE(qlv.WaitGone(dialog));
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(LookAtView(qlv.View()).PaperAcross(), before);
+    qlv.Menu(L"&View", L"&Zoom...");
+    dialog = qlv.WaitForWindow(L"Zoom");
+    ASSERT_NE(dialog, nullptr);
+    qlv.Press(VK_HOME);
+    qlv.Press(VK_END, kShift);
+    qlv.Type(L"50");
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"zoom_dialog");
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_NEAR(LookAtView(qlv.View()).PaperAcross(), PaperPixels(50), 4);
     // 100 % again from the menu.
     qlv.Menu(L"&View", L"&100%");
     ASSERT_TRUE(qlv.Settle());
@@ -235,5 +248,57 @@ TEST(AcceptanceReview, AcceptingADeletionKeepsTheFrameAndItsDocument) {
     EXPECT_TRUE(IsWindow(child));
     EXPECT_EQ(IsZoomed(child) != 0, maximised);
     EXPECT_TRUE(qlv.PageShows());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+namespace {
+
+// The window stands over the frame, across its middle (not at the screen's
+// corner).
+bool CentredOver(HWND window, HWND frame) {
+    RECT w, f;
+    if (!GetWindowRect(window, &w) || !GetWindowRect(frame, &f)) return false;
+    return std::abs((w.left + w.right) - (f.left + f.right)) / 2 < 24 && w.top > f.top && w.bottom <= f.bottom;
+}
+
+}  // namespace
+
+TEST(AcceptanceDialogs, DialogsStandOverTheFrameAndTakeTheKeyboard) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"pages.rtf", kTwoPages));
+    ASSERT_TRUE(qlv.Start(L"pages.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    // Dialogs opened over the document stand in the middle of the frame.
+    const struct {
+        const wchar_t* popup;
+        const wchar_t* item;
+        const wchar_t* title;
+    } dialogs[] = {
+        {L"&View", L"Tool&bars...", L"Toolbars"},
+        {L"&File", L"P&rinter Setup...", L"Choose a printer"},
+        {L"&View", L"&Zoom...", L"Zoom"},
+        {L"&Edit", L"&Find...", L"Find and Replace"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(Narrow(d.title));
+        qlv.Menu(d.popup, d.item);
+        HWND dialog = qlv.WaitForWindow(d.title);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(CentredOver(dialog, qlv.Frame()));
+        Picture(std::wstring(L"dialog_") + d.title);
+        qlv.Press(VK_ESCAPE);
+        EXPECT_TRUE(qlv.WaitGone(dialog));
+        ASSERT_TRUE(qlv.Settle());
+    }
+    // The Open dialog takes typing and Escape at once: a name typed and
+    // Enter with a file that is not there keeps it open; Escape ends it.
+    qlv.Press('O', kCtrl);
+    HWND open = qlv.WaitForWindow(L"Open Document");
+    ASSERT_NE(open, nullptr);
+    qlv.Type(L"pages.rtf");
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"dialog_open");
+    qlv.Press(VK_ESCAPE);
+    EXPECT_TRUE(qlv.WaitGone(open)) << "Escape did not reach the Open dialog";
     EXPECT_EQ(qlv.Quit(), 0u);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogs/file_dialog.h"
+#include "dialogs/quick_path.h"
 #include "dialogs/own_file_dialog.h"
 #include "file_dialog_fixture.h"
 #include "shell/open_dialog.h"
@@ -111,7 +112,8 @@ TEST_F(Templates, TheTemplateFolderFallsBack) {
 TEST_F(Templates, TheOpenDialogHandsBackPathTypeAndWindow) {
     MakeFile(L"letter.rtf", 3);
     SetUseSystemFileDialog(0);
-    SetCurrentDirectoryW(scratch.c_str());
+    // The dialog starts in the documents folder chosen last.
+    SetStandardFolder(kStandardDocuments, scratch.c_str());
     static wchar_t multi[kMultiBufferCapacity];
     wchar_t path[kFileNameCapacity] = L"";
     int offset = 0, type = 99, newWindow = 99;
@@ -131,6 +133,7 @@ TEST_F(Templates, TheOpenDialogHandsBackPathTypeAndWindow) {
         return RunOpenFileDialog(nullptr, path, multi, &offset, &type, &newWindow, kFileDialogOpenDocument);
     });
     SetUseSystemFileDialog(1);
+    SetStandardFolder(kStandardDocuments, L"");
     EXPECT_EQ(result, kFileDialogChosen);
     EXPECT_EQ(std::wstring(path), Path(L"letter.rtf"));
     EXPECT_EQ(type, 1);       // filter index 3: RTF

@@ -503,24 +503,17 @@ int RunMain(const std::vector<std::wstring>& a) {
             notRun += end - from;
         }
     };
-    auto record = [&](Slot& slot, Outcome kind, uint32_t n) {
-        const FuzzStage& stage = *slot.batch.stage;
+    // Cases past the limit wait for the end of the run, when the slots are
+    // idle: each runs once more alone (as many at a time as the run has
+    // jobs), and only one past the limit again is a hang.
+    struct Suspect {
+        const FuzzStage* stage;
+        uint32_t n;
+    };
+    std::vector<Suspect> suspects;
+    auto record = [&](const FuzzStage& stage, Outcome kind, uint32_t n) {
         ReaderFigures& f = figures[&stage];
         CaseBytes c = MakeCase(stage, seeds[&stage], o.seed, n);
-        if (kind == kHung) {
-            // Run alone once more: only a case past the limit again is a hang.
-            const std::wstring again = scratch + L"\\again_" + Wide(stage.name) + L".bin";
-            const OneResult r = WriteWholeFile(again, c.bytes) ? RunOneWatched(stage, again) : OneResult{kHung, 0, 0, {}};
-            DeleteFileW(again.c_str());
-            if (r.outcome != kHung) {
-                ++f.slow;
-                std::printf("slow %s case %u: past the limit in the run, %lu ms alone (%s)\n", stage.name, n,
-                            (unsigned long)r.ms, r.outcome == kPassed ? "ended" : OutcomeName(r.outcome));
-                std::fflush(stdout);
-                if (r.outcome == kPassed) return;
-                kind = r.outcome;
-            }
-        }
         (kind == kCrashed ? f.crashes : kind == kHung ? f.hangs : f.memory)++;
         std::wstring base = o.keep + L"\\" + Wide(stage.name) + L"_" + std::to_wstring(n) + L"_" + Wide(OutcomeName(kind));
         WriteWholeFile(base + L".bin", c.bytes);
@@ -569,12 +562,56 @@ int RunMain(const std::vector<std::wstring>& a) {
             // The case under way failed; the batch goes on after it.
             const uint32_t n = failing >= 0 ? uint32_t(failing) : slot.next + completed;
             f.cases += 1;
-            record(slot, outcome, n);
+            if (outcome == kHung) suspects.push_back({slot.batch.stage, n});
+            else record(*slot.batch.stage, outcome, n);
             if (timeUp) slot.busy = false;
             else start(slot, n + 1);
         }
         if (!anyBusy && (queued >= queue.size() || timeUp)) break;
         Sleep(20);
+    }
+    for (size_t from = 0; from < suspects.size(); from += o.jobs) {
+        const size_t to = std::min(suspects.size(), from + o.jobs);
+        std::vector<Watched> again(to - from);
+        std::vector<Outcome> seen(to - from, kHung);
+        std::vector<bool> running(to - from, false);
+        std::vector<DWORD> took(to - from, 0);
+        const DWORD startedAt = GetTickCount();
+        for (size_t k = from; k < to; ++k) {
+            const std::wstring file = scratch + L"\\again_" + std::to_wstring(k) + L".bin";
+            const Suspect& x = suspects[k];
+            running[k - from] = WriteWholeFile(file, MakeCase(*x.stage, seeds[x.stage], o.seed, x.n).bytes) &&
+                                Launch(L"one " + Wide(x.stage->name) + L" \"" + file + L"\"", &again[k - from]);
+        }
+        for (bool any = true; any;) {
+            any = false;
+            for (size_t k = 0; k < again.size(); ++k) {
+                if (!running[k]) continue;
+                bool ended = false;
+                uint64_t peak = 0;
+                seen[k] = Look(&again[k], 1, &ended, &peak);
+                if (!ended) {
+                    any = true;
+                    continue;
+                }
+                took[k] = GetTickCount() - startedAt;
+                running[k] = false;
+                Release(&again[k]);
+            }
+            if (any) Sleep(20);
+        }
+        for (size_t k = from; k < to; ++k) {
+            DeleteFileW((scratch + L"\\again_" + std::to_wstring(k) + L".bin").c_str());
+            const Suspect& x = suspects[k];
+            if (seen[k - from] == kPassed) {
+                ++figures[x.stage].slow;
+                std::printf("slow %s case %u: past the limit in the run, %lu ms alone\n", x.stage->name, x.n,
+                            (unsigned long)took[k - from]);
+                std::fflush(stdout);
+            } else {
+                record(*x.stage, seen[k - from], x.n);
+            }
+        }
     }
 
     const DWORD seconds = (GetTickCount() - began + 500) / 1000;

@@ -9,6 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
@@ -119,11 +120,14 @@ TEST(TableNotes, ANoteInACellStandsOnItsRowsPage) {
 // A table meets a square object that crosses the middle of its column:
 // the rows above the object fill the room down to its top, the rest of the
 // table goes on from its bottom, on the same page; without the object the
-// table is one piece.
+// table is one piece. An object of the section's header pushes the table
+// aside as one of the page does.
 TEST(TableFlow, ATablePassesBelowAWrappingObject) {
     ScopedExactMeasurer exact;
-    for (bool withObject : {false, true}) {
-        SCOPED_TRACE(withObject ? "object" : "none");
+    enum Where { kNone, kPage, kHeader };
+    for (Where where : {kNone, kPage, kHeader}) {
+        const bool withObject = where != kNone;
+        SCOPED_TRACE(where == kNone ? "none" : where == kPage ? "page object" : "header object");
         Document* doc = NewDocument(nullptr, 0);
         Section& s = doc->sections.items[0];
         s.pageWidth = 12240;
@@ -140,7 +144,16 @@ TEST(TableFlow, ATablePassesBelowAWrappingObject) {
             host->placementParagraph = 0;
             const int32_t hs[3] = {kAlignStart, kRefMargins, 3000}, vs[3] = {kAlignStart, kRefMargins, 1000};
             for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
-            AddWrappedShape(doc->objectLayer, host, kWrapSquare, 0);
+            if (where == kPage) {
+                AddWrappedShape(doc->objectLayer, host, kWrapSquare, 0);
+            } else {
+                // In the header of the section's one set, placed by the margins.
+                ASSERT_TRUE(GetSectionHeaderFooterSet(doc, 0, 0));
+                s.objectLayer = NewDrawingPage();
+                host->placementFlags = kHostAllPending;
+                host->headerKind = 0;
+                AddWrappedShape(s.objectLayer, host, kWrapSquare, 0);
+            }
         }
         TableObject* object = AppendTable(doc, 8, 2);
         ASSERT_TRUE(object);
@@ -152,7 +165,9 @@ TEST(TableFlow, ATablePassesBelowAWrappingObject) {
             EXPECT_EQ(t->fragmentCount, 1);
             EXPECT_EQ(t->fragments[0].rowCount, 8);
         } else {
-            ASSERT_EQ(host->placementPage, 0);
+            if (where == kPage) {
+                ASSERT_EQ(host->placementPage, 0);
+            }
             const int top = host->y, bottom = host->y + host->height;
             EXPECT_EQ(top, kMargin + 1000);
             ASSERT_EQ(t->fragmentCount, 2);
@@ -167,6 +182,45 @@ TEST(TableFlow, ATablePassesBelowAWrappingObject) {
         }
         FreeDocument(doc);
     }
+}
+
+// The body's lines flow round a square object of the section's header
+// that reaches into the text, on both sides of it, on every page of the
+// header's set.
+TEST(TableFlow, BodyLinesFlowRoundAHeaderObject) {
+    ScopedExactMeasurer exact;
+    Document* doc = NewDocument(nullptr, 0);
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 12240;
+    s.pageHeight = 15840;
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = kMargin;
+    doc->objectLayer = NewDrawingPage();
+    ASSERT_TRUE(GetSectionHeaderFooterSet(doc, 0, 0));
+    s.objectLayer = NewDrawingPage();
+    InlineObject* host = NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectHostItem);
+    host->width = 2000;
+    host->height = 1000;
+    host->placementFlags = kHostAllPending;
+    host->headerKind = 0;
+    const int32_t hs[3] = {kAlignStart, kRefMargins, 3000}, vs[3] = {kAlignStart, kRefMargins, 1000};
+    for (int i = 0; i < 3; ++i) host->horizontalSpec[i] = hs[i], host->verticalSpec[i] = vs[i];
+    AddWrappedShape(s.objectLayer, host, kWrapSquare, 0);
+    std::wstring words;
+    for (int i = 0; i < 1200; ++i) words += L"word ";
+    const Paragraph* para = AppendTestParagraph(doc, &doc->body, Units(words.c_str()));
+    ASSERT_GE(LayOutAllPages(doc), 2);
+    int beside[2] = {0, 0};
+    for (int r = 0; r < para->runCount; ++r) {
+        const TextRun& run = para->runs[r];
+        const int page = run.areaColumn & 0x0FFF;
+        if (page > 1 || run.lineTop + run.lineHeight <= host->y || run.lineTop >= host->y + host->height) continue;
+        ++beside[page];
+        EXPECT_TRUE(run.x + run.width <= host->x || run.x >= host->x + host->width)
+            << "page " << page << " run at " << run.x << "," << run.lineTop;
+    }
+    EXPECT_GT(beside[0], 0);
+    EXPECT_GT(beside[1], 0);
+    FreeDocument(doc);
 }
 
 // In the outline view a table stands at its paragraph's outline indent,

@@ -1395,6 +1395,7 @@ TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
     ASSERT_NE(object, std::string::npos) << bytes.substr(bytes.find("\\sectd"));
     EXPECT_NE(bytes.find("\\objlink", object), std::string::npos) << "the kind stays without an object site";
     EXPECT_NE(bytes.find("\\objw900\\objh450", object), std::string::npos);
+    EXPECT_EQ(bytes.find("\n }"), std::string::npos) << "hexadecimal data end at their group's brace";
     const size_t result = bytes.find("{\\result", object);
     ASSERT_NE(result, std::string::npos);
     EXPECT_NE(bytes.find("{\\*\\shppict", result), std::string::npos);
@@ -1407,6 +1408,37 @@ TEST_F(RtfWriterTest, ObjectsGoOutWithTheirKindSizeAndResultPictures) {
     PictureFrameObject* shown = AsPictureFrame(static_cast<const DrawingInlineObject*>(frames[0])->drawObject);
     ASSERT_TRUE(shown && shown->picture);
     EXPECT_EQ(shown->picture->width, 8);
+}
+
+TEST(RtfWriterObjectData, AnEmbeddedObjectEndsAfterItsPresentation) {
+    // Word processors refuse a whole document whose object data go on past
+    // the presentation record (files keep a class-id record there); data of
+    // any other shape are written whole.
+    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto counted = [&](const std::string& s) { return u32(uint32_t(s.size())) + s; };
+    const std::string object = u32(0x501) + u32(2) + counted(std::string("Package\0", 8)) + counted("") + counted("") +
+                               u32(3) + "abc";
+    const std::string picture = u32(0x501) + u32(5) + counted(std::string("METAFILEPICT\0", 13)) + u32(100) +
+                                u32(50) + u32(4) + "wxyz";
+    const std::string classId = u32(0x501) + u32(0) + u32(16) + std::string(16, '\x11');
+    const struct {
+        const char* name;
+        std::string data;
+        size_t kept;
+    } cases[] = {
+        {"object, picture and a class id", object + picture + classId, object.size() + picture.size()},
+        {"object without a picture, then a class id", object + u32(0x501) + u32(0) + classId,
+         object.size() + 8},
+        {"object and picture alone", object + picture, object.size() + picture.size()},
+        {"a linked object", u32(0x501) + u32(1) + picture, 8 + picture.size()},
+        {"a picture that runs past the data", object + picture.substr(0, picture.size() - 2),
+         object.size() + picture.size() - 2},
+        {"an object size past the data", object.substr(0, object.size() - 1), object.size() - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(size_t(Ole1ObjectLength(reinterpret_cast<const uint8_t*>(c.data.data()), int32_t(c.data.size()))),
+                  c.kept)
+            << c.name;
 }
 
 TEST_F(RtfWriterTest, ShapesAreNumberedAndLinkedBoxesKeepTheirChain) {

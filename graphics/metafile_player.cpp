@@ -1,0 +1,155 @@
+#include "graphics/metafile_player.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/memory.h"
+#include "graphics/device_context.h"
+#include "graphics/metafile.h"
+#include "graphics/metafile_record_check.h"
+#include "pictures/metafile_codec.h"
+#include "pictures/picture_convert.h"
+#include "pictures/picture_handle.h"
+
+namespace {
+
+constexpr uint16_t kDibStretchBlt = 0x0B41, kStretchDib = 0x0F43;
+constexpr uint16_t kEscape = 0x0626, kSelectPalette = 0x0234, kRealizePalette = 0x0035;
+constexpr uint32_t kMaxMetafileBytes = 64u << 20;
+
+}  // namespace
+
+HENHMETAFILE OpenCheckedEnhancedMetafile(const uint8_t* bits, uint32_t size) {
+    if (!bits || size == 0 || size > kMaxMetafileBytes) return nullptr;
+    uint32_t cleanSize = 0;
+    uint8_t* clean = SanitiseEnhancedMetafile(bits, size, &cleanSize);
+    if (!clean) return nullptr;
+    HENHMETAFILE result = SetEnhMetaFileBits(UINT(cleanSize), clean);
+    FreeMem(clean);
+    return result;
+}
+
+HENHMETAFILE CheckedCopyOfEnhancedMetafile(HENHMETAFILE metafile) {
+    const UINT size = metafile ? GetEnhMetaFileBits(metafile, 0, nullptr) : 0;
+    if (size == 0 || size > kMaxMetafileBytes) return nullptr;
+    std::vector<uint8_t> bits(size);
+    if (GetEnhMetaFileBits(metafile, size, bits.data()) != size) return nullptr;
+    return OpenCheckedEnhancedMetafile(bits.data(), size);
+}
+
+BOOL PlayCheckedEnhancedMetafile(HDC hdc, HENHMETAFILE metafile, const RECT* box) {
+    if (!hdc || !metafile || !box) return FALSE;
+    return PlayEnhMetaFile(hdc, metafile, box);
+}
+
+void PlayTurnedBitmapRecord(HDC hdc, HANDLETABLE* table, const METARECORD* record, uint32_t recordBytes, int count,
+                            uint32_t angle) {
+    const auto* r = reinterpret_cast<const uint8_t*>(record);
+    uint16_t function = LoadU16(r + 4);
+    uint32_t dibWord = function == kDibStretchBlt ? 13 : 14;
+    uint32_t q = (angle / 9000) & 3;
+    if (recordBytes <= dibWord * 2 || q == 0) {
+        PlayMetaFileRecord(hdc, table, const_cast<METARECORD*>(record), UINT(count));
+        return;
+    }
+    // Turned clockwise by the quarter turns, on white.
+    PictureHandle* picture = DIBFromBitmapRecord(r, recordBytes);
+    PictureHandle* turned = picture ? RotatePicture(picture, int32_t(360 - 90 * q), 0xFFFFFF) : nullptr;
+    FreePicture(picture);
+    if (!turned) return;  // a DIB that does not fit its record is not drawn
+    uint32_t bytes = 0;
+    uint8_t* rec = BitmapRecordFromDIB(turned, r, &bytes);
+    FreePicture(turned);
+    if (!rec) return;
+    PlayMetaFileRecord(hdc, table, reinterpret_cast<METARECORD*>(rec), UINT(count));
+    FreeMem(rec);
+}
+
+int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
+    WORD function = record->rdFunction;
+    // Escapes can carry printer commands and abort procedures: never played.
+    if (function == kEscape) return 1;
+    // The system's player trusts the counts inside a record: one that does
+    // not fit its own size is skipped, keeping its object slot taken.
+    const uint64_t bytes = uint64_t(record->rdSize) * 2;
+    if (bytes > UINT32_MAX ||
+        !MetafileRecordFits(reinterpret_cast<const uint8_t*>(record), uint32_t(bytes), count > 0 ? uint32_t(count) : 0)) {
+        HoldSlotOfSkippedRecord(table, count, function);
+        return 1;
+    }
+    if ((function == kDibStretchBlt || function == kStretchDib) && uint32_t(angle) % 36000 != 0) {
+        PlayTurnedBitmapRecord(hdc, table, record, record->rdSize * 2, count, uint32_t(angle));
+        return 1;
+    }
+    PlayMetaFileRecord(hdc, table, record, UINT(count));
+    return 1;
+}
+
+HENHMETAFILE GetEmbeddedEnhancedMetafile(HMETAFILE hmf) {
+    constexpr uint32_t kMaxBytes = 64u << 20;
+    constexpr uint32_t kCommentId = 0x43464D57;  // "WMFC"
+    constexpr uint32_t kHead = 34;               // comment fields before the data
+    const UINT size = hmf ? GetMetaFileBitsEx(hmf, 0, nullptr) : 0;
+    if (size < 18 || size > kMaxBytes) return nullptr;
+    std::vector<uint8_t> bits(size);
+    if (GetMetaFileBitsEx(hmf, size, bits.data()) != size) return nullptr;
+    std::vector<uint8_t> enhanced;
+    uint32_t expected = 0;
+    for (uint32_t pos = uint32_t(LoadU16(bits.data() + 2)) * 2; pos + 6 <= size;) {
+        const uint32_t words = LoadU32(bits.data() + pos);
+        const uint16_t function = LoadU16(bits.data() + pos + 4);
+        if (words < 3 || function == 0 || words > (size - pos) / 2) break;
+        const uint32_t bytes = words * 2;
+        if (function == kEscape && bytes >= 10 + kHead) {
+            const uint8_t* p = bits.data() + pos + 6;
+            const uint32_t count = LoadU16(p + 2);
+            const uint8_t* data = p + 4;
+            if (LoadU16(p) == MFCOMMENT && count >= kHead && count <= bytes - 10 && LoadU32(data) == kCommentId &&
+                LoadU32(data + 4) == 1) {
+                const uint32_t part = LoadU32(data + 22), total = LoadU32(data + 30);
+                if (part > count - kHead || total > kMaxBytes || (expected && total != expected) ||
+                    part > total - enhanced.size())
+                    return nullptr;
+                expected = total;
+                enhanced.insert(enhanced.end(), data + kHead, data + kHead + part);
+            }
+        }
+        pos += bytes;
+    }
+    if (enhanced.empty() || enhanced.size() != expected) return nullptr;
+    // The system plays only records that pass the check every enhanced
+    // metafile of a document passes.
+    return OpenCheckedEnhancedMetafile(enhanced.data(), uint32_t(enhanced.size()));
+}
+
+// A metafile converted from an enhanced one draws as that one, in the
+// window the context's mapping gives it: the converted records can lose
+// where their text stands. Not for a turned picture, whose records are
+// turned one by one.
+bool PlayEmbeddedEnhancedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle) {
+    if (angle % 36000 != 0) return false;
+    HENHMETAFILE enhanced = GetEmbeddedEnhancedMetafile(hmf);
+    if (!enhanced) return false;
+    POINT org = {};
+    SIZE ext = {};
+    GetWindowOrgEx(hdc, &org);
+    GetWindowExtEx(hdc, &ext);
+    const RECT box = {org.x, org.y, org.x + ext.cx, org.y + ext.cy};
+    const bool played = PlayEnhMetaFile(hdc, enhanced, &box) != 0;
+    DeleteEnhMetaFile(enhanced);
+    return played;
+}
+
+int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
+    if (record->rdFunction == kSelectPalette || record->rdFunction == kRealizePalette) return 1;
+    return MetafileRecordFilter(hdc, table, record, count, angle);
+}
+
+BOOL PlayCheckedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle, bool withPalette) {
+    if (!hdc || !hmf) return FALSE;
+    if (PlayEmbeddedEnhancedMetafile(hdc, hmf, angle)) return TRUE;
+    return EnumMetaFile(hdc, hmf, withPalette ? MetafileRecordFilter : PlainPlaybackFilter, LPARAM(angle));
+}
+
+BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle) { return PlayCheckedMetafile(hdc, hmf, angle, false); }

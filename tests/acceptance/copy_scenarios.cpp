@@ -1,0 +1,218 @@
+// Copying to other programs as a user does: Select All and Copy from the
+// Edit menu of the real program, then this test, another process on the
+// same display, reads the clipboard as any other program would (the
+// program makes each format when asked for it).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// The clipboard's data of a format (up to its first 0 byte or unit); empty
+// when absent. The owner renders it while this waits.
+std::string ReadFormat(UINT format, bool wide) {
+    std::string out;
+    bool opened = false;
+    WaitUntil([&] { return opened = OpenClipboard(nullptr) != 0; }, 5000);
+    if (!opened) return out;
+    if (HANDLE h = GetClipboardData(format)) {
+        if (const auto* p = static_cast<const char*>(GlobalLock(h))) {
+            const size_t n = GlobalSize(h);
+            size_t end = 0;
+            if (wide) {
+                while (end + 1 < n && (p[end] || p[end + 1])) end += 2;
+            } else {
+                while (end < n && p[end]) ++end;
+            }
+            out.assign(p, end);
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return out;
+}
+
+std::wstring ReadText() {
+    const std::string bytes = ReadFormat(CF_UNICODETEXT, true);
+    std::wstring text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+    return text;
+}
+
+// The positions of the words in the text, in order; npos for the first
+// word missing (and all after it).
+bool InOrder(const std::wstring& text, const std::vector<std::wstring>& words, std::wstring* missing) {
+    size_t at = 0;
+    for (const std::wstring& w : words) {
+        const size_t found = text.find(w, at);
+        if (found == std::wstring::npos) {
+            *missing = w;
+            return false;
+        }
+        at = found + w.size();
+    }
+    return true;
+}
+
+bool InOrder(const std::string& text, const std::vector<std::wstring>& words, std::wstring* missing) {
+    return InOrder(std::wstring(text.begin(), text.end()), words, missing);
+}
+
+}  // namespace
+
+// A document with a list, a field, two tables (the last one ends the
+// document) and a note: after Select All and Copy every word of it reaches
+// another program in the text, the RTF and the HTML, in order.
+TEST(AcceptanceCopy, SelectAllAndCopyGiveAnotherProgramTheWholeDocument) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(
+        L"whole.rtf",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u-3913 ?;}"
+        "{\\levelnumbers;}\\f1\\fi-360\\li720}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+        "\\pard Opening words{\\super\\chftn{\\footnote\\pard\\super\\chftn\\nosupersub  Note words}}.\\par"
+        "\\pard\\ls1\\ilvl0 Bullet alpha\\par\\pard\\ls1\\ilvl0 Bullet beta\\par"
+        "\\pard Author {\\field{\\*\\fldinst AUTHOR}{\\fldrslt Fieldname}} here.\\par"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl first-a\\cell first-b\\cell\\row"
+        "\\pard Between tables\\par"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl second-a\\cell second-b\\cell\\row"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl second-c\\cell second-d\\cell\\row}"));
+    ASSERT_TRUE(qlv.Start(L"whole.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Menu(L"&Edit", L"Select &All");
+    ASSERT_TRUE(qlv.Settle());
+    // Kept for a person to look at: both tables highlighted.
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_select_all.png"));
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
+        << "nothing offered to other programs";
+
+    const std::vector<std::wstring> words = {L"Opening words", L"Bullet alpha", L"Bullet beta", L"here",
+                                             L"first-a",       L"first-b",      L"Between tables",
+                                             L"second-a",      L"second-b",     L"second-c",
+                                             L"second-d"};
+    std::wstring missing;
+    const std::wstring text = ReadText();
+    EXPECT_TRUE(InOrder(text, words, &missing)) << "text lacks " << Narrow(missing) << ": " << Narrow(text);
+    const UINT rtfFormat = RegisterClipboardFormatW(L"Rich Text Format");
+    const UINT htmlFormat = RegisterClipboardFormatW(L"HTML Format");
+    // The writer breaks its lines where it likes: readers drop the breaks.
+    std::string rtf = ReadFormat(rtfFormat, false);
+    std::erase(rtf, '\r');
+    std::erase(rtf, '\n');
+    EXPECT_EQ(rtf.substr(0, 5), "{\\rtf");
+    EXPECT_TRUE(InOrder(rtf, words, &missing)) << "RTF lacks " << Narrow(missing);
+    EXPECT_NE(rtf.find("Note words"), std::string::npos) << "the note goes with the RTF";
+    const std::string html = ReadFormat(htmlFormat, false);
+    EXPECT_TRUE(InOrder(html, words, &missing)) << "HTML lacks " << Narrow(missing);
+    // The HTML's fragment holds the tables, and the bullets as bullets.
+    const size_t start = html.find("StartFragment:"), end = html.find("EndFragment:");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const size_t from = size_t(std::atoi(html.c_str() + start + 14)), to = size_t(std::atoi(html.c_str() + end + 12));
+    ASSERT_LE(from, to);
+    ASSERT_LE(to, html.size());
+    const std::string fragment = html.substr(from, to - from);
+    size_t tables = 0;
+    for (size_t at = fragment.find("<table"); at != std::string::npos; at = fragment.find("<table", at + 1)) ++tables;
+    EXPECT_EQ(tables, 2u) << fragment;
+    EXPECT_NE(fragment.find("\xe2\x80\xa2"), std::string::npos) << "no bullet character: " << fragment;
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A form of four pages and nine tables, copied whole as soon as it shows
+// (while the later pages are still being laid out): the last table and
+// the last page's words are in every copy.
+TEST(AcceptanceCopy, ALongDocumentCopiedWholeBeforeItsLayoutEnds) {
+    const std::wstring source =
+        CorpusFile(L"doc/poi_au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-Request-Form.doc");
+    if (source.empty()) GTEST_SKIP() << "corpus not present";
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.CopyIn(source, L"form.doc"));
+    ASSERT_TRUE(qlv.Start(L"form.doc"));
+    ASSERT_TRUE(qlv.WaitForView());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Menu(L"&Edit", L"Select &All");
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
+    const std::vector<std::wstring> words = {L"Basis for travel class other than economy class",
+                                             L"Please return authorised form to Budget Centre"};
+    std::wstring missing;
+    const std::wstring text = ReadText();
+    EXPECT_TRUE(InOrder(text, words, &missing)) << "text lacks " << Narrow(missing);
+    std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
+    std::erase(rtf, '\r');
+    std::erase(rtf, '\n');
+    EXPECT_TRUE(InOrder(rtf, words, &missing)) << "RTF lacks " << Narrow(missing);
+    const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
+    EXPECT_TRUE(InOrder(html, words, &missing)) << "HTML lacks " << Narrow(missing);
+    size_t tables = 0;
+    for (size_t at = html.find("<table"); at != std::string::npos; at = html.find("<table", at + 1)) ++tables;
+    EXPECT_EQ(tables, 9u);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// By hand, for the copies' evidence (scripts/check_copies.py reads what it
+// writes): each document named in QLV_COPY_DOCS (comma-separated, corpus
+// names or Unix paths) is opened in the program, selected whole and copied
+// from the Edit menu, and the text, RTF and HTML this process reads are
+// written as NAME.txt (UTF-16), NAME.rtf and NAME.html into the folder
+// QLV_COPY_OUT (a Unix path).
+TEST(AcceptanceCopy, DISABLED_WritesTheCopiesOfNamedDocuments) {
+    const char* names = std::getenv("QLV_COPY_DOCS");
+    const char* out = std::getenv("QLV_COPY_OUT");
+    if (!names || !out) GTEST_SKIP() << "QLV_COPY_DOCS and QLV_COPY_OUT name the documents and the folder";
+    const std::wstring folder = WindowsPathOf(out);
+    const std::string list = names;
+    for (size_t from = 0; from < list.size();) {
+        size_t to = list.find(',', from);
+        if (to == std::string::npos) to = list.size();
+        const std::string name = list.substr(from, to - from);
+        from = to + 1;
+        const std::wstring wide(name.begin(), name.end());
+        const std::wstring source = name[0] == '/' ? WindowsPathOf(name.c_str()) : CorpusFile(wide.c_str());
+        const std::string base = name.substr(name.rfind('/') + 1);
+        const std::wstring local(base.begin(), base.end());
+        ProgramSession qlv;
+        ASSERT_TRUE(qlv.CopyIn(source, local)) << name;
+        ASSERT_TRUE(qlv.Start(L"\"" + local + L"\"")) << name;
+        ASSERT_TRUE(qlv.WaitForView()) << name;
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        qlv.Menu(L"&Edit", L"Select &All");
+        qlv.Menu(L"&Edit", L"&Copy");
+        ASSERT_TRUE(qlv.Settle()) << name;
+        WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000);
+        const std::string text = ReadFormat(CF_UNICODETEXT, true);
+        const std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
+        const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
+        const std::wstring stem = folder + L"\\" + local;
+        WriteBytes(stem + L".txt", text);
+        WriteBytes(stem + L".rtf", rtf);
+        WriteBytes(stem + L".html", html);
+        std::printf("%s: text %zu bytes, rtf %zu bytes, html %zu bytes\n", name.c_str(), text.size(), rtf.size(),
+                    html.size());
+        EXPECT_EQ(qlv.Quit(), 0u) << name;
+    }
+}
