@@ -50,6 +50,9 @@ enum : uint64_t {
     kPropRowSpan = 1ull << 35,
     kPropColSpan = 1ull << 36,
     kPropParaStyle = 1ull << 37,
+    // A font size relative to the parent's (em, %, larger, smaller): the
+    // merge turns it into a font size.
+    kPropFontScale = 1ull << 38,
 };
 
 // Character flag bits of the property set.
@@ -97,6 +100,7 @@ struct HtmlStyleProps {
     // Copied whenever property sets are merged.
     int32_t listKind, listNumberStyle, listStart, listValue4, listValue5;
     int16_t paraStyle;
+    int32_t fontScale;  // per mille of the parent's font size
 };
 
 constexpr int kHtmlClassUnits = 64;

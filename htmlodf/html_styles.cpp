@@ -158,6 +158,13 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
         if (set & (kPropBorder0 << i)) target->border[i] = source->border[i];
         if (set & (kPropCellBorder0 << i)) target->cellBorder[i] = source->cellBorder[i];
     }
+    if (set & kPropFontScale) {
+        // Relative to the parent: the size before the element's own
+        // changes, which its restore record holds.
+        const int base = flags ? flags->fontSize : target->fontSize;
+        const int64_t size = int64_t(base > 0 ? base : 167) * source->fontScale / 1000;
+        target->fontSize = int16_t(size < 20 ? 20 : size > 12000 ? 12000 : size);
+    }
     if (set & kPropPadding) std::memcpy(target->padding, source->padding, sizeof target->padding);
     if (set & kPropCellPadding) std::memcpy(target->cellPadding, source->cellPadding, sizeof target->cellPadding);
     target->listKind = source->listKind;
@@ -165,7 +172,22 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
     target->listStart = source->listStart;
     target->listValue4 = source->listValue4;
     target->listValue5 = source->listValue5;
-    if (flags) flags->set |= set;
+    if (flags) flags->set |= (set & ~kPropFontScale) | ((set & kPropFontScale) ? uint64_t(kPropFontSize) : uint64_t(0));
+}
+
+// A font size relative to the parent's, in per mille: "1.2em", "120%",
+// "larger", "smaller"; 0 for any other size.
+int RelativeFontScale(const wchar_t* value) {
+    if (CompareWideStrings(value, L"larger", 0) == 0) return 1500;
+    if (CompareWideStrings(value, L"smaller", 0) == 0) return 667;
+    wchar_t* end = nullptr;
+    const double n = std::wcstod(value, &end);
+    if (!end || end == value || n <= 0 || n > 100) return 0;
+    while (*end == ' ') ++end;
+    if (*end == '%') return int(n * 10 + 0.5);
+    if ((end[0] | 0x20) == 'e' && (end[1] | 0x20) == 'm') return int(n * 1000 + 0.5);
+    if ((end[0] | 0x20) == 'r' && (end[1] | 0x20) == 'e' && (end[2] | 0x20) == 'm') return int(n * 1000 + 0.5);
+    return 0;
 }
 
 void EmptyProps(HtmlStyleProps* p) { std::memset(static_cast<void*>(p), 0, sizeof *p); }
@@ -462,9 +484,32 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             break;
         }
         case kAttrFontSize: {
+            const int scale = RelativeFontScale(d.value);
+            if (scale > 0) {
+                out->fontScale = scale;
+                out->set = (out->set | kPropFontScale) & ~kPropFontSize;
+                break;
+            }
             const int size = ParseCssSize(d.value, out->fontSize);
             out->fontSize = int16_t(size > 0 ? size : 167);
-            out->set |= kPropFontSize;
+            out->set = (out->set | kPropFontSize) & ~kPropFontScale;
+            break;
+        }
+        case kAttrMargin: {
+            // One to four lengths: top, right, bottom, left, the missing
+            // ones from the opposite side.
+            std::vector<std::wstring> parts = SplitAtBlanks(v);
+            if (parts.empty() || parts.size() > 4) break;
+            HtmlLength l[4];
+            for (size_t k = 0; k < parts.size(); ++k) ParseCssLength(parts[k].c_str(), &l[k]);
+            if (parts.size() < 2) l[1] = l[0];
+            if (parts.size() < 3) l[2] = l[0];
+            if (parts.size() < 4) l[3] = l[1];
+            out->spaceBefore = l[0];
+            out->rightMargin = l[1];
+            out->spaceAfter = l[2];
+            out->leftMargin = l[3];
+            out->set |= kPropSpaceBefore | kPropRightMargin | kPropSpaceAfter | kPropLeftMargin;
             break;
         }
         case kAttrFontStyle:

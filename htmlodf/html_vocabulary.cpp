@@ -428,6 +428,18 @@ int ParseCssLength(const wchar_t* text, HtmlLength* out) {
             percent = true;
             break;
         }
+        // Lengths in the font's size count from the text's usual size
+        // (10 points), which is what they measure in most pages.
+        if (CompareWideStringsN(s, L"em", 2, 0) == 0 || CompareWideStringsN(s, L"rem", 3, 0) == 0) {
+            unit = 4;
+            number *= 10;
+            break;
+        }
+        if (CompareWideStringsN(s, L"ex", 2, 0) == 0) {
+            unit = 4;
+            number *= 5;
+            break;
+        }
         for (const UnitRow* u = kUnits; u->name; ++u)
             if (CompareWideStringsN(s, u->name, 2, 0) == 0) {
                 unit = u->code;

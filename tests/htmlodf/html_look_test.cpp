@@ -187,3 +187,25 @@ TEST_F(HtmlLook, StyleSheetsResolveAsPagesMeanThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes relative to the parent's font and margins in the font's size and
+// in the shorthand property.
+TEST_F(HtmlLook, RelativeSizesAndTheMarginShorthand) {
+    HtmlDocPtr doc = Page("<style>h2 { font-size: 1.2em } .small { font-size: 80% } span.big { font-size: larger }"
+                          " p.m { margin: 1em 0 2em 0.5in }</style>"
+                          "<body><h2>head</h2><p class=small>s<span class=big>b</span></p><p class=m>m</p></body>");
+    const std::vector<Paragraph*> p = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(p.size(), 3u);
+    Document* d = doc.get();
+    EXPECT_EQ(HtmlFormatAt(d, p[0], 0).westernSize, 200);  // 1.2 x 10 points
+    EXPECT_EQ(HtmlFormatAt(d, p[1], 0).westernSize, 133);
+    EXPECT_EQ(HtmlFormatAt(d, p[1], 1).westernSize, 199);  // larger than its parent
+    const ParaFormat& m = HtmlParaFormatOf(d, p[2]);
+    EXPECT_EQ(m.spaceAfter, 333);
+    EXPECT_EQ(m.leftIndent, 600);
+    EXPECT_EQ(m.rightIndent, 0);
+}
+
+}  // namespace

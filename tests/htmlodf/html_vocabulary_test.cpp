@@ -84,7 +84,7 @@ TEST(HtmlVocabulary, CssLengths) {
         int32_t kind, value;
     };
     const Case cases[] = {
-        {L"50%", 1, 500}, {L"2cm", 2, 945}, {L"10", 2, 125}, {L"2em", 2, 25}, {L"auto", 0, 0},
+        {L"50%", 1, 500}, {L"2cm", 2, 945}, {L"10", 2, 125}, {L"2em", 2, 333}, {L"1.5ex", 2, 125}, {L"auto", 0, 0},
         {L"1in", 2, 1200}, {L"99999999999999999999", 2, 0},
     };
     for (const Case& c : cases) {
