@@ -45,19 +45,18 @@ bool IsHebrewMark(wchar_t c) {
 // Blanks and punctuation between right-to-left letters run with them.
 bool IsNeutral(wchar_t c) { return c == 32 || c == 160 || (c < 0x80 && !iswalnum(c)); }
 
-wchar_t gVisual[kRunChunk + 1];
 int32_t gVisualAdvances[kRunChunk];
 
-// Puts each stretch of Hebrew letters (with the blanks and signs between
-// them) of a chunk into the order it is seen in, right to left, each letter
-// keeping its marks and its own advance, so that the system draws the
-// glyphs where the measured widths put them without reordering them
-// itself. False when the chunk holds none.
-bool ToVisualOrder(const wchar_t* chars, int32_t* advances, int32_t n) {
+// The system draws a stretch of Hebrew letters (with the blanks and signs
+// between them) right to left, taking the advances in the order the
+// glyphs are seen in, not the order of the text: each stretch's advances
+// are put into that order, each letter keeping its marks and its own
+// advance, so that every glyph stands where the measured widths put it.
+// False when the chunk holds no Hebrew.
+bool AdvancesInSeenOrder(const wchar_t* chars, int32_t* advances, int32_t n) {
     bool any = false;
     for (int32_t i = 0; i < n && !any; ++i) any = IsHebrew(chars[i]);
     if (!any) return false;
-    std::memcpy(gVisual, chars, size_t(n) * sizeof(wchar_t));
     std::memcpy(gVisualAdvances, advances, size_t(n) * sizeof(int32_t));
     for (int32_t i = 0; i < n;) {
         if (!IsHebrew(chars[i]) || IsHebrewMark(chars[i])) {
@@ -75,10 +74,7 @@ bool ToVisualOrder(const wchar_t* chars, int32_t* advances, int32_t n) {
         for (int32_t k = end; k > i;) {
             int32_t start = k - 1;
             while (start > i && IsHebrewMark(chars[start])) --start;
-            for (int32_t m = start; m < k; ++m, ++out) {
-                gVisual[out] = chars[m];
-                gVisualAdvances[out] = advances[m];
-            }
+            for (int32_t m = start; m < k; ++m) gVisualAdvances[out++] = advances[m];
             k = start;
         }
         i = end;
@@ -354,14 +350,8 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                 ok = DrawSmallCapsRun(dc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances);
             } else {
                 ok = RealizeFont(dc, font, 0);
-                UINT order = 0;
-                if (ToVisualOrder(drawn, gAdvances, n)) {
-                    drawn = gVisual;
-                    order = ETO_IGNORELANGUAGE;
-                }
-                if (ok)
-                    ExtTextOutW(dc->hdc, dx, dy, (flags & 0x6FFF) | order, rect, drawn, UINT(n),
-                                reinterpret_cast<INT*>(gAdvances));
+                AdvancesInSeenOrder(drawn, gAdvances, n);
+                if (ok) ExtTextOutW(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, UINT(n), reinterpret_cast<INT*>(gAdvances));
             }
             if (!ok) {
                 LeaveDrawGuard();
