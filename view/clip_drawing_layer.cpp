@@ -101,7 +101,9 @@ bool AddCopy(DrawingPage* page, Document* target, Document* source, const DrawOb
 
 DrawingPage* CopySelectedDrawingObjects(View* view, int mode) {
     if (!view || !view->document || mode == kClipDelete) return nullptr;
-    LayerSelection* s = GetViewLayerSelection(view);
+    // The current layer: the main text's or a section's header and footer
+    // layer.
+    LayerSelection* s = GetCurrentLayerSelection(view);
     if (!s || !s->layer || !s->selected) return nullptr;
     DrawObject* selected = FindObjectByHostItem(s->layer, s->selected);
     if (!selected) return nullptr;

@@ -204,9 +204,9 @@ TEST_F(StripWindows, FormattingStripTakesTheCaretsFontSizeAndFormats) {
         int command, state;
     } buttons[] = {{5903, 1}, {5904, 0}, {5905, 1}, {5014, 0}, {5004, 0}, {5005, 1}};
     for (const auto& b : buttons) BroadcastStripCommand(b.command, 1280, b.state);
-    // The buttons are the strip's last controls, in this order.
+    // The buttons come in this order just before the two colour boxes.
     DialogRecord* r = GetStripRecord(formatting);
-    const int first = r ? r->count - int(std::size(buttons)) : 0;
+    const int first = r ? r->count - 2 - int(std::size(buttons)) : 0;
     ReleaseStripRecord(r);
     ASSERT_GT(first, 0);
     for (size_t k = 0; k < std::size(buttons); ++k) {

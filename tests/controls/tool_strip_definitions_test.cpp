@@ -219,7 +219,8 @@ TEST_F(StripDefinitions, BuiltinStripsComeFromTheLanguageFile) {
     EXPECT_EQ(GetStripItems(view.get())[3].command, 7754);  // the zoom box
 
     // Formatting: the style, font and size lists the view fills, then the
-    // character formats, each button with the picture of its command.
+    // character formats, each button with the picture of its command, and
+    // the text and highlight colour boxes.
     StripPtr formatting(LoadBuiltinStrip(2002));
     ASSERT_TRUE(formatting);
     const struct {
@@ -229,7 +230,8 @@ TEST_F(StripDefinitions, BuiltinStripsComeFromTheLanguageFile) {
                   {7720, kStripItemList2, 1, 0},      {5903, kStripItemButton, 1, 10272},
                   {5904, kStripItemButton, 1, 10273}, {5905, kStripItemButton, 1, 10274},
                   {5014, kStripItemButton, 1, 10275}, {5004, kStripItemButton, 1, 10276},
-                  {5005, kStripItemButton, 1, 10277}};
+                  {5005, kStripItemButton, 1, 10277}, {7752, kStripItemList, 1, 0},
+                  {7753, kStripItemList, 1, 0}};
     ASSERT_EQ(formatting->count, int(std::size(format)));
     for (size_t i = 0; i < std::size(format); ++i) {
         const StripItem& item = GetStripItems(formatting.get())[i];

@@ -20,7 +20,13 @@
 #include "docmodel/text_frames.h"
 #include "shapes/frame_object_shapes.h"
 #include "drawing/object_mode.h"
+#include "base/int_math.h"
+#include "docmodel/section.h"
+#include "shell/document_activation.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/document_loading.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/clip_drawing_layer.h"
@@ -417,5 +423,57 @@ TEST(ClipObject, ALayerDrawingReachesAnotherProgramAsShapesAndAPicture) {
     EXPECT_EQ(header.biSize, sizeof(BITMAPINFOHEADER));
     EXPECT_NEAR(header.biWidth, 192, 3);
     EXPECT_NEAR(header.biHeight < 0 ? -header.biHeight : header.biHeight, 96, 3);
+    ReleaseClipboardData();
+}
+
+// A text box of a Word file's header, selected in object mode and copied,
+// reaches another program as shapes and as a picture of the box.
+TEST(ClipObject, AHeaderTextBoxReachesAnotherProgram) {
+    ClipTestLock lock;
+    ShapeFormatScope shapes;
+    ShippedTexts texts;
+    Document* doc = LoadFileIntoNewDocument(CorpusPath(L"doc\\poi_test-fields.doc"));
+    if (!doc) GTEST_SKIP() << "corpus file absent";
+    ViewWindowFixture w(doc, 1000, 800);
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    RunIdleLayout(view);
+    ASSERT_GT(doc->pageCount, 0);
+    const int section = doc->pages[0].section;
+    ASSERT_GE(section, 0);
+    DrawingPage* layer = doc->sections.items[section].objectLayer;
+    ASSERT_NE(layer, nullptr);
+    InlineObject* box = nullptr;
+    for (int32_t i = 0; i < layer->count && !box; ++i) {
+        InlineObject* host = layer->objects[i] ? layer->objects[i]->hostItem : nullptr;
+        if (host && host->type == kObjectFrame && host->headerKind == 0 && host->width > 600) box = host;
+    }
+    ASSERT_NE(box, nullptr) << "no header text box";
+    ASSERT_EQ(SetViewEditMode(view, kCommandObjectMode, false), 1);
+    const int32_t wy = doc->pages[0].y + box->y + box->height / 2 - view->scrollY;
+    const POINT p{LONG(MulDivRound(box->x + 300 - view->scrollX, 96, 1200)), LONG(MulDivRound(wy, 96, 1200))};
+    SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    SendMessageW(view->window, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    ASSERT_EQ(view->selectedFrame, box);
+
+    ASSERT_EQ(CopyOrCutSelection(view, kClipCopy), 1);
+    EXPECT_TRUE(IsClipboardFormatAvailable(ProgramClipboardFormat()));
+    EXPECT_TRUE(IsClipboardFormatAvailable(shapes.format));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", "Office Drawing Shape Format");
+    const std::string stream = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheNamedFormat");
+    SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", "8");
+    const std::string dib = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheNamedFormat");
+    SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", nullptr);
+    ObjectList read;
+    MemoryReader reader(reinterpret_cast<const uint8_t*>(stream.data()), int32_t(stream.size()));
+    ASSERT_GT(stream.size(), 8u);
+    ASSERT_NE(dwParseWholeEscherStream(&reader, int32_t(stream.size()), nullptr, &read), 0);
+    EXPECT_EQ(read.count, 1);
+    read.Destroy();
+    ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, dib.data(), sizeof header);
+    EXPECT_NEAR(header.biWidth, MulDivRound(box->width, 96, 1200), 3);
     ReleaseClipboardData();
 }

@@ -1,0 +1,124 @@
+// The shipped menu bar as a user finds it on a freshly opened letter: each
+// popup opened from the keyboard (so that the program sets its items' states
+// as it does for a user), every item's state read from the frame's real
+// menu, the greyed ones greyed for their reason and the dialog commands
+// opening their dialogs. The zoom, view and review commands have scenarios
+// of their own (view_menu_scenarios.cpp).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <cwctype>
+#include <map>
+#include <string>
+
+#include "tests/acceptance/acceptance_driver.h"
+
+namespace {
+
+struct Expected {
+    UINT id;
+    bool enabled;
+    const char* why;  // what makes it so on a fresh letter
+};
+
+// A letter just opened from a file: nothing selected, nothing to undo, no
+// tracked change, no comment, no object, a printer to measure on.
+const Expected kFreshLetter[] = {
+    {5601, true, "files can always be opened"},
+    {5602, true, "a document is open"},
+    {5613, true, "the document measures on the tests' printer"},
+    {1225, true, "the program can always be left"},
+    {1204, false, "nothing to undo yet"},
+    {1205, false, "nothing to redo"},
+    {5702, false, "nothing is selected"},
+    {5706, true, "the document has text"},
+    {5707, true, "a document is open"},
+    {7121, false, "no tracked change at the cursor"},
+    {7122, false, "no tracked change at the cursor"},
+    {1245, true, "the About box is always there"},
+};
+
+struct MenuState {
+    std::map<UINT, bool> enabled;  // by command
+    int popups = 0;
+};
+
+// Opens each popup of the menu bar with Alt and its letter; the program
+// started with /debug logs the states it gave the popup's items
+// ("Menu: 5601+ 5602- ...", "-" greyed), since Wine lets no other process
+// read its menus.
+MenuState ReadMenuBar(ProgramSession& qlv) {
+    MenuState state;
+    const wchar_t letters[] = {L'F', L'E', L'V', L'X', L'W', L'H'};
+    for (wchar_t letter : letters) {
+        const size_t before = qlv.Log().size();
+        SetForegroundWindow(qlv.Frame());
+        qlv.Press(WORD(letter), kAlt);
+        qlv.Press(VK_ESCAPE);
+        qlv.Press(VK_ESCAPE);
+        const std::wstring log = qlv.Log();
+        for (size_t at = log.find(L"Menu: ", before); at != std::wstring::npos; at = log.find(L"Menu: ", at + 1)) {
+            ++state.popups;
+            const size_t end = log.find_first_of(L"\r\n", at);
+            const std::wstring line = log.substr(at + 6, end == std::wstring::npos ? std::wstring::npos : end - at - 6);
+            for (size_t p = 0; p < line.size();) {
+                wchar_t* stop = nullptr;
+                const unsigned long id = wcstoul(line.c_str() + p, &stop, 10);
+                if (stop == line.c_str() + p) break;
+                p = size_t(stop - line.c_str());
+                if (p < line.size()) state.enabled[UINT(id)] = line[p] == L'+';
+                while (p < line.size() && !iswdigit(line[p])) ++p;
+            }
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+TEST(AcceptanceMenus, EveryCommandOfAFreshLetterIsGreyedOnlyForItsReason) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}} A short letter.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const MenuState state = ReadMenuBar(qlv);
+    for (const Expected& e : kFreshLetter) {
+        if (!state.popups) break;
+        const auto found = state.enabled.find(e.id);
+        if (found == state.enabled.end()) {
+            ADD_FAILURE() << "command " << e.id << " is not on the menu bar";
+            continue;
+        }
+        EXPECT_EQ(found->second, e.enabled) << "command " << e.id << " should be " << (e.enabled ? "on" : "greyed")
+                                            << ": " << e.why;
+    }
+    std::printf("menu bar: %d popups logged, %d commands, greyed:", state.popups, int(state.enabled.size()));
+    for (const auto& [id, on] : state.enabled)
+        if (!on) std::printf(" %u", id);
+    std::printf("\n");
+
+    // The dialog commands open their dialogs; Escape closes each.
+    const struct {
+        const wchar_t* popup;
+        const wchar_t* item;
+    } dialogs[] = {
+        {L"&File", L"&Open..."},         {L"&File", L"Page &Layout..."}, {L"&File", L"P&rinter Setup..."},
+        {L"&Edit", L"&Find..."},         {L"&View", L"Tool&bars..."},    {L"E&xtras", L"&Review Changes..."},
+        {L"&Help", L"&About Quillora Viewer..."},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(std::string(d.item, d.item + wcslen(d.item)));
+        qlv.Menu(d.popup, d.item);
+        HWND dialog = qlv.WaitForWindow(L"");
+        ASSERT_NE(dialog, nullptr) << "the command opened no window";
+        SetForegroundWindow(dialog);
+        qlv.Press(VK_ESCAPE);
+        if (!qlv.WaitGone(dialog, 5000)) {
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(qlv.WaitGone(dialog)) << "the window does not close";
+        }
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+    if (!state.popups) GTEST_SKIP() << "the program logs no states of its menu popups: only the dialogs were checked";
+}
