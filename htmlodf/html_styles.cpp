@@ -406,7 +406,25 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         if (!d.name[0] || !d.value[0]) continue;
         const wchar_t* v = d.value;
         int keyword;
-        switch (FindHtmlAttribute(d.name)) {
+        int id = FindHtmlAttribute(d.name);
+        int side = -1;  // a single side of padding, in the padding's slot order
+        if (id < 0) {
+            // Longhand forms of properties the vocabulary names in short.
+            if (CompareWideStrings(d.name, L"background-color", 0) == 0) id = kAttrBackground;
+            static const wchar_t* const kPaddingSides[4] = {L"padding-left", L"padding-top", L"padding-right",
+                                                             L"padding-bottom"};
+            for (int k = 0; k < 4; ++k)
+                if (CompareWideStrings(d.name, kPaddingSides[k], 0) == 0) side = k;
+        }
+        if (side >= 0) {
+            wchar_t* value = d.value;
+            const int size = ParseCssSize(value, 0);
+            int32_t* slots = IsCellTag(tagId) ? out->cellPadding : out->padding;
+            if (size >= 0) slots[side] = size;
+            out->set |= IsCellTag(tagId) ? kPropCellPadding : kPropPadding;
+            continue;
+        }
+        switch (id) {
         case kAttrBackground:
         case kAttrBgcolor: {
             const int colour = ParseHtmlColour(v);
@@ -441,7 +459,6 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         case kAttrBorderLeft:
         case kAttrBorderRight:
         case kAttrBorderBottom: {
-            const int id = FindHtmlAttribute(d.name);
             HtmlBorderSpec spec{};
             ParseCssBorder(v, &spec);
             if (IsCellTag(tagId)) {
@@ -525,7 +542,14 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             }
             break;
         case kAttrFontWeight:
-            if ((keyword = FindHtmlKeyword(kAttrFontWeight, v)) >= 0) {
+            if ((keyword = FindHtmlKeyword(kAttrFontWeight, v)) < 0) {
+                // The other weights: from 600 on, and "bolder", bold.
+                const long n = std::wcstol(v, nullptr, 10);
+                if (n >= 100 && n <= 1000) keyword = n >= 600 ? 7 : 4;
+                else if (CompareWideStrings(v, L"bolder", 0) == 0) keyword = 7;
+                else if (CompareWideStrings(v, L"lighter", 0) == 0) keyword = 4;
+            }
+            if (keyword >= 0) {
                 out->weight = uint16_t(keyword);
                 out->set |= kPropWeight;
             }

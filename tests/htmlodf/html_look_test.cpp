@@ -190,14 +190,17 @@ TEST_F(HtmlLook, StyleSheetsResolveAsPagesMeanThem) {
 
 namespace {
 
-// Sizes relative to the parent's font and margins in the font's size and
-// in the shorthand property.
+// Sizes relative to the parent's font, margins in the font's size and in
+// the shorthand property, numeric weights and the longhand background.
 TEST_F(HtmlLook, RelativeSizesAndTheMarginShorthand) {
     HtmlDocPtr doc = Page("<style>h2 { font-size: 1.2em } .small { font-size: 80% } span.big { font-size: larger }"
-                          " p.m { margin: 1em 0 2em 0.5in }</style>"
-                          "<body><h2>head</h2><p class=small>s<span class=big>b</span></p><p class=m>m</p></body>");
+                          " p.m { margin: 1em 0 2em 0.5in } p.w { font-weight: 600; background-color: red }</style>"
+                          "<body><h2>head</h2><p class=small>s<span class=big>b</span></p><p class=m>m</p>"
+                          "<p class=w>w</p></body>");
     const std::vector<Paragraph*> p = HtmlParagraphs(&doc->body);
-    ASSERT_EQ(p.size(), 3u);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), p[3], 0).attrFlags & 0xF, 7);
+    EXPECT_NE(HtmlParaFormatOf(doc.get(), p[3]).borderFormat, HtmlParaFormatOf(doc.get(), p[2]).borderFormat);
     Document* d = doc.get();
     EXPECT_EQ(HtmlFormatAt(d, p[0], 0).westernSize, 200);  // 1.2 x 10 points
     EXPECT_EQ(HtmlFormatAt(d, p[1], 0).westernSize, 133);
