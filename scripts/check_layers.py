@@ -8,7 +8,8 @@ one fails, and so does a pending entry that no longer stands in the code
 
 Usage: check_layers.py [CHECKOUT] [--all] [--summary] [--layers=FILE] [--pending=FILE]
 
---all prints the pending includes too; --summary adds the count of each library pair.
+--all prints the pending includes too; --summary adds the count of each library pair;
+--prune removes the pending entries of includes that are gone.
 """
 import collections
 import os
@@ -74,6 +75,14 @@ for path, number, lib, target, header in upward:
         print(f'{path}:{number}: {"pending: " if known else ""}{lib} (layer {layer_of[lib] + 1}) includes '
               f'"{header}" of {target} (layer {layer_of[target] + 1})')
 found = {(u[0], u[4]) for u in upward}
+pending_file = options.get('pending', os.path.join(root, 'layers_pending.txt'))
+if '--prune' in sys.argv and pending - found and os.path.exists(pending_file):
+    # Drops the entries of includes that are gone.
+    with open(pending_file) as f:
+        kept = [t for t in f if not (t.split()[:1] == ['include'] and tuple(t.split()[1:3]) in pending - found)]
+    with open(pending_file, 'w') as f:
+        f.writelines(kept)
+    pending &= found
 for path, header in sorted(pending - found):
     failures += 1
     print(f'layers_pending.txt: "include {path} {header}" no longer stands in the code: remove the entry')

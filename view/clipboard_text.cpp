@@ -140,6 +140,9 @@ int ExtractRange(Story* story, TextPosition* start, TextPosition* end, int) {
         FreeParagraphChain(doc, scratch.first);
         return 0;
     }
+    // The copied part of the first paragraph keeps its list number: the
+    // writers label it as the page does.
+    if (s.paragraph->prev) s.paragraph->listNumber = s.paragraph->prev->listNumber;
     Paragraph* chain = nullptr;
     if (s.paragraph != e.paragraph && UnlinkNodeChain(&scratch, s.paragraph, e.paragraph)) chain = s.paragraph;
     FreeParagraphChain(doc, scratch.first);

@@ -16,7 +16,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docstruct/authors.h"
 #include "docmodel/list_style.h"
 #include "docmodel/tab_list.h"
@@ -386,7 +386,7 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         if (plcfWkb.GetCount() > 0 && fileNames && fileNames->GetCount() > 0) {
             masterDocument = 1;
             if (!nestedImport &&
-                ShowMessageBox(nullptr, kTextImportSubdocuments, kTextWordTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                BaseMessageBox(nullptr, kTextImportSubdocuments, kTextWordTitle, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 subdocumentsAsLinks = 1;
         }
         FindMailMergeDataSource(this);

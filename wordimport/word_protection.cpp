@@ -16,7 +16,7 @@
 #include "base/files_by_name.h"
 #include "base/md5.h"
 #include "base/paths.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/document.h"
 #include "nativefmt/document_protection.h"
 #include "shell/services/language_file.h"
@@ -192,7 +192,7 @@ int ImportDecryptedCopy(WordImporter* im, const wchar_t* password,
             result = nested->Import(im->document, copyPath, 1, im->nestedImport);
             if (result == kWordImportOk) {
                 if (!im->fib->HasWriteReservation())
-                    ShowMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+                    BaseMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
                 if (im->path) {
                     wcsncpy(im->document->fileName, im->path, 261);
                     im->document->fileName[261] = 0;
@@ -311,7 +311,7 @@ void ClearPasswordRecord(PasswordRecord* record) {
 
 int UnlockEncryptedDocument(WordImporter* im, int* outFlag) {
     if (!ReadableScheme(im)) {
-        ShowMessageBox(nullptr, kTextUnreadableProtection, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+        BaseMessageBox(nullptr, kTextUnreadableProtection, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
         return kWordImportProtected;
     }
     PasswordRecord record;
@@ -343,7 +343,7 @@ int UnlockEncryptedDocument(WordImporter* im, int* outFlag) {
     }
     if (!accepted) {
         ClearPasswordRecord(&record);
-        ShowMessageBox(nullptr, kTextWrongPassword, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+        BaseMessageBox(nullptr, kTextWrongPassword, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
         return kWordImportProtected;
     }
     record.flags |= kAccessOpenPassword | kAccessRead;
@@ -354,7 +354,7 @@ int UnlockEncryptedDocument(WordImporter* im, int* outFlag) {
     if (outFlag) *outFlag = 1;
     if (result == kWordImportOk) return kWordImportOk;
     // A copy that could not be read after an accepted password says so.
-    ShowFormattedMessage(nullptr, kTextNotRead, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION, im->path ? im->path : L"");
+    BaseFormattedMessage(nullptr, kTextNotRead, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION, im->path ? im->path : L"");
     return result;
 }
 
@@ -379,7 +379,7 @@ int ApplyAssociatedPassword(WordImporter* im) {
     wchar_t entered[kMaxWordPasswordChars + 1];
     for (int attempt = 0; attempt < kTries; ++attempt) {
         if (!RunPasswordPrompt(kPasswordSetModify, entered, kMaxWordPasswordChars + 1)) {
-            ShowMessageBox(nullptr, kTextReadOnly, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+            BaseMessageBox(nullptr, kTextReadOnly, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
             break;
         }
         // The entry must equal the stored text, not only its first 15 characters.
@@ -390,7 +390,7 @@ int ApplyAssociatedPassword(WordImporter* im) {
     }
     WipePassword(entered, kMaxWordPasswordChars + 1);
     if (protection->access & kAccessFull) {
-        ShowMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
+        BaseMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
     } else {
         protection->access |= kAccessRead;
     }

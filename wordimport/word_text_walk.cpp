@@ -13,7 +13,7 @@
 #include "base/memory.h"
 #include "base/text_helpers.h"
 #include "docmodel/view_notifications.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
 #include "docmodel/format_records.h"
@@ -481,7 +481,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     ShowProgress(im, percent);
                     if (!PollForEscape()) {
                         int answer =
-                            ShowMessageBox(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
+                            BaseMessageBox(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
                         if (answer == IDYES) {
                             im->cancelled = 1;
                             result = 0;

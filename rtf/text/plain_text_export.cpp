@@ -5,7 +5,7 @@
 #include "base/file_layer.h"
 #include "base/files_by_name.h"
 #include "base/text_file.h"
-#include "dialogs/message_box.h"
+#include "base/base_hooks.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/numbering.h"
@@ -154,7 +154,7 @@ int WriteTextParagraphs(Document* doc, Story* story, Paragraph* first, TextFile*
 int ExportPlainText(Document* doc, const wchar_t* path, int32_t type, int32_t noLabels) {
     TextFile* file = OpenTextFile(path, ModeForType(type));
     if (!file) {
-        ShowErrorMessage(GetFocus(), kTextCannotCreate);
+        BaseErrorMessage(GetFocus(), kTextCannotCreate);
         return 0;
     }
     HWND frame = GetActiveWindow();
@@ -166,7 +166,7 @@ int ExportPlainText(Document* doc, const wchar_t* path, int32_t type, int32_t no
         CloseTextFile(file);
         return 1;
     }
-    ShowErrorMessage(GetFocus(), kTextWriteFailed);
+    BaseErrorMessage(GetFocus(), kTextWriteFailed);
     CloseTextFile(file);
     RemoveFile(path);
     return 0;

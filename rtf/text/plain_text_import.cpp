@@ -12,7 +12,6 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/text_file.h"
-#include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"

@@ -2,8 +2,10 @@
 # throwaway DLL with only the libraries of its own layer and those below
 # (and the third-party and system libraries), so a symbol that it takes from
 # a higher layer fails the build with the object and function that use it.
-# Libraries that layers_pending.txt still lists as "link LIBRARY" are left
-# out until their upward symbols are gone.
+# A library that layers_pending.txt still lists as "link LIBRARY" is not
+# linked alone, and the references from its objects are let pass in the
+# links of the libraries above it (scripts/layer_link.py judges each
+# undefined reference by the object it stands in).
 set(pending_links)
 if(EXISTS "${CMAKE_SOURCE_DIR}/layers_pending.txt")
   file(STRINGS "${CMAKE_SOURCE_DIR}/layers_pending.txt" pending_lines REGEX "^link ")
@@ -14,6 +16,13 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/layers_pending.txt")
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/layers_pending.txt")
 endif()
+
+set(pending_archives)
+foreach(name ${pending_links})
+  list(APPEND pending_archives "lib${name}.a")
+endforeach()
+string(JOIN " " pending_archives ${pending_archives})
+find_program(QLV_LINK_PYTHON python3 REQUIRED)
 
 add_custom_target(layer_link_check ALL)
 set(allowed)
@@ -45,6 +54,8 @@ foreach(layer ${QLV_LAYERS})
     target_link_libraries(layer_link_${lib} PRIVATE
       "-Wl,--whole-archive" "$<TARGET_FILE:${lib}>" "-Wl,--no-whole-archive"
       "-Wl,--start-group" ${archives} ${QLV_THIRD_PARTY} ${QLV_WIN32_LIBS} "-Wl,--end-group")
+    set_target_properties(layer_link_${lib} PROPERTIES RULE_LAUNCH_LINK
+      "${QLV_LINK_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/layer_link.py ${pending_archives} --")
     add_dependencies(layer_link_check layer_link_${lib})
   endforeach()
 endforeach()

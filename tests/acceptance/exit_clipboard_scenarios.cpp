@@ -54,6 +54,8 @@ std::wstring CopyAllAndLeave(WORD answer, const wchar_t* picture) {
     SetForegroundWindow(question);
     qlv.Press(answer);
     EXPECT_EQ(qlv.WaitForExit(), 0u) << "the program did not end after the answer";
+    const std::wstring log = qlv.Log();
+    WriteBytes(BuildOutputPath((std::wstring(picture) + L".log.txt").c_str()), std::string(log.begin(), log.end()));
     return ClipboardText();
 }
 

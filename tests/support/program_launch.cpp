@@ -41,6 +41,8 @@ bool SettleProgram(HWND window, int ms) {
     int quiet = 0;
     return WaitUntil(
         [&] {
+            // A window that is gone (its program ended) has nothing left to do.
+            if (!IsWindow(window)) return true;
             DWORD_PTR answer = 0;
             bool pending = !SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
             if (!pending) EnumThreadWindows(thread, FindPendingPaintInTree, reinterpret_cast<LPARAM>(&pending));

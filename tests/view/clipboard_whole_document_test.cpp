@@ -94,6 +94,26 @@ TEST(ClipboardWholeDocument, ContentsPageNumbersReachTheText) {
     EXPECT_EQ(c.text.substr(0, 16), L"Alpha\t1\r\nBeta\t2\r") << c.text;
 }
 
+// A copy that starts at a numbered paragraph keeps its number: the HTML
+// labels are those the page shows.
+TEST(ClipboardWholeDocument, TheFirstCopiedParagraphKeepsItsListNumber) {
+    ClipTestLock lock;
+    ShippedTexts shipped;
+    ASSERT_TRUE(shipped.Loaded());
+    ScratchFolder scratch;
+    ASSERT_TRUE(WriteBytes(scratch.File(L"list.rtf"),
+                           "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}{\\*\\listtable{\\list\\listtemplateid1"
+                           "{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+                           "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+                           "\\pard\\ls1 One\\par\\pard\\ls1 Two\\par\\pard Three\\par}"));
+    Document* doc = LoadFileIntoNewDocument(scratch.File(L"list.rtf"));
+    ASSERT_TRUE(doc);
+    const Copies c = SelectAllAndCopy(doc);
+    ReleaseClipboardData();
+    EXPECT_NE(c.html.find("3. One"), std::string::npos) << c.html.substr(c.html.find("<body"));
+    EXPECT_NE(c.html.find("4. Two"), std::string::npos);
+}
+
 // Documents whose copies came out empty or broke a writer: a lowered
 // character anywhere, tables whose list numbers are looked up across
 // cells. Every copy is there and holds the body's last words.
