@@ -29,7 +29,7 @@ constexpr uint32_t kFieldWordList = LIST_ID(15016);
 constexpr uint32_t kDateFormatList = LIST_ID(15813);
 constexpr uint32_t kTimeFormatList = LIST_ID(15814);
 constexpr uint32_t kInstructionWordList = LIST_ID(15017);
-constexpr int kLastFieldKind = 20;
+constexpr int kLastFieldKind = 22;
 constexpr int kValueUnits = 261;
 
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -499,6 +499,17 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
         ReadAttributeList(r, args);
         r->includeSuppressed = 1;
         break;
+    case 21:
+    case 22: {
+        // The page count of the document or of the section, counted by the
+        // layout, in the style its switch asks for.
+        int style = 0;
+        if (const wchar_t* roman = FindWideStringNoCase(args, L"roman")) style = *roman == L'r' ? 2 : 1;
+        uint16_t item[kPageNumberFieldUnits];
+        int size = kPageNumberFieldUnits;
+        failed = AppendBuilt(r, item, MakeNumberStyleField(item, &size, -1, kind == 22 ? 1 : 0, style));
+        break;
+    }
     case 8: {
         uint16_t item[kNumberedItemFieldUnits];
         int size = kNumberedItemFieldUnits;

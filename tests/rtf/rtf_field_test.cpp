@@ -106,6 +106,8 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("REF mark"), L"aRb"},       // no \n, \r or \w: the result stays
         {Field("REF \\\\r"), L"a[21 show 1 '']b"},  // a lone switch: an empty name
         {Field("HYPERLINK \"http://x/\""), L"aRb"},
+        {Field("NUMPAGES \\\\* roman"), L"a[14]b"},
+        {Field("SECTIONPAGES"), L"a[14]b"},
         {Field("UNKNOWN x"), L"aRb"},
         {"{\\rtf1 a\\chpgn b\\sectnum c}", L"a[1 kind 0 style 0]b[1 kind 1 style 0]c"},
         {"{\\rtf1 a\\chdate b\\chtime c}", L"a[2 kind 2]b[2 kind 3]c"},
