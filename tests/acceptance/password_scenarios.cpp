@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/protected_fixtures.h"
@@ -90,16 +91,19 @@ protected:
 }  // namespace
 
 TEST_F(AcceptancePasswords, RightWrongAndCancelForEveryKind) {
+    // The Word fixtures are made from plain corpus documents; without the
+    // corpus only the native one is tried.
     const std::wstring word97 = CorpusFile(L"doc/poi_footnote.doc"), word6 = CorpusFile(L"doc95/poi_Word6.doc");
-    if (word97.empty() || word6.empty()) GTEST_SKIP() << "the corpus is not beside the checkout";
-    ASSERT_TRUE(WriteRc4WordCopy(word97, qlv.Path(L"rc4.doc"), L"Rc4Secret"));
-    ASSERT_TRUE(WriteObfuscatedWordCopy(word6, qlv.Path(L"word6.doc"), "Xor6Secret", 0x5A, 0xC3));
     ASSERT_TRUE(qlv.Put(L"native.qld", ProtectedNativeDocument(L"The protected native document.", L"NativeOpen")));
-    const Protected kinds[] = {
-        {L"rc4.doc", L"Rc4Secret", L"Password to Open", 3, true},
-        {L"word6.doc", L"Xor6Secret", L"Password to Open", 3, true},
-        {L"native.qld", L"NativeOpen", L"Protected Document", 1, false},
-    };
+    std::vector<Protected> kinds = {{L"native.qld", L"NativeOpen", L"Protected Document", 1, false}};
+    if (!word97.empty() && !word6.empty()) {
+        ASSERT_TRUE(WriteRc4WordCopy(word97, qlv.Path(L"rc4.doc"), L"Rc4Secret"));
+        ASSERT_TRUE(WriteObfuscatedWordCopy(word6, qlv.Path(L"word6.doc"), "Xor6Secret", 0x5A, 0xC3));
+        kinds.insert(kinds.begin(), {{L"rc4.doc", L"Rc4Secret", L"Password to Open", 3, true},
+                                     {L"word6.doc", L"Xor6Secret", L"Password to Open", 3, true}});
+    } else {
+        std::printf("the corpus is not beside the checkout: the Word fixtures are left out\n");
+    }
     ASSERT_TRUE(qlv.Start(L"/debug /N"));
     ASSERT_TRUE(qlv.WaitForFrame());
     for (const Protected& p : kinds) {
