@@ -370,9 +370,31 @@ TEST(AcceptanceNavigation, DocumentEndsWindowEdgesAndTheTopOfThePage) {
     ASSERT_TRUE(qlv.Settle());
     const RECT bottom = ViewCaret(view);
     EXPECT_GT(bottom.top, client.bottom * 3 / 4) << "Ctrl+PgDn left the caret at " << bottom.top;
+    // Pressed again, Ctrl+PgDn goes on a window's height; Ctrl+PgUp back.
+    const std::vector<uint32_t> window = LookAtView(view).pixels;
+    qlv.Press(VK_NEXT, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_NE(LookAtView(view).pixels, window) << "Ctrl+PgDn pressed again did nothing";
+    EXPECT_GT(ViewCaret(view).top, client.bottom * 3 / 4);
+    qlv.Press(VK_PRIOR, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_PRIOR, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
     qlv.Press(VK_PRIOR, kCtrl);
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(ViewCaret(view).top, first.top);
+    // So does it when the window's bottom edge lies below the paper.
+    qlv.Menu(L"&View", L"W&hole Page");
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT whole = ViewCaret(view);
+    qlv.Press(VK_NEXT, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_GT(ViewCaret(view).top, whole.top + client.bottom / 2) << "Ctrl+PgDn did nothing on the whole page";
+    qlv.Press(VK_PRIOR, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(ViewCaret(view).top, whole.top);
 
     // Go To a page: the page's top edge shows, below the gap between pages.
     qlv.Menu(L"&Edit", L"&Go To...");
