@@ -2,7 +2,8 @@
 // 97 document encrypted with RC4, a Word 6/95 document with the XOR
 // obfuscation, a native document with a password for opening) is handed to
 // the running program, which asks for the password in its own dialog; the
-// scenario cancels, types wrong passwords and then the right one. What the
+// scenario cancels, types wrong passwords and then the right one. A file
+// protected in a way the program cannot read is refused with a message. What the
 // program tells the user is read from the dialogs' titles and from the
 // debug log, which keeps every message's text.
 #include <gtest/gtest.h>
@@ -142,6 +143,18 @@ TEST_F(AcceptancePasswords, RightWrongAndCancelForEveryKind) {
         EXPECT_TRUE(WaitUntil([&] { return !DocumentOpen(p); }));
         // No password reaches the log.
         EXPECT_EQ(Log().find(p.password), std::wstring::npos);
+    }
+    // A scheme the program cannot read is refused before any prompt.
+    const std::wstring cryptoApi = CorpusFile(L"doc/john_2003-RC4-128bit-CryptoAPI.doc");
+    if (!cryptoApi.empty()) {
+        const Protected refused = {L"cryptoapi.doc", L"", L"", 0, false};
+        ASSERT_TRUE(qlv.CopyIn(cryptoApi, refused.name));
+        Open(refused);
+        Message(L"This document is protected with a kind of encryption that this program cannot read.");
+        HandedOver();
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_FALSE(DocumentOpen(refused));
+        EXPECT_EQ(qlv.FindProgramWindow(L"Password to Open"), nullptr);
     }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
