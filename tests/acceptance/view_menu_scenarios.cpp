@@ -411,3 +411,69 @@ TEST(AcceptanceNavigation, DocumentEndsWindowEdgesAndTheTopOfThePage) {
     EXPECT_LT(FirstPaperRow(page2), page2.height / 4);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+namespace {
+
+// The document windows inside the frame's document area, each with its
+// place in the area's client coordinates and whether it is maximised.
+struct DocumentWindow {
+    RECT place;
+    bool maximised;
+};
+HWND DocumentArea(HWND frame) { return FindWindowExW(frame, nullptr, L"MDIClient", nullptr); }
+DocumentWindow ActiveDocumentWindow(HWND frame) {
+    HWND area = DocumentArea(frame);
+    BOOL maximised = FALSE;
+    HWND active = HWND(SendMessageW(area, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
+    DocumentWindow w{{0, 0, 0, 0}, maximised != FALSE};
+    if (active) {
+        GetWindowRect(active, &w.place);
+        MapWindowPoints(nullptr, area, reinterpret_cast<POINT*>(&w.place), 2);
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST(AcceptanceWindows, DocumentsOpenedFromOutsideFitTheDocumentArea) {
+    ProgramSession qlv;
+    for (const wchar_t* name : {L"one.rtf", L"two.rtf", L"three.rtf", L"four.rtf"})
+        ASSERT_TRUE(qlv.Put(name, kTwoPages));
+    ASSERT_TRUE(qlv.Start(L"one.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    RECT area;
+    GetClientRect(DocumentArea(qlv.Frame()), &area);
+    for (int restored = 0; restored < 2; ++restored) {
+        if (restored) {
+            qlv.Menu(L"&Window", L"&Cascade");
+            ASSERT_TRUE(qlv.Settle());
+        }
+        for (const wchar_t* name : restored ? std::vector<const wchar_t*>{L"three.rtf", L"four.rtf"}
+                                            : std::vector<const wchar_t*>{L"two.rtf"}) {
+            SCOPED_TRACE(Narrow(name));
+            RunningProgram second;
+            ASSERT_TRUE(second.Start(qlv.Folder() + L"qlv.exe", L"\"" + qlv.Path(name) + L"\"", qlv.Folder()));
+            EXPECT_NE(second.Wait(30000), DWORD(STILL_ACTIVE));
+            // The frame's caption names a maximised window's document, the
+            // window's own caption a restored one's.
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    HWND active = HWND(SendMessageW(DocumentArea(qlv.Frame()), WM_MDIGETACTIVE, 0, 0));
+                    wchar_t caption[300] = L"";
+                    if (active) GetWindowTextW(active, caption, 300);
+                    return std::wstring(caption).find(name) != std::wstring::npos;
+                },
+                30000));
+            ASSERT_TRUE(qlv.Settle());
+            const DocumentWindow w = ActiveDocumentWindow(qlv.Frame());
+            Picture(std::wstring(L"opened_") + name);
+            EXPECT_EQ(w.maximised, !restored);
+            if (w.maximised) continue;
+            EXPECT_GE(w.place.left, 0);
+            EXPECT_GE(w.place.top, 0);
+            EXPECT_LE(w.place.right, area.right) << "the window reaches out of the document area";
+            EXPECT_LE(w.place.bottom, area.bottom) << "the window reaches out of the document area";
+        }
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

@@ -98,9 +98,18 @@ TEST(TextRuns, ScreenRunKeepsTheReferenceLength) {
         placed += LastRunAdvances()[i];
         EXPECT_NEAR(placed * 1200.0 / 96, measured, i + 1 < n ? 1200.0 / 96 + 1 : 1200.0 / 96 / 2 + 1) << i;
     }
-    // Widths are cached per character; code + 0x10000 is measured on the width device.
+    // Widths are cached per character; code + 0x10000 is measured on the width device,
+    // at the zoom it is bound at.
     EXPECT_EQ(GetCharWidthCached(font, L'H'), GetCharWidthCached(font, L'H'));
     EXPECT_NE(GetCharWidthCached(font, 0x10000 + L'H'), 0);
+    const int32_t atOneHundred = GetCharWidthCached(font, 0x10000 + L'm');
+    GraphicsCanvas zoomed(400, 60, 1200, 960);
+    BindFontToDC(zoomed.dc(), font);
+    const int32_t atOneThousand = GetCharWidthCached(font, 0x10000 + L'm');
+    EXPECT_NE(atOneThousand, atOneHundred);  // 20 of 12.5 units against 200 of 1.25
+    EXPECT_NEAR(atOneThousand, GetCharWidthCached(font, L'm'), 2);
+    BindFontToDC(screen.dc(), font);
+    EXPECT_EQ(GetCharWidthCached(font, 0x10000 + L'm'), atOneHundred);
     SetDCFont(screen.dc(), nullptr);
     SetDCFont(reference.dc(), nullptr);
     DestroyFontObject(font);
