@@ -37,6 +37,9 @@ void ApplyCharsetSuffix(wchar_t** spaceAt, wchar_t* faceName, uint8_t* charset);
 const wchar_t* CharsetToScriptName(int charset);
 
 // Codes 0 to 255 through the tables; larger codes come back unchanged.
+// A byte of the Macintosh character set as the Windows-1252 byte of the
+// same character (0x5F where 1252 has none); bytes below 0x80 stay.
+uint8_t MacToAnsiByte(uint8_t byte);
 uint32_t OemToAnsiChar(uint32_t code);
 uint32_t AnsiToOemChar(uint32_t code);
 char* OemToAnsiString(char* text);

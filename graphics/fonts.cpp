@@ -305,6 +305,17 @@ bool UpdateFontMetrics(DeviceContext* dc, FontObject* font, FontMetrics* out) {
 FontObject* BindFontToDC(DeviceContext* dc, FontObject* font) {
     if (!font) return nullptr;
     font->widthDC = dc;
+    // The widths measured on the screen (codes + 0x10000) are those of one
+    // zoom: at another the glyphs are hinted to other pixels.
+    if (dc && !IsPrintTargetDC(dc) &&
+        (dc->deviceScaleX != font->screenScale[0] || dc->logicalScaleX != font->screenScale[1])) {
+        for (int p = 256; p < 512; ++p) {
+            FreeMem(font->widthPages[p]);
+            font->widthPages[p] = nullptr;
+        }
+        font->screenScale[0] = dc->deviceScaleX;
+        font->screenScale[1] = dc->logicalScaleX;
+    }
     if (font->metricsDC != dc) UpdateFontMetrics(dc, font, nullptr);
     return font;
 }

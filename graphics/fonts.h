@@ -78,6 +78,9 @@ struct FontObject {
     // A symbol face's codes are measured and drawn as their look-alikes
     // (graphics/fonts_symbols.h) in a text face.
     uint8_t symbolFace;
+    // The device and logical scale of the screen the screen widths (codes
+    // + 0x10000) were measured at.
+    int32_t screenScale[2];
 };
 
 // The character a font draws for a code of the text: a symbol face's

@@ -1,6 +1,7 @@
 #include "graphics/text_runs.h"
 
 #include <cstring>
+#include <cwctype>
 
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
@@ -33,6 +34,53 @@ void Advance(const DeviceContext* dc, int32_t* x, int32_t* y, const int32_t* adv
         case 3: *y -= sum; break;
         default: *x += sum; break;
     }
+}
+
+
+bool IsHebrew(wchar_t c) { return (c >= 0x0591 && c <= 0x05F4) || (c >= 0xFB1D && c <= 0xFB4F); }
+bool IsHebrewMark(wchar_t c) {
+    return (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 || c == 0x05C2 || c == 0x05C4 ||
+           c == 0x05C5 || c == 0x05C7;
+}
+// Blanks and punctuation between right-to-left letters run with them.
+bool IsNeutral(wchar_t c) { return c == 32 || c == 160 || (c < 0x80 && !iswalnum(c)); }
+
+int32_t gVisualAdvances[kRunChunk];
+
+// The system draws a stretch of Hebrew letters (with the blanks and signs
+// between them) right to left, taking the advances in the order the
+// glyphs are seen in, not the order of the text: each stretch's advances
+// are put into that order, each letter keeping its marks and its own
+// advance, so that every glyph stands where the measured widths put it.
+// False when the chunk holds no Hebrew.
+bool AdvancesInSeenOrder(const wchar_t* chars, int32_t* advances, int32_t n) {
+    bool any = false;
+    for (int32_t i = 0; i < n && !any; ++i) any = IsHebrew(chars[i]);
+    if (!any) return false;
+    std::memcpy(gVisualAdvances, advances, size_t(n) * sizeof(int32_t));
+    for (int32_t i = 0; i < n;) {
+        if (!IsHebrew(chars[i]) || IsHebrewMark(chars[i])) {
+            ++i;
+            continue;
+        }
+        // The stretch: Hebrew, and neutrals followed by more Hebrew.
+        int32_t end = i, j = i;
+        while (j < n && (IsHebrew(chars[j]) || IsNeutral(chars[j]))) {
+            if (IsHebrew(chars[j])) end = j + 1;
+            ++j;
+        }
+        // Its letters (each with its marks) from the last to the first.
+        int32_t out = i;
+        for (int32_t k = end; k > i;) {
+            int32_t start = k - 1;
+            while (start > i && IsHebrewMark(chars[start])) --start;
+            for (int32_t m = start; m < k; ++m) gVisualAdvances[out++] = advances[m];
+            k = start;
+        }
+        i = end;
+    }
+    std::memcpy(advances, gVisualAdvances, size_t(n) * sizeof(int32_t));
+    return true;
 }
 
 }  // namespace
@@ -302,6 +350,7 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                 ok = DrawSmallCapsRun(dc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances);
             } else {
                 ok = RealizeFont(dc, font, 0);
+                AdvancesInSeenOrder(drawn, gAdvances, n);
                 if (ok) ExtTextOutW(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, UINT(n), reinterpret_cast<INT*>(gAdvances));
             }
             if (!ok) {

@@ -170,6 +170,7 @@ struct HtmlTableLevel {
     int32_t rowPushed;  // the open row's style entry is on the stack
     int32_t captionOpen;  // the caption's text goes before the table
     int32_t topMargin;    // the block margin pending where the table began
+    int32_t alignment;    // the table's own align attribute (its place on the line), -1 none
 };
 // Tables nest to 10 levels; a deeper table's rows and cells join the 10th.
 // Laying out a table measures its nested tables again at every level, so

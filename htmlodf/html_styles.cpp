@@ -671,6 +671,9 @@ void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wc
 void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* flags) {
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
         const int id = FindHtmlAttribute(tag->attrName[i]);
+        // A table's align places the table, as browsers do, and leaves the
+        // text of its cells alone (the table handler reads it).
+        if (id == kAttrAlign && tagId == kTagTable) continue;
         if (id == kAttrAlign || id == kAttrClass || id == kAttrStyle)
             ApplyHtmlStyleAttribute(r, tagId, id, tag->attrValue[i], flags);
     }

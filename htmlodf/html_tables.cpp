@@ -333,7 +333,12 @@ void AnchorHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         return;
     }
     if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+    // The table's own align places it on the line (its paragraph's
+    // alignment); without one the alignment around it does.
+    const int16_t around = r->props.alignment;
+    if (level->alignment >= 0) r->props.alignment = int16_t(level->alignment);
     StartHtmlParagraphFormat(r);
+    r->props.alignment = around;
     r->pendingLength = 0;
     // Registered first: the paragraph's fill then finds the handle as the
     // newest instead of searching a table of every object of the page.
@@ -385,10 +390,16 @@ void PopOpenRowStyle(HtmlReader* r) {
     level->rowPushed = 0;
 }
 
-void OpenHtmlTable(HtmlReader* r, HtmlStyleProps* flags) {
+void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flags) {
     if (r->tableDepth >= kHtmlMaxTableLevels) return;
     HtmlTableLevel& level = r->tables[r->tableDepth++];
     std::memset(&level, 0, sizeof level);
+    level.alignment = -1;
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i)
+        if (FindHtmlAttribute(tag->attrName[i]) == kAttrAlign && tag->attrValue[i]) {
+            const int place = FindHtmlKeyword(kAttrAlign, tag->attrValue[i]);
+            level.alignment = place >= 0 && place <= 2 ? place : -1;  // left, right, centre
+        }
     level.width = r->props.width;
     level.height = r->props.height;
     r->props.width = r->props.height = HtmlLength{kLengthNone, 0};
@@ -543,7 +554,7 @@ int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         ApplyHtmlTagRules(r, tagId, &restore);
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         ApplyHtmlTableAttributes(r, tag, &restore);
-        OpenHtmlTable(r, &restore);
+        OpenHtmlTable(r, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
         return 0;
     case kTagTable + 1:

@@ -57,7 +57,11 @@ void AppendUnit(uint16_t unit) { AppendUnits(&unit, 1); }
 
 void StartParagraph(const char** attributes) {
     OpenDocumentParse& s = S();
-    if (FindOdfAttributeValue(attributes, kOdfATextLevel)) s.headingLevel = GetOdfIntAttribute(attributes, kOdfATextLevel, 0);
+    // A heading's level: text:outline-level, or text:level in the older form.
+    if (FindOdfAttributeValue(attributes, kOdfATextOutlineLevel))
+        s.headingLevel = GetOdfIntAttribute(attributes, kOdfATextOutlineLevel, 0);
+    else if (FindOdfAttributeValue(attributes, kOdfATextLevel))
+        s.headingLevel = GetOdfIntAttribute(attributes, kOdfATextLevel, 0);
     wchar_t name[129];
     if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129)) {
         ApplyOdfNamedStyle(name, kOdfFamilyParagraph, 1, 0);
@@ -67,7 +71,19 @@ void StartParagraph(const char** attributes) {
     } else if (s.currentTarget) {
         const Document* doc = s.document;
         const int f = s.currentTarget->paraFormat < doc->paraFormats.count ? s.currentTarget->paraFormat : 0;
-        SetOdfParagraphCharProperties(OdfMarkFormat(doc->paraFormats.items[f]));
+        if (s.headingLevel || doc->paraFormats.items[f].outlineLevel) {
+            // An unstyled heading is numbered at its own level, and the
+            // paragraph after a heading is no heading.
+            OdfStyle plain;
+            std::memset(static_cast<void*>(&plain), 0, sizeof plain);
+            plain.family = kOdfFamilyParagraph;
+            plain.paraFormat = doc->paraFormats.items[0];
+            plain.modelStyleIndex = -1;
+            plain.masterPage = -1;
+            ApplyOdfParagraphStyle(&plain);
+        } else {
+            SetOdfParagraphCharProperties(OdfMarkFormat(doc->paraFormats.items[f]));
+        }
     }
     s.headingLevel = 0;
 }

@@ -143,13 +143,7 @@ void EndColumns() {
     if (count > 0) f.flags = uint16_t(f.flags & ~kPageColumnsEven);
 }
 
-int FindModelStyleByName(const wchar_t* name) {
-    const Document* doc = OdfState().document;
-    for (int i = 0; i < doc->paraStyles.count; ++i)
-        if (!(doc->paraStyles.items[i].flags & kStyleFree) && OdfNamesEqual(doc->paraStyles.items[i].name, name))
-            return i;
-    return -1;
-}
+int FindModelStyleByName(const wchar_t* name) { return FindParagraphStyle(OdfState().document, name); }
 
 // A common paragraph style becomes a document style; its format then
 // names it, so that automatic styles made from it keep the link.

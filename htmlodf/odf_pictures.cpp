@@ -28,6 +28,7 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/picture_frame.h"
+#include "graphics/metafile.h"
 #include "shapes/inline_picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "htmlodf/odf_metafile.h"
@@ -116,14 +117,7 @@ uint8_t* ReadMetafileBits(CompoundStream* stream, int32_t offset, uint32_t count
 }
 
 void WritePlaceableHeader(uint8_t* h, uint16_t width, uint16_t height) {
-    std::memset(h, 0, kPlaceableHeaderBytes);
-    StoreU32(h, kPlaceableKey);
-    StoreU16(h + 10, width);
-    StoreU16(h + 12, height);
-    StoreU16(h + 14, 2540);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= LoadU16(h + 2 * i);
-    StoreU16(h + 20, sum);
+    StorePlaceableHeader(h, 0, 0, int16_t(width), int16_t(height), 2540);
 }
 
 }  // namespace

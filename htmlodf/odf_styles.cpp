@@ -2,10 +2,15 @@
 // element of the style parts (styles, page layouts, master pages, font
 // declarations, gradients, fill images), found again by family and name,
 // and the colour parser that every reader shares.
+#include <windows.h>
+
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <cwchar>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 #include "base/memory.h"
 #include "base/string_functions.h"
@@ -23,10 +28,30 @@ namespace {
 constexpr int kStyleGrowth = 16;
 OpenDocumentParse gState;
 
+// The styles read so far by family and case-folded name: the first record
+// of each (what a lookup answers) and the record of each name, family,
+// reserved word and default mark (what a new record of the same replaces).
+// A package may hold tens of thousands of styles, each looked up as it is
+// read.
+struct StyleIndex {
+    std::unordered_map<std::wstring, int> first;
+    std::unordered_map<std::wstring, int> exact;
+};
+StyleIndex gStyleIndex;
+
+std::wstring StyleKey(int family, const wchar_t* name) {
+    std::wstring key = std::to_wstring(family) + L"|" + name;
+    CharLowerBuffW(key.data(), DWORD(key.size()));
+    return key;
+}
+
 // Room for one more record; false without memory.
 bool ReserveStyle(OpenDocumentParse& s) {
     if (s.styleCount < s.styleCapacity) return true;
-    const int capacity = s.styleCapacity + kStyleGrowth;
+    // The table grows by half its size: a package with tens of thousands of
+    // styles is not copied once for every few of them.
+    const int capacity = s.styleCapacity + std::max(kStyleGrowth, s.styleCapacity / 2);
+    if (uint64_t(capacity) * sizeof(OdfStyle) > (1u << 30)) return false;
     auto* grown = static_cast<OdfStyle*>(ReallocMem(s.styles, uint32_t(capacity) * sizeof(OdfStyle), 0));
     if (!grown) return false;
     s.styles = grown;
@@ -44,13 +69,11 @@ void FreeMasterStories(OdfStyle* record) {
     record->drawingPage = nullptr;
 }
 
-// The document's paragraph style of that name, without regard to case;
-// style 0 when none.
+// The document's paragraph style of that name (names of styles are case
+// sensitive; the document's index finds them at once); style 0 when none.
 int FindModelParagraphStyle(const Document* doc, const wchar_t* name) {
-    for (int i = 0; i < doc->paraStyles.count; ++i)
-        if (!(doc->paraStyles.items[i].flags & kStyleFree) && OdfNamesEqual(doc->paraStyles.items[i].name, name))
-            return i;
-    return 0;
+    const int i = FindParagraphStyle(doc, name);
+    return i >= 0 ? i : 0;
 }
 
 // Character styles compare up to a " [" suffix of the document's name.
@@ -97,15 +120,22 @@ void ReadFontFamily(const char** attributes, OdfStyle* record) {
 // Registers the record behind the last one: over the first record of the
 // same name, family and reserved word, else appended.
 int RegisterStyle(OpenDocumentParse& s, OdfStyle* record) {
-    for (int i = 0; i < s.styleCount; ++i) {
-        OdfStyle& old = s.styles[i];
-        if (old.family == record->family && old.reserved == record->reserved && old.isDefault == record->isDefault &&
-            OdfNamesEqual(old.name, record->name)) {
-            FreeMasterStories(&old);
-            old = *record;
-            return i;
-        }
+    if (s.styleCount == 0) {
+        gStyleIndex.first.clear();
+        gStyleIndex.exact.clear();
     }
+    const std::wstring key = StyleKey(record->family, record->name);
+    const std::wstring exact =
+        key + L"|" + std::to_wstring(record->reserved) + L"|" + std::to_wstring(record->isDefault ? 1 : 0);
+    const auto found = gStyleIndex.exact.find(exact);
+    if (found != gStyleIndex.exact.end()) {
+        OdfStyle& old = s.styles[found->second];
+        FreeMasterStories(&old);
+        old = *record;
+        return found->second;
+    }
+    gStyleIndex.exact.emplace(exact, s.styleCount);
+    gStyleIndex.first.emplace(key, s.styleCount);  // keeps an earlier record of the name
     return s.styleCount++;
 }
 
@@ -144,10 +174,9 @@ int ParseOdfColor(const char* text) {
 
 int FindOdfStyleIndex(const wchar_t* name, int family) {
     OpenDocumentParse& s = OdfState();
-    if (!name) return -1;
-    for (int i = 0; i < s.styleCount; ++i)
-        if (s.styles[i].family == family && OdfNamesEqual(s.styles[i].name, name)) return i;
-    return -1;
+    if (!name || s.styleCount == 0) return -1;
+    const auto found = gStyleIndex.first.find(StyleKey(family, name));
+    return found != gStyleIndex.first.end() && found->second < s.styleCount ? found->second : -1;
 }
 
 OdfStyle* FindOdfStyle(const wchar_t* name, int family) {
@@ -311,4 +340,6 @@ void FreeOdfStyles() {
     FreeMem(s.styles);
     s.styles = nullptr;
     s.styleCount = s.styleCapacity = 0;
+    gStyleIndex.first.clear();
+    gStyleIndex.exact.clear();
 }

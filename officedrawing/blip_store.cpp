@@ -17,6 +17,7 @@
 #include "drawing/host/drawing_host.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
+#include "graphics/metafile.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/screen_contexts.h"
 #include "graphics/metafile_player.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int32_t kFirstCapacity = 50;
 constexpr int32_t kGrowth = 10;
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 // The largest picture a compressed metafile may inflate to, and the largest
 // picture fetched from the delay stream.
 constexpr uint32_t kMaxPictureBytes = 64u << 20;
@@ -180,14 +180,8 @@ int32_t PictureKindToBlipType(int32_t kind) {
 }
 
 void FillPlaceableWmfHeader(uint8_t header[22], int32_t width, int32_t height) {
-    memset(header, 0, 22);
-    StoreU32(header, kPlaceableKey);
-    StoreU16(header + 10, uint16_t(int16_t(width < 0 ? 0 : width > 32767 ? 32767 : width)));
-    StoreU16(header + 12, uint16_t(int16_t(height < 0 ? 0 : height > 32767 ? 32767 : height)));
-    StoreU16(header + 14, 2540);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= LoadU16(header + 2 * i);
-    StoreU16(header + 20, sum);
+    StorePlaceableHeader(header, 0, 0, int16_t(width < 0 ? 0 : width > 32767 ? 32767 : width),
+                         int16_t(height < 0 ? 0 : height > 32767 ? 32767 : height), 2540);
 }
 
 int FillBitmapFileHeader(uint8_t header[14], const uint8_t* dib, uint32_t dibSize) {

@@ -168,17 +168,7 @@ void AddCachedImport(const wchar_t* path, const wchar_t* libraryName, const wcha
 
 // The placeable header of an import's box and units.
 void MakePlaceableHeader(const ForeignPictureInfo& info, uint8_t* h) {
-    StoreU32(h, kPlaceableKey);
-    StoreU16(h + 4, 0);
-    StoreU16(h + 6, uint16_t(int16_t(info.left)));
-    StoreU16(h + 8, uint16_t(int16_t(info.top)));
-    StoreU16(h + 10, uint16_t(int16_t(info.right)));
-    StoreU16(h + 12, uint16_t(int16_t(info.bottom)));
-    StoreU16(h + 14, info.inch);
-    StoreU32(h + 16, 0);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= LoadU16(h + 2 * i);
-    StoreU16(h + 20, sum);
+    StorePlaceableHeader(h, int16_t(info.left), int16_t(info.top), int16_t(info.right), int16_t(info.bottom), info.inch);
 }
 
 }  // namespace

@@ -102,8 +102,14 @@ done <"$list" >"$out/staged.tsv"
 convert_batch() {
   local n=$1; shift
   local profile="$out/profile-$n"
-  timeout 900 soffice -env:UserInstallation="file://$profile" --headless --norestore --nolockcheck \
-    --convert-to pdf --outdir "$out/theirs" "$@" >"$out/theirs-$n.log" 2>&1
+  # One conversion a file, each bounded and ended for good, so that a file
+  # the converter hangs on costs its own reference only (the profile stays
+  # warm, so a start costs about a second).
+  : >"$out/theirs-$n.log"
+  for f in "$@"; do
+    timeout -k 5 120 soffice -env:UserInstallation="file://$profile" --headless --norestore --nolockcheck \
+      --convert-to pdf --outdir "$out/theirs" "$f" >>"$out/theirs-$n.log" 2>&1
+  done
 }
 theirs_start=$(date +%s)
 mapfile -t staged < <(find "$out/stage" -mindepth 1 | sort)

@@ -224,8 +224,14 @@ void AdvanceDocumentRect(RECT* rect, int mode) {
     if (!rect) return;
     const ApplicationRecord& app = App();
     if (mode == 0) {
+        // A caption's height further down and right, inside the document
+        // area: the window gives up what would reach out of it.
         const int step = GetSystemMetrics(SM_CYCAPTION) + 2;
         OffsetRect(rect, step, step);
+        RECT client = {0, 0, 0, 0};
+        if (app.mdiClientWindow) GetClientRect(app.mdiClientWindow, &client);
+        if (client.right > 0 && rect->right > client.right) rect->right = client.right;
+        if (client.bottom > 0 && rect->bottom > client.bottom) rect->bottom = client.bottom;
     } else if (mode == 1 && app.mdiClientWindow && !(app.frameWindow && IsIconic(app.frameWindow))) {
         RECT client;
         GetClientRect(app.mdiClientWindow, &client);

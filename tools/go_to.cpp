@@ -1,4 +1,5 @@
 #include "tools/go_to.h"
+#include "layout/paint_flags.h"
 
 #include <cstdio>
 #include <cstring>
@@ -106,7 +107,11 @@ int GoToPage(View* view, int sectionOrdinal, int page) {
     if (!FirstPositionOfPage(doc, index, &at, &fromLater)) return 0;
     if (at.paragraph->runCount) SkipFieldRecord(&at, 1);
     SetViewCursor(view, &doc->body, &at, nullptr, 2);
-    if (index < doc->pageCount && doc->pages) ScrollViewTo(view, view->scrollX, doc->pages[index].y, 1);
+    // The page's top edge in sight: the window starts in the gap above it.
+    if (index < doc->pageCount && doc->pages) {
+        const int32_t y = doc->pages[index].y, gap = GetFirstPageTop(doc);
+        ScrollViewTo(view, view->scrollX, y > gap ? y - gap : 0, 1);
+    }
     else SyncCursorWithLayout(view, 0, 1);
     return 1;
 }

@@ -439,7 +439,8 @@ void GoToDialog::GoToTarget(int kind, int index, const wchar_t* text) {
         default: ShowMessageBox(window, kTextNoTarget, kTextGoToCaption, MB_ICONEXCLAMATION); return;
     }
     UpdateButtons(kind, index);
-    ScrollCursorIntoView(view, 0x1001, 1);
+    // A page or section is shown from its page's top edge (GoToPage).
+    if (kind != kPage && kind != kSection) ScrollCursorIntoView(view, 0x1001, 1);
     if (view->window) InvalidateRect(view->window, nullptr, FALSE);
     if (IsNumberKind(kind)) {
         wchar_t shown[16];

@@ -149,6 +149,15 @@ int IsAtStoryEnd(Story*, const TextPosition* pos) {
     return 1;
 }
 
+namespace {
+bool InCell(View* view) { return view->story && (view->story->kindFlags & kStoryKindMask) == kStoryCell; }
+// The document's start: the window at its very top, the paper's top edge in
+// sight above the first line.
+void ShowDocumentTop(View* view) {
+    if (view->window && view->document->viewMode != 1) ScrollViewTo(view, view->scrollX, 0, 1);
+}
+}  // namespace
+
 int HandleCursorKey(View* view, uint16_t key) {
     if (key & kKeyAlt) return 0;
     key = RemapArrowKey(view->story, view->cursor.areaIndex, key);
@@ -164,14 +173,24 @@ int HandleCursorKey(View* view, uint16_t key) {
         case VK_DOWN: return ctrl ? MoveCursorNextParagraph(view, extend) : MoveCursorDown(view, extend);
         case VK_HOME:
             if (!ctrl) return MoveCursorHome(view, extend);
-            if (!extend && view->story != &view->document->body && IsAtStoryStart(view->story, &view->cursor.pos)) {
+            if (!extend && view->story != &view->document->body &&
+                (InCell(view) || IsAtStoryStart(view->story, &view->cursor.pos))) {
                 MoveCursorBodyStart(view, 0);
+                ShowDocumentTop(view);
                 return ScrollCursorIntoView(view, 0, 1);
+            }
+            if (view->story == &view->document->body && !extend) {
+                const int moved = MoveCursorStoryStart(view, 0);
+                ShowDocumentTop(view);
+                return moved;
             }
             return MoveCursorStoryStart(view, extend);
         case VK_END:
             if (!ctrl) return MoveCursorEnd(view, extend);
-            if (!extend && view->story != &view->document->body && IsAtStoryEnd(view->story, &view->cursor.pos)) {
+            // A table cell's text is part of the body's: Ctrl+End goes on
+            // to the document's end; other stories stop at their own first.
+            if (!extend && view->story != &view->document->body &&
+                (InCell(view) || IsAtStoryEnd(view->story, &view->cursor.pos))) {
                 MoveCursorBodyEnd(view, 0);
                 return ScrollCursorIntoView(view, 0, 1);
             }

@@ -390,16 +390,38 @@ int MoveCursorPageUp(View* view, int extend) {
     return result;
 }
 
+// The first text from the window's edge inwards: an edge on the gap
+// between pages or below the last one holds none.
+static int PlaceCursorAtWindowEdge(View* view, int extend, bool bottom) {
+    RECT r{};
+    if (view->window) GetClientRect(view->window, &r);
+    int result = PlaceCursorAtWindowPoint(view, extend, 0, bottom ? r.bottom : 0, 0);
+    for (int step = 8; result == 0xFFFF && step < r.bottom; step += 8)
+        result = PlaceCursorAtWindowPoint(view, extend, 0, bottom ? r.bottom - step : step, 0);
+    return result;
+}
+
+// A second press, with the cursor already at that edge, goes on by a window.
+static int PlaceCursorNearWindowEdge(View* view, int extend, bool bottom) {
+    const TextPosition before = view->cursor.pos;
+    int result = PlaceCursorAtWindowEdge(view, extend, bottom);
+    if (SamePlace(before, view->cursor.pos)) {
+        ScrollViewByCommand(view, bottom ? 3 : 2, 1, 1);
+        if (view->window) UpdateWindow(view->window);
+        result = PlaceCursorAtWindowEdge(view, extend, bottom);
+    }
+    if (result == 1 && !SamePlace(before, view->cursor.pos)) SyncCursorWithLayout(view, 0, 1);
+    return result;
+}
+
 int MoveCursorWindowTop(View* view, int extend) {
     if (view->document->viewMode == 1) return MoveCursorStoryStart(view, extend);
-    return PlaceCursorAtWindowPoint(view, extend, 0, 0, 0);
+    return PlaceCursorNearWindowEdge(view, extend, false);
 }
 
 int MoveCursorWindowBottom(View* view, int extend) {
     if (view->document->viewMode == 1) return MoveCursorStoryEnd(view, extend);
-    RECT r{};
-    if (view->window) GetClientRect(view->window, &r);
-    return PlaceCursorAtWindowPoint(view, extend, 0, r.bottom, 0);
+    return PlaceCursorNearWindowEdge(view, extend, true);
 }
 
 int MoveCursorBodyStart(View* view, int extend) { return MoveToBodyEnd(view, extend, false); }

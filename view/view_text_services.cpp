@@ -9,27 +9,6 @@
 #include "shell/services/language_file.h"
 #include "view/view_cursor.h"
 
-namespace {
-
-EscapePollHook gHook = nullptr;
-
-// Input and menu commands are what a long operation must not act on; a
-// window's other messages (paint, timers, sizes) keep it alive.
-bool IsInputOrCommand(const MSG& msg) {
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) return true;
-    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) return true;
-    if (msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK) return true;
-    if (msg.message == WM_COMMAND && HIWORD(msg.wParam) == 0) return true;
-    return msg.message == WM_SYSCOMMAND;
-}
-
-bool IsFrameMessage(const MSG& msg) {
-    HWND frame = App().frameWindow;
-    return frame && (msg.hwnd == frame || IsChild(frame, msg.hwnd));
-}
-
-}  // namespace
-
 int ShowFormattedError(HWND owner, uint32_t textId, const wchar_t* value) {
     wchar_t format[256] = L"", caption[129] = L"";
     if (GetLanguageString(textId, format, 256) <= 0 || GetLanguageString(16005, caption, 129) <= 0) return 0;
@@ -37,35 +16,6 @@ int ShowFormattedError(HWND owner, uint32_t textId, const wchar_t* value) {
     swprintf(text, 600, format, value ? value : L"");
     ReleaseCapture();
     return ShowMessageBox(owner, uintptr_t(text), uintptr_t(caption), 16);
-}
-
-void SetEscapePollHook(EscapePollHook hook) { gHook = hook; }
-
-// The frame's messages are dispatched but for its menu and accelerator
-// commands. Other windows' input and commands are dropped; their other
-// messages are dispatched, and WM_QUIT is put back for the main loop.
-int PollForEscape() {
-    if (gHook) return gHook();
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return 0;
-        if (msg.message == WM_PAINT) {
-            DispatchMessageW(&msg);
-            break;
-        }
-        if (IsFrameMessage(msg)) {
-            if (msg.message == WM_COMMAND && HIWORD(msg.wParam) == 0) continue;
-        } else if (IsInputOrCommand(msg)) {
-            continue;
-        }
-        DispatchMessageW(&msg);
-    }
-    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    return 1;
 }
 
 int GetSelectionText(View* view, wchar_t* out, int capacity, int acrossParagraphs, int store) {

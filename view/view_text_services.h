@@ -3,6 +3,7 @@
 // windows painted and notice Escape, the bounded list builder of format
 // descriptions, and the characters of the text selection.
 #pragma once
+#include "shell/services/input_queue.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -11,11 +12,6 @@ struct View;
 
 // The box's answer; 0 when a text cannot be loaded.
 int ShowFormattedError(HWND owner, uint32_t textId, const wchar_t* value);
-// 0 when the user pressed Escape, else 1.
-int PollForEscape();
-// Test hook: while set, its answer is the poll's.
-using EscapePollHook = int (*)();
-void SetEscapePollHook(EscapePollHook hook);
 // The selected characters (text selections only; codes, objects, fields
 // and markers left out); across paragraphs a line feed between them.
 int GetSelectionText(View* view, wchar_t* out, int capacity, int acrossParagraphs, int store);

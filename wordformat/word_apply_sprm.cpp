@@ -256,6 +256,8 @@ int ApplyParagraph(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
         return result;
     }
     case 0x2447: pap->fUsePgsuSettings = v; return 1;
+    case 0x245B: pap->fDyaBeforeAuto = v; return 1;
+    case 0x245C: pap->fDyaAfterAuto = v; return 1;
     case 0x2448: pap->fAdjustRight = v; return 1;
     case 0x6649:
         pap->itap = int32_t(op.U32(0));

@@ -331,6 +331,8 @@ void ParagraphDifferences(Emitter& e, const Pap& base, const Pap& pap) {
                            uint8_t(uint16_t(pap.fMultLinespace) >> 8)});
         if (b.dyaBefore != pap.dyaBefore) e.U16(0xA413, uint16_t(pap.dyaBefore));
         if (b.dyaAfter != pap.dyaAfter) e.U16(0xA414, uint16_t(pap.dyaAfter));
+        if (e.version >= 8 && b.fDyaBeforeAuto != pap.fDyaBeforeAuto) e.U8(0x245B, pap.fDyaBeforeAuto);
+        if (e.version >= 8 && b.fDyaAfterAuto != pap.fDyaAfterAuto) e.U8(0x245C, pap.fDyaAfterAuto);
     }
     if (b.dxaAbs != pap.dxaAbs) e.U16(0x8418, uint16_t(pap.dxaAbs));
     if (b.dyaAbs != pap.dyaAbs) e.U16(0x8419, uint16_t(pap.dyaAbs));

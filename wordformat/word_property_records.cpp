@@ -136,6 +136,7 @@ int ComparePropertyRecords(const Pap* pa, const Pap* pb) {
     c(a.ilfo, b.ilfo)(a.nLvlAnm, b.nLvlAnm)(a.fSideBySide, b.fSideBySide)(a.fNoAutoHyph, b.fNoAutoHyph);
     c(a.fWidowControl, b.fWidowControl)(a.dxaRight, b.dxaRight)(a.dxaLeft, b.dxaLeft)(a.dxaLeft1, b.dxaLeft1);
     c(a.fMultLinespace, b.fMultLinespace)(a.dyaLine, b.dyaLine)(a.dyaBefore, b.dyaBefore)(a.dyaAfter, b.dyaAfter);
+    c(a.fDyaBeforeAuto, b.fDyaBeforeAuto)(a.fDyaAfterAuto, b.fDyaAfterAuto);
     c(a.fCrLf, b.fCrLf)(a.fUsePgsuSettings, b.fUsePgsuSettings)(a.fAdjustRight, b.fAdjustRight);
     c(a.fKinsoku, b.fKinsoku)(a.fWordWrap, b.fWordWrap)(a.fOverflowPunct, b.fOverflowPunct);
     c(a.fTopLinePunct, b.fTopLinePunct)(a.fAutoSpaceDE, b.fAutoSpaceDE)(a.fAutoSpaceDN, b.fAutoSpaceDN);

@@ -59,6 +59,7 @@ struct Pap {
     int16_t dxaRight = 0, dxaLeft = 0, dxaLeft1 = 0;
     int16_t dyaLine = 240, fMultLinespace = 1;
     uint32_t dyaBefore = 0, dyaAfter = 0;
+    uint8_t fDyaBeforeAuto = 0, fDyaAfterAuto = 0;  // "auto" spacing, as web pages space paragraphs
     Phe phe;
     uint8_t fCrLf = 0, fUsePgsuSettings = 0, fAdjustRight = 0;
     uint8_t fKinsoku = 0, fWordWrap = 0, fOverflowPunct = 0, fTopLinePunct = 0, fAutoSpaceDE = 0, fAutoSpaceDN = 0;

@@ -73,6 +73,10 @@ int AppendReference(WordImporter* im, int kind, int show, const std::wstring& ta
     if (!MakeReferenceField(record, &size, kind, show, target.c_str())) return 0;
     wchar_t* text = FieldTextAt(record, kReferenceResultUnit);
     for (size_t i = 0; i < stored.size() && i < size_t(kReferenceResultUnits - 1); ++i) text[i] = stored[i];
+    if (!stored.empty()) {
+        text[stored.size() < size_t(kReferenceResultUnits - 1) ? stored.size() : kReferenceResultUnits - 1] = 0;
+        SetFieldByte(record, kReferenceStateByte, kReferenceKeepsResult);
+    }
     return AppendImportText(im, record, kReferenceFieldUnits);
 }
 

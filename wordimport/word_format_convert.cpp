@@ -566,8 +566,12 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));
-    pf.spaceBefore = int16_t(Twips(int32_t(pap->dyaBefore > 0x7FFF ? 0x7FFF : pap->dyaBefore)));
-    pf.spaceAfter = int16_t(Twips(int32_t(pap->dyaAfter > 0x7FFF ? 0x7FFF : pap->dyaAfter)));
+    // "Auto" spacing is 14 pt, whatever value the paragraph also keeps.
+    constexpr uint32_t kAutoSpacing = 280;
+    const uint32_t before = pap->fDyaBeforeAuto ? kAutoSpacing : pap->dyaBefore;
+    const uint32_t after = pap->fDyaAfterAuto ? kAutoSpacing : pap->dyaAfter;
+    pf.spaceBefore = int16_t(Twips(int32_t(before > 0x7FFF ? 0x7FFF : before)));
+    pf.spaceAfter = int16_t(Twips(int32_t(after > 0x7FFF ? 0x7FFF : after)));
     if (pap->fMultLinespace) {
         int percent = pap->dyaLine * 100 / 240;
         pf.lineSpacing = int16_t(percent < 0 ? 0 : percent > 0x3FFF ? 0x3FFF : percent);

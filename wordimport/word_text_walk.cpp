@@ -23,7 +23,7 @@
 #include "graphics/colours.h"
 #include "shell/services/language_file.h"
 #include "shell/services/language_ids.h"
-#include "view/view_text_services.h"
+#include "shell/services/input_queue.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_font_record.h"

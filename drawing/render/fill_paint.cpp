@@ -1,5 +1,7 @@
 #include "drawing/render/fill_paint.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -274,6 +276,37 @@ void PaintFill(DeviceContext* dc, const ShapeRegion& region, const FillAttribute
     region.RestoreClip(dc);
 }
 
+namespace {
+
+// The colour mixed over the rectangle by AlphaBlend, from one pixel of the
+// colour stretched over it: nothing of the target is read back, so it
+// works on printers and metafiles too and costs no copy of the target at
+// any resolution. False without AlphaBlend.
+bool AlphaBlendRectangle(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour,
+                         int32_t weight) {
+    if (gAlphaBlendState == 2) return false;
+    HDC source = CreateCompatibleDC(hdc);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP pixel = source ? CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    int done = 0;
+    if (pixel && bits) {
+        *static_cast<uint32_t*>(bits) = uint32_t(Channel(colour, 0)) << 16 | uint32_t(Channel(colour, 8)) << 8 |
+                                        uint32_t(Channel(colour, 16));
+        HGDIOBJ previous = SelectObject(source, pixel);
+        const BLENDFUNCTION blend = {AC_SRC_OVER, 0, BYTE(256 - weight), 0};
+        done = CallAlphaBlend(hdc, x, y, width, height, source, 0, 0, 1, 1, blend);
+        SelectObject(source, previous);
+        if (gAlphaBlendState == 0) gAlphaBlendState = done ? 1 : 2;
+    }
+    if (pixel) DeleteObject(pixel);
+    if (source) DeleteDC(source);
+    return done != 0;
+}
+
+}  // namespace
+
 void FillRegionTransparent(DeviceContext* dc, const ShapeRegion& region, COLORREF colour, int32_t transparency) {
     if (!dc || transparency >= 100 || region.IsEmpty()) return;
     if (transparency > 0) HostAddTransparentArea(&region.bounds);
@@ -281,17 +314,40 @@ void FillRegionTransparent(DeviceContext* dc, const ShapeRegion& region, COLORRE
         region.FillSolid(dc, colour);
         return;
     }
-    const RECT& b = region.bounds;
-    const int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-    DeviceContext* memory = CreateMemoryDeviceContext(dc, w, h);
-    if (!memory) return;
-    HDC target = GetDCHandle(dc), scratch = GetDCHandle(memory);
-    BitBlt(scratch, 0, 0, w, h, target, b.left, b.top, SRCCOPY);
-    BlendRectangle(memory, 0, 0, w, h, colour, transparency * 256 / 100);
+    const int32_t weight = Clamp(transparency * 256 / 100, 1, 255);
+    HDC target = GetDCHandle(dc);
+    // Only what the target shows is mixed (a page painted for the printer
+    // shows all of a large shape, a window a part of it).
+    RECT b = region.bounds;
+    RECT shown;
+    if (GetClipBox(target, &shown) != ERROR) {
+        b.left = std::max(b.left, shown.left);
+        b.top = std::max(b.top, shown.top);
+        b.right = std::min(b.right, shown.right - 1);
+        b.bottom = std::min(b.bottom, shown.bottom - 1);
+    }
+    if (b.right < b.left || b.bottom < b.top) return;
+    const int32_t w = int32_t(b.right - b.left + 1), h = int32_t(b.bottom - b.top + 1);
     region.SelectClip(dc);
-    BitBlt(target, b.left, b.top, w, h, scratch, 0, 0, SRCCOPY);
+    const bool blended = AlphaBlendRectangle(target, int32_t(b.left), int32_t(b.top), w, h, colour, weight);
     region.RestoreClip(dc);
-    ReleaseMemoryDeviceContext(memory);
+    if (blended) return;
+    // Without AlphaBlend the shown part is copied, mixed row by row and put
+    // back, in bands of rows so that the copies stay small.
+    constexpr int64_t kBandPixels = 1 << 21;
+    const int32_t bandRows = int32_t(std::max<int64_t>(1, kBandPixels / w));
+    for (int32_t top = int32_t(b.top); top <= b.bottom; top += bandRows) {
+        const int32_t rows = std::min<int32_t>(bandRows, int32_t(b.bottom) - top + 1);
+        DeviceContext* memory = CreateMemoryDeviceContext(dc, w, rows);
+        if (!memory) return;
+        HDC scratch = GetDCHandle(memory);
+        BitBlt(scratch, 0, 0, w, rows, target, b.left, top, SRCCOPY);
+        BlendRectangle(memory, 0, 0, w, rows, colour, weight);
+        region.SelectClip(dc);
+        BitBlt(target, b.left, top, w, rows, scratch, 0, 0, SRCCOPY);
+        region.RestoreClip(dc);
+        ReleaseMemoryDeviceContext(memory);
+    }
 }
 
 int BlendRectangle(DeviceContext* dc, int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour,
@@ -299,18 +355,7 @@ int BlendRectangle(DeviceContext* dc, int32_t x, int32_t y, int32_t width, int32
     if (!dc || width <= 0 || height <= 0) return 0;
     weight = Clamp(weight, 1, 255);
     HDC hdc = GetDCHandle(dc);
-    if (gAlphaBlendState != 2) {
-        if (DeviceContext* source = CreateMemoryDeviceContext(dc, width + 1, height + 1)) {
-            BrushObject* brush = CreateBrush(kBrushSolid, colour & 0xFFFFFF, 0, 0);
-            FillDeviceRect(source, 0, 0, width + 1, height + 1, brush);
-            DestroyBrush(brush);
-            const BLENDFUNCTION blend = {AC_SRC_OVER, 0, BYTE(256 - weight), 0};
-            const int done = CallAlphaBlend(hdc, x, y, width, height, GetDCHandle(source), 0, 0, width, height, blend);
-            ReleaseMemoryDeviceContext(source);
-            if (gAlphaBlendState == 0) gAlphaBlendState = done ? 1 : 2;
-            if (done) return 1;
-        }
-    }
+    if (AlphaBlendRectangle(hdc, x, y, width, height, colour, weight)) return 1;
     HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(hdc, OBJ_BITMAP));
     if (!bitmap) return 0;
     if (!BlendBitmapRows(hdc, bitmap, colour, weight)) BlendPixels(hdc, x, y, width, height, colour, weight);

@@ -17,7 +17,6 @@
 #include "rtf/writer/rtf_first_page_boxes.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
-#include "view/header_footer_frame.h"
 
 namespace {
 

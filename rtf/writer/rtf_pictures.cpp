@@ -19,6 +19,7 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "base/paths.h"
+#include "graphics/metafile.h"
 #include "graphics/screen_contexts.h"
 #include "graphics/metafile_player.h"
 #include "pictures/metafile_codec.h"
@@ -179,14 +180,7 @@ void WriteRtfHexData(const uint8_t* bytes, int32_t count, MemoryWriter* sink) {
 }
 
 void FillPlaceableWmfHeader(uint8_t out[22], int32_t right, int32_t bottom, uint16_t unitsPerInch) {
-    std::memset(out, 0, kPlaceableHeaderBytes);
-    StoreU32(out, kPlaceableKey);
-    StoreU16(out + 10, uint16_t(right));
-    StoreU16(out + 12, uint16_t(bottom));
-    StoreU16(out + 14, unitsPerInch);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum = uint16_t(sum ^ LoadU16(out + 2 * i));
-    StoreU16(out + 20, sum);
+    StorePlaceableHeader(out, 0, 0, int16_t(right), int16_t(bottom), unitsPerInch);
 }
 
 void MakePlaceableWmfHeader(int32_t width, int32_t height, uint8_t out[22]) {

@@ -10,3 +10,9 @@ bool IsMessagePending();
 bool IsMouseMovePending();
 bool IsKeyInputPending();
 void FlushKeyMessages();
+// Lets the frame's other messages through while a long operation runs;
+// 0 when the user pressed Escape, else 1.
+int PollForEscape();
+// Test hook: while set, its answer is the poll's.
+using EscapePollHook = int (*)();
+void SetEscapePollHook(EscapePollHook hook);

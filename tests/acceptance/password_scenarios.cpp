@@ -2,7 +2,8 @@
 // 97 document encrypted with RC4, a Word 6/95 document with the XOR
 // obfuscation, a native document with a password for opening) is handed to
 // the running program, which asks for the password in its own dialog; the
-// scenario cancels, types wrong passwords and then the right one. What the
+// scenario cancels, types wrong passwords and then the right one. A file
+// protected in a way the program cannot read is refused with a message. What the
 // program tells the user is read from the dialogs' titles and from the
 // debug log, which keeps every message's text.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/protected_fixtures.h"
@@ -90,16 +92,19 @@ protected:
 }  // namespace
 
 TEST_F(AcceptancePasswords, RightWrongAndCancelForEveryKind) {
+    // The Word fixtures are made from plain corpus documents; without the
+    // corpus only the native one is tried.
     const std::wstring word97 = CorpusFile(L"doc/poi_footnote.doc"), word6 = CorpusFile(L"doc95/poi_Word6.doc");
-    if (word97.empty() || word6.empty()) GTEST_SKIP() << "the corpus is not beside the checkout";
-    ASSERT_TRUE(WriteRc4WordCopy(word97, qlv.Path(L"rc4.doc"), L"Rc4Secret"));
-    ASSERT_TRUE(WriteObfuscatedWordCopy(word6, qlv.Path(L"word6.doc"), "Xor6Secret", 0x5A, 0xC3));
     ASSERT_TRUE(qlv.Put(L"native.qld", ProtectedNativeDocument(L"The protected native document.", L"NativeOpen")));
-    const Protected kinds[] = {
-        {L"rc4.doc", L"Rc4Secret", L"Password to Open", 3, true},
-        {L"word6.doc", L"Xor6Secret", L"Password to Open", 3, true},
-        {L"native.qld", L"NativeOpen", L"Protected Document", 1, false},
-    };
+    std::vector<Protected> kinds = {{L"native.qld", L"NativeOpen", L"Protected Document", 1, false}};
+    if (!word97.empty() && !word6.empty()) {
+        ASSERT_TRUE(WriteRc4WordCopy(word97, qlv.Path(L"rc4.doc"), L"Rc4Secret"));
+        ASSERT_TRUE(WriteObfuscatedWordCopy(word6, qlv.Path(L"word6.doc"), "Xor6Secret", 0x5A, 0xC3));
+        kinds.insert(kinds.begin(), {{L"rc4.doc", L"Rc4Secret", L"Password to Open", 3, true},
+                                     {L"word6.doc", L"Xor6Secret", L"Password to Open", 3, true}});
+    } else {
+        std::printf("the corpus is not beside the checkout: the Word fixtures are left out\n");
+    }
     ASSERT_TRUE(qlv.Start(L"/debug /N"));
     ASSERT_TRUE(qlv.WaitForFrame());
     for (const Protected& p : kinds) {
@@ -138,6 +143,18 @@ TEST_F(AcceptancePasswords, RightWrongAndCancelForEveryKind) {
         EXPECT_TRUE(WaitUntil([&] { return !DocumentOpen(p); }));
         // No password reaches the log.
         EXPECT_EQ(Log().find(p.password), std::wstring::npos);
+    }
+    // A scheme the program cannot read is refused before any prompt.
+    const std::wstring cryptoApi = CorpusFile(L"doc/john_2003-RC4-128bit-CryptoAPI.doc");
+    if (!cryptoApi.empty()) {
+        const Protected refused = {L"cryptoapi.doc", L"", L"", 0, false};
+        ASSERT_TRUE(qlv.CopyIn(cryptoApi, refused.name));
+        Open(refused);
+        Message(L"This document is protected with a kind of encryption that this program cannot read.");
+        HandedOver();
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_FALSE(DocumentOpen(refused));
+        EXPECT_EQ(qlv.FindProgramWindow(L"Password to Open"), nullptr);
     }
     EXPECT_EQ(qlv.Quit(), 0u);
 }

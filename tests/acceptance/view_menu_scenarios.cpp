@@ -302,3 +302,178 @@ TEST(AcceptanceDialogs, DialogsStandOverTheFrameAndTakeTheKeyboard) {
     EXPECT_TRUE(qlv.WaitGone(open)) << "Escape did not reach the Open dialog";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+namespace {
+
+// The caret of the view as the system shows it, in the view's client area
+// (empty when the view has none).
+RECT ViewCaret(HWND view) {
+    GUITHREADINFO info = {sizeof info};
+    RECT none = {0, 0, 0, 0};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
+    return info.rcCaret;
+}
+
+// The first row, down the middle of the window, that shows paper.
+int FirstPaperRow(const ViewPicture& p) {
+    for (int y = 0; y < p.height; ++y)
+        if (p.White(p.width / 2, y)) return y;
+    return -1;
+}
+
+std::string LongDocumentWithATable() {
+    std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw12240\\paperh15840\\f0\\fs24 "
+        "Before the table.\\par"
+        "\\trowd\\cellx3000\\cellx6000\\intbl First cell\\cell\\intbl Second cell\\cell\\row"
+        "\\trowd\\cellx3000\\cellx6000\\intbl Third cell\\cell\\intbl Fourth cell\\cell\\row\\pard ";
+    for (int k = 1; k <= 120; ++k) rtf += "Line " + std::to_string(k) + " of the long document.\\par ";
+    return rtf + "The end.\\par}";
+}
+
+}  // namespace
+
+TEST(AcceptanceNavigation, DocumentEndsWindowEdgesAndTheTopOfThePage) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"long.rtf", LongDocumentWithATable()));
+    ASSERT_TRUE(qlv.Start(L"long.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND view = qlv.View();
+    RECT client;
+    GetClientRect(view, &client);
+
+    qlv.Press(VK_END, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT end = ViewCaret(view);
+    ASSERT_GT(end.bottom, end.top) << "no caret at the document's end";
+
+    // Ctrl+Home: the first line, with the paper's top edge in sight.
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const int top = FirstPaperRow(LookAtView(view));
+    EXPECT_GT(top, 0) << "the page's top edge is not in sight";
+
+    // From a table cell one Ctrl+End reaches the document's end.
+    qlv.Press(VK_DOWN);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_END, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT fromCell = ViewCaret(view);
+    EXPECT_EQ(fromCell.top, end.top);
+    EXPECT_EQ(fromCell.left, end.left);
+
+    // Ctrl+PgDn puts the caret at the window's bottom, Ctrl+PgUp at its top.
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT first = ViewCaret(view);
+    qlv.Press(VK_NEXT, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT bottom = ViewCaret(view);
+    EXPECT_GT(bottom.top, client.bottom * 3 / 4) << "Ctrl+PgDn left the caret at " << bottom.top;
+    // Pressed again, Ctrl+PgDn goes on a window's height; Ctrl+PgUp back.
+    const std::vector<uint32_t> window = LookAtView(view).pixels;
+    qlv.Press(VK_NEXT, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_NE(LookAtView(view).pixels, window) << "Ctrl+PgDn pressed again did nothing";
+    EXPECT_GT(ViewCaret(view).top, client.bottom * 3 / 4);
+    qlv.Press(VK_PRIOR, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_PRIOR, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_PRIOR, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(ViewCaret(view).top, first.top);
+    // So does it when the window's bottom edge lies below the paper.
+    qlv.Menu(L"&View", L"W&hole Page");
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT whole = ViewCaret(view);
+    qlv.Press(VK_NEXT, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_GT(ViewCaret(view).top, whole.top + client.bottom / 2) << "Ctrl+PgDn did nothing on the whole page";
+    qlv.Press(VK_PRIOR, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(ViewCaret(view).top, whole.top);
+
+    // Go To a page: the page's top edge shows, below the gap between pages.
+    qlv.Menu(L"&Edit", L"&Go To...");
+    HWND goTo = qlv.WaitForWindow(L"");
+    ASSERT_NE(goTo, nullptr);
+    qlv.Type(L"2");
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"go_to_page_2");
+    if (IsWindow(goTo)) qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.Settle());
+    const ViewPicture page2 = LookAtView(view);
+    EXPECT_GT(FirstPaperRow(page2), 0) << "the top edge of page 2 is not in sight";
+    EXPECT_LT(FirstPaperRow(page2), page2.height / 4);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+namespace {
+
+// The document windows inside the frame's document area, each with its
+// place in the area's client coordinates and whether it is maximised.
+struct DocumentWindow {
+    RECT place;
+    bool maximised;
+};
+HWND DocumentArea(HWND frame) { return FindWindowExW(frame, nullptr, L"MDIClient", nullptr); }
+DocumentWindow ActiveDocumentWindow(HWND frame) {
+    HWND area = DocumentArea(frame);
+    BOOL maximised = FALSE;
+    HWND active = HWND(SendMessageW(area, WM_MDIGETACTIVE, 0, LPARAM(&maximised)));
+    DocumentWindow w{{0, 0, 0, 0}, maximised != FALSE};
+    if (active) {
+        GetWindowRect(active, &w.place);
+        MapWindowPoints(nullptr, area, reinterpret_cast<POINT*>(&w.place), 2);
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST(AcceptanceWindows, DocumentsOpenedFromOutsideFitTheDocumentArea) {
+    ProgramSession qlv;
+    for (const wchar_t* name : {L"one.rtf", L"two.rtf", L"three.rtf", L"four.rtf"})
+        ASSERT_TRUE(qlv.Put(name, kTwoPages));
+    ASSERT_TRUE(qlv.Start(L"one.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    RECT area;
+    GetClientRect(DocumentArea(qlv.Frame()), &area);
+    for (int restored = 0; restored < 2; ++restored) {
+        if (restored) {
+            qlv.Menu(L"&Window", L"&Cascade");
+            ASSERT_TRUE(qlv.Settle());
+        }
+        for (const wchar_t* name : restored ? std::vector<const wchar_t*>{L"three.rtf", L"four.rtf"}
+                                            : std::vector<const wchar_t*>{L"two.rtf"}) {
+            SCOPED_TRACE(Narrow(name));
+            RunningProgram second;
+            ASSERT_TRUE(second.Start(qlv.Folder() + L"qlv.exe", L"\"" + qlv.Path(name) + L"\"", qlv.Folder()));
+            EXPECT_NE(second.Wait(30000), DWORD(STILL_ACTIVE));
+            // The frame's caption names a maximised window's document, the
+            // window's own caption a restored one's.
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    HWND active = HWND(SendMessageW(DocumentArea(qlv.Frame()), WM_MDIGETACTIVE, 0, 0));
+                    wchar_t caption[300] = L"";
+                    if (active) GetWindowTextW(active, caption, 300);
+                    return std::wstring(caption).find(name) != std::wstring::npos;
+                },
+                30000));
+            ASSERT_TRUE(qlv.Settle());
+            const DocumentWindow w = ActiveDocumentWindow(qlv.Frame());
+            Picture(std::wstring(L"opened_") + name);
+            EXPECT_EQ(w.maximised, !restored);
+            if (w.maximised) continue;
+            EXPECT_GE(w.place.left, 0);
+            EXPECT_GE(w.place.top, 0);
+            EXPECT_LE(w.place.right, area.right) << "the window reaches out of the document area";
+            EXPECT_LE(w.place.bottom, area.bottom) << "the window reaches out of the document area";
+        }
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

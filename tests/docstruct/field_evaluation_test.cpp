@@ -78,6 +78,9 @@ TEST_F(EvaluationFixture, PageNumbersInTheirStyles) {
     // Without recompute the stored text stays.
     SetLayoutPosition(doc, 2, 0);
     EXPECT_STREQ(GetPageNumberFieldText(body, record, false), L"7");
+    // A section without a value of its own shows its number, from 1.
+    SetLayoutPosition(doc, 2, 2);
+    EXPECT_STREQ(GetPageNumberFieldText(body, record, true), L"3");
     EXPECT_NE(GetStoryFieldKinds(doc, body) & kFieldKindPageNumber, 0u);
     EXPECT_NE(GetDocumentFieldKinds(doc) & kFieldKindPageNumber, 0u);
 }

@@ -106,6 +106,37 @@ TEST(FillPainting, TransparencyBlendsAndReportsTheArea) {
     EXPECT_EQ(2, host.Count(kHostAddTransparentArea));
 }
 
+// A target that cannot be read back (a metafile, as printing to a file or
+// the clipboard's pictures record it) gets the colour mixed over what it
+// holds: played back, the red under a half-transparent blue shows through.
+TEST(FillPainting, TransparencyOnAMetafileMixesOverWhatItHolds) {
+    RecordingHost host;
+    HDC screen = GetDC(nullptr);
+    const RECT frame = {0, 0, 100 * GetDeviceCaps(screen, HORZSIZE) * 100 / GetDeviceCaps(screen, HORZRES),
+                        100 * GetDeviceCaps(screen, VERTSIZE) * 100 / GetDeviceCaps(screen, VERTRES)};
+    ReleaseDC(nullptr, screen);
+    HDC recording = CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr);
+    ASSERT_NE(nullptr, recording);
+    DeviceContext* dc = GetDeviceContextForHDC(nullptr, recording, kDCPrinterLike);
+    ASSERT_NE(nullptr, dc);
+    SetLogicalScale(dc, 96, 96, nullptr);
+    SetDeviceScale(dc, 96, 96, nullptr);
+    ShapeRegion under, over;
+    RectRegion(&under, 0, 0, 99, 99);
+    RectRegion(&over, 20, 20, 60, 60);
+    FillRegionTransparent(dc, under, RGB(255, 0, 0), 0);
+    FillRegionTransparent(dc, over, RGB(0, 0, 255), 50);
+    DeleteDeviceContext(dc);
+    HENHMETAFILE metafile = CloseEnhMetaFile(recording);
+    ASSERT_NE(nullptr, metafile);
+    GraphicsCanvas canvas(100, 100, 96, 96);
+    const RECT all = {0, 0, 100, 100};
+    PlayEnhMetaFile(canvas.hdc(), metafile, &all);
+    DeleteEnhMetaFile(metafile);
+    EXPECT_TRUE(Near(RGB(127, 0, 127), canvas.Pixel(40, 40), 8)) << std::hex << canvas.Pixel(40, 40);
+    EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(80, 80));
+}
+
 TEST(FillPainting, LinearGradientRunsFromTheEdgesToTheCentreLine) {
     RecordingHost host;
     GraphicsCanvas canvas(300, 60, 96, 96);

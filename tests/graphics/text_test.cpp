@@ -98,9 +98,18 @@ TEST(TextRuns, ScreenRunKeepsTheReferenceLength) {
         placed += LastRunAdvances()[i];
         EXPECT_NEAR(placed * 1200.0 / 96, measured, i + 1 < n ? 1200.0 / 96 + 1 : 1200.0 / 96 / 2 + 1) << i;
     }
-    // Widths are cached per character; code + 0x10000 is measured on the width device.
+    // Widths are cached per character; code + 0x10000 is measured on the width device,
+    // at the zoom it is bound at.
     EXPECT_EQ(GetCharWidthCached(font, L'H'), GetCharWidthCached(font, L'H'));
     EXPECT_NE(GetCharWidthCached(font, 0x10000 + L'H'), 0);
+    const int32_t atOneHundred = GetCharWidthCached(font, 0x10000 + L'm');
+    GraphicsCanvas zoomed(400, 60, 1200, 960);
+    BindFontToDC(zoomed.dc(), font);
+    const int32_t atOneThousand = GetCharWidthCached(font, 0x10000 + L'm');
+    EXPECT_NE(atOneThousand, atOneHundred);  // 20 of 12.5 units against 200 of 1.25
+    EXPECT_NEAR(atOneThousand, GetCharWidthCached(font, L'm'), 2);
+    BindFontToDC(screen.dc(), font);
+    EXPECT_EQ(GetCharWidthCached(font, 0x10000 + L'm'), atOneHundred);
     SetDCFont(screen.dc(), nullptr);
     SetDCFont(reference.dc(), nullptr);
     DestroyFontObject(font);
@@ -215,6 +224,44 @@ TEST(TextRuns, SymbolFaceCodesAreDrawnAsTheirLookAlikes) {
     }
     DestroyFontObject(symbol);
     DestroyFontObject(text);
+}
+
+// A Hebrew run is drawn right to left, each letter at the place its
+// measured width gives it: the letter that comes last stands leftmost, the
+// first one right of it by the width of the last, as each drawn alone there.
+TEST(TextRuns, HebrewLettersStandRightToLeftInTheirMeasuredPlaces) {
+    GraphicsCanvas reference(16, 16, 1200, 300);
+    FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Times New Roman", 600));
+    ASSERT_NE(font, nullptr);
+    auto ink = [&](const wchar_t* run, int32_t x) {
+        GraphicsCanvas canvas(200, 80);
+        SetDCFont(canvas.dc(), font);
+        SetDCTextAlign(canvas.dc(), TA_BASELINE | TA_LEFT);
+        EXPECT_TRUE(DrawTextRun(canvas.dc(), x, 700, 0, nullptr, run, int32_t(wcslen(run)), nullptr, 0));
+        SetDCFont(canvas.dc(), nullptr);
+        std::vector<bool> dark;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 200; ++x) dark.push_back(GetRValue(canvas.Pixel(x, y)) < 128);
+        return dark;
+    };
+    const int32_t alefWidth = GetCharWidthCached(font, 0x05D0), betWidth = GetCharWidthCached(font, 0x05D1);
+    ASSERT_GT(std::abs(alefWidth - betWidth), 24);  // two pixels apart: a swapped advance shows
+    const std::vector<bool> pair = ink(L"\x05D0\x05D1", 120);
+    const std::vector<bool> bet = ink(L"\x05D1", 120), alef = ink(L"\x05D0", 120 + betWidth);
+    int inked = 0, wrong = 0;
+    for (size_t i = 0; i < pair.size(); ++i) {
+        const bool expected = bet[i] || alef[i];
+        inked += expected;
+        wrong += pair[i] != expected;
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_LT(wrong, inked / 10) << "letters out of their measured places";
+    SIZE size = {};
+    SetDCFont(reference.dc(), font);
+    MeasureTextRun(reference.dc(), L"\x05D0\x05D1", 2, &size);
+    SetDCFont(reference.dc(), nullptr);
+    EXPECT_EQ(size.cx, alefWidth + betWidth);
+    DestroyFontObject(font);
 }
 
 TEST(TextRuns, RunAtEachQuarterTurnGrowsInItsDirection) {

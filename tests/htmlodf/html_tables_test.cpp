@@ -70,3 +70,31 @@ TEST_F(HtmlTable, CellAlignmentReachesItsFirstParagraph) {
     EXPECT_EQ(HtmlParaFormatOf(doc.get(), other[0]).flags & 3, 0);
     EXPECT_EQ(HtmlParaFormatOf(doc.get(), other[1]).flags & 3, 1);
 }
+
+// A table's align places the table (its own paragraph) and leaves its cells'
+// text alone; alignment around the table (center) places it too.
+TEST_F(HtmlTable, AlignPlacesTheTableNotItsText) {
+    struct Case {
+        const char* html;
+        int tableAlignment, cellAlignment;
+    } cases[] = {
+        {"<table align=center><tr><td>a</td></tr></table>", 2, 0},
+        {"<table align=right><tr><td>a</td></tr></table>", 1, 0},
+        {"<table align=justify><tr><td>a</td></tr></table>", 0, 0},
+        {"<center><table><tr><td>a</td></tr></table></center>", 2, 2},
+        {"<center><table align=left><tr><td>a</td></tr></table></center>", 0, 2},
+    };
+    for (const Case& c : cases) {
+        HtmlDocPtr doc;
+        Table* t = OnlyTable(doc, c.html);
+        ASSERT_TRUE(t) << c.html;
+        const Paragraph* anchor = nullptr;
+        for (const Paragraph* p : HtmlParagraphs(&doc->body))
+            if (p->flags & kParaObject) anchor = p;
+        ASSERT_TRUE(anchor) << c.html;
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), anchor).flags & 3, c.tableAlignment) << c.html;
+        const auto cell = HtmlParagraphs(t->rows[0].cells[0].story);
+        ASSERT_EQ(cell.size(), 1u) << c.html;
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), cell[0]).flags & 3, c.cellAlignment) << c.html;
+    }
+}

@@ -14,6 +14,8 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
+#include "docmodel/list_style.h"
+#include "docmodel/numbering.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
 #include "docstruct/field_record.h"
@@ -439,5 +441,40 @@ TEST_F(OdfContentTest, FieldsWithoutAFieldShowTheirText) {
         auto doc = Open(OdfContent("", c.body));
         ASSERT_TRUE(doc) << c.body;
         EXPECT_EQ(HtmlJoined(&doc->body), c.text) << c.body;
+    }
+}
+
+// Headings take their level from text:outline-level (text:level in the
+// older form) and are numbered from the outline style, styled or not; the
+// paragraph after a heading is no heading.
+TEST_F(OdfContentTest, HeadingsAreNumberedFromTheOutlineStyle) {
+    const std::string styles = OdfStyles(
+        "<style:style style:name=\"Heading\" style:family=\"paragraph\"/><text:outline-style style:name=\"Outline\">"
+        "<text:outline-level-style text:level=\"1\" style:num-format=\"1\" style:num-suffix=\".\"/>"
+        "<text:outline-level-style text:level=\"2\" style:num-format=\"1\" text:display-levels=\"2\"/>"
+        "</text:outline-style>");
+    auto doc = Open(OdfContent("", "<text:h text:style-name=\"Heading\" text:outline-level=\"1\">One</text:h>"
+                                   "<text:p>x</text:p><text:h text:outline-level=\"2\">Two</text:h>"
+                                   "<text:h text:style-name=\"Heading\" text:level=\"2\">Three</text:h>"),
+                    styles);
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 4u);
+    const int levels[] = {1, 0, 2, 2};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const ParaFormat& f = doc->paraFormats.items[paras[i]->paraFormat];
+        EXPECT_EQ(f.outlineLevel, levels[i]);
+        if (!levels[i]) {
+            EXPECT_EQ(f.listStyle, 0);
+            continue;
+        }
+        ASSERT_GT(f.listStyle, 0);
+        EXPECT_EQ(f.listLevel, levels[i]);
+        const ListStyle* list = doc->listStyles.items[f.listStyle];
+        const int def = list->levels[levels[i] - 1].definition;
+        ASSERT_GE(def, 0);
+        EXPECT_EQ(doc->numberingDefs.items[def].numberStyle, 1);  // "1"
+        EXPECT_EQ(list->levels[levels[i] - 1].patternLength, levels[i] == 1 ? 2u : 3u);  // "1." and "1.1"
     }
 }

@@ -103,10 +103,45 @@ bool PrepareProgramFolder(const std::wstring& folder) {
 bool WaitForProgramView(HWND* frame, HWND* inner) {
     *frame = *inner = nullptr;
     if (!WaitUntil([&] { return (*frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; })) return false;
-    return WaitUntil([&] {
-        EnumChildWindows(*frame, FindViewInner, LPARAM(inner));
-        return *inner != nullptr;
-    });
+    return WaitUntil([&] { return (*inner = FindProgramView(*frame)) != nullptr; });
+}
+
+HWND FindProgramView(HWND frame) {
+    HWND inner = nullptr;
+    if (frame) EnumChildWindows(frame, FindViewInner, LPARAM(&inner));
+    return inner;
+}
+
+bool WindowShowsPage(HWND window) {
+    if (!window) return false;
+    RECT r;
+    GetClientRect(window, &r);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int w = r.right, h = r.bottom;
+    if (w < 50 || h < 50) return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    long white = 0, ink = 0;
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (long i = 0; bits && i < long(w) * h; ++i) {
+        const uint32_t c = p[i] & 0xFFFFFF;
+        const int lum = (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10;
+        if (c == 0xFFFFFF) ++white;
+        else if (lum < 110) ++ink;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return white > long(w) * h / 10 && ink > 40;
 }
 
 std::string ClipboardRtf() {

@@ -73,3 +73,9 @@ std::wstring ClipboardText();
 // Waits up to 20 s for the program's frame and then for its first document
 // view's inner window; false when either did not show.
 bool WaitForProgramView(HWND* frame, HWND* inner);
+// The inner window of the frame's first document view as it stands now, or
+// null.
+HWND FindProgramView(HWND frame);
+// The window shows a page as a user sees it: a good part of it is paper
+// (white) and there is ink on the paper.
+bool WindowShowsPage(HWND window);

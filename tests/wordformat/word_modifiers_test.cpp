@@ -73,6 +73,8 @@ TEST(WordModifiers, EachCodeWritesItsField) {
         {0x6412, {0x68, 1, 0, 0}, F(pap.dyaLine), 360, 1},
         {0x6412, {0x68, 1, 0, 0}, F(pap.fMultLinespace), 0, 1},
         {0xA413, {0xFC, 0xFF}, F(pap.dyaBefore), 65532, 1},  // zero-extended
+        {0x245B, {1}, F(pap.fDyaBeforeAuto), 1, 1},
+        {0x245C, {1}, F(pap.fDyaAfterAuto), 1, 1},
         {0xA414, {120, 0}, F(pap.dyaAfter), 120, 1},
         {0x2416, {1}, F(pap.itap), 1, 1},
         {0x2417, {1}, F(pap.fTtp), 1, 1},

@@ -1,4 +1,4 @@
-#include "layout/layout_options_dialog.h"
+#include "layout/dialogs/layout_options_dialog.h"
 
 #include <new>
 
