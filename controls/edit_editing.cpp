@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "shell/services/service_hooks.h"
+#include "controls/window_framework_hooks.h"
 #include "controls/edit_internal.h"
 #include "controls/scroll_bar.h"
 #include "graphics/clipboard_buffer.h"
 #include "shell/services/application_record.h"
 #include "shell/services/locale_defaults.h"
-#include "shell/menus.h"
 #include "controls/window_services.h"
 
 namespace {
@@ -314,7 +315,7 @@ bool ClipboardHasText(HWND window) {
 void ContextMenu(DialogRecord* container, EditRecord* e, WPARAM wParam, LPARAM lParam) {
     POINT p = {PointX(lParam), PointY(lParam)};
     ClientToScreen(container->window, &p);
-    HMENU bar = LoadMenuResource(App().instance, 30002);
+    HMENU bar = GetServiceHooks().loadMenu ? GetServiceHooks().loadMenu(30002) : nullptr;
     if (!bar) return;
     HMENU menu = GetSubMenu(bar, 0);
     if (!e->hasFocus) {
@@ -332,7 +333,7 @@ void ContextMenu(DialogRecord* container, EditRecord* e, WPARAM wParam, LPARAM l
         HWND frame = App().frameWindow;
         const bool disableFrame = frame && IsWindowEnabled(frame);
         if (disableFrame) EnableWindow(frame, FALSE);
-        const int command = TrackPopupMenuTimed(menu, 0x100, p.x, p.y, container->window, nullptr, 30002, 1);
+        const int command = FrameworkTrackPopupMenu(menu, 0x100, p.x, p.y, container->window, nullptr, 30002, 1);
         if (disableFrame) EnableWindow(frame, TRUE);
         switch (command) {
             case 3060: CallControlHandler(container, e, WM_COPY, 0, 0); break;
@@ -343,7 +344,7 @@ void ContextMenu(DialogRecord* container, EditRecord* e, WPARAM wParam, LPARAM l
             default: break;
         }
     }
-    DestroyOwnMenu(bar);
+    FrameworkDestroyMenu(bar);
 }
 
 void EditTypeChar(DialogRecord* container, EditRecord* e, wchar_t c) {

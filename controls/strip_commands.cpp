@@ -1,4 +1,5 @@
 #include "controls/strip_commands.h"
+#include "shell/services/service_hooks.h"
 #include "base/hook_registry.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
 #include "shell/services/application_record.h"
-#include "shell/frame_strips.h"
 #include "shell/services/language_file.h"
 
 namespace {
@@ -497,7 +497,7 @@ void TrackStripMouse(DialogRecord* record, HWND window, POINT p) {
         }
     wchar_t text[256] = L"";
     GetCommandText(command, text, 256, false);
-    SetItemTextOnStrips(1, reinterpret_cast<intptr_t>(text), 0);
+    ShowStripItemText(1, reinterpret_cast<intptr_t>(text), 0);
     const bool showing = GetToolTipState() >= 1;
     if (HWND tip = GetToolTipWindow()) {
         if (showing)

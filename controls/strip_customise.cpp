@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "controls/window_framework_hooks.h"
 #include "base/memory.h"
 #include "controls/combo_box.h"
 #include "controls/control_framework.h"
@@ -19,7 +20,6 @@
 #include "dialogs/prompt_dialog.h"
 #include "graphics/device_context.h"
 #include "shell/services/application_record.h"
-#include "shell/frame_strips.h"
 #include "shell/services/help_context.h"
 #include "shell/services/language_file.h"
 #include "controls/window_services.h"
@@ -599,7 +599,7 @@ void ApplyStripChanges(bool apply, uint16_t context) {
         ReleaseStripRecord(record);
     }
     if (app.frameWindow) SendMessageW(app.frameWindow, kMessageStripRelayout, 0, 0);
-    SetStripContext(app.stripContextAll, app.stripContextAny);
+    FrameworkSetStripContext(app.stripContextAll, app.stripContextAny);
     SetHelpContext(savedHelp);
 }
 

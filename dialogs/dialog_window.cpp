@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "base/int_math.h"
+#include "controls/window_framework_hooks.h"
 #include "base/memory.h"
 #include "controls/control_framework.h"
 #include "controls/button_popup_hold.h"
@@ -15,9 +16,6 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "shell/services/application_record.h"
-#include "shell/frame_strips.h"
-#include "shell/frame_window.h"
-#include "shell/message_loop.h"
 #include "controls/window_services.h"
 
 namespace {
@@ -209,21 +207,21 @@ int RunModalDialog(HINSTANCE instance, const WindowTemplate* t, HWND owner, Dial
         return -1;
     }
     ReleaseCapture();
-    if (!dialogOwner) ShowStripsFocus(1);
+    if (!dialogOwner) FrameworkShowStripsFocus(1);
     if (IsTabbedFrameWindow(window)) {
         TabbedDialogRecord* table = GetTabbedDialogRecord(window);
         if (table && table->currentWindow) SetFocus(table->currentWindow);
     }
     // The shell's pump blocks on an empty queue unless background work keeps
     // an idle target set; a dialog has no key table of its own.
-    while (!gModalEnd && !IsQuitPending()) {
+    while (!gModalEnd && !FrameworkIsQuitPending()) {
         App().waitForMessages = 1;
-        PumpMessage(window, nullptr);
+        FrameworkPumpMessage(window);
     }
     // WM_QUIT ends the dialog unconfirmed; the loop outside then ends too.
     const int code = gModalEnd ? gModalCode : -1;
     gModalEnd = false;
-    if (!dialogOwner) ShowStripsFocus(0);
+    if (!dialogOwner) FrameworkShowStripsFocus(0);
     if (disabledParent) EnableWindow(disabledParent, TRUE);
     if (disabledOwner) EnableWindow(disabledOwner, TRUE);
     if (finished) {
@@ -249,7 +247,7 @@ int ShowModalDialogEx(HINSTANCE instance, int templateId, HWND owner, DialogProc
     }
     if (wasComplete) {
         app.startupComplete = 1;
-        RunQueuedCommandLines();
+        FrameworkRunQueuedCommandLines();
     }
     return code;
 }

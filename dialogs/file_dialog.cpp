@@ -3,13 +3,13 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "controls/window_framework_hooks.h"
 #include "base/memory.h"
 #include "controls/tool_tip.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "shell/services/application_record.h"
-#include "shell/frame_window.h"
 #include "shell/services/settings.h"
 #include "controls/window_services.h"
 
@@ -346,7 +346,7 @@ int RunCommonFileDialog(HINSTANCE instance, int kind, HWND owner, FileDialogPara
     if (filter) FreeMem(filter);
     if (wasComplete) {
         app.startupComplete = 1;
-        RunQueuedCommandLines();
+        FrameworkRunQueuedCommandLines();
     }
     return result ? kFileDialogChosen : kFileDialogCancelled;
 }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "controls/window_framework_hooks.h"
 #include "base/base_hooks.h"
 #include "base/memory.h"
 #include "controls/control_painters.h"
@@ -14,7 +15,6 @@
 #include "graphics/text_runs.h"
 #include "shell/services/debug_log.h"
 #include "shell/services/application_record.h"
-#include "shell/about_splash.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ LRESULT MessageBoxDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 int ShowMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags) {
     int answer = 0;
     if (Intercepted(text, flags, &answer)) return answer;
-    DestroySplashWindow();
+    FrameworkDestroySplashWindow();
     wchar_t textBuffer[kMessageTextCapacity], titleBuffer[kMessageTitleCapacity];
     const wchar_t* t = ResolveTextArg(text, textBuffer, kMessageTextCapacity);
     const wchar_t* c = ResolveTextArg(title, titleBuffer, kMessageTitleCapacity);

@@ -14,7 +14,7 @@
 #include "dialogs/message_box.h"
 #include "shell/services/application_record.h"
 #include "shell/services/help_context.h"
-#include "shell/menus.h"
+#include "controls/window_framework_hooks.h"
 #include "shell/services/program_folders.h"
 #include "shell/services/settings.h"
 
@@ -258,23 +258,23 @@ void ShowQuickPathMenu(HWND window, DialogItem* items, int controlId) {
     for (int n = 0; n < gCount; ++n) {
         wchar_t text[kQuickPathMenuNameLength + 4];
         QuickPathMenuText(gPaths[n].name, text, kQuickPathMenuNameLength + 4);
-        AppendMenuEntry(menu, MF_STRING, kQuickPathFirst + UINT(n), text, nullptr);
+        FrameworkAppendMenuEntry(menu, MF_STRING, kQuickPathFirst + UINT(n), text, nullptr);
     }
-    if (gCount) AppendMenuEntry(menu, MF_SEPARATOR, 0, nullptr, nullptr);
+    if (gCount) FrameworkAppendMenuEntry(menu, MF_SEPARATOR, 0, nullptr, nullptr);
     wchar_t text[81] = L"";
     GetLanguageString(TEXT_ID(18115), text, 81);
-    AppendMenuEntry(menu, MF_STRING, kQuickPathAdd, text, nullptr);
+    FrameworkAppendMenuEntry(menu, MF_STRING, kQuickPathAdd, text, nullptr);
     if (gCount) {
         GetLanguageString(TEXT_ID(18116), text, 81);
-        AppendMenuEntry(menu, MF_STRING, kQuickPathManage, text, nullptr);
+        FrameworkAppendMenuEntry(menu, MF_STRING, kQuickPathManage, text, nullptr);
     }
     const int previous = SetHelpContext(kMenuHelpContext);
     gMenuWindow = window;
     gMenuItems = items;
     gMenuControl = controlId;
-    TrackPopupMenuTimed(menu, align, x, y, window, nullptr, 0, 0);
+    FrameworkTrackPopupMenu(menu, align, x, y, window, nullptr, 0, 0);
     SetHelpContext(previous);
-    DestroyOwnMenu(menu);
+    FrameworkDestroyMenu(menu);
 }
 
 const wchar_t* HandleQuickPathCommand(HWND window, UINT command) {

@@ -125,6 +125,9 @@ int RefreshRecord(Document* doc, uint16_t* record, bool lookUp) {
     } else {
         if (!(state & (kReferenceCodeShown | kReferenceNotFound)))
             CopyWideText(work, ResultOf(record), kReferenceResultUnits);
+        wchar_t kept[kReferenceResultUnits + 1] = {};
+        if ((state & kReferenceKeepsResult) && !(state & kReferenceCodeShown))
+            CopyWideText(kept, ResultOf(record), kReferenceResultUnits);
         newState = state & ~kReferenceCodeShown;
         if (lookUp) {
             wchar_t name[kReferenceNameUnits];
@@ -189,7 +192,10 @@ int RefreshRecord(Document* doc, uint16_t* record, bool lookUp) {
                 default: break;
             }
         }
-        if (newState & kReferenceNotFound) {
+        newState |= state & kReferenceKeepsResult;
+        if ((newState & kReferenceKeepsResult) && kept[0] && (newState & kReferenceNotFound || !work[0])) {
+            CopyWideText(work, kept, kReferenceResultUnits);
+        } else if (newState & kReferenceNotFound) {
             if (GetLanguageString(kTextNotFound, work, kWorkUnits - 1) <= 0) work[0] = 0;
         } else if (!work[0]) {
             swprintf(work, kWorkUnits, L"%d", int(FieldWord(record, kReferenceNumberByte)));

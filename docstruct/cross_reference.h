@@ -33,6 +33,9 @@ constexpr int kReferenceShowText = 1;
 // State bits.
 constexpr int kReferenceCodeShown = 0x01;
 constexpr int kReferenceNotFound = 0x04;
+// The result was read from the file: it stands where the target is missing
+// or gives no text (a paragraph without a number), not a message or 0.
+constexpr int kReferenceKeepsResult = 0x08;
 
 // The builders' size protocol: 0 with *size = 99 when the buffer is smaller.
 int MakeReferenceField(uint16_t* buffer, int* size, int kind, int show, const wchar_t* name);

@@ -231,6 +231,13 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     case kTagDiv + 1:
     case kTagCenter + 1:
         if (EndHtmlPendingParagraph(r)) return 1;
+        // Text after a table inside the block opened a paragraph of its
+        // own (no p tag): it ends with the block.
+        for (int i = r->stackCount - 1; i >= 0 && r->stack[i].closeTagId != tagId; --i)
+            if (!r->stack[i].removed && r->stack[i].closeTagId == kTagP + 1) {
+                PopHtmlStyle(r, kTagP + 1);
+                break;
+            }
         PopHtmlStyle(r, tagId);
         return 0;
     case kTagSpan + 1: PopHtmlStyle(r, tagId); return 0;

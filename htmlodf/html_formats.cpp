@@ -201,7 +201,11 @@ bool SelectHtmlHeadingStyle(HtmlReader* r, int level, HtmlStyleProps* flags) {
     if (format < 0 || format >= doc->paraFormats.count) return false;
     r->paraFormat = format;
     r->charFormat = doc->paraFormats.items[format].markFormat;
+    // Alignment is inherited: a style left at the left keeps the alignment
+    // around it (a heading or p inside center or div align=center).
+    const int16_t around = r->props.alignment;
     LoadHtmlCharState(r, flags);
+    if (r->props.alignment == 0) r->props.alignment = around;
     // The paragraphs take the style itself, not only its look.
     r->props.paraStyle = int16_t(index);
     if (flags) flags->set |= kPropParaStyle;

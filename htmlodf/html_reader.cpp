@@ -893,6 +893,9 @@ int FinishHtmlImport(HtmlReader* r) {
                 AppendPending(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
                 r->preColumn += int(token.size());
             }
+        } else if (!r->paragraphStarted && r->inBody && !IsVisibleHtmlText(token)) {
+            // Blanks between blocks belong to no paragraph: opening one for
+            // them would leave its style entry under the next block's.
         } else if (r->inBody || (r->seenTag && IsVisibleHtmlText(token))) {
             // Text that shows after the first tag starts the body when no
             // tag did (what comes before any tag, such as a clipboard

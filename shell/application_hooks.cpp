@@ -21,6 +21,7 @@
 #include "shell/zoom_dialog.h"
 #include "shell/services/application_record.h"
 #include "shell/services/service_hooks.h"
+#include "shell/window_framework_install.h"
 #include "tools/search_walk.h"
 #include "tools/tool_hooks.h"
 #include "view/section_layout_dialog.h"
@@ -32,6 +33,7 @@
 void InstallApplicationHooks() {
     InstallServiceHooks();
     InstallBuiltInReaders();
+    InstallWindowFrameworkHooks();
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallStripColourHooks();
     GetServiceHooks().loadMenu = [](int menuId) { return LoadMenuResource(App().instance, menuId); };

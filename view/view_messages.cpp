@@ -1,5 +1,7 @@
 #include "view/view_messages.h"
 
+#include "dialogs/message_box.h"
+
 #include <initializer_list>
 
 #include "controls/tool_user_buttons.h"
@@ -63,6 +65,22 @@ constexpr UINT_PTR kHoverTimer = 1603;
 bool gSwallowSysChar = false;
 
 uint32_t Handled(uint32_t result) { return kHandled | (result & 0xFFFF); }
+
+// Nothing writes a document back: what was changed in the view (changes
+// accepted or rejected, comments, form entries) goes with its window. The
+// user is asked first, once.
+bool MayDropChanges(Document* doc, View* view) {
+    if (!doc->modified || view->embedded) return true;
+    const wchar_t* name = doc->fileName;
+    for (const wchar_t* c = doc->fileName; *c; ++c)
+        if (*c == L'\\' || *c == L'/' || *c == L':') name = c + 1;
+    wchar_t untitled[64] = L"";
+    if (!name[0]) name = ResolveTextArg(TEXT_ID(16145), untitled, 64) ? untitled : L"";
+    if (ShowFormattedMessage(view->window, TEXT_ID(16133), TEXT_ID(16001), MB_YESNO | MB_ICONQUESTION, name) != IDYES)
+        return false;
+    doc->modified = 0;
+    return true;
+}
 
 bool Iconic(const View* view) { return view->window && IsIconic(GetParent(view->window)); }
 
@@ -506,7 +524,10 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             if (view->hasFocus && view->cursorKind == kCursorCaret) ShowViewCaret(view);
             return kHandled;
         case WM_ERASEBKGND: return Handled(1);
-        case WM_CLOSE: return Handled(uint32_t(PrepareDocumentWindowClose(doc, view)));
+        case WM_CLOSE:
+            if (!MayDropChanges(doc, view)) return Handled(1);
+            return Handled(uint32_t(PrepareDocumentWindowClose(doc, view)));
+        case WM_QUERYENDSESSION: return Handled(MayDropChanges(doc, view) ? 1 : 0);
         case WM_QUERYOPEN:
             ActivateDocumentMenus(doc, view, false);
             return 1;

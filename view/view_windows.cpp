@@ -177,6 +177,7 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
             return answer;
         }
         case WM_QUERYOPEN:
+        case WM_QUERYENDSESSION:
         case WM_FONTCHANGE:
         case WM_TIMECHANGE:
         case WM_HSCROLL:

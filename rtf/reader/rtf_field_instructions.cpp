@@ -537,12 +537,15 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
     case 17:
     case 18:
     case 19: {
+        const int at = r->textLength;
         const int inserted = InsertReferenceField(r, kind, args);
         failed = inserted < 0;
-        built = inserted == 0;
-        // The result group is skipped only when the field was made; what
-        // was inserted stays either way.
+        // What was inserted stays. The result group of a field that was
+        // made is read as text and becomes the field's stored result when
+        // the field ends (MoveReferenceResult).
         inst->destinationStart = r->textLength;
+        built = 0;
+        if (inserted == 0) record->referenceStart = at + 1;
         break;
     }
     case 20:
@@ -556,7 +559,49 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
     return failed ? 1 : 0;
 }
 
+namespace {
+
+// The text read from a reference field's result group, after the record at
+// `at`, becomes the record's stored result, shown where the target is
+// missing; format instructions and other escapes stay in the text.
+void MoveReferenceResult(RtfReader* r, int at) {
+    uint16_t* t = r->textBuffer;
+    if (!t || at < 0 || at >= r->textLength || t[at] != kEscField || FieldType(t + at) != kFieldReference) return;
+    const int end = at + FieldRecordUnits(t + at);
+    if (end > r->textLength) return;
+    wchar_t result[kReferenceResultUnits] = {};
+    int n = 0, kept = end;
+    for (int i = end; i < r->textLength;) {
+        int units = EscapeUnitsAt(t, i);
+        if (units < 1) units = 1;
+        if (i + units > r->textLength) units = r->textLength - i;
+        if (units > 1 || t[i] == kEscFormat || t[i] == kEscField || t[i] == kEscObject) {
+            std::memmove(t + kept, t + i, size_t(units) * 2);
+            kept += units;
+        } else if (t[i] >= 0x20 && n < kReferenceResultUnits - 1) {
+            result[n++] = wchar_t(t[i]);
+        }
+        i += units;
+    }
+    while (n > 0 && result[n - 1] == L' ') --n;
+    result[n] = 0;
+    r->textLength = kept;
+    if (r->snapshotLength > kept) r->snapshotLength = kept;
+    if (n == 0) return;
+    wchar_t* stored = FieldTextAt(t + at, kReferenceResultUnit);
+    std::wmemset(stored, 0, kReferenceResultUnits);
+    std::wmemcpy(stored, result, size_t(n));
+    SetFieldByte(t + at, kReferenceStateByte, kReferenceKeepsResult);
+}
+
+}  // namespace
+
 int EndRtfField(RtfReader* r, RtfReaderGroupState* g) {
+    if (auto* field = static_cast<RtfFieldRecord*>(RtfDestinationRecord(g, kDestField));
+        field && field->referenceStart > 0) {
+        MoveReferenceResult(r, field->referenceStart - 1);
+        field->referenceStart = 0;
+    }
     // What the field left in the text stays; its hyperlink ends.
     g->destinationStart = r->textLength;
     if (r->hyperlinkActive) {

@@ -602,6 +602,9 @@ struct RtfFieldRecord {
     wchar_t instruction[kRtfInstructionUnits];
     int32_t fieldKind;
     wchar_t includePath[kRtfPathUnits];  // the file an include or import instruction names
+    // A reference field built from the instruction: its text position + 1
+    // (0 none); the result group's text becomes its stored result.
+    int32_t referenceStart;
 };
 // Run when the instruction group `inst` closes; its text is the instruction.
 int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst);

@@ -232,7 +232,7 @@ TEST(AcceptanceReview, AcceptingADeletionKeepsTheFrameAndItsDocument) {
     ASSERT_TRUE(qlv.Put(L"changes.rtf",
                         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\*\\revtbl{Unknown;}{Ann;}}"
                         "\\f0\\fs28 Kept {\\deleted\\revauthdel1 gone }text {\\revised\\revauth1 added }here.\\par}"));
-    ASSERT_TRUE(qlv.Start(L"changes.rtf"));
+    ASSERT_TRUE(qlv.Start(L"/debug changes.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
     HWND child = GetParent(qlv.View());
     const bool maximised = IsZoomed(child) != 0;
@@ -248,7 +248,23 @@ TEST(AcceptanceReview, AcceptingADeletionKeepsTheFrameAndItsDocument) {
     EXPECT_TRUE(IsWindow(child));
     EXPECT_EQ(IsZoomed(child) != 0, maximised);
     EXPECT_TRUE(qlv.PageShows());
-    EXPECT_EQ(qlv.Quit(), 0u);
+
+    // Closing the changed document asks first: No keeps it open, Yes
+    // closes it; the question comes once.
+    qlv.Press(VK_F4, kCtrl);
+    HWND question = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(question, nullptr) << "closed without a word";
+    EXPECT_NE(qlv.LastMessage().find(L"changes.rtf was changed"), std::wstring::npos) << Narrow(qlv.LastMessage());
+    qlv.Press('N');
+    ASSERT_TRUE(qlv.WaitGone(question));
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(IsWindow(child));
+    // Quitting asks as well.
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    question = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(question, nullptr) << "quit without a word";
+    qlv.Press('Y');
+    EXPECT_EQ(qlv.WaitForExit(), 0u);
 }
 
 namespace {

@@ -218,3 +218,37 @@ TEST(References, DialogListsTargetsAndTurnsTheChoiceIntoAReference) {
     ASSERT_TRUE(RunUndoRedo(m.view, 1, 1));
     EXPECT_EQ(nullptr, FieldAt(ParagraphAtIndex(&m.doc->body, 2), kFieldReference));
 }
+
+// A result read from the file stands where the target is missing or gives
+// no text (a paragraph without a number), in place of the message or 0;
+// a target that gives text still wins.
+TEST(References, StoredResultStandsWhereTheTargetGivesNone) {
+    MarksDocument m;
+    ASSERT_TRUE(m.language.loaded);
+    m.Add(Concat({Units(L"plain"), m.Bookmark(L"plain")}));
+    LayOutMarks(m.doc);
+    struct Case {
+        int show;
+        const wchar_t* name;
+        const wchar_t* shown;
+    } cases[] = {
+        {kReferenceShowPage, L"missing", L"2.1"},
+        {kReferenceShowText, L"missing", L"2.1"},
+        {kReferenceShowText, L"plain", L"2.1"},  // no number to show
+        {kReferenceShowPage, L"plain", L"1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paragraph* para = m.Add(Concat({Units(L"see "), m.Reference(kReferenceBookmark, c.show, c.name)}));
+        uint16_t* record = FieldAt(para, kFieldReference);
+        wchar_t* stored = FieldTextAt(record, kReferenceResultUnit);
+        std::wmemset(stored, 0, kReferenceResultUnits);
+        std::wmemcpy(stored, L"2.1", 3);
+        SetFieldByte(record, kReferenceStateByte, kReferenceKeepsResult);
+        RefreshReferenceField(m.doc, &m.doc->body, para, record);
+        EXPECT_EQ(c.shown, ResultOf(record));
+        RefreshReferenceField(m.doc, &m.doc->body, para, record);
+        EXPECT_EQ(c.shown, ResultOf(record)) << "the second time";
+        EXPECT_NE(0, FieldByte(record, kReferenceStateByte) & kReferenceKeepsResult);
+    }
+}

@@ -212,3 +212,32 @@ TEST_F(HtmlLook, RelativeSizesAndTheMarginShorthand) {
 }
 
 }  // namespace
+
+// Alignment is inherited: headings, p and the text after a table keep the
+// alignment of the block around them unless their own rules say otherwise.
+TEST_F(HtmlLook, BlocksInheritTheAlignmentAroundThem) {
+    struct Case {
+        const char* html;
+        const wchar_t* text;
+        int alignment;
+    } cases[] = {
+        {"<center><h1>T</h1></center>", L"T", 2},
+        {"<div align=center><p>T</p></div>", L"T", 2},
+        {"<div align=right><h3>T</h3></div>", L"T", 1},
+        {"<div align=center><table><tr><td>a</td></tr></table>T</div>", L"T", 2},
+        {"<center><p align=left>T</p></center>", L"T", 0},
+        {"<style>h1 {text-align: right}</style><center><h1>T</h1></center>", L"T", 1},
+        {"<center>x</center><p>T</p>", L"T", 0},
+        {"<center><h1>x</h1></center>\n<div align=center>\n<p>T</p></div>", L"T", 2},
+        {"<div align=center><table><tr><td>a</td></tr></table>x</div>T", L"T", 0},
+    };
+    for (const Case& c : cases) {
+        HtmlDocPtr doc = Page(std::string("<body>") + c.html + "</body>");
+        int found = -1;
+        const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+        const std::vector<std::wstring> texts = HtmlTexts(&doc->body);
+        for (size_t i = 0; i < paras.size() && i < texts.size(); ++i)
+            if (texts[i] == c.text) found = HtmlParaFormatOf(doc.get(), paras[i]).flags & 3;
+        EXPECT_EQ(found, c.alignment) << c.html;
+    }
+}

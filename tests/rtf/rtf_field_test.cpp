@@ -359,3 +359,36 @@ TEST_F(RtfFields, AttributeElementRule) {
 }
 
 }  // namespace
+
+// The result group of a reference field becomes the field's stored result
+// (shown where the target is missing), its text gone from the paragraph and
+// its format instructions left in place.
+TEST_F(RtfFields, ReferenceFieldsKeepTheirResults) {
+    struct Case {
+        std::string rtf;
+        const wchar_t* stored;  // null: none kept
+    };
+    const Case cases[] = {
+        {Field("PAGEREF missing \\\\h", "7"), L"7"},
+        {Field("REF bm \\\\w \\\\h", "{\\b 2.1 }"), L"2.1"},
+        {Field("PAGEREF missing", ""), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
+        const Paragraph* p = StoryParagraphs(&doc->body)[0];
+        const std::wstring described = Described(p);
+        EXPECT_EQ(described.substr(0, 4), L"a[21");
+        EXPECT_EQ(described.back(), L'b');
+        const uint16_t* record = nullptr;
+        for (int i = 0; i < p->length && !record; i += EscapeUnitsAt(p->text, i))
+            if (p->text[i] == kEscField && FieldType(p->text + i) == kFieldReference) record = p->text + i;
+        ASSERT_TRUE(record);
+        const int state = FieldByte(record, kReferenceStateByte);
+        EXPECT_EQ(c.stored ? kReferenceKeepsResult : 0, state & kReferenceKeepsResult);
+        if (c.stored) {
+            EXPECT_EQ(std::wstring(FieldTextAt(record, kReferenceResultUnit)), c.stored);
+        }
+    }
+}

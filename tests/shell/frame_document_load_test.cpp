@@ -287,9 +287,11 @@ TEST_F(DocumentLoad, TheNextWindowsPlaceStepsAndStartsAgainWhenTooSmall) {
         int mode;
         RECT to;
     } cases[] = {
-        {{0, 0, 600, 400}, 0, {step, step, 600 + step, 400 + step}},
+        // A step down and right, giving up what reaches out of the area.
+        {{0, 0, 300, 200}, 0, {step, step, 300 + step, 200 + step}},
+        {{0, 0, client.right, client.bottom}, 0, {step, step, client.right, client.bottom}},
         {{10, 10, 20, 20}, 1, {10, 10, client.right, client.bottom}},
-        {{0, 0, 90, 400}, 0, {0, 0, 90 + step, 400 + step}},
+        {{0, 0, 90, 300}, 0, {0, 0, 90 + step, 300 + step}},
         {{50, 50, 100, 120}, 2, {0, 0, 100, 120}},
         {{client.right - 80, 0, client.right, client.bottom}, 2, {0, 0, client.right, client.bottom}},
     };
