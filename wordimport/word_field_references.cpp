@@ -176,6 +176,35 @@ int ImportSymbolField(WordImporter* im, const wchar_t* fieldText, const CharForm
     return AppendImportText(im, units.data(), n);
 }
 
+int ImportSymbolCharacter(WordImporter* im, const Chp* chp) {
+    if (!chp || !chp->xchSym) return 1;
+    Chp inSymbolFont;
+    CopyCharacterProperties(&inSymbolFont, chp);
+    inSymbolFont.ftc = inSymbolFont.ftcAscii = inSymbolFont.ftcFE = inSymbolFont.ftcOther = inSymbolFont.ftcBi =
+        chp->ftcSym;
+    const int style = DocumentCharStyleOfDefault(im);
+    CharFormat run{}, symbol{};
+    if (!ConvertCharacterProperties(im, chp, &run, style) || !ConvertCharacterProperties(im, &inSymbolFont, &symbol, style))
+        return 1;
+    Document* doc = im->document;
+    wchar_t c = wchar_t(chp->xchSym);
+    // Codes F000-F0FF stand for the byte of a symbol font's own code page.
+    if (chp->xchSym >= 0xF000 && chp->xchSym <= 0xF0FF) {
+        const char byte = char(chp->xchSym & 0xFF);
+        uint32_t codePage = 0;
+        if (symbol.westernFont >= 0 && symbol.westernFont < doc->fonts.count)
+            codePage = CharsetToCodePage(doc->fonts.items[symbol.westernFont].charset);
+        wchar_t out[4] = {};
+        c = MultiByteToWide(codePage, &byte, 1, out, 4) == 1 && out[0] ? out[0] : wchar_t(uint8_t(byte));
+    }
+    const int paraFormat = im->currentParaFormat;
+    std::vector<uint16_t> units(8 * kCharAttributeCount + 4, 0);
+    int n = BuildCharFormatInstructions(doc, paraFormat, &run, &symbol, units.data());
+    units[size_t(n++)] = uint16_t(c);
+    n += BuildCharFormatInstructions(doc, paraFormat, &symbol, &run, units.data() + n);
+    return AppendImportText(im, units.data(), n);
+}
+
 int ImportEquationField(WordImporter* im, const wchar_t* fieldText, const CharFormat* run) {
     if (!fieldText || !run || std::wcschr(fieldText, 0x14)) return 0;
     const EquationText shown = ReadEquationFieldText(fieldText);

@@ -626,6 +626,9 @@ int ImportAutoNumberField(WordImporter* im, int kind);
 int ImportMergeField(WordImporter* im, const wchar_t* text, int selector);
 int ImportFormulaField(WordImporter* im, const wchar_t* text, uint32_t beginCp, int privateResult);
 int ImportSymbolField(WordImporter* im, const wchar_t* text, const CharFormat* run);
+// A symbol placeholder character (special character 40): the symbol the run's
+// symbol property names (font and code) in that font; 1 when done or none.
+int ImportSymbolCharacter(WordImporter* im, const Chp* chp);
 // An equation field without a stored result: the text it shows, raised
 // where it says; 0 when it has a result (that shows) or shows nothing.
 int ImportEquationField(WordImporter* im, const wchar_t* text, const CharFormat* run);

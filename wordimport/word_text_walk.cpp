@@ -369,9 +369,10 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
     default: break;
     }
     if (c >= 22 && c <= 29) return 1;
-    if (c >= 33 && c <= 41 && special) {
-        return 1;  // symbol fields come with the fields
-    }
+    // A symbol placeholder shows the symbol its run names; the other
+    // special characters of this range come with their fields.
+    if (c == 40 && special) return ImportSymbolCharacter(im, chp);
+    if (c >= 33 && c <= 41 && special) return 1;
     if (c < 32 && c != 9 && c != 17 && c != 18) return 1;
     return AppendCharacter(im, c, charFormat, paraFormat, pap);
 }

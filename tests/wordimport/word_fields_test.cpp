@@ -416,6 +416,55 @@ TEST(WordFields, SymbolCharacters) {
     EXPECT_EQ(0, ImportSymbolField(im, L"SYMBOL 65", &run));
 }
 
+// A symbol placeholder (special character 40) shows the symbol its run's
+// symbol property names, set in the symbol's font; without one, nothing.
+TEST(WordFields, SymbolPlaceholderCharacters) {
+    Importer t;
+    WordImporter* im = &t.im;
+    im->version = 8;
+    ScratchFontTable fonts;
+    im->fontTable = fonts.Make({{L"Times New Roman", 0}, {L"Wingdings", 2}});
+    ASSERT_NE(nullptr, im->fontTable);
+    struct Case {
+        uint16_t code;
+        bool shown;
+        uint16_t expected;  // 0: any character
+    } cases[] = {{0x2022, true, 0x2022}, {0xF0FC, true, 0}, {0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        t.Clear();
+        Pap pap;
+        ResetParagraphProperties(&pap);
+        Chp chp;
+        ResetCharacterProperties(&chp, 0, 0, 0);
+        chp.byte1 |= 2;
+        chp.ftcSym = 1;
+        chp.xchSym = c.code;
+        ASSERT_EQ(1, ImportRunCharacters(im, 40, 0, 0, 0, 0, &pap, &chp));
+        const std::vector<uint16_t> out = t.Out();
+        std::vector<uint16_t> plain;
+        int formats = 0;
+        for (size_t i = 0; i < out.size();) {
+            if (out[i] == kEscFormat) {
+                ++formats;
+                i += kFormatEscUnits;
+            } else {
+                plain.push_back(out[i++]);
+            }
+        }
+        if (!c.shown) {
+            EXPECT_TRUE(out.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, plain.size());
+        EXPECT_NE(0, plain[0]);
+        if (c.expected) {
+            EXPECT_EQ(c.expected, plain[0]);
+        }
+        EXPECT_GE(formats, 2) << "the font changes to the symbol's and back";
+    }
+}
+
 // An equation field without a stored result shows its arguments: a
 // phonetic guide's reading raised and smaller before its base text.
 TEST(WordFields, EquationFieldsShowTheirText) {
