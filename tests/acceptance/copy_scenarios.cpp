@@ -171,6 +171,48 @@ TEST(AcceptanceCopy, ALongDocumentCopiedWholeBeforeItsLayoutEnds) {
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+// Cells selected with Shift and an arrow key and copied from the Edit menu
+// reach another program as text (cells apart by a tab), RTF and HTML, each
+// holding the two cells and nothing else.
+TEST(AcceptanceCopy, CopiedCellsReachAnotherProgram) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"cells.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                        "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a1\\cell b1\\cell c1\\cell\\row"
+                        "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a2\\cell b2\\cell c2\\cell\\row"
+                        "\\pard After the table\\par}"));
+    ASSERT_TRUE(qlv.Start(L"cells.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    // The caret starts in the first cell: to its end; Shift+Right there
+    // starts a range of that cell, and once more takes the next cell in.
+    qlv.Press(VK_END);
+    qlv.Press(VK_RIGHT, kShift);
+    qlv.Press(VK_RIGHT, kShift);
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
+        << "the cells are not offered to other programs";
+    const std::wstring text = ReadText();
+    EXPECT_EQ(text.substr(0, 5), L"a1\tb1") << Narrow(text);
+    for (const wchar_t* other : {L"c1", L"a2", L"After"})
+        EXPECT_EQ(text.find(other), std::wstring::npos) << Narrow(other) << " in " << Narrow(text);
+    EXPECT_EQ(text.find(L"After"), std::wstring::npos) << Narrow(text);
+    const std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
+    const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
+    std::wstring missing;
+    for (const std::string* copy : {&rtf, &html}) {
+        EXPECT_TRUE(InOrder(*copy, {L"a1", L"b1"}, &missing)) << "lacks " << Narrow(missing);
+        for (const char* other : {"c1", "a2", "After the table"}) EXPECT_EQ(copy->find(other), std::string::npos) << other;
+    }
+    EXPECT_NE(rtf.find("\\cell"), std::string::npos) << "the RTF holds a table";
+    EXPECT_NE(html.find("<table"), std::string::npos) << "the HTML holds a table";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
 // By hand, for the copies' evidence (scripts/check_copies.py reads what it
 // writes): each document named in QLV_COPY_DOCS (comma-separated, corpus
 // names or Unix paths) is opened in the program, selected whole and copied
