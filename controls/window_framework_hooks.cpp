@@ -23,6 +23,11 @@ int FrameworkAppendMenuEntry(HMENU menu, UINT flags, UINT_PTR id, const wchar_t*
     return AppendMenuW(menu, flags | (popup ? MF_POPUP : 0), popup ? UINT_PTR(popup) : id, text) ? 1 : 0;
 }
 
+void FrameworkFreeMenuItemData(HMENU menu, UINT item, UINT flags) {
+    if (auto hook = GetWindowFrameworkHooks().freeMenuItemData) hook(menu, item, flags);
+    else DeleteMenu(menu, item, flags);
+}
+
 int FrameworkSetStripContext(uint16_t maskAll, uint16_t maskAny) {
     auto hook = GetWindowFrameworkHooks().setStripContext;
     return hook ? hook(maskAll, maskAny) : 0;

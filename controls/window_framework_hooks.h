@@ -14,6 +14,8 @@ struct WindowFrameworkHooks {
                           int keyWait);
     int (*destroyMenu)(HMENU menu);
     int (*appendMenuEntry)(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text, HMENU popup);
+    // Removes an entry of an own menu with the data it holds.
+    void (*freeMenuItemData)(HMENU menu, UINT item, UINT flags);
     int (*setStripContext)(uint16_t maskAll, uint16_t maskAny);
     int (*showStripsFocus)(int deactivate);
     // One message of the program's loop for the target window.
@@ -28,6 +30,7 @@ int FrameworkTrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND window, c
                             int keyWait);
 int FrameworkDestroyMenu(HMENU menu);
 int FrameworkAppendMenuEntry(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text, HMENU popup);
+void FrameworkFreeMenuItemData(HMENU menu, UINT item, UINT flags);
 int FrameworkSetStripContext(uint16_t maskAll, uint16_t maskAny);
 int FrameworkShowStripsFocus(int deactivate);
 int FrameworkPumpMessage(HWND target);

@@ -259,17 +259,24 @@ uint16_t* EntryRecord(const Document* doc, int index, const LiveText& live) {
     return RecordNumber(record) == entry.number ? record : nullptr;
 }
 
-int FindLiveBookmark(Document* doc, const wchar_t* name, const LiveText& live) {
-    if (!doc || !name || !name[0]) return -1;
+// Offers each live entry's bare name to visit(index, bare, length) in table
+// order; answers the first index visit accepts, or -1.
+template <class Visit>
+int FirstLiveEntry(Document* doc, const LiveText& live, Visit visit) {
     for (int i = 0; i < doc->bookmarkCount; ++i) {
         if (BookmarkTable(doc)[i].flags & kBookmarkDeleted) continue;
         const uint16_t* record = EntryRecord(doc, i, live);
         if (!record) continue;
         const wchar_t* bare;
         const int n = BareName(record, &bare);
-        if (NamesEqual(bare, n, name)) return i;
+        if (visit(i, bare, n)) return i;
     }
     return -1;
+}
+
+int FindLiveBookmark(Document* doc, const wchar_t* name, const LiveText& live) {
+    if (!doc || !name || !name[0]) return -1;
+    return FirstLiveEntry(doc, live, [name](int, const wchar_t* bare, int n) { return NamesEqual(bare, n, name); });
 }
 
 // The live entries of a document, listed once for a lookup pass: the text
@@ -278,14 +285,10 @@ int FindLiveBookmark(Document* doc, const wchar_t* name, const LiveText& live) {
 // of the table does.
 struct LivePassEntries {
     explicit LivePassEntries(Document* d) : doc(d), live(d) {
-        for (int i = 0; i < doc->bookmarkCount; ++i) {
-            if (BookmarkTable(doc)[i].flags & kBookmarkDeleted) continue;
-            const uint16_t* record = EntryRecord(doc, i, live);
-            if (!record) continue;
-            const wchar_t* bare;
-            const int n = BareName(record, &bare);
+        FirstLiveEntry(doc, live, [this](int i, const wchar_t* bare, int n) {
             if (n > 0) entries.push_back({i, bare, n});
-        }
+            return false;
+        });
     }
     int Find(const wchar_t* name) const {
         for (const Entry& e : entries)

@@ -12,6 +12,7 @@ void InstallWindowFrameworkHooks() {
     hooks.trackPopupMenu = TrackPopupMenuTimed;
     hooks.destroyMenu = DestroyOwnMenu;
     hooks.appendMenuEntry = AppendMenuEntry;
+    hooks.freeMenuItemData = FreeMenuItemData;
     hooks.setStripContext = SetStripContext;
     hooks.showStripsFocus = ShowStripsFocus;
     hooks.pumpMessage = [](HWND target) { return PumpMessage(target, nullptr); };

@@ -8,7 +8,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_edit.h"
 #include "shell/services/application_record.h"
-#include "shell/menus.h"
+#include "controls/window_framework_hooks.h"
 #include "docmodel/editing_view.h"
 
 namespace {
@@ -270,7 +270,7 @@ void AddTableItemsToContextMenu(View* view, HMENU menu) {
     HMENU sub = GetSubMenu(menu, 0);
     if (!sub) return;
     static const UINT kGone[] = {5912, 5930, 5916, 5914};
-    for (UINT id : kGone) FreeMenuItemData(sub, id, MF_BYCOMMAND);
+    for (UINT id : kGone) FrameworkFreeMenuItemData(sub, id, MF_BYCOMMAND);
     struct Added {
         UINT command;
         uint32_t textId;
@@ -279,11 +279,11 @@ void AddTableItemsToContextMenu(View* view, HMENU menu) {
                                    {6109, TEXT_ID(17094)}, {6101, TEXT_ID(17095)}};
     for (const Added& a : kAdded) {
         if (!a.command) {
-            AppendMenuEntry(sub, MF_SEPARATOR, 0, nullptr, nullptr);
+            FrameworkAppendMenuEntry(sub, MF_SEPARATOR, 0, nullptr, nullptr);
             continue;
         }
         wchar_t text[201] = L"";
         GetLanguageString(a.textId, text, 201);
-        AppendMenuEntry(sub, MF_STRING, a.command, text, nullptr);
+        FrameworkAppendMenuEntry(sub, MF_STRING, a.command, text, nullptr);
     }
 }
