@@ -1,6 +1,7 @@
 #include "shell/menu_state.h"
 
 #include <cwchar>
+#include <string>
 
 #include "docmodel/document.h"
 #include "docmodel/heading_styles.h"
@@ -8,6 +9,7 @@
 #include "view/revision_commands.h"
 #include "docstruct/revisions.h"
 #include "shell/services/application_record.h"
+#include "shell/services/debug_log.h"
 #include "shell/document_open.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
@@ -138,6 +140,18 @@ void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     if (word == 1) FillObjectVerbMenu(view, menu);
     if (word <= 9) UpdateMenuState(view, menu, int(word), 1);
     if (word == 1) UpdateOleMenuItems(view, menu);
+    // With the debug log on: the states the popup's items were just given
+    // ("Menu: 5601+ 5616- ..."), which another program cannot read.
+    if (menu && GetLogLevel() > 0) {
+        std::wstring line;
+        for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+            const UINT id = GetMenuItemID(menu, i);
+            if (id == 0 || id == UINT(-1)) continue;
+            const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+            line += std::to_wstring(id) + ((state & (MF_GRAYED | MF_DISABLED)) ? L"- " : L"+ ");
+        }
+        LogPrintf(1, L"Menu: %s", line.c_str());
+    }
 }
 
 void InitFrameMenuPopup(HMENU menu, LPARAM positionWord) { InitViewMenuPopup(nullptr, menu, positionWord); }
