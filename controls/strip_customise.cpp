@@ -670,6 +670,10 @@ int RunStripCustomiseDialog(HWND owner, uint16_t context, bool* customiseButtons
     // are laid out and shown as they now stand.
     if (gDialog.changed) ApplyStripChanges(true, context);
     if (customiseButtons) *customiseButtons = gDialog.customiseButtons;
-    if (gDialog.customiseButtons) BeginButtonCustomising();
+    if (gDialog.customiseButtons) {
+        // Nothing else shows: the user is told how the buttons are moved.
+        ShowMessageBox(owner, TEXT_ID(18061), TEXT_ID(1011), MB_OK | MB_ICONINFORMATION);
+        BeginButtonCustomising();
+    }
     return result;
 }

@@ -139,7 +139,8 @@ void LayOut(HWND w, BoxState* box) {
     const int iconGap = text.left - icon.left;
     const int buttonWidth = b0.right - b0.left;
     const int buttons = set.count * buttonWidth + (set.count - 1) * gap;
-    int content = widest + iconGap;
+    // A few pixels beyond the measure: the text control keeps a margin.
+    int content = widest + iconGap + 6;
     if (buttons > content) content = buttons;
     const int lineHeight = text.bottom - text.top;
     int textTop = text.top, textHeight = lineHeight;

@@ -81,6 +81,11 @@ void ApplyOdfParagraphStyle(OdfStyle* style) {
     }
     if (style->modelStyleIndex >= 0) format.paraStyle = int16_t(style->modelStyleIndex);
     format.listLevel = int16_t(s.listDepth);
+    // A list paragraph whose style names no list style takes its list's.
+    if (format.listStyle <= 0 && s.listDepth > 0 && s.listNesting > 0) {
+        const int list = s.listStyleStack[(s.listNesting > 16 ? 16 : s.listNesting) - 1];
+        if (list > 0) format.listStyle = int16_t(list);
+    }
     if (s.headingLevel) {
         const int level = s.headingLevel < 1 ? 1 : s.headingLevel > 9 ? 9 : s.headingLevel;
         format.listLevel = int16_t(level);

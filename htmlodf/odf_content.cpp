@@ -12,6 +12,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/bookmark.h"
@@ -71,9 +72,11 @@ void StartParagraph(const char** attributes) {
     } else if (s.currentTarget) {
         const Document* doc = s.document;
         const int f = s.currentTarget->paraFormat < doc->paraFormats.count ? s.currentTarget->paraFormat : 0;
-        if (s.headingLevel || doc->paraFormats.items[f].outlineLevel) {
-            // An unstyled heading is numbered at its own level, and the
-            // paragraph after a heading is no heading.
+        const ParaFormat& current = doc->paraFormats.items[f];
+        if (s.headingLevel || current.outlineLevel || current.listStyle > 0 || (s.listDepth > 0 && s.listNesting > 0)) {
+            // An unstyled heading is numbered at its own level, an unstyled
+            // list paragraph from its list, and the paragraph after a
+            // heading or a list is neither.
             OdfStyle plain;
             std::memset(static_cast<void*>(&plain), 0, sizeof plain);
             plain.family = kOdfFamilyParagraph;
@@ -537,6 +540,17 @@ void OdfContentElementStart(int id, const char** attributes) {
             ApplyOdfNamedStyle(name, kOdfFamilySection, 1, 0);
         break;
     }
+    case kOdfETextList: {
+        int list = s.listNesting > 0 ? s.listStyleStack[(s.listNesting > 16 ? 16 : s.listNesting) - 1] : 0;
+        wchar_t name[kOdfListStyleNameUnits];
+        if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, kOdfListStyleNameUnits)) {
+            const int found = FindListStyleByName(s.document, name);
+            if (found != 0xFFFF && found > 0) list = found;
+        }
+        if (s.listNesting < 16) s.listStyleStack[s.listNesting] = int16_t(list);
+        ++s.listNesting;
+        break;
+    }
     case kOdfETextListItem: ++s.listDepth; break;
     case kOdfETextListHeader:
         s.inListHeader = 1;
@@ -620,6 +634,9 @@ void OdfContentElementEnd(int id) {
         s.pendingPageFormat = 0;
         s.pendingSection = -1;
         s.pendingApply = 1;
+        break;
+    case kOdfETextList:
+        if (s.listNesting > 0) --s.listNesting;
         break;
     case kOdfETextListItem:
         if (s.listDepth > 0) --s.listDepth;

@@ -332,6 +332,10 @@ struct OpenDocumentParse {
     wchar_t listStyleName[kOdfListStyleNameUnits];
     int32_t currentListStyle;
     int32_t listDepth;
+    // The model list style of each open text:list (its text:style-name, else
+    // the enclosing list's), for list paragraphs whose style names none.
+    int32_t listNesting;
+    int16_t listStyleStack[16];
     int32_t headingLevel;
     int32_t outlineListStyle;
     int32_t currentMasterPage;

@@ -6,6 +6,7 @@
 
 #include "base/memory.h"
 #include "base/string_functions.h"
+#include "base/time_values.h"
 #include "controls/control_framework.h"
 #include "controls/list_box_messages.h"
 #include "controls/list_header.h"
@@ -40,6 +41,30 @@
 #include "shell/services/busy_state.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
+
+void FormatLocaleDateTime(int32_t time, wchar_t* out, int capacity) {
+    out[0] = 0;
+    const CalendarTime* t = ToLocalTime(&time);
+    if (!t) return;
+    SYSTEMTIME st = {};
+    st.wYear = WORD(t->year + 1900);
+    st.wMonth = WORD(t->month + 1);
+    st.wDay = WORD(t->day);
+    st.wDayOfWeek = WORD(t->weekDay);
+    st.wHour = WORD(t->hour);
+    st.wMinute = WORD(t->minute);
+    st.wSecond = WORD(t->second);
+    const int n = GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, out, capacity);
+    if (n <= 0) {
+        FormatRevisionDate(time, out, capacity);
+        return;
+    }
+    const int used = int(wcslen(out));
+    if (used + 2 >= capacity) return;
+    out[used] = L' ';
+    out[used + 1] = 0;
+    GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &st, nullptr, out + used + 1, capacity - used - 1);
+}
 
 namespace {
 
@@ -680,7 +705,7 @@ void ReviewChangesDialog::DrawRevisionRow(const ListDrawItem* d) {
 
     // Date.
     wchar_t date[256] = L"";
-    FormatRevisionDate(r->time, date, 256);
+    FormatLocaleDateTime(r->time, date, 256);
     DrawCellText(dc, date, left + 2, row, widths[2] - 4);
     left += widths[2];
 

@@ -78,6 +78,9 @@ public:
 
 // The review command over the view; the result of the dialog's run.
 int RunReviewChangesDialog(View* view);
+// A change's date and time as the user's locale writes them: the short
+// date, then the time without seconds.
+void FormatLocaleDateTime(int32_t time, wchar_t* out, int capacity);
 // The texts of a row's text column: a lead text of at most `leadSize`
 // characters (with ": " when there is one) and a description of at most
 // `descriptionSize`.

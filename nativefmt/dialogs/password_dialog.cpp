@@ -1,6 +1,7 @@
 #include "nativefmt/dialogs/password_dialog.h"
 
 #include <cwchar>
+#include <string>
 
 #include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
@@ -68,14 +69,20 @@ LRESULT PasswordDialog::OnOk() {
     WipePassword(typed, kPasswordDialogChars + 1);
     passwordEdit.GetText(typed, kPasswordDialogChars + 1);
     typed[kPasswordDialogChars] = 0;
-    // The edit's own copy goes before the window does.
-    wchar_t blank[kPasswordDialogChars + 1];
-    const size_t length = wcslen(typed);
-    for (size_t i = 0; i < length; ++i) blank[i] = L' ';
-    blank[length] = 0;
-    passwordEdit.SetText(blank);
-    passwordEdit.SetText(L"");
     return 1;
+}
+
+int PasswordDialog::RunModal() {
+    const int code = DialogBase::RunModal();
+    // The edit's own copy is overwritten in place before the window goes,
+    // whether the dialog was confirmed or cancelled.
+    HWND edit = finishedWindow ? GetDlgItem(finishedWindow, kPasswordEdit) : nullptr;
+    if (edit) {
+        const int length = GetWindowTextLengthW(edit);
+        if (length > 0) SetWindowTextW(edit, std::wstring(size_t(length), L' ').c_str());
+        SetWindowTextW(edit, L"");
+    }
+    return code;
 }
 
 int PasswordDialog::OnApply() {

@@ -28,6 +28,8 @@ public:
     int PreCreate() override;
     int OnApply() override;
     int OnValidate() override { return 1; }
+    // Blanks the edit's own copy of the text on every way out, Cancel too.
+    int RunModal() override;
     LRESULT PasswordDialogInit();
     LRESULT OnOk();
 

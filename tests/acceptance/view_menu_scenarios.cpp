@@ -255,6 +255,7 @@ TEST(AcceptanceReview, AcceptingADeletionKeepsTheFrameAndItsDocument) {
     HWND question = qlv.WaitForWindow(L"Quillora Viewer");
     ASSERT_NE(question, nullptr) << "closed without a word";
     EXPECT_NE(qlv.LastMessage().find(L"changes.rtf was changed"), std::wstring::npos) << Narrow(qlv.LastMessage());
+    Picture(L"close_question");
     qlv.Press('N');
     ASSERT_TRUE(qlv.WaitGone(question));
     ASSERT_TRUE(qlv.Settle());
@@ -316,6 +317,18 @@ TEST(AcceptanceDialogs, DialogsStandOverTheFrameAndTakeTheKeyboard) {
     Picture(L"dialog_open");
     qlv.Press(VK_ESCAPE);
     EXPECT_TRUE(qlv.WaitGone(open)) << "Escape did not reach the Open dialog";
+    ASSERT_TRUE(qlv.Settle());
+    // Buttons... in the Toolbars dialog closes it and says how buttons move.
+    qlv.Menu(L"&View", L"Tool&bars...");
+    HWND toolbars = qlv.WaitForWindow(L"Toolbars");
+    ASSERT_NE(toolbars, nullptr);
+    qlv.Press('B', kAlt);
+    EXPECT_TRUE(qlv.WaitGone(toolbars));
+    HWND told = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(told, nullptr) << "Buttons... opened nothing";
+    Picture(L"dialog_buttons");
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(told));
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 

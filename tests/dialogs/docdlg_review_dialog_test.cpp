@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "base/time_values.h"
 #include "controls/list_box_messages.h"
 #include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
@@ -304,4 +305,22 @@ TEST_F(ReviewDialog, HundredsOfChangesSortByEveryColumnAndAcceptAll) {
     EXPECT_EQ(RunDialog(dialog, f.view, d), 1);
     EXPECT_EQ(RevisionsLeft(f.doc), 0);
     SetCurrentAuthorName(nullptr);
+}
+
+// The date column: the locale's short date and its time, not a picture of
+// digits without separators.
+TEST(ReviewDialogDates, TheLocaleWritesTheDateAndTime) {
+    CalendarTime t = {};
+    t.year = 98, t.month = 11, t.day = 18, t.hour = 15, t.minute = 43;
+    const int32_t time = MakeTime(&t);
+    wchar_t text[128];
+    FormatLocaleDateTime(time, text, 128);
+    wchar_t dateSeparator[8] = L"", timeSeparator[8] = L"";
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, dateSeparator, 8);
+    GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIME, timeSeparator, 8);
+    const std::wstring shown = text;
+    EXPECT_NE(shown.find(std::wstring(L"12") + dateSeparator), std::wstring::npos);
+    EXPECT_NE(shown.find(L"18"), std::wstring::npos);
+    EXPECT_NE(shown.find(std::wstring(timeSeparator) + L"43"), std::wstring::npos);
+    EXPECT_EQ(shown.find(L"121898"), std::wstring::npos);
 }

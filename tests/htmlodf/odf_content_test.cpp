@@ -478,3 +478,27 @@ TEST_F(OdfContentTest, HeadingsAreNumberedFromTheOutlineStyle) {
         EXPECT_EQ(list->levels[levels[i] - 1].patternLength, levels[i] == 1 ? 2u : 3u);  // "1." and "1.1"
     }
 }
+
+// A list paragraph whose style names no list style takes the one its
+// text:list names, or the enclosing list's when a nested list names none.
+TEST_F(OdfContentTest, ListParagraphsTakeTheirListsStyle) {
+    auto doc = Open(OdfContent(
+        "<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" style:num-format=\"1\""
+        " style:num-suffix=\".\"/><text:list-level-style-number text:level=\"2\" style:num-format=\"a\"/>"
+        "</text:list-style>",
+        "<text:list text:style-name=\"L1\"><text:list-item><text:p>one</text:p><text:list><text:list-item>"
+        "<text:p>inner</text:p></text:list-item></text:list></text:list-item></text:list><text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);
+    const int list = FindListStyleByName(doc.get(), L"L1");
+    ASSERT_GT(list, 0);
+    ASSERT_NE(list, 0xFFFF);
+    const int levels[] = {1, 2, 0};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const ParaFormat& f = doc->paraFormats.items[paras[i]->paraFormat];
+        EXPECT_EQ(f.listStyle, levels[i] ? list : 0);
+        EXPECT_EQ(f.listLevel, levels[i]);
+    }
+}

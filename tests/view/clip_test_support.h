@@ -108,7 +108,7 @@ inline std::vector<uint16_t> ParagraphUnits(const Paragraph* p) { return {p->tex
 
 // A corpus file's bytes; empty when the corpus is absent.
 inline std::string CorpusBytes(const char* name) {
-    std::wstring path = WindowsPathOf(QLV_CORPUS) + L"\\" + std::wstring(name, name + std::strlen(name));
+    std::wstring path = CorpusPath(std::wstring(name, name + std::strlen(name)).c_str());
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
     std::string out;

@@ -43,7 +43,7 @@ std::wstring WideUpToZero(const std::vector<uint8_t>& v) {
 // A corpus file, or with a leading '/' any file, loaded as the program does.
 Document* LoadNamed(const char* name) {
     std::wstring path = name[0] == '/' ? WindowsPathOf(name)
-                                       : WindowsPathOf(QLV_CORPUS) + L"\\" + std::wstring(name, name + std::strlen(name));
+                                       : CorpusPath(std::wstring(name, name + std::strlen(name)).c_str());
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
     return LoadFileIntoNewDocument(path);
