@@ -19,9 +19,20 @@ if [ $# -gt 0 ]; then
   file=$(realpath "$1")
 fi
 args=("$(winepath_of "$file")")
+# A display with a window manager (it names itself on the root window).
+window_manager_runs() {
+  command -v xprop >/dev/null || return 0
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
 if [ -n "${DISPLAY:-}" ]; then
   wine_warm_up
-  exec "$WINE" "$ROOT/build/x86_64/qlv.exe" "${args[@]}"
+  if window_manager_runs; then
+    exec "$WINE" "$ROOT/build/x86_64/qlv.exe" "${args[@]}"
+  fi
+  # No window manager sizes the maximised frame there: a Wine desktop as
+  # large as the screen does.
+  size=$(xdpyinfo 2>/dev/null | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\).*/\1/p' | head -n 1)
+  exec "$WINE" explorer "/desktop=qlv,${size:-1280x1024}" "$ROOT/build/x86_64/qlv.exe" "${args[@]}"
 fi
 # No display: a virtual one, whose wineserver must not outlive it. No
 # window manager runs there to size a maximised window, so the program runs
