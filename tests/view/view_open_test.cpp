@@ -19,12 +19,11 @@
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_scrolling.h"
-#include "test_locations.h"
 
 namespace {
 
 Document* LoadCorpusFile(const char* name) {
-    std::wstring path = WindowsPathOf(QLV_CORPUS) + L"\\" + std::wstring(name, name + std::strlen(name));
+    std::wstring path = CorpusPath(std::wstring(name, name + std::strlen(name)).c_str());
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
     return LoadFileIntoNewDocument(path);
@@ -36,7 +35,7 @@ int32_t Snap(int32_t units) { return MulDivRound(MulDivRound(units, 96, 1200), 1
 
 TEST(ViewOpen, PagesAreCentredInAWideWindowOnceLaidOut) {
     Document* doc = LoadCorpusFile("doc/poi_simple-table.doc");
-    if (!doc) GTEST_SKIP() << "corpus folder absent: " << QLV_CORPUS;
+    if (!doc) GTEST_SKIP() << "corpus folder absent";
     ViewWindowFixture w(doc, 1200, 800);
     View* view = w.view();
     ASSERT_NE(view, nullptr);
