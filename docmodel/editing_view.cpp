@@ -53,3 +53,10 @@ int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop) {
     last->next = nullptr;
     return 1;
 }
+
+View** FirstViewLink() {
+    static View* first = nullptr;
+    return &first;
+}
+
+View* FirstView() { return *FirstViewLink(); }

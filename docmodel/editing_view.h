@@ -176,3 +176,8 @@ int SpliceNodeChain(Story* story, Paragraph* after, Paragraph* chain);
 // Cuts the paragraphs from `first` up to, not including, `stop`; the cut
 // chain is terminated at both ends. Non-zero on success.
 int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop);
+
+// The program's views, newest first, linked through nextView: the view
+// code links and unlinks its records through the head.
+View* FirstView();
+View** FirstViewLink();

@@ -21,7 +21,7 @@
 #include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"
 #include "shell/services/input_queue.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 #include "view/view_scrolling.h"
 
 namespace {

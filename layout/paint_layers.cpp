@@ -33,7 +33,7 @@
 #include "graphics/screen_contexts.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 // into the document's and the program's view lists. Null without memory.
 View* NewView(Document* doc);
 void FreeView(View* view);
-// The program-wide list of views.
-View* FirstView();
+// The program-wide list of views is docmodel/editing_view.h's FirstView.
 
 // Places cursor and anchor (no anchor: the same as the position; no
 // position: the story's start) in the story; a text selection when they

@@ -19,7 +19,6 @@
 
 namespace {
 
-View* gFirstView = nullptr;
 uint32_t gOptionsA = 0;
 uint32_t gOptionsB = 0x33;
 
@@ -28,8 +27,8 @@ int TextOffsetOfRun(const Paragraph* para) { return para && para->runCount ? par
 void LinkView(View* view, Document* doc) {
     view->nextInDocument = doc->firstView;
     doc->firstView = view;
-    view->nextView = gFirstView;
-    gFirstView = view;
+    view->nextView = *FirstViewLink();
+    *FirstViewLink() = view;
 }
 
 void UnlinkView(View* view) {
@@ -40,7 +39,7 @@ void UnlinkView(View* view) {
                 break;
             }
     }
-    for (View** link = &gFirstView; *link; link = &(*link)->nextView)
+    for (View** link = FirstViewLink(); *link; link = &(*link)->nextView)
         if (*link == view) {
             *link = view->nextView;
             break;
@@ -50,7 +49,6 @@ void UnlinkView(View* view) {
 
 }  // namespace
 
-View* FirstView() { return gFirstView; }
 
 uint32_t GetViewOptionWordA() { return gOptionsA; }
 uint32_t GetViewOptionWordB() { return gOptionsB; }
