@@ -505,6 +505,7 @@ void OdfStyleElementStart(int id, const char** attributes) {
     case kOdfETextListStyle:
     case kOdfETextList:
     case kOdfETextOutlineStyle:
+        if (id == kOdfETextListStyle) s.listLevelsRead = 0;
         GetOdfStringAttribute(attributes, kOdfAStyleName, id == kOdfETextOutlineStyle ? L"Outline" : L"List",
                               s.listStyleName, kOdfListStyleNameUnits);
         break;
@@ -545,6 +546,10 @@ void OdfStyleElementEnd(int id) {
     case kOdfEStyleDefaultStyle: EndStyle(); break;
     case kOdfEStyleTabStops: EndTabStops(); break;
     case kOdfEStyleColumns: EndColumns(); break;
+    case kOdfETextListStyle:
+        if (!s.listLevelsRead) DefineDefaultOdfListLevels();
+        s.listLevelsRead = 1;
+        break;
     case kOdfENumberText:
         ReadOdfDateStyle(CurrentStyle(), id, 0, 0, reinterpret_cast<const wchar_t*>(s.elementText.text),
                          s.elementText.length);

@@ -154,6 +154,7 @@ int ReadOdfListLevelStyle(const char** attributes, int kind) {
     if (index <= 0) return reserved;
     if (kind == kOdfFamilyListOutline) s.outlineListStyle = index;
     s.currentListStyle = index;
+    s.listLevelsRead = 1;
     s.listDepth = level;
     ListStyle* style = doc->listStyles.items[index];
     wchar_t styleName[128] = {};
@@ -192,4 +193,13 @@ int ReadOdfListLevelStyle(const char** attributes, int kind) {
     // A style's index may have moved the list style array: look it up again.
     if (defIndex >= 0) doc->listStyles.items[index]->levels[level].definition = int16_t(defIndex);
     return reserved;
+}
+
+void DefineDefaultOdfListLevels() {
+    for (int level = 1; level <= kListLevelCount; ++level) {
+        char number[4];
+        std::snprintf(number, sizeof number, "%d", level);
+        const char* attributes[] = {"text:level", number, "style:num-format", "1", "style:num-suffix", ".", nullptr};
+        ReadOdfListLevelStyle(attributes, kOdfFamilyListNumber);
+    }
 }

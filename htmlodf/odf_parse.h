@@ -335,6 +335,7 @@ struct OpenDocumentParse {
     // The model list style of each open text:list (its text:style-name, else
     // the enclosing list's), for list paragraphs whose style names none.
     int32_t listNesting;
+    int32_t listLevelsRead;  // the list style being read defined a level
     int16_t listStyleStack[16];
     int32_t headingLevel;
     int32_t outlineListStyle;
@@ -455,6 +456,9 @@ const CharFormat& OdfMarkFormat(const ParaFormat& format);
 // The label alignment of a list level: where its label and text stand.
 void ReadOdfListLabelAlignment(OdfStyle* record, const char** attributes);
 int ReadOdfListLevelStyle(const char** attributes, int kind);
+// A list style that defined no level numbers every level "1.", as the
+// reference does.
+void DefineDefaultOdfListLevels();
 // The document list style of that name (free and hidden ones skipped),
 // added empty when missing; -1 without memory.
 int FindOrAddOdfListStyle(const wchar_t* name);

@@ -1,6 +1,7 @@
 #include "shell/menu_state.h"
 
 #include <cwchar>
+#include <string>
 
 #include "docmodel/document.h"
 #include "docmodel/heading_styles.h"
@@ -8,6 +9,7 @@
 #include "view/revision_commands.h"
 #include "docstruct/revisions.h"
 #include "shell/services/application_record.h"
+#include "shell/services/debug_log.h"
 #include "shell/document_open.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
@@ -131,6 +133,19 @@ bool ThesaurusFileExists() {
     return gThesaurusState == 1;
 }
 
+static void LogMenuStates(HMENU menu, std::wstring* line) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            LogMenuStates(sub, line);
+            continue;
+        }
+        const UINT id = GetMenuItemID(menu, i);
+        if (id == 0 || id == UINT(-1)) continue;
+        const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+        *line += std::to_wstring(id) + ((state & (MF_GRAYED | MF_DISABLED)) ? L"- " : L"+ ");
+    }
+}
+
 void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     const DWORD word = DWORD(positionWord);
     // The File menu (Open first) lists the recent files anew each time.
@@ -138,6 +153,14 @@ void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     if (word == 1) FillObjectVerbMenu(view, menu);
     if (word <= 9) UpdateMenuState(view, menu, int(word), 1);
     if (word == 1) UpdateOleMenuItems(view, menu);
+    // With the debug log on: the states the popup's items were just given
+    // ("Menu: 5601+ 5616- ..."), which another program cannot read.
+    // The items of its popups, whose states were set with it, come along.
+    if (menu && GetLogLevel() > 0) {
+        std::wstring line;
+        LogMenuStates(menu, &line);
+        LogPrintf(1, L"Menu: %s", line.c_str());
+    }
 }
 
 void InitFrameMenuPopup(HMENU menu, LPARAM positionWord) { InitViewMenuPopup(nullptr, menu, positionWord); }

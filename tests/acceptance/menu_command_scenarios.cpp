@@ -22,8 +22,10 @@ struct Expected {
     const char* why;  // what makes it so on a fresh letter
 };
 
-// A letter just opened from a file: nothing selected, nothing to undo, no
-// tracked change, no comment, no object, a printer to measure on.
+// A letter just opened from a file: nothing selected, nothing to undo,
+// nothing searched for, the zoom as it opened, no merge data source, a
+// printer to measure on. (Commands of nested popups, such as the tracked
+// changes', are not read: only the bar's own popups are opened.)
 const Expected kFreshLetter[] = {
     {5601, true, "files can always be opened"},
     {5602, true, "a document is open"},
@@ -34,8 +36,9 @@ const Expected kFreshLetter[] = {
     {5702, false, "nothing is selected"},
     {5706, true, "the document has text"},
     {5707, true, "a document is open"},
-    {7121, false, "no tracked change at the cursor"},
-    {7122, false, "no tracked change at the cursor"},
+    {5614, false, "the letter has no mail-merge data source"},
+    {5709, false, "nothing was searched for yet"},
+    {5826, false, "the zoom was not changed yet"},
     {1245, true, "the About box is always there"},
 };
 

@@ -502,3 +502,21 @@ TEST_F(OdfContentTest, ListParagraphsTakeTheirListsStyle) {
         EXPECT_EQ(f.listLevel, levels[i]);
     }
 }
+
+// A list style without level definitions numbers its items "1.", "2.", as
+// the reference does.
+TEST_F(OdfContentTest, ListStyleWithoutLevelsIsNumbered) {
+    auto doc = Open(OdfContent("<text:list-style style:name=\"L2\"/>",
+                               "<text:list text:style-name=\"L2\"><text:list-item><text:p>one</text:p></text:list-item>"
+                               "<text:list-item><text:p>two</text:p></text:list-item></text:list>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    const ParaFormat& f = doc->paraFormats.items[paras[0]->paraFormat];
+    ASSERT_GT(f.listStyle, 0);
+    const ListLevel& level = doc->listStyles.items[f.listStyle]->levels[0];
+    ASSERT_GE(level.definition, 0);
+    EXPECT_EQ(doc->numberingDefs.items[level.definition].type, kNumberingNumbered);
+    EXPECT_EQ(doc->numberingDefs.items[level.definition].numberStyle, 1);  // "1"
+    EXPECT_EQ(level.patternLength, 2u);                                    // the number and "."
+}
