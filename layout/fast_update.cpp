@@ -28,7 +28,8 @@
 #include "shell/services/application_record.h"
 #include "docmodel/document_heaps.h"
 #include "shell/services/input_queue.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/view_notifications.h"
 
 namespace {
 
@@ -325,8 +326,8 @@ void FastUpdate(View* view, Story* story, Paragraph* para, int offset, bool inse
     st->insertion = insertion ? 1 : 0;
     st->stamp = Now();
     if (view->caretWanted) {
-        SetCaretVisible(view, 0);
-        SetCaretVisible(view, 1);
+        GetViewNotifications().setCaretVisible(view, 0);
+        GetViewNotifications().setCaretVisible(view, 1);
     }
     InvalidateSpanBand(view, st);
     if (App().frameWindow) SetIdleMessageTarget(App().frameWindow);

@@ -22,7 +22,8 @@
 #include "view/view_refresh.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
-#include "view/view_cursor.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/view_notifications.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
     view->flags |= kViewPaintActive;
     // The caret is taken down while the window paints and put back after.
     const bool caretWanted = view->caretWanted && !(view->flags & kViewPaintNoCaret);
-    if (view->hasFocus && caretWanted && view->cursorKind == kCursorCaret) SetCaretVisible(view, 0);
+    if (view->hasFocus && caretWanted && view->cursorKind == kCursorCaret) GetViewNotifications().setCaretVisible(view, 0);
     if ((view->flags & kViewPaintReformat) && !IsFastUpdatePending(doc)) RelayoutAtCursor(view);
     const DCPair dpi = ScreenDpi();
     const int32_t scale = ViewScale(view);
@@ -135,7 +136,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
     } else {
         ReleaseMeasureContext(dc);
     }
-    if (caretWanted) SetCaretVisible(view, 1);
+    if (caretWanted) GetViewNotifications().setCaretVisible(view, 1);
     view->flags &= ~kViewPaintActive;
     return 0;
 }
