@@ -259,6 +259,8 @@ int StartSettingsStage() {
     ApplicationRecord& app = App();
     app.firstRemoteDrive = FindFirstNetworkDrive();
     InitUserName(app.userName);
+    // Dates, numbers, units and the ANSI code page as the user's locale has them.
+    LoadCountrySettings();
     app.dialogClassName = kDialogClassName;
     app.stripClassName = kStripClassName;
     app.childClassName = kViewInnerClass;

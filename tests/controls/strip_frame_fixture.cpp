@@ -1,5 +1,7 @@
 #include "strip_frame_fixture.h"
 
+#include <cwchar>
+
 #include "controls/button_popup_hold.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
@@ -44,6 +46,8 @@ void StripFrameTest::SetUp() {
                             900, 600, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(frame, nullptr);
     App().frameWindow = frame;
+    settings = std::make_unique<ScratchFolder>();
+    swprintf(App().settingsFolder, 261, L"%ls\\", settings->Path().c_str());
     App().stripCount = 0;
     App().hotTracking = 1;
     App().showToolTips = 1;
@@ -64,6 +68,8 @@ void StripFrameTest::TearDown() {
     App().stripFocusWindow = nullptr;
     App().frameWindow = nullptr;
     DestroyWindow(frame);
+    App().settingsFolder[0] = 0;
+    settings.reset();
     ControlsTest::TearDown();
 }
 

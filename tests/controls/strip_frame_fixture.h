@@ -4,10 +4,12 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "controls_fixture.h"
+#include "tests/support/test_paths.h"
 
 class StripFrameTest : public ControlsTest {
 protected:
@@ -20,6 +22,9 @@ protected:
     static void Pump();
 
     HWND frame = nullptr;
+    // The strip file lives in a settings folder of the test's own: the
+    // test programs of a run share their working folder.
+    std::unique_ptr<ScratchFolder> settings;
 
 public:
     static std::vector<std::pair<int, int>> commands;  // (command, code) the frame received

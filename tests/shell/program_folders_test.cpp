@@ -4,6 +4,7 @@
 
 #include "shell/services/application_record.h"
 #include "shell/services/language_file.h"
+#include "shell/services/locale_defaults.h"
 #include "shell/services/program_folders.h"
 #include "shell/services/settings.h"
 #include "shell/services/shell_text.h"
@@ -91,7 +92,13 @@ TEST_F(ProgramFolders, SettingsLiveInTheSettingsFolderWhateverTheCurrentFolder) 
     for (int portable : {0, 1}) {
         App().portableMode = portable;
         ResetMakerFolderCache();
+        gCountrySettings = {};
         ASSERT_EQ(1, StartSettingsStage()) << portable;
+        // The locale's dates and numbers are read at start-up, not only when
+        // the user changes them.
+        EXPECT_NE(0, gCountrySettings.dateSeparator[0]) << portable;
+        EXPECT_NE(0, gCountrySettings.decimalSeparator[0]) << portable;
+        EXPECT_NE(0, gCountrySettings.measurementUnit) << portable;
         const std::wstring expected = (portable ? folder.Path() + L"\\" : std::wstring(personal)) + L"Maker\\Settings\\";
         EXPECT_EQ(expected, App().settingsFolder) << portable;
         EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(expected.c_str())) << "the folder is created";
