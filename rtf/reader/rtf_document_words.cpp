@@ -89,6 +89,7 @@ int HandleRtfSectionWord(RtfReader* r) {
         r->pageNumberFormat = 0;
         r->sectionFlags |= 0x8;
         ResetRtfColumns(r);
+        ResetRtfLineNumbering(r);
         break;
     case 129:  // cols
         r->columnCount = int16_t(n < 1 ? 1 : n > kPageColumnsMax ? kPageColumnsMax : n);
@@ -108,6 +109,26 @@ int HandleRtfSectionWord(RtfReader* r) {
         break;
     case 130:  // colsr
         if (r->columnNumber >= 1 && r->columnNumber <= 15) r->columnSpaces[r->columnNumber] = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 357:  // linemod
+        r->lineNumberStep = int16_t(n < 0 ? 0 : n > 100 ? 100 : n);
+        r->columnsChanged = 1;
+        break;
+    case kRtfLinex:
+        r->lineNumberDistance = Clamp16(Abs(Conv(r)));
+        r->columnsChanged = 1;
+        break;
+    case 361:  // linestarts
+        r->lineNumberStart = int16_t(n < 1 ? 1 : n > 32767 ? 32767 : n);
+        r->columnsChanged = 1;
+        break;
+    case 356:  // linecont
+    case 358:  // lineppage
+    case 359:  // linerestart
+        r->lineNumberRestart = r->keywordIndex == 359   ? kRtfLinesPerSection
+                               : r->keywordIndex == 358 ? kRtfLinesPerPage
+                                                        : kRtfLinesContinuous;
         r->columnsChanged = 1;
         break;
     case 355:  // linebetcol

@@ -167,6 +167,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->bodyObjects = NewDrawingPage();
     r->headerObjects = NewDrawingPage();
     ResetRtfColumns(r);
+    ResetRtfLineNumbering(r);
     r->columnsChanged = 0;
     ClearRtfFramePosition(&r->previousFramePosition);
     ResetRtfParagraphFormat(r);

@@ -97,8 +97,8 @@ const RtfKeywordHandler kRtfHandlers[kRtfKeywordCount] = {
     HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord,  // 344
     HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfSpecialCharWord,  // 348
     HandleRtfListTableWord, HandleRtfParagraphWord, HandleRtfSpecialCharWord, HandleRtfSectionWord,  // 352
-    nullptr, nullptr, nullptr, nullptr,  // 356
-    nullptr, nullptr, HandleRtfListTableWord, HandleRtfListTableWord,  // 360
+    HandleRtfSectionWord, HandleRtfSectionWord, HandleRtfSectionWord, HandleRtfSectionWord,  // 356
+    nullptr, HandleRtfSectionWord, HandleRtfListTableWord, HandleRtfListTableWord,  // 360
     HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord,  // 364
     HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord,  // 368
     HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord, HandleRtfListTableWord,  // 372
@@ -188,6 +188,7 @@ struct RtfReaderWordEntry {
 
 const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"widctlpar", kRtfWidctlpar, HandleRtfParagraphWord},
+    {L"linex", kRtfLinex, HandleRtfSectionWord},
     {L"brdrnone", kRtfBrdrnone, HandleRtfBorderWord},
     {L"brdrnil", kRtfBrdrnone, HandleRtfBorderWord},
     {L"brdrtbl", kRtfBrdrnone, HandleRtfBorderWord},

@@ -67,6 +67,12 @@ int InternRtfPageFormat(RtfReader* r) {
             f.columnGaps[0] = f.columnSpacing;
         }
     }
+    if (r->lineNumberStep > 0) {
+        f.flags = uint16_t((f.flags & ~kRtfLinesRestartMask) | kRtfLinesOn | r->lineNumberRestart);
+        f.value92 = r->lineNumberStep;
+        if (r->lineNumberDistance > 0) f.value20 = r->lineNumberDistance;
+        f.value22 = r->lineNumberStart;
+    }
     return FindOrAddPageFormat(doc, &f, 0);
 }
 
@@ -91,6 +97,14 @@ void ApplySectionState(RtfReader* r, Paragraph* para) {
 }
 
 }  // namespace
+
+void ResetRtfLineNumbering(RtfReader* r) {
+    if (r->lineNumberStep > 0) r->columnsChanged = 1;
+    r->lineNumberStep = 0;
+    r->lineNumberDistance = 0;  // the page format's own
+    r->lineNumberStart = 1;
+    r->lineNumberRestart = kRtfLinesPerPage;
+}
 
 void ResetRtfColumns(RtfReader* r) {
     if (r->columnCount > 1 || r->columnLine || r->columnsUneven) r->columnsChanged = 1;

@@ -68,6 +68,7 @@ enum RtfReaderWord : int {
     kRtfAftnrstcont,
     kRtfAftnrestart,
     kRtfAftnstart,
+    kRtfLinex,  // line numbers' distance from the text
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -479,6 +480,10 @@ struct RtfReader {
     int16_t columnCount;
     int16_t columnSpacing;
     int16_t columnLine;
+    // Section line numbering: the step (0: none), distance from the text,
+    // first number and restart kind (page format flag bits).
+    int16_t lineNumberStep, lineNumberDistance, lineNumberStart;
+    uint16_t lineNumberRestart;
     int16_t columnsUneven;
     int16_t columnNumber;
     int16_t columnWidths[16];
@@ -756,6 +761,13 @@ void ApplyRtfFirstSectionPage(const RtfReader* r, Section* s);
 void CloseRtfFirstSection(RtfReader* r);
 // The columns of the page format under construction back to one column.
 void ResetRtfColumns(RtfReader* r);
+void ResetRtfLineNumbering(RtfReader* r);
+// Line numbering in a page format's flags: on, and the restart kind.
+constexpr uint16_t kRtfLinesOn = 0x0400;
+constexpr uint16_t kRtfLinesRestartMask = 0x3000;
+constexpr uint16_t kRtfLinesPerSection = 0x0000;
+constexpr uint16_t kRtfLinesPerPage = 0x1000;
+constexpr uint16_t kRtfLinesContinuous = 0x2000;
 
 // Headers and footers: the story of the current header or footer group,
 // made on first use in the section being read; null for the first-page

@@ -23,9 +23,9 @@ struct Expected {
 };
 
 // A letter just opened from a file: nothing selected, nothing to undo,
-// nothing searched for, the zoom as it opened, no merge data source, a
-// printer to measure on. (Commands of nested popups, such as the tracked
-// changes', are not read: only the bar's own popups are opened.)
+// nothing searched for, the zoom as it opened, no merge data source, no
+// tracked change, a printer to measure on. A popup's log line holds the
+// items of its own popups too.
 const Expected kFreshLetter[] = {
     {5601, true, "files can always be opened"},
     {5602, true, "a document is open"},
@@ -39,6 +39,8 @@ const Expected kFreshLetter[] = {
     {5614, false, "the letter has no mail-merge data source"},
     {5709, false, "nothing was searched for yet"},
     {5826, false, "the zoom was not changed yet"},
+    {7121, false, "no tracked change at the cursor"},
+    {7122, false, "no tracked change at the cursor"},
     {1245, true, "the About box is always there"},
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "docmodel/document.h"
+#include "docmodel/page_formats.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -114,3 +115,23 @@ TEST_F(RtfPageReading, ParagraphWidowControl) {
 }
 
 }  // namespace
+
+// Section line numbering reaches the page format the section's paragraphs
+// use: on, the step, the distance, the first number and the restart kind;
+// a later \sectd turns it off.
+TEST_F(RtfPageReading, SectionLineNumbering) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string(kHead) +
+                          "\\linemod5\\linex360\\linestarts3\\linecont\\pard numbered\\par\\sect\\sectd\\pard plain\\par}",
+                      &doc),
+              1);
+    const auto paras = StoryParagraphs(&doc->body);
+    ASSERT_GE(paras.size(), 2u);
+    const PageFormat& on = doc->pageFormats.items[paras[0]->pageFormat];
+    EXPECT_EQ(on.flags & 0x3400, 0x2400);  // on, continuous
+    EXPECT_EQ(on.value92, 5);
+    EXPECT_EQ(on.value20, 300);  // 360 twips
+    EXPECT_EQ(on.value22, 3);
+    const PageFormat& off = doc->pageFormats.items[paras[1]->pageFormat];
+    EXPECT_EQ(off.flags & 0x0400, 0);
+}
