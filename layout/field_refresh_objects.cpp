@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "layout/field_refresh_walk.h"
 #include "layout/field_text_dispatch.h"
-#include "view/view_refresh.h"
+#include "docmodel/view_notifications.h"
 #include "docmodel/document_heaps.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr uint16_t kFrameRegistered = 0x4000;
 constexpr int kNoteValueByte = kNoteListIndexByte;  // the 32-bit value at payload byte 6
 
 void RegisterUnderParagraph(Document* doc, Story* story, Paragraph* para, InlineObject* object) {
-    RegisterNamedObject(doc, object, GetAnchorParagraphIndex(doc, story, para), false, 1, true);
+    RegisterNamedObject(doc, object, GetViewNotifications().anchorParagraphIndex(doc, story, para, nullptr), false, 1, true);
 }
 
 }  // namespace

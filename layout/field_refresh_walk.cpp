@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
-#include "view/view_refresh.h"
+#include "docmodel/view_notifications.h"
 #include "docstruct/header_footer_sets.h"
 
 namespace {
@@ -85,7 +85,7 @@ void RefreshSectionFrames(Document* doc, int sectionIndex) {
 
 int RegisterObjectIfNamed(Document* doc, InlineObject* object) {
     if (!object) return 0;
-    const int ordinal = GetAnchorParagraphIndex(doc, object->anchorStory, object->anchorParagraph);
+    const int ordinal = GetViewNotifications().anchorParagraphIndex(doc, object->anchorStory, object->anchorParagraph, nullptr);
     switch (object->type) {
         case kObjectFrame:
             if (static_cast<FrameObject*>(object)->frameFlags & kFrameUnnamed) return 0;

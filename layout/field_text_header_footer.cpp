@@ -8,7 +8,7 @@
 #include "docstruct/inline_object.h"
 #include "layout/field_text_position.h"
 #include "layout/header_footer_layout.h"
-#include "view/view_refresh.h"
+#include "docmodel/view_notifications.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
 #include "docmodel/editing_view.h"
@@ -48,7 +48,7 @@ void RelayoutHeaderFooterForPage(Document* doc, int section, int entry, int page
 void RelayoutPageHeaderFooter(Document* doc, int page) {
     const int slot = GetPageHeaderSlot(doc, page);
     if (slot < 0) return;
-    RelayoutHeaderFooterForPage(doc, GetPageSection(doc, page), slot, page);
+    RelayoutHeaderFooterForPage(doc, GetViewNotifications().pageSection(doc, page), slot, page);
 }
 
 void RelayoutHeaderFooterAtCursor(View* view) {

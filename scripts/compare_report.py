@@ -112,7 +112,18 @@ def file_bytes(path, limit=4 << 20):
 
 
 def rtf_trailing_empty(path, paras):
-    return path.lower().endswith(".rtf") and len(paras) >= 2 and paras[-1][2].strip(".") == "" and paras[-2][2] != ""
+    """An empty last paragraph after a full one that the file does not ask
+    for: a file ending in two paragraph marks has one of its own."""
+    if not (path.lower().endswith(".rtf") and len(paras) >= 2 and paras[-1][2].strip(".") == "" and paras[-2][2] != ""):
+        return False
+    data = file_bytes(path)
+    # Word's trailing tables (theme, colour map, data store) are no text.
+    ends = [i for i in (data.find(w) for w in (b"{\\*\\themedata", b"{\\*\\colorschememapping",
+                                                  b"{\\*\\datastore")) if i > 0]
+    if ends:
+        data = data[:min(ends)]
+    tail = re.sub(rb"[\s{}]", b"", data[-4096:])
+    return not re.search(rb"\\par(?![a-z])(\\[a-z]+-?\d*)*\\par(?![a-z])$", tail)
 
 
 def rtf_widow_words_lost(path, paras):
