@@ -546,6 +546,10 @@ int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     HtmlStyleProps restore;
     switch (tagId) {
     case kTagTable:
+        // A table ends the form control whose text it would stand in: the
+        // control's story is freed when the control is made, and the table
+        // returns to the story it was opened in.
+        FinishHtmlFormControl(r);
         if (level && !level->cellOpen) CloseHtmlTable(r);
         // Text of the cell before a table inside it stays before the table.
         if (EndHtmlPendingParagraph(r)) return 1;
