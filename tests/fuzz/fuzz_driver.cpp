@@ -276,12 +276,16 @@ struct Watched {
     ChildBoard* board = nullptr;
 };
 
-bool Launch(const std::wstring& arguments, Watched* w, uint64_t memoryLimit = kMemoryLimit, DWORD hangMs = kHangMs) {
+bool LaunchOnce(const std::wstring& arguments, Watched* w, uint64_t memoryLimit, DWORD hangMs) {
     static LONG counter = 0;
     std::wstring name = L"qlv_fuzz_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter);
     w->map = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ChildBoard), name.c_str());
     if (!w->map) return false;
     w->board = static_cast<ChildBoard*>(MapViewOfFile(w->map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ChildBoard)));
+    if (!w->board) {
+        CloseHandle(w->map);
+        return false;
+    }
     w->board->current = -1;
     w->board->memoryLimit = memoryLimit;
     w->board->hangMs = hangMs;
@@ -294,6 +298,16 @@ bool Launch(const std::wstring& arguments, Watched* w, uint64_t memoryLimit = kM
         return false;
     }
     return true;
+}
+
+// A child that could not be started says nothing of the file it was given:
+// the start is tried again, and each refusal is said with its error.
+bool Launch(const std::wstring& arguments, Watched* w, uint64_t memoryLimit = kMemoryLimit, DWORD hangMs = kHangMs) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (LaunchOnce(arguments, w, memoryLimit, hangMs)) return true;
+        std::fprintf(stderr, "fuzz: a child could not be started (error %lu)\n", GetLastError());
+    }
+    return false;
 }
 
 void Release(Watched* w) {
