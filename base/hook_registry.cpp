@@ -30,11 +30,6 @@ bool RegisterHookTable(const char* name, const void* table, size_t bytes) {
 
 int HookTableCount() { return TheRegistry().count; }
 
-const HookTableEntry* HookTableAt(int index) {
-    const Registry& r = TheRegistry();
-    return index >= 0 && index < r.count ? &r.entries[index] : nullptr;
-}
-
 std::vector<std::string> ListEmptyHookSlots() {
     std::vector<std::string> empty;
     constexpr size_t kSlot = sizeof(void (*)());

@@ -21,7 +21,6 @@ struct HookTableEntry {
 // False when the registry is full (the table is then not checked).
 bool RegisterHookTable(const char* name, const void* table, size_t bytes);
 int HookTableCount();
-const HookTableEntry* HookTableAt(int index);
 // Every empty slot of the registered tables, as "Table slot N" (slots
 // counted from 0 in the order of the struct's members).
 std::vector<std::string> ListEmptyHookSlots();

@@ -30,14 +30,6 @@ HENHMETAFILE OpenCheckedEnhancedMetafile(const uint8_t* bits, uint32_t size) {
     return result;
 }
 
-HENHMETAFILE CheckedCopyOfEnhancedMetafile(HENHMETAFILE metafile) {
-    const UINT size = metafile ? GetEnhMetaFileBits(metafile, 0, nullptr) : 0;
-    if (size == 0 || size > kMaxMetafileBytes) return nullptr;
-    std::vector<uint8_t> bits(size);
-    if (GetEnhMetaFileBits(metafile, size, bits.data()) != size) return nullptr;
-    return OpenCheckedEnhancedMetafile(bits.data(), size);
-}
-
 BOOL PlayCheckedEnhancedMetafile(HDC hdc, HENHMETAFILE metafile, const RECT* box) {
     if (!hdc || !metafile || !box) return FALSE;
     return PlayEnhMetaFile(hdc, metafile, box);

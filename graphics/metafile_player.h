@@ -16,10 +16,7 @@
 // An enhanced metafile of the checked copy of the bytes; null when they are
 // no enhanced metafile.
 HENHMETAFILE OpenCheckedEnhancedMetafile(const uint8_t* bits, uint32_t size);
-// A checked copy of a handle that came from outside (the clipboard, another
-// program); null when its records do not pass.
-HENHMETAFILE CheckedCopyOfEnhancedMetafile(HENHMETAFILE metafile);
-// Plays a handle that one of the functions above made.
+// Plays a handle that the function above made.
 BOOL PlayCheckedEnhancedMetafile(HDC hdc, HENHMETAFILE metafile, const RECT* box);
 // Plays a Windows metafile through the record check (the palette records
 // too when asked), or the enhanced metafile its comment records carry

@@ -107,7 +107,7 @@ Sample OpenOnce(const std::wstring& document) {
             sample.firstPageMs = Now() - start;
         if (sample.wholeMs < 0 && LogSaysLaidOut(folder + L"qllog.txt")) sample.wholeMs = Now() - start;
         if (sample.firstPageMs >= 0 && sample.wholeMs >= 0) break;
-        Sleep(kPollMs);
+        program.Wait(kPollMs);  // the program's end, or the next look
     }
     if (program.Wait(0) != STILL_ACTIVE) std::printf("ended with %lu after %.0f ms\n", program.Wait(0), Now() - start);
     PROCESS_MEMORY_COUNTERS memory = {sizeof memory};

@@ -599,6 +599,12 @@ int RunMain(const std::vector<std::wstring>& a) {
         }
         for (bool any = true; any;) {
             any = false;
+            // Woken by the first child that ends, or after a short bound to
+            // look at the others' memory and time.
+            std::vector<HANDLE> live;
+            for (size_t k = 0; k < again.size() && live.size() < MAXIMUM_WAIT_OBJECTS; ++k)
+                if (running[k]) live.push_back(again[k].process.hProcess);
+            if (!live.empty()) WaitForMultipleObjects(DWORD(live.size()), live.data(), FALSE, 20);
             for (size_t k = 0; k < again.size(); ++k) {
                 if (!running[k]) continue;
                 bool ended = false;
@@ -612,7 +618,6 @@ int RunMain(const std::vector<std::wstring>& a) {
                 running[k] = false;
                 Release(&again[k]);
             }
-            if (any) Sleep(20);
         }
         for (size_t k = from; k < to; ++k) {
             DeleteFileW((scratch + L"\\again_" + std::to_wstring(k) + L".bin").c_str());

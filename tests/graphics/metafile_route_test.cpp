@@ -58,15 +58,6 @@ TEST(MetafileRoute, DamagedEnhancedMetafilesReachThePlayerOnlyChecked) {
             PlayCheckedEnhancedMetafile(canvas.hdc(), handle, &box);
             DeleteEnhMetaFile(handle);
         }
-        // Copied from a handle that came from outside.
-        GraphicsCanvas copyCanvas(120, 120);
-        if (HENHMETAFILE outside = SetEnhMetaFileBits(88, emf.data())) {  // the header alone: no records to trust
-            if (HENHMETAFILE copy = CheckedCopyOfEnhancedMetafile(outside)) {
-                PlayCheckedEnhancedMetafile(copyCanvas.hdc(), copy, &box);
-                DeleteEnhMetaFile(copy);
-            }
-            DeleteEnhMetaFile(outside);
-        }
         // The Word reader's and the RTF reader's conversions to Windows metafiles.
         if (HMETAFILE converted = MetafileFromBits(emf.data(), uint32_t(emf.size()), 1, nullptr)) DeleteMetaFile(converted);
         std::vector<uint8_t> out(1 << 20);
