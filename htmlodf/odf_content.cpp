@@ -16,6 +16,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/bookmark.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/index_entries.h"
 #include "docmodel/tab_list.h"
 #include "docstruct/field_record.h"
@@ -273,19 +274,47 @@ void EndDateField() {
     s.fieldKind = 0;
 }
 
-// A reference to a bookmark or a reference mark shows the text the
-// document holds for it. (A reference field would show its target's page
-// or chapter, but the layout stops laying pages at a reference field whose
-// target it cannot find, and documents hold such references.)
-void StartReference() {
+// A reference to a bookmark or a reference mark that shows its target's
+// page or chapter number becomes a reference field, which keeps the text
+// the document holds for it for a target that is missing or has no
+// number; a reference of any other format shows that text.
+void StartReference(const char** attributes, bool referenceMark) {
     OpenDocumentParse& s = S();
     s.elementText.length = 0;
     s.referenceAsText = 1;
+    wchar_t read[kOdfReferenceTargetUnits], name[kOdfReferenceTargetUnits];
+    if (!GetOdfStringAttribute(attributes, kOdfATextRefName, L"", read, kOdfReferenceTargetUnits) || !read[0]) return;
+    const char* format = FindOdfAttributeValue(attributes, kOdfATextReferenceFormat);
+    if (format && !OdfValueIs(format, "page") && !OdfValueIs(format, "chapter")) return;
+    if (referenceMark) swprintf(name, kOdfReferenceTargetUnits, L"Ref_%ls", read);
+    else std::wcscpy(name, read);
+    LookUpSubstituteName(name, referenceMark ? 1 : 0, s.referenceTarget, kOdfReferenceTargetUnits);
+    s.referenceShow = format && OdfValueIs(format, "chapter") ? kReferenceShowText : kReferenceShowPage;
+    s.referenceAsText = 2;
 }
 
 void EndReference() {
     OpenDocumentParse& s = S();
-    if (s.referenceAsText) AppendUnits(s.elementText.text, s.elementText.length);
+    if (s.referenceAsText == 2) {
+        uint16_t record[kReferenceFieldUnits] = {};
+        int size = kReferenceFieldUnits;
+        if (MakeReferenceField(record, &size, kReferenceBookmark, s.referenceShow, s.referenceTarget)) {
+            // The document's own text stands where the target gives none.
+            int n = 0;
+            wchar_t* kept = FieldTextAt(record, kReferenceResultUnit);
+            for (int i = 0; i < s.elementText.length && n + 1 < kReferenceResultUnits; ++i)
+                if (s.elementText.text[i] >= 0x20) kept[n++] = wchar_t(s.elementText.text[i]);
+            if (n > 0) {
+                kept[n] = 0;
+                SetFieldByte(record, kReferenceStateByte, kReferenceKeepsResult);
+            }
+            AppendUnits(record, size);
+        } else {
+            AppendUnits(s.elementText.text, s.elementText.length);
+        }
+    } else if (s.referenceAsText) {
+        AppendUnits(s.elementText.text, s.elementText.length);
+    }
     s.referenceAsText = 0;
     s.elementText.length = 0;
 }
@@ -557,8 +586,8 @@ void OdfContentElementStart(int id, const char** attributes) {
         ++s.listDepth;
         break;
     case kOdfETextTableOfContent: s.inTableOfContent = 1; break;
-    case kOdfETextReferenceRef:
-    case kOdfETextBookmarkRef: StartReference(); break;
+    case kOdfETextReferenceRef: StartReference(attributes, true); break;
+    case kOdfETextBookmarkRef: StartReference(attributes, false); break;
     case kOdfETextAlphabeticalIndexMarkStart:
     case kOdfETextTocMarkStart:
         s.collectIndexText = 1;

@@ -143,8 +143,6 @@ void EndColumns() {
     if (count > 0) f.flags = uint16_t(f.flags & ~kPageColumnsEven);
 }
 
-int FindModelStyleByName(const wchar_t* name) { return FindParagraphStyle(OdfState().document, name); }
-
 // A common paragraph style becomes a document style; its format then
 // names it, so that automatic styles made from it keep the link.
 void RegisterParagraphStyle(OdfStyle* style) {
@@ -153,14 +151,15 @@ void RegisterParagraphStyle(OdfStyle* style) {
     std::memset(&ps, 0, sizeof ps);
     // The default style is the document's own default style, which every
     // style without a parent starts from.
-    std::wcsncpy(ps.name, style->isDefault && doc->paraStyles.count > 0 ? doc->paraStyles.items[0].name : style->name,
+    std::wcsncpy(ps.name,
+                 style->isDefault && doc->paraStyles.count > 0 ? doc->paraStyles.items[0].name : style->displayName,
                  kStyleNameLength);
-    const int base = FindModelStyleByName(style->parentStyleName);
+    const int base = FindOdfModelStyle(style->parentStyleName, kOdfFamilyParagraph);
     ps.baseStyle = int16_t(base >= 0 ? base : 0);
     const int format = FindOrAddParaFormat(doc, &style->paraFormat, -1);
     if (format < 0) return;
     ps.paraFormat = int16_t(format);
-    const int next = FindModelStyleByName(style->nextStyleName);
+    const int next = FindOdfModelStyle(style->nextStyleName, kOdfFamilyParagraph);
     ps.nextStyle = int16_t(next >= 0 ? next : 0);
     const int index = AddParagraphStyle(doc, &ps);
     if (index < 0) return;
@@ -177,13 +176,9 @@ void RegisterTextStyle(OdfStyle* style) {
     Document* doc = OdfState().document;
     CharacterStyle cs;
     std::memset(&cs, 0, sizeof cs);
-    std::wcsncpy(cs.name, style->name, kStyleNameLength);
-    int base = 0;
-    for (int i = 0; i < doc->charStyles.count; ++i)
-        if (!(doc->charStyles.items[i].flags & kStyleFree) &&
-            OdfNamesEqual(doc->charStyles.items[i].name, style->parentStyleName))
-            base = i;
-    cs.baseStyle = int16_t(base);
+    std::wcsncpy(cs.name, style->displayName, kStyleNameLength);
+    const int base = FindOdfModelStyle(style->parentStyleName, kOdfFamilyText);
+    cs.baseStyle = int16_t(base >= 0 ? base : 0);
     cs.sizePercent = uint16_t(style->relativeSize != 100 && style->relativeSize > 0 ? style->relativeSize : 0);
     const int format = FindOrAddCharFormat(doc, &style->charFormat, -1);
     if (format < 0) return;

@@ -24,11 +24,10 @@ constexpr int kField(size_t offset) { return int(offset / 2); }
 // The document character style of that name; 0 (with a note in the log)
 // when it is missing or unknown.
 int LabelCharStyle(const char** attributes, wchar_t* name) {
-    Document* doc = OdfState().document;
-    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 128))
-        for (int i = 0; i < doc->charStyles.count; ++i)
-            if (!(doc->charStyles.items[i].flags & kStyleFree) && OdfNamesEqual(doc->charStyles.items[i].name, name))
-                return i;
+    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 128)) {
+        const int style = FindOdfModelStyle(name, kOdfFamilyText);
+        if (style >= 0) return style;
+    }
     wchar_t note[160];
     swprintf(note, 160, L"unknown style <%ls>", name);
     LogHook(note);
@@ -169,10 +168,9 @@ int ReadOdfListLevelStyle(const char** attributes, int kind) {
     if (kind == kOdfFamilyListBullet || kind == kOdfFamilyListImage) {
         def.type = kind == kOdfFamilyListBullet ? kNumberingBulletChar : 8;
         if (kind == kOdfFamilyListBullet) {
-            wchar_t raw[16] = {}, decoded[16] = {};
-            GetOdfStringAttribute(attributes, kOdfATextBulletChar, L"", raw, 16);
-            DecodeUtf8InWideUnits(decoded, raw, -1);
-            def.character = decoded[0] ? decoded[0] : 0x2022;
+            wchar_t bullet[16] = {};
+            GetOdfStringAttribute(attributes, kOdfATextBulletChar, L"", bullet, 16);
+            def.character = bullet[0] ? bullet[0] : 0x2022;
         }
         CharFormatToAttributeSet(&CharStyleFormat(charStyle), &set);
     } else {

@@ -123,6 +123,7 @@ struct OdfDrawingProperties {
 };
 
 constexpr int kOdfNameUnits = 64;
+constexpr int kOdfReferenceTargetUnits = 301;
 constexpr int kOdfDateFormatUnits = 64;
 constexpr int kOdfFontFamilyUnits = 30;
 
@@ -131,6 +132,9 @@ struct OdfStyle {
     int32_t reserved;
     int32_t isDefault;  // a default style (style:default-style) of its family
     wchar_t name[kOdfNameUnits];
+    // The name a user sees: the display name, else the name with its
+    // escapes decoded.
+    wchar_t displayName[kOdfNameUnits];
     wchar_t nextStyleName[kOdfNameUnits];
     wchar_t parentStyleName[kOdfNameUnits];
     OdfCharProperties charProperties;
@@ -361,7 +365,11 @@ struct OpenDocumentParse {
     int32_t referenceNameCapacity;
     OdfSubstituteName* substituteNames;
     int32_t substituteNameCount, substituteNameCapacity;
-    int32_t referenceAsText;  // the open reference shows its own text
+    // The open reference: 1 shows its own text, 2 becomes a reference
+    // field to referenceTarget that shows referenceShow.
+    int32_t referenceAsText;
+    int32_t referenceShow;
+    wchar_t referenceTarget[kOdfReferenceTargetUnits];
     // Index marks: their text is gathered while a mark range is open.
     int32_t collectIndexText;
     OdfTextBuffer indexText;
@@ -433,6 +441,12 @@ OdfStyle* FindOdfStyle(const wchar_t* name, int family);
 // The default style of the family, or null.
 OdfStyle* FindOdfDefaultStyle(int family);
 int FindOdfStyleIndex(const wchar_t* name, int family);
+// The document style made from the paragraph or text style of that name;
+// -1 when none was made.
+int FindOdfModelStyle(const wchar_t* name, int family);
+// A style name as a user sees it: "_20_" and the other "_hex_" escapes
+// that keep a name an XML name stand for their characters again.
+void DecodeOdfStyleName(const wchar_t* name, wchar_t* out, int capacity);
 void InitOdfGraphicStyle(OdfStyle* record, const wchar_t* parentName);
 void ReadOdfGradient(const char** attributes, OdfStyle* record);
 int ParseOdfColor(const char* text);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <cwchar>
+#include <cwctype>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -69,24 +70,11 @@ void FreeMasterStories(OdfStyle* record) {
     record->drawingPage = nullptr;
 }
 
-// The document's paragraph style of that name (names of styles are case
-// sensitive; the document's index finds them at once); style 0 when none.
-int FindModelParagraphStyle(const Document* doc, const wchar_t* name) {
-    const int i = FindParagraphStyle(doc, name);
+// The document style made from the file's style of that name; style 0 when
+// none.
+int FindModelStyleOr0(const wchar_t* name, int family) {
+    const int i = FindOdfModelStyle(name, family);
     return i >= 0 ? i : 0;
-}
-
-// Character styles compare up to a " [" suffix of the document's name.
-int FindModelCharStyle(const Document* doc, const wchar_t* name) {
-    const size_t n = std::wcslen(name);
-    for (int i = 0; i < doc->charStyles.count; ++i) {
-        const CharacterStyle& style = doc->charStyles.items[i];
-        if (style.flags & kStyleFree) continue;
-        const wchar_t* cut = std::wcsstr(style.name, L" [");
-        const size_t length = cut ? size_t(cut - style.name) : std::wcslen(style.name);
-        if (length == n && CompareWideStringsN(style.name, name, uint32_t(n), 0) == 0) return i;
-    }
-    return 0;
 }
 
 int FamilyFromName(const char* value) {
@@ -184,6 +172,35 @@ OdfStyle* FindOdfStyle(const wchar_t* name, int family) {
     return i >= 0 ? &OdfState().styles[i] : nullptr;
 }
 
+int FindOdfModelStyle(const wchar_t* name, int family) {
+    if (!name || !name[0]) return -1;
+    const OdfStyle* style = FindOdfStyle(name, family);
+    return style ? style->modelStyleIndex : -1;
+}
+
+void DecodeOdfStyleName(const wchar_t* name, wchar_t* out, int capacity) {
+    if (capacity <= 0) return;
+    int n = 0;
+    for (const wchar_t* c = name; *c && n < capacity - 1;) {
+        // "_" hex digits "_": the character of that code.
+        const wchar_t* end = c + 1;
+        uint32_t code = 0;
+        if (*c == '_') {
+            while (std::iswxdigit(*end) && end - c <= 6) {
+                code = code * 16 + uint32_t(*end <= '9' ? *end - '0' : (*end | 0x20) - 'a' + 10);
+                ++end;
+            }
+        }
+        if (*c == '_' && *end == '_' && end - c > 1 && code > 0 && code <= 0xFFFF) {
+            out[n++] = wchar_t(code);
+            c = end + 1;
+        } else {
+            out[n++] = *c++;
+        }
+    }
+    out[n] = 0;
+}
+
 OdfStyle* FindOdfDefaultStyle(int family) {
     OpenDocumentParse& s = OdfState();
     for (int i = 0; i < s.styleCount; ++i)
@@ -258,14 +275,14 @@ void ReadOdfGradient(const char** attributes, OdfStyle* record) {
     if (unit == kOdfUnitPercent) f.centreY = 2 * v - 100;
 }
 
-int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int family) {
+int ReadOdfStyle(const char** attributes, int isDefault, int /*isCommon*/, int family) {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
     if (!ReserveStyle(s)) return -1;
     OdfStyle* record = &s.styles[s.styleCount];
     std::memset(static_cast<void*>(record), 0, sizeof *record);
     ClearOdfCharProperties(&record->charProperties);
-    record->modelStyleIndex = isCommon ? 1 : -1;
+    record->modelStyleIndex = -1;  // set when a common style becomes a document style
     record->masterPage = record->pageLayout = record->nextMasterPage = -1;
     record->isDefault = isDefault;
     if (isDefault) {
@@ -275,12 +292,15 @@ int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int famil
         GetOdfStringAttribute(attributes, kOdfAStyleName, L"", record->name, kOdfNameUnits);
         GetOdfStringAttribute(attributes, kOdfAStyleParentStyleName, L"", record->parentStyleName, kOdfNameUnits);
     }
+    if (!GetOdfStringAttribute(attributes, kOdfAStyleDisplayName, L"", record->displayName, kOdfNameUnits) ||
+        !record->displayName[0])
+        DecodeOdfStyleName(record->name, record->displayName, kOdfNameUnits);
     GetOdfStringAttribute(attributes, kOdfAStyleNextStyleName, record->name, record->nextStyleName, kOdfNameUnits);
     record->family = family ? family : FamilyFromName(FindOdfAttributeValue(attributes, kOdfAStyleFamily));
     record->relativeSize = 100;
     switch (record->family) {
     case kOdfFamilyParagraph: {
-        const int style = FindModelParagraphStyle(doc, record->parentStyleName);
+        const int style = FindModelStyleOr0(record->parentStyleName, kOdfFamilyParagraph);
         int format = style < doc->paraStyles.count ? doc->paraStyles.items[style].paraFormat : 0;
         if (format < 0 || format >= doc->paraFormats.count) format = 0;
         record->paraFormat = doc->paraFormats.items[format];
@@ -297,7 +317,7 @@ int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int famil
         break;
     }
     case kOdfFamilyText: {
-        const int style = record->parentStyleName[0] ? FindModelCharStyle(doc, record->parentStyleName) : 0;
+        const int style = record->parentStyleName[0] ? FindModelStyleOr0(record->parentStyleName, kOdfFamilyText) : 0;
         int format = style < doc->charStyles.count ? doc->charStyles.items[style].charFormat : 0;
         if (format < 0 || format >= doc->charFormats.count) format = 0;
         record->charFormat = doc->charFormats.items[format];

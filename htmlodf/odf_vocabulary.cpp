@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <cwchar>
 
+#include "base/code_pages.h"
 #include "base/string_functions.h"
 #include "base/time_values.h"
 
@@ -221,12 +222,9 @@ int GetOdfStringAttribute(const char** attributes, int attribute, const wchar_t*
     out[n] = 0;
     const char* value = FindOdfAttributeValue(attributes, attribute);
     if (!value) return 0;
-    n = 0;
-    while (n < limit && value[n]) {
-        out[n] = wchar_t(uint8_t(value[n]));
-        ++n;
-    }
-    out[n] = 0;
+    // The parser hands attribute values over as UTF-8.
+    const int written = limit == SIZE_MAX ? Utf8ToWide(value, out, -1, 0) : Utf8ToWide(value, out, int(limit), 0);
+    out[written] = 0;
     return 1;
 }
 

@@ -89,8 +89,10 @@ int ApplySectionSprm(const WordSprm* sprm, Sep* sep) {
     case 0xB020: sep->yaPage = op.U16(0); return 1;
     case 0xB021: sep->dxaLeft = op.U16(0); return 1;
     case 0xB022: sep->dxaRight = op.U16(0); return 1;
-    case 0x9023: sep->dyaTop = op.U16(0); return 1;
-    case 0x9024: sep->dyaBottom = op.U16(0); return 1;
+    // A negative top or bottom margin is kept however tall the header or
+    // footer grows; the sign must stay.
+    case 0x9023: sep->dyaTop = op.I16(0); return 1;
+    case 0x9024: sep->dyaBottom = op.I16(0); return 1;
     case 0xB025: sep->dzaGutter = op.U16(0); return 1;
     case 0x5026: sep->dmPaperReq = op.U16(0); return 1;
     case 0xD227:

@@ -285,10 +285,13 @@ int CommitRtfListDefinition(RtfReader* r) {
             if (count > kListPatternLength) count = kListPatternLength;
             for (int k = 0; k < count; ++k) entry.pattern[k] = wchar_t(l.text[k + 1]);
             entry.patternLength = uint32_t(count);
-            // An empty label followed by no tab takes no room: the text
-            // starts where the label would.
-            if (count == 0 && l.follow != 0 && !l.old) {
-                entry.levelIndent = int16_t(l.paraFormat.leftIndent > 0 ? l.paraFormat.leftIndent : 0);
+            // A label followed by a space or nothing has no tab to the
+            // hanging indent: the text follows it at once (a space behind
+            // the label for the space). An empty one takes no room: the
+            // text starts where the label would.
+            if (l.follow != 0 && !l.old) {
+                if (count == 0) entry.levelIndent = int16_t(l.paraFormat.leftIndent > 0 ? l.paraFormat.leftIndent : 0);
+                else if (l.follow == 1 && count < kListPatternLength) entry.pattern[entry.patternLength++] = L' ';
                 def.indent = 0;
             }
         } else {

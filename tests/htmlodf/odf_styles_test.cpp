@@ -2,7 +2,10 @@
 // list levels, and the styles and master pages applied to imported text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -13,6 +16,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
+#include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/index_entries.h"
 #include "docstruct/table.h"
@@ -27,6 +31,8 @@
 #include "shell/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/htmlodf/odf_test_support.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/paged_documents.h"
 
 namespace {
 
@@ -255,6 +261,40 @@ TEST_F(OdfAppliedStyleTest, SpanOverridesAndRestoresAndPercentSizesScale) {
     EXPECT_STREQ(doc->paraStyles.items[style].name, L"Big");
 }
 
+// Document styles carry the names a user sees: the display name as UTF-8,
+// else the name with its "_hex_" escapes decoded; parents, next styles and
+// character styles are still found by the file's own names.
+TEST_F(OdfAppliedStyleTest, StylesTakeTheirDisplayNames) {
+    const std::string styles = OdfStyles(
+        "<style:style style:name=\"Titre_20_centr\xC3\xA9\" style:display-name=\"Titre centr\xC3\xA9\""
+        " style:family=\"paragraph\"><style:text-properties fo:font-size=\"20pt\"/></style:style>"
+        "<style:style style:name=\"Sous_20_titre_5f_a\" style:family=\"paragraph\""
+        " style:parent-style-name=\"Titre_20_centr\xC3\xA9\" style:next-style-name=\"Titre_20_centr\xC3\xA9\"/>"
+        "<style:style style:name=\"Accent_20_fort\" style:display-name=\"Accent fort\" style:family=\"text\">"
+        "<style:text-properties fo:font-weight=\"bold\"/></style:style>");
+    auto doc = Open(OdfContent("", "<text:p text:style-name=\"Titre_20_centr\xC3\xA9\">a</text:p>"
+                                   "<text:p text:style-name=\"Sous_20_titre_5f_a\">b"
+                                   "<text:span text:style-name=\"Accent_20_fort\">c</text:span></text:p>"),
+                    styles);
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    const int title = HtmlParaFormatOf(doc.get(), paras[0]).paraStyle;
+    const int subtitle = HtmlParaFormatOf(doc.get(), paras[1]).paraStyle;
+    ASSERT_GT(title, 0);
+    ASSERT_GT(subtitle, 0);
+    EXPECT_STREQ(doc->paraStyles.items[title].name, L"Titre centr\u00E9");
+    EXPECT_STREQ(doc->paraStyles.items[subtitle].name, L"Sous titre_a");
+    EXPECT_EQ(doc->paraStyles.items[subtitle].baseStyle, title);
+    EXPECT_EQ(doc->paraStyles.items[subtitle].nextStyle, title);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[1], 0).westernSize, 333);  // 20 pt from the parent
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[1], 1).attrFlags & 0x0F, 0x07);  // bold from the span's style
+    std::vector<std::wstring> charStyles;
+    for (int i = 0; i < doc->charStyles.count; ++i) charStyles.push_back(doc->charStyles.items[i].name);
+    EXPECT_NE(std::find(charStyles.begin(), charStyles.end(), L"Accent fort"), charStyles.end());
+    EXPECT_EQ(std::find(charStyles.begin(), charStyles.end(), L"Accent_20_fort"), charStyles.end());
+}
+
 TEST_F(OdfAppliedStyleTest, ListLevelsBecomeNumberingDefinitions) {
     const std::string styles = OdfStyles(
         "<text:list-style style:name=\"L1\">"
@@ -440,11 +480,16 @@ std::vector<const uint16_t*> FieldsOf(const Paragraph* p) {
     return out;
 }
 
-TEST_F(OdfAppliedStyleTest, ReferencesShowTheirTextAndIndexMarksBecomeEntries) {
+// References that show a page or chapter number become reference fields to
+// the bookmark or reference mark, keeping the document's text for a target
+// that is missing; references of other formats show their text.
+TEST_F(OdfAppliedStyleTest, ReferencesBecomeFieldsAndIndexMarksBecomeEntries) {
     auto doc = Open(OdfContent("",
-        "<text:p><text:reference-mark text:name=\"x\"/>"
-        "<text:bookmark-ref text:ref-name=\"x\" text:reference-format=\"page\">1</text:bookmark-ref>"
-        "<text:reference-ref text:ref-name=\"gone\" text:reference-format=\"chapter\">2</text:reference-ref>"
+        "<text:p><text:reference-mark text:name=\"x\"/><text:bookmark text:name=\"b\"/>"
+        "<text:reference-ref text:ref-name=\"x\">1</text:reference-ref>"
+        "<text:bookmark-ref text:ref-name=\"b\" text:reference-format=\"chapter\">2</text:bookmark-ref>"
+        "<text:bookmark-ref text:ref-name=\"gone\" text:reference-format=\"page\">7</text:bookmark-ref>"
+        "<text:reference-ref text:ref-name=\"x\" text:reference-format=\"text\">said</text:reference-ref>"
         "<text:alphabetical-index-mark-start text:id=\"i1\"/>entry <text:span>text</text:span>"
         "<text:alphabetical-index-mark-end text:id=\"i1\"/>"
         "<text:alphabetical-index-mark text:string-value=\"point\"/></text:p>"));
@@ -452,15 +497,39 @@ TEST_F(OdfAppliedStyleTest, ReferencesShowTheirTextAndIndexMarksBecomeEntries) {
     const auto paras = HtmlParagraphs(&doc->body);
     ASSERT_EQ(paras.size(), 1u);
     const auto fields = FieldsOf(paras[0]);
-    ASSERT_EQ(fields.size(), 3u);  // the mark's bookmark and two index entries
+    ASSERT_EQ(fields.size(), 7u);  // two bookmarks, three references, two index entries
+    struct Expected {
+        const wchar_t* target;
+        int show;
+        const wchar_t* kept;
+    };
+    const Expected references[] = {{L"Ref_x", kReferenceShowPage, L"1"},
+                                   {L"b", kReferenceShowText, L"2"},
+                                   {L"gone", kReferenceShowPage, L"7"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const uint16_t* record = fields[2 + i];
+        ASSERT_EQ(FieldType(record), kFieldReference);
+        EXPECT_EQ(FieldByte(record, kReferenceKindByte), kReferenceBookmark);
+        EXPECT_EQ(FieldByte(record, kReferenceShowByte), references[i].show);
+        EXPECT_STREQ(FieldTextAt(record, kReferenceNameUnit), references[i].target);
+        EXPECT_STREQ(FieldTextAt(record, kReferenceResultUnit), references[i].kept);
+        EXPECT_EQ(FieldByte(record, kReferenceStateByte) & kReferenceKeepsResult, kReferenceKeepsResult);
+    }
     // Index entries of the marked range and of the point mark.
     wchar_t entry[64];
-    ASSERT_EQ(FieldType(fields[1]), kFieldNamedItem);
-    CopyEscapeText(fields[1], entry, 64);
+    ASSERT_EQ(FieldType(fields[5]), kFieldNamedItem);
+    CopyEscapeText(fields[5], entry, 64);
     EXPECT_STREQ(entry, L"entry text");
-    CopyEscapeText(fields[2], entry, 64);
+    CopyEscapeText(fields[6], entry, 64);
     EXPECT_STREQ(entry, L"point");
-    EXPECT_EQ(HtmlTexts(&doc->body)[0], L"\uFFFD12entry text\uFFFD\uFFFD");
+    EXPECT_EQ(HtmlTexts(&doc->body)[0], L"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDsaidentry text\uFFFD\uFFFD");
+    // The whole document is laid out, the missing target included: the
+    // page reference shows the page, the missing one the kept text.
+    ScopedExactMeasurer measurer;
+    EXPECT_EQ(LayOutAllPages(doc.get()), 1);
+    EXPECT_STREQ(UpdateReferenceField(doc.get(), &doc->body, const_cast<uint16_t*>(fields[2]), false, false), L"1");
+    EXPECT_STREQ(UpdateReferenceField(doc.get(), &doc->body, const_cast<uint16_t*>(fields[4]), false, false), L"7");
 }
 
 TEST_F(OdfAppliedStyleTest, TheContentsEntryTemplateGivesItsStyleChainTabStops) {

@@ -59,10 +59,14 @@ TEST(OdfVocabulary, GettersTakeTheFirstAttributeOfTheId) {
     EXPECT_EQ(std::wstring(out), std::wstring(63, L'x'));
     EXPECT_EQ(GetOdfStringAttribute(attributes, kOdfATextLevel, L"default", out, 64), 0);
     EXPECT_STREQ(out, L"default");
-    // Bytes are widened one by one: UTF-8 of e-acute reads as two Latin-1 letters.
-    const char* accented[] = {"style:name", "\xC3\xA9", nullptr};
+    // Values are UTF-8: e-acute is one letter, a character beyond 16 bits
+    // two units, and a cut-off sequence the replacement character.
+    const char* accented[] = {"style:name", "\xC3\xA9\xF0\x9F\x98\x80\xC3", nullptr};
     GetOdfStringAttribute(accented, kOdfAStyleName, L"", out, 64);
-    EXPECT_EQ(std::wstring(out), std::wstring(L"\u00C3\u00A9"));
+    EXPECT_EQ(std::wstring(out), std::wstring(L"\u00E9\xD83D\xDE00\xFFFD"));
+    wchar_t small[3];
+    GetOdfStringAttribute(accented, kOdfAStyleName, L"", small, 3);
+    EXPECT_EQ(std::wstring(small), std::wstring(L"\u00E9"));  // no half of a pair
 }
 
 }  // namespace

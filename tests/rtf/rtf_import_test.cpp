@@ -487,15 +487,31 @@ TEST_F(RtfImport, Footnotes) {
     }
 }
 
-// What follows a list label: an empty label with no tab after it takes no
-// room, one with a tab keeps the hanging indent.
-TEST_F(RtfImport, EmptyListLabelFollowedByNothing) {
-    for (int follow : {0, 1, 2}) {
-        SCOPED_TRACE(follow);
+// What follows a list label: a tab keeps the hanging indent; a space or
+// nothing puts the text right behind the label (a space one more unit of
+// it), and an empty label then takes no room at all.
+TEST_F(RtfImport, WhatFollowsAListLabel) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* text;  // the level text and its number places
+        int follow;
+        int indent, levelIndent;
+        std::wstring pattern;  // level places as units 0 to 8
+    } cases[] = {
+        {"{\\leveltext\\'00;}{\\levelnumbers;}", 0, 300, 300, L""s},
+        {"{\\leveltext\\'00;}{\\levelnumbers;}", 1, 0, 600, L""s},
+        {"{\\leveltext\\'00;}{\\levelnumbers;}", 2, 0, 600, L""s},
+        {"{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}", 0, 300, 300, L"\0."s},
+        {"{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}", 1, 0, 300, L"\0. "s},
+        {"{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}", 2, 0, 300, L"\0."s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " follow " + std::to_string(c.follow));
         RtfDocPtr doc;
-        ASSERT_EQ(LoadRtf("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\leveljc0\\levelfollow" +
-                              std::to_string(follow) +
-                              "\\levelstartat1{\\leveltext\\'00;}{\\levelnumbers;}\\fi-360\\li720}\\listid7}}"
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\leveljc0"
+                                      "\\levelfollow") +
+                              std::to_string(c.follow) + "\\levelstartat1" + c.text +
+                              "\\fi-360\\li720}\\listid7}}"
                               "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
                               "\\pard\\ls1\\fi-360\\li720 Heading\\par}",
                           &doc),
@@ -504,7 +520,9 @@ TEST_F(RtfImport, EmptyListLabelFollowedByNothing) {
         ASSERT_GT(pf->listStyle, 0);
         const ListStyle* style = doc->listStyles.items[pf->listStyle];
         const NumberingDef* def = GetNumberingDef(doc.get(), style->levels[0].definition);
-        EXPECT_EQ(def->indent, follow == 0 ? 300 : 0);
+        EXPECT_EQ(def->indent, c.indent);
+        EXPECT_EQ(style->levels[0].levelIndent, c.levelIndent);
+        EXPECT_EQ(std::wstring(style->levels[0].pattern, style->levels[0].patternLength), c.pattern);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,12 +14,14 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "graphics/colours.h"
 #include "docstruct/inline_object.h"
 #include "shapes/text_box_shape.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/shell_language_builder.h"
+#include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 #include "docmodel/page_formats.h"
@@ -354,4 +358,50 @@ TEST(WordSectionConversion, SectionToSepAndBack) {
     EXPECT_EQ(144, back.dzaGutter);
     EXPECT_EQ(1134 - 144, back.dxaLeft);
     EXPECT_EQ(850 - 144, back.dxaRight);
+}
+
+// A negative top or bottom margin (one that the header or footer never
+// pushes) keeps the section's page and margins.
+TEST(WordSectionMargins, NegativeTopAndBottomMarginsKeepThePage) {
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    Section& s = doc->sections.items[0];
+    s.pageWidth = 10200;   // Letter, 12240 by 15840 twips
+    s.pageHeight = 13200;
+    s.marginTop = 1201;    // 1441 twips
+    s.marginBottom = 1202; // 1442 twips
+    const std::wstring path = folder.File(L"margins.doc");
+    ASSERT_EQ(WriteWordFile(doc.get(), path, 2), 1);
+    // Each margin's modifier in the file takes the negative value.
+    std::vector<uint8_t> bytes;
+    {
+        FILE* f = _wfopen(path.c_str(), L"rb");
+        ASSERT_NE(f, nullptr);
+        int c;
+        while ((c = fgetc(f)) != EOF) bytes.push_back(uint8_t(c));
+        fclose(f);
+    }
+    for (const auto& [code, twips] : {std::pair<uint16_t, int>{0x9023, 1441}, {0x9024, 1442}}) {
+        const uint8_t pattern[4] = {uint8_t(code), uint8_t(code >> 8), uint8_t(twips), uint8_t(twips >> 8)};
+        auto at = std::search(bytes.begin(), bytes.end(), pattern, pattern + 4);
+        ASSERT_NE(at, bytes.end()) << code;
+        const uint16_t negative = uint16_t(-twips);
+        at[2] = uint8_t(negative);
+        at[3] = uint8_t(negative >> 8);
+    }
+    {
+        FILE* f = _wfopen(path.c_str(), L"wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    int32_t result = -1;
+    OwnedDocument back = LoadAsWord(path, &result);
+    ASSERT_EQ(result, 1);
+    const Section& read = back->sections.items[0];
+    EXPECT_EQ(read.pageWidth, 10200);
+    EXPECT_EQ(read.pageHeight, 13200);
+    EXPECT_EQ(read.marginTop, 1201);
+    EXPECT_EQ(read.marginBottom, 1202);
 }
