@@ -109,21 +109,26 @@ struct PoolChunk;
 
 namespace {
 
+// The header ahead of every pool payload: its size and where its chunk
+// starts, as an offset (a chunk is below 4 GB). A free block keeps its
+// free-list links in its payload, which is therefore never smaller than
+// the two links: used blocks, most of a document's memory, carry 8 bytes
+// of header rather than four words.
 struct PoolBlock {
-    uint32_t size;       // payload bytes
-    PoolChunk* chunk;    // the chunk that holds the block
-    // Kept in free blocks only: the chunk's free blocks form a list in
-    // address order. (Used blocks carrying them made every allocation walk
-    // the used blocks before it.)
-    PoolBlock* nextFree; // next free block at a higher address, or null
-    PoolBlock* prevFree; // previous free block at a lower address, or null
+    uint32_t size;         // payload bytes
+    uint32_t chunkOffset;  // bytes from the chunk's start to this header
+};
+struct FreeLinks {
+    PoolBlock* next;  // next free block at a higher address, or null
+    PoolBlock* prev;  // previous free block at a lower address, or null
 };
 
 // Pool sizes are kept in multiples of this grain: 4 bytes on the 32-bit
 // build; on the 64-bit build the pointer size, so that the pointers that
 // records keep in pool memory stay aligned.
 constexpr uint32_t kGrain = sizeof(void*) > 4 ? uint32_t(sizeof(void*)) : 4u;
-constexpr uint32_t kSplitMinimum = sizeof(PoolBlock) > 32 ? uint32_t(sizeof(PoolBlock)) : 32u;
+constexpr uint32_t kMinimumPayload = uint32_t(sizeof(FreeLinks));
+constexpr uint32_t kSplitMinimum = 32u;
 constexpr uint32_t kChunkExtra = 2064;
 constexpr uint64_t kMaxGrownChunk = 8u << 20;
 
@@ -151,8 +156,18 @@ namespace {
 
 static_assert(sizeof(PoolChunk) % alignof(PoolBlock) == 0);
 static_assert(sizeof(PoolBlock) % kGrain == 0);
+static_assert(kMinimumPayload % kGrain == 0 && kSplitMinimum >= sizeof(PoolBlock) + kMinimumPayload);
 
 uint8_t* PayloadStart(PoolBlock* b) { return reinterpret_cast<uint8_t*>(b) + sizeof(PoolBlock); }
+PoolChunk* ChunkOf(PoolBlock* b) {
+    return reinterpret_cast<PoolChunk*>(reinterpret_cast<uint8_t*>(b) - b->chunkOffset);
+}
+void SetChunk(PoolBlock* b, PoolChunk* c) {
+    b->chunkOffset = uint32_t(reinterpret_cast<uint8_t*>(b) - reinterpret_cast<uint8_t*>(c));
+}
+FreeLinks* LinksOf(PoolBlock* b) { return reinterpret_cast<FreeLinks*>(PayloadStart(b)); }
+PoolBlock*& NextFree(PoolBlock* b) { return LinksOf(b)->next; }
+PoolBlock*& PrevFree(PoolBlock* b) { return LinksOf(b)->prev; }
 uint8_t* BlockEnd(PoolBlock* b) { return PayloadStart(b) + b->size; }
 PoolBlock* BlockOfPayload(const void* p) {
     return reinterpret_cast<PoolBlock*>(const_cast<uint8_t*>(static_cast<const uint8_t*>(p)) - sizeof(PoolBlock));
@@ -173,8 +188,8 @@ PoolChunk* NewChunk(MemPool* pool, uint32_t size) {
     c->largestFree = size;
     pool->chunkBytes += size;
     b->size = size;
-    b->chunk = c;
-    b->nextFree = b->prevFree = nullptr;
+    SetChunk(b, c);
+    NextFree(b) = PrevFree(b) = nullptr;
     return c;
 }
 
@@ -190,11 +205,11 @@ PoolChunk* NextChunkCircular(MemPool* pool, PoolChunk* c) { return c->next ? c->
 // address) in its chunk, stopping before `stop`; null when none. Walking a
 // whole chunk in vain tightens its largest-free bound.
 PoolBlock* FitInChunk(PoolBlock* from, PoolBlock* stop, uint32_t size) {
-    PoolChunk* chunk = from->chunk;
+    PoolChunk* chunk = ChunkOf(from);
     if (chunk->largestFree < size) return nullptr;
     const bool whole = from == chunk->firstFree && !stop;
     uint32_t largest = 0;
-    for (PoolBlock* b = from; b && b != stop; b = b->nextFree) {
+    for (PoolBlock* b = from; b && b != stop; b = NextFree(b)) {
         if (b->size >= size) return b;
         if (b->size > largest) largest = b->size;
     }
@@ -210,17 +225,17 @@ PoolBlock* FitInChunk(PoolBlock* from, PoolBlock* stop, uint32_t size) {
 PoolBlock* SearchFit(MemPool* pool, uint32_t size) {
     PoolBlock* rover = pool->rover;
     if (PoolBlock* b = FitInChunk(rover, nullptr, size)) return b;
-    for (PoolChunk* c = NextChunkCircular(pool, rover->chunk); c != rover->chunk; c = NextChunkCircular(pool, c))
+    PoolChunk* own = ChunkOf(rover);
+    for (PoolChunk* c = NextChunkCircular(pool, own); c != own; c = NextChunkCircular(pool, c))
         if (c->firstFree)
             if (PoolBlock* b = FitInChunk(c->firstFree, nullptr, size)) return b;
-    PoolChunk* own = rover->chunk;
     return own->firstFree && own->firstFree != rover ? FitInChunk(own->firstFree, rover, size) : nullptr;
 }
 
 PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
     uint64_t rounded = (uint64_t(size) + kGrain - 1) / kGrain * kGrain;
     if (rounded + sizeof(PoolChunk) + sizeof(PoolBlock) > UINT32_MAX || rounded * 2 > UINT32_MAX) return nullptr;
-    size = uint32_t(rounded);
+    size = uint32_t(rounded < kMinimumPayload ? kMinimumPayload : rounded);
 
     PoolBlock* chosen = nullptr;
     if (pool->rover && size <= pool->chunkSize) chosen = SearchFit(pool, size);
@@ -240,25 +255,25 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
         chosen = c->firstFree;
     }
 
-    PoolChunk* chunk = chosen->chunk;
-    PoolBlock* oldNext = chosen->nextFree;
-    PoolBlock* oldPrev = chosen->prevFree;
+    PoolChunk* chunk = ChunkOf(chosen);
+    PoolBlock* oldNext = NextFree(chosen);
+    PoolBlock* oldPrev = PrevFree(chosen);
     PoolBlock* remainder = nullptr;
     if (chosen->size - size >= kSplitMinimum) {
         remainder = reinterpret_cast<PoolBlock*>(PayloadStart(chosen) + size);
         remainder->size = chosen->size - size - uint32_t(sizeof(PoolBlock));
-        remainder->chunk = chunk;
-        remainder->nextFree = oldNext;
-        remainder->prevFree = oldPrev;
+        SetChunk(remainder, chunk);
+        NextFree(remainder) = oldNext;
+        PrevFree(remainder) = oldPrev;
         chosen->size = size;
     }
 
     // The remainder, or else the next free block, takes the chosen block's
     // place in the chunk's free list.
     PoolBlock* replacement = remainder ? remainder : oldNext;
-    if (oldPrev) oldPrev->nextFree = replacement;
+    if (oldPrev) NextFree(oldPrev) = replacement;
     else chunk->firstFree = replacement;
-    if (oldNext) oldNext->prevFree = remainder ? remainder : oldPrev;
+    if (oldNext) PrevFree(oldNext) = remainder ? remainder : oldPrev;
 
     if (remainder) {
         pool->rover = remainder;
@@ -278,29 +293,29 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
 }
 
 void PoolReleaseBlock(MemPool* pool, PoolBlock* block) {
-    PoolChunk* chunk = block->chunk;
+    PoolChunk* chunk = ChunkOf(block);
     // The free neighbours in address order, from the chunk's free list.
     PoolBlock* prev = nullptr;
     PoolBlock* next = chunk->firstFree;
     while (next && next < block) {
         prev = next;
-        next = next->nextFree;
+        next = NextFree(next);
     }
     PoolBlock* cur = block;
     if (prev && BlockEnd(prev) == reinterpret_cast<uint8_t*>(block)) {
         prev->size += uint32_t(sizeof(PoolBlock)) + block->size;
         cur = prev;
     } else {
-        block->prevFree = prev;
-        block->nextFree = next;
-        if (prev) prev->nextFree = block;
+        PrevFree(block) = prev;
+        NextFree(block) = next;
+        if (prev) NextFree(prev) = block;
         else chunk->firstFree = block;
-        if (next) next->prevFree = block;
+        if (next) PrevFree(next) = block;
     }
     if (next && BlockEnd(cur) == reinterpret_cast<uint8_t*>(next)) {
         cur->size += uint32_t(sizeof(PoolBlock)) + next->size;
-        cur->nextFree = next->nextFree;
-        if (cur->nextFree) cur->nextFree->prevFree = cur;
+        NextFree(cur) = NextFree(next);
+        if (NextFree(cur)) PrevFree(NextFree(cur)) = cur;
     }
     if (cur->size > chunk->largestFree) chunk->largestFree = cur->size;
     pool->rover = cur;
@@ -339,8 +354,8 @@ void ResetPool(MemPool* pool) {
     for (PoolChunk* c = pool->firstChunk; c; c = c->next) {
         PoolBlock* b = FirstBlock(c);
         b->size = uint32_t(c->end - PayloadStart(b));
-        b->chunk = c;
-        b->nextFree = b->prevFree = nullptr;
+        SetChunk(b, c);
+        NextFree(b) = PrevFree(b) = nullptr;
         c->firstFree = b;
         c->largestFree = b->size;
     }
@@ -356,14 +371,13 @@ void* PoolAlloc(MemPool* pool, uint32_t size) {
 void PoolFree(void* block) {
     if (!block) return;
     PoolBlock* b = BlockOfPayload(block);
-    MemPool* pool = b->chunk ? b->chunk->owner : nullptr;
-    if (pool) PoolReleaseBlock(pool, b);
+    if (MemPool* pool = ChunkOf(b)->owner) PoolReleaseBlock(pool, b);
 }
 
 void* PoolRealloc(void* block, uint32_t size) {
     if (!block) return nullptr;
     PoolBlock* b = BlockOfPayload(block);
-    MemPool* pool = b->chunk ? b->chunk->owner : nullptr;
+    MemPool* pool = ChunkOf(b)->owner;
     if (!pool) return nullptr;
     uint32_t old = b->size;
     if (size <= old && uint64_t(old) <= uint64_t(size) + 32) {

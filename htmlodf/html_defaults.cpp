@@ -225,10 +225,19 @@ void CollapseHtmlMargins(HtmlReader* r, Paragraph* para) {
         before = before > above ? before - above : 0;
     }
     if (before == current.spaceBefore) return;
+    for (const auto& m : r->collapseMemo)
+        if (m.result > 0 && m.format == format && m.before == before) {
+            para->paraFormat = uint16_t(m.result - 1);
+            return;
+        }
     ParaFormat pf = current;
     pf.spaceBefore = int16_t(before > 32000 ? 32000 : before);
     const int index = FindOrAddParaFormat(doc, &pf, -1);
-    if (index >= 0) para->paraFormat = uint16_t(index);
+    if (index < 0) return;
+    para->paraFormat = uint16_t(index);
+    auto& memo = r->collapseMemo[r->collapseMemoNext];
+    r->collapseMemoNext = (r->collapseMemoNext + 1) % 8;
+    memo = {format, before, index + 1};
 }
 
 void BeginHtmlElement(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* restore) {

@@ -83,6 +83,18 @@ void MakeHtmlCharFormat(HtmlReader* r, CharFormat* out) {
 
 int MakeHtmlParaFormat(HtmlReader* r, int forStyle) {
     Document* doc = r->document;
+    // Outside lists the result depends only on the current formats and
+    // properties (inside them the list's counters take part).
+    const bool memoable = r->listDepth <= 0;
+    if (memoable)
+        for (const auto& m : r->paraMemo)
+            if (m.valid && m.forStyle == forStyle && m.paraIn == r->paraFormat && m.charIn == r->charFormat &&
+                std::memcmp(&m.props, &r->props, sizeof r->props) == 0) {
+                r->paraFormat = m.paraOut;
+                r->charFormat = m.charOut;
+                return m.paraOut;
+            }
+    const int paraIn = r->paraFormat, charIn = r->charFormat;
     ParaFormat pf;
     if (const ParaFormat* current = CurrentParaFormat(r)) pf = *current;
     else InitParaFormat(&pf);
@@ -135,6 +147,17 @@ int MakeHtmlParaFormat(HtmlReader* r, int forStyle) {
     if (index < 0) return -1;
     r->paraFormat = index;
     r->charFormat = charIndex;
+    if (memoable) {
+        auto& memo = r->paraMemo[r->paraMemoNext];
+        r->paraMemoNext = (r->paraMemoNext + 1) % 8;
+        memo.valid = 1;
+        memo.forStyle = forStyle;
+        memo.paraIn = paraIn;
+        memo.charIn = charIn;
+        std::memcpy(&memo.props, &r->props, sizeof r->props);
+        memo.paraOut = index;
+        memo.charOut = charIndex;
+    }
     return index;
 }
 

@@ -105,6 +105,14 @@ uint16_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
     return code;
 }
 
+// Whether the text holds an escape: each begins with a unit of 1 to 3, which
+// no character of the text is (the tokenizer drops control characters).
+bool HasEscapeUnits(const uint16_t* text, int length) {
+    for (int i = 0; i < length; ++i)
+        if (text[i] >= kEscFormat && text[i] <= kEscField) return true;
+    return false;
+}
+
 // Walks the pending text's units, format instructions skipped.
 template <typename F>
 void ForEachCharacter(const uint16_t* text, int length, F f) {
@@ -165,7 +173,17 @@ Paragraph* MakeParagraph(HtmlReader* r) {
     if (!r->story) return nullptr;
     uint16_t* units = r->pending;
     int length = r->pendingLength;
-    if (!r->preformatted && length > 0) {
+    const bool escapes = HasEscapeUnits(units, length);
+    if (!r->preformatted && length > 0 && !escapes) {
+        // The same for text without escapes, in one pass.
+        int first = 0, last = length - 1;
+        while (first < length && IsBlankUnit(units[first])) ++first;
+        while (last >= first && IsBlankUnit(units[last])) --last;
+        length = last - first + 1;
+        if (length == 1 && units[first] == 0xA0) length = 0;
+        if (first > 0 && length > 0) std::memmove(units, units + first, size_t(length) * 2);
+        r->pendingLength = length;
+    } else if (!r->preformatted && length > 0) {
         // Blanks at both ends go, format instructions stay; a paragraph
         // of one no-break space is empty. Done in place: the pending text
         // is emptied below anyway.
@@ -215,7 +233,7 @@ Paragraph* MakeParagraph(HtmlReader* r) {
     if (length > 0) std::memcpy(p->text, units, size_t(length) * 2);
     p->text[length] = 0;
     p->paraFormat = uint16_t(r->paraFormat);
-    ForEachCharacter(p->text, p->length, [&](int i, int n) {
+    if (escapes) ForEachCharacter(p->text, p->length, [&](int i, int n) {
         if (p->text[i] == kEscObject && n == kObjectEscUnits) {
             InlineObject* object = ObjectFromHandle(r->document, HandleAt(p->text + i + 2));
             p->flags |= object && object->type == kObjectTable ? kParaObject : kParaOwnsEscapes;
@@ -517,6 +535,17 @@ bool NextRawHtmlText(HtmlReader* r, std::wstring* token) {
     return !token->empty();
 }
 
+// Whether the decoder would return the next buffered bytes unchanged:
+// nothing pushed back or half-returned, and a character set in which ASCII
+// stands for itself.
+bool CanTakeAsciiRun(const HtmlReader* r) {
+    return !r->hasPushBack && !r->pendingLow && r->encoding != 1 && r->bufferPos < r->bufferFill;
+}
+
+// A byte that the decoder returns as itself and that means nothing to the
+// tokenizer outside a tag: printable ASCII but "<", "&" and "%".
+bool IsPlainTextByte(uint8_t c) { return c >= 0x20 && c < 0x7F && c != '<' && c != '&' && c != '%'; }
+
 }  // namespace
 
 bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
@@ -526,6 +555,36 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
         return true;
     }
     for (;;) {
+        // Plain printable ASCII in the buffer is taken as it stands: it is
+        // what most of a page is, and each character through the decoder
+        // costs several times as much.
+        if (!r->preformatted && CanTakeAsciiRun(r)) {
+            const uint8_t* b = r->buffer;
+            int pos = r->bufferPos;
+            const int end = r->bufferFill;
+            uint16_t last = r->lastTokenChar;
+            const size_t base = token->size();
+            const size_t room = kTokenLimit - base;
+            int runEnd = pos;
+            while (runEnd < end && size_t(runEnd - pos) < room && IsPlainTextByte(b[runEnd])) ++runEnd;
+            token->resize(base + size_t(runEnd - pos));
+            wchar_t* out = &(*token)[base];
+            size_t n = 0;
+            while (pos < runEnd) {
+                const uint8_t c = b[pos];
+                ++pos;
+                if (c == ' ' && (last == ' ' || last == 0xA0)) continue;
+                out[n++] = wchar_t(c);
+                last = c;
+            }
+            token->resize(base + n);
+            r->bufferPos = pos;
+            r->lastTokenChar = last;
+            if (token->size() >= kTokenLimit) {
+                *isTag = 0;
+                return true;
+            }
+        }
         int escaped = 0;
         uint16_t c = NextHtmlChar(r, 3, &escaped);
         if (c == 0) {
@@ -560,6 +619,23 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
             std::wstring& tag = *token;
             uint16_t quote = 0;
             for (;;) {
+                if (CanTakeAsciiRun(r)) {
+                    const uint8_t* b = r->buffer;
+                    int pos = r->bufferPos;
+                    const int end = r->bufferFill;
+                    if (tag.empty())
+                        while (pos < end && b[pos] == ' ') ++pos;
+                    const int from = pos;
+                    while (pos < end) {
+                        const uint8_t u = b[pos];
+                        if (!IsPlainTextByte(u) || u == '"' || u == '\'' || u == '>') break;
+                        ++pos;
+                    }
+                    const size_t keep = tag.size() < kTagLimit ? kTagLimit - tag.size() : 0;
+                    const size_t n = size_t(pos - from) < keep ? size_t(pos - from) : keep;
+                    tag.append(b + from, b + from + n);
+                    r->bufferPos = pos;
+                }
                 c = NextHtmlChar(r, 3, &escaped);
                 if (c == 0) break;
                 if (c < 32) c = ' ';
@@ -608,7 +684,7 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
     // removed) are written straight into the record's text, each ended by
     // a 0: every tag of a page comes through here.
     const size_t capacity = token.size() + kMaxTagTokens + 1;
-    auto* text = static_cast<wchar_t*>(AllocMem(uint32_t(capacity) * 2, 0));
+    auto* text = static_cast<wchar_t*>(AllocMem(uint32_t(capacity) * 2, kMemNoZero));
     if (!text) return nullptr;
     wchar_t* starts[kMaxTagTokens];
     bool markers[kMaxTagTokens];
@@ -746,12 +822,17 @@ void FlushHtmlText(HtmlReader* r) {
 
 void ShowHtmlProgress(HtmlReader* r) {
     if (int64_t(r->bytesRead) - r->lastProgress < 5000) return;
-    r->lastProgress = r->bytesRead;
     int percent = 0;
     if (r->fileSize > 0) {
         if (r->bytesRead > 20000000) percent = int(r->bytesRead / (r->fileSize / 100 ? r->fileSize / 100 : 1));
         else percent = int(uint64_t(r->bytesRead) * 100 / r->fileSize);
     }
+    // The display, and the messages it lets through, wait for the next
+    // percent: each costs a round trip to the window system, which on a
+    // large page cost more than reading it.
+    if (r->progressFormat[0] && percent == r->lastPercent) return;
+    r->lastProgress = r->bytesRead;
+    r->lastPercent = percent;
     if (!r->progressFormat[0]) {
         if (!GetLanguageString(kTextProgress, r->progressFormat, 80) || !r->progressFormat[0]) return;
         HWND frame = App().frameWindow;

@@ -212,6 +212,7 @@ struct HtmlReader {
     uint32_t fileSize;
     uint32_t bytesRead;
     int64_t lastProgress;
+    int32_t lastPercent;  // the percentage shown last
     wchar_t progressFormat[81];
     int32_t busyEntered;
     // Text collection.
@@ -273,6 +274,27 @@ struct HtmlReader {
     int32_t listDepth;
     HtmlTableLevel tables[kHtmlMaxTableLevels];
     int32_t tableDepth;
+    // The formats made last, for the next paragraph or cell of the same
+    // formatting (most of a page's paragraphs and cells): interning them
+    // again compares them with every format of the document.
+    struct {
+        int32_t valid;
+        int32_t forStyle, paraIn, charIn;
+        HtmlStyleProps props;
+        int32_t paraOut, charOut;
+    } paraMemo[8];
+    int32_t paraMemoNext;
+    // A paragraph format with another space before, by the same rule.
+    struct {
+        int32_t format, before, result;  // the result's index + 1, 0 empty
+    } collapseMemo[8];
+    int32_t collapseMemoNext;
+    struct {
+        int32_t valid;
+        HtmlBorderSpec borders[5];
+        int16_t background, pageColour;
+        int32_t format;
+    } cellMemo;
 };
 
 // Reader input and paragraphs.

@@ -213,9 +213,15 @@ bool HasClass(const wchar_t* list, const wchar_t* name) {
     return false;
 }
 
+// Copies at most units - 1 units and the end mark (without the padding of
+// the whole buffer that wcsncpy writes: every element opened copies one).
 void CopyUnits(wchar_t* out, const wchar_t* in, size_t units) {
-    std::wcsncpy(out, in, units - 1);
-    out[units - 1] = 0;
+    size_t n = 0;
+    while (n + 1 < units && in[n]) {
+        out[n] = in[n];
+        ++n;
+    }
+    out[n] = 0;
 }
 
 // The open element a descendant rule asks for is on the stack.

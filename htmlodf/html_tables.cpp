@@ -154,8 +154,15 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     if (!table) return nullptr;
     table->kind = kTableOfObject;
     table->referenceWidth = kDefaultReferenceWidth;
-    std::vector<GridColumn> grid(kGridColumns, GridColumn{-1, -1, 0, 0, -1});
-    std::vector<HtmlLength> widths(kGridColumns, HtmlLength{kLengthNone, 0});
+    // No cell can reach past the sum of all column spans: the grid is that
+    // wide (at most kGridColumns), not the widest a table may be.
+    int64_t spanSum = 0;
+    for (int ri : rows)
+        for (int c = 0; c < level->rows[ri].cellCount; ++c)
+            spanSum += level->rows[ri].cells[c].colSpan > 0 ? level->rows[ri].cells[c].colSpan : 1;
+    const int gridColumns = int(spanSum < kGridColumns ? spanSum : kGridColumns);
+    std::vector<GridColumn> grid(size_t(gridColumns), GridColumn{-1, -1, 0, 0, -1});
+    std::vector<HtmlLength> widths(size_t(gridColumns), HtmlLength{kLengthNone, 0});
     std::vector<int> spans;  // per table cell of the table, row by row
     // The grid's columns from here on have never been occupied: the walks
     // over the grid stop here.
@@ -168,12 +175,12 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         int column = 0;
         for (int c = 0; c < row.cellCount; ++c) {
             HtmlTableCell& cell = row.cells[c];
-            while (column < kGridColumns && grid[size_t(column)].countdown > 0) ++column;
-            if (column >= kGridColumns) break;
+            while (column < gridColumns && grid[size_t(column)].countdown > 0) ++column;
+            if (column >= gridColumns) break;
             const int span = cell.colSpan > 0 ? cell.colSpan : 1;
             const int rowSpan = cell.rowSpan > 0 ? cell.rowSpan : 1;
             int got = 0;
-            for (int k = column; k < column + span && k < kGridColumns && grid[size_t(k)].countdown == 0; ++k, ++got)
+            for (int k = column; k < column + span && k < gridColumns && grid[size_t(k)].countdown == 0; ++k, ++got)
                 grid[size_t(k)] = GridColumn{r0, -1, column, rowSpan, c};
             cell.colSpan = got;
             if (column + got > gridUsed) gridUsed = column + got;
@@ -187,7 +194,7 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
             if (grid[size_t(k)].countdown == 0) grid[size_t(k)] = GridColumn{r0, -1, k, 1, -1};
         // c. The occupants up to the first free column.
         int count = 0;
-        for (int k = 0; k < kGridColumns && grid[size_t(k)].countdown > 0; ++k)
+        for (int k = 0; k < gridColumns && grid[size_t(k)].countdown > 0; ++k)
             if (k == grid[size_t(k)].firstColumn) ++count;
         if (count > kMaxRowCells) count = kMaxRowCells;
         TableRow& tr = table->rows[ri];
@@ -199,10 +206,10 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         std::memset(cells, 0, sizeof(TableCell) * size_t(count));
         // e. Occupants in column order.
         int t = 0;
-        for (int k = 0; k < kGridColumns && grid[size_t(k)].countdown > 0 && t < count;) {
+        for (int k = 0; k < gridColumns && grid[size_t(k)].countdown > 0 && t < count;) {
             GridColumn& g = grid[size_t(k)];
             int span = 0;
-            while (k + span < kGridColumns && grid[size_t(k + span)].countdown > 0 &&
+            while (k + span < gridColumns && grid[size_t(k + span)].countdown > 0 &&
                    grid[size_t(k + span)].row == g.row && grid[size_t(k + span)].firstColumn == g.firstColumn)
                 ++span;
             TableCell& out = cells[t];
@@ -220,7 +227,7 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
                     // A spanning cell's width is that of all its columns.
                     HtmlLength share = in.width;
                     if (span > 1 && share.kind != kLengthNone) share.value /= span;
-                    for (int j = 0; j < span && k + j < kGridColumns; ++j) MergeHtmlLength(&widths[size_t(k + j)], share);
+                    for (int j = 0; j < span && k + j < gridColumns; ++j) MergeHtmlLength(&widths[size_t(k + j)], share);
                     if (in.rowSpan > 1) out.flags |= kCellMergeOrigin;
                 } else {
                     out.story = NewEmptyCellStory(doc, r->paraFormat);
@@ -293,9 +300,9 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         for (int k = 0; k < table->rows[ri].cellCount; ++k) {
             TableCell& cell = table->rows[ri].cells[k];
             const int span = spans[i++];
-            const int kind = column < kGridColumns ? widths[size_t(column)].kind : kLengthNone;
+            const int kind = column < gridColumns ? widths[size_t(column)].kind : kLengthNone;
             int width = 0;
-            for (int j = column; j < column + span && j < kGridColumns; ++j) {
+            for (int j = column; j < column + span && j < gridColumns; ++j) {
                 const HtmlLength& w = widths[size_t(j)];
                 if (kind == kLengthNone) width += share;
                 else if (w.kind == kind) width += w.value;
@@ -507,18 +514,28 @@ void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     cell.height = p.height;
     p.width = p.height = HtmlLength{kLengthNone, 0};
     flags->set |= kPropWidth | kPropHeight;
-    ObjectFormat format;
-    InitObjectFormat(&format);
-    MakeBorderLine(p.cellBorder[kCellBorderTop], &format.borders.top);
-    MakeBorderLine(p.cellBorder[kCellBorderBottom], &format.borders.bottom);
-    MakeBorderLine(p.cellBorder[kCellBorderLeft], &format.borders.left);
-    MakeBorderLine(p.cellBorder[kCellBorderRight], &format.borders.right);
-    if (p.cellBackground != r->pageColour) {
-        format.shading.pattern = 1;
-        format.shading.colour1 = format.shading.colour2 = p.cellBackground;
-        format.shading.percent = format.shading.percent2 = 100;
+    // Cells mostly repeat the borders and background of the cell before.
+    auto& memo = r->cellMemo;
+    if (!memo.valid || memo.background != p.cellBackground || memo.pageColour != r->pageColour ||
+        std::memcmp(memo.borders, p.cellBorder, sizeof memo.borders) != 0) {
+        ObjectFormat format;
+        InitObjectFormat(&format);
+        MakeBorderLine(p.cellBorder[kCellBorderTop], &format.borders.top);
+        MakeBorderLine(p.cellBorder[kCellBorderBottom], &format.borders.bottom);
+        MakeBorderLine(p.cellBorder[kCellBorderLeft], &format.borders.left);
+        MakeBorderLine(p.cellBorder[kCellBorderRight], &format.borders.right);
+        if (p.cellBackground != r->pageColour) {
+            format.shading.pattern = 1;
+            format.shading.colour1 = format.shading.colour2 = p.cellBackground;
+            format.shading.percent = format.shading.percent2 = 100;
+        }
+        memo.format = FindOrAddObjectFormat(doc, &format);
+        memo.valid = memo.format >= 0;
+        memo.background = p.cellBackground;
+        memo.pageColour = r->pageColour;
+        std::memcpy(memo.borders, p.cellBorder, sizeof memo.borders);
     }
-    const int formatIndex = FindOrAddObjectFormat(doc, &format);
+    const int formatIndex = memo.format;
     cell.objectFormat = int16_t(formatIndex < 0 ? 0 : formatIndex);
     for (int i = 0; i < 4; ++i)
         cell.margins[i] = int16_t(p.cellPadding[i] < 0 ? 0 : p.cellPadding[i] > 32000 ? 32000 : p.cellPadding[i]);

@@ -182,21 +182,26 @@ const int16_t kHtmlHeadingTags[7] = {kTagP, 34, 36, 38, 40, 42, 44};
 
 int FindHtmlTag(const wchar_t* name) {
     if (!name) return -1;
-    // Every tag of a page is looked up: ASCII names by their first letter
-    // (after a "/"), in the table's order; others by the system's folding.
+    // Every tag of a page is looked up: ASCII names among the rows of the
+    // same first letter and the same "/" or not, in the table's order;
+    // others by the system's folding.
     struct Index {
-        int16_t first[27];  // per folded letter, the first row; 26 others
+        int16_t first[54];  // per "/" or not and folded letter, the first row; 26 others
         int16_t next[kHtmlTagCount];
     };
-    static const Index index = [] {
+    auto bucket = [](const wchar_t* name) {
+        const bool closing = name[0] == '/';
+        const wchar_t* n = closing ? name + 1 : name;
+        const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
+        return (closing ? 27 : 0) + (c >= 'a' && c <= 'z' ? c - 'a' : 26);
+    };
+    static const Index index = [&] {
         Index x;
         std::fill(std::begin(x.first), std::end(x.first), int16_t(-1));
-        int16_t last[27];
+        int16_t last[54];
         std::fill(std::begin(last), std::end(last), int16_t(-1));
         for (int i = 0; i < kHtmlTagCount; ++i) {
-            const wchar_t* n = kTags[i].name[0] == '/' ? kTags[i].name + 1 : kTags[i].name;
-            const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
-            const int k = c >= 'a' && c <= 'z' ? c - 'a' : 26;
+            const int k = bucket(kTags[i].name);
             x.next[i] = -1;
             if (last[k] < 0) x.first[k] = int16_t(i);
             else x.next[last[k]] = int16_t(i);
@@ -206,10 +211,7 @@ int FindHtmlTag(const wchar_t* name) {
     }();
     const FoldedText folded(name);
     if (folded.Ascii()) {
-        const wchar_t* n = name[0] == '/' ? name + 1 : name;
-        const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
-        const int k = c >= 'a' && c <= 'z' ? c - 'a' : 26;
-        for (int i = index.first[k]; i >= 0; i = index.next[i])
+        for (int i = index.first[bucket(name)]; i >= 0; i = index.next[i])
             if (folded.Equals(kTags[i].name)) return kTags[i].id;
         return -1;
     }

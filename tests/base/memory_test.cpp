@@ -226,8 +226,9 @@ TEST(MemPool, NextFitPassesChunksOfSmallHoles) {
     auto* wide = static_cast<uint8_t*>(PoolAlloc(pool, 150));
     EXPECT_EQ(wide, blocks[2][2]);
     EXPECT_EQ(GetPoolChunkCount(pool), 4u);
-    // The search goes on from the split-off rest of that hole.
-    auto* next = static_cast<uint8_t*>(PoolAlloc(pool, 64));
+    // The search goes on from the split-off rest of that hole (small
+    // enough for the rest, whatever the size of a block's header).
+    auto* next = static_cast<uint8_t*>(PoolAlloc(pool, 32));
     EXPECT_GT(next, wide);
     EXPECT_LT(next, static_cast<uint8_t*>(blocks[2][5]));
     DestroyPool(pool);
