@@ -149,8 +149,24 @@ void SplitTimeStamp(int32_t time, PictureDate* date, PictureTime* clock) {
 
 int ComputePageNumber(const Document* doc, int section, int pageIndex) {
     if (section < 0 || section >= SectionCount(doc)) return pageIndex + 1;
-    const Section& s = doc->sections.items[section];
+    // A section that does not start its numbers again goes on counting
+    // from the section before it: the count runs from the last section
+    // that starts again, or from the first.
+    int from = section;
+    while (from > 0 && (doc->sections.items[from].flags & (kSectionRestartPages | kSectionRestartNotSet)) !=
+                           kSectionRestartPages)
+        --from;
+    const Section& s = doc->sections.items[from];
     return pageIndex + s.pageNumberStart - s.firstPage;
+}
+
+int CountSectionPages(const Document* doc, int section) {
+    const int total = GetViewNotifications().totalPageCount(doc);
+    if (section < 0 || section >= SectionCount(doc)) return total > 0 ? total : 1;
+    const int first = doc->sections.items[section].firstPage;
+    const int next = section + 1 < SectionCount(doc) ? doc->sections.items[section + 1].firstPage : -1;
+    const int end = next > first && (total <= 0 || next <= total) ? next : total;
+    return end - first > 0 ? end - first : 1;
 }
 
 int GetSectionPageValue(const Document* doc, int section) {
@@ -192,9 +208,14 @@ wchar_t* GetNumberFieldText(Story* story, uint16_t* record, Paragraph* para, boo
         GetFieldPlaceholderText(text, kPageNumberTextUnits, 22);
         return text;
     }
-    // The real count once layout has counted the pages; a document has at
-    // least one page.
+    // The real count once layout has counted the pages (of the document,
+    // or of the section being laid out); a document has at least one page.
     int value = GetViewNotifications().totalPageCount(doc);
+    if (value > 0 && FieldByte(record, kPageNumberKindByte) == 1) {
+        int page = 0, section = 0;
+        GetViewNotifications().layoutPosition(doc, &page, &section);
+        value = CountSectionPages(doc, section);
+    }
     if (value <= 0) value = FieldWord(record, kPageNumberValueByte) > 0 ? FieldWord(record, kPageNumberValueByte) : 1;
     SetFieldWord(record, kPageNumberValueByte, value);
     WriteStyledNumber(text, kPageNumberTextUnits, FieldByte(record, kPageNumberStyleByte), value);

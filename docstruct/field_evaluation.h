@@ -55,6 +55,9 @@ struct PictureDate;
 struct PictureTime;
 void SplitTimeStamp(int32_t time, PictureDate* date, PictureTime* clock);
 int ComputePageNumber(const Document* doc, int section, int pageIndex);
+// The pages of a laid-out section (at least 1): up to the next section's
+// first page, or to the end.
+int CountSectionPages(const Document* doc, int section);
 int GetSectionPageValue(const Document* doc, int section);
 
 // Placeholder texts (string list 15802), loaded on first use.

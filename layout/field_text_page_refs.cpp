@@ -112,13 +112,21 @@ int RefreshPageRefFields(Document* doc, int* count) {
         uint16_t* record = para->text + e.unitOffset;
         const wchar_t* text = nullptr;
         if (FieldType(record) == kFieldTotalPages) {
-            const int total = GetTotalPageCount(doc);
+            // A section's count in the body text: the paragraph's section.
+            const bool ofSection = FieldByte(record, kPageNumberKindByte) == 1;
+            const int total = ofSection && e.story == &doc->body ? CountSectionPages(doc, para->section)
+                                                                 : GetTotalPageCount(doc);
             if (FieldWord(record, kPageNumberValueByte) == total) continue;
             wchar_t before[kTextRoom] = {};
             if (const wchar_t* old = GetNumberFieldText(e.story, record, para, false))
                 for (int k = 0; k + 1 < kTextRoom && old[k]; ++k) before[k] = old[k];
             SetFieldWord(record, kPageNumberValueByte, total);
+            // The count is worked out for the section being laid out.
+            int savedPage = 0, savedSection = 0;
+            GetLayoutPosition(doc, &savedPage, &savedSection);
+            if (ofSection && e.story == &doc->body) SetLayoutPosition(doc, savedPage, para->section);
             text = GetNumberFieldText(e.story, record, para, true);
+            SetLayoutPosition(doc, savedPage, savedSection);
             if (text && std::wcscmp(before, text) == 0) continue;
         } else if (FieldType(record) == kFieldReference) {
             if (!RefreshReferenceField(doc, e.story, para, record)) continue;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/file_layer.h"
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
@@ -29,6 +31,9 @@
 #include "docstruct/header_footer_sets.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
+#include "layout/field_text_dispatch.h"
+#include "tests/support/exact_measurer.h"
+#include "tests/support/paged_documents.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {
@@ -524,6 +529,32 @@ TEST_F(RtfImport, WhatFollowsAListLabel) {
         EXPECT_EQ(style->levels[0].levelIndent, c.levelIndent);
         EXPECT_EQ(std::wstring(style->levels[0].pattern, style->levels[0].patternLength), c.pattern);
     }
+}
+
+// Page numbers go on counting over sections that do not start them
+// again; a section's page count counts its own pages.
+TEST_F(RtfImport, PageNumbersRunOnOverSectionsAndCountTheirOwnPages) {
+    RtfDocPtr doc;
+    const std::string fields =
+        "{\\field{\\*\\fldinst PAGE}}/{\\field{\\*\\fldinst SECTIONPAGES}}/{\\field{\\*\\fldinst NUMPAGES}}";
+    ASSERT_EQ(LoadRtf("{\\rtf1 \\pard " + fields + "\\par\\sect\\sectd\\pard " + fields + "\\par\\page " + fields +
+                          "\\par\\sect\\sectd\\pgnrestart\\pgnstarts5\\pard " + fields + "\\par}",
+                      &doc),
+              1);
+    ScopedExactMeasurer measurer;
+    ASSERT_EQ(LayOutAllPages(doc.get()), 4);
+    std::vector<std::wstring> shown;
+    for (Paragraph* p : StoryParagraphs(&doc->body)) {
+        std::wstring line;
+        for (int at = 0; at < p->length; at += std::max(1, EscapeUnitsAt(p->text, at))) {
+            if (p->text[at] == L'/') line += L'/';
+            if (p->text[at] != kEscField) continue;
+            const wchar_t* text = GetFieldText(&doc->body, p, p->text + at, nullptr, kFieldModeCurrent, nullptr);
+            line += text ? text : L"?";
+        }
+        if (!line.empty()) shown.push_back(line);
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"1/1/4", L"2/2/4", L"3/2/4", L"5/1/4"}));
 }
 
 // Endnotes: the note settings follow the kind the document has more of,
