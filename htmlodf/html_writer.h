@@ -102,6 +102,10 @@ struct HtmlWriter {
     // Picture file numbers handed out so far, so that no two pictures of one
     // page share a file.
     int32_t nextPicture = 0;
+    // The body paragraph being written (its index; -1 in other stories) and
+    // whether it is the body's last.
+    int32_t bodyParagraph = -1;
+    int32_t bodyParagraphLast = 0;
 };
 
 // Output primitives.
@@ -168,6 +172,10 @@ int BuildHtmlColumnGrid(HtmlWriter* w, const Table* table);
 
 // Objects and pictures.
 int WriteHtmlObject(HtmlWriter* w, InlineObject* object);
+// The drawings of the document's layer anchored to the body's paragraph of
+// this index (the last paragraph: to it or any later one), as pictures;
+// each counts in *written.
+int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* written);
 int NeedsPictureConversion(const wchar_t* name);
 int CopyFileRaw(const wchar_t* source, const wchar_t* target);
 int ConvertPictureFile(const wchar_t* source, const wchar_t* target, const wchar_t* format);

@@ -17,11 +17,13 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "drawing/objects/drawing_page.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "layout/drawing_object_picture.h"
+#include "layout/positioned_object_anchors.h"
 #include "pictures/picture_convert.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
@@ -217,7 +219,34 @@ int WriteDrawing(HtmlWriter* w, DrawingInlineObject* object) {
     return failed;
 }
 
+// A drawing of a layer, which has no item in the text: a picture frame as
+// its picture, any other object as a picture of itself.
+int WriteLayerDrawing(HtmlWriter* w, DrawObject* drawing) {
+    if (PictureFrameObject* frame = AsPictureFrame(drawing)) return WritePicture(w, frame, drawing->hostItem);
+    PictureFrameObject* rendered = RenderObjectBitmap(drawing);
+    if (!rendered) return 0;
+    const int failed = WritePicture(w, rendered, drawing->hostItem);
+    rendered->Release();
+    return failed;
+}
+
 }  // namespace
+
+int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* written) {
+    const DrawingPage* layer = w->document->objectLayer;
+    for (int i = 0; layer && i < layer->count; ++i) {
+        DrawObject* object = layer->objects[i];
+        const InlineObject* host = object ? object->hostItem : nullptr;
+        // Objects fixed on a page and the text frames of drawings have no
+        // paragraph of their own.
+        if (!host || (host->placementFlags & (kHostPageAnchored | 0x30000))) continue;
+        const int anchor = host->placementParagraph > 0 ? host->placementParagraph : 0;
+        if (last ? anchor < paragraph : anchor != paragraph) continue;
+        if (WriteLayerDrawing(w, object)) return 1;
+        ++*written;
+    }
+    return 0;
+}
 
 int WriteHtmlObject(HtmlWriter* w, InlineObject* object) {
     if (!object) return 0;

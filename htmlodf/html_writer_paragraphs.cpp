@@ -458,10 +458,13 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
     const bool objectParagraph = (para->flags & kParaObject) != 0;
     int firstKind = 0;
     InlineObject* first = objectParagraph ? FirstObject(w, para, &firstKind) : nullptr;
+    const bool body = story == &doc->body && w->bodyParagraph >= 0;
     if (first && firstKind == kObjectTable) {
         // A table is a block of its own: no paragraph, list or box holds it.
         if (CloseHtmlInlineTags(w) || CloseHtmlLists(w) || CloseHtmlBorderBox(w)) return 1;
         w->lastParaFormat = -1;
+        int drawings = 0;
+        if (body && WriteHtmlAnchoredDrawings(w, w->bodyParagraph, w->bodyParagraphLast, &drawings)) return 1;
         return WriteHtmlObject(w, first);
     }
     w->lastCharFormat = 0;
@@ -478,6 +481,8 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
     int n = 0;
     w->lastWrittenBlank = false;
     if (WriteListStyleMarker(w, story, para, r, &n)) return 1;
+    // The floating drawings anchored here stand at the paragraph's start.
+    if (body && WriteHtmlAnchoredDrawings(w, w->bodyParagraph, w->bodyParagraphLast, &n)) return 1;
     uint16_t* t = para->text;
     for (int i = 0; i < para->length;) {
         const uint16_t u = t[i];
@@ -555,7 +560,16 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
 }
 
 int WriteHtmlStory(HtmlWriter* w, Story* story) {
-    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next)
-        if (WriteHtmlParagraphText(w, story, p)) return 1;
-    return 0;
+    const bool body = story == &w->document->body;
+    const int32_t saved = w->bodyParagraph, savedLast = w->bodyParagraphLast;
+    int index = 0;
+    int failed = 0;
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next && !failed; p = p->next, ++index) {
+        w->bodyParagraph = body ? index : -1;
+        w->bodyParagraphLast = body && !p->next->next ? 1 : 0;
+        failed = WriteHtmlParagraphText(w, story, p);
+    }
+    w->bodyParagraph = saved;
+    w->bodyParagraphLast = savedLast;
+    return failed;
 }

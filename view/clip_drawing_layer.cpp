@@ -9,6 +9,8 @@
 #include "base/int_math.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/paragraph_index.h"
+#include "docmodel/story.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_drawing.h"
@@ -81,20 +83,20 @@ int FreeHost(DrawObject* object, InlineObject* host, void* user) {
     return 1;
 }
 
-// A clone of the object with copies of its hosts on the page; false
+// A clone of the object with copies of its hosts on the page; null
 // without memory (nothing is left on the page then).
-bool AddCopy(DrawingPage* page, Document* target, Document* source, const DrawObject* object) {
+DrawObject* AddCopy(DrawingPage* page, Document* target, Document* source, const DrawObject* object) {
     DrawObject* clone = AddCloneOf(page, object);
-    if (!clone) return false;
+    if (!clone) return nullptr;
     HostCopy c{target, source, false};
     ForEachHostItemOf(clone, CopyHost, &c);
     if (c.failed) {
         HostFree f{target};
         ForEachHostItemOf(clone, FreeHost, &f);
         DeleteDrawingObject(page, clone);
-        return false;
+        return nullptr;
     }
-    return true;
+    return clone;
 }
 
 }  // namespace
@@ -181,6 +183,54 @@ DrawingPage* CopyDrawingPageToDocument(Document* source, const DrawingPage* page
         return nullptr;
     }
     return copy;
+}
+
+namespace {
+
+// The body paragraph an object of the body layer goes with: its anchor
+// paragraph, or the first paragraph of the page it is fixed on (-1 when
+// that page is not laid out or begins no paragraph).
+int AnchorParagraphOf(Document* doc, const DrawObject* object) {
+    const InlineObject* host = object->hostItem;
+    if (!(host->placementFlags & kHostPageAnchored)) return std::max<int32_t>(host->placementParagraph, 0);
+    const int page = host->placementParagraph;
+    if (page < 0 || page >= doc->body.areaCount || !doc->body.areas[page].firstParagraph) return -1;
+    return IndexOfParagraph(&doc->body, doc->body.areas[page].firstParagraph);
+}
+
+}  // namespace
+
+DrawingPage* CopyDrawingsAnchoredInParagraphs(Document* doc, int first, int count, int toEnd) {
+    const DrawingPage* layer = doc ? doc->objectLayer : nullptr;
+    if (!layer || first < 0 || count <= 0) return nullptr;
+    DrawingPage* page = nullptr;
+    for (int i = 0; i < layer->count; ++i) {
+        const DrawObject* object = layer->objects[i];
+        if (!object || !object->hostItem) continue;
+        const int anchor = AnchorParagraphOf(doc, object);
+        if (anchor < first || (anchor >= first + count && !toEnd)) continue;
+        if (!page && !(page = NewDrawingPage())) return nullptr;
+        DrawObject* copy = AddCopy(page, doc, doc, object);
+        if (!copy) {
+            ReleaseDrawingObjectPage(doc, page);
+            return nullptr;
+        }
+        // The copy is anchored in the copied text: a page it was fixed on
+        // is the page its paragraph begins.
+        InlineObject* host = copy->hostItem;
+        host->placementFlags &= ~kHostPageAnchored;
+        host->placementParagraph = std::min(anchor, first + count - 1) - first;
+    }
+    return page;
+}
+
+int AddDrawingPageToBodyLayer(Document* source, const DrawingPage* page, Document* target) {
+    if (!page || page->count <= 0) return 1;
+    DrawingPage* layer = BodyDrawingPage(target);
+    if (!layer) return 0;
+    for (int i = 0; i < page->count; ++i)
+        if (page->objects[i] && !AddCopy(layer, target, source, page->objects[i])) return 0;
+    return 1;
 }
 
 int CopyDrawingLayerSelection(View* view) {
@@ -613,7 +663,8 @@ int PasteDrawingObjectList(View* view, Document* source, DrawObject* const* obje
 
 int CutOrDeleteLayerSelection(View* view, int mode) {
     if (!view || !view->document || !view->objectMode || IsViewEditingLocked(view)) return 0;
-    LayerSelection* s = GetViewLayerSelection(view);
+    // The layer being edited: the main text's or a header and footer one.
+    LayerSelection* s = GetCurrentLayerSelection(view);
     if (!s || !s->layer || !s->selected) return 0;
     DrawObject* selected = FindObjectByHostItem(s->layer, s->selected);
     if (!selected) return 0;

@@ -31,6 +31,17 @@ int PutDrawingObjectsOnClipboard(Document* doc, DrawingPage* page);
 // A new page with a copy of every object of `page` whose host items are
 // copies in `target`; null without memory.
 DrawingPage* CopyDrawingPageToDocument(Document* source, const DrawingPage* page, Document* target);
+// The drawings that go with a copy of the body paragraphs first ..
+// first + count - 1 (with toEnd, the rest of the body too): a new page with
+// copies of the objects of the document's drawing layer anchored to those
+// paragraphs, or fixed on a page that one of them begins, each anchored as
+// in a text whose first paragraph is `first` (an object fixed on a page
+// to that page's first paragraph, placed on its page as before). Null when
+// no object is anchored there or without memory.
+DrawingPage* CopyDrawingsAnchoredInParagraphs(Document* doc, int first, int count, int toEnd);
+// Copies of the page's objects (hosts copied from `source`) join the
+// target's body drawing layer; 0 without memory.
+int AddDrawingPageToBodyLayer(Document* source, const DrawingPage* page, Document* target);
 // Drops a reference to a page made by the functions above; the last one
 // frees the host item copies in `doc` with the page.
 void ReleaseDrawingObjectPage(Document* doc, DrawingPage* page);

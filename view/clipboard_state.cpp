@@ -43,6 +43,8 @@
 namespace {
 
 ClipboardState gClipboard;
+// The drawings anchored in a copied chain, in gClipboard.document.
+DrawingPage* gAnchoredDrawings = nullptr;
 UINT gProgramFormat, gRtfFormat, gHtmlFormat, gOleFormat;
 
 constexpr uint32_t kTextQuestionTitle = 1011;
@@ -100,6 +102,12 @@ Document* DocumentOfClipboardText() {
     // The copied objects were made for a detached chain: the writers walk
     // from a table's cells back to its paragraph through the anchors.
     for (Paragraph* p = doc->body.first; p; p = p->next) AnchorParagraphObjects(doc, &doc->body, p);
+    // The floating drawings anchored in the text go on the copy's layer,
+    // for the writers to place at their paragraphs.
+    if (!AddDrawingPageToBodyLayer(c.document, gAnchoredDrawings, doc)) {
+        FreeDocument(doc);
+        return nullptr;
+    }
     return doc;
 }
 
@@ -278,9 +286,15 @@ void ReleaseClipboardComments() {
     c.commentCount = c.authorCount = 0;
 }
 
+void SetClipboardAnchoredDrawings(DrawingPage* page) {
+    if (gAnchoredDrawings) ReleaseDrawingObjectPage(gClipboard.document, gAnchoredDrawings);
+    gAnchoredDrawings = page;
+}
+
 void ReleaseClipboardData() {
     ReleaseClipboardComments();
     const ClipboardState held = gClipboard;
+    SetClipboardAnchoredDrawings(nullptr);
     gClipboard = ClipboardState{};
     FreeHeldData(held.kind, held.data, held.document);
     if (held.ownsDocument && held.document) FreeDocument(held.document);
@@ -293,6 +307,11 @@ int DetachClipboardFromDocument() {
     ReleaseClipboardComments();
     Document* own = NewDocumentWithFormatsOf(c.document);
     void* copy = nullptr;
+    DrawingPage* drawings = nullptr;
+    if (own && gAnchoredDrawings && !(drawings = CopyDrawingPageToDocument(c.document, gAnchoredDrawings, own))) {
+        FreeDocument(own);
+        own = nullptr;
+    }
     if (own) {
         if (c.kind == kClipboardParagraphs)
             copy = CopyParagraphRange(own, c.document, static_cast<Paragraph*>(c.data), nullptr, nullptr, 0);
@@ -304,7 +323,10 @@ int DetachClipboardFromDocument() {
             copy = CopyDrawingPageToDocument(c.document, static_cast<const DrawingPage*>(c.data), own);
     }
     if (!copy) {
-        if (own) FreeDocument(own);
+        if (own) {
+            ReleaseDrawingObjectPage(own, drawings);
+            FreeDocument(own);
+        }
         ReleaseClipboardData();
         return 0;
     }
@@ -314,6 +336,7 @@ int DetachClipboardFromDocument() {
     gClipboard.data = copy;
     gClipboard.document = own;
     gClipboard.ownsDocument = 1;
+    gAnchoredDrawings = drawings;
     return 1;
 }
 

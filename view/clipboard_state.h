@@ -10,6 +10,7 @@
 #include "docmodel/clipboard_record.h"
 
 struct Document;
+struct DrawingPage;
 
 // Texts.
 constexpr int kTextCopying = 16011;
@@ -30,6 +31,11 @@ UINT RtfClipboardFormat();
 UINT HtmlClipboardFormat();
 UINT OleClipboardFormat();
 
+// The drawing objects anchored in the copied text, held beside its
+// paragraph chain in the clipboard's document (their anchors count the
+// chain's paragraphs from 0): the clipboard takes the page, which goes with
+// the chain; a copy of other content drops it.
+void SetClipboardAnchoredDrawings(DrawingPage* page);
 // Frees the comment lists (they live in the clipboard document's pools).
 void ReleaseClipboardComments();
 // Frees comment copies made for the clipboard that it did not take.

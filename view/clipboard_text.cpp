@@ -11,6 +11,7 @@
 #include "docmodel/copy_between_documents.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
+#include "drawing/objects/drawing_page.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/para_format.h"
 #include "docmodel/char_format.h"
@@ -98,6 +99,17 @@ bool HeaderNumber(const uint8_t* data, uint32_t size, uint32_t limit, const char
     return true;
 }
 
+// The floating drawings anchored in the body paragraphs a copy of the
+// selection holds (`count` paragraphs from the start's); a selection that
+// reaches the body's last paragraph takes those anchored after it too.
+DrawingPage* DrawingsOfCopiedText(View* view, const TextPosition& start, const TextPosition& end, int count) {
+    Document* doc = view->document;
+    if (view->story != &doc->body || !doc->objectLayer || doc->objectLayer->count <= 0) return nullptr;
+    const int first = IndexOfParagraph(&doc->body, start.paragraph);
+    const bool toEnd = !end.paragraph->next || !end.paragraph->next->next;
+    return CopyDrawingsAnchoredInParagraphs(doc, first, count, toEnd ? 1 : 0);
+}
+
 }  // namespace
 
 int ExtractRange(Story* story, TextPosition* start, TextPosition* end, int) {
@@ -178,6 +190,7 @@ int CopyOrCutTextSelection(View* view, int mode) {
                 c->data = from.paragraph;
                 c->document = view->document;
                 c->ownsDocument = 0;
+                SetClipboardAnchoredDrawings(DrawingsOfCopiedText(view, start, end, CountParagraphs(from.paragraph)));
                 AnnounceClipboardFormats(App().frameWindow ? App().frameWindow : view->window, CF_TEXT);
             }
         }

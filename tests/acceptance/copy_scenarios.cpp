@@ -258,3 +258,128 @@ TEST(AcceptanceCopy, DISABLED_WritesTheCopiesOfNamedDocuments) {
         EXPECT_EQ(qlv.Quit(), 0u) << name;
     }
 }
+
+namespace {
+
+// A text box with words in it and a filled rectangle, both floating and
+// anchored in the document's second paragraph, between two of text.
+const char* const kFloatingDrawings =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+    "\\pard Words before\\par"
+    "\\pard Anchoring words"
+    "{\\shp{\\*\\shpinst\\shpleft200\\shptop100\\shpright3000\\shpbottom1500\\shpbxcolumn\\shpbypara"
+    "\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard Boxed words\\par}}}"
+    "{\\shp{\\*\\shpinst\\shpleft4000\\shptop100\\shpright6000\\shpbottom1500\\shpbxcolumn\\shpbypara"
+    "\\shpwr3\\shpz1{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}"
+    "\\par\\pard Words after\\par}";
+
+size_t Count(const std::string& in, const char* what) {
+    size_t n = 0;
+    for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The files an HTML copy's pictures point at ("file:///" addresses): how
+// many of them this process can read.
+size_t ReadablePictures(const std::string& html) {
+    size_t readable = 0;
+    for (size_t at = html.find("src=\"file:///"); at != std::string::npos; at = html.find("src=\"file:///", at + 1)) {
+        const size_t from = at + 13, to = html.find('"', from);
+        if (to == std::string::npos) break;
+        const std::string path = html.substr(from, to - from);
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) ++readable;
+    }
+    return readable;
+}
+
+}  // namespace
+
+// The floating drawings anchored in the copied text reach another program
+// with it: the RTF holds them as shapes (the text box with its words), the
+// HTML as pictures of them that the other program can open; the text copy
+// holds the body's words.
+TEST(AcceptanceCopy, FloatingDrawingsGoWithTheCopiedText) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"drawings.rtf", kFloatingDrawings));
+    ASSERT_TRUE(qlv.Start(L"drawings.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Menu(L"&Edit", L"Select &All");
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
+    std::wstring missing;
+    const std::wstring text = ReadText();
+    EXPECT_TRUE(InOrder(text, {L"Words before", L"Anchoring words", L"Words after"}, &missing)) << Narrow(missing);
+    std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
+    std::erase(rtf, '\r');
+    std::erase(rtf, '\n');
+    EXPECT_EQ(Count(rtf, "\\shpinst"), 2u) << rtf;
+    EXPECT_TRUE(InOrder(rtf, {L"Words before", L"Boxed words", L"Words after"}, &missing)) << Narrow(missing);
+    const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
+    EXPECT_EQ(Count(html, "<img"), 2u) << html;
+    EXPECT_EQ(ReadablePictures(html), 2u) << html;
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A drawing selected in object mode and copied from the Edit menu reaches
+// another program as the drawing module's shapes and as a picture of it.
+// Off until Edit > Copy is enabled for a drawing selected in object mode.
+TEST(AcceptanceCopy, DISABLED_ASelectedDrawingCopiedReachesAnotherProgram) {
+    ProgramSession qlv;
+    // A red rectangle over most of the first page, so that the middle of
+    // the window shows it.
+    ASSERT_TRUE(qlv.Put(L"shape.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Under the shape"
+                        "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright8600\\shpbottom12000\\shpbxmargin\\shpbymargin"
+                        "\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}\\par}"));
+    ASSERT_TRUE(qlv.Start(L"shape.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    // Object selection, as the drawing strip's mode button gives it (no
+    // built-in strip shows that button yet), then a click on the drawing.
+    PostMessageW(qlv.Frame(), WM_COMMAND, 7117, 0);
+    ASSERT_TRUE(qlv.Settle());
+    RECT client;
+    GetClientRect(qlv.View(), &client);
+    // The press and the release each reach the program before the next.
+    POINT middle{client.right / 2, client.bottom / 2};
+    ClientToScreen(qlv.View(), &middle);
+    SetCursorPos(middle.x, middle.y);
+    ASSERT_TRUE(qlv.Settle());
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    ASSERT_TRUE(qlv.Settle());
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_drawing_selected.png"));
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    const UINT shapes = RegisterClipboardFormatW(L"Office Drawing Shape Format");
+    ASSERT_TRUE(WaitUntil([&] { return IsClipboardFormatAvailable(shapes) != 0; }, 10000))
+        << "the drawing is not offered to other programs";
+    bool opened = false;
+    WaitUntil([&] { return opened = OpenClipboard(nullptr) != 0; }, 5000);
+    ASSERT_TRUE(opened);
+    const HANDLE shapeData = GetClipboardData(shapes);
+    EXPECT_NE(shapeData, nullptr);
+    EXPECT_GT(shapeData ? GlobalSize(shapeData) : 0u, 8u);
+    LONG width = 0, height = 0;
+    if (HANDLE dib = GetClipboardData(CF_DIB)) {
+        if (const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib))) {
+            width = header->biWidth;
+            height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+            GlobalUnlock(dib);
+        }
+    }
+    CloseClipboard();
+    // About 6 by 8.3 inches at the screen's resolution.
+    EXPECT_GT(width, 300);
+    EXPECT_GT(height, 400);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

@@ -27,6 +27,7 @@
 #include "tests/support/document_loading.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/editing_host.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/clip_drawing_layer.h"
@@ -475,5 +476,15 @@ TEST(ClipObject, AHeaderTextBoxReachesAnotherProgram) {
     BITMAPINFOHEADER header;
     std::memcpy(&header, dib.data(), sizeof header);
     EXPECT_NEAR(header.biWidth, MulDivRound(box->width, 96, 1200), 3);
+    // A cut (where the document may be edited) takes the box off the
+    // header's layer, not the main text's.
+    EditingHostScope editing;
+    const int32_t before = layer->count, mainBefore = doc->objectLayer ? doc->objectLayer->count : 0;
+    doc->readOnly = 0;
+    view->editingLocked = 0;
+    ASSERT_EQ(CopyOrCutSelection(view, kClipCut), 1);
+    EXPECT_EQ(layer->count, before - 1);
+    EXPECT_EQ(doc->objectLayer ? doc->objectLayer->count : 0, mainBefore);
+    EXPECT_TRUE(IsClipboardFormatAvailable(shapes.format));
     ReleaseClipboardData();
 }

@@ -10,6 +10,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "drawing/objects/drawing_page.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"
@@ -112,6 +113,58 @@ TEST(ClipboardWholeDocument, TheFirstCopiedParagraphKeepsItsListNumber) {
     ReleaseClipboardData();
     EXPECT_NE(c.html.find("3. One"), std::string::npos) << c.html.substr(c.html.find("<body"));
     EXPECT_NE(c.html.find("4. Two"), std::string::npos);
+}
+
+// Floating drawings go with the text they are anchored in: a copy of
+// their paragraph gives the RTF their shapes (the text box with its text)
+// and the HTML pictures of them, also once the clipboard holds a private
+// copy of its source; a copy of the paragraph beside them gives neither.
+TEST(ClipboardWholeDocument, DrawingsAnchoredInTheCopiedTextGoWithIt) {
+    ClipTestLock lock;
+    ShippedTexts shipped;
+    ASSERT_TRUE(shipped.Loaded());
+    ScratchFolder scratch;
+    ASSERT_TRUE(WriteBytes(
+        scratch.File(L"drawings.rtf"),
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}"
+        "\\pard Before words\\par"
+        "\\pard Anchor words"
+        "{\\shp{\\*\\shpinst\\shpleft200\\shptop100\\shpright3000\\shpbottom1500\\shpbxcolumn\\shpbypara"
+        "\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard Boxed words\\par}}}"
+        "{\\shp{\\*\\shpinst\\shpleft4000\\shptop100\\shpright6000\\shpbottom1500\\shpbxcolumn\\shpbypara"
+        "\\shpwr3\\shpz1{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}"
+        "\\par\\pard After words\\par}"));
+    const struct {
+        int paragraph;  // the one copied whole
+        bool detach;    // the source's copy moves into a private document first
+        int shapes;     // shape groups in the RTF
+        int pictures;   // img elements in the HTML
+    } cases[] = {{1, false, 2, 2}, {1, true, 2, 2}, {0, false, 0, 0}, {2, false, 0, 0}};
+    for (const auto& k : cases) {
+        Document* doc = LoadFileIntoNewDocument(scratch.File(L"drawings.rtf"));
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->objectLayer && doc->objectLayer->count == 2) << "the reader's drawings";
+        ViewWindowFixture f(doc, 800, 600);
+        RunIdleLayout(f.view());
+        Paragraph* p = Nth(doc, k.paragraph);
+        Select(f.view(), p, 0, p, p->length);
+        ASSERT_EQ(CopyOrCutSelection(f.view(), kClipCopy), 1);
+        if (k.detach) {
+            ASSERT_EQ(DetachClipboardFromDocument(), 1);
+        }
+        const std::string rtf = UpToZero(ReadClipboardFormat(RtfClipboardFormat()));
+        const std::string html = UpToZero(ReadClipboardFormat(HtmlClipboardFormat()));
+        ReleaseClipboardData();
+        auto count = [](const std::string& in, const char* what) {
+            int n = 0;
+            for (size_t at = in.find(what); at != std::string::npos; at = in.find(what, at + 1)) ++n;
+            return n;
+        };
+        const std::string where = "paragraph " + std::to_string(k.paragraph) + (k.detach ? " detached" : "");
+        EXPECT_EQ(count(rtf, "\\shpinst"), k.shapes) << where << "\n" << rtf;
+        EXPECT_EQ(count(rtf, "Boxed words") > 0, k.shapes > 0) << where;
+        EXPECT_EQ(count(html, "<img"), k.pictures) << where << "\n" << html;
+    }
 }
 
 // Documents whose copies came out empty or broke a writer: a lowered
