@@ -339,6 +339,9 @@ struct PickedButton {
 };
 PickedButton gPicked;
 int gCustomiseState = 0;  // kStripCustomise* bits
+// While buttons are customised: Escape, or a press outside every strip,
+// ends it (the press goes on to where it was made).
+HHOOK gEndHook = nullptr;
 
 // The strip window (docked) under a screen point, null when none.
 HWND StripAtPoint(POINT p) {
@@ -353,13 +356,38 @@ void EndButtonCustomising() {
     ApplicationRecord& app = App();
     gCustomiseState = 0;
     app.stripCustomiseState = 0;
+    if (gEndHook) UnhookWindowsHookEx(gEndHook);
+    gEndHook = nullptr;
     if (GetCapture()) ReleaseCapture();
     if (gPicked.saved) SetCursor(gPicked.saved);
     gPicked = PickedButton{};
     if (app.frameWindow) SendMessageW(app.frameWindow, kMessageStripRelayout, 0, 0);
 }
 
-bool PickUpButton(HWND window, POINT p) {
+LRESULT CALLBACK EndCustomisingHook(int code, WPARAM wParam, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && (gCustomiseState & kStripCustomiseButtons) &&
+        !(gCustomiseState & kStripCustomiseDragging)) {
+        const bool escape = msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
+        const bool press = msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
+                           msg->message == WM_NCLBUTTONDOWN || msg->message == WM_NCRBUTTONDOWN;
+        // Where the press was made: client points of the window, or the
+        // screen point of a press on a window's frame.
+        POINT at = {GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+        if (press && (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN)) ClientToScreen(msg->hwnd, &at);
+        if (escape || (press && !StripAtPoint(at))) {
+            HHOOK hook = gEndHook;
+            EndButtonCustomising();
+            if (escape) msg->message = WM_NULL;
+            return CallNextHookEx(hook, code, wParam, lParam);
+        }
+    }
+    return CallNextHookEx(gEndHook, code, wParam, lParam);
+}
+
+// The strip's item whose control holds the point of the strip's client
+// area, -1 none.
+int StripItemAt(HWND window, POINT p) {
     DialogRecord* record = GetStripRecord(window);
     StripRecord* s = StripOf(record);
     int item = -1;
@@ -370,9 +398,17 @@ bool PickUpButton(HWND window, POINT p) {
                 (record->controls[c].style & kStyleVisible))
                 item = i;
     }
+    ReleaseStripRecord(record);
+    return item;
+}
+
+bool PickUpButton(HWND window, POINT p) {
+    const int item = StripItemAt(window, p);
+    if (item < 0) return false;
+    DialogRecord* record = GetStripRecord(window);
+    StripRecord* s = StripOf(record);
     HWND docked = s ? s->window : nullptr;
     ReleaseStripRecord(record);
-    if (item < 0) return false;
     gPicked.item = item;
     gPicked.strip = docked;
     gPicked.overStrip = LoadCursorW(nullptr, IDC_ARROW);
@@ -396,21 +432,39 @@ void TrackPickedButton(HWND window, POINT p) {
     SetCursor(over ? gPicked.overStrip : gPicked.elsewhere);
 }
 
+// The picked button goes where it was released: in place of the button
+// there (its own strip's or another's), at the end of a strip where no
+// button is, off the strips outside them. The next button can be picked
+// up then.
 void DropPickedButton(HWND window, POINT p) {
     ClientToScreen(window, &p);
     HWND target = StripAtPoint(p);
     HWND source = gPicked.strip;
-    if (target != source) {
-        DialogRecord* record = GetStripRecord(source);
-        StripRecord* s = StripOf(record);
-        StripItem item = {};
-        const bool present = s && gPicked.item < s->definition->count;
-        if (present) item = GetStripItems(s->definition)[gPicked.item];
-        ReleaseStripRecord(record);
-        if (present && (!target || InsertStripItem(target, item, -1, 2))) RemoveStripItem(source, gPicked.item, true);
+    int position = -1;
+    if (target) {
+        POINT inTarget = p;
+        ScreenToClient(target, &inTarget);
+        position = StripItemAt(target, inTarget);
+    }
+    DialogRecord* record = GetStripRecord(source);
+    StripRecord* s = StripOf(record);
+    StripItem item = {};
+    const bool present = s && gPicked.item < s->definition->count;
+    if (present) item = GetStripItems(s->definition)[gPicked.item];
+    ReleaseStripRecord(record);
+    if (present && !(target == source && (position == gPicked.item || position < 0))) {
+        if (target == source) {
+            if (RemoveStripItem(source, gPicked.item, false)) InsertStripItem(source, item, position, 2);
+        } else if (!target || InsertStripItem(target, item, position, 2)) {
+            RemoveStripItem(source, gPicked.item, true);
+        }
         MarkStripsModified();
     }
-    EndButtonCustomising();
+    if (GetCapture()) ReleaseCapture();
+    if (gPicked.saved) SetCursor(gPicked.saved);
+    gPicked = PickedButton{};
+    gCustomiseState &= ~kStripCustomiseDragging;
+    if (App().frameWindow) SendMessageW(App().frameWindow, kMessageStripRelayout, 0, 0);
 }
 
 }  // namespace
@@ -419,6 +473,11 @@ void BeginButtonCustomising() {
     gCustomiseState = kStripCustomiseButtons;
     App().stripCustomiseState = 1;
     gPicked = PickedButton{};
+    if (!gEndHook) gEndHook = SetWindowsHookExW(WH_GETMESSAGE, EndCustomisingHook, nullptr, GetCurrentThreadId());
+}
+
+void EndButtonCustomisingNow() {
+    if (gCustomiseState) EndButtonCustomising();
 }
 
 int GetButtonCustomisingState() { return gCustomiseState; }

@@ -41,13 +41,15 @@ int IsStripTitleFree(const wchar_t* title, uintptr_t owner);
 // them for the context.
 void ApplyStripChanges(bool apply, uint16_t context);
 
-// The button-customising state: the next press on a strip button picks it
-// up; released over another strip it moves there, released outside every
-// strip it leaves its strip, released over its own strip it stays. One
-// button is moved, then the state ends.
+// The button-customising state: a press on a strip button picks it up;
+// released over a button of a strip (its own or another) it takes that
+// button's place, over a strip's free end it goes to the end, outside
+// every strip it leaves its strip. Buttons are moved one after another
+// until Escape or a press outside the strips ends the state.
 constexpr int kStripCustomiseButtons = 0x1;
 constexpr int kStripCustomiseDragging = 0x10;
 void BeginButtonCustomising();
+void EndButtonCustomisingNow();
 int GetButtonCustomisingState();
 // The strip window's messages in that state; true when taken.
 bool HandleButtonCustomising(HWND window, UINT message, LPARAM lParam);

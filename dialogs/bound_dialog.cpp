@@ -11,6 +11,7 @@
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "graphics/paper_bins.h"
+#include "graphics/primitives.h"
 #include "graphics/printer_devices.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
@@ -216,6 +217,17 @@ void FillFormattedList(HWND w, const DialogItem* item, UINT add, UINT select, UI
         SetText(w, id, text);
         Send(w, id, selectText, WPARAM(-1), reinterpret_cast<LPARAM>(text));
     }
+}
+
+// The picture beside the orientation buttons: a portrait or a landscape
+// sheet, one pixel in from the control's corner.
+void PaintOrientationIcon(const DialogItem* item, const DRAWITEMSTRUCT* draw) {
+    if (!(draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
+    auto* dc = reinterpret_cast<DeviceContext*>(draw->hDC);
+    if (!dc) return;
+    const bool landscape = !(item->flags & kItemPortrait) && !Undetermined(item);
+    const uintptr_t icon = LoadProgramIcon(nullptr, landscape ? 6013 : 6012, 1);
+    if (icon) DrawIconAt(dc, draw->rcItem.left + 1, draw->rcItem.top + 1, icon, &draw->rcItem, 1);
 }
 
 bool PaperLandscape(const DialogItem* item) {
@@ -430,7 +442,7 @@ void TransferItemControls(HWND w, DialogItem* item, int all) {
         case kItemFixedList:
         case kItemMeasureList: FillFormattedList(w, item, kLbAdd, kLbSelect, kLbReset, kLbSelectText); break;
         case kItemOrientation:
-            SetRadioGroup(w, id, id + 1, (item->flags & kItemPortrait) ? id : id + 1);
+            SetRadioGroup(w, id, id + 1, Undetermined(item) ? -1 : (item->flags & kItemPortrait) ? id : id + 1);
             if (item->count > 2) EnableDialogControl(w, id + 2, 0);
             break;
         case kItemPaperSize:
@@ -1191,6 +1203,7 @@ LRESULT BoundDialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             DialogItem* item = draw ? ItemOwning(b, int(draw->CtlID)) : nullptr;
             if (!item) return Tell(b, nullptr, message, wParam, lParam);
+            if (item->kind == kItemOrientation || item->kind == kItemOrientationPaper) PaintOrientationIcon(item, draw);
             if (item->flags & kItemNotify) Tell(b, item, message, wParam, lParam);
             return 1;
         }

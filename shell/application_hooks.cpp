@@ -17,7 +17,7 @@
 #include "shell/frame_strips.h"
 #include "shell/menus.h"
 #include "shell/open_dialog.h"
-#include "shell/program_options_page.h"
+#include "shell/options_sheet.h"
 #include "shell/zoom_dialog.h"
 #include "shell/services/application_record.h"
 #include "shell/services/service_hooks.h"
@@ -43,9 +43,7 @@ void InstallApplicationHooks() {
     ViewToolHooks& tools = GetViewToolHooks();
     tools.openFiles = [](Document* doc, View* view) { OpenFilesCommand(App().frameWindow, doc, view); };
     tools.editInWordProcessor = EditInWordProcessor;
-    tools.runOptionsDialog = [](View* view) {
-        return RunProgramOptionsDialog(view ? view->window : App().frameWindow, view, view ? view->document : nullptr);
-    };
+    tools.runOptionsDialog = RunOptionsDialog;
     tools.openRecentFileOfCommand = OpenRecentFileOfCommand;
     tools.runZoomDialog = [](View* view) { return RunZoomDialog(view); };
     InstallViewNotifications();

@@ -1,5 +1,6 @@
 #include "shell/message_loop.h"
 
+
 #include <cwchar>
 
 #include "shell/services/application_record.h"
@@ -158,8 +159,11 @@ int PumpMessage(HWND target, KeyTable* table) {
         GetKeyState(VK_MENU) < 0)
         msg.wParam |= 0x4000;
     if (!PairButton(msg)) return 0;
+    // The document windows take the keys of the frame's own windows only
+    // (Ctrl+Tab in a dialog turns its pages).
     HWND client = App().mdiClientWindow;
-    if (keyDown && client && TranslateMDISysAccel(client, &msg)) return 1;
+    if (keyDown && client && GetAncestor(msg.hwnd, GA_ROOT) == App().frameWindow && TranslateMDISysAccel(client, &msg))
+        return 1;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
     if (keyDown && IsKeySentOnToFocus(keyCode, App().functionKeysToWindows != 0) && IsWindow(msg.hwnd)) {

@@ -1,5 +1,7 @@
 #include "view/guide_lines.h"
 
+#include "layout/background_layout.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -169,5 +171,8 @@ int RunPageHeaderFooterDialog(Document* doc, int page, int32_t guide, int32_t ho
     if (section < 0 || section >= doc->sections.count) return 0;
     // Odd page indices of a section with facing pages have the second set.
     const int set = (doc->sections.items[section].flags & kSectionFacingPages) && (page & 1) ? 1 : 0;
-    return RunHeaderFooterDialog(doc, section, set, guide, horizontal);
+    const int done = RunHeaderFooterDialog(doc, section, set, guide, horizontal);
+    // The pages show the new guides and grid at once.
+    if (done) RepaintDocumentViews(doc, kChangeRelayoutAll);
+    return done;
 }

@@ -132,6 +132,10 @@ LRESULT CALLBACK RulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             s->mouseX = short(LOWORD(lParam));
             s->mouseY = short(HIWORD(lParam));
             break;
+        case WM_LBUTTONDBLCLK:
+            // The page's guides and grid, in the header and footer dialog.
+            OpenSectionDialogAtPoint(s, short(LOWORD(lParam)));
+            return 0;
         case WM_LBUTTONDOWN:
             // A display: the press is only remembered.
             s->mouseX = short(LOWORD(lParam));
@@ -223,6 +227,7 @@ void SetRulerZoom(RulerState* s, int32_t zoom) {
 
 int RegisterViewRulerClasses(HINSTANCE instance) {
     WNDCLASSW wc = {};
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = RulerWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;

@@ -16,12 +16,14 @@
 #include "docmodel/document.h"
 #include "view/view_cursor.h"
 #include "graphics/paper_bins.h"
+#include "layout/background_layout.h"
 #include "graphics/printer_devices.h"
 #include "shell/services/application_record.h"
 
 namespace {
 
-constexpr int kOrientationId = 11;
+// The orientation buttons and the picture beside them.
+constexpr int kPortraitId = 11, kLandscapeId = 12;
 constexpr int kWidthId = 15, kHeightId = 17, kTopId = 19, kBottomId = 21, kLeftId = 23, kRightId = 25;
 constexpr int kFirstBinId = 27, kOtherBinId = 29;
 constexpr uint32_t kTextMarginRange = 16035;
@@ -33,7 +35,7 @@ constexpr int32_t kInch = 1200;
 enum Measure { kWidth, kHeight, kTop, kBottom, kLeft, kRight };
 
 const MessageMapEntry kEntries[] = {
-    {WM_COMMAND, kOrientationId, kOrientationId, 0, 7, MapFn(&SectionLayoutDialog::OnOrientation)},
+    {WM_COMMAND, kPortraitId, kLandscapeId, 2, 17, MapFn(&SectionLayoutDialog::OnOrientation)},
     {WM_COMMAND, kTopId, kRightId, kEnChanged, 7, MapFn(&SectionLayoutDialog::OnMarginChanged)},
     {WM_COMMAND, 1, 1, 0, 7, MapFn(&SectionLayoutDialog::OnOk)},
     {0, 0, 0, 0, 0, {}},
@@ -89,7 +91,7 @@ void* SectionLayoutDialog::EnumMembers(int32_t* index) {
     DialogControl* const members[] = {&orientationBox, &measures[kWidth], &measures[kHeight],
                                       &measures[kTop],  &measures[kBottom], &measures[kLeft],
                                       &measures[kRight], &binLists[0],     &binLists[1]};
-    static const int ids[] = {kOrientationId, kWidthId, kHeightId,  kTopId,    kBottomId,
+    static const int ids[] = {kPortraitId, kWidthId, kHeightId,  kTopId,    kBottomId,
                               kLeftId,        kRightId, kFirstBinId, kOtherBinId};
     return EnumerateBoundMembers(this, members, ids, index);
 }
@@ -100,8 +102,13 @@ int SectionLayoutDialog::PreCreate() {
 }
 
 int SectionLayoutDialog::OnPrepare() {
-    if (layout->orientation == -1) orientationBox.SetUndetermined(1);
-    else orientationBox.SetCheck(layout->orientation);
+    shownOrientation = layout->orientation;
+    if (layout->orientation == -1)
+        orientationBox.SetUndetermined(1);
+    else if (layout->orientation == 1)
+        orientationBox.ChangeItemFlags(kItemPortrait, 0);
+    else
+        orientationBox.ChangeItemFlags(0, kItemPortrait);
     const int32_t sizes[2] = {layout->width, layout->height};
     for (int i = 0; i < 2; ++i) {
         originalSize[i] = sizes[i];
@@ -135,8 +142,13 @@ int SectionLayoutDialog::OnPrepare() {
     return 1;
 }
 
-// The page turns: its width and height change places.
-LRESULT SectionLayoutDialog::OnOrientation() {
+// The page turns: its width and height change places (sections of both
+// orientations keep their sizes until one is chosen).
+LRESULT SectionLayoutDialog::OnOrientation(uintptr_t id) {
+    const int chosen = int(id) == kPortraitId ? 1 : 0;
+    const int before = shownOrientation;
+    shownOrientation = chosen;
+    if (before == -1 || before == chosen) return 1;
     int32_t w = 0, h = 0;
     if (!measures[kWidth].GetMeasure(&w, 1) || !measures[kHeight].GetMeasure(&h, 1)) return 1;
     measures[kWidth].SetMeasure(h, 1);
@@ -207,7 +219,7 @@ int SectionLayoutDialog::CheckValues() {
 }
 
 int SectionLayoutDialog::OnApply() {
-    layout->orientation = orientationBox.IsUndetermined() ? -1 : (orientationBox.GetCheck() ? 1 : 0);
+    layout->orientation = shownOrientation;
     int32_t v[6];
     for (int i = 0; i < 6; ++i)
         if (!measures[i].GetMeasure(&v[i], 1)) return 0;
@@ -297,5 +309,7 @@ int SectionLayoutCommand(View* view) {
     SectionUndo* left = nullptr;
     if (!ApplySectionFormatChange(doc, &format, sections, count, kTextPageLayoutUndo, &left)) return 0;
     FreeSectionUndo(left);
+    // The pages take their new size and margins at once.
+    RepaintDocumentViews(doc, kChangeRelayoutAll);
     return 1;
 }

@@ -47,11 +47,13 @@ public:
     LRESULT OnOk();
     int CheckValues();
     int OnApply() override;
-    LRESULT OnOrientation();
+    LRESULT OnOrientation(uintptr_t id);
     LRESULT OnMarginChanged();
     DialogItem* MeasureItem(int controlId);
 
-    TriStateCheckControl orientationBox;
+    // The orientation item: both buttons and the picture.
+    CheckControl orientationBox;
+    int shownOrientation = -1;  // -1 not chosen, 1 portrait, 0 landscape
     // Width, height, top, bottom, left, right.
     EditControl measures[6];
     ComboControl binLists[2];

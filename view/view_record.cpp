@@ -55,6 +55,8 @@ uint32_t GetViewOptionWordB() { return gOptionsB; }
 void SetViewOptionWords(uint32_t a, uint32_t b) {
     gOptionsA = a;
     gOptionsB = b;
+    // The painters read the display bits of the second word.
+    SetPaintViewOptions(b);
 }
 bool IsViewWrappedToWindow(const View*) { return (gOptionsA & 0x10) != 0; }
 

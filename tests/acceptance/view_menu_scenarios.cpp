@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cwctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
 namespace {
@@ -69,29 +71,11 @@ struct ViewPicture {
     }
 };
 ViewPicture LookAtView(HWND view) {
+    ScreenPixels shown = CaptureWindowPixels(view);
     ViewPicture p;
-    RECT r;
-    GetClientRect(view, &r);
-    POINT origin{0, 0};
-    ClientToScreen(view, &origin);
-    p.width = r.right;
-    p.height = r.bottom;
-    if (p.width <= 0 || p.height <= 0) return p;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, p.width, p.height, screen, origin.x, origin.y, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    GdiFlush();
-    const auto* px = static_cast<const uint32_t*>(bits);
-    p.pixels.assign(px, px + size_t(p.width) * p.height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    p.width = shown.width;
+    p.height = shown.height;
+    p.pixels = std::move(shown.pixels);
     return p;
 }
 

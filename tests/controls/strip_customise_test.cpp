@@ -47,6 +47,14 @@ protected:
         ReleaseStripRecord(r);
         return n;
     }
+    // The command of item `index` of the strip, 0 when there is none.
+    static int ItemCommand(HWND strip, int index) {
+        DialogRecord* r = GetStripRecord(strip);
+        const StripRecord* s = StripOf(r);
+        const int command = s && index < s->definition->count ? GetStripItems(s->definition)[index].command : 0;
+        ReleaseStripRecord(r);
+        return command;
+    }
     static uint32_t Side(HWND strip) { return uint32_t(DockStrip(strip, nullptr, true, false)); }
     static uint16_t Flags(HWND strip) {
         DialogRecord* r = GetStripRecord(strip);
@@ -220,31 +228,34 @@ TEST_F(StripCustomise, APickedUpButtonMovesToTheStripItIsDroppedOn) {
     RECT viewRect;
     GetClientRect(view, &viewRect);
 
-    // New, dropped on the view strip, goes to its end.
+    // New, dropped on the view strip's free end, goes to its end; the
+    // customising goes on for the next button.
     BeginButtonCustomising();
     PostMouseDrag(standard, centre(standard, 0), onScreen(view, POINT{viewRect.right - 20, viewRect.bottom / 2}));
     Pump();
-    EXPECT_EQ(GetButtonCustomisingState(), 0);
+    EXPECT_EQ(GetButtonCustomisingState(), kStripCustomiseButtons);
     EXPECT_EQ(Items(standard), standardItems - 1);
     ASSERT_EQ(Items(view), viewItems + 1);
-    DialogRecord* r = GetStripRecord(view);
-    const int last = r ? r->count - 1 : 0;
-    ReleaseStripRecord(r);
-    EXPECT_EQ(ClickCommand(view, last), 5600);
-    EXPECT_EQ(ClickCommand(standard, 0), 5601);
+    EXPECT_EQ(ItemCommand(view, viewItems), 5600);
+    EXPECT_EQ(ItemCommand(standard, 0), 5601);
 
     // Open, dropped outside every strip, leaves its strip; a button
-    // dropped on its own strip stays.
+    // dropped on another of its own strip takes that one's place.
     RECT client;
     GetClientRect(frame, &client);
-    BeginButtonCustomising();
     PostMouseDrag(standard, centre(standard, 0), onScreen(frame, POINT{client.right / 2, client.bottom / 2}));
     Pump();
     EXPECT_EQ(Items(standard), standardItems - 2);
-    BeginButtonCustomising();
+    const int first = ItemCommand(standard, 0), second = ItemCommand(standard, 1);
     PostMouseDrag(standard, centre(standard, 0), onScreen(standard, centre(standard, 1)));
     Pump();
     EXPECT_EQ(Items(standard), standardItems - 2);
+    EXPECT_EQ(ItemCommand(standard, 0), second);
+    EXPECT_EQ(ItemCommand(standard, 1), first);
+    // Escape ends the customising.
+    PostMessageW(standard, WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_EQ(GetButtonCustomisingState(), 0);
     EXPECT_EQ(App().stripCustomiseState, 0);
 }
 

@@ -202,7 +202,7 @@ TEST_F(StripWindows, FormattingStripTakesTheCaretsFontSizeAndFormats) {
     }
     const struct {
         int command, state;
-    } buttons[] = {{5903, 1}, {5904, 0}, {5905, 1}, {5014, 0}, {5004, 0}, {5005, 1}};
+    } buttons[] = {{5903, 1}, {5904, 0}, {5905, 1}, {5014, 0}, {5015, 1}, {5004, 0}, {5005, 1}};
     for (const auto& b : buttons) BroadcastStripCommand(b.command, 1280, b.state);
     // The buttons come in this order just before the two colour boxes.
     DialogRecord* r = GetStripRecord(formatting);

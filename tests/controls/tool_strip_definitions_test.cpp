@@ -229,7 +229,8 @@ TEST_F(StripDefinitions, BuiltinStripsComeFromTheLanguageFile) {
     } format[] = {{7718, kStripItemList, 1, 0},       {7719, kStripItemList, 1, 0},
                   {7720, kStripItemList2, 1, 0},      {5903, kStripItemButton, 1, 10272},
                   {5904, kStripItemButton, 1, 10273}, {5905, kStripItemButton, 1, 10274},
-                  {5014, kStripItemButton, 1, 10275}, {5004, kStripItemButton, 1, 10276},
+                  {5014, kStripItemButton, 1, 10275}, {5015, kStripItemButton, 1, 10278},
+                  {5004, kStripItemButton, 1, 10276},
                   {5005, kStripItemButton, 1, 10277}, {7752, kStripItemList, 1, 0},
                   {7753, kStripItemList, 1, 0}};
     ASSERT_EQ(formatting->count, int(std::size(format)));

@@ -208,3 +208,56 @@ TEST_F(SectionLayoutDialogTest, TheCommandWaitsUntilTheProgramHasStarted) {
     EXPECT_EQ(after.Run([&] { return row.handler(call); }), 0);
     EXPECT_TRUE(shown);
 }
+
+namespace {
+
+// The pixels of the orientation picture as the dialog shows it.
+std::vector<COLORREF> OrientationPicture(HWND dialog) {
+    std::vector<COLORREF> pixels;
+    RECT r = {};
+    if (!GetDialogControlRect(dialog, 13, &r)) return pixels;
+    HDC dc = GetDC(dialog);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(dialog, dc);
+    return pixels;
+}
+
+}  // namespace
+
+// Landscape turns the page (width and height change places) and the
+// picture beside the buttons; portrait again turns it back.
+TEST_F(SectionLayoutDialogTest, LandscapeTurnsThePageAndItsPicture) {
+    SectionLayoutRecord layout = {1, 0, 12240, 15840, 1440, 1440, 1440, 1440};
+    PaperBinRecord bins = {{{0x8000, kBinNotSet}, {0x8000, kBinNotSet}}};
+    std::wstring width, height;
+    std::vector<COLORREF> portrait;
+    DialogDriver d;
+    d.Then([&](HWND w) {
+        width = DialogControlText(w, 15);
+        height = DialogControlText(w, 17);
+        EXPECT_TRUE(SaveDialogPng(w, L"section_layout_portrait.png"));
+        portrait = OrientationPicture(w);
+        DialogDriver::Click(w, 12);
+    });
+    d.Then([&](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 15), height);
+        EXPECT_EQ(DialogControlText(w, 17), width);
+        EXPECT_TRUE(SaveDialogPng(w, L"section_layout_landscape.png"));
+        const std::vector<COLORREF> landscape = OrientationPicture(w);
+        ASSERT_FALSE(landscape.empty());
+        EXPECT_NE(landscape, portrait) << "the picture did not turn";
+        int colours = 0;
+        for (COLORREF c : landscape) colours += c != landscape[0];
+        EXPECT_GT(colours, 20) << "no picture is drawn";
+        DialogDriver::Click(w, 12);  // landscape again: nothing more turns
+    });
+    d.Then([&](HWND w) {
+        EXPECT_EQ(DialogControlText(w, 15), height);
+        DialogDriver::Command(w, IDOK);
+    });
+    ASSERT_EQ(d.Run([&] { return RunSectionLayoutDialog(nullptr, &layout, nullptr, &bins); }), 1);
+    EXPECT_EQ(layout.orientation, 0);
+    EXPECT_EQ(layout.width, 15840);
+    EXPECT_EQ(layout.height, 12240);
+}

@@ -1,0 +1,50 @@
+// What a window shows on the screen, read back pixel by pixel (0x00RRGGBB),
+// for scenarios that look at the pages as a user does.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+struct ScreenPixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x] & 0xFFFFFF; }
+    bool operator==(const ScreenPixels& o) const {
+        return width == o.width && height == o.height && pixels == o.pixels;
+    }
+};
+
+// The window's client area (or, with `client` false, its whole rectangle).
+inline ScreenPixels CaptureWindowPixels(HWND window, bool client = true) {
+    ScreenPixels p;
+    RECT r;
+    POINT origin{0, 0};
+    if (client) {
+        GetClientRect(window, &r);
+        ClientToScreen(window, &origin);
+    } else {
+        GetWindowRect(window, &r);
+        origin = {r.left, r.top};
+        r = {0, 0, r.right - r.left, r.bottom - r.top};
+    }
+    p.width = r.right;
+    p.height = r.bottom;
+    if (p.width <= 0 || p.height <= 0) return p;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), p.width, -p.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, p.width, p.height, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    p.pixels.assign(px, px + size_t(p.width) * p.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return p;
+}

@@ -1,0 +1,223 @@
+// What the user sets for the document windows and the pages, in the real
+// program: the options sheet's view page and the View menu's mark switches,
+// the page layout dialog's orientation with its picture, the drawing grid
+// of the header and footer dialog shown on the pages, and toolbar buttons
+// moved one after another.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+
+using Pixels = ScreenPixels;
+Pixels Capture(HWND window, bool client) { return CaptureWindowPixels(window, client); }
+
+// Dark pixels in the window (text, marks, lines on the paper).
+long Ink(const Pixels& p) {
+    long ink = 0;
+    for (uint32_t c : p.pixels) {
+        c &= 0xFFFFFF;
+        if ((int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110) ++ink;
+    }
+    return ink;
+}
+
+// Pixels of the guide lines' dark cyan.
+long GuideInk(const Pixels& p) {
+    long n = 0;
+    for (uint32_t c : p.pixels)
+        if ((c & 0xFFFFFF) == 0x007F7F) ++n;
+    return n;
+}
+
+// The widest run of white (paper) across the window's rows.
+int PaperAcross(const Pixels& p) {
+    int best = 0;
+    for (int y = 0; y < p.height; y += 8) {
+        int first = -1, last = -1;
+        for (int x = 0; x < p.width; ++x)
+            if (p.At(x, y) == 0xFFFFFF) (first < 0 ? first : last) = x, last = x;
+        if (first >= 0 && last - first + 1 > best) best = last - first + 1;
+    }
+    return best;
+}
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+void Picture(const std::wstring& name) {
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SaveScreenRectAsPng(screen, BuildOutputPath((L"ux_" + name + L".png").c_str()));
+}
+
+std::string ReadFile(const std::wstring& path) {
+    std::ifstream in(std::string(path.begin(), path.end()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The settings file read as text (it may be UTF-16).
+std::string SettingsText(const ProgramSession& qlv) {
+    std::string raw = ReadFile(qlv.SettingsFile()), text;
+    for (char c : raw)
+        if (c) text += c;
+    return text;
+}
+
+const std::string kMarksLetter =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw12240\\paperh15840\\margl1800\\margr1800"
+    "{\\header\\pard\\f0\\fs20 The letter's head.\\par}\\f0\\fs28 First\\tab line of the letter.\\par Second line.\\par\\par Third line.\\par}";
+
+}  // namespace
+
+// Extras > Options... is a sheet of a view page and the program page; the
+// view page's "All formatting marks" shows the marks on the pages, the
+// View menu's Formatting Marks takes them away and back, Guide Lines hides
+// and shows a guide added in the header and footer dialog, and the choice
+// is kept in the settings.
+TEST(AcceptanceOptions, TheViewPageTheMarksAndTheGuideLines) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const long plain = Ink(Capture(qlv.View(), true));
+    ASSERT_GT(plain, 40);
+
+    qlv.Menu(L"E&xtras", L"&Options...");
+    HWND options = qlv.WaitForWindow(L"Options");
+    ASSERT_NE(options, nullptr) << "Extras > Options... opened nothing";
+    Picture(L"options_view_page");
+    const Pixels viewPage = Capture(options, false);
+    // The second tab is the program page.
+    qlv.Press(VK_TAB, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"options_program_page");
+    EXPECT_FALSE(Capture(options, false) == viewPage) << "Ctrl+Tab showed no other page";
+    qlv.Press(VK_TAB, kCtrl | kShift);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press('K', kAlt);  // All formatting mar&ks
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"options_marks_checked");
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(options));
+    ASSERT_TRUE(qlv.Settle());
+    const long marked = Ink(Capture(qlv.View(), true));
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_formatting_marks.png"));
+    EXPECT_GT(marked, plain + 20) << "no paragraph or tab marks on the page";
+
+    // View > Formatting Marks switches them off and on again.
+    qlv.Menu(L"&View", L"Formatting Mar&ks");
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(Ink(Capture(qlv.View(), true)), plain);
+    qlv.Menu(L"&View", L"Formatting Mar&ks");
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(Ink(Capture(qlv.View(), true)), marked);
+
+    // A guide line added in the header and footer dialog (a double click
+    // on the ruler opens it) shows across the page; View > Guide Lines
+    // hides it and shows it again.
+    HWND ruler = nullptr;
+    for (HWND c = GetWindow(GetParent(qlv.View()), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"";
+        GetClassNameW(c, name, 32);
+        if (std::wstring(name) == L"DVRULER" && IsWindowVisible(c)) ruler = c;
+    }
+    ASSERT_NE(ruler, nullptr) << "no ruler";
+    RECT r;
+    GetClientRect(ruler, &r);
+    POINT at{r.right / 2, r.bottom / 2};
+    ClientToScreen(ruler, &at);
+    SetCursorPos(at.x, at.y);
+    for (int k = 0; k < 2; ++k) {
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    }
+    HWND guides = qlv.WaitForWindow(L"Header and Footer");
+    ASSERT_NE(guides, nullptr) << "a double click on the ruler opened no dialog";
+    qlv.Press('P', kAlt);
+    qlv.Type(L"3 in");
+    qlv.Press('A', kAlt);
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"header_footer_guides");
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(guides));
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_guide_line.png"));
+    const long guide = GuideInk(Capture(qlv.View(), true));
+    EXPECT_GT(guide, 200) << "no guide line across the page";
+    qlv.Menu(L"&View", L"&Guide Lines");
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(GuideInk(Capture(qlv.View(), true)), 0);
+    qlv.Menu(L"&View", L"&Guide Lines");
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(GuideInk(Capture(qlv.View(), true)), guide);
+
+    // The sheet opens again on the page shown last; Cancel keeps it all.
+    qlv.Menu(L"E&xtras", L"&Options...");
+    options = qlv.WaitForWindow(L"Options");
+    ASSERT_NE(options, nullptr);
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.WaitGone(options));
+    // The guide changed the document: quitting asks first.
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    HWND question = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(question, nullptr);
+    qlv.Press('Y');
+    EXPECT_EQ(qlv.WaitForExit(), 0u);
+    // The marks are kept for the next start.
+    EXPECT_NE(SettingsText(qlv).find("ViewOptionGroup16745=2048"), std::string::npos) << SettingsText(qlv);
+}
+
+// File > Page Layout...: Landscape turns the picture beside the buttons,
+// and OK turns the page.
+TEST(AcceptancePageLayout, LandscapeTurnsThePictureAndThePage) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const int dpi = ScreenDpi();
+    EXPECT_NEAR(PaperAcross(Capture(qlv.View(), true)), dpi * 17 / 2, 4);
+
+    qlv.Menu(L"&File", L"Page &Layout...");
+    HWND dialog = qlv.WaitForWindow(L"Page Layout");
+    ASSERT_NE(dialog, nullptr);
+    Picture(L"page_layout_portrait");
+    const Pixels portrait = Capture(dialog, false);
+    qlv.Press('A', kAlt);  // L&andscape
+    ASSERT_TRUE(qlv.Settle());
+    Picture(L"page_layout_landscape");
+    const Pixels landscape = Capture(dialog, false);
+    // The picture stands at the dialog's top right: that is where the two
+    // looks differ.
+    int changed = 0, changedLeft = 0;
+    for (int y = 0; y < portrait.height && y < landscape.height; ++y)
+        for (int x = 0; x < portrait.width && x < landscape.width; ++x)
+            if (portrait.At(x, y) != landscape.At(x, y)) {
+                ++changed;
+                if (x < portrait.width / 3) ++changedLeft;
+            }
+    EXPECT_GT(changed - changedLeft, 30) << "the orientation picture did not turn";
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_landscape_page.png"));
+    // 11 inches across: wider than the window here.
+    EXPECT_GT(PaperAcross(Capture(qlv.View(), true)), dpi * 17 / 2 + 60) << "the page did not turn";
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    // The changed layout is a change of the document: the question comes.
+    HWND question = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(question, nullptr);
+    qlv.Press('Y');
+    EXPECT_EQ(qlv.WaitForExit(), 0u);
+}
