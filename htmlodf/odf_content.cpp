@@ -74,14 +74,16 @@ void StartParagraph(const char** attributes) {
         const Document* doc = s.document;
         const int f = s.currentTarget->paraFormat < doc->paraFormats.count ? s.currentTarget->paraFormat : 0;
         const ParaFormat& current = doc->paraFormats.items[f];
-        if (s.headingLevel || current.outlineLevel || current.listStyle > 0 || (s.listDepth > 0 && s.listNesting > 0)) {
-            // An unstyled heading is numbered at its own level, an unstyled
-            // list paragraph from its list, and the paragraph after a
-            // heading or a list is neither.
+        // A paragraph without a style has the document's default format,
+        // not the one before it; an unstyled heading is numbered at its own
+        // level and an unstyled list paragraph from its list.
+        if (s.headingLevel || f != 0 || current.outlineLevel || current.listStyle > 0 ||
+            (s.listDepth > 0 && s.listNesting > 0)) {
             OdfStyle plain;
             std::memset(static_cast<void*>(&plain), 0, sizeof plain);
             plain.family = kOdfFamilyParagraph;
             plain.paraFormat = doc->paraFormats.items[0];
+            GiveOdfDefaultTextSize(s.document, &plain.paraFormat);
             plain.modelStyleIndex = -1;
             plain.masterPage = -1;
             ApplyOdfParagraphStyle(&plain);

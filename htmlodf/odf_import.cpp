@@ -559,6 +559,15 @@ void OdfStyleElementEnd(int id) {
     s.elementText.length = 0;
 }
 
+bool GiveOdfDefaultTextSize(Document* doc, ParaFormat* format) {
+    CharFormat mark = OdfMarkFormat(*format);
+    mark.westernSize = mark.asianSize = mark.complexSize = 200;
+    const int markIndex = FindOrAddCharFormat(doc, &mark, -1);
+    if (markIndex < 0) return false;
+    format->markFormat = int16_t(markIndex);
+    return true;
+}
+
 namespace {
 
 // The format's own text size, 12 pt, where the file gives none: the
@@ -568,11 +577,7 @@ void SetOdfDefaultTextSize(Document* doc) {
     ParagraphStyle normal = doc->paraStyles.items[0];
     if (normal.paraFormat < 0 || normal.paraFormat >= doc->paraFormats.count) return;
     ParaFormat format = doc->paraFormats.items[normal.paraFormat];
-    CharFormat mark = OdfMarkFormat(format);
-    mark.westernSize = mark.asianSize = mark.complexSize = 200;
-    const int markIndex = FindOrAddCharFormat(doc, &mark, -1);
-    if (markIndex < 0) return;
-    format.markFormat = int16_t(markIndex);
+    if (!GiveOdfDefaultTextSize(doc, &format)) return;
     const int formatIndex = FindOrAddParaFormat(doc, &format, -1);
     if (formatIndex < 0) return;
     normal.paraFormat = int16_t(formatIndex);

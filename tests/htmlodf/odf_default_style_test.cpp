@@ -4,6 +4,7 @@
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "tests/htmlodf/odf_test_support.h"
 
@@ -47,6 +48,23 @@ TEST_F(OdfDefaultStyleTest, ParagraphsStartFromTheDefaultStyle) {
             EXPECT_EQ((f.attrFlags & 0xF) == 7, c.bold != 0);
         }
     }
+}
+
+// A paragraph without a style, in a file without a default style, has the
+// document's default format, not the format of the paragraph before it.
+TEST_F(OdfDefaultStyleTest, AParagraphWithoutAStyleDoesNotTakeTheOneBefore) {
+    auto doc = Open(OdfContent("", "<text:p text:style-name=\"Big\">one</text:p><text:p>two</text:p>"),
+                    OdfStyles("<style:style style:name=\"Big\" style:family=\"paragraph\">"
+                              "<style:paragraph-properties fo:text-align=\"center\"/>"
+                              "<style:text-properties fo:font-size=\"20pt\"/></style:style>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 1).westernSize, 333);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[1], 1).westernSize, 200);
+    const ParaFormat& second = HtmlParaFormatOf(doc.get(), paras[1]);
+    EXPECT_EQ(second.paraStyle, 0);
+    EXPECT_NE(second.flags & 0x3, HtmlParaFormatOf(doc.get(), paras[0]).flags & 0x3);  // not centred
 }
 
 }  // namespace
