@@ -160,6 +160,10 @@ void ApplyHtmlDefaultLook(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
         break;
     case kTagPre:
         SetSpacing(r, page, 0, 0, flags);
+        if (!(page & kPropWhiteSpace)) {
+            p.whiteSpace = kWhiteSpacePre;
+            flags->set |= kPropWhiteSpace;
+        }
         [[fallthrough]];
     case kTagCode:
     case kTagTt:

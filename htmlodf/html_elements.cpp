@@ -141,24 +141,18 @@ int OnHtmlInlineTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     }
     ApplyHtmlTagAttributes(r, tagId, tag, &restore);
     PushHtmlStyle(r, &restore, tagId);
-    return 0;
+    return OpenHtmlDisplayBlock(r, tagId);
 }
 
-int OnHtmlInlineEndTag(HtmlReader* r, int tagId, HtmlTagRecord*) {
-    PopHtmlStyle(r, tagId);
-    return 0;
-}
+int OnHtmlInlineEndTag(HtmlReader* r, int tagId, HtmlTagRecord*) { return CloseHtmlInlineElement(r, tagId); }
 
 // Phrase tags whose whole look is the default one (code, var, del ...).
 int OnHtmlPhraseTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
-    if ((tagId - kTagCode) % 2 != 0) {
-        PopHtmlStyle(r, tagId);
-        return 0;
-    }
+    if ((tagId - kTagCode) % 2 != 0) return CloseHtmlInlineElement(r, tagId);
     HtmlStyleProps restore;
     BeginHtmlElement(r, tagId, tag, &restore);
     PushHtmlStyle(r, &restore, tagId);
-    return 0;
+    return OpenHtmlDisplayBlock(r, tagId);
 }
 
 // Blocks that wrap other blocks: their margins stand around all of it.
@@ -221,7 +215,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         ApplyHtmlTagRules(r, tagId, &restore);
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
-        return 0;
+        return OpenHtmlDisplayBlock(r, tagId);
     }
     case kTagP + 1:
     case kTagAddress + 1:
@@ -240,7 +234,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
             }
         PopHtmlStyle(r, tagId);
         return 0;
-    case kTagSpan + 1: PopHtmlStyle(r, tagId); return 0;
+    case kTagSpan + 1: return CloseHtmlInlineElement(r, tagId);
     default: return 0;
     }
 }

@@ -666,6 +666,7 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
         if (c < 32 && c != '\n' && c != '\t') continue;
         if (r->preformatted) {
             *token = wchar_t(c);
+            r->lastTokenChar = c;
             *isTag = 0;
             return true;
         }
@@ -880,6 +881,12 @@ bool StartsHtmlBodyContent(int id) {
     }
 }
 
+bool HasOpenHtmlElement(const HtmlReader* r, int closeTagId) {
+    for (int i = r->stackCount - 1; i >= 0; --i)
+        if (!r->stack[i].removed && r->stack[i].closeTagId == closeTagId) return true;
+    return false;
+}
+
 bool IsVisibleHtmlText(const std::wstring& token) {
     for (wchar_t c : token)
         if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') return true;
@@ -925,7 +932,7 @@ int FinishHtmlImport(HtmlReader* r) {
                     break;
                 }
                 case kTagPre + 1:
-                    if (!r->preformatted) break;
+                    if (!HasOpenHtmlElement(r, kTagPre + 1)) break;
                     if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
                     CloseHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
                     r->preformatted = 0;
@@ -959,6 +966,9 @@ int FinishHtmlImport(HtmlReader* r) {
         } else if (r->preformatted) {
             const bool fresh = r->preFresh && !r->pendingLength;
             r->preFresh = 0;
+            // Text kept as written outside pre (white-space: pre) starts
+            // its paragraph as any text does.
+            if (!r->paragraphStarted && r->inBody) StartHtmlParagraphFormat(r);
             if (token == L"\n") {
                 if (fresh) continue;
                 EndHtmlParagraph(r);
@@ -995,6 +1005,13 @@ int FinishHtmlImport(HtmlReader* r) {
                 StartHtmlParagraphFormat(r);
             }
             EmitHtmlFormatChange(r);
+            // Text that does not wrap: its blanks between words are no-break
+            // spaces (those at its ends still break, and still collapse).
+            if (r->props.whiteSpace == kWhiteSpaceNowrap) {
+                const size_t first = token.find_first_not_of(L' '), last = token.find_last_not_of(L' ');
+                for (size_t i = first; first != std::wstring::npos && i < last; ++i)
+                    if (token[i] == L' ') token[i] = 0xA0;
+            }
             AppendHtmlText(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
         }
     }

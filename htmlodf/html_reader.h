@@ -53,7 +53,14 @@ enum : uint64_t {
     // A font size relative to the parent's (em, %, larger, smaller): the
     // merge turns it into a font size.
     kPropFontScale = 1ull << 38,
+    kPropWhiteSpace = 1ull << 39,
+    kPropDisplay = 1ull << 40,
 };
+
+// CSS white-space (inherited) and display (the element's own; block and
+// inline change how an element stands in the text, none hides it).
+enum : int32_t { kWhiteSpaceNormal = 0, kWhiteSpacePre = 1, kWhiteSpaceNowrap = 2 };
+enum : int32_t { kDisplayAsTag = 0, kDisplayBlock = 1, kDisplayInline = 2 };
 
 // Character flag bits of the property set.
 constexpr uint16_t kHtmlItalic = 0x80;
@@ -101,6 +108,8 @@ struct HtmlStyleProps {
     int32_t listKind, listNumberStyle, listStart, listValue4, listValue5;
     int16_t paraStyle;
     int32_t fontScale;  // per mille of the parent's font size
+    int32_t whiteSpace;
+    int32_t display;
 };
 
 constexpr int kHtmlClassUnits = 64;
@@ -116,6 +125,7 @@ struct HtmlStyleRule {
 
 struct HtmlStyleStackEntry {
     int32_t removed;
+    int32_t block;  // an inline element shown as a block: its end ends the paragraph
     int32_t closeTagId;
     HtmlStyleProps restore;
     // The element that opened the entry, for descendant rules.
@@ -172,11 +182,8 @@ struct HtmlTableLevel {
     int32_t topMargin;    // the block margin pending where the table began
     int32_t alignment;    // the table's own align attribute (its place on the line), -1 none
 };
-// Tables nest to 10 levels; a deeper table's rows and cells join the 10th.
-// Laying out a table measures its nested tables again at every level, so
-// each level multiplies the work: a page nesting tables 19 deep (a damaged
-// page of the corpus) took minutes to lay out, 10 levels take seconds.
-constexpr int kHtmlMaxTableLevels = 10;
+// Tables nest to 19 levels; a deeper table's rows and cells join the 19th.
+constexpr int kHtmlMaxTableLevels = 19;
 
 struct HtmlFormControl {
     Story* returnStory;
@@ -333,7 +340,13 @@ void ApplyHtmlStyleText(HtmlReader* r);
 void AppendHtmlStyleText(HtmlReader* r, const wchar_t* text, int length);
 int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address);
 void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId);
-void PopHtmlStyle(HtmlReader* r, int closeTagId);
+void SyncHtmlWhiteSpace(HtmlReader* r);
+// The entry's block flag, or 0 when none was open.
+int PopHtmlStyle(HtmlReader* r, int closeTagId);
+// An inline element whose display is block: the paragraph before it ends
+// and its own entry (pushed last) ends the paragraph it holds.
+int OpenHtmlDisplayBlock(HtmlReader* r, int tagId);
+int CloseHtmlInlineElement(HtmlReader* r, int closeTagId);
 void CloseHtmlBlockStyles(HtmlReader* r);
 void CloseHtmlListItemStyles(HtmlReader* r, int withList);
 void SetHtmlDefaultFont(HtmlReader* r);

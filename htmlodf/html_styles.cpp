@@ -151,6 +151,8 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
     HTML_MERGE(kPropRowSpan, rowSpan)
     HTML_MERGE(kPropColSpan, colSpan)
     HTML_MERGE(kPropParaStyle, paraStyle)
+    HTML_MERGE(kPropWhiteSpace, whiteSpace)
+    HTML_MERGE(kPropDisplay, display)
 #undef HTML_MERGE
     if (set & kPropCharFlags) target->charFlags = combine ? uint16_t(target->charFlags | source->charFlags) : source->charFlags;
     if (set & kPropUnderline) target->underline = combine ? uint16_t(target->underline | source->underline) : source->underline;
@@ -377,9 +379,20 @@ void MergeHtmlStyleProps(HtmlReader*, HtmlStyleProps* target, const HtmlStylePro
     MergeProps(target, source, flags, false);
 }
 
+// Text is read as preformatted while the properties say so (pre and
+// white-space: pre); the column count starts where that begins.
+void SyncHtmlWhiteSpace(HtmlReader* r) {
+    const int pre = r->props.whiteSpace == kWhiteSpacePre ? 1 : 0;
+    if (pre == r->preformatted) return;
+    r->preformatted = pre;
+    r->preColumn = 0;
+}
+
 void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore) {
     *restore = r->props;
-    restore->set = 0;
+    // display is not inherited: each element starts from its tag's own.
+    restore->set = kPropDisplay;
+    r->props.display = kDisplayAsTag;
     r->elementClasses[0] = 0;
 }
 
@@ -417,6 +430,21 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         if (id < 0) {
             // Longhand forms of properties the vocabulary names in short.
             if (CompareWideStrings(d.name, L"background-color", 0) == 0) id = kAttrBackground;
+            if (CompareWideStrings(d.name, L"white-space", 0) == 0) {
+                // pre-wrap keeps the lines and blanks too; pre-line only
+                // the lines, which this reads as normal.
+                const int kind = CompareWideStrings(v, L"pre", 0) == 0 || CompareWideStrings(v, L"pre-wrap", 0) == 0
+                                     ? kWhiteSpacePre
+                                 : CompareWideStrings(v, L"nowrap", 0) == 0 ? kWhiteSpaceNowrap
+                                 : CompareWideStrings(v, L"normal", 0) == 0 || CompareWideStrings(v, L"pre-line", 0) == 0
+                                     ? kWhiteSpaceNormal
+                                     : -1;
+                if (kind >= 0) {
+                    out->whiteSpace = kind;
+                    out->set |= kPropWhiteSpace;
+                }
+                continue;
+            }
             static const wchar_t* const kPaddingSides[4] = {L"padding-left", L"padding-top", L"padding-right",
                                                              L"padding-bottom"};
             for (int k = 0; k < 4; ++k)
@@ -639,6 +667,12 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             if (FindHtmlKeyword(kAttrDisplay, v) == kHtmlHidden) {
                 out->charFlags = uint16_t(out->charFlags | kHtmlHidden);
                 out->set |= kPropCharFlags;
+            } else if (CompareWideStrings(v, L"block", 0) == 0 || CompareWideStrings(v, L"list-item", 0) == 0) {
+                out->display = kDisplayBlock;
+                out->set |= kPropDisplay;
+            } else if (CompareWideStrings(v, L"inline", 0) == 0 || CompareWideStrings(v, L"inline-block", 0) == 0) {
+                out->display = kDisplayInline;
+                out->set |= kPropDisplay;
             }
             break;
         default: break;
@@ -879,20 +913,44 @@ void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
     e.closeTagId = GetHtmlCloseTag(tagId);
     e.restore = *restore;
     e.tagId = tagId;
+    e.block = 0;
     CopyUnits(e.classes, r->elementClasses, kHtmlClassUnits);
     r->elementClasses[0] = 0;
+    SyncHtmlWhiteSpace(r);
 }
 
-void PopHtmlStyle(HtmlReader* r, int closeTagId) {
+int PopHtmlStyle(HtmlReader* r, int closeTagId) {
     for (int i = r->stackCount - 1; i >= 0; --i) {
         HtmlStyleStackEntry& e = r->stack[i];
         if (e.removed || e.closeTagId != closeTagId) continue;
+        const int block = e.block;
         MergeProps(&r->props, &e.restore, nullptr, false);
         std::memmove(static_cast<void*>(&r->stack[i]), &r->stack[i + 1],
                      size_t(r->stackCount - i - 1) * sizeof(HtmlStyleStackEntry));
         --r->stackCount;
-        return;
+        SyncHtmlWhiteSpace(r);
+        return block;
     }
+    return 0;
+}
+
+int OpenHtmlDisplayBlock(HtmlReader* r, int tagId) {
+    if (r->props.display != kDisplayBlock || r->stackCount <= 0 || r->stack[r->stackCount - 1].tagId != tagId) return 0;
+    if (EndHtmlPendingParagraph(r)) return 1;
+    r->stack[r->stackCount - 1].block = 1;
+    return 0;
+}
+
+int CloseHtmlInlineElement(HtmlReader* r, int closeTagId) {
+    // The paragraph ends before the element's formatting goes.
+    for (int i = r->stackCount - 1; i >= 0; --i) {
+        const HtmlStyleStackEntry& e = r->stack[i];
+        if (e.removed || e.closeTagId != closeTagId) continue;
+        if (e.block && EndHtmlPendingParagraph(r)) return 1;
+        break;
+    }
+    PopHtmlStyle(r, closeTagId);
+    return 0;
 }
 
 void CloseHtmlBlockStyles(HtmlReader* r) {

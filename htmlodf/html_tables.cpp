@@ -2,7 +2,7 @@
 // markup is read, each cell with a story of its own; at the table's end the
 // rows are laid onto a column grid that resolves the spans, the column
 // widths are worked out and the document's table is built and anchored in
-// a paragraph of its own. Tables nest to 10 levels and keep within the
+// a paragraph of its own. Tables nest to 19 levels and keep within the
 // model's limits: a table that would grow past its row or cell limit is
 // ended and the rest of its rows start another.
 #include <cstring>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "base/string_functions.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -43,6 +44,12 @@ void ApplyHtmlTableAttributes(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyle
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
         const int id = FindHtmlAttribute(tag->attrName[i]);
         const wchar_t* value = tag->attrValue[i];
+        // A cell's nowrap keeps its text on one line, as white-space does.
+        if (id < 0 && CompareWideStrings(tag->attrName[i], L"nowrap", 0) == 0) {
+            p.whiteSpace = kWhiteSpaceNowrap;
+            flags->set |= kPropWhiteSpace;
+            continue;
+        }
         if (!value) continue;
         switch (id) {
         case kAttrBackground:

@@ -241,3 +241,43 @@ TEST_F(HtmlLook, BlocksInheritTheAlignmentAroundThem) {
         EXPECT_EQ(found, c.alignment) << c.html;
     }
 }
+
+// white-space and display as a style sheet sets them: text kept as written
+// outside pre, text that does not wrap, inline elements shown as blocks and
+// display: none hiding its text.
+TEST_F(HtmlLook, WhiteSpaceAndDisplayChangeHowTextStands) {
+    struct Case {
+        const char* html;
+        const wchar_t* joined;  // paragraphs joined by "|", U+00A0 shown as "~"
+    } cases[] = {
+        {"<div style='white-space: pre'>a  b\nc</div>d  e", L"a  b|c|d e"},
+        {"<p>one <span style='white-space:pre-wrap'>x  y\nz</span> two", L"one x  y|z two"},
+        {"<style>pre { white-space: normal }</style><pre>a  b\nc</pre>", L"a b c"},
+        {"<p style='white-space: nowrap'>no  wrap here</p>wrap here", L"no~wrap~here|wrap here"},
+        {"<table><tr><td nowrap>a b</td></tr></table>", L"a~b"},
+        {"<p>before <span style='display:block'>own line</span> after", L"before|own line|after"},
+        {"<style>a.b { display: block }</style><p>x <a class=b href=u>link</a> y", L"x|link|y"},
+        {"<p>shown <span style='display:none'>hidden</span>", L"shown hidden"},
+    };
+    for (const Case& c : cases) {
+        HtmlDocPtr doc = Page(std::string("<body>") + c.html + "</body>");
+        std::wstring joined;
+        std::vector<Story*> stories = {&doc->body};
+        for (Table* t : HtmlTables(doc.get(), &doc->body)) stories.push_back(t->rows[0].cells[0].story);
+        for (Story* s : stories)
+            for (const std::wstring& text : HtmlTexts(s)) {
+                if (text == L"\xFFFC") continue;
+                if (!joined.empty()) joined += L"|";
+                joined += text;
+            }
+        for (wchar_t& ch : joined)
+            if (ch == 0xA0) ch = L'~';
+        EXPECT_EQ(joined, c.joined) << c.html;
+    }
+    // display: none hides the text it holds, and only that.
+    HtmlDocPtr doc = Page("<body><p>shown <span style='display:none'>hidden</span> again</body>");
+    const Paragraph* p = HtmlParagraphs(&doc->body)[0];
+    EXPECT_EQ(HtmlFormatAt(doc.get(), p, 0).attrFlags & 0x2000, 0);
+    EXPECT_NE(HtmlFormatAt(doc.get(), p, 7).attrFlags & 0x2000, 0);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), p, 14).attrFlags & 0x2000, 0);
+}

@@ -98,3 +98,28 @@ TEST_F(HtmlTable, AlignPlacesTheTableNotItsText) {
         EXPECT_EQ(HtmlParaFormatOf(doc.get(), cell[0]).flags & 3, c.cellAlignment) << c.html;
     }
 }
+
+// Tables nest 19 deep; the rows and cells of a deeper table join the 19th,
+// and its text is kept there.
+TEST_F(HtmlTable, TablesNestNineteenLevelsDeep) {
+    std::string html;
+    for (int i = 0; i < 25; ++i) html += "<table><tr><td>level" + std::to_string(i + 1);
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc, html);
+    int depth = 0;
+    std::wstring innermost;
+    while (t) {
+        ++depth;
+        const TableRow& last = t->rows[t->rowCount - 1];
+        Story* story = last.cells[0].story;
+        ASSERT_TRUE(story);
+        const auto nested = HtmlTables(doc.get(), story);
+        if (nested.empty()) {
+            innermost = HtmlJoined(story);
+            EXPECT_EQ(t->rowCount, 25 - 18);  // its own row and those of the 6 deeper tables
+        }
+        t = nested.empty() ? nullptr : nested[0];
+    }
+    EXPECT_EQ(depth, 19);
+    EXPECT_EQ(innermost, L"level25");
+}
