@@ -8,7 +8,8 @@ copies written by the acceptance case AcceptanceCopy.DISABLED_Writes...:
 the text as it is, the RTF and the HTML fragment as LibreOffice's Writer
 reads them (converted to text), the HTML also through Python's html.parser.
 It also converts the RTF and the HTML fragment to OpenDocument and counts the
-tables and lists LibreOffice finds there.
+tables, lists and drawings LibreOffice finds there, and the shapes the RTF
+holds.
 
     scripts/check_copies.py COPIES DUMPS NAME...
 
@@ -38,7 +39,8 @@ def body_of_pages(path):
         if line.startswith(("=== page", "[header]", "[footer]", "[note]")):
             continue
         keep.append(line)
-    return "".join(keep)
+    # A word the layout hyphenated at a line's end is one word in the text.
+    return re.sub(r"(\w)-\n(?=[^\W\d_])", r"\1", "".join(keep))
 
 
 class Parsed(html.parser.HTMLParser):
@@ -90,13 +92,19 @@ def lo_text(path, folder):
     return open(out, encoding="utf-8-sig", errors="replace").read() if out else None
 
 
+# The drawing elements LibreOffice makes of shapes, text boxes and pictures
+# (a group counts once for itself and once for each member).
+DRAWINGS = ("frame", "custom-shape", "rect", "ellipse", "line", "polyline", "polygon", "path", "connector", "g")
+
+
 def lo_structure(path, folder):
     out = convert(path, "odt", folder)
     if not out:
         return None
     content = zipfile.ZipFile(out).read("content.xml").decode("utf-8", errors="replace")
+    drawings = sum(content.count("<draw:" + kind + " ") for kind in DRAWINGS)
     return content.count("<table:table "), content.count("<text:list ") + content.count("<text:list>"), \
-        content.count("<text:list-item")
+        content.count("<text:list-item"), drawings
 
 
 def compare(reference, copy):
@@ -128,6 +136,7 @@ def main():
             texts = {"text": text, "rtf (LibreOffice)": lo_text(rtf, tmp) or "",
                      "html (html.parser)": "".join(parsed.parts), "html (LibreOffice)": lo_text(page, tmp) or ""}
             rtf_struct, html_struct = lo_structure(rtf, tmp), lo_structure(page, tmp)
+            shapes = open(rtf, "rb").read().count(b"\\shpinst")
         print(f"== {name}: {len(ref)} words on the pages")
         row = [name]
         for kind, t in texts.items():
@@ -137,11 +146,13 @@ def main():
                 print(f"      only in the copy: {len(added)} {' '.join(added[:30])}")
             row.append(f"{len(lost)}")
         print(f"  html.parser: tables {parsed.tables}, lists {parsed.lists}, items {parsed.items}, pictures {parsed.images}")
-        print(f"  LibreOffice tables/lists/items: rtf {rtf_struct}, html {html_struct}")
-        row += [str(rtf_struct), str(html_struct), f"{parsed.tables}/{parsed.lists}/{parsed.items}"]
+        print(f"  LibreOffice tables/lists/items/drawings: rtf {rtf_struct}, html {html_struct}")
+        print(f"  shapes in the RTF: {shapes}")
+        row += [str(rtf_struct), str(html_struct), f"{parsed.tables}/{parsed.lists}/{parsed.items}/{parsed.images}",
+                str(shapes)]
         rows.append(row)
-    print("\n| document | words lost: text | rtf (LO) | html (parser) | html (LO) | LO tables/lists/items rtf | html | parser tables/lists/items |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("\n| document | words lost: text | rtf (LO) | html (parser) | html (LO) | LO tables/lists/items/drawings rtf | html | parser tables/lists/items/pictures | RTF shapes |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
 

@@ -292,6 +292,19 @@ size_t ReadablePictures(const std::string& html) {
     return readable;
 }
 
+// A click at a point of the window's client area, the press and the
+// release each reaching the program before the next.
+void ClickAndSettle(ProgramSession& qlv, HWND window, int x, int y) {
+    POINT at{x, y};
+    ClientToScreen(window, &at);
+    SetCursorPos(at.x, at.y);
+    qlv.Settle();
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    qlv.Settle();
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    qlv.Settle();
+}
+
 }  // namespace
 
 // The floating drawings anchored in the copied text reach another program
@@ -348,15 +361,7 @@ TEST(AcceptanceCopy, DISABLED_ASelectedDrawingCopiedReachesAnotherProgram) {
     ASSERT_TRUE(qlv.Settle());
     RECT client;
     GetClientRect(qlv.View(), &client);
-    // The press and the release each reach the program before the next.
-    POINT middle{client.right / 2, client.bottom / 2};
-    ClientToScreen(qlv.View(), &middle);
-    SetCursorPos(middle.x, middle.y);
-    ASSERT_TRUE(qlv.Settle());
-    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    ASSERT_TRUE(qlv.Settle());
-    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
-    ASSERT_TRUE(qlv.Settle());
+    ClickAndSettle(qlv, qlv.View(), client.right / 2, client.bottom / 2);
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_drawing_selected.png"));
     qlv.Menu(L"&Edit", L"&Copy");
     ASSERT_TRUE(qlv.Settle());
@@ -381,5 +386,43 @@ TEST(AcceptanceCopy, DISABLED_ASelectedDrawingCopiedReachesAnotherProgram) {
     // About 6 by 8.3 inches at the screen's resolution.
     EXPECT_GT(width, 300);
     EXPECT_GT(height, 400);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A picture in the text, selected with Shift and an arrow key and copied
+// from the Edit menu, reaches another program as a picture in the RTF and
+// as a picture file the HTML points at.
+TEST(AcceptanceCopy, APictureSelectedInTheTextReachesAnotherProgram) {
+    ProgramSession qlv;
+    // A blue PNG of 40 by 30 pixels shown 4 by 3 inches.
+    ASSERT_TRUE(qlv.Put(
+        L"picture.rtf",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard "
+        "{\\pict\\pngblip\\picw40\\pich30\\picwgoal5760\\pichgoal4320 "
+        "89504e470d0a1a0a0000000d49484452000000280000001e0802000000d1bfcb8a000000284944415478daedcdb10d000008c0a0"
+        "feffb49ea103093bd51c118bc562b1582c168bc562f1db7801e767ab8d068959960000000049454e44ae426082}"
+        " after the picture\\par}"));
+    ASSERT_TRUE(qlv.Start(L"picture.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    // The caret starts before the picture: Shift+Right takes it in.
+    qlv.Press(VK_HOME, kCtrl);
+    qlv.Press(VK_RIGHT, kShift);
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_picture_selected.png"));
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
+        << "the picture is not offered to other programs";
+    std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
+    // The picture, and beside it its older form for readers without pictures.
+    EXPECT_EQ(Count(rtf, "\\shppict"), 1u) << rtf;
+    EXPECT_EQ(rtf.find("after the picture"), std::string::npos);
+    const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
+    EXPECT_EQ(Count(html, "<img"), 1u) << html;
+    EXPECT_EQ(ReadablePictures(html), 1u) << html;
     EXPECT_EQ(qlv.Quit(), 0u);
 }
