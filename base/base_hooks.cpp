@@ -10,8 +10,9 @@ BaseHooks gHooks;
 
 BaseHooks& GetBaseHooks() { return gHooks; }
 
-int BaseFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument) {
-    return gHooks.formattedMessage ? gHooks.formattedMessage(owner, format, title, flags, argument) : 0;
+int BaseFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument,
+                         const wchar_t* second) {
+    return gHooks.formattedMessage ? gHooks.formattedMessage(owner, format, title, flags, argument, second) : 0;
 }
 
 int BaseMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags) {

@@ -10,9 +10,11 @@
 #include <cstdint>
 
 struct BaseHooks {
-    // ShowFormattedMessage with at most one text argument: the format and the
-    // title are text ids or string pointers. The button pressed; unset, 0.
-    int (*formattedMessage)(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument);
+    // ShowFormattedMessage with at most two text arguments (null where the
+    // format has fewer): the format and the title are text ids or string
+    // pointers. The button pressed; unset, 0.
+    int (*formattedMessage)(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument,
+                            const wchar_t* second);
     // ShowMessageBox: a box of the text and title (ids or string pointers)
     // with the system's button and icon flags. The button pressed; unset, 0.
     int (*messageBox)(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags);
@@ -36,7 +38,8 @@ struct BaseHooks {
 BaseHooks& GetBaseHooks();
 
 // The foundation's calls through the table, each with its default.
-int BaseFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument);
+int BaseFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument,
+                         const wchar_t* second = nullptr);
 int BaseMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags);
 int BaseErrorMessage(HWND owner, uintptr_t text);
 void BaseLogPrintf(int level, const wchar_t* format, ...);

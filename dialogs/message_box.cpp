@@ -175,8 +175,8 @@ void LayOut(HWND w, BoxState* box) {
 void InstallMessageBoxHooks() {
     BaseHooks& hooks = GetBaseHooks();
     hooks.formattedMessage = [](HWND owner, uintptr_t format, uintptr_t title, uint32_t flags,
-                                const wchar_t* argument) {
-        return ShowFormattedMessage(owner, format, title, flags, argument);
+                                const wchar_t* argument, const wchar_t* second) {
+        return ShowFormattedMessage(owner, format, title, flags, argument, second);
     };
     hooks.messageBox = ShowMessageBox;
     hooks.errorMessage = ShowErrorMessage;

@@ -10,7 +10,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
 #include "shell/services/language_file.h"
@@ -77,7 +77,7 @@ void FreeSectionRecord(Document* doc, Section* s) {
     s->frameSetCount = 0;
     if (s->objectLayer) {
         DetachSectionLayer(doc, s->objectLayer);
-        DeleteDrawingPage(s->objectLayer);
+        GetDrawingModelHooks().deleteDrawingPage(s->objectLayer);
         s->objectLayer = nullptr;
     }
     s->flags |= kSectionFree;

@@ -650,3 +650,15 @@ InlineObject* PositionFromX(Story* story, TextPosition* pos, int x) {
     FindCharAtX(story, p, run, x, pos);
     return object;
 }
+
+bool IsPositionBefore(const TextPosition& a, const TextPosition& b) {
+    if (a.paragraph != b.paragraph) {
+        const uint16_t oa = a.paragraph ? uint16_t(a.paragraph->order) : 0;
+        const uint16_t ob = b.paragraph ? uint16_t(b.paragraph->order) : 0;
+        return oa < ob;
+    }
+    // The run index decides only between equal unit offsets, so that two
+    // positions are never both before each other.
+    if (a.offset != b.offset) return a.offset < b.offset;
+    return a.runIndex < b.runIndex;
+}

@@ -35,6 +35,9 @@ constexpr uint16_t kRunHyphen = 0x1000;
 constexpr uint16_t kRunField = 0x2000;
 constexpr uint16_t kRunFieldStart = 0x4000;
 
+// a before b in the story; never both ways.
+bool IsPositionBefore(const TextPosition& a, const TextPosition& b);
+
 int SkipFormatCodesForward(TextPosition* pos);
 int SkipFormatCodesBackward(TextPosition* pos);
 int StepTextPosition(TextPosition* pos);

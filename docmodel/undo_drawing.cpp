@@ -2,7 +2,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/view_notifications.h"
-#include "drawing/draw_undo.h"
+#include "docmodel/draw_undo_action.h"
 #include "docmodel/undo_list.h"
 #include "docmodel/editing_view.h"
 

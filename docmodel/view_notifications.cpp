@@ -1,7 +1,7 @@
 #include "docmodel/view_notifications.h"
 #include "base/hook_registry.h"
 
-#include "drawing/draw_undo.h"
+#include "docmodel/draw_undo_action.h"
 
 namespace {
 
@@ -29,6 +29,7 @@ ViewNotifications MakeQuietNotifications() {
     n.askSwitchToNormalView = [](View*) { return false; };
     n.setViewMode = [](View*, int) { return 0; };
     n.buildDocumentKeyTable = [](Document*) { return 0; };
+    n.reviewAllRevisions = [](View*, uint32_t, int) { return 0; };
     n.fastUpdateEnabled = []() { return 0; };
     n.fastInsertUpdate = [](View*, Story*, Paragraph*, int) {};
     n.fastDeleteUpdate = [](View*, Story*, Paragraph*, int) {};

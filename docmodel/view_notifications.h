@@ -54,6 +54,9 @@ struct ViewNotifications {
     // the inverse action (one reference), or null.
     DrawUndoAction* (*applyDrawingAction)(View* view, int layer, DrawUndoAction* action);
     void (*freeStringListUndo)(UndoRecord* record);
+    // Accepts (accept 1) or rejects every tracked change of the view's
+    // document as one undo step named undoName; 1 when done.
+    int (*reviewAllRevisions)(View* view, uint32_t undoName, int accept);
     // The layout.
     int (*fastUpdateEnabled)();
     void (*fastInsertUpdate)(View* view, Story* story, Paragraph* para, int offset);

@@ -1,9 +1,8 @@
 // The drawing objects of comment frames: each comment's text frame is the
-// host item of a comment frame on the document's comment layer.
+// host item of a comment frame on the document's comment layer. The
+// drawing module makes and removes them (through DrawingModelHooks).
 #pragma once
 #include <cstdint>
-
-#include "drawing/draw_object.h"
 
 struct Document;
 struct DrawingPage;

@@ -4,12 +4,21 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/services/language_file.h"
+
 struct Document;
 struct Story;
 struct View;
 struct CharFormat;
 struct ParaFormat;
 struct TextPosition;
+
+// Undo names and the message when no change is left.
+constexpr uint32_t kTextAcceptChange = TEXT_ID(17051);
+constexpr uint32_t kTextAcceptAllChanges = TEXT_ID(17052);
+constexpr uint32_t kTextRejectChange = TEXT_ID(17053);
+constexpr uint32_t kTextRejectAllChanges = TEXT_ID(17054);
+constexpr uint32_t kTextNoFurtherChange = TEXT_ID(17096);
 
 // All take (view or null, story, start or null, end or null, revision,
 // undo name) and return 1 on success, 0 otherwise; start and end follow the

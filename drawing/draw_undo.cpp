@@ -5,8 +5,6 @@
 
 #include "drawing/draw_object.h"
 
-bool DrawUndoAction::CanMerge(const DrawUndoAction*) const { return false; }
-
 namespace {
 
 class PageUndoAction final : public DrawUndoAction {

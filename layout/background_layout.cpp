@@ -16,13 +16,13 @@
 #include "layout/line_records.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
+#include "layout/relayout.h"
 #include "graphics/screen_contexts.h"
 #include "graphics/device_context.h"
 #include "shell/services/application_record.h"
 #include "shell/services/debug_log.h"
 #include "shell/services/input_queue.h"
 #include "docmodel/editing_view.h"
-#include "view/view_scrolling.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool Locked(const Document* doc) { return (doc->stateFlags & kDocLayoutLocked) !
 void RepaintViews(Document* doc, int32_t changes, bool now) {
     for (View* v = doc->firstView; v; v = v->nextInDocument) {
         if (!v->window) continue;
-        if (changes < 0 || (changes & kChangeRelayoutAll)) UpdateViewScrollBars(v);
+        if (changes < 0 || (changes & kChangeRelayoutAll)) GetLayoutViewHooks().updateScrollBars(v);
         InvalidateRect(v->window, nullptr, FALSE);
         if (now) UpdateWindow(v->window);
     }

@@ -24,7 +24,7 @@
 #include "layout/paint_pages.h"
 #include "layout/paragraph_lines.h"
 #include "graphics/screen_contexts.h"
-#include "view/view_refresh.h"
+#include "layout/relayout.h"
 #include "shell/services/application_record.h"
 #include "docmodel/document_heaps.h"
 #include "shell/services/input_queue.h"

@@ -12,7 +12,7 @@
 #include "layout/field_text_position.h"
 #include "layout/layout_measure.h"
 #include "layout/page_store.h"
-#include "view/view_refresh.h"
+#include "layout/relayout.h"
 #include "docmodel/document_heaps.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
-#include "docstruct/drawing_inline.h"
+#include "drawing/text_host/drawing_inline.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"

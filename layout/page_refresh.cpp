@@ -17,15 +17,15 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "graphics/device_context.h"
+#include "docmodel/editing_view.h"
+#include "docmodel/view_notifications.h"
 #include "layout/area_finishing.h"
 #include "layout/balloon_placement.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
 #include "layout/pagination.h"
 #include "layout/paint_revisions.h"
-#include "view/view_refresh.h"
-#include "view/view_cursor.h"
-#include "view/view_state.h"
+#include "layout/relayout.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ bool CellAnchorPagePoint(Document* doc, const TextAnchor& anchor, int page, int3
     Story* story = GetCellStory(doc, table, AnchorLowBits(anchor), anchor.cell, false, nullptr);
     if (!story || story->areaCount <= 0) return false;
     PositionPageInfo info{};
-    if (GetPositionPageInfo(story, story->areaCount - 1, page, &info) != page) return false;
+    if (GetLayoutViewHooks().positionPageInfo(story, story->areaCount - 1, page, &info) != page) return false;
     *x = info.originX;
     *y = info.originY;
     return true;
@@ -226,7 +226,7 @@ void RefreshViewCursorsOnArea(Story* story, int area) {
             if ((p->flags & kParaObject) && c->pos.offset > p->length) c->pos.offset = uint16_t(p->length);
             if (area < 0 || PositionInArea(story, area, c->pos)) {
                 ResolvePositionRun(&c->pos);
-                UpdateCursorLayout(doc, story, c, 0);
+                GetLayoutViewHooks().updateCursorLayout(doc, story, c, 0);
                 c->flags |= kCursorRunResolved;
             }
         }
@@ -234,7 +234,7 @@ void RefreshViewCursorsOnArea(Story* story, int area) {
                            (v->cursorKind == kCursorCaret || (v->anchor.flags & kCursorRunResolved));
         if (!known) continue;
         v->flags &= ~kViewCursorInvalid;
-        if (v->cursorKind == kCursorCaret && v->caretWanted && !(v->flags & kViewPaintActive)) SetCaretVisible(v, 1);
+        if (v->cursorKind == kCursorCaret && v->caretWanted && !(v->flags & kViewPaintActive)) GetViewNotifications().setCaretVisible(v, 1);
     }
 }
 
@@ -331,7 +331,7 @@ void UpdatePageMarks(Document* doc, int page) {
     if (View* v = doc->firstView) {
         if (v->story && (v->story->kindFlags & kStoryKindMask) == kStoryFrame)
             currentObject = static_cast<InlineObject*>(v->story->owner);
-        else currentObject = GetObjectAtCursor(v);
+        else currentObject = GetViewNotifications().objectAtCursor(v);
     }
     std::vector<Balloon> balloons;
     for (const Entry& e : onPage) {

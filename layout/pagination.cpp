@@ -31,7 +31,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
-#include "view/view_refresh.h"
+#include "layout/relayout.h"
 #include "shell/services/application_record.h"
 #include "docstruct/header_footer_sets.h"
 #include "shell/services/debug_log.h"

@@ -18,7 +18,7 @@
 #include "layout/paint_tabs.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "docstruct/ole_object_hooks.h"

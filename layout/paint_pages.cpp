@@ -19,7 +19,7 @@
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
 #include "graphics/screen_contexts.h"
-#include "view/view_refresh.h"
+#include "layout/relayout.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
 #include "docmodel/editing_view.h"

@@ -22,7 +22,7 @@
 #include "layout/page_areas.h"
 #include "layout/paragraph_preparation.h"
 #include "layout/pagination.h"
-#include "view/layout_marked_items.h"
+#include "docmodel/list_paragraphs.h"
 
 namespace {
 

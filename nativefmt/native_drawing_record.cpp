@@ -10,7 +10,7 @@
 #include "docmodel/document_fields_least.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
-#include "docstruct/drawing_frames.h"
+#include "drawing/text_host/drawing_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_container.h"

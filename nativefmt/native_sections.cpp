@@ -7,7 +7,7 @@
 #include "base/byte_order.h"
 #include "docmodel/border_format.h"
 #include "docmodel/section.h"
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 #include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/document.h"

@@ -9,7 +9,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "base/text_holder.h"
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 #include "docstruct/inline_object.h"
 #include "drawing/forms/form_controls.h"
 #include "graphics/colours.h"

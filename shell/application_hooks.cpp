@@ -2,6 +2,7 @@
 
 #include "controls/button_images.h"
 #include "dialogs/message_box.h"
+#include "drawing/drawing_model_install.h"
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/primitives.h"
 #include "layout/dialogs/file_prompt_dialog.h"
@@ -21,6 +22,7 @@
 #include "shell/zoom_dialog.h"
 #include "shell/services/application_record.h"
 #include "shell/services/service_hooks.h"
+#include "shell/view_options.h"
 #include "shell/window_framework_install.h"
 #include "tools/search_walk.h"
 #include "tools/tool_hooks.h"
@@ -29,6 +31,7 @@
 #include "view/view_record.h"
 #include "view/view_tool_hooks.h"
 #include "view/view_notifications_install.h"
+#include "view/view_refresh.h"
 
 void InstallApplicationHooks() {
     InstallServiceHooks();
@@ -37,6 +40,9 @@ void InstallApplicationHooks() {
     GetServiceHooks().setStripItemText = SetItemTextOnStrips;
     InstallStripColourHooks();
     GetServiceHooks().loadMenu = [](int menuId) { return LoadMenuResource(App().instance, menuId); };
+    GetServiceHooks().viewOptions = GlobalViewOptions;
+    GetServiceHooks().setViewOptions = SetGlobalViewOptions;
+    GetServiceHooks().saveViewOptions = SaveViewOptions;
     InstallMessageBoxHooks();
     InstallSearchHooks();
     InstallViewToolHooks();
@@ -47,9 +53,11 @@ void InstallApplicationHooks() {
     tools.openRecentFileOfCommand = OpenRecentFileOfCommand;
     tools.runZoomDialog = [](View* view) { return RunZoomDialog(view); };
     InstallViewNotifications();
+    InstallLayoutViewHooks();
     InstallSectionPageSetup();
     SetButtonImageHooks({DrawButtonImage, LookUpCachedIcon, FindButtonImageNumber});
     RegisterDrawingHost();
+    InstallDrawingModelHooks();
     SetFaxDdeClient({DdeInstanceId, DdeConnectWithRetry, DdeDisconnectConversation, DdeTransaction});
     InstallOleObjectHooks();
     SetMissingPicturePrompt([](HWND owner, const wchar_t*, const wchar_t* name) { return ShowYesNoPrompt(owner, name); });

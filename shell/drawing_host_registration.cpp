@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "dialogs/drawing_control_services.h"
-#include "docstruct/drawing_host.h"
+#include "drawing/text_host/drawing_host.h"
 #include "drawing/edit/drawing_clipboard.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/forms/child_window_services.h"
@@ -21,7 +21,7 @@
 #include "docmodel/story.h"
 #include "view/anchor_markers.h"
 #include "view/drawing_inline_view.h"
-#include "docstruct/drawing_anchors.h"
+#include "drawing/text_host/drawing_anchors.h"
 #include "drawing/draw_object.h"
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/object_mode.h"

@@ -10,7 +10,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
-#include "docstruct/drawing_anchors.h"
+#include "drawing/text_host/drawing_anchors.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"

@@ -2,7 +2,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "view/layout_marked_items.h"
+#include "docmodel/list_paragraphs.h"
 #include "view/name_table.h"
 
 namespace {

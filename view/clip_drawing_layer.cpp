@@ -21,7 +21,7 @@
 #include "drawing/forms/form_controls.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/frame_drawing_flags.h"
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 #include "shapes/form_field_drawings.h"
 #include "shapes/frame_object_shapes.h"
 #include "shapes/frame_to_drawing.h"

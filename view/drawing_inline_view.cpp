@@ -4,7 +4,7 @@
 #include "docmodel/editing_view.h"
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
-#include "docstruct/drawing_inline.h"
+#include "drawing/text_host/drawing_inline.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "view/view_hit_test.h"

@@ -5,16 +5,13 @@
 #include <cstdint>
 
 #include "docmodel/text_position.h"
+#include "docstruct/revision_review.h"
 #include "shell/services/language_file.h"
 
 struct View;
 struct Story;
 
-constexpr uint32_t kTextAcceptChange = TEXT_ID(17051);
-constexpr uint32_t kTextAcceptAllChanges = TEXT_ID(17052);
-constexpr uint32_t kTextRejectChange = TEXT_ID(17053);
-constexpr uint32_t kTextRejectAllChanges = TEXT_ID(17054);
-constexpr uint32_t kTextNoFurtherChange = TEXT_ID(17096);
+// The undo names of accepting and rejecting are docstruct/revision_review.h's.
 
 // The revision under the caret or selection (0: none) with its story and
 // extent; the outputs may be null.

@@ -3,6 +3,7 @@
 // views.
 #pragma once
 #include "docmodel/editing_view.h"
+#include "docmodel/text_position.h"
 
 // A view of the document's body story with the caret at its start; linked
 // into the document's and the program's view lists. Null without memory.
@@ -18,8 +19,7 @@ int SetViewCursor(View* view, Story* story, const TextPosition* position, const 
 // Computes the layout fields of an end from its position; the caret x, or
 // 0 when the paragraph has no runs or its font cannot be selected.
 int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal);
-// a before b in the story; never both ways.
-bool IsPositionBefore(const TextPosition& a, const TextPosition& b);
+// IsPositionBefore is docmodel/text_position.h's.
 void MoveOutOfHiddenParagraph(Story* story, TextPosition* pos, int forward);
 // For a page without text of its own: the nearest text of the body on a
 // later page (its first run's start) or, when nearer, an earlier one (past

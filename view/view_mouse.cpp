@@ -12,7 +12,7 @@
 #include "view/anchor_drag.h"
 #include "view/anchor_markers.h"
 #include "view/comment_commands.h"
-#include "docstruct/drawing_anchors.h"
+#include "drawing/text_host/drawing_anchors.h"
 #include "docstruct/comments.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"

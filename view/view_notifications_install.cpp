@@ -7,6 +7,7 @@
 #include "layout/fast_update.h"
 #include "layout/field_text_position.h"
 #include "layout/paint_snap.h"
+#include "view/revision_commands.h"
 #include "view/view_device_contexts.h"
 #include "view/view_refresh.h"
 #include "ole/document_ole.h"
@@ -46,6 +47,9 @@ void InstallViewNotifications() {
     n.applyStringListUndo = ApplyStringListUndo;
     n.applyDrawingAction = ApplyViewDrawingUndo;
     n.freeStringListUndo = FreeStringListUndo;
+    n.reviewAllRevisions = [](View* view, uint32_t undoName, int accept) {
+        return accept ? AcceptAllRevisions(view, undoName) : RejectAllRevisions(view, undoName);
+    };
     n.fastUpdateEnabled = FastUpdateEnabled;
     n.fastInsertUpdate = FastInsertUpdate;
     n.fastDeleteUpdate = FastDeleteUpdate;

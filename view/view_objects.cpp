@@ -14,7 +14,7 @@
 #include "view/comment_commands.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/undo_drawing.h"
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 #include "drawing/draw_object.h"
 #include "drawing/draw_undo.h"
 #include "drawing/object_box_undo.h"

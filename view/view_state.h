@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "docmodel/field_kind_marks.h"
+#include "layout/relayout.h"
 
 class RefCounted;
 struct Document;
@@ -21,13 +22,7 @@ int GetViewState(const View* view, int code);
 RefCounted* GetFirstSelectedObject(const ObjectList* list);
 int GetViewInteractionState(const View* view, int code);
 
-struct PositionPageInfo {
-    int32_t page;
-    int32_t originX, originY;  // the text area's corner on the page
-    int32_t clamp[4];
-    int32_t orientation;  // quarter turns of the innermost text area
-    int32_t beyondLayout;
-};
+// PositionPageInfo is layout/relayout.h's.
 // The page of a position in the story's text area (page index for the
 // body); -1 when none. Fills `out` when given.
 int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* out);

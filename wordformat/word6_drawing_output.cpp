@@ -14,7 +14,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
-#include "docstruct/drawing_frames.h"
+#include "drawing/text_host/drawing_frames.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "drawing/forms/form_controls.h"

@@ -9,10 +9,10 @@
 #include <cwchar>
 #include <new>
 
+#include "base/base_hooks.h"
 #include "base/compound_file.h"
 #include "base/files_by_name.h"
 #include "base/paths.h"
-#include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "shell/services/language_file.h"
@@ -132,7 +132,7 @@ int ImportSubdocument(WordImporter* im, const wchar_t* stored, uint32_t fc, int3
     if (!opens) {
         wchar_t product[128] = {};
         GetLanguageString(kTextProductName, product, 128);
-        ShowFormattedMessage(nullptr, kTextSubdocumentNotOpened, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION, product,
+        BaseFormattedMessage(nullptr, kTextSubdocumentNotOpened, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION, product,
                              path);
         return InsertSubdocumentLink(im, path, fc, piece, paraFormat, pap, chp, endFormat, charFormat);
     }

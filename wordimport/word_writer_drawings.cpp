@@ -19,7 +19,7 @@
 #include "base/time_values.h"
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
-#include "docstruct/drawing_anchors.h"
+#include "drawing/text_host/drawing_anchors.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/host/drawing_host.h"

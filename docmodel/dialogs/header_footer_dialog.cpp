@@ -5,6 +5,7 @@
 #include "base/memory.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
+#include "shell/services/service_hooks.h"
 #include "shell/services/measurements.h"
 #include "docmodel/document.h"
 #include "docmodel/header_footer_options.h"
@@ -12,7 +13,6 @@
 #include "docmodel/undo_kinds.h"
 #include "shell/services/application_record.h"
 #include "docstruct/header_footer_sets.h"
-#include "shell/view_options.h"
 #include "docmodel/position_lists.h"
 #include "docmodel/view_notifications.h"
 #include "docmodel/editing_view.h"
@@ -180,7 +180,7 @@ int HeaderFooterOptionsPage::OnPrepare() {
     headerEdge.PutMeasure(int16_t(UpperHalf(o.words[0])));
     footerEdge.PutMeasure(int16_t(UpperHalf(o.words[1])));
     lineCount.SetNumber(int32_t(o.words[2] & 0xFFFF));
-    viewOptionCheck.SetCheck((GlobalViewOptions(2) & kHeaderFooterViewOption) ? 1 : 0);
+    viewOptionCheck.SetCheck((ProgramViewOptions(2) & kHeaderFooterViewOption) ? 1 : 0);
     return 1;
 }
 
@@ -191,11 +191,10 @@ int HeaderFooterOptionsPage::OnApply() {
     if (footerEdge.ReadMeasure(&v, 0)) o.words[1] = WithUpperHalf(o.words[1], uint16_t(v));
     o.words[2] = (o.words[2] & 0xFFFF0000u) | uint16_t(lineCount.GetNumber());
     SetHeaderFooterOptions(doc, o);
-    const uint32_t options = GlobalViewOptions(2);
+    const uint32_t options = ProgramViewOptions(2);
     const bool on = viewOptionCheck.GetCheck() != 0;
     if (on != ((options & kHeaderFooterViewOption) != 0)) {
-        SetGlobalViewOptions(2, on ? (options | kHeaderFooterViewOption) : (options & ~kHeaderFooterViewOption));
-        SaveViewOptions();
+        SetProgramViewOptions(2, on ? (options | kHeaderFooterViewOption) : (options & ~kHeaderFooterViewOption));
         viewOptionChanged = 1;
     }
     return 1;

@@ -21,7 +21,6 @@
 #include "docstruct/object_change_descriptions.h"
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_authors.h"
-#include "view/revision_commands.h"
 #include "docstruct/revision_descriptions.h"
 #include "docstruct/revision_review.h"
 #include "docstruct/revisions.h"
@@ -34,9 +33,9 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
+#include "layout/background_layout.h"
 #include "layout/pagination.h"
-#include "view/view_layout.h"
-#include "view/view_refresh.h"
+#include "layout/relayout.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
 #include "docmodel/editing_view.h"
@@ -638,7 +637,7 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
 void ReviewChangesDialog::ProcessAll(bool accept) {
     SetBusyCursor(window, int(kTextReviewBusy));
     if (entryCount > 0 &&
-        (accept ? AcceptAllRevisions(view, kTextAcceptAllChanges) : RejectAllRevisions(view, kTextRejectAllChanges))) {
+        GetViewNotifications().reviewAllRevisions(view, accept ? kTextAcceptAllChanges : kTextRejectAllChanges, accept)) {
         list.SuspendRedraw();
         FillList(true);
         list.ResumeRedraw();

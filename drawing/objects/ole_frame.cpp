@@ -5,7 +5,7 @@
 #include <new>
 
 #include "base/int_math.h"
-#include "docstruct/drawing_host.h"
+#include "drawing/text_host/drawing_host.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/host/drawing_services.h"
 #include "drawing/objects/drawing_container.h"

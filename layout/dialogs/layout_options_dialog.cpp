@@ -7,7 +7,6 @@
 #include "drawing/object_mode.h"
 #include "shell/services/application_record.h"
 #include "docmodel/editing_view.h"
-#include "view/view_record.h"
 
 const LayoutOptionBox kLayoutOptionBoxTable[kLayoutOptionBoxes] = {
     {112, 0x2, false},     {111, 0x1, true},      {124, 0x4, false},     {114, 0x10, false},
@@ -59,9 +58,11 @@ int LayoutOptionsDialog::OnApply() {
     doc->changeWord |= 0x40000000;  // the view refresh lays the document out again
     *result |= kLayoutOptionsChanged;
     SetDocumentModified(doc);
+    // The drawing layers the first view has made so far (one slot for the
+    // body, one for each section's headers and footers).
     if (View* view = doc->firstView) {
-        for (int section = -1; section < doc->sections.count; ++section)
-            if (auto* layer = static_cast<LayerSelection*>(GetViewDrawingLayer(view, section, 0)))
+        for (int slot = 0; slot < view->layerSlots; ++slot)
+            if (auto* layer = static_cast<LayerSelection*>(view->layers[slot]))
                 if (layer->editor) layer->editor->ClearRenderCaches();
     }
     return 1;

@@ -24,6 +24,13 @@ intptr_t ShowStripItemText(int item, intptr_t textOrId, int repaintNow) {
     return gServiceHooks.setStripItemText ? gServiceHooks.setStripItemText(item, textOrId, repaintNow) : 0;
 }
 
+uint32_t ProgramViewOptions(int word) { return gServiceHooks.viewOptions ? gServiceHooks.viewOptions(word) : 0; }
+
+void SetProgramViewOptions(int word, uint32_t value) {
+    if (gServiceHooks.setViewOptions) gServiceHooks.setViewOptions(word, value);
+    if (gServiceHooks.saveViewOptions) gServiceHooks.saveViewOptions();
+}
+
 void InstallServiceHooks() {
     BaseHooks& hooks = GetBaseHooks();
     hooks.logLine = LogLine;

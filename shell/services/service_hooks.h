@@ -17,7 +17,16 @@ struct ServiceHooks {
     // LoadMenuResource: the menu of the language file with that id, drawn
     // by the program's menus; unset or not found, null.
     HMENU (*loadMenu)(int menuId);
+    // The program-wide view-option words (1 or 2) that the document windows
+    // read, setting one, and writing them to the settings file.
+    uint32_t (*viewOptions)(int word);
+    void (*setViewOptions)(int word, uint32_t value);
+    void (*saveViewOptions)();
 };
 ServiceHooks& GetServiceHooks();
+// The view-option word through the hook; 0 while unset.
+uint32_t ProgramViewOptions(int word);
+// Sets the word and writes the options to the settings file.
+void SetProgramViewOptions(int word, uint32_t value);
 // The item's text on the frame's strips through the hook; 0 while unset.
 intptr_t ShowStripItemText(int item, intptr_t textOrId, int repaintNow);

@@ -11,7 +11,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/text_frames.h"
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 #include "docstruct/inline_object.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/forms/form_controls.h"

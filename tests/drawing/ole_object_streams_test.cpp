@@ -13,7 +13,7 @@
 #include "base/memory_stream.h"
 #include "base/byte_order.h"
 #include "base/int_math.h"
-#include "docstruct/drawing_inline.h"
+#include "drawing/text_host/drawing_inline.h"
 #include "drawing/objects/ole_object_streams.h"
 #include "graphics/device_context.h"
 #include "pictures/picture_record.h"

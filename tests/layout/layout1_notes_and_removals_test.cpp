@@ -16,7 +16,7 @@
 #include "docstruct/comment_frame_objects.h"
 #include "layout/pagination.h"
 #include "layout/paragraph_preparation.h"
-#include "view/layout_marked_items.h"
+#include "docmodel/list_paragraphs.h"
 #include "docmodel/format_state.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/numbering.h"

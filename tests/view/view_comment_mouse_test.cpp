@@ -15,6 +15,7 @@
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/comment_frame_objects.h"
+#include "drawing/draw_object.h"
 #include "graphics/colours.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"

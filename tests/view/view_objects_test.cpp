@@ -26,7 +26,7 @@
 #include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
-#include "docstruct/drawing_anchors.h"
+#include "drawing/text_host/drawing_anchors.h"
 #include "view/view_drawing_tools.h"
 #include "view/view_objects.h"
 

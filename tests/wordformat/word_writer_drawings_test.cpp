@@ -20,7 +20,7 @@
 #include "docmodel/document.h"
 #include "docmodel/document_fields_least.h"
 #include "docmodel/document_heaps.h"
-#include "docstruct/drawing_anchors.h"
+#include "drawing/text_host/drawing_anchors.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/picture_frame.h"

@@ -1,4 +1,4 @@
-#include "docstruct/drawing_host.h"
+#include "drawing/text_host/drawing_host.h"
 #include "base/hook_registry.h"
 
 #include <cstring>
@@ -8,9 +8,9 @@
 #include "docmodel/editing_view.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
-#include "docstruct/drawing_anchors.h"
-#include "docstruct/drawing_frames.h"
-#include "docstruct/drawing_host_answers.h"
+#include "drawing/text_host/drawing_anchors.h"
+#include "drawing/text_host/drawing_frames.h"
+#include "drawing/text_host/drawing_host_answers.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/object_name.h"
 #include "drawing/body_drawing_page.h"

@@ -1,4 +1,4 @@
-#include "docstruct/drawing_frames.h"
+#include "drawing/text_host/drawing_frames.h"
 
 #include <algorithm>
 
@@ -12,8 +12,8 @@
 #include "docmodel/editing_view.h"
 #include "docmodel/story.h"
 #include "docmodel/story_walk.h"
-#include "docstruct/drawing_anchors.h"
-#include "docstruct/drawing_host.h"
+#include "drawing/text_host/drawing_anchors.h"
+#include "drawing/text_host/drawing_host.h"
 #include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"

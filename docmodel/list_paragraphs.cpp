@@ -1,4 +1,4 @@
-#include "view/layout_marked_items.h"
+#include "docmodel/list_paragraphs.h"
 
 #include "docmodel/document.h"
 #include "docmodel/numbering.h"

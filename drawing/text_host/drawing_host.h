@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 
 class DrawObject;
 class DrawingSelection;

@@ -1,4 +1,4 @@
-#include "docstruct/drawing_anchors.h"
+#include "drawing/text_host/drawing_anchors.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
-#include "docstruct/drawing_host_context.h"
+#include "drawing/text_host/drawing_host_context.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"

@@ -1,4 +1,4 @@
-#include "docstruct/drawing_inline.h"
+#include "drawing/text_host/drawing_inline.h"
 
 #include <cstring>
 
