@@ -77,7 +77,7 @@ void FreeSectionRecord(Document* doc, Section* s) {
     s->frameSetCount = 0;
     if (s->objectLayer) {
         DetachSectionLayer(doc, s->objectLayer);
-        GetDrawingModelHooks().deleteDrawingPage(s->objectLayer);
+        GetDrawingModelHooks().deletePage(s->objectLayer);
         s->objectLayer = nullptr;
     }
     s->flags |= kSectionFree;

@@ -20,7 +20,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/comment_frame_objects.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "docmodel/document_heaps.h"
 #include "docmodel/clipboard_record.h"
 #include "docmodel/editing_view.h"
@@ -143,7 +143,7 @@ int AddFrameCopy(Document* doc, Document* source, const InlineObject* frame) {
         return -1;
     }
     copy->flags |= kObjectHostItem | kObjectCommentFrame;
-    layer->objects[k]->hostItem = copy;
+    GetDrawingModelHooks().setHostItem(GetDrawingModelHooks().objectAt(layer, k), copy);
     FreeInlineObject(doc, made);
     ShiftCommentFrameIndices(doc, k, 1);
     return k;
@@ -499,7 +499,7 @@ int CopyDocumentComments(Document* t, Document* s) {
     FreeCommentTable(t->comments.items, t->comments.count);
     t->comments.items = nullptr;
     t->comments.count = 0;
-    DeleteDrawingPage(t->commentLayer);
+    GetDrawingModelHooks().deletePage(t->commentLayer);
     t->commentLayer = nullptr;
     DrawingPage* layer = GetCommentLayer(t);
     const int n = s->comments.count;
@@ -508,11 +508,12 @@ int CopyDocumentComments(Document* t, Document* s) {
     for (int i = 0; i < n; ++i) CopyCommentRecord(t, &table[i], &s->comments.items[i]);
     t->comments.items = table;
     t->comments.count = n;
-    for (int k = 0; s->commentLayer && k < s->commentLayer->count; ++k) {
-        const DrawObject* object = s->commentLayer->objects[k];
-        DrawObject* clone = AddCloneOf(layer, object);
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
+    for (int k = 0, n = s->commentLayer ? drawing.objectCount(s->commentLayer) : 0; k < n; ++k) {
+        const DrawObject* object = drawing.objectAt(s->commentLayer, k);
+        DrawObject* clone = drawing.addClone(layer, object);
         if (!clone) return 0;
-        clone->hostItem = CopyInlineObject(t, s, object->hostItem, 0);
+        drawing.setHostItem(clone, CopyInlineObject(t, s, drawing.hostItem(object), 0));
     }
     return 1;
 }

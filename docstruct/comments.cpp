@@ -9,7 +9,7 @@
 #include "docmodel/story.h"
 #include "docmodel/story_walk.h"
 #include "docstruct/inline_object.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "docmodel/document_heaps.h"
 
 namespace {
@@ -225,20 +225,22 @@ int ListCommentsEndingAtCell(const Document* doc, const InlineObject* object, in
 }
 
 DrawingPage* GetCommentLayer(Document* doc) {
-    if (!doc->commentLayer) doc->commentLayer = NewDrawingPage();
+    if (!doc->commentLayer) doc->commentLayer = GetDrawingModelHooks().newPage();
     return doc->commentLayer;
 }
 
 InlineObject* GetCommentFrame(const Document* doc, int k) {
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
     const DrawingPage* layer = doc ? doc->commentLayer : nullptr;
-    if (!layer || k < 0 || k >= layer->count) return nullptr;
-    return layer->objects[k]->hostItem;
+    if (!layer || k < 0 || k >= drawing.objectCount(layer)) return nullptr;
+    return drawing.hostItem(drawing.objectAt(layer, k));
 }
 
 int GetCommentFrameIndex(const Document* doc, const InlineObject* frame) {
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
     const DrawingPage* layer = doc->commentLayer;
-    for (int k = 0; frame && layer && k < layer->count; ++k)
-        if (layer->objects[k]->hostItem == frame) return k;
+    for (int k = 0, n = frame && layer ? drawing.objectCount(layer) : 0; k < n; ++k)
+        if (drawing.hostItem(drawing.objectAt(layer, k)) == frame) return k;
     return -1;
 }
 
@@ -270,17 +272,19 @@ void ShiftCommentFrameIndices(Document* doc, int from, int delta) {
 
 int TakeCommentLayerSnapshot(Document* doc, CommentLayerSnapshot* s) {
     *s = CommentLayerSnapshot{};
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
     const DrawingPage* layer = doc->commentLayer;
     if (!layer) return 1;
-    if (layer->count > 0) {
-        s->objects = static_cast<DrawObject**>(AllocMem(uint32_t(layer->count) * sizeof(DrawObject*)));
+    const int32_t count = drawing.objectCount(layer);
+    if (count > 0) {
+        s->objects = static_cast<DrawObject**>(AllocMem(uint32_t(count) * sizeof(DrawObject*)));
         if (!s->objects) return 0;
-        for (int i = 0; i < layer->count; ++i) {
-            s->objects[i] = layer->objects[i];
-            s->objects[i]->AddRef();
+        for (int i = 0; i < count; ++i) {
+            s->objects[i] = drawing.objectAt(layer, i);
+            drawing.addRef(s->objects[i]);
         }
     }
-    s->count = s->capacity = layer->count;
+    s->count = s->capacity = count;
     s->taken = 1;
     return 1;
 }
@@ -289,18 +293,11 @@ void SwapCommentLayerSnapshot(Document* doc, CommentLayerSnapshot* s) {
     DrawingPage* layer = doc->commentLayer;
     if (!s->taken || !layer) return;
     // Both arrays hold one reference on each of their objects.
-    DrawObject** objects = layer->objects;
-    const int32_t count = layer->count, capacity = layer->capacity;
-    layer->objects = s->objects;
-    layer->count = s->count;
-    layer->capacity = s->capacity;
-    s->objects = objects;
-    s->count = count;
-    s->capacity = capacity;
+    GetDrawingModelHooks().swapObjects(layer, &s->objects, &s->count, &s->capacity);
 }
 
 void FreeCommentLayerSnapshot(CommentLayerSnapshot* s) {
-    for (int i = 0; i < s->count; ++i) s->objects[i]->Release();
+    for (int i = 0; i < s->count; ++i) GetDrawingModelHooks().release(s->objects[i]);
     FreeMem(s->objects);
     *s = CommentLayerSnapshot{};
 }

@@ -26,7 +26,7 @@
 #include "docstruct/note.h"
 #include "docstruct/note_records.h"
 #include "docstruct/object_name.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "shell/services/language_file.h"
 #include "shell/services/shell_text.h"
 #include "docmodel/field_kind_marks.h"
@@ -398,7 +398,8 @@ wchar_t** ListReferenceTargets(Document* doc, int kind, int* count) {
                 const NamedObjectEntry& entry = fields->namedObjects[i];
                 if ((entry.flags & kNamedNotListed) || !entry.object) continue;
                 wchar_t name[kDrawObjectNameUnits] = {};
-                if (entry.isDrawing) static_cast<const DrawObject*>(entry.object)->CopyName(name, kDrawObjectNameUnits);
+                if (entry.isDrawing)
+                    GetDrawingModelHooks().copyName(static_cast<const DrawObject*>(entry.object), name, kDrawObjectNameUnits);
                 else CopyWideText(name, static_cast<const InlineObject*>(entry.object)->name, kObjectNameUnits);
                 if (name[0]) texts.emplace_back(name);
             }

@@ -12,7 +12,7 @@
 #include "docstruct/field_walk.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "shell/services/language_file.h"
 #include "docmodel/editing_view.h"
 
@@ -69,7 +69,7 @@ bool ObjectMatches(const InlineObject* object, const ObjectSearchData* data) {
     if (object->type == kObjectTable) return data->type == kObjectTable;
     if (object->type == kObjectDrawing) {
         const DrawObject* drawing = static_cast<const DrawingInlineObject*>(object)->drawObject;
-        return data->type == kObjectLinkedPicture && drawing && drawing->Kind() == kDrawingLinkedPicture;
+        return data->type == kObjectLinkedPicture && drawing && GetDrawingModelHooks().kind(drawing) == kDrawingLinkedPicture;
     }
     return data->type == 0 || data->type == object->type;
 }

@@ -5,7 +5,6 @@
 #include "docmodel/document.h"
 #include "docmodel/view_notifications.h"
 #include "docmodel/font_table.h"
-#include "drawing/forms/control_drawing.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"

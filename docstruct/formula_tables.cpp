@@ -10,7 +10,7 @@
 #include "docstruct/formula_objects.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "shell/services/shell_text.h"
 
 namespace {
@@ -285,14 +285,15 @@ int ReadObjectText(Story* story, wchar_t suffix, bool longSuffix, FormulaValue* 
 
 int ReadNamedDrawing(DrawObject* drawing, const wchar_t* token, int length, FormulaValue* out) {
     const wchar_t* suffix = token + length;
-    const bool control = drawing->Kind() == kDrawingCheckControl || drawing->Kind() == kDrawingListControl;
+    const int kind = GetDrawingModelHooks().kind(drawing);
+    const bool control = kind == kDrawingCheckControl || kind == kDrawingListControl;
     if (*suffix == L'.') ++suffix;
     else if (*suffix) return kFormulaErrorNoObject;
     else suffix = control ? L"S" : L"T";
     // The drawing module does not give the controls' states and texts to
     // the text engine yet.
     if (control) return kFormulaErrorNoTable;
-    return ReadObjectText(TextStoryOf(drawing->hostItem), UpperWide(suffix[0]), suffix[0] && suffix[1], out);
+    return ReadObjectText(TextStoryOf(GetDrawingModelHooks().hostItem(drawing)), UpperWide(suffix[0]), suffix[0] && suffix[1], out);
 }
 
 }  // namespace
@@ -387,7 +388,9 @@ int RegisterNamedObject(Document* doc, void* object, int32_t value, bool isDrawi
             flags |= kNamedInFormulas;
     } else {
         const auto* drawing = static_cast<DrawObject*>(object);
-        if (drawing->Kind() == kDrawingCheckControl || drawing->Kind() == kDrawingListControl || TextStoryOf(drawing->hostItem))
+        const int kind = GetDrawingModelHooks().kind(drawing);
+        if (kind == kDrawingCheckControl || kind == kDrawingListControl ||
+            TextStoryOf(GetDrawingModelHooks().hostItem(drawing)))
             flags |= kNamedInFormulas;
     }
     const int existing = IndexOfNamedObject(doc, object);
@@ -447,7 +450,7 @@ int GetNamedObjectCount(const Document* doc) {
 void GetNamedObjectName(const Document* doc, int index, wchar_t* out, int capacity) {
     if (capacity <= 0) return;
     out[0] = 0;
-    if (const DrawObject* drawing = NamedDrawingAt(doc, index)) drawing->CopyName(out, capacity);
+    if (const DrawObject* drawing = NamedDrawingAt(doc, index)) GetDrawingModelHooks().copyName(drawing, out, capacity);
     else if (const InlineObject* object = NamedObjectAt(doc, index)) CopyWideText(out, object->name, capacity);
 }
 

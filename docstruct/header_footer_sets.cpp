@@ -8,7 +8,7 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
@@ -20,7 +20,16 @@ namespace {
 constexpr int16_t kSecondSetSlot = 1;
 
 bool InSecondSet(const DrawObject* object) {
-    return object && object->hostItem && object->hostItem->headerKind == kSecondSetSlot;
+    const InlineObject* host = object ? GetDrawingModelHooks().hostItem(object) : nullptr;
+    return host && host->headerKind == kSecondSetSlot;
+}
+
+// The page's objects as they stand now, bottom first.
+std::vector<DrawObject*> PageObjects(const DrawingPage* page) {
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
+    std::vector<DrawObject*> objects;
+    for (int32_t i = 0, n = drawing.objectCount(page); i < n; ++i) objects.push_back(drawing.objectAt(page, i));
+    return objects;
 }
 
 // Every layer object with a text frame of the first set gets a copy whose
@@ -28,21 +37,22 @@ bool InSecondSet(const DrawObject* object) {
 // without memory.
 int CloneObjectsForSecondSet(Document* doc, DrawingPage* layer, int sectionIndex) {
     // The copies join the page being walked: walk what it held before.
-    const std::vector<DrawObject*> objects(layer->objects, layer->objects + layer->count);
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
+    const std::vector<DrawObject*> objects = PageObjects(layer);
     int copies = 0;
     for (DrawObject* object : objects) {
-        InlineObject* host = object->hostItem;
+        InlineObject* host = drawing.hostItem(object);
         if (!host || InSecondSet(object) || host->type != kObjectFrame) continue;
         FrameObject* hostCopy = CopyFrameObject(doc, doc, AsFrame(host), 0);
         if (!hostCopy) return -1;
         hostCopy->headerKind = kSecondSetSlot;
         hostCopy->headerSection = int16_t(sectionIndex);
-        DrawObject* clone = layer->AddCloneOf(nullptr, object);
+        DrawObject* clone = drawing.addClone(layer, object);
         if (!clone) {
             FreeInlineObject(doc, hostCopy);
             return -1;
         }
-        clone->hostItem = hostCopy;
+        drawing.setHostItem(clone, hostCopy);
         ++copies;
     }
     return copies;
@@ -50,16 +60,17 @@ int CloneObjectsForSecondSet(Document* doc, DrawingPage* layer, int sectionIndex
 
 // The second set's objects move to `to`, or go with their text frames.
 void TakeSecondSetObjects(Document* doc, DrawingPage* from, DrawingPage* to) {
-    const std::vector<DrawObject*> objects(from->objects, from->objects + from->count);
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
+    const std::vector<DrawObject*> objects = PageObjects(from);
     for (DrawObject* object : objects) {
         if (!InSecondSet(object)) continue;
         if (to) {
-            from->MoveObjectTo(nullptr, object, to);
+            drawing.moveObject(from, object, to);
             continue;
         }
-        InlineObject* host = object->hostItem;
-        object->hostItem = nullptr;
-        from->RemoveObject(nullptr, object);
+        InlineObject* host = drawing.hostItem(object);
+        drawing.setHostItem(object, nullptr);
+        drawing.removeObject(from, object);
         FreeInlineObject(doc, host);
     }
 }
@@ -228,7 +239,7 @@ int EnableDistinctOddEven(Document* doc, Section* section, Section* other, int s
     section->frameSetCount = 2;
     if (section->objectLayer) CloneObjectsForSecondSet(doc, section->objectLayer, sectionIndex);
     if (other && other != section && !other->objectLayer)
-        other->objectLayer = NewDrawingPage();
+        other->objectLayer = GetDrawingModelHooks().newPage();
     return 1;
 }
 
@@ -240,7 +251,7 @@ int DisableDistinctOddEven(Document* doc, Section* section, Section* other) {
     if (!section->objectLayer) return 1;
     DrawingPage* to = nullptr;
     if (other && other != section) {
-        if (!other->objectLayer) other->objectLayer = NewDrawingPage();
+        if (!other->objectLayer) other->objectLayer = GetDrawingModelHooks().newPage();
         to = other->objectLayer;
     }
     TakeSecondSetObjects(doc, section->objectLayer, to);

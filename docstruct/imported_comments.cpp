@@ -7,7 +7,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "docstruct/comment_frame_objects.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 
 std::vector<CommentCell> CommentCellsBetween(Document* doc, const TextAnchor& start, const TextAnchor& end) {
     std::vector<CommentCell> cells;
@@ -52,7 +52,7 @@ int32_t PlaceImportedCommentFrame(Document* doc, DrawingPage* layer, FrameObject
     frame->maxHeight = given->maxHeight;
     frame->flags |= kObjectHostItem | kObjectCommentFrame;
     frame->placementPage = -1;
-    layer->objects[k]->hostItem = frame;
+    GetDrawingModelHooks().setHostItem(GetDrawingModelHooks().objectAt(layer, k), frame);
     FreeInlineObject(doc, made);
     ShiftCommentFrameIndices(doc, k, 1);
     return k;

@@ -10,7 +10,7 @@
 #include "docstruct/formula_objects.h"
 #include "docstruct/table.h"
 #include "docmodel/text_frames.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "graphics/colours.h"
 
 namespace {
@@ -235,14 +235,15 @@ InlineObject* CopyDrawingInlineObject(Document* target, const DrawingInlineObjec
     if (!copy) return nullptr;
     copy->drawObject = nullptr;
     if (object->drawObject) {
-        DrawingPage* page = GetInlineDrawingPage(target);
-        DrawObject* clone = page ? AddCloneOf(page, object->drawObject) : nullptr;
+        const DrawingModelHooks& drawing = GetDrawingModelHooks();
+        DrawingPage* page = drawing.inlinePage(target);
+        DrawObject* clone = page ? drawing.addClone(page, object->drawObject) : nullptr;
         if (!clone) {
             PoolFree(copy);
             return nullptr;
         }
-        clone->AddRef();  // the record's reference
-        clone->hostItem = copy;
+        drawing.addRef(clone);  // the record's reference
+        drawing.setHostItem(clone, copy);
         copy->drawObject = clone;
     }
     return copy;
@@ -251,7 +252,8 @@ InlineObject* CopyDrawingInlineObject(Document* target, const DrawingInlineObjec
 void FreeDrawingInlineObject(DrawingInlineObject* object) {
     if (DrawObject* d = object->drawObject) {
         object->drawObject = nullptr;
-        if (d->hostItem == object) d->hostItem = nullptr;
-        d->Release();
+        const DrawingModelHooks& drawing = GetDrawingModelHooks();
+        if (drawing.hostItem(d) == object) drawing.setHostItem(d, nullptr);
+        drawing.release(d);
     }
 }

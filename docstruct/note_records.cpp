@@ -5,7 +5,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void VisitObjectStories(Document*, InlineObject* object, void (*visit)(Story*, v
             DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
             if (!drawing) break;
             HostVisit host{visit, user};
-            ForEachHostItemOf(
+            GetDrawingModelHooks().forEachHostItemOf(
                 drawing,
                 [](DrawObject*, InlineObject* item, void* data) {
                     auto* h = static_cast<HostVisit*>(data);

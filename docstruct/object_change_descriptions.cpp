@@ -16,7 +16,7 @@
 #include "docstruct/revision_objects.h"
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "graphics/colours.h"
 #include "shell/services/language_file.h"
 #include "docmodel/page_formats.h"
@@ -231,14 +231,14 @@ int DescribeDrawingChange(Document*, const InlineObject* older, const InlineObje
     const DrawObject* a = static_cast<const DrawingInlineObject*>(older)->drawObject;
     const DrawObject* b = static_cast<const DrawingInlineObject*>(newer)->drawObject;
     if (a && b) {
-        if (a->Kind() != b->Kind()) list.AddText(TEXT_ID(17038));
+        if (GetDrawingModelHooks().kind(a) != GetDrawingModelHooks().kind(b)) list.AddText(TEXT_ID(17038));
         wchar_t nameA[kDrawObjectNameUnits], nameB[kDrawObjectNameUnits];
-        a->CopyName(nameA, kDrawObjectNameUnits);
-        b->CopyName(nameB, kDrawObjectNameUnits);
+        GetDrawingModelHooks().copyName(a, nameA, kDrawObjectNameUnits);
+        GetDrawingModelHooks().copyName(b, nameB, kDrawObjectNameUnits);
         if (CompareWideStrings(nameA, nameB, 1) != 0) list.Add(nameB);
         CompareDistances(list, older, newer);
-        const InlineObject* ha = a->hostItem;
-        const InlineObject* hb = b->hostItem;
+        const InlineObject* ha = GetDrawingModelHooks().hostItem(a);
+        const InlineObject* hb = GetDrawingModelHooks().hostItem(b);
         if (ha && hb) {
             if (ha->x != hb->x || ha->width != hb->width) list.AddText(TEXT_ID(17028));
             if (ha->y != hb->y || ha->height != hb->height) list.AddText(TEXT_ID(17029));

@@ -18,7 +18,7 @@
 #include "docstruct/note.h"
 #include "docstruct/note_records.h"
 #include "docstruct/object_walk.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "shell/services/language_file.h"
 #include "docmodel/editing_view.h"
 
@@ -30,9 +30,6 @@ constexpr uint32_t kTextCaption = TEXT_ID(1011);
 constexpr int kLabelUnits = 100;
 constexpr int kNameUnits = kDrawObjectNameUnits;
 
-// Drawing kinds.
-constexpr int kDrawGroup = 1;
-
 bool SameName(const wchar_t* a, const wchar_t* b) { return CompareWideStrings(a, b, 0) == 0; }
 
 // The drawing layers in the order names are looked up in: the main layer
@@ -42,7 +39,7 @@ bool ForEachLayer(Document* doc, F&& f) {
     if (doc->objectLayer && f(doc->objectLayer, kMainDrawingLayer)) return true;
     for (int i = 0; i < doc->sections.count; ++i) {
         DrawingPage* layer = doc->sections.items[i].objectLayer;
-        if (layer && layer->count > 0 && f(layer, i)) return true;
+        if (layer && GetDrawingModelHooks().objectCount(layer) > 0 && f(layer, i)) return true;
     }
     return false;
 }
@@ -54,7 +51,8 @@ bool VisitDrawing(DrawObject* object, F&& f) {
         F* f;
         bool hit;
     } ctx{&f, false};
-    object->Visit(
+    GetDrawingModelHooks().visit(
+        object,
         [](DrawObject* o, void* user) {
             auto* c = static_cast<Ctx*>(user);
             if ((*c->f)(o)) {
@@ -70,10 +68,11 @@ bool VisitDrawing(DrawObject* object, F&& f) {
 // A drawing object other than `except` on the layer with that name.
 bool LayerHasName(DrawingPage* layer, const wchar_t* name, const void* except) {
     wchar_t own[kNameUnits];
-    for (int i = 0; i < layer->count; ++i) {
-        if (VisitDrawing(layer->objects[i], [&](DrawObject* o) {
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
+    for (int i = 0, n = drawing.objectCount(layer); i < n; ++i) {
+        if (VisitDrawing(drawing.objectAt(layer, i), [&](DrawObject* o) {
                 if (o == except) return false;
-                o->CopyName(own, kNameUnits);
+                drawing.copyName(o, own, kNameUnits);
                 return SameName(own, name);
             }))
             return true;
@@ -126,7 +125,7 @@ struct Numbering {
     void LookDrawing(DrawObject* object) {
         wchar_t name[kNameUnits];
         VisitDrawing(object, [&](DrawObject* o) {
-            o->CopyName(name, kNameUnits);
+            GetDrawingModelHooks().copyName(o, name, kNameUnits);
             Look(name);
             return false;
         });
@@ -138,7 +137,7 @@ int NumberInline(Document*, InlineObject* object, void* user, void*) {
     numbering->Look(object->name);
     if (object->type == kObjectDrawing) {
         DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
-        if (drawing && drawing->Kind() == kDrawGroup) numbering->LookDrawing(drawing);
+        if (drawing && GetDrawingModelHooks().kind(drawing) == kDrawGroupKind) numbering->LookDrawing(drawing);
     }
     return 1;
 }
@@ -227,7 +226,7 @@ void EntryName(const NamedObjectEntry* entry, wchar_t* out, int capacity) {
     if (capacity <= 0) return;
     out[0] = 0;
     if (!entry->object) return;
-    if (entry->isDrawing) static_cast<const DrawObject*>(entry->object)->CopyName(out, capacity);
+    if (entry->isDrawing) GetDrawingModelHooks().copyName(static_cast<const DrawObject*>(entry->object), out, capacity);
     else CopyLimited(out, capacity, static_cast<const InlineObject*>(entry->object)->name);
 }
 
@@ -259,7 +258,7 @@ int GetDrawingTypeLabel(wchar_t* out, int capacity, const DrawObject* object) {
     if (!object || !out || capacity <= 0) return 0;
     // The type code, not the constructor's kind: the factory's shapes carry
     // their preset's code there.
-    const int kind = int(object->GetTypeCode());
+    const int kind = GetDrawingModelHooks().typeCode(object);
     uint32_t id;
     if (kind == 18 || kind == 100 || kind == 102 || kind == 124) id = uint32_t(26000 + kind);
     else if (kind >= 50 && kind <= 58) id = TEXT_ID(26050);
@@ -305,7 +304,8 @@ int MakeDefaultObjectName(Document* doc, wchar_t* out, int capacity, const void*
     Numbering numbering{label, wcslen(label), 1};
     ForEachInlineObject(NumberInline, doc, true, &numbering, nullptr);
     ForEachLayer(doc, [&](DrawingPage* layer, int) {
-        for (int i = 0; i < layer->count; ++i) numbering.LookDrawing(layer->objects[i]);
+        const DrawingModelHooks& drawing = GetDrawingModelHooks();
+        for (int i = 0, n = drawing.objectCount(layer); i < n; ++i) numbering.LookDrawing(drawing.objectAt(layer, i));
         return false;
     });
     wchar_t number[16];
@@ -341,9 +341,10 @@ int FindNamedObject(Document* doc, const wchar_t* name, NamedObjectPlace* place)
     DrawingPage* hitLayer = nullptr;
     int hitIndex = 0;
     ForEachLayer(doc, [&](DrawingPage* layer, int index) {
-        for (int i = 0; i < layer->count && !hit; ++i)
-            VisitDrawing(layer->objects[i], [&](DrawObject* o) {
-                o->CopyName(own, kNameUnits);
+        const DrawingModelHooks& drawing = GetDrawingModelHooks();
+        for (int i = 0, n = drawing.objectCount(layer); i < n && !hit; ++i)
+            VisitDrawing(drawing.objectAt(layer, i), [&](DrawObject* o) {
+                drawing.copyName(o, own, kNameUnits);
                 if (!SameName(own, name)) return false;
                 hit = o;
                 return true;

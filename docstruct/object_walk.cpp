@@ -8,7 +8,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int VisitHostItem(DrawObject*, InlineObject* host, void* user) {
 
 int VisitLayer(Walk& w, Document* doc, DrawingPage* page) {
     HostWalk h{&w, doc, 1};
-    ForEachHostItem(page, VisitHostItem, &h);
+    GetDrawingModelHooks().forEachHostItem(page, VisitHostItem, &h);
     return h.go;
 }
 
@@ -113,11 +113,12 @@ void MarkObject(DrawingObjectVisitor visitor, Document* doc, InlineObject* objec
             if (!d) break;
             std::pair<DrawingObjectVisitor, Document*> pair{visitor, doc};
             // The drawing's own host items, other than the object itself.
-            d->Visit(
+            GetDrawingModelHooks().visit(
+                d,
                 [](DrawObject* member, void* user) {
                     auto* pr = static_cast<std::pair<DrawingObjectVisitor, Document*>*>(user);
-                    if (member->hostItem && member->hostItem->type != kObjectDrawing)
-                        MarkObject(pr->first, pr->second, member->hostItem);
+                    InlineObject* host = GetDrawingModelHooks().hostItem(member);
+                    if (host && host->type != kObjectDrawing) MarkObject(pr->first, pr->second, host);
                     return 1;
                 },
                 &pair);
@@ -129,7 +130,7 @@ void MarkObject(DrawingObjectVisitor visitor, Document* doc, InlineObject* objec
 
 void MarkLayer(DrawingObjectVisitor visitor, Document* doc, DrawingPage* page) {
     std::pair<DrawingObjectVisitor, Document*> pair{visitor, doc};
-    ForEachHostItem(page, MarkHostItem, &pair);
+    GetDrawingModelHooks().forEachHostItem(page, MarkHostItem, &pair);
 }
 
 }  // namespace
@@ -145,12 +146,14 @@ int VisitInlineObject(InlineObjectVisitor visitor, Document* doc, InlineObject* 
             DrawObject* d = static_cast<DrawingInlineObject*>(object)->drawObject;
             if (!d) return 1;
             HostWalk h{&w, doc, 1};
-            d->Visit(
+            GetDrawingModelHooks().visit(
+                d,
                 [](DrawObject* member, void* user) {
                     auto* hw = static_cast<HostWalk*>(user);
                     // The object itself was visited above.
-                    if (!member->hostItem || member->hostItem->type == kObjectDrawing) return 1;
-                    return VisitHostItem(member, member->hostItem, hw);
+                    InlineObject* host = GetDrawingModelHooks().hostItem(member);
+                    if (!host || host->type == kObjectDrawing) return 1;
+                    return VisitHostItem(member, host, hw);
                 },
                 &h);
             return h.go;

@@ -15,7 +15,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
-#include "drawing/draw_object.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "docstruct/header_footer_sets.h"
 
 namespace {
@@ -73,7 +73,7 @@ bool WalkObject(Walk& w, InlineObject* object) {
         case kObjectDrawing: {
             const InlineObject* outer = w.drawingHost;
             w.drawingHost = object;
-            ForEachHostItemOf(static_cast<DrawingInlineObject*>(object)->drawObject, HostedFrameCallback, &w);
+            GetDrawingModelHooks().forEachHostItemOf(static_cast<DrawingInlineObject*>(object)->drawObject, HostedFrameCallback, &w);
             w.drawingHost = outer;
             return true;
         }
@@ -183,7 +183,7 @@ bool WalkDocument(Walk& w) {
     w.mainOrder = 0;
     if (!WalkStory(w, &w.doc->body)) return false;
     w.mainOrder = kNoMainOrder;
-    ForEachHostItem(w.doc->objectLayer, HostedFrameCallback, &w);
+    GetDrawingModelHooks().forEachHostItem(w.doc->objectLayer, HostedFrameCallback, &w);
     for (Paragraph* p = w.doc->body.first; p; p = p->next) {
         if (p != w.doc->body.first && !(p->flags & kParaSectionStart)) continue;
         const int section = p->section;
@@ -193,7 +193,7 @@ bool WalkDocument(Walk& w) {
                 if (!WalkObject(w, sec.frameSets[s].header)) return false;
                 if (!WalkObject(w, sec.frameSets[s].footer)) return false;
             }
-            ForEachHostItem(sec.objectLayer, HostedFrameCallback, &w);
+            GetDrawingModelHooks().forEachHostItem(sec.objectLayer, HostedFrameCallback, &w);
         }
     }
     return !w.failed;

@@ -8,6 +8,7 @@
 #include "base/hyperlink.h"
 #include "base/ref_counted.h"
 #include "base/text_holder.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/object_geometry.h"
 #include "drawing/objects/object_traversal.h"
@@ -17,9 +18,7 @@ struct InlineObject;
 struct DrawContext;
 struct DrawingPage;
 
-// Room for a name as the text engine shows and compares it.
-constexpr int kDrawObjectNameUnits = 101;
-constexpr int kDrawGroupKind = 1;
+// kDrawObjectNameUnits and kDrawGroupKind are docmodel/drawing_model_hooks.h's.
 // Text rectangle fractions are in 1/65536 of the bounds.
 constexpr int32_t kRenderFractionOne = 0x10000;
 

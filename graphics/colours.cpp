@@ -539,3 +539,8 @@ COLORREF GetSysColorOrNone(int index) {
     const COLORREF c = GetSysColor(index);
     return index == COLOR_GRAYTEXT && c == 0 ? 0xFF000000 : c;
 }
+
+COLORREF AddToColorChannels(COLORREF colour, int amount) {
+    auto channel = [amount](int v) { return BYTE(v + amount < 0 ? 0 : v + amount > 255 ? 255 : v + amount); };
+    return RGB(channel(GetRValue(colour)), channel(GetGValue(colour)), channel(GetBValue(colour)));
+}

@@ -46,6 +46,9 @@ int32_t CurrentDocumentColourCount();
 // Lookups.
 const ColourEntry* GetColourEntry(uint16_t index);
 COLORREF GetColourRGB(uint16_t index);
+// Each of the three channels plus the amount, held within 0..255; the high
+// byte of the result is 0.
+COLORREF AddToColorChannels(COLORREF colour, int amount);
 BrushObject* GetColourBrush(uint16_t index);
 BrushObject* GetEntryBrush(const ColourEntry* entry);
 int16_t FindColourByName(const wchar_t* name);

@@ -8,8 +8,6 @@
 
 namespace {
 
-int Clamp(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 // The left and top sides with one pen, the right and bottom with another.
@@ -25,10 +23,6 @@ void DrawOutline(DeviceContext* dc, const RECT& r, PenObject* topLeft, PenObject
 }
 
 }  // namespace
-
-COLORREF AddToColorChannels(COLORREF colour, int amount) {
-    return RGB(Clamp(GetRValue(colour) + amount), Clamp(GetGValue(colour) + amount), Clamp(GetBValue(colour) + amount));
-}
 
 void Draw3DFrame(DeviceContext* dc, const RECT& rect, int threeD, int sunken, COLORREF colour, int count) {
     if (!dc) return;

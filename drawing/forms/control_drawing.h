@@ -4,11 +4,11 @@
 #pragma once
 #include <windows.h>
 
+#include "graphics/colours.h"
+
 struct DeviceContext;
 
-// Each of the three channels plus the amount, held within 0..255; the high
-// byte of the result is 0.
-COLORREF AddToColorChannels(COLORREF colour, int amount);
+// AddToColorChannels is graphics/colours.h's.
 
 // `count` nested outlines, each one pixel inside the last: flat ones in the
 // colour, 3-D ones lit from the top left (sunken: dark there).

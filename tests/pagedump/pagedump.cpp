@@ -34,6 +34,7 @@
 #include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "docstruct/header_footer_sets.h"
+#include "drawing/drawing_model_install.h"
 #include "graphics/painting_resources.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
@@ -53,6 +54,7 @@
 #include "shell/services/language_table.h"
 #include "tests/support/png_writer.h"
 #include "shell/builtin_readers.h"
+#include "view/view_refresh.h"
 #include "shell/drawing_host_registration.h"
 #include "view/view_cursor.h"
 #include "view/view_notifications_install.h"
@@ -503,9 +505,12 @@ int Run(int argc, wchar_t** argv) {
     UseProgramFolder();
     // The model reaches the layout through the view layer's notifications.
     InstallViewNotifications();
+    InstallLayoutViewHooks();
     InstallBuiltInReaders();
-    // The drawing objects paint through the drawing host, as in the program.
+    // The drawing objects paint through the drawing host, as in the program;
+    // the model reaches the drawing pages through the drawing module's table.
     RegisterDrawingHost();
+    InstallDrawingModelHooks();
     if (!LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId))
         fwprintf(stderr, L"pagedump: the language file beside the program could not be loaded\n");
     // Colours named by index (a cell's white shading) are the built-in list's.
