@@ -562,8 +562,9 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     result = 0;
                     break;
                 }
-                // The paragraph's table nesting.
-                const int depth = pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
+                // The paragraph's table nesting; a text form field's result
+                // is text of its field, not of the table its field stands in.
+                const int depth = im->formFieldPass ? 0 : pap->itap > 0 ? pap->itap : pap->fInTable ? 1 : 0;
                 if (depth > int(im->tableStack.size()) && im->storyKind == kWordStoryMain && !im->subText &&
                     !OpenTableFrame(im, pap, depth)) {
                     result = 0;
@@ -573,7 +574,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     result = 0;
                     break;
                 }
-                im->inTable = pap->fInTable;
+                im->inTable = im->formFieldPass ? 0 : pap->fInTable;
                 if (im->textLength == 0) {
                     const ParaFormat& pf = doc->paraFormats.items[w->paraFormat];
                     w->endFormat = doc->charFormats.items[pf.markFormat >= 0 && pf.markFormat < doc->charFormats.count

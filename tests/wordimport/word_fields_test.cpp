@@ -647,3 +647,34 @@ TEST(WordFieldsCorpus, FieldsMergeFieldsAndFormFields) {
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
+
+// A text form field in a table cell holds its result as text of its own
+// story, not as a table of one cell, which would make its row twice as
+// tall as its line.
+TEST(WordFieldsCorpus, TextFormFieldsInCellsHoldText) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(
+        WordCorpusFile(L"doc/poi_au.edu.utas.www___data_assets_word_doc_0003_154335_International-Travel-Approval-"
+                       L"Request-Form.doc"),
+        &result);
+    ASSERT_EQ(1, result);
+    int fields = 0, tablesInFields = 0;
+    for (int h = 0; h < doc->objectHandles.count; ++h) {
+        const InlineObject* o = doc->objectHandles.objects[h];
+        if (!o || o->type != kObjectFrame || !(o->flags & kObjectInText) || (o->flags & kObjectNote)) continue;
+        const Story* story = static_cast<const FrameObject*>(o)->story;
+        if (!o->anchorStory || (o->anchorStory->kindFlags & kStoryKindMask) != kStoryCell || !story) continue;
+        ++fields;
+        for (const Paragraph* p = story->first; p; p = p->next)
+            for (int at = 0; at < p->length; at += EscapeUnitsAt(p->text, at) > 0 ? EscapeUnitsAt(p->text, at) : 1)
+                if (p->text[at] == kEscObject) {
+                    const InlineObject* inner = ObjectFromHandle(doc.get(), HandleAt(p->text + at + 2));
+                    if (inner && inner->type == kObjectTable) ++tablesInFields;
+                }
+    }
+    EXPECT_GT(fields, 20);
+    EXPECT_EQ(tablesInFields, 0);
+}
