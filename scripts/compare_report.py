@@ -137,10 +137,20 @@ def odf_ten_point(path, paras):
             sum(1 for size in sized if size == 167) * 2 > len(sized))
 
 
+# A table cell's frame (a text form field's box) whose story holds a table.
+FRAME_HOLDING_TABLE = re.compile(r"frame \d+x\d+ size flags \d+ limits -?\d+--?\d+ \{5: 2 0 [0-9a-f]+ 0 2 inner type 2 ")
+
+
+def word_form_field_table(path, paras, model):
+    return (os.path.splitext(path)[1].lower() in (".doc", ".dot") and
+            any(line.startswith("table row") and FRAME_HOLDING_TABLE.search(line) for line in model.split("\n")))
+
+
 MODEL_CLASSES = [
-    ("RTF empty paragraph after the last mark", rtf_trailing_empty),
-    ("RTF paragraph widow control lost", rtf_widow_words_lost),
-    ("OpenDocument body text at 10 pt", odf_ten_point),
+    ("RTF empty paragraph after the last mark", lambda path, paras, model: rtf_trailing_empty(path, paras)),
+    ("RTF paragraph widow control lost", lambda path, paras, model: rtf_widow_words_lost(path, paras)),
+    ("OpenDocument body text at 10 pt", lambda path, paras, model: odf_ten_point(path, paras)),
+    ("Word text form field in a cell read as a table", word_form_field_table),
 ]
 
 
@@ -149,7 +159,7 @@ def model_classes(our_folder, path):
     if model is None:
         return []
     paras = model_paragraphs(model)
-    return [name for name, test in MODEL_CLASSES if test(path, paras)]
+    return [name for name, test in MODEL_CLASSES if test(path, paras, model)]
 
 
 def sheet(our_folder, their_folder, target, name):
