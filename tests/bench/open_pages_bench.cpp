@@ -2,8 +2,12 @@
 // a document (Wine's own start of the process counts), and the bench takes
 // the time until page 1 shows painted in the program's window, the time
 // until the whole document is laid out (the program's debug log says when)
-// and the program's peak memory; the median of three starts each, then the
-// cost per page of the whole layout at 1000 pages against 10.
+// and the program's peak memory, the median of three rounds. Each round
+// also starts a bare window program of its own (tests/bench/baseline), so
+// that what Wine takes to start any program that shows a window stands
+// beside what the program adds. Then each document is read once more
+// inside a process of the bench's own, without the program's start: what
+// opening reads before page 1 can show.
 //
 // Without files it writes its own documents first: 1, 10, 100 and 1000
 // pages of RTF, of Word (that RTF read and written again by the program's
@@ -14,6 +18,7 @@
 // seconds when the title window closes):
 //   xvfb-run -a scripts/wine-run.sh explorer /desktop=bench,1280x1024
 //       build/x86_64/tests/bench_open_pages_bench.exe [files...]  (one line)
+// --in-process [files...] reads only; --write FOLDER writes the documents.
 #include <windows.h>
 #include <psapi.h>
 
@@ -31,6 +36,7 @@
 #include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "test_locations.h"
 #include "wordimport/word_export.h"
 #include "wordimport/word_export_document.h"
 #include "wordimport/word_importer.h"
@@ -40,6 +46,7 @@ namespace {
 constexpr int kStarts = 3;
 constexpr DWORD kPollMs = 5;
 constexpr DWORD kGiveUpMs = 120000;
+constexpr wchar_t kBareWindowClass[] = L"QlvBareWindow";
 
 // The RTF read by the program's reader and written by its Word writer.
 bool WriteLongWord(const std::wstring& rtfPath, const std::wstring& path) {
@@ -53,16 +60,16 @@ bool WriteLongWord(const std::wstring& rtfPath, const std::wstring& path) {
     return ok;
 }
 
-struct Sample {
-    double firstPageMs = -1, wholeMs = -1;
-    double peakMb = 0;
-};
-
 double Now() {
     LARGE_INTEGER now, frequency;
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
     return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
 }
 
 bool LogSaysLaidOut(const std::wstring& log) {
@@ -79,34 +86,33 @@ bool LogSaysLaidOut(const std::wstring& log) {
     return text.find("Layout complete") != std::string::npos || text.find(wide) != std::string::npos;
 }
 
-// One start of the program with the document, until its layout is done.
-Sample OpenOnce(const std::wstring& document) {
+struct Sample {
+    double firstPageMs = -1, wholeMs = -1;
+    double peakMb = 0;
+};
+
+// One start of exe in folder until its window shows a page (and, with
+// waitForLayout, until the debug log says the layout is complete), from
+// the moment the process is asked for.
+Sample StartOnce(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder,
+                 bool waitForLayout) {
     Sample sample;
-    ScratchFolder scratch;
-    const std::wstring folder = scratch.Path() + L"\\";
-    if (!PrepareProgramFolder(folder)) {
-        std::printf("the program folder could not be made\n");
-        return sample;
-    }
-    const std::wstring name = document.substr(document.find_last_of(L"\\/") + 1);
-    if (!CopyFileW(document.c_str(), (folder + name).c_str(), FALSE)) {
-        std::printf("%ls could not be copied\n", document.c_str());
-        return sample;
-    }
     RunningProgram program;
     const double start = Now();
-    if (!program.Start(folder + L"qlv.exe", L"/debug \"" + folder + name + L"\"", folder)) {
-        std::printf("qlv.exe did not start\n");
+    if (!program.Start(exe, arguments, folder)) {
+        std::printf("%ls did not start\n", exe.c_str());
         return sample;
     }
+    const bool bare = exe.find(L"bare_window") != std::wstring::npos;
     HWND frame = nullptr, view = nullptr;
     while (Now() - start < kGiveUpMs && program.Wait(0) == STILL_ACTIVE) {
-        if (!frame) frame = FindWindowW(kFrameClassName, nullptr);
-        if (frame && !view) view = FindProgramView(frame);
+        if (!frame) frame = FindWindowW(bare ? kBareWindowClass : kFrameClassName, nullptr);
+        if (frame && !view) view = bare ? frame : FindProgramView(frame);
         if (sample.firstPageMs < 0 && view && IsWindowVisible(view) && WindowShowsPage(view))
             sample.firstPageMs = Now() - start;
-        if (sample.wholeMs < 0 && LogSaysLaidOut(folder + L"qllog.txt")) sample.wholeMs = Now() - start;
-        if (sample.firstPageMs >= 0 && sample.wholeMs >= 0) break;
+        if (waitForLayout && sample.wholeMs < 0 && LogSaysLaidOut(folder + L"qllog.txt"))
+            sample.wholeMs = Now() - start;
+        if (sample.firstPageMs >= 0 && (!waitForLayout || sample.wholeMs >= 0)) break;
         program.Wait(kPollMs);  // the program's end, or the next look
     }
     if (program.Wait(0) != STILL_ACTIVE) std::printf("ended with %lu after %.0f ms\n", program.Wait(0), Now() - start);
@@ -118,25 +124,81 @@ Sample OpenOnce(const std::wstring& document) {
     return sample;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
+struct Opening {
+    double bareMs = -1, firstPageMs = -1, aboveBareMs = -1, wholeMs = -1, peakMb = 0;
+};
 
-Sample Measure(const std::wstring& document) {
-    std::vector<double> first, whole, peak;
-    for (int i = 0; i < kStarts; ++i) {
-        const Sample s = OpenOnce(document);
-        first.push_back(s.firstPageMs);
-        whole.push_back(s.wholeMs);
-        peak.push_back(s.peakMb);
+// Rounds of three starts, one after the other so that a busy machine
+// weighs on all three alike: the bare window, the program as a user starts
+// it (page 1), and the program with its debug log (the layout's end and
+// the peak memory; the log's own writing costs a little).
+Opening Measure(const std::wstring& document) {
+    Opening result;
+    ScratchFolder scratch;
+    const std::wstring folder = scratch.Path() + L"\\";
+    const std::wstring name = document.substr(document.find_last_of(L"\\/") + 1);
+    if (!PrepareProgramFolder(folder) || !CopyFileW(document.c_str(), (folder + name).c_str(), FALSE)) {
+        std::printf("%ls: the program folder could not be made\n", name.c_str());
+        return result;
     }
-    return {Median(first), Median(whole), Median(peak)};
+    const std::wstring bare = WindowsPathOf(QLV_BUILD_DIR) + L"\\tests\\bench_bare_window.exe";
+    std::vector<double> bareMs, first, above, whole, peak;
+    for (int i = 0; i < kStarts; ++i) {
+        const Sample b = StartOnce(bare, L"", folder, false);
+        const Sample plain = StartOnce(folder + L"qlv.exe", L"\"" + folder + name + L"\"", folder, false);
+        DeleteFileW((folder + L"qllog.txt").c_str());
+        const Sample logged = StartOnce(folder + L"qlv.exe", L"/debug \"" + folder + name + L"\"", folder, true);
+        bareMs.push_back(b.firstPageMs);
+        first.push_back(plain.firstPageMs);
+        above.push_back(plain.firstPageMs - b.firstPageMs);
+        whole.push_back(logged.wholeMs);
+        peak.push_back(logged.peakMb);
+    }
+    return {Median(bareMs), Median(first), Median(above), Median(whole), Median(peak)};
 }
 
-void Report(const std::wstring& document, const Sample& s) {
-    std::printf("%-44ls %10.0f %12.0f %10.1f\n", document.substr(document.find_last_of(L"\\/") + 1).c_str(),
-                s.firstPageMs, s.wholeMs, s.peakMb);
+// The same document read inside this process, without Wine's start or
+// the program's windows: what opening reads before page 1 can show.
+double MeasureReading(const std::wstring& document) {
+    std::vector<double> read;
+    for (int i = 0; i < kStarts; ++i) {
+        Document* doc = NewDocument(nullptr, 0);
+        if (!doc) break;
+        std::wstring path = document;
+        const double start = Now();
+        if (LoadDocumentByType(doc, path.data(), kTypeNative, 0) != 0) read.push_back(Now() - start);
+        FreeDocument(doc);
+    }
+    return Median(read);
+}
+
+// One generated document of the kind ("rtf", "doc", "odt"); the Word one
+// goes through an RTF at scratchRtf.
+bool WriteDocument(const wchar_t* kind, int sections, const std::wstring& path, const std::wstring& scratchRtf) {
+    if (wcscmp(kind, L"odt") == 0) return WriteLongOdt(path, sections);
+    const std::string text = LongRtf(sections);
+    const std::wstring target = wcscmp(kind, L"rtf") == 0 ? path : scratchRtf;
+    return WriteBytes(target, text) && (target == path || WriteLongWord(scratchRtf, path));
+}
+
+std::wstring FileName(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
+
+void PrintOpeningHeader() {
+    std::printf("%-32s %8s %10s %10s %12s %8s\n", "document", "bare ms", "page 1 ms", "above bare", "laid out ms",
+                "peak MB");
+}
+
+void Report(const std::wstring& document, const Opening& o) {
+    std::printf("%-32ls %8.0f %10.0f %10.0f %12.0f %8.1f\n", FileName(document).c_str(), o.bareMs, o.firstPageMs,
+                o.aboveBareMs, o.wholeMs, o.peakMb);
+}
+
+void ReportReading(const std::wstring& document, double ms) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const double mb = GetFileAttributesExW(document.c_str(), GetFileExInfoStandard, &data)
+                          ? double(data.nFileSizeLow) / (1024.0 * 1024.0)
+                          : 0;
+    std::printf("%-32ls %8.2f %10.1f %10.1f\n", FileName(document).c_str(), mb, ms, mb > 0 ? ms / mb : 0.0);
 }
 
 }  // namespace
@@ -147,44 +209,58 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("qlv.exe is not built\n");
         return 1;
     }
-    std::printf("%-44s %10s %12s %10s\n", "document", "page 1 ms", "laid out ms", "peak MB");
-    if (argc > 1) {
-        for (int i = 1; i < argc; ++i) Report(argv[i], Measure(argv[i]));
+    // The RTF reader takes its control words from the language file. Kept
+    // to the process's end: the process's last frees still reach it.
+    static BuiltLanguageScope* const language = new BuiltLanguageScope;
+    (void)language;
+    if (argc == 3 && wcscmp(argv[1], L"--write") == 0) {
+        // The generated documents only, into the given folder, for looking at by hand.
+        for (const wchar_t* kind : {L"rtf", L"doc", L"odt"})
+            for (const int sections : {1, 10, 100, 1000}) {
+                wchar_t name[64];
+                swprintf(name, 64, L"\\long_%04d.%ls", sections, kind);
+                const std::wstring folder = argv[2];
+                if (!WriteDocument(kind, sections, folder + name, folder + L"\\source.rtf"))
+                    std::printf("%ls: could not be written\n", name + 1);
+            }
         return 0;
     }
-    // The RTF reader takes its control words from the language file.
-    BuiltLanguageScope language;
+    // One document's reading, in a process of its own (below).
+    if (argc == 3 && wcscmp(argv[1], L"--read-one") == 0) {
+        ReportReading(argv[2], MeasureReading(argv[2]));
+        return 0;
+    }
+    // --in-process: only the reading, without starting the program.
+    const bool startsToo = !(argc > 1 && wcscmp(argv[1], L"--in-process") == 0);
+    const int firstFile = startsToo ? 1 : 2;
+    std::vector<std::wstring> documents;
     ScratchFolder made;
-    const int sizes[] = {1, 10, 100, 1000};
-    for (const wchar_t* kind : {L"rtf", L"doc", L"odt"}) {
-        double wholeAt[4] = {};
-        for (const int& sections : sizes) {
-            wchar_t name[64];
-            swprintf(name, 64, L"\\long_%04d.%ls", sections, kind);
-            const std::wstring path = made.Path() + name;
-            const std::wstring rtf = made.Path() + L"\\source.rtf";
-            bool written = false;
-            if (wcscmp(kind, L"odt") == 0) {
-                written = WriteLongOdt(path, sections);
-            } else {
-                const std::string text = LongRtf(sections);
-                const std::wstring target = wcscmp(kind, L"rtf") == 0 ? path : rtf;
-                written = WriteBytes(target, text) && (target == path || WriteLongWord(rtf, path));
+    if (argc > firstFile) {
+        for (int i = firstFile; i < argc; ++i) documents.push_back(argv[i]);
+    } else {
+        for (const wchar_t* kind : {L"rtf", L"doc", L"odt"})
+            for (const int sections : {1, 10, 100, 1000}) {
+                wchar_t name[64];
+                swprintf(name, 64, L"\\long_%04d.%ls", sections, kind);
+                const std::wstring path = made.Path() + name;
+                if (WriteDocument(kind, sections, path, made.Path() + L"\\source.rtf")) documents.push_back(path);
+                else std::printf("%ls: could not be written\n", name + 1);
             }
-            if (!written) {
-                std::printf("%ls: could not be written\n", name + 1);
-                continue;
-            }
-            const Sample s = Measure(path);
-            Report(path, s);
-            wholeAt[&sections - sizes] = s.wholeMs;
-        }
-        // What the pages beyond the first cost: the time until laid out,
-        // less that of the one-page document, per further section (about a
-        // page each).
-        const double at10 = (wholeAt[1] - wholeAt[0]) / 9, at1000 = (wholeAt[3] - wholeAt[0]) / 999;
-        std::printf("%ls: ms per further page: %.2f at 10 pages, %.2f at 1000 (ratio %.2f)\n", kind, at10, at1000,
-                    at10 > 0 ? at1000 / at10 : 0.0);
+    }
+    if (startsToo) {
+        PrintOpeningHeader();
+        for (const std::wstring& document : documents) Report(document, Measure(document));
+        std::printf("\n");
+    }
+    std::printf("%-32s %8s %10s %10s\n", "read in the process", "MB", "ms", "ms a MB");
+    // Each document in a process of its own, as each start of the program
+    // reads one.
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    for (const std::wstring& document : documents) {
+        RunningProgram reader;
+        if (!reader.Start(self, L"--read-one \"" + document + L"\"", made.Path()) || reader.Wait(kGiveUpMs) != 0)
+            std::printf("%ls: the reading did not end well\n", FileName(document).c_str());
     }
     return 0;
 }
