@@ -369,12 +369,13 @@ LRESULT CALLBACK EndCustomisingHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && wParam == PM_REMOVE && msg && (gCustomiseState & kStripCustomiseButtons) &&
         !(gCustomiseState & kStripCustomiseDragging)) {
         const bool escape = msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
-        const bool press = msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
-                           msg->message == WM_NCLBUTTONDOWN || msg->message == WM_NCRBUTTONDOWN;
+        const bool client = msg->message == WM_LBUTTONDOWN || msg->message == WM_LBUTTONDBLCLK ||
+                            msg->message == WM_RBUTTONDOWN;
+        const bool press = client || msg->message == WM_NCLBUTTONDOWN || msg->message == WM_NCRBUTTONDOWN;
         // Where the press was made: client points of the window, or the
         // screen point of a press on a window's frame.
         POINT at = {GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
-        if (press && (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN)) ClientToScreen(msg->hwnd, &at);
+        if (client) ClientToScreen(msg->hwnd, &at);
         if (escape || (press && !StripAtPoint(at))) {
             HHOOK hook = gEndHook;
             EndButtonCustomising();
@@ -488,6 +489,9 @@ bool HandleButtonCustomising(HWND window, UINT message, LPARAM lParam) {
     const POINT p = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // A second press soon after the last on the same spot comes as
+            // a double click: it picks up the next button all the same.
             if (!(state & kStripCustomiseDragging)) PickUpButton(window, p);
             return true;
         case WM_MOUSEMOVE:
@@ -496,7 +500,6 @@ bool HandleButtonCustomising(HWND window, UINT message, LPARAM lParam) {
         case WM_LBUTTONUP:
             if (state & kStripCustomiseDragging) DropPickedButton(window, p);
             return true;
-        case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP: return true;
         default: return false;

@@ -20,6 +20,7 @@
 #include "graphics/dialogs/printer_chooser.h"
 #include "graphics/printer_devices.h"
 #include "view/view_device_contexts.h"
+#include "view/view_status.h"
 #include "ole/ole_app_state.h"
 #include "ole/ole_client_site.h"
 #include "pictures/picture_packing.h"
@@ -310,6 +311,8 @@ void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase) {
             SendMessageW(app.mdiClientWindow, WM_MDISETMENU, WPARAM(app.frameMenu), LPARAM(app.windowMenu));
         app.currentFrameMenu = app.frameMenu;
         if (app.frameWindow) DrawMenuBar(app.frameWindow);
+        // No document window is left: the status line names no page.
+        ClearPositionStatus();
     }
     SetMenuHelpBase(helpBase);
 }

@@ -127,4 +127,9 @@ void UpdatePositionStatus(View* view, int force) {
     if (page >= 0) ShowPageNumberInStrip(doc, page + 1, pageCount, 1);
 }
 
+void ClearPositionStatus() {
+    for (int item : {7763, 7767, 7768, 7769}) ShowItem(nullptr, item, 0, 0, 0, false);
+    gShown = {};
+}
+
 void ResetEditTimeCounters(Document*) {}

@@ -9,6 +9,8 @@ struct View;
 // 0 when nothing was done (a drag runs: done once on button-up).
 int UpdateStatusLine(View* view);
 void UpdatePositionStatus(View* view, int force);
+// The last document window closed: the position items show nothing.
+void ClearPositionStatus();
 // Set by cursor changes; the idle message does the position part.
 bool IsPositionStatusPending();
 void SetPositionStatusPending();

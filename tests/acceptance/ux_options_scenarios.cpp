@@ -221,3 +221,167 @@ TEST(AcceptancePageLayout, LandscapeTurnsThePictureAndThePage) {
     qlv.Press('Y');
     EXPECT_EQ(qlv.WaitForExit(), 0u);
 }
+
+namespace {
+
+// The header and footer dialog of the page, as a double click on the
+// horizontal ruler opens it.
+HWND OpenHeaderFooterDialog(ProgramSession& qlv) {
+    HWND ruler = nullptr;
+    for (HWND c = GetWindow(GetParent(qlv.View()), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"";
+        GetClassNameW(c, name, 32);
+        if (std::wstring(name) == L"DVRULER" && IsWindowVisible(c)) ruler = c;
+    }
+    if (!ruler) return nullptr;
+    RECT r;
+    GetClientRect(ruler, &r);
+    POINT at{r.right / 2, r.bottom / 2};
+    ClientToScreen(ruler, &at);
+    SetCursorPos(at.x, at.y);
+    for (int k = 0; k < 2; ++k) {
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    }
+    return qlv.WaitForWindow(L"Header and Footer");
+}
+
+// The distances between the grid's lines across one row of the page's
+// text area below the text: the x of every line pixel, as gaps.
+std::vector<int> GridGaps(const Pixels& p, int y) {
+    std::vector<int> xs;
+    for (int x = 0; x < p.width; ++x) {
+        const uint32_t c = p.At(x, y);
+        if (c != 0xFFFFFF && (c & 0xFF) > 0x60 && ((c >> 8) & 0xFF) > 0x60 && x > 0 && p.At(x - 1, y) == 0xFFFFFF)
+            xs.push_back(x);
+    }
+    std::vector<int> gaps;
+    for (size_t i = 1; i < xs.size(); ++i) gaps.push_back(xs[i] - xs[i - 1]);
+    return gaps;
+}
+
+void Retype(ProgramSession& qlv, WORD mnemonic, const std::wstring& text) {
+    qlv.Press(mnemonic, kAlt);
+    qlv.Press(VK_HOME);
+    qlv.Press(VK_END, kShift);
+    qlv.Type(text);
+}
+
+}  // namespace
+
+// The drawing grid set on the header and footer dialog's Grid page is the
+// one the pages draw (and drawings snap to): shown every half inch, then
+// every inch.
+TEST(AcceptanceHeaderFooter, TheGridOfTheDialogIsTheGridOfThePages) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const int dpi = ScreenDpi();
+    const int row = Capture(qlv.View(), true).height - 20;
+    for (const int eighths : {4, 8}) {
+        SCOPED_TRACE(eighths);
+        HWND dialog = OpenHeaderFooterDialog(qlv);
+        ASSERT_NE(dialog, nullptr) << "a double click on the ruler opened no dialog";
+        // To the Grid page; the second time the dialog opens on it, the
+        // page shown last.
+        if (eighths == 4) qlv.Press(VK_TAB, kCtrl);
+        ASSERT_TRUE(qlv.Settle());
+        const std::wstring spacing = eighths == 4 ? L"0.5 in" : L"1 in";
+        Retype(qlv, 'A', spacing);
+        Retype(qlv, 'D', spacing);
+        if (eighths == 4) qlv.Press('G', kAlt);  // Show the grid on the pages
+        ASSERT_TRUE(qlv.Settle());
+        Picture(L"header_footer_grid_" + std::to_wstring(eighths));
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.WaitGone(dialog));
+        ASSERT_TRUE(qlv.Settle());
+        SaveWindowAsPng(qlv.Frame(), BuildOutputPath((L"ux_grid_" + std::to_wstring(eighths) + L".png").c_str()));
+        const std::vector<int> gaps = GridGaps(Capture(qlv.View(), true), row);
+        ASSERT_GE(gaps.size(), 2u) << "no grid on the page";
+        for (int gap : gaps) EXPECT_NEAR(gap, dpi * eighths / 8, 2);
+    }
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    HWND question = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(question, nullptr);
+    qlv.Press('Y');
+    EXPECT_EQ(qlv.WaitForExit(), 0u);
+}
+
+namespace {
+
+// A drag with the left button from one point of a window to another, in
+// steps as a hand moves.
+void Drag(HWND window, POINT from, POINT to) {
+    ClientToScreen(window, &from);
+    ClientToScreen(window, &to);
+    SetCursorPos(from.x, from.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    for (int k = 1; k <= 8; ++k) {
+        SetCursorPos(from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8);
+        mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+    }
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    // The pointer rests away from the toolbar, so no button shows hot.
+    SetCursorPos(to.x, to.y + 300);
+    mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+// After Toolbars > Buttons... one button after another is dragged to a new
+// place on the Standard toolbar; after Esc a click on a button runs its
+// command again.
+TEST(AcceptanceToolbars, ButtonsAreMovedOneAfterAnotherUntilEsc) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    // The toolbar's window is made anew when its buttons change: found
+    // again at each look.
+    auto standard = [&] { return FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Standard"); };
+    ASSERT_NE(standard(), nullptr) << "no Standard toolbar";
+    RECT strip;
+    GetClientRect(standard(), &strip);
+    const int y = strip.bottom / 2;
+    const Pixels start = Capture(standard(), true);
+    ASSERT_GT(start.width, 0);
+
+    qlv.Menu(L"&View", L"Tool&bars...");
+    HWND toolbars = qlv.WaitForWindow(L"Toolbars");
+    ASSERT_NE(toolbars, nullptr);
+    qlv.Press('B', kAlt);
+    HWND told = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(told, nullptr);
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(told));
+    ASSERT_TRUE(qlv.Settle());
+
+    // The first button (New) onto the third (Print), then the first (now
+    // Open) onto the second: the second press, on the first one's spot,
+    // comes as a double click.
+    Drag(standard(), POINT{12, y}, POINT{70, y});
+    ASSERT_TRUE(qlv.Settle());
+    const Pixels once = Capture(standard(), true);
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_buttons_moved_once.png"));
+    ASSERT_GT(once.width, 0);
+    EXPECT_FALSE(once == start) << "the first drag moved nothing";
+    Drag(standard(), POINT{12, y}, POINT{40, y});
+    ASSERT_TRUE(qlv.Settle());
+    const Pixels twice = Capture(standard(), true);
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_buttons_moved_twice.png"));
+    ASSERT_GT(twice.width, 0);
+    EXPECT_FALSE(twice == once) << "the second drag moved nothing";
+
+    // Esc ends the moving: a click on a button runs its command again.
+    // The first button is Print now (New went onto Print, then Open onto
+    // Print's new place).
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Click(standard(), 12, y);
+    HWND print = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(print, nullptr) << "the first button is not Print, or the click was taken as a pick";
+    qlv.Press(VK_ESCAPE);
+    EXPECT_TRUE(qlv.WaitGone(print));
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

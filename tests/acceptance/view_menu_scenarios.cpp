@@ -185,6 +185,20 @@ TEST(AcceptanceMenus, EveryPopupOfTheMenuBarIsPictured) {
         qlv.Press(VK_ESCAPE);
         ASSERT_TRUE(qlv.Settle());
     }
+    // The menu bar without a document window: File and Help.
+    qlv.Press('W', kCtrl);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(qlv.View()); }, 20000)) << "Ctrl+W closed no window";
+    ASSERT_TRUE(qlv.Settle());
+    for (const auto& [letter, name] : {std::pair{L'F', L"no_document_file"}, std::pair{L'H', L"no_document_help"}}) {
+        SetForegroundWindow(qlv.Frame());
+        qlv.Press(WORD(letter), kAlt);
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_TRUE(FindWindowW(L"#32768", nullptr) != nullptr) << "no popup opened";
+        Picture(name);
+        qlv.Press(VK_ESCAPE);
+        qlv.Press(VK_ESCAPE);
+        ASSERT_TRUE(qlv.Settle());
+    }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
