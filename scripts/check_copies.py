@@ -6,8 +6,10 @@ the words a page dump shows of the body (pages.txt of the page-dump tool,
 without headers, footers and notes) with the words of the text, RTF and HTML
 copies written by the acceptance case AcceptanceCopy.DISABLED_Writes...:
 the text as it is, the RTF and the HTML fragment as LibreOffice's Writer
-reads them (converted to text), the HTML also through Python's html.parser.
-It also converts the RTF and the HTML fragment to OpenDocument and counts the
+reads them (converted to text; for the RTF also the whole text of the
+OpenDocument LibreOffice makes of it, with the texts of its text boxes and
+shapes, which the text filter leaves out), the HTML also through Python's
+html.parser. It also converts the RTF and the HTML fragment to OpenDocument and counts the
 tables, lists and drawings LibreOffice finds there, and the shapes the RTF
 holds.
 
@@ -24,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import zipfile
+from xml.etree import ElementTree
 
 CJK = "\u3000-\u9fff\uac00-\ud7af\uff00-\uffef"
 WORD = re.compile("[" + CJK + "]|[^\\W" + CJK + "]+", re.UNICODE)
@@ -97,14 +100,44 @@ def lo_text(path, folder):
 DRAWINGS = ("frame", "custom-shape", "rect", "ellipse", "line", "polyline", "polygon", "path", "connector", "g")
 
 
+def odt_text(content):
+    """Every text of the document body in document order, the texts of
+    drawings (text boxes, shapes) among them, which the text filter leaves
+    out."""
+    parts = []
+
+    def walk(element):
+        tag = element.tag.rsplit("}", 1)[-1]
+        if tag == "note-body":  # the pages' words leave the notes out
+            return
+        breaks = tag in ("p", "h", "tab", "line-break", "s", "table-cell")
+        if breaks:
+            parts.append(" ")
+        if element.text:
+            parts.append(element.text)
+        for child in element:
+            walk(child)
+            if child.tail:
+                parts.append(child.tail)
+        if breaks:
+            parts.append(" ")
+
+    body = ElementTree.fromstring(content).find("{urn:oasis:names:tc:opendocument:xmlns:office:1.0}body")
+    if body is not None:
+        walk(body)
+    return "".join(parts)
+
+
 def lo_structure(path, folder):
+    """Tables, lists, list items and drawings LibreOffice makes of the copy,
+    and the whole text it holds."""
     out = convert(path, "odt", folder)
     if not out:
-        return None
+        return None, ""
     content = zipfile.ZipFile(out).read("content.xml").decode("utf-8", errors="replace")
     drawings = sum(content.count("<draw:" + kind + " ") for kind in DRAWINGS)
-    return content.count("<table:table "), content.count("<text:list ") + content.count("<text:list>"), \
-        content.count("<text:list-item"), drawings
+    return (content.count("<table:table "), content.count("<text:list ") + content.count("<text:list>"),
+            content.count("<text:list-item"), drawings), odt_text(content)
 
 
 def compare(reference, copy):
@@ -133,9 +166,10 @@ def main():
             open(page, "wb").write(b"<html><head><meta charset=\"utf-8\"></head><body>" + frag + b"</body></html>")
             parsed = Parsed()
             parsed.feed(frag.decode("utf-8", errors="replace"))
+            (rtf_struct, rtf_all), (html_struct, _) = lo_structure(rtf, tmp), lo_structure(page, tmp)
             texts = {"text": text, "rtf (LibreOffice)": lo_text(rtf, tmp) or "",
+                     "rtf (LibreOffice, with drawings)": rtf_all,
                      "html (html.parser)": "".join(parsed.parts), "html (LibreOffice)": lo_text(page, tmp) or ""}
-            rtf_struct, html_struct = lo_structure(rtf, tmp), lo_structure(page, tmp)
             shapes = open(rtf, "rb").read().count(b"\\shpinst")
         print(f"== {name}: {len(ref)} words on the pages")
         row = [name]
@@ -151,8 +185,8 @@ def main():
         row += [str(rtf_struct), str(html_struct), f"{parsed.tables}/{parsed.lists}/{parsed.items}/{parsed.images}",
                 str(shapes)]
         rows.append(row)
-    print("\n| document | words lost: text | rtf (LO) | html (parser) | html (LO) | LO tables/lists/items/drawings rtf | html | parser tables/lists/items/pictures | RTF shapes |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("\n| document | words lost: text | rtf (LO) | rtf (LO, with drawings) | html (parser) | html (LO) | LO tables/lists/items/drawings rtf | html | parser tables/lists/items/pictures | RTF shapes |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     for row in rows:
         print("| " + " | ".join(row) + " |")
 
