@@ -3,6 +3,7 @@
 // pixels, borders, padding and shading as CSS, row spans for vertical
 // merges and column spans against a grid of every column edge of the
 // table. Cell contents go through the paragraph writer, so tables nest.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -175,10 +176,16 @@ int WriteHtmlTable(HtmlWriter* w, InlineObject* object, Table* table) {
     wchar_t text[32];
     w->pendingAttributes.clear();
     // The table's own width and no spacing between its cells, so that
-    // other programs do not size it again from its contents.
-    if (table->totalWidth > 0 &&
-        WriteHtmlAttribute(w, kAttrWidth, FormatInteger(HtmlPixelsX(w, table->totalWidth), text, 10),
-                           &w->pendingAttributes, 1, 1))
+    // other programs do not size it again from its contents. A table read
+    // without a total width (Word's) is as wide as its widest row.
+    int32_t width = table->totalWidth;
+    for (int r = 0; table->totalWidth <= 0 && r < table->rowCount; ++r) {
+        int32_t row = 0;
+        for (int c = 0; c < table->rows[r].cellCount; ++c) row += table->rows[r].cells[c].width;
+        width = std::max(width, row);
+    }
+    if (width > 0 &&
+        WriteHtmlAttribute(w, kAttrWidth, FormatInteger(HtmlPixelsX(w, width), text, 10), &w->pendingAttributes, 1, 1))
         return 1;
     if (WriteHtmlAttribute(w, kAttrCellspacing, L"0", &w->pendingAttributes, 1, 1)) return 1;
     if (const int border = TableBorderPixels(w, table);

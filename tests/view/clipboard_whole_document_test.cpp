@@ -193,6 +193,11 @@ TEST(ClipboardWholeDocument, CorpusDocumentsGiveAllThreeCopies) {
         EXPECT_EQ(c.rtf.substr(0, 5), "{\\rtf") << k.file;
         EXPECT_NE(c.rtf.find(k.rtfWords), std::string::npos) << k.file;
         EXPECT_NE(c.html.find("</html>"), std::string::npos) << k.file;
+        // Each table keeps its width (Word's tables have no total of their own).
+        for (size_t at = c.html.find("<table"); at != std::string::npos; at = c.html.find("<table", at + 1)) {
+            const std::string tag = c.html.substr(at, c.html.find('>', at) - at);
+            EXPECT_NE(tag.find("width=\""), std::string::npos) << k.file << ": " << tag;
+        }
     }
 }
 
