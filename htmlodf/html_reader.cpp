@@ -384,6 +384,8 @@ void FreeReader(HtmlReader* r) {
     FreeMem(r->pending);
     FreeMem(r->title);
     FreeMem(r->styleText);
+    FreeMem(r->tagText);
+    r->tagText = nullptr;
     r->buffer = nullptr;
     r->pending = nullptr;
     r->title = nullptr;
@@ -680,13 +682,18 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
     }
 }
 
-HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
+HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token) {
     // The parts (blank-separated, "=" a part of its own, quote marks
-    // removed) are written straight into the record's text, each ended by
-    // a 0: every tag of a page comes through here.
+    // removed) are written straight into the reader's tag text, each ended
+    // by a 0: every tag of a page comes through here.
     const size_t capacity = token.size() + kMaxTagTokens + 1;
-    auto* text = static_cast<wchar_t*>(AllocMem(uint32_t(capacity) * 2, kMemNoZero));
-    if (!text) return nullptr;
+    if (capacity > r->tagTextUnits) {
+        auto* grown = static_cast<wchar_t*>(ReallocMem(r->tagText, uint32_t(capacity) * 2, kMemNoZero));
+        if (!grown) return nullptr;
+        r->tagText = grown;
+        r->tagTextUnits = uint32_t(capacity);
+    }
+    wchar_t* text = r->tagText;
     wchar_t* starts[kMaxTagTokens];
     bool markers[kMaxTagTokens];
     int count = 0;
@@ -726,15 +733,9 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
         any = true;
     }
     finish();
-    if (count == 0 || markers[0]) {
-        FreeMem(text);
-        return nullptr;
-    }
-    auto* tag = static_cast<HtmlTagRecord*>(AllocMem(sizeof(HtmlTagRecord), 0));
-    if (!tag) {
-        FreeMem(text);
-        return nullptr;
-    }
+    if (count == 0 || markers[0]) return nullptr;
+    HtmlTagRecord* tag = &r->tag;
+    std::memset(static_cast<void*>(tag), 0, sizeof *tag);
     tag->text = text;
     tag->name = starts[0];
     int n = 0;
@@ -752,12 +753,6 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader*, const std::wstring& token) {
         ++n;
     }
     return tag;
-}
-
-void FreeHtmlTagRecord(HtmlTagRecord* tag) {
-    if (!tag) return;
-    FreeMem(tag->text);
-    FreeMem(tag);
 }
 
 bool HtmlPendingHasContent(const HtmlReader* r) {
@@ -955,7 +950,6 @@ int FinishHtmlImport(HtmlReader* r) {
                     break;
                 }
             }
-            FreeHtmlTagRecord(tag);
             continue;
         }
         if (r->collectingStyle) {

@@ -135,7 +135,7 @@ struct HtmlStyleStackEntry {
 
 constexpr int kHtmlMaxAttributes = 15;
 struct HtmlTagRecord {
-    wchar_t* text;  // owned; the names and values point into it
+    wchar_t* text;  // the reader's; the names and values point into it
     wchar_t* name;
     wchar_t* attrName[kHtmlMaxAttributes];
     wchar_t* attrValue[kHtmlMaxAttributes];
@@ -281,6 +281,11 @@ struct HtmlReader {
     int32_t listDepth;
     HtmlTableLevel tables[kHtmlMaxTableLevels];
     int32_t tableDepth;
+    // The record of the tag being handled and its text, made again for
+    // every tag (one tag is handled at a time).
+    HtmlTagRecord tag;
+    wchar_t* tagText;
+    uint32_t tagTextUnits;
     // The formats made last, for the next paragraph or cell of the same
     // formatting (most of a page's paragraphs and cells): interning them
     // again compares them with every format of the document.
@@ -308,9 +313,9 @@ struct HtmlReader {
 uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped);
 // The next text or tag token into `token`; false at the end of the input.
 bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag);
-// Null without memory; the record owns a copy of the tag text.
+// The reader's tag record filled from the token (valid until the next
+// tag is parsed); null without memory or for no tag.
 HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token);
-void FreeHtmlTagRecord(HtmlTagRecord* tag);
 int FinishHtmlImport(HtmlReader* r);
 void AppendHtmlText(HtmlReader* r, const uint16_t* units, int count);
 Paragraph* EndHtmlParagraph(HtmlReader* r);

@@ -154,6 +154,7 @@ struct GridColumn {
 TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     Document* doc = r->document;
     std::vector<int> rows;
+    rows.reserve(size_t(level->rowCount));
     for (int i = 0; i < level->rowCount; ++i)
         if (level->rows[i].cellCount > 0) rows.push_back(i);
     if (rows.empty()) return nullptr;
@@ -171,6 +172,7 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     std::vector<GridColumn> grid(size_t(gridColumns), GridColumn{-1, -1, 0, 0, -1});
     std::vector<HtmlLength> widths(size_t(gridColumns), HtmlLength{kLengthNone, 0});
     std::vector<int> spans;  // per table cell of the table, row by row
+    spans.reserve(size_t(level->cellTotal) + size_t(rows.size()) * 2);
     // The grid's columns from here on have never been occupied: the walks
     // over the grid stop here.
     int gridUsed = 0;

@@ -231,7 +231,37 @@ int GetHtmlCloseTag(int tagId) {
 
 int FindHtmlAttribute(const wchar_t* name) {
     if (!name) return -1;
+    // Every attribute of every tag is looked up: ASCII names among the
+    // rows of their first letter, in the table's order.
+    constexpr int kRows = int(sizeof kAttributes / sizeof kAttributes[0]);
+    struct Index {
+        int8_t first[27];
+        int8_t next[kRows];
+    };
+    auto bucket = [](const wchar_t* n) {
+        const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
+        return c >= 'a' && c <= 'z' ? c - 'a' : 26;
+    };
+    static const Index index = [&] {
+        Index x;
+        std::fill(std::begin(x.first), std::end(x.first), int8_t(-1));
+        int8_t last[27];
+        std::fill(std::begin(last), std::end(last), int8_t(-1));
+        for (int i = 0; i < kRows && kAttributes[i].id < 68; ++i) {
+            const int k = bucket(kAttributes[i].name);
+            x.next[i] = -1;
+            if (last[k] < 0) x.first[k] = int8_t(i);
+            else x.next[last[k]] = int8_t(i);
+            last[k] = int8_t(i);
+        }
+        return x;
+    }();
     const FoldedText folded(name);
+    if (folded.Ascii()) {
+        for (int i = index.first[bucket(name)]; i >= 0; i = index.next[i])
+            if (folded.Equals(kAttributes[i].name)) return kAttributes[i].id;
+        return -1;
+    }
     for (const HtmlAttributeRow* row = kAttributes; row->id < 68; ++row)
         if (folded.Equals(row->name)) return row->id;
     return -1;
