@@ -127,14 +127,19 @@ def rtf_trailing_empty(path, paras):
 
 
 def rtf_widow_words_lost(path, paras):
-    return (path.lower().endswith(".rtf") and b"\\widctlpar" in file_bytes(path) and
+    # The word in the body's paragraphs (from the first \pard on), not only
+    # in the header's defaults and table styles or as \nowidctlpar.
+    data = file_bytes(path)
+    body = data[data.find(b"\\pard"):] if b"\\pard" in data else b""
+    return (path.lower().endswith(".rtf") and re.search(rb"(?<!no)\\widctlpar(?![a-z])", body) and
             paras and not any(flags & 0x200 for flags, _, _ in paras))
 
 
 def odf_ten_point(path, paras):
-    sized = [size for _, size, text in paras if text]
+    # Paragraphs of text only: a table's or frame's anchor shows as dots.
+    sized = [size for _, size, text in paras if text.strip(".")]
     return (os.path.splitext(path)[1].lower() in (".odt", ".ott", ".sxw", ".stw") and sized and
-            sum(1 for size in sized if size == 167) * 2 > len(sized))
+            file_bytes(path, 2) == b"PK" and sum(1 for size in sized if size == 167) * 2 > len(sized))
 
 
 # A table cell's frame (a text form field's box) whose story holds a table.
