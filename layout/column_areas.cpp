@@ -12,6 +12,7 @@
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_layout.h"
+#include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
 #include "docmodel/page_formats.h"
@@ -164,12 +165,13 @@ int StartColumnArea(LayoutContext* c, int y, int line) {
     }
     if (!ComputeAreaHeight(c, f) && line != c->pageFirstLine) return 0;
     c->columnCount = ColumnsOf(f);
-    int left = c->textLeft;
+    int left = c->textLeft, width = c->textWidth;
+    GetAreaTextSpan(c, r ? r->paragraph : nullptr, &left, &width);
     for (int k = 0; k < c->columnCount; ++k) {
         c->columnLeft[k] = left;
-        c->columnWidth[k] = f ? GetColumnWidth(f, c->textWidth, k) : c->textWidth;
-        if (c->columnCount == 1) c->columnWidth[k] = std::max(c->textWidth, 1);
-        left += c->columnWidth[k] + (f ? GetColumnGap(f, c->textWidth, k) : 0);
+        c->columnWidth[k] = f ? GetColumnWidth(f, width, k) : width;
+        if (c->columnCount == 1) c->columnWidth[k] = std::max(width, 1);
+        left += c->columnWidth[k] + (f ? GetColumnGap(f, width, k) : 0);
     }
     SizeObjectsInLines(c, line);
     return 1;

@@ -22,6 +22,7 @@ constexpr int kMaxChainFrames = 4096;
 constexpr int kQuarterTurn = 9000;
 constexpr uint32_t kFrameWrapsText = 0x1000;
 constexpr uint16_t kStoryNoCellArea = 0x2000;
+constexpr uint32_t kSectionStartContinuous = 3;  // the readers' start kind of a break that keeps the page
 
 bool EvenColumns(const PageFormat* f) { return (f->flags & kPageColumnsEven) || f->columnCount <= 1; }
 
@@ -298,4 +299,20 @@ uint32_t GetFieldResultLineFlags(const Document* doc, const uint16_t* head) {
 void ClampInsets(int16_t insets[4]) {
     for (int i = 0; i < 4; ++i)
         if (insets[i] < 0) insets[i] = 0;
+}
+
+bool SectionContinuesPage(const Document* doc, const Paragraph* p) {
+    if (!p || !(p->flags & kParaSectionStart) || !p->prev || p == doc->body.first) return false;
+    const int index = p->section, before = p->prev->section;
+    if (index == before || index >= doc->sections.count || before >= doc->sections.count) return false;
+    const Section& s = doc->sections.items[index];
+    const Section& b = doc->sections.items[before];
+    if ((s.flags & kSectionStartKind) != kSectionStartContinuous) return false;
+    return s.pageWidth == b.pageWidth && s.pageHeight == b.pageHeight &&
+           (s.orientation & kOrientationLandscape) == (b.orientation & kOrientationLandscape);
+}
+
+Paragraph* PageSectionStart(const Document* doc, Paragraph* p) {
+    while (p && p->prev && (!(p->flags & kParaSectionStart) || SectionContinuesPage(doc, p))) p = p->prev;
+    return p;
 }

@@ -66,3 +66,11 @@ int IsFormatHidden(const LayoutContext* c, const CharFormat* format);
 HeaderFooterSet* GetHeaderFooterPair(const Document* doc, int section, int pageIndex, int pageNumber, int* odd);
 uint32_t GetFieldResultLineFlags(const Document* doc, const uint16_t* head);
 void ClampInsets(int16_t insets[4]);
+struct Paragraph;
+// A continuous section break goes on on the page of the section before when
+// the two pages are alike (size and orientation): the new section's
+// margins hold from the break on, its page settings from the next page.
+bool SectionContinuesPage(const Document* doc, const Paragraph* p);
+// The section start before p (or p) that begins a page: the sections from
+// there on to p's are laid out as one run of lines.
+Paragraph* PageSectionStart(const Document* doc, Paragraph* p);

@@ -66,7 +66,7 @@ void CopyStoryGeometry(LayoutContext* c, const Story* story) {
 // A run that resumes at paragraph p for page (area) n: its section and
 // page format, one line kept before.
 void ResumeAtParagraph(LayoutContext* c, Paragraph* p, int n, Paragraph* storyFirst) {
-    Paragraph* sectionFirst = FindSectionStartParagraph(p);
+    Paragraph* sectionFirst = c->story == &c->doc->body ? PageSectionStart(c->doc, p) : FindSectionStartParagraph(p);
     c->sectionFirstParagraph = sectionFirst ? sectionFirst : storyFirst;
     c->nextParagraph = p;
     c->nextOrdinal = p->order;
@@ -81,6 +81,31 @@ void ResumeAtParagraph(LayoutContext* c, Paragraph* p, int n, Paragraph* storyFi
 // The rest of a restarted layout runs in idle time.
 void ArmBackgroundLayout(const Document* doc) {
     if (doc->mainLayout && App().frameWindow) SetIdleMessageTarget(App().frameWindow);
+}
+
+// The body page of a section as the view mode shows it.
+bool BodyPageArea(const LayoutContext* c, int section, int32_t size[2], int16_t margins[4]) {
+    const Document* doc = c->doc;
+    if (!GetSectionPageArea(doc, section, c->pageNumber, 1, size, margins)) return false;
+    if (doc->viewMode == 3 && !(doc->layoutFlags & kDisplayShowMargins)) margins[0] = margins[2] = kWindowModeMargin;
+    if ((doc->viewMode == 2 || doc->viewMode == 3) && doc->windowPageWidth > 0) {
+        // Wrapped to the window: the window's width, narrow side margins.
+        size[0] = doc->windowPageWidth;
+        margins[0] = margins[2] = kWindowModeMargin;
+    }
+    if ((doc->viewMode == 2 || doc->viewMode == 3) && !(doc->layoutFlags & kDisplayShowMargins)) {
+        size[1] -= margins[1] + margins[3];
+        margins[1] = margins[3] = 0;
+    }
+    return true;
+}
+
+// Side margins that leave the narrowest column.
+void ClampSideMargins(int pageWidth, int* left, int* right) {
+    if (*left < 0) *left = 0;
+    if (*right < 0) *right = 0;
+    if (*left > pageWidth - *right - 150) *left = std::max(pageWidth - *right - 150, 0);
+    if (*right > pageWidth - *left - 150) *right = std::max(pageWidth - *left - 150, 0);
 }
 
 void PageGeometry(LayoutContext* c) {
@@ -98,19 +123,7 @@ void PageGeometry(LayoutContext* c) {
         found = c->pageNumber <= last;
         if (!found) size[1] = kUnboundedHeight;
     } else if (IsBody(c)) {
-        found = GetSectionPageArea(doc, c->sectionIndex, c->pageNumber, 1, size, margins) != 0;
-        if (found && doc->viewMode == 3 && !(doc->layoutFlags & kDisplayShowMargins)) {
-            margins[0] = margins[2] = kWindowModeMargin;
-        }
-        if (found && (doc->viewMode == 2 || doc->viewMode == 3) && doc->windowPageWidth > 0) {
-            // Wrapped to the window: the window's width, narrow side margins.
-            size[0] = doc->windowPageWidth;
-            margins[0] = margins[2] = kWindowModeMargin;
-        }
-        if (found && (doc->viewMode == 2 || doc->viewMode == 3) && !(doc->layoutFlags & kDisplayShowMargins)) {
-            size[1] -= margins[1] + margins[3];
-            margins[1] = margins[3] = 0;
-        }
+        found = BodyPageArea(c, c->sectionIndex, size, margins);
         if (found && (doc->viewMode == 0 || doc->viewMode == 1))
             PrepareHeaderFooterForPage(doc, c->sectionIndex, c->pageNumber, margins);
     } else {
@@ -134,8 +147,7 @@ void PageGeometry(LayoutContext* c) {
         c->pageHeight = w;
     }
     // Keep the narrowest column and a text height of at least 0.
-    if (left > c->pageWidth - right - 150) left = c->pageWidth - right - 150 < 0 ? 0 : c->pageWidth - right - 150;
-    if (right > c->pageWidth - left - 150) right = c->pageWidth - left - 150 < 0 ? 0 : c->pageWidth - left - 150;
+    ClampSideMargins(c->pageWidth, &left, &right);
     if (top > c->pageHeight - bottom) top = c->pageHeight - bottom < 0 ? 0 : c->pageHeight - bottom;
     if (bottom > c->pageHeight - top) bottom = c->pageHeight - top < 0 ? 0 : c->pageHeight - top;
     c->marginLeft = left;
@@ -306,6 +318,23 @@ int BlankPageNeeded(LayoutContext* c, int a) {
     return 0;
 }
 
+void GetAreaTextSpan(const LayoutContext* c, const Paragraph* p, int* left, int* width) {
+    *left = c->textLeft;
+    *width = c->textWidth;
+    const Document* doc = c->doc;
+    if (!p || !IsBody(c) || c->storyGeometry || p->section == c->sectionIndex || p->section >= doc->sections.count)
+        return;
+    int32_t size[2] = {0, 0};
+    int16_t margins[4] = {0, 0, 0, 0};
+    int turn[3] = {0, 0, 0};
+    GetAreaTextAlignment(c->story, c->pageNumber, turn);
+    if (!BodyPageArea(c, p->section, size, margins) || size[0] != c->pageWidth || (turn[1] & 1)) return;
+    int l = margins[0], r = margins[2];
+    ClampSideMargins(c->pageWidth, &l, &r);
+    *left = l;
+    *width = c->pageWidth - l - r;
+}
+
 void SetLayoutStory(LayoutContext* c, Story* story) {
     c->story = story;
     c->nextParagraph = story->first;
@@ -317,6 +346,55 @@ void SetLayoutStory(LayoutContext* c, Story* story) {
     story->layoutState[0] = 0;
 }
 
+namespace {
+
+// A body section begins on the page: its first page, and unless it
+// restarts them, page numbers that go on from the section before.
+void EnterSection(Document* doc, int index, int before, int pageNumber) {
+    if (index < 0 || index >= doc->sections.count) return;
+    Section& s = doc->sections.items[index];
+    s.firstPage = pageNumber;
+    if (s.flags & kSectionRestartPages) return;
+    if (before >= 0 && before < doc->sections.count && before != index) {
+        const Section& b = doc->sections.items[before];
+        s.pageNumberStart = int16_t(b.pageNumberStart + pageNumber - b.firstPage);
+    } else {
+        s.pageNumberStart = 1;
+    }
+}
+
+int SectionOfPageBefore(const Document* doc, int pageNumber) {
+    return pageNumber > 0 && pageNumber - 1 < doc->pageCount ? doc->pages[pageNumber - 1].section : -1;
+}
+
+// The sections that went on on the page just laid, from their breaks on:
+// each begins here, and its headers and footers are laid out for the
+// pages it will head.
+void EnterContinuedSections(LayoutContext* c) {
+    Document* doc = c->doc;
+    int before = c->sectionIndex;
+    for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
+        const LineRecord* r = PeekLayoutLine(c, i);
+        const Paragraph* p = r ? r->paragraph : nullptr;
+        if (!p || !(r->lineFlags & kLineParaFirst) || p == c->sectionFirstParagraph || !SectionContinuesPage(doc, p))
+            continue;
+        EnterSection(doc, p->section, before, c->pageNumber);
+        const Section& s = doc->sections.items[p->section];
+        for (int k = 0; k < s.frameSetCount; ++k) LayOutHeaderFooterPair(doc, p->section, k, c->pageNumber + 1 + k);
+        before = p->section;
+    }
+}
+
+// A page that begins in a section that went on on a page before is that
+// section's page: its size, margins and headers.
+void TakeSectionOfLine(LayoutContext* c, int line) {
+    const LineRecord* r = PeekLayoutLine(c, line);
+    if (!r || !r->paragraph || r->paragraph->section >= c->doc->sections.count) return;
+    c->sectionIndex = r->paragraph->section;
+}
+
+}  // namespace
+
 void BeginSection(LayoutContext* c, int pageNumber) {
     Document* doc = c->doc;
     Paragraph* first = c->nextParagraph;
@@ -326,8 +404,7 @@ void BeginSection(LayoutContext* c, int pageNumber) {
     c->sectionFirstPage = pageNumber;
     if (IsBody(c)) c->sectionNoteStart = PlacedNoteCount(doc);
     if (IsBody(c) && c->sectionIndex >= 0 && c->sectionIndex < doc->sections.count) {
-        Section& s = doc->sections.items[c->sectionIndex];
-        s.firstPage = pageNumber;
+        EnterSection(doc, c->sectionIndex, SectionOfPageBefore(doc, pageNumber), pageNumber);
         LayOutSectionHeaderFooters(c);
     }
     c->lineCount = c->firstKept = 0;
@@ -419,6 +496,7 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
             c->nextParagraph = nullptr;
             break;
         }
+        if (body && firstLine < c->lineCount) TakeSectionOfLine(c, firstLine);
         BeginPage(c, pageNumber, pageInSection, firstLine, 1);
         const LayoutStatus laid = LayOutOnePage(c);
         if (laid == LayoutStatus::kStop) return laid;
@@ -430,6 +508,7 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
             return LayoutStatus::kStop;
         }
         if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+        if (body) EnterContinuedSections(c);
         if ((c->flags & kRunReturnAtTarget) && pageNumber == c->targetPage) {
             c->nextPageNumber = pageNumber + 1;
             return LayoutStatus::kStop;
@@ -720,7 +799,7 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
     if (doc->pageCount > n) doc->pageCount = n;
     c->hyphenationCounter = doc->pages[n - 1].hyphenationCounter;
     ResumeAtParagraph(c, p, n, body->first);
-    const int section = doc->pages[n - 1].section;
+    const int section = c->sectionFirstParagraph ? c->sectionFirstParagraph->section : doc->pages[n - 1].section;
     c->sectionFirstPage =
         section >= 0 && section < doc->sections.count ? doc->sections.items[section].firstPage : 0;
     StartNotesAtPage(c, n, c->sectionFirstPage);
@@ -807,8 +886,12 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
         ArmBackgroundLayout(doc);
         return;
     }
-    const int section = doc->pages[n].section;
-    if (doc->pages[n - 1].section == section && !(body->areas[n].firstParagraph->flags & kParaSectionStart)) {
+    // Within a run of sections laid out together (the later ones going on
+    // on the page of the one before) a page is begun where it stands.
+    Paragraph* own = body->areas[n].firstParagraph;
+    Paragraph* before = body->areas[n - 1].firstParagraph;
+    const bool pageStartsSection = (own->flags & kParaSectionStart) && !SectionContinuesPage(doc, own);
+    if (!pageStartsSection && before && PageSectionStart(doc, before) == PageSectionStart(doc, own)) {
         doc->mainLayout = CreateMainContextAtPage(doc, n);
         if (doc->mainLayout) {
             // The views show the pages from n down laid out again.
@@ -819,7 +902,7 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     // A page that starts its section is begun from the section's first
     // paragraph (so is one whose page could not be seeded: from its
     // section's first page).
-    Paragraph* sectionFirst = FindSectionStartParagraph(body->areas[n].firstParagraph);
+    Paragraph* sectionFirst = PageSectionStart(doc, body->areas[n].firstParagraph);
     while (n > 0 && !(body->areas[n].firstParagraph == sectionFirst && body->areas[n].firstRun == 0)) --n;
     if (n == 0) sectionFirst = body->first;
     doc->mainLayout = CreateMainContextAtSection(doc, sectionFirst, n);

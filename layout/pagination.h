@@ -28,6 +28,10 @@ int LayoutAndAlignStory(Document* doc, Story* story);
 // Sets the story's areas to count copies of one geometry, dropping its runs.
 int SetStoryAreaGeometry(Story* story, int count, int width, int height, const int16_t insets[4]);
 
+// The left edge and width of the text of an area that begins with p: a
+// section that went on on the page of the one before keeps its own side
+// margins there; else the page's text area.
+void GetAreaTextSpan(const LayoutContext* c, const Paragraph* p, int* left, int* width);
 void SetLayoutStory(LayoutContext* c, Story* story);
 LayoutStatus RunLayoutSections(LayoutContext* c);
 // The layout run under way (the outermost, of the runs that nest inside

@@ -308,7 +308,12 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
     // as a restricted one; decided once for the whole batch.
     const int restricted = c->story != &c->doc->body && StoryHoldsListParagraph(c) ? 1 : 0;
     while (para) {
-        if ((para->flags & kParaSectionStart) && para != c->sectionFirstParagraph) break;
+        if ((para->flags & kParaSectionStart) && para != c->sectionFirstParagraph) {
+            // A section that goes on on the page of the one before joins
+            // its run of lines.
+            if (kind != kStoryBody || !SectionContinuesPage(c->doc, para)) break;
+            c->currentSection = int16_t(para->section);
+        }
         para->order = uint16_t(c->nextOrdinal);
         if (para == c->story->first || (para->flags & kParaOwnPageFormat))
             c->currentPageFormat = int16_t(para->pageFormat);
@@ -350,12 +355,14 @@ void RunBreakFlagPass(LayoutContext* c, int firstNew) {
         LineRecord* r = PeekLayoutLine(c, i);
         LineRecord* q = i > c->firstKept ? PeekLayoutLine(c, i - 1) : nullptr;
         if (i == c->lineCount - 1 && r->paragraph->next && (r->paragraph->next->flags & kParaSectionStart))
-            r->lineFlags |= 0x0F;
+            r->lineFlags |= SectionContinuesPage(c->doc, r->paragraph->next) ? 0x07 : 0x0F;
         if (q && q->paragraph != r->paragraph) {
             if (!(q->lineFlags & kLineHiddenMark)) q->lineFlags |= kLineParaEnd;
             const uint16_t f = r->paragraph->flags;
             if (f & kParaOwnPageFormat) q->lineFlags |= 0x07;
             if (f & 0x0004) q->lineFlags |= 0x0F;
+            // A section that goes on on the page starts a column area of its own.
+            if (SectionContinuesPage(c->doc, r->paragraph)) q->lineFlags |= 0x07;
             if ((f & 0x0040) && !(f & kParaOwnPageFormat)) q->lineFlags |= 0x03;
             // The paragraph's format asks for a page or column break before
             // it (a heading style that starts a page), unless the mark

@@ -222,6 +222,11 @@ void DistributeCellWidths(Table* table, int r, int first, int end, int x0, int x
     const int span = std::max(x1 - x0, 0);
     uint32_t s = 1000;
     int a = 0;
+    // A final run that does not fit keeps the widths the file gave its
+    // automatic cells, as the fixed ones keep theirs: a table wider than a
+    // narrow page runs past its edge instead of squeezing a column to
+    // nothing.
+    const bool keepAutomatic = finalRun && uint32_t(span) < need;
     if (uint32_t(span) < need) {
         a = kSmallestCellWidth;
         if (!finalRun) {
@@ -247,7 +252,7 @@ void DistributeCellWidths(Table* table, int r, int first, int end, int x0, int x
         } else if (kind == kWidthKeep) {
             w = cell.width;
         } else {
-            w = a;
+            w = keepAutomatic ? std::max(int(cell.width), kSmallestCellWidth) : a;
         }
         if (r > 0) {
             const TableRow& above = table->rows[r - 1];

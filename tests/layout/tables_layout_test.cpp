@@ -100,8 +100,9 @@ TEST(TablesWidths, RunsOfCellsShareTheirSpan) {
         {"three automatic cells", {0, 0, 0}, {kCellWidthAuto, kCellWidthAuto, kCellWidthAuto}, {0, 3000, 6000}, {3000, 3000, 3000}},
         {"a fixed cell of 2 counts 4", {2, 0, 0}, {kCellWidthAbsolute, kCellWidthAuto, kCellWidthAuto}, {0, 4, 4502}, {4, 4498, 4498}},
         {"per mille of the width", {250, 500, 0}, {kCellWidthRelative, kCellWidthRelative, kCellWidthAuto}, {0, 2250, 6750}, {2250, 4500, 2250}},
-        // The row's final run overflows unchanged when it needs more.
-        {"an overfull final run", {5000, 5000, 0}, {kCellWidthAbsolute, kCellWidthAbsolute, kCellWidthAuto}, {0, 5000, 10000}, {5000, 5000, 4}},
+        // The row's final run overflows unchanged when it needs more: an
+        // automatic cell keeps the width the file gave it.
+        {"an overfull final run", {5000, 5000, 0}, {kCellWidthAbsolute, kCellWidthAbsolute, kCellWidthAuto}, {0, 5000, 10000}, {5000, 5000, 2000}},
     };
     for (const Case& k : cases) {
         Table* t = NewTable(doc.get(), 1, 3);
@@ -110,6 +111,8 @@ TEST(TablesWidths, RunsOfCellsShareTheirSpan) {
         for (int i = 0; i < 3; ++i) {
             t->rows[0].cells[i].preferredWidth = int16_t(k.widths[i]);
             t->rows[0].cells[i].options = k.kinds[i];
+            // The widths the file gave.
+            t->rows[0].cells[i].width = int16_t(i == 0 ? 5000 : i == 1 ? 3000 : 2000);
         }
         LayoutTableWidthsAgain(doc.get(), t);
         for (int i = 0; i < 3; ++i) {

@@ -54,6 +54,7 @@
 #include "shell/services/language_table.h"
 #include "tests/support/png_writer.h"
 #include "shell/builtin_readers.h"
+#include "shell/default_page.h"
 #include "view/view_refresh.h"
 #include "shell/drawing_host_registration.h"
 #include "view/view_cursor.h"
@@ -519,7 +520,10 @@ int Run(int argc, wchar_t** argv) {
     // Documents measure on the configured printer, as once the program has
     // started; without a printer they measure on the screen, as there.
     StartFormattingDevices();
-    Document* doc = NewDocument(nullptr, 0);
+    // A new document takes the locale's paper and the page settings, as in
+    // the program (a plain-text file keeps them).
+    InitDefaultPageRecord(nullptr);
+    Document* doc = NewDocument(GetDefaultPageRecord(), 0);
     if (!doc) {
         fclose(text);
         Fail(input, L"no memory for a document");
