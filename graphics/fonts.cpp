@@ -163,9 +163,19 @@ FontObject* CreateFontForDescriptor(DeviceContext* dc, const FontDescriptor& d) 
     // A document's face that the machine lacks is set in one of its kind and
     // width; interface faces keep the system's own choice.
     HDC matching = dc ? dc->hdc : nullptr;
-    // A script word after a family the machine lacks ("Calibri CE") names
-    // the family in that script: the family is looked for.
-    if (!(d.flags & 2) && !IsFaceInstalled(matching, lf.lfFaceName)) StripCharsetSuffix(nullptr, lf.lfFaceName);
+    // A script word after a family ("Calibri CE", "Times New Roman Cyr")
+    // names the family in that script: the family is asked for. A printer
+    // takes such a name as the system's alias of the family, a screen as a
+    // face it lacks (and draws in its fallback face): text measured on the
+    // one and drawn on the other crowded its letters.
+    if (!(d.flags & 2)) {
+        wchar_t family[LF_FACESIZE];
+        wcsncpy(family, lf.lfFaceName, LF_FACESIZE - 1);
+        family[LF_FACESIZE - 1] = 0;
+        if (StripCharsetSuffix(nullptr, family) &&
+            (IsFaceInstalled(matching, family) || !IsFaceInstalled(matching, lf.lfFaceName)))
+            wcsncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
+    }
     SymbolFaceKind symbolFace = (d.flags & 2) ? kNoSymbolFace : SymbolFaceKindOf(lf.lfFaceName);
     if (symbolFace && IsFaceInstalled(matching, kSymbolLookAlikeFace)) {
         wcsncpy(lf.lfFaceName, kSymbolLookAlikeFace, 31);

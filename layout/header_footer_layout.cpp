@@ -7,6 +7,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "layout/field_text_position.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/line_records.h"
@@ -174,19 +175,46 @@ void PositionHeaderFooterFrame(FrameObject* frame, const PageBox& box) {
     else frame->y = box.height - frame->wrapDistances[3] - frame->height;
 }
 
-int StoryDependsOnPage(Document* doc, Story* story) {
-    if (!story) return 0;
-    if (story->layoutState[0] & kStoryDependsOnPage) return 1;
+namespace {
+
+// The story or a table or frame in it shows a page-dependent field.
+bool ShowsPageFields(Document* doc, const Story* story, int depth) {
+    if (!story || depth > 8) return false;
     for (const Paragraph* p = story->first; p; p = p->next) {
         const uint16_t* t = p->text;
         for (int pos = 0; t && pos < p->length;) {
             if (t[pos] == kEscField && pos + 2 < p->length && (GetFieldResultLineFlags(doc, t + pos) & kLinePageField))
-                return 1;
+                return true;
+            if (t[pos] == kEscObject && pos + kObjectEscUnits <= p->length && t[pos + 1] == 0) {
+                const InlineObject* object = ObjectFromHandle(doc, HandleAt(t + pos + 2));
+                if (object && object->type == kObjectFrame &&
+                    ShowsPageFields(doc, static_cast<const FrameObject*>(object)->story, depth + 1))
+                    return true;
+                const Table* table = object && object->type == kObjectTable
+                                         ? static_cast<const TableObject*>(object)->table
+                                         : nullptr;
+                for (int r = 0; table && r < table->rowCount; ++r)
+                    for (int c = 0; table->rows[r].cells && c < table->rows[r].cellCount; ++c) {
+                        const TableCell& cell = table->rows[r].cells[c];
+                        if ((cell.flags & kCellKindMask) == kCellHoldsStory &&
+                            ShowsPageFields(doc, cell.story, depth + 1))
+                            return true;
+                    }
+            }
             const int units = EscapeUnitsAt(t, pos);
             pos += units > 0 ? units : 1;
         }
     }
-    return 0;
+    return false;
+}
+
+}  // namespace
+
+int StoryDependsOnPage(Document* doc, Story* story) {
+    if (!story) return 0;
+    if (story->layoutState[0] & kStoryDependsOnPage) return 1;
+    // A page number in a table or frame of a header or footer counts too.
+    return ShowsPageFields(doc, story, 0) ? 1 : 0;
 }
 
 int LayOutHeaderFooterPair(Document* doc, int section, int pairIndex, int pageIndex) {

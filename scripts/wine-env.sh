@@ -17,7 +17,7 @@ WINESERVER=/usr/lib/wine/wineserver
 # services are started with no inherited descriptors.
 # A prefix made by an older recipe is made again: the version names the
 # recipe (fonts, links, settings) below.
-QLV_PREFIX_VERSION=3
+QLV_PREFIX_VERSION=4
 
 wine_warm_up() {
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -66,6 +66,12 @@ REG
       } >> "$reg"
       "$WINE" regedit /S "$(winepath_of "$reg")" </dev/null >/dev/null 2>&1 9>&-
       rm -f "$reg"
+      # The caption buttons' symbols: Wine does not find its own Marlett
+      # unless it stands in the prefix's fonts.
+      if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+      fi
       "$WINESERVER" -w 9>&-
       echo "$QLV_PREFIX_VERSION" > "$WINEPREFIX/.qlv-ready"
     fi

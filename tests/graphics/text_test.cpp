@@ -1,9 +1,12 @@
 // Font objects and text runs: widths measured on a reference device, the
 // same run drawn on a 96-dpi bitmap, and runs at every quarter turn.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "graphics/device_context.h"
@@ -367,4 +370,53 @@ TEST(TextRuns, CharactersTheFaceLacksFallBackToTheLinkedFont) {
             }
         }
     }
+}
+
+// A face named in a script ("Times New Roman Cyr", as Word writes a font
+// table) is measured on the printer and drawn on the screen in one face: a
+// printer took the name as the system's alias of the family, the screen as
+// a face it lacks and drew in its fallback face, so that Cyrillic letters
+// measured in the serif face overlapped in a wider one.
+TEST(TextRuns, AFaceNamedInAScriptIsDrawnInTheFaceItIsMeasuredIn) {
+    wchar_t name[256] = {};
+    DWORD size = 256;
+    ASSERT_TRUE(GetDefaultPrinterW(name, &size));
+    DeviceContext* printer = CreatePrinterDeviceContext(name);
+    ASSERT_NE(printer, nullptr);
+    GraphicsCanvas screen(800, 60);
+    const wchar_t* text = L"\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c"
+                          L"\u043d\u043e\u043f\u0440\u0441\u0442\u0443\u0444\u0445\u0446\u0447\u0448\u0449";
+    // As the font table gives the charset, and without one.
+    for (const wchar_t* face : {L"Times New Roman Cyr", L"Arial Cyr", L"Times New Roman CE"})
+    for (const uint8_t charset : {uint8_t(face[wcslen(face) - 1] == L'r' ? 204 : 238), uint8_t(0)}) {
+        FontDescriptor d = Descriptor(face, 200);
+        d.charset = charset;
+        FontObject* font = CreateFontForDescriptor(printer, d);
+        ASSERT_NE(font, nullptr) << face;
+        SetDCFont(screen.dc(), font);
+        ASSERT_TRUE(DrawTextRun(screen.dc(), 0, 400, 0, nullptr, text, int32_t(wcslen(text)), nullptr, 0));
+        // The face the screen drew with (still selected), in its own pixels,
+        // against the measured widths: hinting moves each by half a pixel at
+        // most, another face by a tenth of the run.
+        int32_t measured = 0, shown = 0;
+        for (const wchar_t* c = text; *c; ++c) {
+            SIZE s = {};
+            GetTextExtentPoint32W(screen.hdc(), c, 1, &s);
+            shown += s.cx;
+            measured += GetCharWidthCached(font, *c);
+        }
+        EXPECT_NEAR(shown * 1200.0 / 96, measured, measured / 25.0) << face << " charset " << int(charset);
+        // And that face is the family's.
+        std::wstring family(face);
+        family.erase(family.rfind(L' '));
+        FontObject* own = CreateFontForDescriptor(printer, Descriptor(family.c_str(), 200));
+        ASSERT_NE(own, nullptr);
+        int32_t familyWidth = 0;
+        for (const wchar_t* c = text; *c; ++c) familyWidth += GetCharWidthCached(own, *c);
+        EXPECT_NEAR(measured, familyWidth, familyWidth / 100.0) << face << " charset " << int(charset);
+        DestroyFontObject(own);
+        SetDCFont(screen.dc(), nullptr);
+        DestroyFontObject(font);
+    }
+    DeleteDeviceContext(printer);
 }
