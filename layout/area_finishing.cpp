@@ -111,6 +111,93 @@ void AlignRuns(Document* doc, const std::vector<RunRef>& runs, size_t i, size_t 
     }
 }
 
+constexpr uint16_t kParaRightToLeft = 0x0400;
+
+bool IsRightToLeftChar(uint16_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+bool IsLeftToRightChar(uint16_t c) {
+    return !IsRightToLeftChar(c) && c < 0xFFFC &&
+           ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7));
+}
+
+// The strong direction of a run's text: 1 right to left, 0 left to right,
+// -1 none (blanks, signs, marks).
+int RunDirection(const RunRef& ref) {
+    const TextRun& r = ref.run();
+    const Paragraph* p = ref.para;
+    int kind = -1;
+    for (int k = 0; k < r.length && r.offset + k < p->length; ++k) {
+        const uint16_t c = p->text[r.offset + k];
+        if (IsRightToLeftChar(c)) return 1;
+        if (IsLeftToRightChar(c)) kind = 0;
+    }
+    return kind;
+}
+
+// Runs of right-to-left text, and every run of a right-to-left paragraph,
+// stand in reading order from the right: the line's runs keep their span,
+// and each stretch of one direction is laid from its reading end. Runs of
+// left-to-right text in a right-to-left paragraph keep their own order
+// (a word in Latin letters reads from the left), as do the letters inside
+// every run, which the text drawing orders.
+void OrderRunsByDirection(Document* doc, const std::vector<RunRef>& line, size_t i, size_t j) {
+    if (j - i < 2) return;
+    const int base = (GetParagraphFormat(doc, line[i].para)->flags & kParaRightToLeft) ? 1 : 0;
+    std::vector<int> level(j - i);
+    bool any = false;
+    for (size_t k = i; k < j; ++k) {
+        const int d = RunDirection(line[k]);
+        level[k - i] = d;
+        if (d == 1) any = true;
+    }
+    if (!any && base == 0) return;
+    // A run with no strong text takes the direction of its neighbours when
+    // they agree, else the paragraph's.
+    for (size_t k = 0; k < level.size(); ++k) {
+        if (level[k] >= 0) continue;
+        int before = base, after = base;
+        for (size_t b = k; b-- > 0;)
+            if (level[b] >= 0) {
+                before = level[b];
+                break;
+            }
+        for (size_t a = k + 1; a < level.size(); ++a)
+            if (level[a] >= 0) {
+                after = level[a];
+                break;
+            }
+        level[k] = before == after ? before : base;
+    }
+    // Embedding levels: right-to-left text odd, left-to-right even, the
+    // paragraph's direction the lowest.
+    for (int& l : level) l = base == 1 ? (l == 1 ? 1 : 2) : (l == 1 ? 1 : 0);
+    std::vector<size_t> order(j - i);
+    for (size_t k = 0; k < order.size(); ++k) order[k] = i + k;
+    // From the highest level down to 1, every stretch at that level or
+    // above is turned round.
+    for (int at = base == 1 ? 2 : 1; at >= 1; --at) {
+        for (size_t k = 0; k < order.size();) {
+            if (level[order[k] - i] < at) {
+                ++k;
+                continue;
+            }
+            size_t e = k;
+            while (e < order.size() && level[order[e] - i] >= at) ++e;
+            std::reverse(order.begin() + long(k), order.begin() + long(e));
+            k = e;
+        }
+    }
+    int left = line[i].run().x;
+    for (size_t k = i; k < j; ++k) left = std::min(left, int(line[k].run().x));
+    for (const size_t k : order) {
+        TextRun& r = line[k].run();
+        r.x = int16_t(left);
+        left += r.width;
+    }
+}
+
 void AlignLineRuns(Document* doc, const std::vector<RunRef>& line, bool tabState) {
     const size_t n = line.size();
     if (!n) return;
@@ -135,6 +222,13 @@ void AlignLineRuns(Document* doc, const std::vector<RunRef>& line, bool tabState
         if ((LayoutOptions(doc) & kOptAlignTabbedLines) && Alignment(doc, line[0].para) != 3)
             AlignRuns(doc, line, 0, n, x0, s);
     }
+}
+
+// A line segment aligned, its runs in reading order (a tabbed line keeps
+// the order its tab stops give).
+void FinishLineRuns(Document* doc, const std::vector<RunRef>& line, bool tabState) {
+    AlignLineRuns(doc, line, tabState);
+    if (!tabState) OrderRunsByDirection(doc, line, 0, line.size());
 }
 
 StoryArea* AreaAt(Story* story, int index) {
@@ -222,7 +316,7 @@ void AlignAreaLines(Story* story, int index, StoryArea* area) {
     for (size_t i = 0; i < runs.size(); ++i) {
         const TextRun& r = runs[i].run();
         if (r.flags & (kRunStart | kRunLine)) {
-            AlignLineRuns(doc, line, tabState);
+            FinishLineRuns(doc, line, tabState);
             line.clear();
             if (r.flags & kRunLine) {
                 tabState = false;
@@ -234,7 +328,7 @@ void AlignAreaLines(Story* story, int index, StoryArea* area) {
         }
         line.push_back(runs[i]);
     }
-    AlignLineRuns(doc, line, tabState);
+    FinishLineRuns(doc, line, tabState);
 }
 
 void AlignAreaVertically(Story* story, int index) {

@@ -234,8 +234,9 @@ TEST_F(RtfFrames, ContinuousSectionBreaksKeepTheirPage) {
         // Pages alike: the text goes on in the section before, on its page.
         {"{\\rtf1 one\\sect\\sectd\\sbknone two}", 1, 0},
         {"{\\rtf1 one\\sect\\sectd\\sbknone two\\sect\\sectd three}", 2, 1},
-        // A header of its own, or another page size, needs a section.
-        {"{\\rtf1 one\\sect\\sectd\\sbknone{\\header\\pard H}two}", 2, 1},
+        // A header of its own, or another page size, needs a section; a
+        // page alike goes on (the header heads the next page).
+        {"{\\rtf1 one\\sect\\sectd\\sbknone{\\header\\pard H}two}", 2, 0},
         {"{\\rtf1 one\\sect\\sectd\\sbknone\\pgwsxn8000 two}", 2, 1},
         {"{\\rtf1 one\\sect\\sectd two}", 2, 1},
     };

@@ -1,0 +1,79 @@
+// The order of a line's runs: right-to-left text reads from the right (in
+// a paragraph of either direction), and so does every run of a
+// right-to-left paragraph, except that Latin words keep their own order.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "layout/area_finishing.h"
+#include "shell/document_life.h"
+#include "tests/support/document_loading.h"
+#include "tests/support/paged_documents.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+Document* LoadRtfText(const ScratchFolder& scratch, const std::string& rtf) {
+    const std::wstring path = scratch.File(L"order.rtf");
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, rtf.data(), DWORD(rtf.size()), &put, nullptr);
+    CloseHandle(f);
+    return LoadFileIntoNewDocument(path);
+}
+
+// The left edge of the run that holds the paragraph's first `letter`.
+int RunXOf(const Paragraph* p, wchar_t letter) {
+    int offset = 0;
+    while (offset < p->length && p->text[offset] != letter) ++offset;
+    for (int i = 0; i < p->runCount; ++i)
+        if (p->runs[i].offset <= offset && offset < p->runs[i].offset + p->runs[i].length) return p->runs[i].x;
+    return -1;
+}
+
+}  // namespace
+
+TEST(ReadingOrderLayout, RunsStandInTheOrderTheirTextReads) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    // Two words in two formats (the second bold), known by their first
+    // letters.
+    const std::string hebrew = "{\\u1488?\\u1489? }{\\b \\u1490?\\u1491?}";
+    const std::string latin = "{ab }{\\b cd}";
+    struct Case {
+        const char* name;
+        std::string paragraph;
+        wchar_t first, second;
+        bool firstOnTheRight;
+    } cases[] = {
+        {"Hebrew in a right-to-left paragraph", "\\rtlpar\\qr " + hebrew, 0x05D0, 0x05D2, true},
+        {"Hebrew in a left-to-right paragraph", hebrew, 0x05D0, 0x05D2, true},
+        {"Latin in a right-to-left paragraph", "\\rtlpar\\qr " + latin, L'a', L'c', false},
+        {"Latin in a left-to-right paragraph", latin, L'a', L'c', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPtr doc(LoadRtfText(scratch, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain " +
+                                            c.paragraph + "\\par}"));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+        FinishArea(&doc->body, 0);  // as painting the page does
+        const Paragraph* p = doc->body.first;
+        ASSERT_TRUE(p && p->runCount >= 2);
+        const int first = RunXOf(p, c.first), second = RunXOf(p, c.second);
+        ASSERT_GE(first, 0);
+        ASSERT_GE(second, 0);
+        if (c.firstOnTheRight) EXPECT_GT(first, second);
+        else EXPECT_LT(first, second);
+    }
+}
