@@ -47,10 +47,10 @@ int CountHeadingRows(const Document* doc, const Table* table);
 // height of each area i of its story to the rows it spans in the i-th
 // fragment that holds them.
 void SetCellAreaHeights(Table* table, int row, int column);
-// Lays the cell story out again with its areas up to `area` (that one
-// unbounded when runFlags asks for measuring); 0 when a line or an area
+// Lays the cell story out again in its areas from..last (the areas before
+// keep their lines; the run stops after `last`); 0 when a line or an area
 // could not be stored.
-int LayoutCellStoryFrom(Document* doc, Story* story, int area, uint32_t runFlags);
+int LayoutCellStoryFrom(Story* story, int from, int last);
 void LayoutRowCellStories(LayoutContext* c, Table* table, int row);
 void FinishRowCellStories(LayoutContext* c, Table* table, int row);
 void LayoutOpenMergedCells(LayoutContext* c, Table* table);

@@ -4,12 +4,14 @@
 // its story out with the area of the newest fragment unbounded below.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
@@ -31,8 +33,17 @@ constexpr int kSmallestSplit = 472;
 constexpr int kExactFloor = 360;
 constexpr uint32_t kOptHeadingMerges = 0x20000;
 constexpr uint16_t kTurnMask = 0x0030;
+constexpr size_t kMeasuresKept = 4;
 
 int Newest(const Table* t) { return t->fragmentCount - 1; }
+
+// Whether the story's text goes on past its area k (a story whose text
+// ended before it has nothing there).
+bool TextRunsOnPast(const Story* story, int k) {
+    if (k < 0 || k >= story->areaCount) return false;
+    const StoryArea& a = story->areas[k];
+    return a.lastParagraph && (a.lastParagraph->next || a.lastRun + 1 < a.lastParagraph->runCount);
+}
 
 // The fragment in which the row begins (a fragment that continues the row
 // from a split does not count); the newest one when none holds it yet.
@@ -110,15 +121,39 @@ bool SameCellLayout(const CellGeometry& laid, const CellGeometry& wanted) {
     return !laid.ranOn && laid.lastUsed <= laid.heights[last] && laid.lastUsed <= wanted.heights[last];
 }
 
-// Whether a story laid out at `laid`, whose text ran on past its last
-// area, holds the lines of the areas before the last one of `wanted`:
-// the same geometry with one area more.
-bool ContinuesCellLayout(const CellGeometry& laid, const CellGeometry& wanted) {
-    if (!laid.ranOn || laid.width != wanted.width || !std::equal(laid.insets, laid.insets + 4, wanted.insets) ||
-        laid.hintArea >= 0 || wanted.hintArea >= 0 || laid.content != wanted.content ||
-        laid.heights.empty() || laid.heights.size() + 1 != wanted.heights.size())
-        return false;
-    return std::equal(laid.heights.begin(), laid.heights.end(), wanted.heights.begin());
+// Makes the story's areas `count`: the first ones keep their lines, new
+// ones are blank (their geometry is set by the caller).
+bool ResizeCellAreas(Story* story, int count) {
+    if (count <= story->areaCount) {
+        TruncateStoryAreas(story, count);
+        return true;
+    }
+    if (count > story->areaCapacity) {
+        const uint32_t size = uint32_t(count) * sizeof(StoryArea);
+        void* grown = story->areas ? ReallocDocumentBlock(story->areas, size) : AllocDocumentBlock(story->doc, size);
+        if (!grown) return false;
+        story->areas = static_cast<StoryArea*>(grown);
+        story->areaCapacity = uint16_t(count);
+    }
+    std::memset(&story->areas[story->areaCount], 0, size_t(count - story->areaCount) * sizeof(StoryArea));
+    story->areaCount = uint16_t(count);
+    return true;
+}
+
+// How many leading areas of a story laid out at `laid` hold the lines they
+// would get at `wanted`: the lines of an area depend only on the areas up
+// to it, so the areas before the first that differs keep theirs. At most
+// all but the last of `wanted`; a story whose text ended within `laid`
+// has nothing for an area past them.
+int KeptCellAreas(const CellGeometry& laid, const CellGeometry& wanted) {
+    if (laid.width != wanted.width || !std::equal(laid.insets, laid.insets + 4, wanted.insets) ||
+        laid.hintArea >= 0 || wanted.hintArea >= 0 || laid.content != wanted.content || wanted.heights.empty())
+        return 0;
+    const size_t most = std::min(laid.heights.size(), wanted.heights.size() - 1);
+    size_t same = 0;
+    while (same < most && laid.heights[same] == wanted.heights[same]) ++same;
+    if (same == laid.heights.size() && !laid.ranOn) return 0;
+    return int(same);
 }
 
 // The story's paragraphs, their texts and formats, folded into one value.
@@ -155,14 +190,16 @@ CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool 
 }
 
 // Cell stories laid out in the present layout run, at the geometry of
-// their last layout, and the heights cells measured alone in one
-// unbounded area (what a row's height needs of them) came to. A nested
-// table lays its cells out again each time the cell that holds it is
-// measured or laid out, at every level above it: a cell asked again for
-// the same geometry keeps the lines it has, and one measured again alone
-// at the same width takes the height it came to. A story whose last
-// measure came from the heights, not from laying it out, is unsettled:
-// it is laid out when its row is finished.
+// their last layout, and the heights cells measured (laid out with their
+// newest area unbounded: what a row's height needs of them) came to at
+// the last few geometries they were measured at. A nested table lays its
+// cells out again each time the cell that holds it is measured or laid
+// out, at every level above it, and a row split over pages is measured
+// and laid out by turns at two geometries: a cell asked again for the
+// geometry of its lines keeps them, and one measured again at a geometry
+// it was measured at takes the height it came to. A story whose last
+// measure came from the heights, not from laying it out, is unsettled: it
+// is laid out when its row is finished.
 struct MeasuredHeight {
     CellGeometry geometry;
     int height;
@@ -171,8 +208,15 @@ struct MeasuredHeight {
 struct CellLayoutMemo {
     uint32_t run = 0;
     std::unordered_map<const Story*, CellGeometry> laid;
-    std::unordered_map<const Story*, MeasuredHeight> measured;
+    std::unordered_map<const Story*, std::vector<MeasuredHeight>> measured;
     std::unordered_set<const Story*> unsettled;
+    // What each story holds and whether its text depends on the page,
+    // looked at once a run: both walk the whole story.
+    struct Facts {
+        uint64_t content;
+        bool pageDependent;
+    };
+    std::unordered_map<const Story*, Facts> facts;
 };
 
 CellLayoutMemo& Memo() {
@@ -182,9 +226,17 @@ CellLayoutMemo& Memo() {
         memo.laid.clear();
         memo.measured.clear();
         memo.unsettled.clear();
+        memo.facts.clear();
         memo.run = run;
     }
     return memo;
+}
+
+const CellLayoutMemo::Facts& FactsOf(CellLayoutMemo& memo, Document* doc, Story* story) {
+    auto known = memo.facts.find(story);
+    if (known == memo.facts.end())
+        known = memo.facts.emplace(story, CellLayoutMemo::Facts{ContentSignature(story), StoryDependsOnPage(doc, story) != 0}).first;
+    return known->second;
 }
 
 int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool measuring) {
@@ -193,7 +245,7 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
     CellGeometry g = WantedCellGeometry(t, ref, lastRow, measuring);
     const int k = int(g.heights.size()) - 1;
     CellLayoutMemo& memo = Memo();
-    g.content = memo.run ? ContentSignature(story) : 0;
+    g.content = memo.run ? FactsOf(memo, c->doc, story).content : 0;
     int from = 0;  // the area the story is laid from
     if (memo.run) {
         memo.unsettled.erase(story);
@@ -203,23 +255,30 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
             for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
             return k;
         }
-        // A row that runs on into one more fragment: the story goes on in
-        // its new area, the areas before keep their lines.
-        if (kept != memo.laid.end() && ContinuesCellLayout(kept->second, g) && story->areaCount > k) from = k;
+        // A row that runs on into one more fragment, or whose last part
+        // changed height: the story is laid on from the first area that
+        // changed, the areas before keep their lines. (Laying it from its
+        // start would lay out every table nested in it from its start
+        // again, at every level, for every part.)
+        if (kept != memo.laid.end()) from = std::min(KeptCellAreas(kept->second, g), int(story->areaCount));
         memo.laid.erase(story);
     }
     if (from > 0) {
-        TruncateStoryAreas(story, k + 1);
-        StoryArea& next = story->areas[k];
-        next.width = g.width;
-        std::copy(g.insets, g.insets + 4, next.insets);
+        if (!ResizeCellAreas(story, k + 1)) {
+            c->appendFailed = 1;
+            return -1;
+        }
+        for (int j = from; j <= k; ++j) {
+            story->areas[j].width = g.width;
+            std::copy(g.insets, g.insets + 4, story->areas[j].insets);
+        }
     } else if (!SetStoryAreaGeometry(story, k + 1, g.width, kUnbounded, g.insets)) {
         c->appendFailed = 1;
         return -1;
     }
     for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
     if (g.hintArea >= 0) SetStoryRowHint(story, g.hintArea, g.hintRow);
-    const int laid = LayoutCellStoryFrom(c->doc, story, from, measuring ? 0x3000000 : 0x2000000);
+    const int laid = LayoutCellStoryFrom(story, from, k);
     if (g.hintArea >= 0) SetStoryRowHint(story, -1, 0);
     if (!laid) {
         c->appendFailed = 1;
@@ -227,24 +286,27 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
     }
     // Text that depends on the page (page fields, note marks) is laid out
     // every time.
-    if (memo.run && !StoryDependsOnPage(c->doc, story)) {
+    if (memo.run && !FactsOf(memo, c->doc, story).pageDependent) {
         int size[2] = {0, 0};
         MeasureAreaContent(story, k, 0, size, nullptr);
         g.lastUsed = size[1] + story->areas[k].insets[1] + story->areas[k].insets[3];
-        g.ranOn = story->areaCount > k + 1;
+        g.ranOn = TextRunsOnPast(story, k);
         memo.laid.emplace(story, std::move(g));
     }
     return k;
 }
 
-// The height a cell story measured alone in one unbounded area came to in
-// this run at the same geometry; -1 when it has not been measured so.
+// The height a cell story measured came to in this run at the same
+// geometry; -1 when it has not been measured so.
 int KnownCellHeight(CellLayoutMemo& memo, const Story* story, const CellGeometry& g) {
     const auto known = memo.measured.find(story);
-    if (known == memo.measured.end() || !SameCellLayout(known->second.geometry, g)) return -1;
+    if (known == memo.measured.end()) return -1;
+    const auto same = std::find_if(known->second.begin(), known->second.end(),
+                                   [&g](const MeasuredHeight& m) { return SameCellLayout(m.geometry, g); });
+    if (same == known->second.end()) return -1;
     const auto kept = memo.laid.find(story);
     if (kept == memo.laid.end() || !SameCellLayout(kept->second, g)) memo.unsettled.insert(story);
-    return known->second.height;
+    return same->height;
 }
 
 int NestedTableHeight(LayoutContext* c, Table* nested);
@@ -264,18 +326,18 @@ int MeasureCell(LayoutContext* c, Table* t, const CellRef& ref, int row, int roo
     Story* story = cell.story;
     CellLayoutMemo& memo = Memo();
     CellGeometry alone{};
-    const bool byItself = memo.run && ref.originRow == row && t->fragmentCount > 0 &&
-                          BeginFragmentOfRow(t, row) == Newest(t) && !StoryDependsOnPage(c->doc, story);
+    const bool byItself =
+        memo.run && ref.originRow == row && t->fragmentCount > 0 && !FactsOf(memo, c->doc, story).pageDependent;
     if (byItself) {
         alone = WantedCellGeometry(t, ref, row, true);
-        alone.content = ContentSignature(story);
+        alone.content = FactsOf(memo, c->doc, story).content;
         const int known = KnownCellHeight(memo, story, alone);
         if (known >= 0) return known;
     }
     const int k = LayOutCell(c, t, ref, row, true);
     if (k < 0) return 0;
     int h = kTextLeftOver;
-    if (story->areaCount <= k + 1) {
+    if (!TextRunsOnPast(story, k)) {
         int size[2] = {0, 0};
         MeasureAreaContent(story, k, 0, size, nullptr);
         h = size[1] + story->areas[k].insets[1] + story->areas[k].insets[3];
@@ -284,7 +346,11 @@ int MeasureCell(LayoutContext* c, Table* t, const CellRef& ref, int row, int roo
         if (ref.originRow < row && Newest(t) >= 0) h -= HeightInFragment(t, Newest(t), ref.originRow, row - 1);
         h = std::max(h, 0);
     }
-    if (byItself && alone.heights.size() == 1) memo.measured[story] = {std::move(alone), h};
+    if (byItself) {
+        std::vector<MeasuredHeight>& known = memo.measured[story];
+        if (known.size() >= kMeasuresKept) known.erase(known.begin());
+        known.push_back({std::move(alone), h});
+    }
     return h;
 }
 
@@ -348,21 +414,26 @@ int FirstLineBottom(const Story* story, int k) {
 
 }  // namespace
 
-int LayoutCellStoryFrom(Document* doc, Story* story, int area, uint32_t runFlags) {
+int LayoutCellStoryFrom(Story* story, int from, int last) {
     if (!story || !story->first) return 1;
-    if (area <= 0 || story->areaCount == 0) return LayoutWholeStory(doc, story, 0, 0);
-    if (area > story->areaCount) area = story->areaCount;
+    if (from < 0 || story->areaCount == 0) from = 0;
+    if (from > story->areaCount) from = story->areaCount;
     // Nothing to lay when the text ends in the area before.
-    const StoryArea& before = story->areas[area - 1];
-    if (before.lastParagraph && !before.lastParagraph->next && before.lastRun + 1 >= before.lastParagraph->runCount)
-        return 1;
-    // The run goes on to the story's end (not back at the new area), so
-    // that the row knows whether the text runs on past it.
-    (void)runFlags;
-    LayoutContext* c = CreateStoryContext(story, area, 0);
-    if (!c) return LayoutWholeStory(doc, story, 0, 0);
+    if (from > 0) {
+        const StoryArea& before = story->areas[from - 1];
+        if (before.lastParagraph && !before.lastParagraph->next && before.lastRun + 1 >= before.lastParagraph->runCount)
+            return 1;
+    }
+    // The run ends with the last area the row asks for: the text past it
+    // is laid out when a later part of the row asks for it (laying it all
+    // every time would lay each table nested in it to its end at every
+    // level, for every part).
+    LayoutContext* c = CreateStoryContext(story, from, kRunReturnAtTarget);
+    if (!c) return 0;
+    c->targetPage = std::max(last, from);
     const LayoutStatus s = RunLayoutSections(c);
-    const int failed = c->appendFailed || c->storeFailed || s == LayoutStatus::kStop;
+    const bool stoppedAtLast = c->nextPageNumber == c->targetPage + 1;
+    const int failed = c->appendFailed || c->storeFailed || (s == LayoutStatus::kStop && !stoppedAtLast);
     EndLayoutRun(c);
     ReleaseStoryContext(c);
     return failed ? 0 : 1;
@@ -481,7 +552,7 @@ void FinishRowCellStories(LayoutContext* c, Table* t, int row) {
         const int area = std::max(Newest(t) - BeginFragmentOfRow(t, ref.originRow), 0);
         // A whole row holds its text at the measured layout: only the
         // area's height changes. A split row sends the rest onward.
-        if (!split && area + 1 == story->areaCount && !Memo().unsettled.count(story)) {
+        if (!split && area + 1 == story->areaCount && !TextRunsOnPast(story, area) && !Memo().unsettled.count(story)) {
             story->areas[area].height = HeightInFragment(t, Newest(t), ref.originRow, row);
             continue;
         }
