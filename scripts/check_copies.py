@@ -18,6 +18,7 @@ holds.
 COPIES holds NAME.txt (UTF-16), NAME.rtf and NAME.html; DUMPS holds
 NAME/pages.txt. Prints one block per document and a summary table.
 """
+import collections
 import difflib
 import html.parser
 import os
@@ -175,16 +176,20 @@ def main():
         row = [name]
         for kind, t in texts.items():
             lost, added = compare(ref, words(t))
+            absent = list((collections.Counter(ref) - collections.Counter(words(t))).elements())
             print(f"  {kind}: {len(words(t))} words; not in the copy: {len(lost)} {' '.join(lost[:30])}")
             if added:
                 print(f"      only in the copy: {len(added)} {' '.join(added[:30])}")
-            row.append(f"{len(lost)}")
+            if absent:
+                print(f"      absent in any order: {len(absent)} {' '.join(absent[:30])}")
+            row.append(f"{len(lost)}/{len(absent)}")
         print(f"  html.parser: tables {parsed.tables}, lists {parsed.lists}, items {parsed.items}, pictures {parsed.images}")
         print(f"  LibreOffice tables/lists/items/drawings: rtf {rtf_struct}, html {html_struct}")
         print(f"  shapes in the RTF: {shapes}")
         row += [str(rtf_struct), str(html_struct), f"{parsed.tables}/{parsed.lists}/{parsed.items}/{parsed.images}",
                 str(shapes)]
         rows.append(row)
+    print("\nWords lost: in order (a sequence diff against the pages) / absent in any order.")
     print("\n| document | words lost: text | rtf (LO) | rtf (LO, with drawings) | html (parser) | html (LO) | LO tables/lists/items/drawings rtf | html | parser tables/lists/items/pictures | RTF shapes |")
     print("|---|---|---|---|---|---|---|---|---|---|")
     for row in rows:

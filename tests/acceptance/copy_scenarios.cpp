@@ -67,6 +67,23 @@ bool InOrder(const std::string& text, const std::vector<std::wstring>& words, st
     return InOrder(std::wstring(text.begin(), text.end()), words, missing);
 }
 
+// Starts the program with the arguments and, once its window shows, empties
+// the clipboard, which another program may have left full.
+bool StartWithEmptyClipboard(ProgramSession& qlv, const std::wstring& arguments) {
+    if (!qlv.Start(arguments) || !qlv.WaitForView()) return false;
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    return true;
+}
+
+// Edit > Copy; true once the format is offered to other programs.
+bool CopyFromTheEditMenu(ProgramSession& qlv, UINT format = CF_UNICODETEXT) {
+    qlv.Menu(L"&Edit", L"&Copy");
+    return qlv.Settle() && WaitUntil([&] { return IsClipboardFormatAvailable(format) != 0; }, 10000);
+}
+
 }  // namespace
 
 // A document with a list, a field, two tables (the last one ends the
@@ -87,19 +104,12 @@ TEST(AcceptanceCopy, SelectAllAndCopyGiveAnotherProgramTheWholeDocument) {
         "\\pard Between tables\\par"
         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl second-a\\cell second-b\\cell\\row"
         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl second-c\\cell second-d\\cell\\row}"));
-    ASSERT_TRUE(qlv.Start(L"whole.rtf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"whole.rtf"));
     qlv.Menu(L"&Edit", L"Select &All");
     ASSERT_TRUE(qlv.Settle());
     // Kept for a person to look at: both tables highlighted.
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_select_all.png"));
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv))
         << "nothing offered to other programs";
 
     const std::vector<std::wstring> words = {L"Opening words", L"Bullet alpha", L"Bullet beta", L"here",
@@ -144,16 +154,9 @@ TEST(AcceptanceCopy, ALongDocumentCopiedWholeBeforeItsLayoutEnds) {
     if (source.empty()) GTEST_SKIP() << "corpus not present";
     ProgramSession qlv;
     ASSERT_TRUE(qlv.CopyIn(source, L"form.doc"));
-    ASSERT_TRUE(qlv.Start(L"form.doc"));
-    ASSERT_TRUE(qlv.WaitForView());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"form.doc"));
     qlv.Menu(L"&Edit", L"Select &All");
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv));
     const std::vector<std::wstring> words = {L"Basis for travel class other than economy class",
                                              L"Please return authorised form to Budget Centre"};
     std::wstring missing;
@@ -181,20 +184,13 @@ TEST(AcceptanceCopy, CopiedCellsReachAnotherProgram) {
                         "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a1\\cell b1\\cell c1\\cell\\row"
                         "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a2\\cell b2\\cell c2\\cell\\row"
                         "\\pard After the table\\par}"));
-    ASSERT_TRUE(qlv.Start(L"cells.rtf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"cells.rtf"));
     // The caret starts in the first cell: to its end; Shift+Right there
     // starts a range of that cell, and once more takes the next cell in.
     qlv.Press(VK_END);
     qlv.Press(VK_RIGHT, kShift);
     qlv.Press(VK_RIGHT, kShift);
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv))
         << "the cells are not offered to other programs";
     const std::wstring text = ReadText();
     EXPECT_EQ(text.substr(0, 5), L"a1\tb1") << Narrow(text);
@@ -236,16 +232,9 @@ TEST(AcceptanceCopy, DISABLED_WritesTheCopiesOfNamedDocuments) {
         const std::wstring local(base.begin(), base.end());
         ProgramSession qlv;
         ASSERT_TRUE(qlv.CopyIn(source, local)) << name;
-        ASSERT_TRUE(qlv.Start(L"\"" + local + L"\"")) << name;
-        ASSERT_TRUE(qlv.WaitForView()) << name;
-        if (OpenClipboard(nullptr)) {
-            EmptyClipboard();
-            CloseClipboard();
-        }
+        ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"\"" + local + L"\"")) << name;
         qlv.Menu(L"&Edit", L"Select &All");
-        qlv.Menu(L"&Edit", L"&Copy");
-        ASSERT_TRUE(qlv.Settle()) << name;
-        WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000);
+        EXPECT_TRUE(CopyFromTheEditMenu(qlv)) << name;
         const std::string text = ReadFormat(CF_UNICODETEXT, true);
         const std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
         const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
@@ -314,16 +303,9 @@ void ClickAndSettle(ProgramSession& qlv, HWND window, int x, int y) {
 TEST(AcceptanceCopy, FloatingDrawingsGoWithTheCopiedText) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"drawings.rtf", kFloatingDrawings));
-    ASSERT_TRUE(qlv.Start(L"drawings.rtf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"drawings.rtf"));
     qlv.Menu(L"&Edit", L"Select &All");
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv));
     std::wstring missing;
     const std::wstring text = ReadText();
     EXPECT_TRUE(InOrder(text, {L"Words before", L"Anchoring words", L"Words after"}, &missing)) << Narrow(missing);
@@ -349,12 +331,7 @@ TEST(AcceptanceCopy, DISABLED_ASelectedDrawingCopiedReachesAnotherProgram) {
                         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Under the shape"
                         "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright8600\\shpbottom12000\\shpbxmargin\\shpbymargin"
                         "\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}\\par}"));
-    ASSERT_TRUE(qlv.Start(L"shape.rtf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"shape.rtf"));
     // Object selection, as the drawing strip's mode button gives it (no
     // built-in strip shows that button yet), then a click on the drawing.
     PostMessageW(qlv.Frame(), WM_COMMAND, 7117, 0);
@@ -363,11 +340,8 @@ TEST(AcceptanceCopy, DISABLED_ASelectedDrawingCopiedReachesAnotherProgram) {
     GetClientRect(qlv.View(), &client);
     ClickAndSettle(qlv, qlv.View(), client.right / 2, client.bottom / 2);
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_drawing_selected.png"));
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
     const UINT shapes = RegisterClipboardFormatW(L"Office Drawing Shape Format");
-    ASSERT_TRUE(WaitUntil([&] { return IsClipboardFormatAvailable(shapes) != 0; }, 10000))
-        << "the drawing is not offered to other programs";
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv, shapes)) << "the drawing is not offered to other programs";
     bool opened = false;
     WaitUntil([&] { return opened = OpenClipboard(nullptr) != 0; }, 5000);
     ASSERT_TRUE(opened);
@@ -402,20 +376,13 @@ TEST(AcceptanceCopy, APictureSelectedInTheTextReachesAnotherProgram) {
         "89504e470d0a1a0a0000000d49484452000000280000001e0802000000d1bfcb8a000000284944415478daedcdb10d000008c0a0"
         "feffb49ea103093bd51c118bc562b1582c168bc562f1db7801e767ab8d068959960000000049454e44ae426082}"
         " after the picture\\par}"));
-    ASSERT_TRUE(qlv.Start(L"picture.rtf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"picture.rtf"));
     // The caret starts before the picture: Shift+Right takes it in.
     qlv.Press(VK_HOME, kCtrl);
     qlv.Press(VK_RIGHT, kShift);
     ASSERT_TRUE(qlv.Settle());
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_picture_selected.png"));
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv))
         << "the picture is not offered to other programs";
     std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
     // The picture, and beside it its older form for readers without pictures.
