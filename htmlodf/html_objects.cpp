@@ -251,6 +251,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     int border = 0, height = 0, width = 0;
     bool heightPercent = false, widthPercent = false;
     PictureRecord* picture = nullptr;
+    bool named = false;   // a src was given
     bool inData = false;  // the picture came with the page's own text
     wchar_t source[261] = {};
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
@@ -274,6 +275,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
             }
             break;
         case kAttrSrc:
+            if (value && value[0]) named = true;
             if (!picture && (picture = ReadDataPicture(value)) != nullptr) {
                 inData = true;
                 if (!picture->decoded) {
@@ -294,11 +296,13 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     }
     const int dpiX = HtmlScreenDpi(LOGPIXELSX), dpiY = HtmlScreenDpi(LOGPIXELSY);
     int32_t baseWidth = kDefaultPictureUnits, baseHeight = kDefaultPictureUnits;
-    // A picture that cannot be read (a web address, a missing file) takes
-    // the size its attributes give, else the default frame's.
-    if (picture) {
-        const int pw = picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
-        const int ph = picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
+    // A picture that cannot be read (a web address, a missing file) has
+    // no pixel size either: a 4-inch frame for each would push the page's
+    // text onto pages of their own (and squeeze the table cells that hold
+    // a page's logos to a word a line).
+    if (picture || named) {
+        const int pw = picture && picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
+        const int ph = picture && picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
         baseWidth = MulDivRound(pw, 1200, dpiX);
         baseHeight = MulDivRound(ph, 1200, dpiY);
     }
