@@ -18,7 +18,8 @@
 // seconds when the title window closes):
 //   xvfb-run -a scripts/wine-run.sh explorer /desktop=bench,1280x1024
 //       build/x86_64/tests/bench_open_pages_bench.exe [files...]  (one line)
-// --in-process [files...] reads only; --write FOLDER writes the documents.
+// --in-process [files...] reads only; --write FOLDER writes the documents
+// (a run without files leaves them in build/x86_64/test-output/open_pages).
 #include <windows.h>
 #include <psapi.h>
 
@@ -234,7 +235,9 @@ int wmain(int argc, wchar_t** argv) {
     const bool startsToo = !(argc > 1 && wcscmp(argv[1], L"--in-process") == 0);
     const int firstFile = startsToo ? 1 : 2;
     std::vector<std::wstring> documents;
-    ScratchFolder made;
+    // The generated documents stay for a look afterwards.
+    const std::wstring made = BuildOutputPath(L"open_pages");
+    CreateDirectoryW(made.c_str(), nullptr);
     if (argc > firstFile) {
         for (int i = firstFile; i < argc; ++i) documents.push_back(argv[i]);
     } else {
@@ -242,8 +245,8 @@ int wmain(int argc, wchar_t** argv) {
             for (const int sections : {1, 10, 100, 1000}) {
                 wchar_t name[64];
                 swprintf(name, 64, L"\\long_%04d.%ls", sections, kind);
-                const std::wstring path = made.Path() + name;
-                if (WriteDocument(kind, sections, path, made.Path() + L"\\source.rtf")) documents.push_back(path);
+                const std::wstring path = made + name;
+                if (WriteDocument(kind, sections, path, made + L"\\source.rtf")) documents.push_back(path);
                 else std::printf("%ls: could not be written\n", name + 1);
             }
     }
@@ -259,7 +262,7 @@ int wmain(int argc, wchar_t** argv) {
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     for (const std::wstring& document : documents) {
         RunningProgram reader;
-        if (!reader.Start(self, L"--read-one \"" + document + L"\"", made.Path()) || reader.Wait(kGiveUpMs) != 0)
+        if (!reader.Start(self, L"--read-one \"" + document + L"\"", made) || reader.Wait(kGiveUpMs) != 0)
             std::printf("%ls: the reading did not end well\n", FileName(document).c_str());
     }
     return 0;
