@@ -109,25 +109,24 @@ struct PoolChunk;
 
 namespace {
 
-// The header ahead of every pool payload: its size and where its chunk
-// starts, as an offset (a chunk is below 4 GB). A free block keeps its
-// free-list links in its payload, which is therefore never smaller than
-// the two links: used blocks, most of a document's memory, carry 8 bytes
-// of header rather than four words.
+// The header ahead of every pool payload: its size, where its chunk
+// starts and, while it is free, its neighbours on the chunk's free list,
+// all as 32-bit offsets from the chunk's start (a chunk is below 4 GB; 0
+// is no block). Four words of 32 bits, not four of a pointer's size: the
+// headers of a large document's blocks were a third of its memory. The
+// links stay out of the payload, where a write through a stale pointer
+// would break the free list rather than only the freed bytes.
 struct PoolBlock {
     uint32_t size;         // payload bytes
     uint32_t chunkOffset;  // bytes from the chunk's start to this header
-};
-struct FreeLinks {
-    PoolBlock* next;  // next free block at a higher address, or null
-    PoolBlock* prev;  // previous free block at a lower address, or null
+    uint32_t nextFree;     // next free block at a higher address
+    uint32_t prevFree;     // previous free block at a lower address
 };
 
 // Pool sizes are kept in multiples of this grain: 4 bytes on the 32-bit
 // build; on the 64-bit build the pointer size, so that the pointers that
 // records keep in pool memory stay aligned.
 constexpr uint32_t kGrain = sizeof(void*) > 4 ? uint32_t(sizeof(void*)) : 4u;
-constexpr uint32_t kMinimumPayload = uint32_t(sizeof(FreeLinks));
 constexpr uint32_t kSplitMinimum = 32u;
 constexpr uint32_t kChunkExtra = 2064;
 constexpr uint64_t kMaxGrownChunk = 8u << 20;
@@ -156,7 +155,7 @@ namespace {
 
 static_assert(sizeof(PoolChunk) % alignof(PoolBlock) == 0);
 static_assert(sizeof(PoolBlock) % kGrain == 0);
-static_assert(kMinimumPayload % kGrain == 0 && kSplitMinimum >= sizeof(PoolBlock) + kMinimumPayload);
+static_assert(kSplitMinimum >= sizeof(PoolBlock) + kGrain);
 
 uint8_t* PayloadStart(PoolBlock* b) { return reinterpret_cast<uint8_t*>(b) + sizeof(PoolBlock); }
 PoolChunk* ChunkOf(PoolBlock* b) {
@@ -165,9 +164,27 @@ PoolChunk* ChunkOf(PoolBlock* b) {
 void SetChunk(PoolBlock* b, PoolChunk* c) {
     b->chunkOffset = uint32_t(reinterpret_cast<uint8_t*>(b) - reinterpret_cast<uint8_t*>(c));
 }
-FreeLinks* LinksOf(PoolBlock* b) { return reinterpret_cast<FreeLinks*>(PayloadStart(b)); }
-PoolBlock*& NextFree(PoolBlock* b) { return LinksOf(b)->next; }
-PoolBlock*& PrevFree(PoolBlock* b) { return LinksOf(b)->prev; }
+// A free-list link of a block, read and written as a block pointer.
+class LinkRef {
+public:
+    LinkRef(PoolBlock* block, uint32_t PoolBlock::*field) : block(block), field(field) {}
+    operator PoolBlock*() const {
+        const uint32_t offset = block->*field;
+        return offset ? reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(ChunkOf(block)) + offset) : nullptr;
+    }
+    LinkRef& operator=(PoolBlock* target) {
+        block->*field =
+            target ? uint32_t(reinterpret_cast<uint8_t*>(target) - reinterpret_cast<uint8_t*>(ChunkOf(block))) : 0;
+        return *this;
+    }
+    LinkRef& operator=(const LinkRef& other) { return *this = static_cast<PoolBlock*>(other); }
+
+private:
+    PoolBlock* block;
+    uint32_t PoolBlock::*field;
+};
+LinkRef NextFree(PoolBlock* b) { return LinkRef(b, &PoolBlock::nextFree); }
+LinkRef PrevFree(PoolBlock* b) { return LinkRef(b, &PoolBlock::prevFree); }
 uint8_t* BlockEnd(PoolBlock* b) { return PayloadStart(b) + b->size; }
 PoolBlock* BlockOfPayload(const void* p) {
     return reinterpret_cast<PoolBlock*>(const_cast<uint8_t*>(static_cast<const uint8_t*>(p)) - sizeof(PoolBlock));
@@ -235,7 +252,7 @@ PoolBlock* SearchFit(MemPool* pool, uint32_t size) {
 PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
     uint64_t rounded = (uint64_t(size) + kGrain - 1) / kGrain * kGrain;
     if (rounded + sizeof(PoolChunk) + sizeof(PoolBlock) > UINT32_MAX || rounded * 2 > UINT32_MAX) return nullptr;
-    size = uint32_t(rounded < kMinimumPayload ? kMinimumPayload : rounded);
+    size = uint32_t(rounded);
 
     PoolBlock* chosen = nullptr;
     if (pool->rover && size <= pool->chunkSize) chosen = SearchFit(pool, size);
