@@ -89,8 +89,17 @@ uintptr_t ButtonImage(StripRecord* s, const StripItem& item, int number) {
     return s->images[slot];
 }
 
+// A list's control reaches below its field by the height of the list it
+// drops down (the strip's cell holds the field alone).
+constexpr int kStripDropListHeight = 240;
+RECT ItemControlRect(const StripItem& item, RECT r) {
+    if (IsListKind(item.kind)) r.bottom += kStripDropListHeight;
+    return r;
+}
+
 void CreateItemControl(DialogRecord* record, StripRecord* s, int slot, const StripItem& item, int index, int number,
-                       const RECT& r) {
+                       const RECT& cell) {
+    const RECT r = ItemControlRect(item, cell);
     const uint32_t style = ControlStyle(item);
     // A scaled list names its text in the image-id field.
     wchar_t text[64] = L"";
@@ -123,10 +132,12 @@ void PlaceControls(DialogRecord* record, StripRecord* s, const std::vector<Strip
         const StripControlPlace& p = places[c];
         const RECT r = {p.x, p.y, p.x + p.width, p.y + p.height};
         DialogControlEntry& e = record->controls[c];
-        if (!e.handler && !e.window)
+        if (!e.handler && !e.window) {
             CreateItemControl(record, s, int(c), items[p.item], p.item, p.number, r);
-        else
-            SetControlRectByIndex(record, int(c), &r);
+        } else {
+            const RECT placed = ItemControlRect(items[p.item], r);
+            SetControlRectByIndex(record, int(c), &placed);
+        }
     }
 }
 
@@ -650,10 +661,12 @@ SIZE LayoutFloatingStrip(DialogRecord* record, int width, bool place) {
             const int top = y + (pitch + 1 - h) / 2;
             const RECT r = {x + k * w, top, x + (k + 1) * w, top + h};
             DialogControlEntry& e = record->controls[slot];
-            if (!e.handler && !e.window)
+            if (!e.handler && !e.window) {
                 CreateItemControl(record, s, slot, item, i, k, r);
-            else
-                SetControlRectByIndex(record, slot, &r);
+            } else {
+                const RECT placed = ItemControlRect(item, r);
+                SetControlRectByIndex(record, slot, &placed);
+            }
         }
         x += item.count * w + 2;
         widest = std::max(widest, x);

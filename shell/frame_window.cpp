@@ -625,6 +625,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case WM_CHAR:
             if (HWND active = ActiveDocumentWindow()) return SendMessageW(active, message, wParam, lParam);
             break;
+
         case WM_MENUCHAR: {
             if (HIWORD(wParam) & MF_SYSMENU) break;
             BOOL maximised = FALSE;

@@ -196,7 +196,11 @@ void RefreshStripControls(int kind, int value) {
         HWND strip = app.stripWindow[i];
         if (!strip) continue;
         switch (kind) {
-            case 1: SendStripItemMessage(strip, kStripFontList, kComboListRedraw, 0, 0); break;
+            case 1:
+                // Redrawing switched off and on again: the list paints anew.
+                SendStripItemMessage(strip, kStripFontList, kComboListRedraw, 0, 0);
+                SendStripItemMessage(strip, kStripFontList, kComboListRedraw, 1, 0);
+                break;
             case 2: FillStripColourCombo(strip, kStripTextColourCommand, value); break;
             case 3:
                 SendStripItemMessage(strip, kStripHighlightCommand, kComboAddString, 0, reinterpret_cast<LPARAM>(none));

@@ -5,6 +5,7 @@
 // moved one after another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -383,5 +384,52 @@ TEST(AcceptanceToolbars, ButtonsAreMovedOneAfterAnotherUntilEsc) {
     ASSERT_NE(print, nullptr) << "the first button is not Print, or the click was taken as a pick";
     qlv.Press(VK_ESCAPE);
     EXPECT_TRUE(qlv.WaitGone(print));
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// The Formatting toolbar's font and style lists drop down with their
+// names (the toolbar's cell holds only their fields).
+TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    // The font box is the second white field across the toolbar's middle;
+    // its arrow button follows the field.
+    HWND formatting = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Formatting");
+    ASSERT_NE(formatting, nullptr);
+    const Pixels strip = Capture(formatting, true);
+    const int y = strip.height / 2;
+    std::vector<int> fieldEnds;
+    for (int x = 0, run = 0; x < strip.width; ++x) {
+        run = strip.At(x, y) == 0xFFFFFF ? run + 1 : 0;
+        if (run == 40) fieldEnds.push_back(x);
+        if (run >= 40 && !fieldEnds.empty()) fieldEnds.back() = x;
+    }
+    ASSERT_GE(fieldEnds.size(), 2u) << "no font box";
+    qlv.Click(formatting, fieldEnds[1] + 9, y);
+    ASSERT_TRUE(qlv.Settle());
+    HWND list = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w && !list; w = GetWindow(w, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"";
+        GetClassNameW(w, name, 32);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == qlv.ProcessId() && std::wstring(name) == L"DVCOMBOLB" && IsWindowVisible(w)) list = w;
+    }
+    Picture(L"font_list");
+    ASSERT_NE(list, nullptr) << "no font list opened";
+    // The names fill the list (dark text on its light rows).
+    const Pixels shown = Capture(list, true);
+    long names = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width / 2; ++x) {
+            const uint32_t c = shown.At(x, y);
+            if (int(c >> 16) + int((c >> 8) & 0xFF) + int(c & 0xFF) < 200) ++names;
+        }
+    EXPECT_GT(names, 500) << "the font list shows no names";
+    qlv.Press(VK_ESCAPE);
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(qlv.Quit(), 0u);
 }
