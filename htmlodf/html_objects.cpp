@@ -21,6 +21,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "drawing/objects/picture_frame.h"
+#include "shapes/inline_picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "shapes/frame_style.h"
 #include "htmlodf/html_reader.h"
@@ -313,21 +314,12 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     else if (width > 0) w = MulDivRound(MulDivRound(baseWidth, dpiX, 1200) / 100 * width, 1200, dpiX);
     FitToTextArea(doc, &w, &h);
     // A picture that cannot be found or read shows as an empty frame.
-    DrawObject* made = CreateDrawObject(kTypePictureFrame, 0);
-    PictureFrameObject* frame = AsPictureFrame(made);
-    if (!frame && made) made->Release();
-    auto* object = static_cast<DrawingInlineObject*>(
-        frame ? NewInlineObject(doc, kObjectDrawing, InlineObjectSize(kObjectDrawing), kObjectInText) : nullptr);
-    if (!object) {
-        if (frame) frame->Release();
-        if (picture) DestroyPictureRecord(picture);
-        return 0;
-    }
-    frame->SetPicture(picture, source);
+    DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, source, w, h, nullptr);
+    if (!object) return 0;
+    auto* frame = static_cast<PictureFrameObject*>(object->drawObject);
     // A file stays beside the page (linked); a picture in the page's own
     // text is kept in the document.
     frame->kept = inData ? 1 : 0;
-    frame->SetBounds({0, 0, w, h});
     if (border > 0) {
         BorderLine line;
         InitBorderLines(&line, 1);
@@ -337,9 +329,6 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
         InitShading(&shading);
         SetDrawingFrameStyle(frame, &shading, &line, nullptr, nullptr, 0, 0, 0, nullptr);
     }
-    object->drawObject = frame;
-    object->width = w;
-    object->height = h;
     if (!AppendHtmlObject(r, object)) FreeInlineObject(doc, object);
     return 0;
 }
