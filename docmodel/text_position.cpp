@@ -309,13 +309,13 @@ int RetreatPosition(Story* story, TextPosition* pos) {
     return kStepPassedChar | kStepNextRun;
 }
 
+bool IsWordUnit(uint16_t unit) { return unit > kEscMarker && IsAlphanumericChar(wchar_t(unit)); }
+
 namespace {
 bool IsWordCharAt(const TextPosition* pos) {
-    const Paragraph* p = pos->paragraph;
     const TextRun* run = RunAt(pos, pos->runIndex);
     if (run && (run->flags & kRunField)) return true;
-    const uint16_t u = UnitAt(p, pos->offset);
-    return u > kEscMarker && IsAlphanumericChar(wchar_t(u));
+    return IsWordUnit(UnitAt(pos->paragraph, pos->offset));
 }
 }  // namespace
 
@@ -433,7 +433,7 @@ bool InFieldRun(const TextPosition* pos) {
 bool IsWordStartChar(const TextPosition* pos) {
     if (InFieldRun(pos)) return true;
     const wchar_t c = CharAt(pos);
-    return c > kEscMarker && (c == 0x20AC || IsAlphanumericChar(c));
+    return c == 0x20AC || IsWordUnit(c);
 }
 
 // An object item of a frame or a form field stops the word motions.

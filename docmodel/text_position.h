@@ -35,6 +35,10 @@ constexpr uint16_t kRunHyphen = 0x1000;
 constexpr uint16_t kRunField = 0x2000;
 constexpr uint16_t kRunFieldStart = 0x4000;
 
+// A unit of a text stream that words are made of: a letter or a digit (no
+// escape code).
+bool IsWordUnit(uint16_t unit);
+
 // a before b in the story; never both ways.
 bool IsPositionBefore(const TextPosition& a, const TextPosition& b);
 

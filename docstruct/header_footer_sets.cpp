@@ -105,22 +105,24 @@ constexpr int16_t kDefaultFrameDistance = 472;
 // The section's set, the sets made when missing: one, or two for a section
 // with distinct odd and even pages.
 HeaderFooterSet* SectionSet(Document* doc, Section& section, int setIndex) {
-    int needed = setIndex + 1;
-    if ((section.flags & kSectionFacingPages) && needed < 2) needed = 2;
-    if (section.frameSetCount < needed) {
-        const uint32_t bytes = uint32_t(needed) * sizeof(HeaderFooterSet);
-        auto* sets = static_cast<HeaderFooterSet*>(
-            section.frameSets ? ReallocDocumentBlock(section.frameSets, bytes) : AllocDocumentBlock(doc, bytes));
-        if (!sets) return nullptr;
-        std::memset(static_cast<void*>(sets + section.frameSetCount), 0,
-                    size_t(needed - section.frameSetCount) * sizeof(HeaderFooterSet));
-        section.frameSets = sets;
-        section.frameSetCount = needed;
-    }
-    return &section.frameSets[setIndex];
+    const int needed = (section.flags & kSectionFacingPages) && setIndex < 1 ? 2 : setIndex + 1;
+    return GrowSectionHeaderFooterSets(doc, &section, needed) ? &section.frameSets[setIndex] : nullptr;
 }
 
 }  // namespace
+
+int GrowSectionHeaderFooterSets(Document* doc, Section* section, int count) {
+    if (section->frameSetCount >= count) return 1;
+    const uint32_t bytes = uint32_t(count) * sizeof(HeaderFooterSet);
+    auto* sets = static_cast<HeaderFooterSet*>(
+        section->frameSets ? ReallocDocumentBlock(section->frameSets, bytes) : AllocDocumentBlock(doc, bytes));
+    if (!sets) return 0;
+    std::memset(static_cast<void*>(sets + section->frameSetCount), 0,
+                size_t(count - section->frameSetCount) * sizeof(HeaderFooterSet));
+    section->frameSets = sets;
+    section->frameSetCount = count;
+    return 1;
+}
 
 FrameObject* GetHeaderFooterFrame(Document* doc, int section, int setIndex, int header, int styleIndex) {
     if (!doc || section < 0 || section >= doc->sections.count || setIndex < 0 || setIndex > 1) return nullptr;
@@ -147,14 +149,8 @@ FrameObject* GetHeaderFooterFrame(Document* doc, int section, int setIndex, int 
 HeaderFooterSet* GetSectionHeaderFooterSet(Document* doc, int sectionIndex, int second) {
     Section* s = SectionAt(doc, sectionIndex);
     if (!s) return nullptr;
-    if (!s->frameSets) {
-        const int count = (s->flags & kSectionFacingPages) ? 2 : 1;
-        auto* sets = static_cast<HeaderFooterSet*>(AllocDocumentNode(doc, uint32_t(count) * sizeof(HeaderFooterSet)));
-        if (!sets) return nullptr;
-        std::memset(sets, 0, size_t(count) * sizeof(HeaderFooterSet));
-        s->frameSets = sets;
-        s->frameSetCount = count;
-    }
+    if (!s->frameSets && !GrowSectionHeaderFooterSets(doc, s, (s->flags & kSectionFacingPages) ? 2 : 1))
+        return nullptr;
     const int index = second ? 1 : 0;
     return index < s->frameSetCount ? &s->frameSets[index] : nullptr;
 }

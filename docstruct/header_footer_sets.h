@@ -30,6 +30,9 @@ inline int16_t HeaderFooterOwnerCode(int sectionIndex, int second) {
 // (two with distinct odd and even pages, else one) are made when it has
 // none. Null without memory, for a bad index or a second set it lacks.
 HeaderFooterSet* GetSectionHeaderFooterSet(Document* doc, int sectionIndex, int second);
+// The section holds at least `count` sets, the new ones empty; 0 without
+// memory (the section is then as it was).
+int GrowSectionHeaderFooterSets(Document* doc, Section* section, int count);
 constexpr int kSetCreate = 1;         // make the section's sets when missing
 constexpr int kSetSkipLeadPages = 2;  // none on the section's leading pages without header
 HeaderFooterSet* GetPageHeaderFooterSet(Document* doc, int pageIndex, int flags);

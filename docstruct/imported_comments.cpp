@@ -34,6 +34,22 @@ int BodyParagraphCharacterCount(Document* doc, int paragraph) {
     return 0;
 }
 
+void AnchorImportedCommentCells(Document* doc, Comment* c, std::vector<CommentCell>* cells) {
+    const bool startInCell = IsCellAnchor(c->start), endInCell = IsCellAnchor(c->end);
+    if (startInCell && endInCell) {
+        *cells = CommentCellsBetween(doc, c->start, c->end);
+        if (!cells->empty()) {
+            c->cells = cells->data();
+            c->cellCount = int32_t(cells->size());
+            SetCellCommentEnds(c, c->end.paragraph);
+        }
+    } else if (startInCell) {
+        c->start = MakeTextAnchor(c->start.paragraph, 0);
+    } else if (endInCell) {
+        c->end = MakeTextAnchor(c->end.paragraph, BodyParagraphCharacterCount(doc, c->end.paragraph));
+    }
+}
+
 int32_t PlaceImportedCommentFrame(Document* doc, DrawingPage* layer, FrameObject* frame, const TextAnchor& end) {
     const CommentFrameAnchor anchor{end.paragraph, 0xA000, 3, 2, doc->commentAreaWidth};
     InlineObject* made = AddCommentFrame(layer, doc, &anchor);

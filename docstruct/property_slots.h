@@ -5,25 +5,7 @@
 
 // WideStringEquals, over the text slots, is base/text_holder.h's.
 #include "base/text_holder.h"
-
-template <typename Value>
-struct PropertySlot {
-    // Non-zero once the property was given; the owner's default applies
-    // before. (`present` is its former name, which the RTF writer's setter
-    // still uses.)
-    union {
-        int32_t set = 0;
-        int32_t present;
-    };
-    Value value = Value(0);
-
-    // The value word, whether the slot is set or not.
-    Value GetValue() const { return value; }
-};
-
-// The former name of the slot.
-template <typename Value>
-using OptionalValue = PropertySlot<Value>;
+#include "docstruct/property_slot.h"
 
 static_assert(sizeof(PropertySlot<int32_t>) == 8);
 

@@ -2,16 +2,16 @@
 
 #include "docmodel/story.h"
 #include "docstruct/field_walk.h"
-#include "shell/services/char_classes.h"
+#include "docmodel/text_position.h"
 
 int IsWordStartAt(const uint16_t* text, int length, int pos) {
     if (!text || pos < 0 || pos >= length) return 0;
     const uint16_t u = text[pos];
-    if (u <= kEscMarker || !IsAlphanumericChar(wchar_t(u))) return 0;
+    if (!IsWordUnit(u)) return 0;
     for (int before = pos; before > 0;) {
         before = StepBackInText(text, before);
         if (text[before] == kEscFormat) continue;
-        return IsAlphanumericChar(wchar_t(text[before])) ? 0 : 1;
+        return IsWordUnit(text[before]) ? 0 : 1;
     }
     return 1;
 }
@@ -25,7 +25,7 @@ int IsWholeWordAt(const uint16_t* text, int length, int start, int end) {
         const uint16_t u = text[pos];
         if (u == kEscFormat || u == kEscMarker) continue;
         if (u == kEscObject || u == kEscField) break;
-        if (IsAlphanumericChar(wchar_t(u))) return 0;
+        if (IsWordUnit(u)) return 0;
         break;
     }
     for (int pos = end; pos < length;) {
@@ -36,7 +36,7 @@ int IsWholeWordAt(const uint16_t* text, int length, int start, int end) {
             continue;
         }
         if (u == kEscObject || u == kEscField || u == 0) break;
-        if (IsAlphanumericChar(wchar_t(u))) return 0;
+        if (IsWordUnit(u)) return 0;
         break;
     }
     return 1;

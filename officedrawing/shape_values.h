@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "docstruct/property_slot.h"
+
 class DrawObject;
 
 // Shape id to drawing object for one drawing. It holds no references, so it
@@ -70,22 +72,6 @@ struct ComplexArray {
     void Free();
 };
 
-// One optional property value: present, and the value (its default while
-// not present).
-struct OptionalValue {
-    int32_t present = 0;
-    int32_t value = 0;
-
-    void Clear() { present = 0, value = 0; }
-    int32_t Set(int32_t v) {
-        value = v;
-        present = 1;
-        return v;
-    }
-    void Reset(int32_t defaultValue) { value = defaultValue, present = 0; }
-    void CopyFrom(const OptionalValue& other) { *this = other; }
-    bool Equals(const OptionalValue& other) const {
-        if (!present && !other.present) return true;
-        return present && other.present && value == other.value;
-    }
-};
+// One optional property value of a shape: given or not, and the value (its
+// default while not given).
+using OptionalValue = PropertySlot<int32_t>;

@@ -18,6 +18,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/para_format_description.h"
 #include "docmodel/story.h"
+#include "docmodel/text_position.h"
 #include "docstruct/object_change_descriptions.h"
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_authors.h"
@@ -134,8 +135,6 @@ bool SwapBlocks(RevisionEntry* e, int a, int b, int c) {
     return true;
 }
 
-bool IsWordCharacter(wchar_t c) { return IsCharAlphaNumericW(c) != 0; }
-
 void SetRectXYWH(RECT* r, int left, int top, int right, int bottom) { *r = RECT{left, top, right, bottom}; }
 
 void FillRow(DeviceContext* dc, const RECT& r, COLORREF colour) {
@@ -194,7 +193,7 @@ int ExcerptText(const TextPosition* start, const TextPosition* end, wchar_t* out
             }
             at += step;
             if (!c) continue;
-            if (count == n && !IsWordCharacter(c)) goto done;
+            if (count == n && !IsWordUnit(c)) goto done;
             collected[count++] = c;
             if (count == n + 1) {
                 cutInWord = true;
@@ -211,7 +210,7 @@ done:
     collected[count] = 0;
     if (cutInWord) {
         int k = count - 1;
-        while (k >= 0 && IsWordCharacter(collected[k])) --k;
+        while (k >= 0 && IsWordUnit(collected[k])) --k;
         if (k >= 0) {
             int dots = 0;
             while (dots < 3 && k < n - 1) {
