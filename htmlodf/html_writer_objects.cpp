@@ -20,6 +20,7 @@
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
+#include "shapes/text_box_shape.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "layout/drawing_object_picture.h"
@@ -219,6 +220,14 @@ int WriteDrawing(HtmlWriter* w, DrawingInlineObject* object) {
     return failed;
 }
 
+// A frame whose story has words of its own.
+bool HoldsWords(InlineObject* host) {
+    const Story* story = host->type == kObjectFrame ? static_cast<FrameObject*>(host)->story : nullptr;
+    for (const Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next)
+        if (!ParagraphText(p).empty()) return true;
+    return false;
+}
+
 // A drawing of a layer, which has no item in the text: a picture frame as
 // its picture, any other object as a picture of itself.
 int WriteLayerDrawing(HtmlWriter* w, DrawObject* drawing) {
@@ -236,13 +245,18 @@ int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* writt
     const DrawingPage* layer = w->document->objectLayer;
     for (int i = 0; layer && i < layer->count; ++i) {
         DrawObject* object = layer->objects[i];
-        const InlineObject* host = object ? object->hostItem : nullptr;
+        InlineObject* host = object ? object->hostItem : nullptr;
         // Objects fixed on a page and the text frames of drawings have no
-        // paragraph of their own.
+        // paragraph of their own; the boxes of first-page headers and
+        // footers belong to no text of the body.
         if (!host || (host->placementFlags & (kHostPageAnchored | 0x30000))) continue;
+        if (host->type == kObjectFrame && (static_cast<FrameObject*>(host)->frameFlags & kFrameHeaderFooterBox)) continue;
         const int anchor = host->placementParagraph > 0 ? host->placementParagraph : 0;
         if (last ? anchor < paragraph : anchor != paragraph) continue;
-        if (WriteLayerDrawing(w, object)) return 1;
+        // A text box goes as a frame of the text does, with its words; a
+        // picture of it would show the box without them.
+        if (HoldsWords(host)) WriteFormField(w, 0, host);
+        else if (WriteLayerDrawing(w, object)) return 1;
         ++*written;
     }
     return 0;

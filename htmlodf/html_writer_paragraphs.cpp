@@ -465,6 +465,11 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
         w->lastParaFormat = -1;
         int drawings = 0;
         if (body && WriteHtmlAnchoredDrawings(w, w->bodyParagraph, w->bodyParagraphLast, &drawings)) return 1;
+        // A text box among them opened a form: it ends before the table.
+        if (w->open[kOpenForm]) {
+            w->open[kOpenForm] = 0;
+            if (WriteHtmlTag(w, kTagForm + 1, 1, 0, 0)) return 1;
+        }
         return WriteHtmlObject(w, first);
     }
     w->lastCharFormat = 0;

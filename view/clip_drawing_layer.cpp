@@ -206,7 +206,9 @@ DrawingPage* CopyDrawingsAnchoredInParagraphs(Document* doc, int first, int coun
     DrawingPage* page = nullptr;
     for (int i = 0; i < layer->count; ++i) {
         const DrawObject* object = layer->objects[i];
-        if (!object || !object->hostItem) continue;
+        const InlineObject* host = object ? object->hostItem : nullptr;
+        // The boxes of first-page headers and footers stand in no body text.
+        if (!host || (host->type == kObjectFrame && (AsFrame(host)->frameFlags & kFrameHeaderFooterBox))) continue;
         const int anchor = AnchorParagraphOf(doc, object);
         if (anchor < first || (anchor >= first + count && !toEnd)) continue;
         if (!page && !(page = NewDrawingPage())) return nullptr;
@@ -217,9 +219,9 @@ DrawingPage* CopyDrawingsAnchoredInParagraphs(Document* doc, int first, int coun
         }
         // The copy is anchored in the copied text: a page it was fixed on
         // is the page its paragraph begins.
-        InlineObject* host = copy->hostItem;
-        host->placementFlags &= ~kHostPageAnchored;
-        host->placementParagraph = std::min(anchor, first + count - 1) - first;
+        InlineObject* copied = copy->hostItem;
+        copied->placementFlags &= ~kHostPageAnchored;
+        copied->placementParagraph = std::min(anchor, first + count - 1) - first;
     }
     return page;
 }

@@ -298,8 +298,8 @@ void ClickAndSettle(ProgramSession& qlv, HWND window, int x, int y) {
 
 // The floating drawings anchored in the copied text reach another program
 // with it: the RTF holds them as shapes (the text box with its words), the
-// HTML as pictures of them that the other program can open; the text copy
-// holds the body's words.
+// HTML the text box with its words and the rectangle as a picture the other
+// program can open; the text copy holds the body's words.
 TEST(AcceptanceCopy, FloatingDrawingsGoWithTheCopiedText) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"drawings.rtf", kFloatingDrawings));
@@ -315,8 +315,10 @@ TEST(AcceptanceCopy, FloatingDrawingsGoWithTheCopiedText) {
     EXPECT_EQ(Count(rtf, "\\shpinst"), 2u) << rtf;
     EXPECT_TRUE(InOrder(rtf, {L"Words before", L"Boxed words", L"Words after"}, &missing)) << Narrow(missing);
     const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
-    EXPECT_EQ(Count(html, "<img"), 2u) << html;
-    EXPECT_EQ(ReadablePictures(html), 2u) << html;
+    // The rectangle as a picture, the text box with its words.
+    EXPECT_EQ(Count(html, "<img"), 1u) << html;
+    EXPECT_EQ(ReadablePictures(html), 1u) << html;
+    EXPECT_TRUE(InOrder(html, {L"Words before", L"Boxed words", L"Words after"}, &missing)) << Narrow(missing);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 

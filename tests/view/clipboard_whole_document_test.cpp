@@ -117,7 +117,7 @@ TEST(ClipboardWholeDocument, TheFirstCopiedParagraphKeepsItsListNumber) {
 
 // Floating drawings go with the text they are anchored in: a copy of
 // their paragraph gives the RTF their shapes (the text box with its text)
-// and the HTML pictures of them, also once the clipboard holds a private
+// and the HTML pictures of them (the text box as a frame with its words), also once the clipboard holds a private
 // copy of its source; a copy of the paragraph beside them gives neither.
 TEST(ClipboardWholeDocument, DrawingsAnchoredInTheCopiedTextGoWithIt) {
     ClipTestLock lock;
@@ -138,8 +138,8 @@ TEST(ClipboardWholeDocument, DrawingsAnchoredInTheCopiedTextGoWithIt) {
         int paragraph;  // the one copied whole
         bool detach;    // the source's copy moves into a private document first
         int shapes;     // shape groups in the RTF
-        int pictures;   // img elements in the HTML
-    } cases[] = {{1, false, 2, 2}, {1, true, 2, 2}, {0, false, 0, 0}, {2, false, 0, 0}};
+        int pictures;   // img elements in the HTML (the text box goes with its words)
+    } cases[] = {{1, false, 2, 1}, {1, true, 2, 1}, {0, false, 0, 0}, {2, false, 0, 0}};
     for (const auto& k : cases) {
         Document* doc = LoadFileIntoNewDocument(scratch.File(L"drawings.rtf"));
         ASSERT_TRUE(doc);
@@ -164,6 +164,7 @@ TEST(ClipboardWholeDocument, DrawingsAnchoredInTheCopiedTextGoWithIt) {
         EXPECT_EQ(count(rtf, "\\shpinst"), k.shapes) << where << "\n" << rtf;
         EXPECT_EQ(count(rtf, "Boxed words") > 0, k.shapes > 0) << where;
         EXPECT_EQ(count(html, "<img"), k.pictures) << where << "\n" << html;
+        EXPECT_EQ(count(html, "Boxed words") > 0, k.shapes > 0) << where;
     }
 }
 
