@@ -160,8 +160,34 @@ void FoldedCopy(wchar_t* target, const wchar_t* source, uint32_t count) {
     if (count) CharLowerBuffW(target, count);
 }
 
+// ASCII folds as the system folds it: only A-Z change.
+wchar_t FoldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c + (L'a' - L'A')) : c; }
+
+// The folded comparison while both texts stay ASCII, which needs no call
+// to the system per compared name; false when a unit past ASCII comes
+// before the answer.
+bool CompareFoldedAscii(const wchar_t* a, const wchar_t* b, uint32_t limit, int* result) {
+    for (uint32_t i = 0;; ++i) {
+        const bool endA = i >= limit || !a[i];
+        const bool endB = i >= limit || !b[i];
+        if (endA && endB) {
+            *result = 0;
+            return true;
+        }
+        const wchar_t x = endA ? 0 : a[i], y = endB ? 0 : b[i];
+        if (x >= 0x80 || y >= 0x80) return false;
+        const wchar_t fx = FoldAscii(x), fy = FoldAscii(y);
+        if (endA) *result = -int(uint16_t(fy));
+        else if (endB) *result = int(uint16_t(fx));
+        else if (fx != fy) *result = DiffUnits(fx, fy);
+        else continue;
+        return true;
+    }
+}
+
 // Case-folded comparison of at most `limit` leading units.
 int CompareFolded(const wchar_t* a, const wchar_t* b, uint32_t limit) {
+    if (int ascii = 0; CompareFoldedAscii(a, b, limit, &ascii)) return ascii;
     const uint32_t la = LengthUpTo(a, limit);
     const uint32_t lb = LengthUpTo(b, limit);
     if (la < kShortCompare && lb < kShortCompare) {

@@ -316,13 +316,23 @@ Story* GetCellStory(Document* doc, Table* table, int row, int column, bool layOu
 }
 
 TableCell* FindCellOfStory(const Table* table, const void* content, CellPlace* place) {
-    if (!table || !content) return nullptr;
-    for (int r = 0; r < table->rowCount; ++r)
+    if (!table || !content || table->rowCount <= 0) return nullptr;
+    // Layout and painting ask for the cells of a table in order: the search
+    // starts at the row of the last one found, so that walking a table of
+    // many rows costs in proportion to its cells, not to their square.
+    static const Table* lastTable = nullptr;
+    static int lastRow = 0;
+    const int start = table == lastTable && lastRow < table->rowCount ? lastRow : 0;
+    for (int i = 0; i < table->rowCount; ++i) {
+        const int r = (start + i) % table->rowCount;
         for (int c = 0; c < table->rows[r].cellCount; ++c)
             if (table->rows[r].cells[c].content == content) {
+                lastTable = table;
+                lastRow = r;
                 if (place) *place = {r, c};
                 return &table->rows[r].cells[c];
             }
+    }
     return nullptr;
 }
 

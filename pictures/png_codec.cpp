@@ -201,8 +201,14 @@ void DefaultPaletteEntry(int bpp, uint32_t i, png_color* c) {
     c->red = c->green = c->blue = v;
 }
 
-int EncodePng(PngWriteState* st, BufStream* s, const PictureHandle* p) {
+int EncodePng(PngWriteState* st, BufStream* s, const PictureHandle* p, bool quick) {
     if (setjmp(png_jmpbuf(st->png))) return 0;
+    if (quick) {
+        // A picture packed in memory is unpacked by this program only, often
+        // soon: speed counts there, not the last bytes of size.
+        png_set_compression_level(st->png, 1);
+        png_set_filter(st->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     const int bpp = p->header.biBitCount;
     const uint32_t width = uint32_t(p->header.biWidth), height = uint32_t(p->header.biHeight);
     int colourType = bpp == 24 ? PNG_COLOR_TYPE_RGB : bpp == 32 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_PALETTE;
@@ -268,7 +274,7 @@ int PngCodec::Write(const void* target, uint32_t length, uint32_t flags) {
     int result = 0;
     st.png = png_create_write_struct(kPngVersion, nullptr, PngError, PngWarning);
     st.info = st.png ? png_create_info_struct(st.png) : nullptr;
-    if (st.info) result = EncodePng(&st, s, p);
+    if (st.info) result = EncodePng(&st, s, p, (flags & kCodecMemory) != 0);
     if (st.png) png_destroy_write_struct(&st.png, st.info ? &st.info : nullptr);
     FreeMem(st.rows);
     if (result && (flags & kCodecMemory)) result = BufStreamTell(s);

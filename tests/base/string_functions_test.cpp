@@ -20,6 +20,14 @@ TEST(WideCompare, OrderIsCodeUnitValuesExactOrFolded) {
     EXPECT_EQ(CompareWideStrings(L"\u00C4RGER", L"\u00E4rger", 0), 0);
 }
 
+TEST(WideCompare, AsciiFoldsAsTheSystemFoldsAndOtherLettersStillFold) {
+    EXPECT_EQ(CompareWideStrings(L"Caf\u00C9 Noir", L"caf\u00E9 noir", 0), 0);
+    EXPECT_EQ(CompareWideStrings(L"_x", L"Ax", 0), L'_' - L'a');
+    EXPECT_EQ(CompareWideStrings(L"Arial", L"ARIAL Black", 0), -int(L' '));
+    EXPECT_EQ(CompareWideStringsN(L"ARIAL\u00C9", L"arialx", 5, 0), 0);
+    EXPECT_GT(CompareWideStringsN(L"ARIAL\u00C9", L"arialx", 6, 0), 0);
+}
+
 TEST(WideCompare, LongFoldedTextsCompareLikeTheirPrefix) {
     std::wstring a(200, L'x'), b(200, L'x');
     a[50] = L'A';

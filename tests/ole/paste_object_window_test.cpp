@@ -70,6 +70,7 @@ bool ShowsObjectColour(HWND window) {
 }  // namespace
 
 TEST(PasteSpecialProgram, PastesAnEmbeddedObjectFromTheEditMenu) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus folder is absent";
     StartOleForTests();
     if (!TestServerRegistered()) GTEST_SKIP() << "the test OLE server could not be registered";
     // The object on the clipboard, rendered there so that it outlives us.
