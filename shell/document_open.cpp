@@ -7,6 +7,7 @@
 
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "layout/relayout.h"
 #include "nativefmt/load_dispatch.h"
 #include "ole/other_programs.h"
 #include "shell/default_page.h"
@@ -147,6 +148,8 @@ int LoadDocument(Document* doc, View* view, const wchar_t* path, int type, int a
     // The reset takes the key table with it; the message loop may still hold it.
     KeyTable* oldKeys = doc->keyTable;
     doc->keyTable = nullptr;
+    // A layout of the old content holds its paragraphs: it goes with them.
+    FreeDocumentLayout(doc);
     if (!ResetDocument(doc, GetDefaultPageRecord())) {
         doc->keyTable = oldKeys;
         return 0;
@@ -162,6 +165,10 @@ int LoadDocument(Document* doc, View* view, const wchar_t* path, int type, int a
         const bool read = LoadDocumentByType(doc, buffer, type, asNew) != 0;
         doc->optionWord1 &= ~kDocumentLoading;
         gLoadFlags &= ~kLoadRunning;
+        // A layout started on the empty document before the read holds its
+        // paragraphs, which the reader has replaced: it goes, and the view
+        // starts one over what was read.
+        FreeDocumentLayout(doc);
         if (read) {
             ApplyLoadedDocumentToView(view, asNew, setTitle);
         } else {
