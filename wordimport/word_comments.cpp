@@ -183,19 +183,7 @@ int ImportComments(WordImporter* im) {
             if (c.start.paragraph < 0 || c.end.paragraph < 0) continue;
         }
         std::vector<CommentCell> cells;
-        const bool startInCell = IsCellAnchor(c.start), endInCell = IsCellAnchor(c.end);
-        if (startInCell && endInCell) {
-            cells = CommentCellsBetween(doc, c.start, c.end);
-            if (!cells.empty()) {
-                c.cells = cells.data();
-                c.cellCount = int32_t(cells.size());
-                SetCellCommentEnds(&c, c.end.paragraph);
-            }
-        } else if (startInCell) {
-            c.start = MakeTextAnchor(c.start.paragraph, 0);
-        } else if (endInCell) {
-            c.end = MakeTextAnchor(c.end.paragraph, BodyParagraphCharacterCount(doc, c.end.paragraph));
-        }
+        AnchorImportedCommentCells(doc, &c, &cells);
         // Author and initials.
         const uint16_t ibst = uint16_t(atrd[20] | atrd[21] << 8);
         const wchar_t* owner = owners.GetEntry(ibst);

@@ -290,19 +290,7 @@ void FinishRtfAnnotations(RtfReader* r) {
         c.start = start ? *start : a.anchor;
         c.end = end ? *end : a.anchor;
         std::vector<CommentCell> cells;
-        const bool startInCell = IsCellAnchor(c.start), endInCell = IsCellAnchor(c.end);
-        if (startInCell && endInCell) {
-            cells = CommentCellsBetween(doc, c.start, c.end);
-            if (!cells.empty()) {
-                c.cells = cells.data();
-                c.cellCount = int32_t(cells.size());
-                SetCellCommentEnds(&c, c.end.paragraph);
-            }
-        } else if (startInCell) {
-            c.start = MakeTextAnchor(c.start.paragraph, 0);
-        } else if (endInCell) {
-            c.end = MakeTextAnchor(c.end.paragraph, BodyParagraphCharacterCount(doc, c.end.paragraph));
-        }
+        AnchorImportedCommentCells(doc, &c, &cells);
         c.author = AddAuthor(doc, a.author);
         std::wcsncpy(c.initials, a.initials, kCommentInitialsUnits - 1);
         c.time = AnnotationTime(a);

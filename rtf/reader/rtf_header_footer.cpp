@@ -23,17 +23,7 @@ namespace {
 // The section's set of the side (0 all or right pages, 1 left pages),
 // made when missing.
 HeaderFooterSet* SectionSet(Document* doc, Section& section, int side) {
-    const int needed = side + 1;
-    if (section.frameSetCount < needed) {
-        auto* sets = static_cast<HeaderFooterSet*>(AllocDocumentNode(doc, uint32_t(needed) * sizeof(HeaderFooterSet)));
-        if (!sets) return nullptr;
-        std::memset(sets, 0, size_t(needed) * sizeof(HeaderFooterSet));
-        if (section.frameSets)
-            std::memcpy(sets, section.frameSets, size_t(section.frameSetCount) * sizeof(HeaderFooterSet));
-        section.frameSets = sets;  // the old block stays in the pool until the document goes
-        section.frameSetCount = needed;
-    }
-    return &section.frameSets[side];
+    return GrowSectionHeaderFooterSets(doc, &section, side + 1) ? &section.frameSets[side] : nullptr;
 }
 
 bool IsEmptyParagraph(const Paragraph* p) { return p->length <= 1; }
