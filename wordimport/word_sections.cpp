@@ -178,7 +178,8 @@ void ConvertSepToSection(WordImporter* im, Section* section, const Sep* sep, int
     } else {
         section->pageNumberStart = 1;
     }
-    section->flags |= sep->bkc == 3 ? 0u : sep->bkc == 4 ? 1u : 2u;
+    // Break kinds: 0 continuous, 1 new column, 2 new page, 3 even, 4 odd page.
+    section->flags |= sep->bkc == 3 ? 0u : sep->bkc == 4 ? 1u : sep->bkc == 0 ? 3u : 2u;
     if (sep->fTitlePage) section->titlePage = 1;
     section->pageWidth = Units(sep->xaPage);
     section->pageHeight = Units(sep->yaPage);
@@ -259,7 +260,11 @@ int ImportSectionPage(WordImporter* im, uint32_t cp) {
         const Section* current =
             im->sectionIndex >= 0 && im->sectionIndex < doc->sections.count ? &doc->sections.items[im->sectionIndex] : nullptr;
         bool own = im->version < 8 ? sep.grpfIhdt != 0 : SectionHasOwnHeaderFooter(im, n) != 0;
-        if (cp == 0 || (current && SectionsNearlyEqual(&section, current) && !own && sep.bkc <= 1)) return 1;
+        // A break that keeps the page (continuous or a new column) with the
+        // page alike goes on in the section before, whatever its start.
+        Section alike = section;
+        if (current) alike.flags = (alike.flags & ~kSectionStartKind) | (current->flags & kSectionStartKind);
+        if (cp == 0 || (current && SectionsNearlyEqual(&alike, current) && !own && sep.bkc <= 1)) return 1;
         if (!im->nestedImport) {
             index = AddSection(doc, &section);
             if (index < 0) return 0;
@@ -532,7 +537,7 @@ int ConvertSectionToSep(WordImporter* im, const Section* section, const PageForm
         sep->pgnStart = uint16_t(section->pageNumberStart);
     }
     if (flag) {
-        static const uint8_t kBreak[4] = {3, 4, 2, 2};
+        static const uint8_t kBreak[4] = {3, 4, 2, 0};
         sep->bkc = kBreak[section->flags & kSectionStartKind];
     } else {
         sep->bkc = format && (format->flags & 0x04) ? 2 : 0;

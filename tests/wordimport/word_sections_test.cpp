@@ -224,7 +224,10 @@ TEST(WordSectionConversion, SepToSectionAndPageFormat) {
     sep.bkc = 3;
     ConvertSepToSection(&im, &section, &sep, 1);
     EXPECT_EQ(0u, section.flags & kSectionStartKind);
-    sep.bkc = 0;
+    sep.bkc = 0;  // continuous: the page goes on
+    ConvertSepToSection(&im, &section, &sep, 1);
+    EXPECT_EQ(3u, section.flags & kSectionStartKind);
+    sep.bkc = 1;  // a new column
     ConvertSepToSection(&im, &section, &sep, 1);
     EXPECT_EQ(2u, section.flags & kSectionStartKind);
 
