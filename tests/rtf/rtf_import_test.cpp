@@ -32,6 +32,7 @@
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
 #include "layout/field_text_dispatch.h"
+#include "layout/field_text_header_footer.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 #include "tests/rtf/rtf_test_support.h"
@@ -528,6 +529,56 @@ TEST_F(RtfImport, WhatFollowsAListLabel) {
         EXPECT_EQ(def->indent, c.indent);
         EXPECT_EQ(style->levels[0].levelIndent, c.levelIndent);
         EXPECT_EQ(std::wstring(style->levels[0].pattern, style->levels[0].patternLength), c.pattern);
+    }
+}
+
+// The first page-number field of a story or of the tables and frames in it.
+static bool FindPageField(Document* doc, Story* story, Story** where, Paragraph** para, uint16_t** record) {
+    for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next)
+        for (int at = 0; at < p->length; at += std::max(1, EscapeUnitsAt(p->text, at))) {
+            if (p->text[at] == kEscField && FieldType(p->text + at) == kFieldPageNumber) {
+                *where = story;
+                *para = p;
+                *record = p->text + at;
+                return true;
+            }
+            if (p->text[at] != kEscObject) continue;
+            InlineObject* object = ObjectFromHandle(doc, HandleAt(p->text + at + 2));
+            if (object && object->type == kObjectFrame &&
+                FindPageField(doc, static_cast<FrameObject*>(object)->story, where, para, record))
+                return true;
+            Table* table = object && object->type == kObjectTable ? static_cast<TableObject*>(object)->table : nullptr;
+            for (int r = 0; table && r < table->rowCount; ++r)
+                for (int c = 0; c < table->rows[r].cellCount; ++c)
+                    if (FindPageField(doc, table->rows[r].cells[c].story, where, para, record)) return true;
+        }
+    return false;
+}
+
+// A page number in a table of the footer shows each page's own number.
+TEST_F(RtfImport, PageNumberInAFootersTableFollowsThePage) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\footer \\trowd\\cellx3000\\cellx6000\\pard\\intbl left\\cell"
+                      "\\pard\\intbl Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\cell\\row\\pard\\par}"
+                      "\\pard one\\par\\page two\\par\\page three\\par}",
+                      &doc),
+              1);
+    ScopedExactMeasurer measurer;
+    ASSERT_EQ(LayOutAllPages(doc.get()), 3);
+    const Section& section = doc->sections.items[0];
+    ASSERT_GT(section.frameSetCount, 0);
+    auto* footer = static_cast<FrameObject*>(section.frameSets[0].footer);
+    ASSERT_NE(footer, nullptr);
+    Story* story = nullptr;
+    Paragraph* para = nullptr;
+    uint16_t* record = nullptr;
+    ASSERT_TRUE(FindPageField(doc.get(), footer->story, &story, &para, &record));
+    EXPECT_NE(story, footer->story);  // the cell's
+    for (int page = 0; page < 3; ++page) {
+        RelayoutPageHeaderFooter(doc.get(), page);
+        const wchar_t* shown = GetFieldText(story, para, record, nullptr, kFieldModeCurrent, nullptr);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(std::wstring(shown), std::to_wstring(page + 1));
     }
 }
 
