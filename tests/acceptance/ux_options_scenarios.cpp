@@ -419,15 +419,18 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
     }
     Picture(L"font_list");
     ASSERT_NE(list, nullptr) << "no font list opened";
-    // The names fill the list (dark text on its light rows).
+    // The names fill the list: dark text on light rows.
     const Pixels shown = Capture(list, true);
-    long names = 0;
+    long dark = 0, light = 0;
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width / 2; ++x) {
             const uint32_t c = shown.At(x, y);
-            if (int(c >> 16) + int((c >> 8) & 0xFF) + int(c & 0xFF) < 200) ++names;
+            const int sum = int(c >> 16) + int((c >> 8) & 0xFF) + int(c & 0xFF);
+            if (sum < 200) ++dark;
+            if (sum > 700) ++light;
         }
-    EXPECT_GT(names, 500) << "the font list shows no names";
+    EXPECT_GT(dark, 500) << "the font list shows no names";
+    EXPECT_GT(light, dark * 2) << "the font list is not drawn as a list";
     qlv.Press(VK_ESCAPE);
     qlv.Press(VK_ESCAPE);
     ASSERT_TRUE(qlv.Settle());
