@@ -180,40 +180,55 @@ private:
 const int16_t kHtmlFontSizes[7] = {125, 166, 200, 225, 300, 400, 600};
 const int16_t kHtmlHeadingTags[7] = {kTagP, 34, 36, 38, 40, 42, 44};
 
+namespace {
+
+// The rows of a name table chained by a bucket of their names (in the
+// table's order), so that a look-up compares only the rows of its bucket.
+template <int Buckets, int Rows>
+struct NameIndex {
+    int16_t first[Buckets];
+    int16_t next[Rows];
+    template <typename Row, typename Bucket>
+    NameIndex(const Row* rows, int count, Bucket bucket) {
+        std::fill(std::begin(first), std::end(first), int16_t(-1));
+        std::fill(std::begin(next), std::end(next), int16_t(-1));
+        int16_t last[Buckets];
+        std::fill(std::begin(last), std::end(last), int16_t(-1));
+        for (int i = 0; i < count; ++i) {
+            const int k = bucket(rows[i].name);
+            if (last[k] < 0) first[k] = int16_t(i);
+            else next[last[k]] = int16_t(i);
+            last[k] = int16_t(i);
+        }
+    }
+    // The first row of the bucket whose name folds to the text's, or -1.
+    template <typename Row>
+    int Find(const Row* rows, int k, const FoldedText& folded) const {
+        for (int i = first[k]; i >= 0; i = next[i])
+            if (folded.Equals(rows[i].name)) return i;
+        return -1;
+    }
+};
+
+// The folded first letter (26 for any other character).
+int LetterBucket(const wchar_t* n) {
+    const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
+    return c >= 'a' && c <= 'z' ? c - 'a' : 26;
+}
+
+}  // namespace
+
 int FindHtmlTag(const wchar_t* name) {
     if (!name) return -1;
     // Every tag of a page is looked up: ASCII names among the rows of the
     // same first letter and the same "/" or not, in the table's order;
     // others by the system's folding.
-    struct Index {
-        int16_t first[54];  // per "/" or not and folded letter, the first row; 26 others
-        int16_t next[kHtmlTagCount];
-    };
-    auto bucket = [](const wchar_t* name) {
-        const bool closing = name[0] == '/';
-        const wchar_t* n = closing ? name + 1 : name;
-        const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
-        return (closing ? 27 : 0) + (c >= 'a' && c <= 'z' ? c - 'a' : 26);
-    };
-    static const Index index = [&] {
-        Index x;
-        std::fill(std::begin(x.first), std::end(x.first), int16_t(-1));
-        int16_t last[54];
-        std::fill(std::begin(last), std::end(last), int16_t(-1));
-        for (int i = 0; i < kHtmlTagCount; ++i) {
-            const int k = bucket(kTags[i].name);
-            x.next[i] = -1;
-            if (last[k] < 0) x.first[k] = int16_t(i);
-            else x.next[last[k]] = int16_t(i);
-            last[k] = int16_t(i);
-        }
-        return x;
-    }();
+    auto bucket = [](const wchar_t* n) { return n[0] == '/' ? 27 + LetterBucket(n + 1) : LetterBucket(n); };
+    static const NameIndex<54, kHtmlTagCount> index(kTags, kHtmlTagCount, bucket);
     const FoldedText folded(name);
     if (folded.Ascii()) {
-        for (int i = index.first[bucket(name)]; i >= 0; i = index.next[i])
-            if (folded.Equals(kTags[i].name)) return kTags[i].id;
-        return -1;
+        const int i = index.Find(kTags, bucket(name), folded);
+        return i < 0 ? -1 : kTags[i].id;
     }
     for (const HtmlTagRow& row : kTags)
         if (folded.Equals(row.name)) return row.id;
@@ -233,34 +248,12 @@ int FindHtmlAttribute(const wchar_t* name) {
     if (!name) return -1;
     // Every attribute of every tag is looked up: ASCII names among the
     // rows of their first letter, in the table's order.
-    constexpr int kRows = int(sizeof kAttributes / sizeof kAttributes[0]);
-    struct Index {
-        int8_t first[27];
-        int8_t next[kRows];
-    };
-    auto bucket = [](const wchar_t* n) {
-        const wchar_t c = *n >= 'A' && *n <= 'Z' ? wchar_t(*n + 32) : *n;
-        return c >= 'a' && c <= 'z' ? c - 'a' : 26;
-    };
-    static const Index index = [&] {
-        Index x;
-        std::fill(std::begin(x.first), std::end(x.first), int8_t(-1));
-        int8_t last[27];
-        std::fill(std::begin(last), std::end(last), int8_t(-1));
-        for (int i = 0; i < kRows && kAttributes[i].id < 68; ++i) {
-            const int k = bucket(kAttributes[i].name);
-            x.next[i] = -1;
-            if (last[k] < 0) x.first[k] = int8_t(i);
-            else x.next[last[k]] = int8_t(i);
-            last[k] = int8_t(i);
-        }
-        return x;
-    }();
+    constexpr int kRows = int(sizeof kAttributes / sizeof kAttributes[0]) - 1;  // the end row left out
+    static const NameIndex<27, kRows> index(kAttributes, kRows, LetterBucket);
     const FoldedText folded(name);
     if (folded.Ascii()) {
-        for (int i = index.first[bucket(name)]; i >= 0; i = index.next[i])
-            if (folded.Equals(kAttributes[i].name)) return kAttributes[i].id;
-        return -1;
+        const int i = index.Find(kAttributes, LetterBucket(name), folded);
+        return i < 0 ? -1 : kAttributes[i].id;
     }
     for (const HtmlAttributeRow* row = kAttributes; row->id < 68; ++row)
         if (folded.Equals(row->name)) return row->id;
