@@ -421,6 +421,37 @@ int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
     return w;
 }
 
+bool GetLinkedFaceMetrics(DeviceContext* dc, FontObject* font, wchar_t c, FontMetrics* out) {
+    if (!dc || !font || !font->size[0].handle || (font->descFlags & 2) || font->emLogical[0] <= 0) return false;
+    if (font->cjkState == 0) {
+        // Whether the face itself has the character: the system's linking
+        // is not asked here, so a lacking face answers no glyph.
+        HDC probe = DesignContext();
+        HGDIOBJ old = SelectObject(probe, font->size[0].handle);
+        WORD glyph = 0;
+        const bool lacks =
+            GetGlyphIndicesW(probe, &c, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph == 0xFFFF;
+        SelectObject(probe, old);
+        font->cjkState = lacks ? 2 : 1;
+    }
+    if (font->cjkState != 2) return false;
+    if (!font->linkedCjk) {
+        const FaceSubstitute* cjk = FindFaceSubstitute(nullptr, L"MS Mincho", FF_ROMAN, SHIFTJIS_CHARSET);
+        if (!cjk) return false;
+        FontDescriptor d = {};
+        d.height = uint16_t(font->emLogical[0] / 100);
+        d.style = uint16_t(font->style & (kFontWeightMask | kFontItalic));
+        d.spacing = 50;
+        d.width = 50;
+        d.charset = DEFAULT_CHARSET;
+        d.flags = uint8_t(font->descFlags & 1);
+        wcsncpy(d.faceName, cjk->face, 31);
+        font->linkedCjk = CreateFontForDescriptor(font->referenceDC ? font->referenceDC : dc, d);
+        if (!font->linkedCjk) return false;
+    }
+    return UpdateFontMetrics(dc, font->linkedCjk, out);
+}
+
 wchar_t ShownCharOf(const FontObject* font, wchar_t c) {
     if (!font || !font->symbolFace) return c;
     const wchar_t alike = SymbolCodeLookAlike(SymbolFaceKind(font->symbolFace), c);
@@ -434,6 +465,10 @@ int32_t GetCharOverhang(const FontObject* font, wchar_t ch) {
 
 void DestroyFontObject(FontObject* font) {
     if (!font) return;
+    // A linked face goes with the font that made it; a font that made one
+    // no longer holds it once it goes first.
+    for (FontObject* f = gFirstFont; f; f = f->next)
+        if (f->linkedCjk == font) f->linkedCjk = nullptr;
     FontObject* fallback = font == gDefaultFont ? nullptr : GetStockFont(13);
     for (DeviceContext* dc = FirstDeviceContext(); dc; dc = dc->next) {
         if (dc->currentFont == font) dc->currentFont = fallback;
@@ -453,6 +488,7 @@ void DestroyFontObject(FontObject* font) {
     if (font->next) font->next->prev = font->prev;
     for (auto* page : font->widthPages) FreeMem(page);
     if (font->designFont) DeleteObject(font->designFont);
+    if (font->linkedCjk) DestroyFontObject(font->linkedCjk);
     if (font == gDefaultFont) gDefaultFont = nullptr;
     FreeMem(font);
 }

@@ -81,6 +81,11 @@ struct FontObject {
     // The device and logical scale of the screen the screen widths (codes
     // + 0x10000) were measured at.
     int32_t screenScale[2];
+    // The face the system links in for East Asian text the face lacks, at
+    // this font's size (made when first asked for), and whether the face
+    // lacks such text (0 not known yet, 1 it has it, 2 it lacks it).
+    FontObject* linkedCjk;
+    uint8_t cjkState;
 };
 
 // The character a font draws for a code of the text: a symbol face's
@@ -102,6 +107,11 @@ bool RealizeFont(DeviceContext* dc, FontObject* font, int which);
 FontObject* BindFontToDC(DeviceContext* dc, FontObject* font);
 bool UpdateFontMetrics(DeviceContext* dc, FontObject* font, FontMetrics* out);
 int32_t GetCharWidthCached(FontObject* font, uint32_t code);
+// The metrics of the face that draws the East Asian character c when
+// `font` lacks it (the CJK face the system links to every text face), at
+// the font's size, on dc; false when the font has such characters or no
+// linked face is installed.
+bool GetLinkedFaceMetrics(DeviceContext* dc, FontObject* font, wchar_t c, FontMetrics* out);
 int32_t GetCharOverhang(const FontObject* font, wchar_t ch);
 void DestroyFontObject(FontObject* font);
 void FreeAllFontObjects();

@@ -1,17 +1,30 @@
 #include "layout/layout_measure.h"
 
+#include <algorithm>
+
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
+#include "shell/services/char_classes.h"
 
 namespace {
 
+constexpr int kEastAsianBlock = 2;  // the block kind of CJK text
+
 int RealSelect(Document* doc, int format, wchar_t c, int* ascent, int* descent) {
-    if (!SelectCharFormatFont(doc, format, c, LayoutMeasureContext(doc))) return 0;
+    DeviceContext* dc = LayoutMeasureContext(doc);
+    if (!SelectCharFormatFont(doc, format, c, dc)) return 0;
     const SelectedLineMetrics& m = GetSelectedLineMetrics();
     *ascent = m.ascent;
     *descent = m.descent;
+    // East Asian text that the face lacks is drawn in the linked CJK face,
+    // and its lines take that face's height.
+    FontMetrics linked;
+    if (GetCharBlockKind(c) == kEastAsianBlock && GetLinkedFaceMetrics(dc, m.font, c, &linked)) {
+        *ascent = std::max(*ascent, int(linked.ascent + linked.externalLeading));
+        *descent = std::max(*descent, int(linked.height - linked.ascent));
+    }
     return 1;
 }
 

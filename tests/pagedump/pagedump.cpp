@@ -330,9 +330,23 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
     }
     fprintf(f, "compatibility %x options %x/%x\n", unsigned(doc->compatibilityFlags), unsigned(doc->optionWord1),
             unsigned(doc->optionWord2));
-    for (int i = 0; i < doc->fonts.count; ++i)
-        fprintf(f, "font %d: %s charset %d flags %x\n", i, Utf8(doc->fonts.items[i].name).c_str(),
-                doc->fonts.items[i].charset, doc->fonts.items[i].flags);
+    for (int i = 0; i < doc->fonts.count; ++i) {
+        // The face the entry is set in on the measuring device: a 12-point
+        // upright face of its declared family, as a character format asks.
+        const FontEntry& e = doc->fonts.items[i];
+        FontDescriptor d = {};
+        d.height = 200;
+        d.style = uint16_t(4 | ((e.flags & 0x07) << 13));
+        d.spacing = d.width = 50;
+        d.charset = e.charset;
+        FontEntry installed;
+        LookupInstalledFontName(&installed, e.name);
+        wcsncpy(d.faceName, installed.name, 31);
+        FontObject* font = CreateFontForDescriptor(doc->measuringDevice, d);
+        fprintf(f, "font %d: %s charset %d flags %x set in %s\n", i, Utf8(e.name).c_str(), e.charset, e.flags,
+                font ? Utf8(font->logFont.lfFaceName).c_str() : "-");
+        if (font) DestroyFontObject(font);
+    }
     for (int i = 0; i < doc->charFormats.count && i < 64; ++i) {
         const CharFormat& c = doc->charFormats.items[i];
         fprintf(f, "char %d: font %d size %d flags %x/%x extra %x/%x width %d b %d c %d raised %d e %d\n", i,
