@@ -140,6 +140,10 @@ bool IsCjkFace(const wchar_t* face, BYTE charset) {
         if (*p >= 0x2E80) return true;
     for (const wchar_t* s : kCjkFaces)
         if (_wcsnicmp(face, s, wcslen(s)) == 0) return true;
+    // Families of faces for all three scripts name them ("Noto Sans CJK SC",
+    // "Source Han Serif").
+    for (const wchar_t* p = face; *p; ++p)
+        if (_wcsnicmp(p, L"CJK", 3) == 0 || _wcsnicmp(p, L"Source Han", 10) == 0) return true;
     return false;
 }
 

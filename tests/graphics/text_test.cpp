@@ -169,6 +169,8 @@ TEST(TextRuns, MissingFacesAreSetInAFaceOfTheirKindAndWidth) {
         {L"Qlv Test Face", 0, L"Liberation Sans"},
         {L"MS Mincho", modern, L"WenQuanYi Micro Hei"},  // CJK faces: the CJK face, its line height and widths
         {L"SimSun", 0, L"WenQuanYi Micro Hei"},
+        {L"Noto Serif CJK SC", roman, L"WenQuanYi Micro Hei"},
+        {L"Source Han Sans", 0, L"WenQuanYi Micro Hei"},
     };
     const wchar_t* text = L"The quick brown fox jumps over the lazy dog \x65E5\x672C";
     auto width = [&](const wchar_t* face, uint16_t family) {
