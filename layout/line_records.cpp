@@ -1,5 +1,6 @@
 #include "layout/line_records.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -28,15 +29,18 @@ bool GrowthAllowed() {
     return true;
 }
 
-// Room for one more record; false when the window could not grow.
-bool EnsureSlot(LayoutContext* c) {
-    if (c->lineCount - c->firstKept < c->capacity) return true;
+// Room for `more` records; false when the window could not grow. It grows
+// by half at least, so that a window of many records (a table's copies
+// over hundreds of pages) is not copied again for every few more.
+bool EnsureSlot(LayoutContext* c, int more = 1) {
+    if (c->lineCount - c->firstKept + more <= c->capacity) return true;
     if (!GrowthAllowed()) return false;
-    const uint32_t size = uint32_t(c->capacity + kWindowGrowth) * sizeof(LineRecord);
+    const int capacity = std::max(c->lineCount - c->firstKept + more, c->capacity + std::max(kWindowGrowth, c->capacity / 2));
+    const uint32_t size = uint32_t(capacity) * sizeof(LineRecord);
     void* grown = c->lines ? PoolRealloc(c->lines, size) : PoolAlloc(c->pool, size);
     if (!grown) return false;
     c->lines = static_cast<LineRecord*>(grown);
-    c->capacity += kWindowGrowth;
+    c->capacity = capacity;
     return true;
 }
 
@@ -190,6 +194,23 @@ int InsertLineRecord(LayoutContext* c, int a) {
     first[1].flags &= kSecondHalfFlags;
     first[1].lineFlags &= 0x0000FFFFu;
     ShiftLineIndices(c, a, 1);
+    return 1;
+}
+
+int InsertLineRecordCopies(LayoutContext* c, int a, int n) {
+    if (a < c->firstKept || a >= c->lineCount || n < 0) return 0;
+    if (n == 0) return 1;
+    if (!EnsureSlot(c, n)) return 0;
+    LineRecord* base = Slot(c, a);
+    std::memmove(base + n, base, size_t(c->lineCount - a) * sizeof(LineRecord));
+    c->lineCount += n;
+    // Each copy is the second half of a split of the record, as
+    // InsertLineRecord leaves it; so is the record itself.
+    base[n].flags &= kSecondHalfFlags;
+    base[n].lineFlags &= 0x0000FFFFu;
+    for (int i = 0; i < n; ++i) base[i] = base[n];
+    for (int32_t* index : {&c->objectsSizedUpTo, &c->line.highestRecord, &c->lineBeforePage})
+        if (*index > a) *index += n;
     return 1;
 }
 

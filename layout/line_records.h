@@ -219,6 +219,9 @@ inline LineRecord* PeekLayoutLine(LayoutContext* context, int i) { return GetLay
 LineRecord* FindLiveLine(LayoutContext* context, int i, int forward);
 int SplitLineRecord(LayoutContext* context, int a, int n, int width);
 int InsertLineRecord(LayoutContext* context, int a);
+// n copies of record a before it, all of them (and a) as the second half
+// of a split of a; 0 when the window could not grow.
+int InsertLineRecordCopies(LayoutContext* context, int a, int n);
 void RemoveLineRecord(LayoutContext* context, int a);
 void DropLinesBefore(LayoutContext* context, int a);
 void ShiftLineIndices(LayoutContext* context, int a, int inserted);

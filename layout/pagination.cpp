@@ -763,10 +763,7 @@ int SeedTableLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide)
     // The table layout counts the copies of the table's record before a
     // line as the fragments laid before it.
     const int copies = endSide ? (p->runs[k].length > 4 ? k + 1 : k - 1) : k;
-    for (int i = 0; i < copies; ++i) {
-        if (!InsertLineRecord(c, c->firstKept)) return -1;
-        *PeekLayoutLine(c, c->firstKept) = *PeekLayoutLine(c, c->firstKept + 1);
-    }
+    if (copies > 0 && !InsertLineRecordCopies(c, c->firstKept, copies)) return -1;
     const int start = c->firstKept + (endSide ? k + 1 : k);
     if (start > c->firstKept && start <= c->lineCount) {
         LineRecord* last = PeekLayoutLine(c, start - 1);
@@ -840,11 +837,7 @@ LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
     c->sectionFirstPage = 0;
     // The paragraph that area n - 1 ends in is formatted again; the lines
     // start behind its run there.
-    // A table that runs on from area n - 1 goes on with its next fragment.
-    const bool table = (p->flags & kParaObject) && GetParagraphTable(doc, p);
-    const int first = !FormatPendingParagraphs(c, p) ? -1
-                      : table                        ? SeedTableLines(c, n, p, k, 1)
-                                                     : SeedTextLines(c, n, p, k, 1);
+    const int first = FormatPendingParagraphs(c, p) ? SeedTextLines(c, n, p, k, 1) : -1;
     if (first < 0) {
         ReleaseStoryContext(c);
         return nullptr;
