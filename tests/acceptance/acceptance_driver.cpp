@@ -82,9 +82,8 @@ bool RunUnixCommand(const std::string& command, const std::wstring& marker, int 
     DeleteFileW(marker.c_str());
     const std::string line = "Z:\\bin\\sh -c \"" + command + "; echo done > '" + UnixPathOf(marker) + "'\"";
     std::wstring wide(line.begin(), line.end());
-    STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    if (!StartProcess(nullptr, wide, nullptr, &pi)) return false;
     WaitForSingleObject(pi.hProcess, DWORD(ms));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
@@ -285,9 +284,8 @@ int DocumentPageCount(const std::wstring& path) {
     ScratchFolder out;
     const std::wstring tool = WindowsPathOf(QLV_BUILD_DIR) + L"\\tests\\pagedump.exe";
     std::wstring line = L"\"" + tool + L"\" --text \"" + path + L"\" \"" + out.Path() + L"\" 24";
-    STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+    if (!StartProcess(nullptr, line, nullptr, &pi)) return -1;
     const bool ended = WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0;
     if (!ended) TerminateProcess(pi.hProcess, 99);
     DWORD code = 1;

@@ -1,5 +1,6 @@
 #include "tests/support/program_launch.h"
 
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -70,11 +71,18 @@ RunningProgram::~RunningProgram() {
     CloseHandle(info.hThread);
 }
 
+bool StartProcess(const wchar_t* exe, std::wstring& commandLine, const wchar_t* folder, PROCESS_INFORMATION* info) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        STARTUPINFOW si = {sizeof si};
+        if (CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, info)) return true;
+        std::fprintf(stderr, "a program could not be started (error %lu)\n", GetLastError());
+    }
+    return false;
+}
+
 bool RunningProgram::Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& folder) {
     std::wstring line = L"\"" + exe + L"\" " + arguments;
-    STARTUPINFOW si = {sizeof si};
-    return CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                          &info) != 0;
+    return StartProcess(exe.c_str(), line, folder.c_str(), &info);
 }
 
 DWORD RunningProgram::Wait(DWORD ms) {

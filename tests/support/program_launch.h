@@ -7,6 +7,12 @@
 
 #include <string>
 
+// CreateProcessW, tried again when the system refuses the start (under a
+// loaded Wine a start is now and then refused with nothing wrong with the
+// program); each refusal is said on stderr with its error. `folder` may be
+// null (the caller's folder).
+bool StartProcess(const wchar_t* exe, std::wstring& commandLine, const wchar_t* folder, PROCESS_INFORMATION* info);
+
 struct RunningProgram {
     PROCESS_INFORMATION info = {};
     RunningProgram() = default;
