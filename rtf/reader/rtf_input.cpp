@@ -165,6 +165,9 @@ int ShowRtfProgress(RtfReader* r) {
     else if (r->fileOffset <= 20000000) percent = r->fileOffset * 100 / r->fileSize;
     else percent = r->fileOffset / (r->fileSize / 100 ? r->fileSize / 100 : 1);
     if (r->prescanning) return 1;
+    // The status line changes only with the percentage: each change
+    // repaints the strip.
+    if (r->progressFormat[0] && percent == r->progressPercent) return 1;
     r->progressPercent = percent;
     if (!r->progressFormat[0]) {
         if (!GetLanguageString(kProgressText, r->progressFormat, 73) || !r->progressFormat[0]) return 1;
