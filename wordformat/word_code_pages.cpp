@@ -360,6 +360,8 @@ int32_t GetUnicodeRangeClass(wchar_t c) {
 }
 
 int GetCharacterFontClass(wchar_t c) {
+    // Most text is Basic Latin, the first range.
+    if (c >= 0x20 && c <= 0x7F) return 0;
     int32_t cls = GetUnicodeRangeClass(c);
     switch (cls) {
     case 1: return 0;

@@ -54,6 +54,18 @@ void CutScriptSuffix(wchar_t* name) {
 // resolve; -1 when neither does.
 int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
     if (!im->fontTable) return -1;
+    std::vector<WordImporter::ResolvedFont>& known = im->resolvedFonts[stripSuffix ? 1 : 0];
+    const uint16_t asked = *ftc;
+    if (asked < known.size() && known[asked].font >= 0 && known[asked].font < im->document->fonts.count) {
+        const WordImporter::ResolvedFont& r = known[asked];
+        *ftc = r.ftc;
+        if (r.haveEntry) {
+            FontEntry& entry = im->document->fonts.items[r.font];
+            entry.charset = r.charset;
+            entry.flags = uint8_t((entry.flags & ~7) | ((r.flags >> 4) & 7));
+        }
+        return r.font;
+    }
     wchar_t name[66];
     int length = im->fontTable->ResolveFontEntry(*ftc, name, 66);
     if (length <= 0 && *ftc != 0) {
@@ -67,12 +79,20 @@ int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
     if (stripSuffix) CutScriptSuffix(name);
     int font = FindOrAddFont(im->document, name);
     if (font < 0 || font >= im->document->fonts.count) return -1;
+    WordImporter::ResolvedFont resolved;
+    resolved.font = font;
+    resolved.ftc = *ftc;
     FontNameRecord ffn;
     if (im->fontTable->GetFontEntry(&ffn, *ftc)) {
         FontEntry& entry = im->document->fonts.items[font];
         entry.charset = ffn.chs;
         entry.flags = uint8_t((entry.flags & ~7) | ((ffn.flags >> 4) & 7));
+        resolved.haveEntry = true;
+        resolved.charset = ffn.chs;
+        resolved.flags = uint8_t(ffn.flags);
     }
+    if (asked >= known.size()) known.resize(size_t(asked) + 1);
+    known[asked] = resolved;
     return font;
 }
 

@@ -216,6 +216,16 @@ public:
     uint32_t dopLength = 0;
     WordClx* clx = nullptr;
     WordFontTable* fontTable = nullptr;
+    // The document font each Word font index resolved to, with the entry's
+    // character set and flags, by index (apart with the script suffix cut
+    // off): run after run asks for the same few fonts.
+    struct ResolvedFont {
+        int font = -1;
+        uint16_t ftc = 0;
+        bool haveEntry = false;
+        uint8_t charset = 0, flags = 0;
+    };
+    std::vector<ResolvedFont> resolvedFonts[2];
     WordStylesheet* stylesheet = nullptr;
     WordListTables* listTables = nullptr;
     WordStringTable* revisionAuthors = nullptr;

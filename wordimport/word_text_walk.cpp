@@ -515,11 +515,12 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             converted.clear();
             uint32_t consumed = 0;
             if (wide) {
+                int firstClass = 0;
                 for (uint32_t i = 0; i < runChars; ++i) {
                     uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
                     if (im->version < 8) c = WordSixUnitToUnicode(im, chp, c);
-                    if (i > 0 && (IsSpecial(c, true) || GetCharacterFontClass(c) != GetCharacterFontClass(converted[0])))
-                        break;
+                    if (i == 0) firstClass = GetCharacterFontClass(c);
+                    else if (IsSpecial(c, true) || GetCharacterFontClass(c) != firstClass) break;
                     converted.push_back(wchar_t(c));
                     if (i == 0 && IsSpecial(c, true)) break;
                 }
