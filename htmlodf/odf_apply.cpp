@@ -134,7 +134,7 @@ void PlaceHeaderFooter(Document* doc, int section, int set, int header, Story* s
     frame->frameFlags |= kFrameSizeAutoWidth;
     const uint32_t exact = header ? kOdfHeaderExact : kOdfFooterExact;
     if (layout && (layout->pageFlags & exact)) {
-        const int height = hf[header ? kOdfHeaderHeight : kOdfFooterHeight] - spacing;
+        const int height = hf[header ? kOdfHeaderHeight : kOdfFooterHeight] + (header ? sec.marginTop : sec.marginBottom);
         frame->frameFlags &= uint16_t(~kFrameSizeAutoHeight);
         frame->frameHeight = frame->minHeight = frame->maxHeight = height > 0 ? height : 0;
     }
