@@ -837,7 +837,11 @@ LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
     c->sectionFirstPage = 0;
     // The paragraph that area n - 1 ends in is formatted again; the lines
     // start behind its run there.
-    const int first = FormatPendingParagraphs(c, p) ? SeedTextLines(c, n, p, k, 1) : -1;
+    // A table that runs on from area n - 1 goes on with its next fragment.
+    const bool table = (p->flags & kParaObject) && GetParagraphTable(doc, p);
+    const int first = !FormatPendingParagraphs(c, p) ? -1
+                      : table                        ? SeedTableLines(c, n, p, k, 1)
+                                                     : SeedTextLines(c, n, p, k, 1);
     if (first < 0) {
         ReleaseStoryContext(c);
         return nullptr;
