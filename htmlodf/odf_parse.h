@@ -418,6 +418,11 @@ struct OpenDocumentParse {
     int32_t headerFooterMaster;
     int32_t headerFooterLevel;
     struct DrawingPage* currentAnchorPage;
+    // Where the names given to unnamed objects of a page got to (base text
+    // and counter), so that each name is found without trying every one
+    // taken before it.
+    struct DrawingPage* namingPage;
+    int32_t namingBase, namingCounter;
     struct DrawingInlineObject* currentInlineObject;
     OdfShapeId* shapeIds;
     int32_t shapeIdCount, shapeIdCapacity;

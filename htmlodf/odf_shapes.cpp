@@ -504,7 +504,14 @@ bool PlaceObject(DrawObject* object, const ShapePlace& p, const OdfDrawingProper
         return false;
     }
     InsertByOrder(page, object);
-    if (!object->Name() || !object->Name()[0]) page->MakeUniqueObjectName(object, nullptr);
+    if (!object->Name() || !object->Name()[0]) {
+        ObjectNamingState naming{s.namingBase, s.namingCounter};
+        if (s.namingPage != page) naming = {0, 0};
+        page->MakeUniqueObjectName(object, &naming);
+        s.namingPage = page;
+        s.namingBase = naming.baseText;
+        s.namingCounter = naming.counter;
+    }
     s.currentAnchorPage = page;
     return true;
 }

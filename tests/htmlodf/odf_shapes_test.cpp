@@ -4,6 +4,8 @@
 // shapes as preset shapes with their adjust values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -117,6 +119,25 @@ TEST_F(OdfShapesTest, AnchoredShapesLieOnTheBodyPageInZOrderWithTheirGeometry) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->GetTypeCode(), 102);
     EXPECT_EQ(e->fill.present, 0);
+}
+
+// Unnamed shapes get names of their own, each name once (the naming goes
+// on from the last name given on the page).
+TEST_F(OdfShapesTest, UnnamedShapesGetNamesOfTheirOwn) {
+    std::string shapes;
+    for (int i = 0; i < 5; ++i)
+        shapes += "<draw:rect text:anchor-type=\"paragraph\" svg:width=\"1cm\" svg:height=\"1cm\"/>";
+    auto doc = Open(OdfContent("", "<text:p>one" + shapes + "</text:p><text:p>two" + shapes + "</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 10u);
+    std::vector<std::wstring> names;
+    for (DrawObject* o : objects) {
+        ASSERT_FALSE(Name(o).empty());
+        names.push_back(Name(o));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
 }
 
 TEST_F(OdfShapesTest, ConnectorsGlueToTheShapesTheyName) {
