@@ -51,9 +51,13 @@ int GetSelectionStatusText(View* view, int command) {
             default: return kStatusNothingSelected;
         }
     }
-    if (!IsDrawingCommandEnabled(view, command == 5702 ? 26836 : 26830)) return kStatusNothingSelected;
     LayerSelection* s = GetCurrentLayerSelection(view);
     const int count = s && s->editor ? s->editor->SelectedCount() : 0;
+    // Copying changes nothing: the object the view shows selected is copied
+    // also from a document that cannot be edited, where the drawing module
+    // refuses its commands.
+    const bool copied = command == 5702 && s && s->selected;
+    if (!copied && !IsDrawingCommandEnabled(view, command == 5702 ? 26836 : 26830)) return kStatusNothingSelected;
     return count < 2 ? kStatusObjectSelected : kStatusObjectsSelected;
 }
 

@@ -14,6 +14,7 @@
 #include "base/files_by_name.h"
 #include "docmodel/undo_records.h"
 #include "view/comment_commands.h"
+#include "view/object_status_texts.h"
 #include "docstruct/dialogs/review_dialog.h"
 #include "view/revision_commands.h"
 #include "docmodel/document_fields_least.h"
@@ -397,7 +398,8 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         case 0x1000: return GetMapiEnabled() != 0;
         case 0x1600: return doc && (doc->viewMode == 0 || doc->viewMode == 1);
         case 0x1800: return doc && !((doc->viewMode == 2 || doc->viewMode == 3) && GetViewState(view, 14));
-        case 0x1A00: return view && view->cursorKind != kCursorCaret && view->cursorKind != kCursorNone;
+        // Something is selected: text, cells, an object, or objects on a drawing layer.
+        case 0x1A00: return view && GetSelectionStatusText(view, int(id)) != kStatusNothingSelected;
         case 0x1C00: {
             wchar_t text[80] = L"";
             return doc && GetUndoText(doc, text, 80) > 0;

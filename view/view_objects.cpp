@@ -13,6 +13,7 @@
 #include "view/anchor_markers.h"
 #include "view/comment_commands.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "docmodel/undo_drawing.h"
 #include "drawing/text_host/drawing_host_context.h"
 #include "drawing/draw_object.h"
@@ -112,13 +113,16 @@ void MakeLayerCurrent(View* view, int section) {
 }
 
 // The layer's object at the point, as a view answer: in text mode a frame
-// answers as an item (its text is edited), other objects and any object in
-// object mode as drawing objects.
+// with text of its own answers as an item (its text is edited); a frame
+// that only carries a drawing (the shapes and pictures the readers give
+// frames), other objects and any object in object mode answer as drawing
+// objects, so that a click selects them.
 int LayerAnswer(const View* view, DrawObject* object, int answer, InlineObject** out) {
     InlineObject* host = HostOf(object);
     if (!host) return kObjectAnswerText;
     *out = host;
-    return host->type == kObjectFrame && view->editMode != 1 ? kObjectAnswerItem : answer;
+    const Story* story = host->type == kObjectFrame ? static_cast<const FrameObject*>(host)->story : nullptr;
+    return story && !IsStoryEmpty(story, false) && view->editMode != 1 ? kObjectAnswerItem : answer;
 }
 
 void Repaint(View* view) {

@@ -322,10 +322,9 @@ TEST(AcceptanceCopy, FloatingDrawingsGoWithTheCopiedText) {
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
-// A drawing selected in object mode and copied from the Edit menu reaches
+// A drawing clicked in the page and copied from the Edit menu reaches
 // another program as the drawing module's shapes and as a picture of it.
-// Off until Edit > Copy is enabled for a drawing selected in object mode.
-TEST(AcceptanceCopy, DISABLED_ASelectedDrawingCopiedReachesAnotherProgram) {
+TEST(AcceptanceCopy, AClickedDrawingCopiedReachesAnotherProgram) {
     ProgramSession qlv;
     // A red rectangle over most of the first page, so that the middle of
     // the window shows it.
@@ -334,10 +333,7 @@ TEST(AcceptanceCopy, DISABLED_ASelectedDrawingCopiedReachesAnotherProgram) {
                         "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright8600\\shpbottom12000\\shpbxmargin\\shpbymargin"
                         "\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}\\par}"));
     ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"shape.rtf"));
-    // Object selection, as the drawing strip's mode button gives it (no
-    // built-in strip shows that button yet), then a click on the drawing.
-    PostMessageW(qlv.Frame(), WM_COMMAND, 7117, 0);
-    ASSERT_TRUE(qlv.Settle());
+    // A click on the drawing selects it (object mode).
     RECT client;
     GetClientRect(qlv.View(), &client);
     ClickAndSettle(qlv, qlv.View(), client.right / 2, client.bottom / 2);
