@@ -1,0 +1,115 @@
+// Tables nested in table cells that split over pages: every level goes on
+// with its next part on the next page, so the innermost cell's text flows
+// through all of them and none of it is lost.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "docmodel/text_position.h"
+#include "docstruct/table.h"
+#include "shell/document_life.h"
+#include "tests/support/document_loading.h"
+#include "tests/support/paged_documents.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/shell_language_builder.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+Document* LoadBytes(const ScratchFolder& scratch, const std::wstring& name, const std::string& bytes) {
+    const std::wstring path = scratch.File(name.c_str());
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
+    CloseHandle(f);
+    return LoadFileIntoNewDocument(path);
+}
+
+// One cell per level; the innermost holds `lines` paragraphs.
+std::string NestedRtf(int depth, int lines) {
+    std::string s = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\trowd\\cellx8800 ";
+    for (int i = 0; i < lines; ++i)
+        s += "\\pard\\intbl\\itap" + std::to_string(depth) + " line " + std::to_string(i) + "\\par ";
+    for (int level = depth; level > 1; --level)
+        s += "\\pard\\intbl\\itap" + std::to_string(level) + " level\\nestcell{\\*\\nesttableprops\\trowd\\cellx" +
+             std::to_string(8800 - 200 * level) + "\\nestrow}{\\nonesttables\\par}";
+    return s + "\\pard\\intbl\\itap1 level\\cell\\trowd\\cellx8800\\row\\pard after\\par}";
+}
+
+std::string NestedHtml(int depth, int lines) {
+    std::string s;
+    for (int level = 0; level < depth; ++level) s += "<table border=1 cellpadding=4><tr><td>";
+    for (int i = 0; i < lines; ++i) s += "<p>line " + std::to_string(i) + "</p>";
+    for (int level = 0; level < depth; ++level) s += "</td></tr></table>";
+    return s;
+}
+
+Table* FirstTableOf(const Document* doc, const Story* story) {
+    for (const Paragraph* p = story ? story->first : nullptr; p; p = p->next)
+        if (Table* t = GetParagraphTable(doc, p)) return t;
+    return nullptr;
+}
+
+// Lines of the story laid in its areas before `areas`.
+int LinesInAreas(const Story* story, int areas) {
+    int n = 0;
+    for (const Paragraph* p = story->first; p; p = p->next)
+        for (int i = 0; i < p->runCount; ++i)
+            if ((p->runs[i].flags & kRunLineStart) && (p->runs[i].areaColumn & 0x0FFF) < areas) ++n;
+    return n;
+}
+
+class NestedTableSplit : public ::testing::Test {
+protected:
+    ShippedTexts texts;
+    ScratchFolder scratch;
+};
+
+}  // namespace
+
+TEST_F(NestedTableSplit, EveryLevelGoesOnOverThePagesAndKeepsAllTheText) {
+    struct Case {
+        const wchar_t* file;
+        std::string bytes;
+        int depth;
+        int lines;
+    };
+    const Case cases[] = {
+        {L"two.rtf", NestedRtf(2, 150), 2, 150},
+        {L"sixteen.rtf", NestedRtf(16, 600), 16, 600},
+        {L"two.html", NestedHtml(2, 150), 2, 150},
+        {L"ten.html", NestedHtml(10, 600), 10, 600},
+    };
+    for (const Case& c : cases) {
+        DocPtr doc(LoadBytes(scratch, c.file, c.bytes));
+        ASSERT_TRUE(doc) << c.bytes.substr(0, 80);
+        const int pages = LayOutAllPages(doc.get());
+        EXPECT_GT(pages, c.lines / 60) << c.bytes.substr(0, 80);
+        Table* t = FirstTableOf(doc.get(), &doc->body);
+        for (int level = 1; level <= c.depth && t; ++level) {
+            // Each level has a part on every page the innermost text is on.
+            EXPECT_GE(t->fragmentCount, pages - 1) << "level " << level << " of " << c.bytes.substr(0, 80);
+            Story* cell = GetCellStory(doc.get(), t, 0, 0, false, nullptr);
+            ASSERT_TRUE(cell);
+            Table* inner = FirstTableOf(doc.get(), cell);
+            if (level == c.depth) {
+                EXPECT_FALSE(inner);
+                // The innermost cell's lines, each in a part that is shown.
+                const int lines = LinesInAreas(cell, t->fragmentCount);
+                EXPECT_GE(lines, c.lines) << c.bytes.substr(0, 80);
+            } else {
+                ASSERT_TRUE(inner) << "level " << level;
+            }
+            t = inner;
+        }
+    }
+}
