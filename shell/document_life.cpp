@@ -196,6 +196,10 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
 
 void ClearDocument(Document* doc) {
     if (!doc) return;
+    // The undo list is global and its entries hold copies in the document's
+    // pools: they go before the pools do, or an undo, or the next document
+    // made at the same address, would reach into freed memory.
+    ClearUndoHistory(doc);
     // A layout run still going holds contexts outside the document's pools.
     FreeDocumentLayout(doc);
     // The internal clipboard's copies live in their source document's memory:
@@ -250,9 +254,6 @@ Document* NewDocument(const DefaultPageRecord* page, int flag) {
 
 void FreeDocument(Document* doc) {
     if (!doc) return;
-    // The undo list is global: entries left behind would be taken by the
-    // next document made at the same address.
-    ClearUndoHistory(doc);
     ClearDocument(doc);
     CloseDocumentOleContainer(doc);
     FreeMem(doc);

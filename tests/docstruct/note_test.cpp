@@ -13,6 +13,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
@@ -162,10 +163,13 @@ TEST(NoteMarks, RenumberedAfterMarksAreInsertedAndDeleted) {
     EXPECT_EQ(2, PlacedNoteCount(m.doc));
     EXPECT_EQ(2, b->number);
 
-    // A document reset empties the lists with everything else.
+    // A document reset empties the lists with everything else, and the undo
+    // steps, whose copies lived in the old content's memory, go with it.
+    ASSERT_NE(nullptr, NextUndoEntryOfDocument(nullptr, m.doc));
     ASSERT_TRUE(ResetDocument(m.doc, nullptr));
     EXPECT_EQ(0, PlacedNoteCount(m.doc));
     EXPECT_EQ(nullptr, PlacedNoteAt(m.doc, 0));
+    EXPECT_EQ(nullptr, NextUndoEntryOfDocument(nullptr, m.doc));
 }
 
 TEST(NoteMarks, PreviewsStartWithTheMarkOrTheNumber) {

@@ -14,6 +14,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docmodel/undo_records.h"
 #include "docstruct/bookmark.h"
 #include "view/view_refresh.h"
 #include "ole/other_programs.h"
@@ -320,6 +321,8 @@ TEST(HyperlinkFollow, AFileLinkReplacesTheDocumentAndALocationJumpsToItsBookmark
     // The file's text replaces what the document held.
     EXPECT_EQ(AllText().rfind(L"The report", 0), 0u) << AllText();
     EXPECT_EQ(AllText().find(L"Hello"), std::wstring::npos);
+    // Nothing is left to undo: the steps belonged to the replaced content.
+    EXPECT_EQ(NextUndoEntryOfDocument(nullptr, m.doc), nullptr);
     // A file that is not there leaves a result of 0 and the document as it is.
     HyperlinkTableEntry missing = Link(L"nothing here.txt");
     EXPECT_EQ(FollowHyperlink(m.doc, m.view, &missing), 0);
