@@ -312,17 +312,22 @@ TEST(AcceptanceHeaderFooter, TheGridOfTheDialogIsTheGridOfThePages) {
 namespace {
 
 // A drag with the left button from one point of a window to another, in
-// steps as a hand moves.
-void Drag(HWND window, POINT from, POINT to) {
+// steps as a hand moves. The program takes in each step before the next:
+// it reads the pointer where a step leaves it, and a busy program would
+// otherwise see the button go up where the pointer went on to.
+void Drag(ProgramSession& qlv, HWND window, POINT from, POINT to) {
     ClientToScreen(window, &from);
     ClientToScreen(window, &to);
     SetCursorPos(from.x, from.y);
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    qlv.Settle();
     for (int k = 1; k <= 8; ++k) {
         SetCursorPos(from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8);
         mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+        qlv.Settle();
     }
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    qlv.Settle();
     // The pointer rests away from the toolbar, so no button shows hot.
     SetCursorPos(to.x, to.y + 300);
     mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
@@ -361,13 +366,13 @@ TEST(AcceptanceToolbars, ButtonsAreMovedOneAfterAnotherUntilEsc) {
     // The first button (New) onto the third (Print), then the first (now
     // Open) onto the second: the second press, on the first one's spot,
     // comes as a double click.
-    Drag(standard(), POINT{12, y}, POINT{70, y});
+    Drag(qlv, standard(), POINT{12, y}, POINT{70, y});
     ASSERT_TRUE(qlv.Settle());
     const Pixels once = Capture(standard(), true);
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_buttons_moved_once.png"));
     ASSERT_GT(once.width, 0);
     EXPECT_FALSE(once == start) << "the first drag moved nothing";
-    Drag(standard(), POINT{12, y}, POINT{40, y});
+    Drag(qlv, standard(), POINT{12, y}, POINT{40, y});
     ASSERT_TRUE(qlv.Settle());
     const Pixels twice = Capture(standard(), true);
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_buttons_moved_twice.png"));
