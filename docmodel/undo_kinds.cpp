@@ -122,6 +122,10 @@ int ApplyTextChangeUndo(View* view, UndoRecord* record, int state) {
     RestoreAnchorSnapshot(doc, r->layer, state ? &r->before : &r->after);
     view->updateFlags |= kViewRelayout | kViewFastUpdateDone;
     MarkChanged(first->prev ? first->prev : first);
+    // The paragraphs swapped out may be where a layout run stands, and they
+    // are freed with this record: the layout starts again before anything
+    // can resume it there.
+    GetViewNotifications().invalidateParagraphLayout(doc, r->range.story, first->prev ? first->prev : first);
     if (state) {
         RestoreSavedSelection(view, &r->selection);
     } else {

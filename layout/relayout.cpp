@@ -355,6 +355,9 @@ void InvalidateParagraphLayout(Document* doc, Story* story, Paragraph* para) {
         Paragraph* bodyPara = kind == kStoryFrame ? FindNoteAnchorParagraph(doc, story) : nullptr;
         if (!bodyPara) bodyPara = BodyParagraphOf(doc, story, para);
         if (!bodyPara && kind == kStoryFrame) bodyPara = NoteMarkParagraph(doc, static_cast<InlineObject*>(story->owner));
+        // A run that has stored no page yet begins again: it may stand in
+        // a paragraph that the change took out of the story.
+        if (doc->pageCount <= 0 && doc->mainLayout) return RestartLayoutAtPage(doc, 0, 0);
         if (!bodyPara || doc->pageCount <= 0) return;
         page = PageIndexOfParagraph(doc, bodyPara);
     }

@@ -15,6 +15,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
+#include "layout/line_records.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
@@ -206,6 +207,13 @@ TEST(PasteText, OutsideTextIsReadSafely) {
         }
         ASSERT_EQ(RunUndoRedo(f.view(), 1), 1) << c.what;
         EXPECT_EQ(StoryTexts(&doc->body), (Texts{L"AB"})) << c.what;
+        // A layout run still to be resumed stands in the story, not in the
+        // pasted paragraphs the undo took out (they go with the redo step).
+        if (const LayoutContext* run = doc->mainLayout; run && run->nextParagraph) {
+            bool inStory = false;
+            for (const Paragraph* p = doc->body.first; p; p = p->next) inStory = inStory || p == run->nextParagraph;
+            EXPECT_TRUE(inStory) << c.what;
+        }
     }
 }
 
