@@ -25,12 +25,7 @@ struct DocDeleter {
 using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 Document* LoadBytes(const ScratchFolder& scratch, const std::wstring& name, const std::string& bytes) {
-    const std::wstring path = scratch.File(name.c_str());
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD put = 0;
-    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
-    CloseHandle(f);
-    return LoadFileIntoNewDocument(path);
+    return LoadBytesIntoNewDocument(scratch.File(name.c_str()), bytes);
 }
 
 Document* LoadOdt(const ScratchFolder& scratch, const std::string& body) {

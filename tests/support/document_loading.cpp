@@ -20,3 +20,12 @@ Document* LoadFileIntoNewDocument(const std::wstring& path, int asCopy) {
     }
     return doc;
 }
+
+Document* LoadBytesIntoNewDocument(const std::wstring& path, const std::string& bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return nullptr;
+    DWORD put = 0;
+    const bool written = WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr) && put == bytes.size();
+    CloseHandle(f);
+    return written ? LoadFileIntoNewDocument(path) : nullptr;
+}
