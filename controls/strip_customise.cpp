@@ -477,10 +477,6 @@ void BeginButtonCustomising() {
     if (!gEndHook) gEndHook = SetWindowsHookExW(WH_GETMESSAGE, EndCustomisingHook, nullptr, GetCurrentThreadId());
 }
 
-void EndButtonCustomisingNow() {
-    if (gCustomiseState) EndButtonCustomising();
-}
-
 int GetButtonCustomisingState() { return gCustomiseState; }
 
 bool HandleButtonCustomising(HWND window, UINT message, LPARAM lParam) {

@@ -49,7 +49,6 @@ void ApplyStripChanges(bool apply, uint16_t context);
 constexpr int kStripCustomiseButtons = 0x1;
 constexpr int kStripCustomiseDragging = 0x10;
 void BeginButtonCustomising();
-void EndButtonCustomisingNow();
 int GetButtonCustomisingState();
 // The strip window's messages in that state; true when taken.
 bool HandleButtonCustomising(HWND window, UINT message, LPARAM lParam);

@@ -668,11 +668,6 @@ void RelayoutObjectText(Document* doc, InlineObject* host) {
     if (anchor) InvalidateParagraphLayout(doc, &doc->body, anchor->prev ? anchor->prev : anchor);
 }
 
-void RelayoutTableObject(Document* doc, Table* table) {
-    if (!doc || !table || table->kind != 1 || !table->owner || LayoutLocked(doc)) return;
-    RelayoutObjectAnchor(doc, static_cast<InlineObject*>(table->owner));
-}
-
 void RelayoutSection(Document* doc, int section) {
     if (!doc || LayoutLocked(doc)) return;
     FlushFastUpdate(doc);

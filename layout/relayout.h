@@ -60,8 +60,6 @@ void RelayoutObjectAnchor(Document* doc, InlineObject* object);
 // The object's text changed: its section (header or footer), its page
 // (page-anchored) or the paragraph before its anchor.
 void RelayoutObjectText(Document* doc, InlineObject* host);
-// A table of the body (kind 1): the restart of its object's anchor.
-void RelayoutTableObject(Document* doc, Table* table);
 // The body restarts at the section's first page.
 void RelayoutSection(Document* doc, int section);
 // Drops the document's layout runs (main and fast update) and its pending
