@@ -148,8 +148,6 @@ int LoadDocument(Document* doc, View* view, const wchar_t* path, int type, int a
     // The reset takes the key table with it; the message loop may still hold it.
     KeyTable* oldKeys = doc->keyTable;
     doc->keyTable = nullptr;
-    // A layout of the old content holds its paragraphs: it goes with them.
-    FreeDocumentLayout(doc);
     if (!ResetDocument(doc, GetDefaultPageRecord())) {
         doc->keyTable = oldKeys;
         return 0;
