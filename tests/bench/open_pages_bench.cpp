@@ -25,9 +25,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "base/file_layer.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
@@ -49,13 +51,21 @@ constexpr DWORD kPollMs = 5;
 constexpr DWORD kGiveUpMs = 120000;
 constexpr wchar_t kBareWindowClass[] = L"QlvBareWindow";
 
+// The load takes a path buffer of a whole path's length: it writes the
+// file's name back as the folder spells it, which may be longer.
+int32_t LoadFile(Document* doc, const std::wstring& path) {
+    wchar_t buffer[kMaxPathChars + 1] = L"";
+    if (path.size() > kMaxPathChars) return 0;
+    wcsncpy(buffer, path.c_str(), kMaxPathChars);
+    return LoadDocumentByType(doc, buffer, kTypeNative, 0);
+}
+
 // The RTF read by the program's reader and written by its Word writer.
 bool WriteLongWord(const std::wstring& rtfPath, const std::wstring& path) {
     Document* doc = NewDocument(nullptr, 0);
     if (!doc) return false;
-    std::wstring source = rtfPath;
     WordImporter writer;
-    const bool ok = LoadDocumentByType(doc, source.data(), kTypeNative, 0) != 0 &&
+    const bool ok = LoadFile(doc, rtfPath) != 0 &&
                     WriteWordDocumentFile(&writer, doc, path.c_str(), WordVersionForDocumentType(2)) == 1;
     FreeDocument(doc);
     return ok;
@@ -165,9 +175,8 @@ double MeasureReading(const std::wstring& document) {
     for (int i = 0; i < kStarts; ++i) {
         Document* doc = NewDocument(nullptr, 0);
         if (!doc) break;
-        std::wstring path = document;
         const double start = Now();
-        if (LoadDocumentByType(doc, path.data(), kTypeNative, 0) != 0) read.push_back(Now() - start);
+        if (LoadFile(doc, document) != 0) read.push_back(Now() - start);
         FreeDocument(doc);
     }
     return Median(read);
