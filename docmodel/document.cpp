@@ -1,8 +1,12 @@
 #include "docmodel/document.h"
 
 #include "base/memory.h"
+#include "base/string_functions.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/object_handles_released.h"
+#include "docstruct/document_data_source.h"
+#include "docstruct/formula.h"
+#include "shell/services/shell_text.h"
 
 uint32_t RegisterObjectHandle(Document* doc, InlineObject* object) {
     ObjectHandleTable& t = doc->objectHandles;
@@ -43,4 +47,72 @@ void ReleaseObjectHandle(Document* doc, uint32_t handle) {
     doc->objectHandles.objects[handle - 1] = nullptr;
     if (int32_t(handle - 1) < doc->objectHandles.freeFrom) doc->objectHandles.freeFrom = int32_t(handle - 1);
     ++gHandlesReleased;
+}
+
+int SetSummaryText(Document* doc, int offset, const wchar_t* text) {
+    if (!doc || offset < 0 || offset >= kSummaryUnits) return 0;
+    static const int kOffsets[] = {kSummaryTitle, kSummarySubject, kSummaryAuthor, kSummaryKeywords,
+                                   kSummaryComments, kSummaryUnits};
+    int room = 0;
+    for (int k = 0; k < 5; ++k)
+        if (kOffsets[k] == offset) room = kOffsets[k + 1] - offset;
+    if (!room) return 0;
+    if (!doc->summary) {
+        doc->summary = static_cast<wchar_t*>(AllocMem(kSummaryUnits * sizeof(wchar_t), 0));
+        if (!doc->summary) return 0;
+    }
+    CopyWideText(doc->summary + offset, text ? text : L"", room);
+    return 1;
+}
+
+int SetUserNames(Document* doc, const wchar_t* firstNames, const wchar_t* lastName) {
+    if (!doc) return 0;
+    FreeMem(doc->userFirstNames);
+    FreeMem(doc->userLastName);
+    doc->userFirstNames = DuplicateWideString(firstNames);
+    doc->userLastName = DuplicateWideString(lastName);
+    return 1;
+}
+
+void FreeFaxRecipients(FaxRecipientSet* list) {
+    if (list->texts)
+        for (int i = 0; i < 2 * list->count; ++i) FreeMem(list->texts[i]);
+    FreeMem(list->texts);
+    FreeMem(list->lengths);
+    *list = FaxRecipientSet{};
+}
+
+void FreePageBackground(PageBackground* background) {
+    FreeMem(background->data);
+    *background = PageBackground{};
+}
+
+void FreeDocumentFieldData(Document* doc) {
+    if (!doc) return;
+    FreeFormulaVariables(doc);
+    FreeDocumentMergeData(doc);
+    FreeMem(doc->summary);
+    FreeMem(doc->userFirstNames);
+    FreeMem(doc->userLastName);
+    FreeMem(doc->namedObjects);
+    FreeMem(doc->droppedFormEntries);
+    FreeMem(doc->storyMasks);
+    FreeMem(doc->sectionPageValues);
+    FreeFaxRecipients(&doc->fax);
+    FreePageBackground(&doc->background);
+    doc->displayOptions = 0;
+    doc->summary = doc->userFirstNames = doc->userLastName = nullptr;
+    doc->namedObjects = doc->droppedFormEntries = nullptr;
+    doc->namedCount = doc->namedCapacity = doc->droppedFormCount = 0;
+    doc->storyMasks = nullptr;
+    doc->storyMaskCount = doc->storyMaskCapacity = 0;
+    doc->documentFieldMask = 0;
+    doc->totalPageCount = doc->layoutPage = doc->layoutSection = 0;
+    doc->sectionPageValues = nullptr;
+    doc->sectionPageValueCount = 0;
+    doc->merge = DocumentMergeData{};
+    doc->printerName[0] = doc->reservationText[0] = 0;
+    doc->documentFlags = 0;
+    doc->storedPageCounts[0] = doc->storedPageCounts[1] = -1;
+    doc->mergeSettingValue = 0;
 }

@@ -4,7 +4,6 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/document_data_source.h"
 #include "docmodel/editing_view.h"
 

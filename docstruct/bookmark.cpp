@@ -12,7 +12,6 @@
 #include "docmodel/cursor_editing.h"
 #include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
@@ -81,7 +80,7 @@ void WriteName(uint16_t* record, const wchar_t* bare, int length, bool displayFo
     }
 }
 
-bool ShowsBookmarks(const Document* doc) { return (GetDisplayOptions(doc) & kDisplayBookmarks) != 0; }
+bool ShowsBookmarks(const Document* doc) { return doc && (doc->displayOptions & kDisplayBookmarks) != 0; }
 
 bool NamesEqual(const wchar_t* a, int aLength, const wchar_t* b) {
     const int bLength = int(wcslen(b));

@@ -11,7 +11,6 @@
 #include "docmodel/cursor_editing.h"
 #include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
@@ -119,7 +118,7 @@ int RefreshRecord(Document* doc, uint16_t* record, bool lookUp) {
     const int state = FieldByte(record, kReferenceStateByte);
     int newState;
     wchar_t work[kWorkUnits] = {};
-    if (GetDisplayOptions(doc) & kDisplayFieldCodes) {
+    if (doc->displayOptions & kDisplayFieldCodes) {
         GetReferenceCodeText(record, work);
         newState = state | kReferenceCodeShown;
     } else {
@@ -393,9 +392,8 @@ wchar_t** ListReferenceTargets(Document* doc, int kind, int* count) {
             break;
         }
         case kReferenceObject: {
-            const DocumentFieldData* fields = FindDocumentFields(doc);
-            for (int i = 0; fields && i < fields->namedCount; ++i) {
-                const NamedObjectEntry& entry = fields->namedObjects[i];
+            for (int i = 0; doc && i < doc->namedCount; ++i) {
+                const NamedObjectEntry& entry = doc->namedObjects[i];
                 if ((entry.flags & kNamedNotListed) || !entry.object) continue;
                 wchar_t name[kDrawObjectNameUnits] = {};
                 if (entry.isDrawing)

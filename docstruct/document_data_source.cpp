@@ -5,7 +5,6 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/field_kind_marks.h"
 #include "docmodel/story.h"
 #include "docstruct/field_evaluation.h"
@@ -95,7 +94,7 @@ wchar_t** DefaultNames(int* count) {
 
 wchar_t* FieldResult(uint16_t* record) { return FieldTextAt(record, kFieldHeadUnits + kDataFieldResultOffset); }
 
-bool FieldCodesShown(const Document* doc) { return (GetDisplayOptions(doc) & kDisplayFieldCodes) != 0; }
+bool FieldCodesShown(const Document* doc) { return doc && (doc->displayOptions & kDisplayFieldCodes) != 0; }
 
 void BracketsOf(uint32_t options, wchar_t* open, wchar_t* close) {
     static const wchar_t kOpen[4] = {L'[', L'(', L'{', L'<'};
@@ -107,19 +106,16 @@ void BracketsOf(uint32_t options, wchar_t* open, wchar_t* close) {
 }  // namespace
 
 DocumentMergeData* GetDocumentMergeData(Document* doc) {
-    DocumentFieldData* fields = DocumentFields(doc);
-    return fields ? &fields->merge : nullptr;
+    return doc ? &doc->merge : nullptr;
 }
 
 const DocumentMergeData* FindDocumentMergeData(const Document* doc) {
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    return fields ? &fields->merge : nullptr;
+    return doc ? &doc->merge : nullptr;
 }
 
 void FreeDocumentMergeData(Document* doc) {
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    if (!fields) return;
-    DocumentMergeData& m = fields->merge;
+    if (!doc) return;
+    DocumentMergeData& m = doc->merge;
     FreeMem(m.dataFields);
     FreeMem(m.fieldNames);
     FreeMem(m.mergeFieldNames);
@@ -206,11 +202,10 @@ int BuildDefaultDataFieldList(Document* doc) {
 }
 
 void FreeDataFieldList(Document* doc) {
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    if (!fields) return;
-    FreeMem(fields->merge.dataFields);
-    fields->merge.dataFields = nullptr;
-    fields->merge.dataFieldCount = 0;
+    if (!doc) return;
+    FreeMem(doc->merge.dataFields);
+    doc->merge.dataFields = nullptr;
+    doc->merge.dataFieldCount = 0;
 }
 
 const DataField* GetDataFieldEntry(const Document* doc, int index) {
@@ -271,11 +266,10 @@ void EnsureDataFieldNames(Document* doc) {
 }
 
 void FreeDataFieldNames(Document* doc) {
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    if (!fields || fields->merge.keepNames) return;
-    FreeMem(fields->merge.fieldNames);
-    fields->merge.fieldNames = nullptr;
-    fields->merge.fieldNameCount = 0;
+    if (!doc || doc->merge.keepNames) return;
+    FreeMem(doc->merge.fieldNames);
+    doc->merge.fieldNames = nullptr;
+    doc->merge.fieldNameCount = 0;
 }
 
 int GetDataFieldNameCount(const Document* doc) {
@@ -488,8 +482,7 @@ int FindOrAddMergeFieldName(Document* doc, const wchar_t* name) {
 }
 
 void ClearMergeFieldNames(Document* doc) {
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    if (fields && fields->merge.mergeFieldNames) fields->merge.mergeFieldNames[0] = 0;
+    if (doc && doc->merge.mergeFieldNames) doc->merge.mergeFieldNames[0] = 0;
 }
 
 int ReloadDataFields(Document* doc, uint32_t flags) {

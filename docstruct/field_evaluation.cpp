@@ -1,6 +1,7 @@
 // Evaluators of the field types whose text this module computes.
 #include "docstruct/field_evaluation.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -9,7 +10,6 @@
 #include "docmodel/char_format.h"
 #include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -33,7 +33,7 @@ constexpr uint32_t kTextNoDataSource = TEXT_ID(16146);
 constexpr uint32_t kUserInfoPartsList = LIST_ID(15812);
 constexpr int kShortExpression = 35;
 
-bool FieldCodesShown(const Document* doc) { return (GetDisplayOptions(doc) & kDisplayFieldCodes) != 0; }
+bool FieldCodesShown(const Document* doc) { return doc && (doc->displayOptions & kDisplayFieldCodes) != 0; }
 
 void ClearUnits(wchar_t* text, int units) { std::memset(text, 0, size_t(units) * sizeof(wchar_t)); }
 
@@ -57,12 +57,13 @@ const wchar_t* FileNamePart(const wchar_t* path) {
     return name;
 }
 
-// "[%s %d]" of the untitled text and the document's untitled number.
+// "[%s %d]" of the untitled text and the document's untitled number (kept
+// negative while the document shows no window's menus).
 void WriteUntitled(const Document* doc, wchar_t* text, int units) {
     wchar_t word[41] = {};
     GetLanguageString(kTextUntitled, word, 41);
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    swprintf(text, units, L"[%ls %d]", word, record ? record->untitledNumber : 1);
+    const int number = doc ? std::abs(doc->untitledNumber) : 0;
+    swprintf(text, units, L"[%ls %d]", word, number > 0 ? number : 1);
 }
 
 void TrimBothEnds(wchar_t* text) {
@@ -87,7 +88,7 @@ int SectionCount(const Document* doc) { return doc->sections.count; }
 
 // The last numbered item before `end` in the paragraph that counts, or null.
 uint16_t* FindItemBackward(Document* doc, Paragraph* para, int end) {
-    const bool skipHidden = (GetDisplayOptions(doc) & kDisplayHiddenItemsUncounted) != 0;
+    const bool skipHidden = (doc->displayOptions & kDisplayHiddenItemsUncounted) != 0;
     for (int pos = end; pos > 0;) {
         const int start = StepBackInText(para->text, pos);
         pos = start;
@@ -170,9 +171,8 @@ int CountSectionPages(const Document* doc, int section) {
 }
 
 int GetSectionPageValue(const Document* doc, int section) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record || section < 0 || section >= record->sectionPageValueCount) return 0;
-    return record->sectionPageValues[section];
+    if (!doc || section < 0 || section >= doc->sectionPageValueCount) return 0;
+    return doc->sectionPageValues[section];
 }
 
 wchar_t* GetPageNumberFieldText(Story* story, uint16_t* record, bool recompute) {
@@ -284,13 +284,12 @@ wchar_t* GetDocumentInfoFieldText(Story* story, uint16_t* record, bool recompute
         if (subtype >= 0 && subtype <= 4) GetFieldPlaceholderText(text, kTextFieldTextUnits, 23 + subtype);
         return text;
     }
-    const DocumentFieldData* data = FindDocumentFields(doc);
-    if (!data || !data->summary || subtype < 0 || subtype > 4) return text;
+    if (!doc || !doc->summary || subtype < 0 || subtype > 4) return text;
     static const int kOffsets[] = {kSummaryTitle, kSummarySubject, kSummaryAuthor, kSummaryKeywords,
                                    kSummaryComments, kSummaryUnits};
     const int room = kOffsets[subtype + 1] - kOffsets[subtype];
     int n = 0;
-    for (const wchar_t* p = data->summary + kOffsets[subtype]; n < room && *p && n < 255; ++p)
+    for (const wchar_t* p = doc->summary + kOffsets[subtype]; n < room && *p && n < 255; ++p)
         if (subtype != 4 || *p != L'\r') text[n++] = *p;
     text[n] = 0;
     return text;
@@ -317,9 +316,8 @@ wchar_t* GetUserInfoFieldText(Story* story, uint16_t* record, bool recompute) {
         FreeLanguageStringList(parts);
         return text;
     }
-    const DocumentFieldData* data = FindDocumentFields(doc);
-    const wchar_t* first = data && data->userFirstNames ? data->userFirstNames : nullptr;
-    const wchar_t* last = data && data->userLastName ? data->userLastName : nullptr;
+    const wchar_t* first = doc && doc->userFirstNames ? doc->userFirstNames : nullptr;
+    const wchar_t* last = doc && doc->userLastName ? doc->userLastName : nullptr;
     if (!first && !last) return text;
     ClearUnits(text, kTextFieldTextUnits);
     if (subtype == 0) {
@@ -428,7 +426,7 @@ wchar_t* GetDateTimeFieldText(Story* story, uint16_t* record, Paragraph* para, c
         if (doc->creationTime == 0 || doc->creationTime > now) doc->creationTime = now;
         stored = doc->creationTime;
     } else if (kind <= 3) {
-        if ((GetDisplayOptions(doc) & kDisplayRefreshPrintDates) || stored == 0)
+        if ((doc->displayOptions & kDisplayRefreshPrintDates) || stored == 0)
             stored = doc->otherTime ? doc->otherTime : now;
     } else if (kind <= 5) {
         stored = doc->modificationTime ? doc->modificationTime : now;

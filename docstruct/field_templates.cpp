@@ -12,7 +12,6 @@
 #include "docstruct/formula_objects.h"
 #include "shell/services/language_file.h"
 #include "shell/services/shell_text.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/document_data_source.h"
 
 namespace {

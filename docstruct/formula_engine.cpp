@@ -8,7 +8,6 @@
 #include "base/string_functions.h"
 #include "shell/services/shell_text.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/formula.h"
 #include "docstruct/formula_internal.h"
 #include "shell/services/char_classes.h"
@@ -41,8 +40,7 @@ bool gEmptyMergeDateDefault = false;
 
 // The list lives in the document's field record; null without one.
 FormulaVariable* VariableHead(const Document* doc) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    return record ? static_cast<FormulaVariable*>(record->formulaVariables) : nullptr;
+    return doc ? static_cast<FormulaVariable*>(doc->formulaVariables) : nullptr;
 }
 
 int Position(const wchar_t* p) { return int(p - gFormula.start); }
@@ -635,13 +633,12 @@ int SetFormulaVariable(const FormulaValue* value, wchar_t* name) {
     for (; v; v = v->next)
         if (CompareWideStrings(v->name, cut, 1) == 0) break;
     if (!v) {
-        DocumentFieldData* record = DocumentFields(e.doc);
-        v = record ? static_cast<FormulaVariable*>(AllocMem(sizeof(FormulaVariable), 0)) : nullptr;
+        v = e.doc ? static_cast<FormulaVariable*>(AllocMem(sizeof(FormulaVariable), 0)) : nullptr;
         if (!v) return 1;  // the assignment goes on without its variable
         wcscpy(v->name, cut);
         wcscpy(v->value, L"0");
-        v->next = static_cast<FormulaVariable*>(record->formulaVariables);
-        record->formulaVariables = v;
+        v->next = static_cast<FormulaVariable*>(e.doc->formulaVariables);
+        e.doc->formulaVariables = v;
     }
     if (e.flags & kFormulaStore) {
         if (value->kind == kFormulaValueNumber) FormatGeneralNumber(v->value, value->number);
@@ -663,15 +660,14 @@ int GetFormulaVariable(FormulaValue* value, const wchar_t* name) {
 }
 
 void FreeFormulaVariables(Document* doc) {
-    DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record) return;
-    auto* v = static_cast<FormulaVariable*>(record->formulaVariables);
+    if (!doc) return;
+    auto* v = static_cast<FormulaVariable*>(doc->formulaVariables);
     while (v) {
         FormulaVariable* next = v->next;
         FreeMem(v);
         v = next;
     }
-    record->formulaVariables = nullptr;
+    doc->formulaVariables = nullptr;
 }
 
 void ForEachFormulaVariable(Document* doc, void (*callback)(const wchar_t* name, void* user), void* user) {

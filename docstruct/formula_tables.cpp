@@ -4,7 +4,6 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/formula_internal.h"
 #include "docstruct/formula_objects.h"
@@ -64,9 +63,8 @@ int ScanFrom(Table* table, int row, int column, int dRow, int dColumn) {
 }
 
 const NamedObjectEntry* EntryAt(const Document* doc, int index) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record || index < 0 || index >= record->namedCount) return nullptr;
-    return &record->namedObjects[index];
+    if (!doc || index < 0 || index >= doc->namedCount) return nullptr;
+    return &doc->namedObjects[index];
 }
 
 InlineObject* NamedObjectAt(const Document* doc, int index) {
@@ -254,10 +252,9 @@ int AggregateRangeArgument(const wchar_t* args, int function, double* result) {
 
 int MatchNamedObject(Document* doc, const wchar_t* text, int* length) {
     *length = 0;
-    const DocumentFieldData* record = doc ? FindDocumentFields(doc) : nullptr;
-    if (!record) return -1;
-    for (int i = 0; i < record->namedCount; ++i) {
-        const NamedObjectEntry& entry = record->namedObjects[i];
+    if (!doc) return -1;
+    for (int i = 0; i < doc->namedCount; ++i) {
+        const NamedObjectEntry& entry = doc->namedObjects[i];
         if (!(entry.flags & kNamedInFormulas)) continue;
         wchar_t name[kDrawObjectNameUnits];
         GetNamedObjectName(doc, i, name, kDrawObjectNameUnits);
@@ -352,27 +349,27 @@ namespace {
 
 // A new layout registers its objects afresh; what the user set of their
 // tab order must outlive that.
-void KeepDroppedFormData(DocumentFieldData* record, const NamedObjectEntry& entry) {
+void KeepDroppedFormData(Document* doc, const NamedObjectEntry& entry) {
     if (!entry.object || (entry.tabOrder == 0 && entry.formFlags == 0)) return;
-    for (int i = 0; i < record->droppedFormCount; ++i)
-        if (record->droppedFormEntries[i].object == entry.object) {
-            record->droppedFormEntries[i] = entry;
+    for (int i = 0; i < doc->droppedFormCount; ++i)
+        if (doc->droppedFormEntries[i].object == entry.object) {
+            doc->droppedFormEntries[i] = entry;
             return;
         }
     auto* grown = static_cast<NamedObjectEntry*>(ReallocMem(
-        record->droppedFormEntries, uint32_t(record->droppedFormCount + 1) * sizeof(NamedObjectEntry), 0));
+        doc->droppedFormEntries, uint32_t(doc->droppedFormCount + 1) * sizeof(NamedObjectEntry), 0));
     if (!grown) return;
-    record->droppedFormEntries = grown;
-    record->droppedFormEntries[record->droppedFormCount++] = entry;
+    doc->droppedFormEntries = grown;
+    doc->droppedFormEntries[doc->droppedFormCount++] = entry;
 }
 
-void TakeDroppedFormData(DocumentFieldData* record, const void* object, NamedObjectEntry* entry) {
-    for (int i = 0; i < record->droppedFormCount; ++i) {
-        NamedObjectEntry& dropped = record->droppedFormEntries[i];
+void TakeDroppedFormData(Document* doc, const void* object, NamedObjectEntry* entry) {
+    for (int i = 0; i < doc->droppedFormCount; ++i) {
+        NamedObjectEntry& dropped = doc->droppedFormEntries[i];
         if (dropped.object != object) continue;
         entry->tabOrder = dropped.tabOrder;
         entry->formFlags = dropped.formFlags;
-        dropped = record->droppedFormEntries[--record->droppedFormCount];
+        dropped = doc->droppedFormEntries[--doc->droppedFormCount];
         return;
     }
 }
@@ -380,8 +377,7 @@ void TakeDroppedFormData(DocumentFieldData* record, const void* object, NamedObj
 }  // namespace
 
 int RegisterNamedObject(Document* doc, void* object, int32_t value, bool isDrawing, uint32_t flags, bool update) {
-    DocumentFieldData* record = DocumentFields(doc);
-    if (!record) return 1;
+    if (!doc) return 1;
     if (!isDrawing) {
         const int type = static_cast<InlineObject*>(object)->type;
         if (type == kObjectFrame || type == kObjectTable || type == kObjectCheckBox || type == kObjectDropDown)
@@ -396,55 +392,51 @@ int RegisterNamedObject(Document* doc, void* object, int32_t value, bool isDrawi
     const int existing = IndexOfNamedObject(doc, object);
     if (existing >= 0) {
         if (update) {
-            record->namedObjects[existing].value = value;
-            record->namedObjects[existing].flags = flags;
+            doc->namedObjects[existing].value = value;
+            doc->namedObjects[existing].flags = flags;
         }
         return 0;
     }
-    if (record->namedCount == record->namedCapacity) {
-        const int capacity = record->namedCapacity + 5;
+    if (doc->namedCount == doc->namedCapacity) {
+        const int capacity = doc->namedCapacity + 5;
         auto* grown = static_cast<NamedObjectEntry*>(
-            ReallocMem(record->namedObjects, uint32_t(capacity) * sizeof(NamedObjectEntry), 0));
+            ReallocMem(doc->namedObjects, uint32_t(capacity) * sizeof(NamedObjectEntry), 0));
         if (!grown) return 1;
-        record->namedObjects = grown;
-        record->namedCapacity = capacity;
+        doc->namedObjects = grown;
+        doc->namedCapacity = capacity;
     }
     NamedObjectEntry entry{object, isDrawing ? 1 : 0, value, flags};
-    TakeDroppedFormData(record, object, &entry);
-    record->namedObjects[record->namedCount++] = entry;
+    TakeDroppedFormData(doc, object, &entry);
+    doc->namedObjects[doc->namedCount++] = entry;
     return 1;
 }
 
 int IndexOfNamedObject(Document* doc, const void* object) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    for (int i = 0; record && i < record->namedCount; ++i)
-        if (record->namedObjects[i].object == object) return i;
+    for (int i = 0; doc && i < doc->namedCount; ++i)
+        if (doc->namedObjects[i].object == object) return i;
     return -1;
 }
 
 void ForgetNamedObject(Document* doc, const void* object) {
-    DocumentFieldData* record = FindDocumentFields(doc);
-    for (int i = 0; record && i < record->namedCount; ++i)
-        if (record->namedObjects[i].object == object) record->namedObjects[i].object = nullptr;
-    for (int i = 0; record && i < record->droppedFormCount; ++i)
-        if (record->droppedFormEntries[i].object == object) record->droppedFormEntries[i].object = nullptr;
+    for (int i = 0; doc && i < doc->namedCount; ++i)
+        if (doc->namedObjects[i].object == object) doc->namedObjects[i].object = nullptr;
+    for (int i = 0; doc && i < doc->droppedFormCount; ++i)
+        if (doc->droppedFormEntries[i].object == object) doc->droppedFormEntries[i].object = nullptr;
 }
 
 void DropNamedObjectsFrom(Document* doc, int32_t value) {
-    DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record) return;
+    if (!doc) return;
     int kept = 0;
-    for (int i = 0; i < record->namedCount; ++i) {
-        const NamedObjectEntry& entry = record->namedObjects[i];
-        if (entry.value < value) record->namedObjects[kept++] = entry;
-        else KeepDroppedFormData(record, entry);
+    for (int i = 0; i < doc->namedCount; ++i) {
+        const NamedObjectEntry& entry = doc->namedObjects[i];
+        if (entry.value < value) doc->namedObjects[kept++] = entry;
+        else KeepDroppedFormData(doc, entry);
     }
-    record->namedCount = kept;
+    doc->namedCount = kept;
 }
 
 int GetNamedObjectCount(const Document* doc) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    return record ? record->namedCount : 0;
+    return doc ? doc->namedCount : 0;
 }
 
 void GetNamedObjectName(const Document* doc, int index, wchar_t* out, int capacity) {
@@ -455,7 +447,6 @@ void GetNamedObjectName(const Document* doc, int index, wchar_t* out, int capaci
 }
 
 bool NamedObjectInFormulas(const Document* doc, int index) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    return record && index >= 0 && index < record->namedCount &&
-           (record->namedObjects[index].flags & kNamedInFormulas);
+    return doc && index >= 0 && index < doc->namedCount &&
+           (doc->namedObjects[index].flags & kNamedInFormulas);
 }

@@ -9,7 +9,6 @@
 #include "base/base_hooks.h"
 #include "docmodel/document.h"
 #include "docmodel/view_notifications.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
@@ -212,10 +211,9 @@ int ReportInline(Document* doc, InlineObject* object, void* user, void*) {
 
 // The entries of the named-object list that take part in formulas.
 const NamedObjectEntry* ListedEntry(Document* doc, int n) {
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    if (!fields || n < 0) return nullptr;
-    for (int i = 0; i < fields->namedCount; ++i) {
-        const NamedObjectEntry& entry = fields->namedObjects[i];
+    if (!doc || n < 0) return nullptr;
+    for (int i = 0; i < doc->namedCount; ++i) {
+        const NamedObjectEntry& entry = doc->namedObjects[i];
         if (!(entry.flags & kNamedInFormulas)) continue;
         if (n-- == 0) return &entry;
     }

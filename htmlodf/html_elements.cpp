@@ -8,7 +8,6 @@
 #include "base/int_math.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/inline_object.h"
@@ -514,8 +513,7 @@ int OnHtmlRuleTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
 // Appends the content to a summary text, the field holding at most
 // `units` units in all.
 void AppendSummary(Document* doc, int offset, int units, const wchar_t* content) {
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    std::wstring text = fields && fields->summary ? std::wstring(fields->summary + offset) : std::wstring();
+    std::wstring text = doc && doc->summary ? std::wstring(doc->summary + offset) : std::wstring();
     text += content;
     if (int(text.size()) > units) text.resize(size_t(units));
     SetSummaryText(doc, offset, text.c_str());

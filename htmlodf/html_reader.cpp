@@ -18,7 +18,6 @@
 #include "base/paths.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"

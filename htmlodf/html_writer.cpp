@@ -14,7 +14,6 @@
 #include "base/files_by_name.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "graphics/colours.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
@@ -66,9 +65,8 @@ int WriteHead(HtmlWriter* w) {
     if (WriteHtmlTag(w, kTagHtml, 0, 0, 0) || WriteHtmlTag(w, kTagHead, 1, 0, 0) ||
         WriteHtmlString(w, L"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"))
         return 1;
-    const DocumentFieldData* fields = FindDocumentFields(w->document);
-    if (fields && fields->summary) {
-        const wchar_t* s = fields->summary;
+    if (w->document && w->document->summary) {
+        const wchar_t* s = w->document->summary;
         wchar_t title[61] = {};
         std::wcsncpy(title, s + kSummaryTitle, 60);
         if (WriteHtmlTag(w, kTagTitle, 1, 0, 0) || WriteHtmlEscapedText(w, title, nullptr) ||

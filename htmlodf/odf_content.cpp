@@ -10,7 +10,6 @@
 
 #include "base/memory.h"
 #include "docmodel/char_format.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/document.h"
 #include "docmodel/list_style.h"
 #include "docmodel/styles.h"

@@ -5,7 +5,6 @@
 #include "base/memory.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/cross_reference.h"

@@ -2,42 +2,38 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 
 void SetLayoutPosition(Document* doc, int pageIndex, int sectionIndex) {
-    if (DocumentFieldData* record = DocumentFields(doc)) {
-        record->layoutPage = pageIndex;
-        record->layoutSection = sectionIndex;
+    if (doc) {
+        doc->layoutPage = pageIndex;
+        doc->layoutSection = sectionIndex;
     }
 }
 
 void GetLayoutPosition(const Document* doc, int* pageIndex, int* sectionIndex) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    *pageIndex = record ? record->layoutPage : 0;
-    *sectionIndex = record ? record->layoutSection : 0;
+    *pageIndex = doc ? doc->layoutPage : 0;
+    *sectionIndex = doc ? doc->layoutSection : 0;
 }
 
 void SetTotalPageCount(Document* doc, int count) {
-    if (DocumentFieldData* record = DocumentFields(doc)) record->totalPageCount = count;
+    if (doc) doc->totalPageCount = count;
 }
 
 int GetTotalPageCount(const Document* doc) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    const int counted = record ? record->totalPageCount : 0;
+    const int counted = doc ? doc->totalPageCount : 0;
     return counted > doc->pageCount ? counted : doc->pageCount;
 }
 
 int SetSectionPageValue(Document* doc, int section, int value) {
-    DocumentFieldData* record = DocumentFields(doc);
-    if (!record || section < 0 || section >= 0x8000) return 0;
-    if (section >= record->sectionPageValueCount) {
+    if (!doc || section < 0 || section >= 0x8000) return 0;
+    if (section >= doc->sectionPageValueCount) {
         const int count = section + 1;
-        auto* grown = static_cast<int16_t*>(ReallocMem(record->sectionPageValues, uint32_t(count) * 2, 0));
+        auto* grown = static_cast<int16_t*>(ReallocMem(doc->sectionPageValues, uint32_t(count) * 2, 0));
         if (!grown) return 0;
-        for (int i = record->sectionPageValueCount; i < count; ++i) grown[i] = 0;
-        record->sectionPageValues = grown;
-        record->sectionPageValueCount = count;
+        for (int i = doc->sectionPageValueCount; i < count; ++i) grown[i] = 0;
+        doc->sectionPageValues = grown;
+        doc->sectionPageValueCount = count;
     }
-    record->sectionPageValues[section] = int16_t(value);
+    doc->sectionPageValues[section] = int16_t(value);
     return 1;
 }

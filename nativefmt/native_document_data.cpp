@@ -7,7 +7,6 @@
 #include "base/byte_order.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "nativefmt/byte_swap.h"
 #include "nativefmt/native_borders.h"
 #include "nativefmt/native_reader.h"
@@ -163,8 +162,7 @@ int32_t ReadHyperlinks(Document* doc, int32_t count, FileObject* file) {
 
 int32_t ReadNamedObjects(Document* doc, int32_t count, FileObject* file) {
     if (!NativeEntriesFit(file, count, kNamedObjectSize)) return ReportNativeShortRead();
-    DocumentFieldData* fields = DocumentFields(doc);
-    if (!fields) return 0;
+    if (!doc) return 0;
     NamedObjectEntry* list = nullptr;
     if (count > 0) {
         list = static_cast<NamedObjectEntry*>(AllocMem(uint32_t(count) * sizeof(NamedObjectEntry)));
@@ -184,9 +182,9 @@ int32_t ReadNamedObjects(Document* doc, int32_t count, FileObject* file) {
         e.kind = uint32_t(Word(doc, raw + 4)) << 16;
         e.value = int32_t(Dword(doc, raw + 8));
     }
-    FreeMem(fields->namedObjects);
-    fields->namedObjects = list;
-    fields->namedCount = fields->namedCapacity = count;
+    FreeMem(doc->namedObjects);
+    doc->namedObjects = list;
+    doc->namedCount = doc->namedCapacity = count;
     return 1;
 }
 
@@ -194,9 +192,8 @@ int32_t ReadPrinterName(Document* doc, int32_t units, FileObject* file) {
     int32_t used = units < kPrinterNameUnits ? units : kPrinterNameUnits;
     wchar_t name[kPrinterNameUnits + 1] = {};
     if (!ReadStoredText(doc, file, used, name, kPrinterNameUnits + 1)) return 0;
-    DocumentFieldData* fields = DocumentFields(doc);
-    if (!fields) return 0;
-    std::memcpy(fields->printerName, name, sizeof name);
+    if (!doc) return 0;
+    std::memcpy(doc->printerName, name, sizeof name);
     return 1;
 }
 
@@ -222,14 +219,13 @@ int32_t ReadDataSource(Document* doc, int32_t size, FileObject* file) {
 }
 
 int32_t ReadFaxRecipients(Document* doc, FileObject* file) {
-    DocumentFieldData* fields = DocumentFields(doc);
-    if (!fields) return 0;
-    FreeFaxRecipients(&fields->fax);
+    if (!doc) return 0;
+    FreeFaxRecipients(&doc->fax);
     FaxRecipientSet list{};
     if (!ReadWord(doc, file, &list.flags) || !ReadWord(doc, file, &list.count)) return 0;
     int32_t texts = 2 * list.count;
     if (texts == 0) {
-        fields->fax = list;
+        doc->fax = list;
         return 1;
     }
     if (!NativeEntriesFit(file, texts, 2)) return ReportNativeShortRead();
@@ -252,13 +248,12 @@ int32_t ReadFaxRecipients(Document* doc, FileObject* file) {
         FreeFaxRecipients(&list);
         return 0;
     }
-    fields->fax = list;
+    doc->fax = list;
     return 1;
 }
 
 int32_t ReadPageBackground(Document* doc, FileObject* file) {
-    DocumentFieldData* fields = DocumentFields(doc);
-    if (!fields) return 0;
+    if (!doc) return 0;
     auto* background = static_cast<PageBackground*>(AllocMem(sizeof(PageBackground)));
     if (!background) return 0;
     bool wide = doc->fileVersion >= 315;
@@ -283,8 +278,8 @@ int32_t ReadPageBackground(Document* doc, FileObject* file) {
     // takes the data; without data it is 0.
     background->pictureNumber = 0;
     if (ok) {
-        FreePageBackground(&fields->background);
-        fields->background = *background;
+        FreePageBackground(&doc->background);
+        doc->background = *background;
     } else {
         FreeMem(background->data);
     }

@@ -7,7 +7,6 @@
 #include "base/file_layer.h"
 #include "base/memory_stream.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "drawing/text_host/drawing_frames.h"
@@ -197,8 +196,7 @@ int ReadDrawingRecord(Document* doc, FileObject* file, const wchar_t* path) {
     }
     int result = streamRead ? 1 : 0;
     if (streamRead && m) {
-        const DocumentFieldData* fields = DocumentFields(doc);
-        const uint32_t flags = fields ? fields->documentFlags : 0;
+        const uint32_t flags = doc ? doc->documentFlags : 0;
         if (flags & kStoredInlinePage) c.places.push_back(&doc->inlineDrawingPage);
         if (flags & kStoredMainLayer) c.places.push_back(&doc->objectLayer);
         for (int32_t i = 0; i < doc->sections.count; ++i)

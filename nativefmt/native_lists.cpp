@@ -7,7 +7,7 @@
 
 #include "base/byte_order.h"
 #include "base/code_pages.h"
-#include "docmodel/document_fields_least.h"
+#include "docmodel/document.h"
 #include "docstruct/authors.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
@@ -70,7 +70,7 @@ void ReadReservationText(Document* doc, uint32_t program, FileObject* file) {
         WidenNativeText(CP_ACP, raw, kReservationUnits, text, kReservationUnits + 1);
     }
     text[kReservationUnits] = 0;
-    if (DocumentFieldData* fields = DocumentFields(doc)) std::memcpy(fields->reservationText, text, sizeof text);
+    if (doc) std::memcpy(doc->reservationText, text, sizeof text);
 }
 
 }  // namespace
@@ -165,15 +165,15 @@ int32_t ReadDocumentFlags(Document* doc, FileObject* file) {
     if (doc->fileVersion >= 310) doc->bookmarkSequence = int32_t(uint32_t(LoadU16(raw + 8)) << 16 | LoadU16(raw + 6));
     if (doc->fileVersion >= 314)
         doc->compatibilityFlags = uint32_t(LoadU16(raw + 12)) << 16 | LoadU16(raw + 10);
-    if (DocumentFieldData* fields = DocumentFields(doc)) {
+    if (doc) {
         static const struct {
             uint16_t stored;
             uint32_t flag;
         } kLayerBits[] = {{0x02, 0x20}, {0x04, 0x40}, {0x10, 0x40000}, {0x20, 0x1000000}};
         for (const auto& b : kLayerBits)
-            if (bits & b.stored) fields->documentFlags |= b.flag;
+            if (bits & b.stored) doc->documentFlags |= b.flag;
         int32_t pages = int32_t(uint32_t(LoadU16(raw + 4)) << 16 | LoadU16(raw + 2));
-        fields->storedPageCounts[0] = fields->storedPageCounts[1] = pages;
+        doc->storedPageCounts[0] = doc->storedPageCounts[1] = pages;
     }
     return 1;
 }
@@ -296,7 +296,7 @@ int32_t ReadMergeSettings(Document* doc, int32_t parameter, FileObject* file) {
         SwapWordBytes(head + 4, 6);
     }
     doc->mergeFlags = LoadU32(head);
-    if (DocumentFieldData* fields = DocumentFields(doc)) fields->mergeSettingValue = LoadU16(head + 4);
+    if (doc) doc->mergeSettingValue = LoadU16(head + 4);
     for (wchar_t*& text : doc->mergeStrings) {
         if (text) PoolFree(text);
         text = nullptr;

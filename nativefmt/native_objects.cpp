@@ -14,7 +14,6 @@
 #include "graphics/colours.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/ole_object_hooks.h"
@@ -831,11 +830,10 @@ InlineObject* ReadObject(Document* doc, FileObject* file, const wchar_t* path) {
     }
     // From 3.10 an object in text names its entry of the named-object list
     // by its tab-order slot (not while paragraphs are read on demand).
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    if (version >= 310 && (o->flags & kObjectInText) && !NativeReadingLazily() && fields && h.slot >= 0 &&
-        h.slot < fields->namedCount) {
-        fields->namedObjects[h.slot].object = o;
-        fields->namedObjects[h.slot].kind &= 0xFFFF0000u;
+    if (version >= 310 && (o->flags & kObjectInText) && !NativeReadingLazily() && doc && h.slot >= 0 &&
+        h.slot < doc->namedCount) {
+        doc->namedObjects[h.slot].object = o;
+        doc->namedObjects[h.slot].kind &= 0xFFFF0000u;
     }
     return o;
 }

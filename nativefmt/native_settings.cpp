@@ -6,7 +6,6 @@
 #include "base/file_layer.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/numbering.h"
 #include "nativefmt/native_drawing_record.h"
 #include "docmodel/para_format.h"
@@ -314,8 +313,7 @@ int32_t FinishNativeRecords(Document* doc) {
     if (doc->fileVersion < 314) ReinternOldFormatReferences(doc);
     if (doc->formatRecords.count == 0 && !AddDefaultFormatRecord(doc)) return 0;
     // Files before 3.11 counted pages differently: layout counts them anew.
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    if (doc->fileVersion < 311 && fields) fields->storedPageCounts[0] = fields->storedPageCounts[1] = -1;
+    if (doc->fileVersion < 311) doc->storedPageCounts[0] = doc->storedPageCounts[1] = -1;
     return 1;
 }
 

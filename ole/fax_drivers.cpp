@@ -9,7 +9,7 @@
 
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "docmodel/document_fields_least.h"
+#include "docmodel/document.h"
 #include "docstruct/field_navigation.h"
 #include "graphics/device_context.h"
 #include "graphics/eps_files.h"
@@ -218,9 +218,8 @@ int GetFaxProgramSwitch() {
 void SetFaxProgramSwitch(int on) { gFaxSwitch = on ? 1 : 0; }
 
 FaxRecipientSet* EnsureFaxRecipientSet(Document* doc) {
-    DocumentFieldData* fields = DocumentFields(doc);
-    if (!fields) return nullptr;
-    FaxRecipientSet* set = &fields->fax;
+    if (!doc) return nullptr;
+    FaxRecipientSet* set = &doc->fax;
     if (set->count >= kFaxStrings && set->lengths && set->texts) return set;
     // A stored set of fewer strings grows to the full one, keeping its texts.
     auto* lengths = static_cast<uint16_t*>(AllocMem(2 * kFaxStrings * sizeof(uint16_t)));
@@ -246,8 +245,7 @@ FaxRecipientSet* EnsureFaxRecipientSet(Document* doc) {
 }
 
 const FaxRecipientSet* FindFaxRecipientSet(const Document* doc) {
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    return fields && fields->fax.count ? &fields->fax : nullptr;
+    return doc && doc->fax.count ? &doc->fax : nullptr;
 }
 
 int SetFaxRecipientString(FaxRecipientSet* set, const wchar_t* text, int length, int index, bool asTemplate) {

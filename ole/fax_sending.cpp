@@ -14,7 +14,6 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/document_data_source.h"
 #include "docstruct/field_navigation.h"
 #include "ole/fax_drivers.h"

@@ -11,7 +11,6 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document_heaps.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
@@ -182,6 +181,7 @@ bool BuildDefaultDocument(Document* doc, const DefaultPageRecord* page) {
     doc->nativePair[0] = 10;
     doc->outlineSpacingFactor = 300;
     doc->outlineLevelsShown = 0;
+    doc->storedPageCounts[0] = doc->storedPageCounts[1] = -1;  // not counted yet
 
     wchar_t author[64];
     CopyLanguageText(kTextDefaultAuthor, author, 64);
@@ -216,7 +216,7 @@ void ClearDocument(Document* doc) {
         doc->sections.items[i].objectLayer = nullptr;
     }
     DeleteDocumentDrawing(doc);
-    ForgetDocumentFields(doc);
+    FreeDocumentFieldData(doc);
     ForgetDocumentNotes(doc);
     // The passwords' digests go with the document they belong to.
     ForgetDocumentProtection(doc);

@@ -7,7 +7,6 @@
 #include "base/time_values.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/change_tracking.h"
 #include "docstruct/table.h"
@@ -58,8 +57,7 @@ void ApplyStoredViewMode(View* view) {
     }
     if (LoadedFormatCode(doc) == 12) {
         mode = kHtmlViewMode;
-    } else if (const DocumentFieldData* fields = FindDocumentFields(doc);
-               fields && (fields->documentFlags & kUseDefaultViewMode) && mode != kDefaultViewMode) {
+    } else if ((doc->documentFlags & kUseDefaultViewMode) && mode != kDefaultViewMode) {
         mode = kDefaultViewMode;
         doc->optionWord1 |= kViewSettingsChanged;
     }
@@ -90,7 +88,7 @@ void TakeNewDocumentState(Document* doc, int asNew) {
             doc->loadedFormat = 0;
             doc->detectedFormat = setting == 1 ? 15 : setting == 2 ? 2 : 13;
         }
-        if (DocumentFieldData* fields = FindDocumentFields(doc)) fields->printerName[0] = 0;
+        if (doc) doc->printerName[0] = 0;
         doc->fileName[0] = 0;
     } else if (doc->creationTime == 0) {
         GetCurrentTime(&now);

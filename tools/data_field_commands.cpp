@@ -7,7 +7,6 @@
 #include "dialogs/message_box.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_kinds.h"
 #include "docstruct/document_data_source.h"

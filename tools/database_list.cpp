@@ -8,7 +8,6 @@
 #include "base/string_functions.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
@@ -207,8 +206,7 @@ DatabaseListSettings GetDatabaseListSettings(Document* doc) {
     s.templateText = doc->mergeStrings[3];
     s.sourcePath = doc->mergeStrings[4];
     s.flags = doc->mergeFlags;
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    s.sourceType = fields ? fields->mergeSettingValue : 0;
+    s.sourceType = doc ? doc->mergeSettingValue : 0;
     return s;
 }
 

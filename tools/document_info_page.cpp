@@ -30,16 +30,14 @@ void CopyField(const wchar_t* from, wchar_t* to, int room) {
 }  // namespace
 
 wchar_t* GetDocumentSummaryInfo(Document* doc) {
-    DocumentFieldData* fields = DocumentFields(doc);
-    if (!fields) return nullptr;
-    if (!fields->summary && !SetSummaryText(doc, kSummaryTitle, L"")) return nullptr;
-    return fields->summary;
+    if (!doc) return nullptr;
+    if (!doc->summary && !SetSummaryText(doc, kSummaryTitle, L"")) return nullptr;
+    return doc->summary;
 }
 
 void AttachDocumentInfoPage(DocumentInfoPage* page, Document* doc) {
     page->doc = doc;
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    page->summary = fields ? fields->summary : nullptr;
+    page->summary = doc ? doc->summary : nullptr;
 }
 
 int SummaryInfoChanged(const DocumentInfoPage* page) {
@@ -78,9 +76,8 @@ int DocumentInfoPage::OnPrepare() {
     if (summary) std::memcpy(working, summary, sizeof working);
     std::memcpy(snapshot, working, sizeof working);
 
-    const DocumentFieldData* fields = FindDocumentFields(doc);
     wchar_t line[300];
-    FormatAuthorTimeLine(fields ? fields->userFirstNames : nullptr, fields ? fields->userLastName : nullptr,
+    FormatAuthorTimeLine(doc ? doc->userFirstNames : nullptr, doc ? doc->userLastName : nullptr,
                          doc->creationTime, line, 300);
     authorLine.SetTextIfChanged(line);
     authorLine.SetHidden(line[0] ? 0 : 1);

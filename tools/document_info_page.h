@@ -7,7 +7,7 @@
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/tabbed_dialog.h"
-#include "docmodel/document_fields_least.h"
+#include "docmodel/document.h"
 
 struct Document;
 

@@ -12,7 +12,6 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -263,12 +262,11 @@ bool GoToDialog::ListTarget(int kind, int n, Story** story, Paragraph** paragrap
 
 void GoToDialog::FillNamedObjects(int kind) {
     Document* doc = view->document;
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    if (!fields) return;
+    if (!doc) return;
     std::vector<std::wstring> names;
     wchar_t name[kDrawObjectNameUnits];
-    for (int i = 0; i < fields->namedCount; ++i) {
-        const NamedObjectEntry& e = fields->namedObjects[i];
+    for (int i = 0; i < doc->namedCount; ++i) {
+        const NamedObjectEntry& e = doc->namedObjects[i];
         if (!OffersNamedObject(e, kind, doc->viewMode)) continue;
         NameOfEntry(e, name, kDrawObjectNameUnits);
         if (name[0]) names.emplace_back(name);

@@ -10,7 +10,6 @@
 #include "controls/list_box_messages.h"
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/formula_internal.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -38,9 +37,8 @@ const MessageMapNode kTabOrderMap = {&kWindowObjectMap, kTabOrderEntries};
 // The object's name as the list shows it; empty when it has none.
 void ItemName(const Document* doc, const TabOrderItem& item, wchar_t* out) {
     out[0] = 0;
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record || item.index < 0 || item.index >= record->namedCount) return;
-    const NamedObjectEntry& entry = record->namedObjects[item.index];
+    if (!doc || item.index < 0 || item.index >= doc->namedCount) return;
+    const NamedObjectEntry& entry = doc->namedObjects[item.index];
     if (!entry.object) return;
     if (entry.isDrawing) {
         static_cast<const DrawObject*>(entry.object)->CopyName(out, kDrawObjectNameUnits);

@@ -5,7 +5,6 @@
 #include "base/memory.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
 #include "docmodel/story_walk.h"
@@ -24,14 +23,12 @@
 namespace {
 
 const NamedObjectEntry* EntryAt(const Document* doc, int index) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record || index < 0 || index >= record->namedCount) return nullptr;
-    return &record->namedObjects[index];
+    if (!doc || index < 0 || index >= doc->namedCount) return nullptr;
+    return &doc->namedObjects[index];
 }
 
 int EntryCount(const Document* doc) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    return record ? record->namedCount : 0;
+    return doc ? doc->namedCount : 0;
 }
 
 // Takes part in the tab order: listed for it, not excluded, and allowed by
@@ -193,10 +190,9 @@ int32_t GetEntryTabOrder(const Document* doc, int index) {
 }
 
 void SetEntryTabOrder(Document* doc, int index, int32_t order) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    if (!record || index < 0 || index >= record->namedCount || !record->namedObjects[index].object) return;
+    if (!doc || index < 0 || index >= doc->namedCount || !doc->namedObjects[index].object) return;
     // Inline objects keep 16 bits of it.
-    record->namedObjects[index].tabOrder = record->namedObjects[index].isDrawing ? order : int16_t(order);
+    doc->namedObjects[index].tabOrder = doc->namedObjects[index].isDrawing ? order : int16_t(order);
 }
 
 int32_t GetObjectTabOrder(const Document* doc, const void* object) {
@@ -206,11 +202,10 @@ int32_t GetObjectTabOrder(const Document* doc, const void* object) {
 }
 
 void SetObjectTabOrder(Document* doc, const void* object, int32_t order, uint32_t formFlags) {
-    const DocumentFieldData* record = FindDocumentFields(doc);
-    for (int i = 0; record && i < record->namedCount; ++i)
-        if (record->namedObjects[i].object == object) {
+    for (int i = 0; doc && i < doc->namedCount; ++i)
+        if (doc->namedObjects[i].object == object) {
             SetEntryTabOrder(doc, i, order);
-            record->namedObjects[i].formFlags = formFlags;
+            doc->namedObjects[i].formFlags = formFlags;
             return;
         }
 }

@@ -17,7 +17,6 @@
 #include "view/object_status_texts.h"
 #include "docstruct/dialogs/review_dialog.h"
 #include "view/revision_commands.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/document_data_source.h"
 #include "graphics/device_context.h"
 #include "layout/background_layout.h"

@@ -20,7 +20,6 @@
 #include "drawing/object_mode.h"
 #include "drawing/objects/object_traversal.h"
 #include "drawing/objects/picture_frame.h"
-#include "docmodel/document_fields_least.h"
 #include "layout/paint_layers.h"
 #include "layout/positioned_object_anchors.h"
 #include "view/view_device_contexts.h"
@@ -90,9 +89,8 @@ void ShowNameList(View* view) {
     Document* doc = view->document;
     BroadcastStripCommand(kStripObjectNames, kCbReset, 0);
     int names = 0;
-    const DocumentFieldData* fields = doc ? FindDocumentFields(doc) : nullptr;
-    for (int i = 0; fields && i < fields->namedCount; ++i) {
-        const NamedObjectEntry& e = fields->namedObjects[i];
+    for (int i = 0; doc && i < doc->namedCount; ++i) {
+        const NamedObjectEntry& e = doc->namedObjects[i];
         if ((e.flags & 0x3) || !e.object) continue;
         const bool inHeader = e.value ? DrawingInHeaderOrFooter(static_cast<const DrawObject*>(e.object))
                                       : FindHeaderFooterFrameOf(static_cast<const InlineObject*>(e.object)) != nullptr;

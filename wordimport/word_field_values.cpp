@@ -14,7 +14,6 @@
 #include "base/memory.h"
 #include "base/text_helpers.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/field_record.h"
 #include "shell/services/locale_defaults.h"
 #include "docstruct/document_data_source.h"
@@ -191,8 +190,7 @@ int ImportDateField(WordImporter* im, const wchar_t* text, int selector) {
 int ImportSummaryField(WordImporter* im, const wchar_t* text, int selector) {
     std::wstring result;
     if (!text || !*text || selector < 1 || selector > 6) return 0;
-    const DocumentFieldData* data = FindDocumentFields(im->document);
-    if (!data || !data->summary || !StoredResult(text, &result)) return 0;
+    if (!im->document || !im->document->summary || !StoredResult(text, &result)) return 0;
     // The document has no field for the last author: the text stays.
     if (selector == 6) return AppendFieldResult(im, text);
     return AppendTextRecord(im, kFieldDocumentInfo, selector - 1, result.c_str());
@@ -253,8 +251,7 @@ int ImportMergeField(WordImporter* im, const wchar_t* text, int selector) {
     if (width > 255) width = 255;
     int index = -1;
     if (!name.empty()) {
-        const DocumentFieldData* data = FindDocumentFields(im->document);
-        if (data && data->merge.dataSourcePath[0]) {
+        if (im->document && im->document->merge.dataSourcePath[0]) {
             int count = 0;
             wchar_t** names = ListDocumentFieldNames(im->document, &count);
             for (int i = 0; names && i < count; ++i)

@@ -7,7 +7,6 @@
 #include "base/files_by_name.h"
 #include "base/paths.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "pictures/linked_picture_path.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_importer.h"
@@ -42,7 +41,7 @@ bool CandidateExists(const wchar_t* candidate, const wchar_t* documentPath) {
 int FindMailMergeDataSource(WordImporter* im) {
     const WordStringTable* names = im->fileNames;
     if (!names || !names->GetCount() || !((im->dop.bytes[0] >> 2) & 1)) return 0;
-    DocumentMergeData* merge = &DocumentFields(im->document)->merge;
+    DocumentMergeData* merge = &im->document->merge;
     if (merge->dataSourcePath[0]) return 0;
     const wchar_t* documentPath = im->path ? im->path : L"";
     wchar_t docDrive[kPathUnits], docFolder[kPathUnits], docName[kPathUnits], docExtension[kPathUnits];

@@ -11,7 +11,6 @@
 #include "base/compound_stream.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/document_heaps.h"
 #include "wordformat/word_code_pages.h"
 #include "wordformat/word_string_tables.h"
@@ -37,8 +36,7 @@ constexpr SummaryField kFields[] = {
 };
 
 const wchar_t* SummaryText(Document* doc, int offset) {
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    return fields && fields->summary ? fields->summary + offset : nullptr;
+    return doc && doc->summary ? doc->summary + offset : nullptr;
 }
 
 void SetField(Document* doc, const SummaryField& f, const wchar_t* text, size_t length) {

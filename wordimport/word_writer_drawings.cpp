@@ -18,7 +18,6 @@
 #include "base/memory_stream.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "drawing/text_host/drawing_anchors.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -177,8 +176,7 @@ void AddLong(PropertySection* section, uint32_t id, int32_t value) {
 }
 
 const wchar_t* SummaryField(Document* doc, int offset) {
-    DocumentFieldData* fields = FindDocumentFields(doc);
-    return fields && fields->summary ? fields->summary + offset : nullptr;
+    return doc && doc->summary ? doc->summary + offset : nullptr;
 }
 
 // ---- picture records ----

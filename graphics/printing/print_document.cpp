@@ -10,7 +10,6 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"

@@ -11,7 +11,6 @@
 #include "base/paths.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
@@ -267,8 +266,8 @@ void ReadAttributeColours(RtfReader* r, const wchar_t* args) {
         if (colour >= 0) r->defaultTextColour = colour + 1;
     }
     if (FindFieldSwitch(args, InstructionWord(r, 7), value, kValueUnits)) {
-        if (DocumentFieldData* fields = DocumentFields(doc)) {
-            wchar_t* path = fields->background.names[0];
+        if (doc) {
+            wchar_t* path = doc->background.names[0];
             AttributeFilePath(r, value, path, kBackgroundNameUnits);
             for (wchar_t* c = path; *c; ++c)
                 if (*c == L'/') *c = L'\\';
@@ -526,9 +525,9 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
         break;
     }
     case 12:
-        if (DocumentFieldData* fields = DocumentFields(r->document)) {
-            std::wcsncpy(fields->merge.dataSourcePath, args, 260);
-            fields->merge.dataSourcePath[260] = 0;
+        if (r->document) {
+            std::wcsncpy(r->document->merge.dataSourcePath, args, 260);
+            r->document->merge.dataSourcePath[260] = 0;
         }
         break;
     case 14:

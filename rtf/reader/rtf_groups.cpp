@@ -14,7 +14,6 @@
 #include "drawing/objects/drawing_page.h"
 #include "docstruct/index_entries.h"
 #include "rtf/reader/rtf_reader.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "base/string_functions.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
@@ -338,17 +337,16 @@ int WriteRtfTimeWords(RtfWriter* w, int32_t time) {
 
 int WriteRtfInfoGroup(RtfWriter* w) {
     Document* doc = w->document;
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    if (!fields || !fields->summary) return 0;
-    const wchar_t* s = fields->summary;
+    if (!doc || !doc->summary) return 0;
+    const wchar_t* s = doc->summary;
     if (OpenRtfGroup(w) || WriteRtfWord(w, kInfo)) return 1;
     if (WriteInfoItem(w, kTitle, s + kSummaryTitle) || WriteInfoItem(w, kSubject, s + kSummarySubject) ||
         WriteInfoItem(w, kAuthor, s + kSummaryAuthor) || WriteInfoItem(w, kKeywords, s + kSummaryKeywords) ||
         WriteInfoItem(w, kDoccomm, s + kSummaryComments))
         return 1;
     wchar_t user[600] = L"";
-    const wchar_t* first = fields->userFirstNames;
-    const wchar_t* last = fields->userLastName;
+    const wchar_t* first = doc->userFirstNames;
+    const wchar_t* last = doc->userLastName;
     if (first && last && *first)
         std::swprintf(user, 600, L"%ls %ls", first, last);
     else if (first)

@@ -6,7 +6,6 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
 #include "rtf/writer/rtf_first_page_boxes.h"
@@ -108,11 +107,10 @@ int WriteRtfHeadersFooters(RtfWriter* w, int sectionIndex) {
 }
 
 int WriteRtfDataSourceField(RtfWriter* w) {
-    const DocumentFieldData* fields = FindDocumentFields(w->document);
-    if (!fields || !fields->merge.dataSourcePath[0]) return 0;
+    if (!w->document || !w->document->merge.dataSourcePath[0]) return 0;
     wchar_t argument[2 * 261 + 1];
     int n = 0;
-    for (const wchar_t* p = fields->merge.dataSourcePath; *p && n < 2 * 261 - 1; ++p) {
+    for (const wchar_t* p = w->document->merge.dataSourcePath; *p && n < 2 * 261 - 1; ++p) {
         argument[n++] = *p;
         if (*p == L'\\') argument[n++] = L'\\';
     }

@@ -8,7 +8,6 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "shell/document_life.h"
 #include "tools/document_info_page.h"
 
@@ -76,8 +75,7 @@ TEST_F(InfoPageTest, UntitledDocumentWithoutSummaryShowsEmptyFieldsAndMakesNoRec
     EXPECT_EQ(title, L"");
     EXPECT_FALSE(lineShown);
     EXPECT_FALSE(labelShown);
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    EXPECT_TRUE(!fields || !fields->summary);
+    EXPECT_TRUE(!doc || !doc->summary);
     EXPECT_EQ(doc->modified, 0);
     FreeDocument(doc);
 }
@@ -114,11 +112,10 @@ TEST_F(InfoPageTest, EditsAreStoredIntoTheSummaryAndMarkTheDocumentModified) {
     EXPECT_EQ(folder, L"C:\\letters\\");
     EXPECT_EQ(title, L"Report");
     EXPECT_EQ(line.rfind(L"Ada Byron", 0), 0u) << line;
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    ASSERT_TRUE(fields && fields->summary);
-    EXPECT_STREQ(fields->summary + kSummaryTitle, L"report");
-    EXPECT_EQ(std::wstring(fields->summary + kSummaryKeywords), std::wstring(119, L'k'));
-    EXPECT_EQ(std::wstring(fields->summary + kSummaryComments), L"first\r\nsecond");
+    ASSERT_TRUE(doc && doc->summary);
+    EXPECT_STREQ(doc->summary + kSummaryTitle, L"report");
+    EXPECT_EQ(std::wstring(doc->summary + kSummaryKeywords), std::wstring(119, L'k'));
+    EXPECT_EQ(std::wstring(doc->summary + kSummaryComments), L"first\r\nsecond");
     EXPECT_EQ(doc->modified, 1);
     FreeDocument(doc);
 }

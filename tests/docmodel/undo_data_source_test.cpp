@@ -6,7 +6,6 @@
 
 #include "docmodel/document.h"
 #include "tests/support/editing_fixtures.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/document_data_source.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "docmodel/copy_between_documents.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
@@ -67,7 +66,7 @@ TEST(Bookmarks, RegistrationFollowsTheShowOption) {
     Paragraph* para = m.Add(Concat({Units(L"x"), m.Bookmark(L"ab"), Units(L"y")}));
     uint16_t* record = FieldAt(para, kFieldBookmark);
 
-    SetDisplayOptions(m.doc, kDisplayBookmarks);
+    m.doc->displayOptions = kDisplayBookmarks;
     const wchar_t* shown = GetBookmarkFieldText(&m.doc->body, para, record, true, false);
     ASSERT_NE(nullptr, shown);
     EXPECT_STREQ(L"<ab>", shown);
@@ -79,7 +78,7 @@ TEST(Bookmarks, RegistrationFollowsTheShowOption) {
     FreeBookmarkNameList(names);
 
     // Shown no more: the stored name loses its brackets when next registered.
-    SetDisplayOptions(m.doc, 0);
+    m.doc->displayOptions = 0;
     LayOutMarks(m.doc);
     EXPECT_EQ(nullptr, GetBookmarkFieldText(&m.doc->body, para, record, true, false));
     EXPECT_STREQ(L"ab", FieldTextAt(record, kBookmarkNameUnit));
@@ -248,7 +247,7 @@ TEST(Bookmarks, LookupsInsideAPassAnswerAsOutsideIt) {
 
 TEST(Bookmarks, RenamingChecksTheNewName) {
     MarksDocument m;
-    SetDisplayOptions(m.doc, kDisplayBookmarks);
+    m.doc->displayOptions = kDisplayBookmarks;
     Paragraph* para = m.Add(Concat({m.Bookmark(L"old"), m.Bookmark(L"other")}));
     LayOutMarks(m.doc);
 
@@ -333,7 +332,7 @@ TEST(Bookmarks, GoToPutsTheCaretAtTheBookmarkOrAPage) {
 
 TEST(Bookmarks, TheFieldDispatchAsksTheRecordForItsText) {
     MarksDocument m;
-    SetDisplayOptions(m.doc, kDisplayBookmarks);
+    m.doc->displayOptions = kDisplayBookmarks;
     Paragraph* para = m.Add(Concat({Units(L"a"), m.Bookmark(L"ab")}));
     int removal = 0;
     const wchar_t* text = GetFieldText(&m.doc->body, para, FieldAt(para, kFieldBookmark), nullptr, kFieldModeLayout, &removal);

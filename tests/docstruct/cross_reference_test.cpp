@@ -10,7 +10,6 @@
 #include "base/memory.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/numbering.h"
 #include "docmodel/paragraph_index.h"
@@ -149,14 +148,14 @@ TEST(References, NoteReferencesShowPageOrMarkAndCodesHideTheInternalName) {
     EXPECT_EQ(NotFoundText(), ResultOf(FieldAt(para, kFieldReference, 2)));
     EXPECT_EQ(kReferenceNotFound, FieldByte(FieldAt(para, kFieldReference, 2), kReferenceStateByte));
 
-    SetDisplayOptions(m.doc, kDisplayFieldCodes);
+    m.doc->displayOptions = kDisplayFieldCodes;
     LayOutMarks(m.doc);
     uint16_t* record = FieldAt(para, kFieldReference, 0);
     EXPECT_NE(0, FieldByte(record, kReferenceStateByte) & kReferenceCodeShown);
     EXPECT_EQ(std::wstring::npos, ResultOf(record).find(second->name));
     EXPECT_FALSE(ResultOf(record).empty());
     // Back from codes: the result is worked out again.
-    SetDisplayOptions(m.doc, 0);
+    m.doc->displayOptions = 0;
     LayOutMarks(m.doc);
     EXPECT_EQ(L"2", ResultOf(FieldAt(para, kFieldReference, 0)));
 }

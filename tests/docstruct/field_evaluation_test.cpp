@@ -7,7 +7,6 @@
 
 #include "base/time_values.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
@@ -107,7 +106,7 @@ TEST_F(EvaluationFixture, FileNameOfSavedAndUnsavedDocuments) {
     uint16_t* name = PlaceRecord(doc, Record([](uint16_t* r, int* s) { return MakeFileNameField(r, s, 0); }));
     uint16_t* path = PlaceRecord(doc, Record([](uint16_t* r, int* s) { return MakeFileNameField(r, s, 1); }));
     doc->fileName[0] = 0;
-    DocumentFields(doc)->untitledNumber = 3;
+    doc->untitledNumber = 3;
     EXPECT_STREQ(GetFileNameFieldText(body, name, true), L"[Untitled 3]");
     std::wcscpy(doc->fileName, L"C:\\Letters\\offer.qld");
     EXPECT_STREQ(GetFileNameFieldText(body, name, true), L"offer.qld");
@@ -166,13 +165,13 @@ TEST_F(EvaluationFixture, CalculationsShownHiddenAndAsCodes) {
     EXPECT_STREQ(GetCalculationFieldText(body, hidden, true), L"");
     EXPECT_STREQ(FieldTextAt(hidden, kCalcResultUnit), L"3");
     EXPECT_STREQ(GetCalculationFieldText(body, failing, true), L"{Division by zero}");
-    SetDisplayOptions(doc, kDisplayFieldCodes);
+    doc->displayOptions = kDisplayFieldCodes;
     EXPECT_STREQ(GetCalculationFieldText(body, shown, true), L"{Calc: 1234*2}");
     EXPECT_STREQ(GetCalculationFieldText(body, hidden, true), L"{Hidden calc: T=3}");
 }
 
 TEST_F(EvaluationFixture, FieldCodesShowPlaceholders) {
-    SetDisplayOptions(doc, kDisplayFieldCodes);
+    doc->displayOptions = kDisplayFieldCodes;
     uint16_t* page = PlaceRecord(doc, Record([](uint16_t* r, int* s) { return MakePageNumberField(r, s, 1, 2); }));
     EXPECT_STREQ(GetPageNumberFieldText(body, page, true), L"{Section page i}");
     EXPECT_EQ(FieldWord(page, kPageNumberValueByte), -1);  // stored values untouched

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
@@ -54,7 +53,7 @@ TEST(FieldInsert, QuickFieldsAtTheCursor) {
         if (c.which == 1) {
             EXPECT_EQ(FieldWord(field.record, kPageNumberValueByte), 4);
         }
-        ForgetDocumentFields(f.doc);
+        FreeDocumentFieldData(f.doc);
     }
     EditingFixture f;
     AppendTestParagraph(f.doc, &f.doc->body, Units(L"ab"));

@@ -11,7 +11,6 @@
 #include "tests/support/field_fixtures.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
-#include "docmodel/document_fields_least.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "htmlodf/html_vocabulary.h"
@@ -121,12 +120,11 @@ TEST_F(HtmlReader, TitleAndMetaTextsGoToTheSummary) {
     HtmlDocPtr doc = Page(
         "<head><title>The  page title</title><meta name=author content=\"Ann\">"
         "<meta name=AUTHOR content=\" and Bo\"><meta content=\"early\" name=keywords></head><body>x</body>");
-    DocumentFieldData* fields = FindDocumentFields(doc.get());
-    ASSERT_TRUE(fields && fields->summary);
-    EXPECT_STREQ(fields->summary + kSummaryTitle, L"The page title");
-    EXPECT_STREQ(fields->summary + kSummaryAuthor, L"Ann and Bo");
+    ASSERT_TRUE(doc && doc->summary);
+    EXPECT_STREQ(doc->summary + kSummaryTitle, L"The page title");
+    EXPECT_STREQ(doc->summary + kSummaryAuthor, L"Ann and Bo");
     // A content before its name counts only as a content type.
-    EXPECT_STREQ(fields->summary + kSummaryKeywords, L"");
+    EXPECT_STREQ(doc->summary + kSummaryKeywords, L"");
 }
 
 TEST_F(HtmlReader, ByteOrderMarksDecideTheEncoding) {

@@ -21,7 +21,6 @@
 #include "docstruct/index_entries.h"
 #include "docstruct/table.h"
 #include "docmodel/tab_list.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
@@ -440,12 +439,11 @@ TEST_F(OdfAppliedStyleTest, MetaDataFillsTheSummary) {
         "</office:meta></office:document-meta>";
     HtmlDocPtr doc;
     ASSERT_EQ(LoadPackage(OdfPackage(OdfContent("", "<text:p>x</text:p>"), "", meta), &doc), 1);
-    const DocumentFieldData* fields = FindDocumentFields(doc.get());
-    ASSERT_TRUE(fields && fields->summary);
-    EXPECT_STREQ(fields->summary + kSummaryTitle, L"A title");
-    EXPECT_STREQ(fields->summary + kSummaryAuthor, L"Ann Author");
-    EXPECT_STREQ(fields->summary + kSummaryKeywords, L"one, two");
-    EXPECT_STREQ(fields->summary + kSummaryComments, L"Notes");
+    ASSERT_TRUE(doc && doc->summary);
+    EXPECT_STREQ(doc->summary + kSummaryTitle, L"A title");
+    EXPECT_STREQ(doc->summary + kSummaryAuthor, L"Ann Author");
+    EXPECT_STREQ(doc->summary + kSummaryKeywords, L"one, two");
+    EXPECT_STREQ(doc->summary + kSummaryComments, L"Notes");
     EXPECT_EQ(HtmlJoined(&doc->body), L"x");
 }
 

@@ -9,7 +9,6 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/formula_objects.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -127,7 +126,7 @@ TEST(AnchoredObjects, AnObjectBelowItsLineMovesTheLinesAfterIt) {
     DrawObject* object = FindObjectByHostItem(d.doc->objectLayer, host);
     const int named = IndexOfNamedObject(d.doc, object);
     ASSERT_GE(named, 0);
-    EXPECT_EQ(DocumentFields(d.doc)->namedObjects[named].value, 1);
+    EXPECT_EQ(d.doc->namedObjects[named].value, 1);
 }
 
 // The anchor line near the page's foot cannot stand beside its tall object:

@@ -13,7 +13,6 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "graphics/printer_devices.h"
 #include "graphics/printing/print_document.h"
 #include "ole/fax_drivers.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/section.h"

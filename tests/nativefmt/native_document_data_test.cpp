@@ -11,7 +11,6 @@
 
 #include "base/hyperlink.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
@@ -159,41 +158,39 @@ TEST_F(NativeDocumentData, StoredDataInEveryFormAndByteOrder) {
             EXPECT_STREQ(link.secondText.GetText(), L"top");
             DestroyHyperlink(link);
 
-            const DocumentFieldData* fields = FindDocumentFields(doc.get());
-            ASSERT_NE(fields, nullptr);
-            ASSERT_EQ(fields->namedCount, 2);
+            ASSERT_EQ(doc->namedCount, 2);
             for (int i = 0; i < 2; ++i) {
-                EXPECT_EQ(fields->namedObjects[i].object, nullptr);
-                EXPECT_EQ(fields->namedObjects[i].flags, named[i].flags);
-                EXPECT_EQ(fields->namedObjects[i].kind, named[i].kind);
-                EXPECT_EQ(fields->namedObjects[i].value, named[i].value);
+                EXPECT_EQ(doc->namedObjects[i].object, nullptr);
+                EXPECT_EQ(doc->namedObjects[i].flags, named[i].flags);
+                EXPECT_EQ(doc->namedObjects[i].kind, named[i].kind);
+                EXPECT_EQ(doc->namedObjects[i].value, named[i].value);
             }
-            EXPECT_STREQ(fields->printerName, L"Laser on LPT1:");
+            EXPECT_STREQ(doc->printerName, L"Laser on LPT1:");
             const DocumentMergeData* merge = FindDocumentMergeData(doc.get());
             ASSERT_NE(merge, nullptr);
             EXPECT_EQ(merge->dataSourceType, 3);
             EXPECT_EQ(merge->dataSourcePath, source);
             EXPECT_EQ(merge->dataFields, nullptr);  // named, not read
             EXPECT_EQ(doc->mergeValue, 9);
-            ASSERT_EQ(fields->fax.count, 2);
-            EXPECT_EQ(fields->fax.flags, 0x8001);
-            ASSERT_NE(fields->fax.texts[1], nullptr);
-            EXPECT_EQ(std::wstring(fields->fax.texts[1], fields->fax.lengths[1]), L"+49 30 1234");
-            EXPECT_EQ(fields->fax.lengths[2], 0);
-            EXPECT_EQ(fields->fax.texts[2], nullptr);
-            EXPECT_EQ(std::wstring(fields->fax.texts[3], fields->fax.lengths[3]), L"555");
-            EXPECT_STREQ(fields->background.names[0], L"paper.bmp");
-            EXPECT_STREQ(fields->background.names[1], L"");
-            EXPECT_STREQ(fields->background.names[2], L"C:\\pics\\paper.bmp");
-            ASSERT_EQ(fields->background.dataLength, 4u);
-            EXPECT_EQ(memcmp(fields->background.data, picture.data(), 4), 0);
-            EXPECT_STREQ(fields->reservationText, L"Reserved by IB");
-            EXPECT_EQ(fields->documentFlags, 0x20u | 0x40u | 0x40000u | 0x1000000u);
+            ASSERT_EQ(doc->fax.count, 2);
+            EXPECT_EQ(doc->fax.flags, 0x8001);
+            ASSERT_NE(doc->fax.texts[1], nullptr);
+            EXPECT_EQ(std::wstring(doc->fax.texts[1], doc->fax.lengths[1]), L"+49 30 1234");
+            EXPECT_EQ(doc->fax.lengths[2], 0);
+            EXPECT_EQ(doc->fax.texts[2], nullptr);
+            EXPECT_EQ(std::wstring(doc->fax.texts[3], doc->fax.lengths[3]), L"555");
+            EXPECT_STREQ(doc->background.names[0], L"paper.bmp");
+            EXPECT_STREQ(doc->background.names[1], L"");
+            EXPECT_STREQ(doc->background.names[2], L"C:\\pics\\paper.bmp");
+            ASSERT_EQ(doc->background.dataLength, 4u);
+            EXPECT_EQ(memcmp(doc->background.data, picture.data(), 4), 0);
+            EXPECT_STREQ(doc->reservationText, L"Reserved by IB");
+            EXPECT_EQ(doc->documentFlags, 0x20u | 0x40u | 0x40000u | 0x1000000u);
             // Files before 3.11 leave the page counts to layout.
             const int32_t pages = version < 311 ? -1 : 0x00020003;
-            EXPECT_EQ(fields->storedPageCounts[0], pages);
-            EXPECT_EQ(fields->storedPageCounts[1], pages);
-            EXPECT_EQ(fields->mergeSettingValue, 0xBEEF);
+            EXPECT_EQ(doc->storedPageCounts[0], pages);
+            EXPECT_EQ(doc->storedPageCounts[1], pages);
+            EXPECT_EQ(doc->mergeSettingValue, 0xBEEF);
         }
     }
 }
@@ -214,14 +211,12 @@ TEST_F(NativeDocumentData, LongTextsAreCutToTheirFields) {
     int32_t result = 0;
     DocPtr doc = Load(315, false, records, &result);
     ASSERT_EQ(result, 1);
-    const DocumentFieldData* fields = FindDocumentFields(doc.get());
-    ASSERT_NE(fields, nullptr);
     EXPECT_EQ(std::wstring(FindDocumentMergeData(doc.get())->dataSourcePath), longPath.substr(0, 260));
-    EXPECT_EQ(std::wstring(fields->printerName), std::wstring(140, L'q'));
-    EXPECT_EQ(std::wstring(fields->background.names[0]), longPath.substr(0, 260));
-    EXPECT_STREQ(fields->background.names[1], L"b");  // read from where the long name ends
-    EXPECT_EQ(fields->background.data, nullptr);
-    EXPECT_STREQ(fields->reservationText, L"plain");
+    EXPECT_EQ(std::wstring(doc->printerName), std::wstring(140, L'q'));
+    EXPECT_EQ(std::wstring(doc->background.names[0]), longPath.substr(0, 260));
+    EXPECT_STREQ(doc->background.names[1], L"b");  // read from where the long name ends
+    EXPECT_EQ(doc->background.data, nullptr);
+    EXPECT_STREQ(doc->reservationText, L"plain");
     EXPECT_EQ(doc->mergeValue, 4);  // record 36 comes after the data source
 }
 
@@ -247,12 +242,10 @@ TEST_F(NativeDocumentData, ObjectsEnterTheirNamedEntriesBySlot) {
                        {4, 0, NativeBodyText({p}, 315, false, false, false, 0)}},
                       &result);
     ASSERT_EQ(result, 1);
-    const DocumentFieldData* fields = FindDocumentFields(doc.get());
-    ASSERT_NE(fields, nullptr);
-    EXPECT_EQ(fields->namedObjects[0].object, nullptr);
-    ASSERT_NE(fields->namedObjects[1].object, nullptr);
-    EXPECT_EQ(static_cast<InlineObject*>(fields->namedObjects[1].object)->type, kObjectFrame);
-    EXPECT_EQ(fields->namedObjects[1].kind, 0x00050000u);
+    EXPECT_EQ(doc->namedObjects[0].object, nullptr);
+    ASSERT_NE(doc->namedObjects[1].object, nullptr);
+    EXPECT_EQ(static_cast<InlineObject*>(doc->namedObjects[1].object)->type, kObjectFrame);
+    EXPECT_EQ(doc->namedObjects[1].kind, 0x00050000u);
 }
 
 }  // namespace

@@ -186,8 +186,6 @@ TEST_F(NativeLists, MergeSettingsTextsFromTheirVersion) {
 
 }  // namespace
 
-#include "docmodel/document_fields_least.h"
-
 namespace {
 
 TEST_F(NativeLists, SummaryOfBothFormsAndCutShort) {
@@ -199,22 +197,18 @@ TEST_F(NativeLists, SummaryOfBothFormsAndCutShort) {
             int32_t result = 0;
             DocPtr doc = Load(version, swapped, {{23, uint16_t(block.size()), block}}, &result);
             ASSERT_EQ(result, 1);
-            const DocumentFieldData* fields = FindDocumentFields(doc.get());
-            ASSERT_NE(fields, nullptr);
-            ASSERT_NE(fields->summary, nullptr);
-            EXPECT_STREQ(fields->summary + kSummaryTitle, L"Title \xE9");
-            EXPECT_STREQ(fields->summary + kSummaryAuthor, L"Author");
-            EXPECT_STREQ(fields->summary + kSummaryComments, L"Comments");
+            ASSERT_NE(doc->summary, nullptr);
+            EXPECT_STREQ(doc->summary + kSummaryTitle, L"Title \xE9");
+            EXPECT_STREQ(doc->summary + kSummaryAuthor, L"Author");
+            EXPECT_STREQ(doc->summary + kSummaryComments, L"Comments");
             // A record shorter than the block leaves the rest empty.
             int unit = version >= 315 ? 2 : 1;
             block = NativeSummary(texts, version, swapped, (kSummarySubject + 3) * unit);
             doc = Load(version, swapped, {{23, uint16_t(block.size()), block}}, &result);
             ASSERT_EQ(result, 1);
-            fields = FindDocumentFields(doc.get());
-            ASSERT_NE(fields, nullptr);
-            EXPECT_STREQ(fields->summary + kSummarySubject, L"Sub");
-            EXPECT_STREQ(fields->summary + kSummaryKeywords, L"");
-            ForgetDocumentFields(doc.get());
+            EXPECT_STREQ(doc->summary + kSummarySubject, L"Sub");
+            EXPECT_STREQ(doc->summary + kSummaryKeywords, L"");
+            FreeDocumentFieldData(doc.get());
         }
     }
 }

@@ -55,7 +55,6 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "view/view_cursor.h"
-#include "docmodel/document_fields_least.h"
 #include "ole/fax_drivers.h"
 #include "ole/fax_sending.h"
 #include "tests/support/docmodel_fixtures.h"

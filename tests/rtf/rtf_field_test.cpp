@@ -7,7 +7,6 @@
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
@@ -125,9 +124,8 @@ TEST_F(RtfFields, OneInstructionPerKind) {
 TEST_F(RtfFields, DataSourcePathIsKept) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf(Field("DATABASE c:\\\\data.txt"), &doc), 1);
-    const DocumentFieldData* fields = FindDocumentFields(doc.get());
-    ASSERT_TRUE(fields);
-    EXPECT_EQ(std::wstring(fields->merge.dataSourcePath), L"c:\\data.txt");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(std::wstring(doc->merge.dataSourcePath), L"c:\\data.txt");
 }
 
 TEST_F(RtfFields, HyperlinksMarkTheirResultText) {
@@ -340,9 +338,8 @@ TEST_F(RtfFields, AttributeListColoursAndBackground) {
     EXPECT_GE(doc->visitedLinkColour, 2);
     EXPECT_NE(doc->linkColour, doc->visitedLinkColour);
     EXPECT_EQ(doc->activeLinkColour, plain->activeLinkColour);  // not given
-    const DocumentFieldData* fields = FindDocumentFields(doc.get());
-    ASSERT_TRUE(fields);
-    EXPECT_EQ(std::wstring(fields->background.names[0]), L"c:\\pics\\back.gif");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(std::wstring(doc->background.names[0]), L"c:\\pics\\back.gif");
 }
 
 TEST_F(RtfFields, AttributeElementRule) {

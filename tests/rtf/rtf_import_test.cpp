@@ -21,7 +21,6 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/index_entries.h"
 #include "docstruct/inline_object.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
@@ -727,10 +726,9 @@ TEST_F(RtfImport, BookmarksAndInformation) {
     }
     EXPECT_EQ(records, 1);
     EXPECT_EQ(std::wstring(name), std::wstring(19, L'n'));  // cut to 19
-    const DocumentFieldData* fields = FindDocumentFields(d);
-    ASSERT_TRUE(fields && fields->summary);
-    EXPECT_EQ(std::wstring(fields->summary + kSummaryTitle), std::wstring(59, L'T'));
-    EXPECT_EQ(std::wstring(fields->summary + kSummaryAuthor), L"Ann");
+    ASSERT_TRUE(d && d->summary);
+    EXPECT_EQ(std::wstring(d->summary + kSummaryTitle), std::wstring(59, L'T'));
+    EXPECT_EQ(std::wstring(d->summary + kSummaryAuthor), L"Ann");
 }
 
 TEST_F(RtfImport, OldStyleNumbering) {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/formula.h"
 #include "shell/document_life.h"
 #include "shell/services/language_file.h"
@@ -22,7 +21,7 @@ FieldTestDocument::FieldTestDocument() : doc(NewDocument(nullptr, 0)) {}
 
 FieldTestDocument::~FieldTestDocument() {
     FreeFormulaVariables(doc);
-    ForgetDocumentFields(doc);
+    FreeDocumentFieldData(doc);
     FreeDocument(doc);
 }
 

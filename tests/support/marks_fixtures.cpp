@@ -2,7 +2,6 @@
 
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"
@@ -28,7 +27,7 @@ MarksDocument::~MarksDocument() {
     ClearUndoHistory(doc);
     FreeView(view);
     ForgetDocumentNotes(doc);
-    ForgetDocumentFields(doc);
+    FreeDocumentFieldData(doc);
     FreeDocument(doc);
 }
 

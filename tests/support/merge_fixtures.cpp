@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "docmodel/document_fields_least.h"
+#include "docmodel/document.h"
 #include "docstruct/document_data_source.h"
 
 void GiveMergeRecord(Document* doc, const MergeFieldFixture* fields, int count) {

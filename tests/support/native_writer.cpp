@@ -882,7 +882,6 @@ std::string NativeStringList(const std::vector<std::wstring>& texts, uint32_t fl
     return b.Bytes();
 }
 
-#include "docmodel/document_fields_least.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 

@@ -7,7 +7,6 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "merge_test_support.h"
@@ -62,7 +61,7 @@ struct ListDocument {
         doc->mergeStrings[3] = InDocument(doc, templateText);
         doc->mergeStrings[4] = InDocument(doc, path.c_str());
         doc->mergeFlags = flags | kListFirstRecordNames;
-        DocumentFields(doc)->mergeSettingValue = kSourceTextList;
+        doc->mergeSettingValue = kSourceTextList;
     }
     // A database field naming the key, with its text made.
     void UseKey(const wchar_t* key, uint16_t paraFlags = 0) {

@@ -9,7 +9,6 @@
 #include "base/memory.h"
 #include "controls/strip_commands.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
 #include "layout/document_changes.h"
@@ -187,7 +186,7 @@ TEST(DocumentMerge, DatabaseFieldsInBracketsNumbersAndCodes) {
     EXPECT_EQ(FindMergeFieldName(doc, L"k1"), -1);
     // Field codes shown: text 17075 with the name.
     doc->mergeFlags = 0;
-    SetDisplayOptions(doc, kDisplayFieldCodes);
+    doc->displayOptions = kDisplayFieldCodes;
     EXPECT_STREQ(GetDatabaseFieldText(body, k1, true), L"{Database K1}");
     EXPECT_EQ(GetFieldData(k1)[0], kDatabaseFieldAsCode);
     // Made as code while codes are shown: the stored text stays.

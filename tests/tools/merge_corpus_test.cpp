@@ -14,7 +14,6 @@
 #include "tests/support/test_paths.h"
 #include "base/memory.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "layout/document_changes.h"
 #include "docmodel/document_heaps.h"
@@ -341,7 +340,7 @@ TEST(MergeCorpus, DocumentsBoundToTheAddressSources) {
         doc->mergeStrings[3] = InDocument(doc, L"\\b1 \\field FIRSTNAME \\b0 \\field CITY \\line \\field NOTES \\par ");
         doc->mergeStrings[4] = InDocument(doc, path.c_str());
         doc->mergeFlags = c.firstRecordNames ? kListFirstRecordNames : 0;
-        DocumentFields(doc)->mergeSettingValue = c.type;
+        doc->mergeSettingValue = c.type;
         for (const wchar_t* key : {L"Dupont", L"M\u00FCller"}) {
             Paragraph* field = AppendTestParagraph(doc, &doc->body, DatabaseField(key));
             GetDatabaseFieldText(&doc->body, field->text, true);

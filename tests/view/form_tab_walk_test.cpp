@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -90,11 +89,9 @@ TEST(FormTabWalk, TabGoesThroughEveryTableOfAWordForm) {
     View* view = w.view();
     ASSERT_NE(view, nullptr);
     RunIdleLayout(view);
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    ASSERT_NE(fields, nullptr);
     const void* lastDropDown = nullptr;
-    for (int i = 0; i < fields->namedCount; ++i) {
-        const NamedObjectEntry& e = fields->namedObjects[i];
+    for (int i = 0; i < doc->namedCount; ++i) {
+        const NamedObjectEntry& e = doc->namedObjects[i];
         if (!e.isDrawing && e.object && static_cast<const InlineObject*>(e.object)->type == kObjectDropDown)
             lastDropDown = e.object;
     }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "docmodel/document_heaps.h"
@@ -72,12 +71,10 @@ TEST(ViewRefresh, AWordFormsFieldsAreListedForTheTabOrder) {
     View* view = w.view();
     ASSERT_NE(view, nullptr);
     RunIdleLayout(view);
-    const DocumentFieldData* fields = FindDocumentFields(doc);
-    ASSERT_NE(fields, nullptr);
     std::vector<const InlineObject*> formFields;
     int32_t lastOrdinal = -1;
-    for (int i = 0; i < fields->namedCount; ++i) {
-        const NamedObjectEntry& e = fields->namedObjects[i];
+    for (int i = 0; i < doc->namedCount; ++i) {
+        const NamedObjectEntry& e = doc->namedObjects[i];
         if (e.isDrawing || !e.object) continue;
         const auto* object = static_cast<const InlineObject*>(e.object);
         EXPECT_FALSE(object->flags & (kObjectHeaderFrame | kObjectFooterFrame)) << "entry " << i << " is no header";

@@ -18,7 +18,6 @@
 #include "base/memory_stream.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docmodel/document_heaps.h"
 #include "drawing/text_host/drawing_anchors.h"
 #include "drawing/objects/drawing_page.h"

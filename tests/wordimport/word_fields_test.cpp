@@ -16,7 +16,6 @@
 #include "docstruct/header_footer_sets.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/shell_language_builder.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"

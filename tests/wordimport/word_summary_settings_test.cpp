@@ -14,7 +14,6 @@
 #include "base/time_values.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "docmodel/document_fields_least.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "nativefmt/load_dispatch.h"
@@ -31,8 +30,7 @@
 namespace {
 
 std::wstring Summary(Document* doc, int offset) {
-    DocumentFieldData* f = FindDocumentFields(doc);
-    return f && f->summary ? std::wstring(f->summary + offset) : std::wstring();
+    return doc && doc->summary ? std::wstring(doc->summary + offset) : std::wstring();
 }
 
 }  // namespace
@@ -481,7 +479,6 @@ TEST(WordDocumentSettings, MailMergeDataSourceSearch) {
         ASSERT_EQ(1, im.fileNames->ParseWord97(table.data(), uint32_t(table.size())));
         if (c.mainDocument) im.dop.bytes[0] |= 4;
         FindMailMergeDataSource(&im);
-        const DocumentFieldData* fields = FindDocumentFields(doc.get());
-        EXPECT_EQ(c.expected, fields ? std::wstring(fields->merge.dataSourcePath) : std::wstring());
+        EXPECT_EQ(c.expected, doc ? std::wstring(doc->merge.dataSourcePath) : std::wstring());
     }
 }
