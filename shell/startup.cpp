@@ -102,6 +102,11 @@ int PlaceFrame(HWND frame) {
     return show;
 }
 
+void StartDdeService() {
+    LogStage(L"DDE");
+    StartDdeServer();
+}
+
 void ShowStartMessage(const wchar_t* format, const wchar_t* path) {
     wchar_t text[600];
     swprintf(text, 600, format, path);
@@ -291,8 +296,6 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     const std::vector<std::wstring> items = SplitCommandLineItems(commandLine);
 
     if (!previous && !RegisterFrameClass(instance)) return -1;
-    LogStage(L"DDE");
-    StartDdeServer();
     // The language chosen in the options, when it is not the one loaded.
     const int language = GetSettingInt(ProgramSection(), SettingId(18393), app.interfaceLanguage);
     if (language != app.interfaceLanguage) {
@@ -387,6 +390,12 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     StartFormattingDevices();
     SetActiveKeyTable(nullptr);
 
+    // Announcing the service to every top-level window takes a while, so
+    // the documents of the command line show first; a file printed from
+    // it may go to the fax program, which is reached through the service.
+    bool printsAtStart = false;
+    for (const std::wstring& item : items) printsAtStart = printsAtStart || ParseCommandLineItem(item).print;
+    if (printsAtStart) StartDdeService();
     // The files of the command line open even when second starts queued
     // theirs meanwhile; only the empty document is left out then.
     LogPrintf(1, L"appCmdList Start");
@@ -403,6 +412,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     ShowWindow(app.mdiClientWindow, SW_SHOW);
     InvalidateRect(frame, nullptr, TRUE);
     UpdateWindow(frame);
+    // Other programs reach the service once the message loop runs.
+    if (!printsAtStart) StartDdeService();
     app.startupComplete = 1;
     LogWiringCheck();
     SendMessageW(frame, WM_SETFOCUS, 0, 0);
