@@ -90,10 +90,15 @@ void OpenCloseDropDown(DialogRecord* container, ComboRecord* c, int open, int ke
     if (open) {
         ToList(c, kLbFreeze, 1);
         ToList(c, kLbAutoHeight, 1);
+        if (c->openWidth == 0 || UiLook() == 4) c->openWidth = uint16_t(c->listRect.right - c->listRect.left + 2);
+        const int32_t width = c->openWidth;
+        // The list fills the window it drops down in: a strip widens or
+        // narrows its combo boxes after their lists were made.
+        if (c->list->right - c->list->left != width - 2)
+            ToList(c, WM_SIZE, 0, MAKELPARAM(width - 2, c->list->bottom - c->list->top));
         RECT listOuter;
         ToList(c, kLbGetRect, 0, LPARAM(&listOuter));
-        if (c->openWidth == 0 || UiLook() == 4) c->openWidth = uint16_t(c->listRect.right - c->listRect.left + 2);
-        const int32_t width = c->openWidth, height = listOuter.bottom + 2;
+        const int32_t height = listOuter.bottom + 2;
         POINT at = {c->listRect.left + ListOpenInset(c), c->listRect.top};
         POINT comboRight = {c->right, c->top};
         if (container->window) {

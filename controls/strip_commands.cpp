@@ -12,6 +12,7 @@
 #include "controls/button_popup_hold.h"
 #include "controls/combo_box.h"
 #include "controls/control_framework.h"
+#include "controls/list_box_messages.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "controls/tool_user_buttons.h"
@@ -548,7 +549,13 @@ LRESULT PassStripOwnerRequest(DialogRecord* record, UINT message, LPARAM lParam)
         request[1] = saved;
         return 1;
     }
+    // The owner reads the entry from the strip, not from the list's own
+    // drop-down window.
+    auto* draw = message == kMsgDrawItem ? reinterpret_cast<ListDrawItem*>(lParam) : nullptr;
+    const HWND drawnIn = draw ? draw->window : nullptr;
+    if (draw) draw->window = s->window;
     const LRESULT r = SendMessageW(s->owner, message, 0, lParam);
+    if (draw) draw->window = drawnIn;
     request[1] = saved;
     return r;
 }

@@ -59,7 +59,10 @@ uint32_t ControlStyle(const StripItem& item) {
             return (item.style & ~0x77u) | 0x1003008Du | (look == 2 ? 0x20u : look == 3 ? 0x30u : 0x10u);
         case kStripItemButtonRow:
         case kStripItemRadioGroup: return (item.style & ~0x77u) | 0x1003008Du | (look ? 0x40u : 0x30u);
-        case kStripItemList: return IsStripColourCommand(item.command) ? kStripColourComboStyle : 0x1003008Au;
+        // A list drawn by its owner (the font names) says so in its style word.
+        case kStripItemList:
+            return IsStripColourCommand(item.command) ? kStripColourComboStyle
+                                                      : 0x1003008Au | (item.style & kComboOwnerDraw);
         case kStripItemList2: return 0x1003008Cu;
         case kStripItemText: return 0x10000000u;
         default: return 0x10800000u;

@@ -3,6 +3,8 @@
 #include <cwchar>
 
 #include "controls/list_box.h"
+#include "controls/strip_commands.h"
+#include "controls/strip_window.h"
 #include "controls/ui_bitmaps.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_record.h"
@@ -51,12 +53,30 @@ int32_t TextHeight(DeviceContext* dc, FontObject* font) {
     return size.cy;
 }
 
+int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// A face that has symbol characters is a symbol face, even when it lists
+// another character set too: its name in its own face is unreadable.
+bool HasSymbolCharset(DeviceContext* dc, const wchar_t* name) {
+    HDC hdc = dc && dc->hdc ? dc->hdc : GetDC(nullptr);
+    LOGFONTW lf = {};
+    lf.lfCharSet = SYMBOL_CHARSET;
+    wcsncpy(lf.lfFaceName, name, LF_FACESIZE - 1);
+    bool found = false;
+    EnumFontFamiliesExW(hdc, &lf, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
+    if (!(dc && dc->hdc)) ReleaseDC(nullptr, hdc);
+    return found;
+}
+
 // The entry's name in its own font, shrunk to the entry's height; null
 // when there is no preview for it.
 FontObject* CreatePreviewFont(DeviceContext* dc, const wchar_t* name, int height) {
     FontEntry entry = {};
     CanonicalFontEntry(name, &entry);
-    if (entry.charset == kSymbolCharset) return nullptr;
+    if (entry.charset == kSymbolCharset || HasSymbolCharset(dc, name)) return nullptr;
     FontEntry installed = {};
     FontDescriptor d = {};
     d.spacing = 50;
@@ -114,14 +134,16 @@ int DrawFontListEntry(HWND owner, const ListDrawItem* draw, Document* doc) {
     // Only the focus frame changes: the entry as it stands is kept.
     const int keep = (draw->action & 3) ? 0 : 1;
     const bool offscreen = ToggleOffscreenDrawing(1, keep, 0, &dc, &rect) != 0;
-    // The entry's text, when it fits a face name's buffer.
+    // The entry's text, when it fits a face name's buffer: a strip's list
+    // is reached by its command, a dialog's by its control id.
+    const bool inStrip = FindStripSlot(owner) >= 0;
+    auto toList = [&](UINT message, LPARAM lParam) {
+        return inStrip ? SendStripItemMessage(owner, int(draw->controlId), message, WPARAM(draw->item), lParam)
+                       : SendDialogControlMessage(owner, int(draw->controlId), message, WPARAM(draw->item), lParam);
+    };
     wchar_t name[64] = L"";
-    const LRESULT length =
-        draw->item >= 0 ? SendDialogControlMessage(owner, int(draw->controlId), kMsgGetItemLength, WPARAM(draw->item), 0)
-                        : -1;
-    if (length >= 0 && length < 64)
-        SendDialogControlMessage(owner, int(draw->controlId), kMsgGetItemText, WPARAM(draw->item),
-                                 reinterpret_cast<LPARAM>(name));
+    const LRESULT length = draw->item >= 0 ? toList(kMsgGetItemLength, 0) : -1;
+    if (length >= 0 && length < 64) toList(kMsgGetItemText, reinterpret_cast<LPARAM>(name));
     name[63] = 0;
     int type = 2;
     const FontEntry* known = name[0] ? FindFontByName(name, false) : nullptr;

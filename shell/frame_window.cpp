@@ -19,6 +19,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/dialogs/printer_chooser.h"
 #include "graphics/printer_devices.h"
+#include "view/format_strip_lists.h"
 #include "view/view_device_contexts.h"
 #include "view/view_status.h"
 #include "ole/ole_app_state.h"
@@ -584,8 +585,12 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         case kMessageOwnerDraw:
         case kMessageOwnerMeasure: {
+            // The strips' lists are made and drawn with no document open
+            // too: the font box then draws and measures without one.
             HWND active = ActiveDocumentWindow();
-            return active ? SendMessageW(active, message, wParam, lParam) : 0;
+            if (active) return SendMessageW(active, message, wParam, lParam);
+            return message == kMessageOwnerDraw ? DrawViewStripListItem(nullptr, reinterpret_cast<const ListDrawItem*>(lParam))
+                                                : MeasureStripListItem(reinterpret_cast<ListMeasureItem*>(lParam));
         }
         case kMessageShowMessage:
             ShowPostedMessage(uintptr_t(wParam), uintptr_t(lParam));

@@ -25,6 +25,8 @@
 namespace {
 
 constexpr UINT kComboGetSelection = 1248;
+// Names shown in their own faces need rows of this height at least.
+constexpr int32_t kFontPreviewRowHeight = 18;
 constexpr int kNameUnits = 64;
 
 // The box's text: what was typed or picked.
@@ -93,18 +95,25 @@ void FillFontList(Document* doc) {
 }
 
 int DrawViewStripListItem(View* view, const ListDrawItem* item) {
-    if (!view || !item) return 0;
+    if (!item) return 0;
     switch (item->controlId) {
         case kControlFont: {
             HWND target = item->window ? item->window : App().stripFocusWindow;
-            return DrawFontListEntry(target, item, view->document);
+            return DrawFontListEntry(target, item, view ? view->document : nullptr);
         }
         case kControlTextColour:
         case kControlBackground:
+            if (!view) return 0;
             if (view->document) SelectDocumentColours(&view->document->colours);
             return DrawColourListItem(item->window, item, 0);
         default: return 0;
     }
+}
+
+int MeasureStripListItem(ListMeasureItem* item) {
+    if (!item || item->controlId != uint32_t(kControlFont) || !App().option18496) return 0;
+    if (item->height < kFontPreviewRowHeight) item->height = kFontPreviewRowHeight;
+    return 1;
 }
 
 int FormatCommandFontByName(const CommandCall& call) {

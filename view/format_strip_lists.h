@@ -6,11 +6,16 @@
 struct CommandCall;
 struct Document;
 struct ListDrawItem;
+struct ListMeasureItem;
 struct View;
 
 // Message 1143 for the font box and the two colour boxes; 0 for another
 // control (left to default handling).
+// The font box draws without a view too (no document's styles then).
 int DrawViewStripListItem(View* view, const ListDrawItem* item);
+// Message 1144: the font box's rows are high enough for names shown in
+// their own faces; 0 for another control.
+int MeasureStripListItem(ListMeasureItem* item);
 
 // Commands of the boxes, sent by the strip (lParam) when a choice is made:
 // the font or character style by name, and the text colour (argument 0)

@@ -622,6 +622,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
         case WM_MOUSEWHEEL: return Handled(uint32_t(HandleMouseWheel(view, wParam, lParam)));
         case 1143:
             return DrawViewStripListItem(view, reinterpret_cast<const ListDrawItem*>(lParam)) ? Handled(1) : 0;
+        case 1144: return MeasureStripListItem(reinterpret_cast<ListMeasureItem*>(lParam)) ? Handled(1) : 0;
         case kViewMessageIdle: {
             if (doc->optionsA & 0x8000) return kHandled;
             int moreWork = 0;

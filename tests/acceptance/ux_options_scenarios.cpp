@@ -392,8 +392,9 @@ TEST(AcceptanceToolbars, ButtonsAreMovedOneAfterAnotherUntilEsc) {
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
-// The Formatting toolbar's font and style lists drop down with their
-// names (the toolbar's cell holds only their fields).
+// The Formatting toolbar's font list drops down with the names, each in
+// its own face after the picture of its kind of font (the toolbar's cell
+// holds only the field).
 TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
@@ -436,6 +437,24 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
         }
     EXPECT_GT(dark, 500) << "the font list shows no names";
     EXPECT_GT(light, dark * 2) << "the font list is not drawn as a list";
+    // Each name follows the picture of its kind of font: the strip at the
+    // rows' left repeats from row to row, which names alone never do.
+    const auto band = [&](int y) {
+        std::vector<uint32_t> row;
+        for (int x = 4; x < 20; ++x) row.push_back(shown.At(x, y));
+        return row;
+    };
+    int bestRepeat = 0;
+    for (int period = 18; period <= 40; ++period) {
+        int same = 0;
+        for (int y = 0; y + period < shown.height; ++y) same += band(y) == band(y + period);
+        bestRepeat = std::max(bestRepeat, same * 100 / std::max(1, shown.height - period));
+    }
+    EXPECT_GE(bestRepeat, 85) << "no picture before the names";
+    // The list fills its window: the scroll bar stands at its right edge.
+    long bar = 0;
+    for (int y = 0; y < shown.height; ++y) bar += shown.At(shown.width - 8, y) != 0xFFFFFF;
+    EXPECT_GT(bar, shown.height * 9 / 10) << "the scroll bar is not at the list's right edge";
     qlv.Press(VK_ESCAPE);
     qlv.Press(VK_ESCAPE);
     ASSERT_TRUE(qlv.Settle());

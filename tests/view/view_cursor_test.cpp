@@ -212,7 +212,7 @@ TEST(ViewStatus, PositionOfTheCursorInTheStatusItems) {
     BroadcastStripCommand(7767, 13, intptr_t(text), 0);
     EXPECT_STREQ(text, L"Line 2  Col 2");
     BroadcastStripCommand(7768, 13, intptr_t(text), 0);
-    EXPECT_STREQ(text, L"Paragraph 1");
+    EXPECT_STREQ(text, L"Page format 1");  // the page format group, not the paragraph
 }
 
 TEST(ViewKeys, CharacterCodeCommand) {
