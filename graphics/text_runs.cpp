@@ -7,6 +7,7 @@
 #include "graphics/fonts.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
+#include "graphics/smoothed_text.h"
 #include "shell/services/char_classes.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
@@ -293,11 +294,15 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
         }
         // Each glyph stands where the measured widths put it, rounded once to
         // the device: rounding each advance instead would add the errors up
-        // into uneven gaps between letters. On a screen, where a glyph's
-        // hinted image is a pixel wider or narrower than its measured cell,
-        // the image is centred in the cell, so that the difference falls on
-        // both sides of the letter rather than into the gap after it.
-        const bool centre = !IsPrintTargetDC(dc) && !smallCaps;
+        // into uneven gaps between letters. A screen that smooths text draws
+        // the glyphs' grey images, which keep the measured widths; without
+        // smoothing, where a glyph's hinted image is a pixel wider or
+        // narrower than its measured cell, the image is centred in the cell,
+        // so that the difference falls on both sides of the letter rather
+        // than into the gap after it.
+        const bool smoothed = !IsPrintTargetDC(dc) && dc->turns == 0 && RealizeFont(dc, font, 0) &&
+                              FontIsSmoothed(dc->hdc);
+        const bool centre = !IsPrintTargetDC(dc) && !smallCaps && !smoothed;
         auto cellShift = [&](wchar_t ch) {
             return centre ? GfxHalfAway(GetCharWidthCached(font, ch) - GetCharWidthCached(font, uint32_t(ch) + 0x10000))
                           : 0;
@@ -351,7 +356,8 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
             } else {
                 ok = RealizeFont(dc, font, 0);
                 AdvancesInSeenOrder(drawn, gAdvances, n);
-                if (ok) ExtTextOutW(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, UINT(n), reinterpret_cast<INT*>(gAdvances));
+                if (ok && !(smoothed && DrawSmoothedGlyphs(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances)))
+                    ExtTextOutW(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, UINT(n), reinterpret_cast<INT*>(gAdvances));
             }
             if (!ok) {
                 LeaveDrawGuard();

@@ -17,7 +17,7 @@ WINESERVER=/usr/lib/wine/wineserver
 # services are started with no inherited descriptors.
 # A prefix made by an older recipe is made again: the version names the
 # recipe (fonts, links, settings) below.
-QLV_PREFIX_VERSION=4
+QLV_PREFIX_VERSION=5
 
 wine_warm_up() {
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -48,19 +48,24 @@ REGEDIT4
 REG
       # Text in a script that a face lacks (Japanese, Chinese, Korean) is
       # drawn with the CJK font the set-up installs, linked to the faces
-      # documents name.
+      # documents name; the serif face that stands for Cambria has no
+      # Cyrillic or Greek, which it takes from the serif face first.
       {
         echo
         echo '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]'
-        local face link
-        link=$(printf 'wqy-microhei.ttc,WenQuanYi Micro Hei\0\0' | od -An -v -tx1 |
-          tr -s ' \n' ',' | sed 's/^,//; s/,$//')
-        # A link is looked up by the full name of the face, style included.
+        local face style file link
+        # A link is looked up by the full name of the face, style included
+        # (some faces name their regular style: "Caladea Regular").
         for face in "Liberation Serif" "Liberation Sans" "Liberation Mono" "Times New Roman" "Arial" "Courier New" \
                     "DejaVu Sans" "DejaVu Serif" "DejaVu Sans Condensed" "DejaVu Serif Condensed" \
                     "Liberation Sans Narrow" "Arial Narrow" "Carlito" "Calibri" "Caladea" "Cambria"; do
-          for style in "" " Bold" " Italic" " Bold Italic"; do
-            echo "\"$face$style\"=hex(7):$link"
+          for style in "" " Regular" " Bold" " Italic" " Bold Italic"; do
+            link='wqy-microhei.ttc,WenQuanYi Micro Hei\0\0'
+            if [ "$face" = Caladea ] || [ "$face" = Cambria ]; then
+              file=$(echo "${style:-Regular}" | tr -d ' ')
+              link="LiberationSerif-$file.ttf,Liberation Serif\\0$link"
+            fi
+            echo "\"$face$style\"=hex(7):$(printf "$link" | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//')"
           done
         done
       } >> "$reg"

@@ -338,8 +338,8 @@ TEST(TextRuns, StockFontAndHeightZero) {
 }
 
 // Text in a script the document's font lacks is drawn with the fallback font
-// that the set-up installs and links to the faces: a Japanese or Chinese
-// character comes out as itself, not as the face's missing-glyph box (which
+// that the set-up installs and links to the faces: a Japanese, Chinese,
+// Cyrillic or Greek character comes out as itself, not as the face's missing-glyph box (which
 // is what a character that no font has, U+0378, draws).
 TEST(TextRuns, CharactersTheFaceLacksFallBackToTheLinkedFont) {
     auto ink = [](const wchar_t* face, int weight, int italic, const wchar_t* text) {
@@ -360,11 +360,15 @@ TEST(TextRuns, CharactersTheFaceLacksFallBackToTheLinkedFont) {
         DeleteObject(font);
         return dark;
     };
-    for (const wchar_t* face : {L"Times New Roman", L"Arial", L"Courier New", L"Liberation Serif", L"MS Mincho"}) {
+    // Cambria's substitute names its regular style ("Caladea Regular") and
+    // lacks Cyrillic and Greek as well.
+    for (const wchar_t* face : {L"Times New Roman", L"Arial", L"Courier New", L"Liberation Serif", L"MS Mincho",
+                                L"Cambria"}) {
         for (int style = 0; style < 4; ++style) {
             const int weight = (style & 1) ? FW_BOLD : FW_NORMAL, italic = style >> 1;
             const std::vector<bool> missing = ink(face, weight, italic, L"\u0378");
-            for (const wchar_t* text : {L"\u65E5", L"\u3042", L"\u4E2D"}) {  // Japanese day, hiragana a, Chinese middle
+            // Japanese day, hiragana a, Chinese middle, Cyrillic zhe, Greek lambda
+            for (const wchar_t* text : {L"\u65E5", L"\u3042", L"\u4E2D", L"\u0416", L"\u03BB"}) {
                 const std::vector<bool> drawn = ink(face, weight, italic, text);
                 EXPECT_GT(std::count(drawn.begin(), drawn.end(), true), 60)
                     << "nothing drawn in " << face << " style " << style;
@@ -421,4 +425,56 @@ TEST(TextRuns, AFaceNamedInAScriptIsDrawnInTheFaceItIsMeasuredIn) {
         DestroyFontObject(font);
     }
     DeleteDeviceContext(printer);
+}
+
+// On a screen that smooths text, each letter's image keeps inside the
+// width it is measured with, so that neighbours never touch: the system's
+// hinted images of many faces at body sizes are a pixel wider than their
+// measured widths (Cyrillic lower case in the serif face at 12 point).
+TEST(TextRuns, SmoothedLettersKeepInsideTheirMeasuredWidths) {
+    GraphicsCanvas reference(16, 16, 1200, 1200);
+    const struct {
+        const wchar_t* face;
+        const wchar_t* letters;
+    } cases[] = {
+        {L"Times New Roman", L"\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439\u043a\u043b\u043c\u043d"
+                             L"\u043e\u043f\u0440\u0441\u0442\u0443\u0444\u0445\u0446\u0447\u0448\u0449\u044a\u044b"
+                             L"\u044c\u044d\u044e\u044f"},
+        {L"Times New Roman", L"abcdeghkmnopqsuvwxyz"},
+        {L"Arial", L"\u03b1\u03b2\u03b3\u03b4\u03b5\u03b6\u03b7\u03b8\u03ba\u03bb\u03bc\u03bd\u03be\u03bf\u03c0\u03c3"},
+        {L"Arial", L"\u0430\u0431\u0432\u0433\u0434\u0436\u0438\u043a\u043c\u043d\u043e\u0448\u0449\u044b\u044e"},
+    };
+    for (const auto& c : cases) {
+        FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(c.face, 200));
+        ASSERT_NE(font, nullptr);
+        int touching = 0;
+        std::wstring which;
+        for (const wchar_t* letter = c.letters; *letter; ++letter) {
+            GraphicsCanvas screen(60, 40);
+            SetDCFont(screen.dc(), font);
+            ASSERT_TRUE(DrawTextRun(screen.dc(), 240, 300, 0, nullptr, letter, 1, nullptr, 0));
+            const int advance = LastRunAdvances()[0];
+            int left = 60, right = -1;
+            bool grey = false;
+            for (int x = 0; x < 60; ++x)
+                for (int y = 0; y < 40; ++y) {
+                    const int v = GetRValue(screen.Pixel(x, y));
+                    if (v > 0 && v < 255) grey = true;
+                    if (v < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            EXPECT_TRUE(grey) << "not smoothed: " << int(*letter);
+            // Its ink and a neighbour's at the same distance would meet.
+            if (right - left + 1 > advance) {
+                ++touching;
+                which += *letter;
+            }
+            SetDCFont(screen.dc(), nullptr);
+        }
+        EXPECT_EQ(touching, 0) << "letters wider than their widths in " << std::string(c.face, c.face + wcslen(c.face))
+                               << ": " << which.size();
+        DestroyFontObject(font);
+    }
 }

@@ -23,6 +23,7 @@
 #include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"
 #include "graphics/colours.h"
+#include "tests/painting/unsmoothed_text.h"
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
 #include "layout/paint_flags.h"
@@ -212,6 +213,7 @@ TEST(PageNotes, SeparatorAboveTheFirstNote) {
 // The header frame of the page's section is laid out for the page and
 // painted at its place, nothing elsewhere.
 TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
+    UnsmoothedText unsmoothed;
     ScopedExactMeasurer exact;
     LayoutFixture f;
     f.Add({L'b', L'o', L'd', L'y'});

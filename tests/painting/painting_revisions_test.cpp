@@ -24,6 +24,7 @@
 #include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
+#include "tests/painting/unsmoothed_text.h"
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
 #include "layout/paint_comments.h"
@@ -149,6 +150,7 @@ TEST(LineNumbers, RestartKinds) {
 // An inserted run takes its revision's colour and gets a change bar left of
 // its column; other lines get none, and none when marks are not shown.
 TEST(ChangeBars, RevisedLineGetsBarAndColour) {
+    UnsmoothedText unsmoothed;
     LinesFixture lines(3);
     Document* doc = lines.f.doc;
     const int red = FindColour(Reddish), blue = FindColour(Bluish);
@@ -398,6 +400,7 @@ TEST(TableCellSelection, SelectedCellsInvertedTwiceRestores) {
 // two ends in the comment's own colour; printing leaves them out unless
 // comments are printed.
 TEST(CommentMarks, BackgroundAndBracketsOfCommentedText) {
+    UnsmoothedText unsmoothed;
     ScopedExactMeasurer exact;
     LoadBuiltInColours();
     LayoutFixture f;

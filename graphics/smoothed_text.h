@@ -1,0 +1,26 @@
+// Smoothed text on the screen: glyphs drawn from their grey images at the
+// places the measured widths give. The system draws small sizes of many
+// faces with glyphs hinted to whole pixels, often wider than the widths
+// the text is laid out with, so that neighbouring letters touch; grey
+// images keep each letter's own width.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+// Draws the glyphs of chars from (x, y) (device units, the context's text
+// alignment), each advanced by its entry of advances, in the context's
+// font and text colour; options may hold ETO_OPAQUE and ETO_CLIPPED.
+// Characters the face lacks are left to the system, which takes them from
+// a linked face. False (nothing drawn) when the context or the text is one
+// the system must draw: not a screen or not smoothed, a turned or scaled
+// mapping, right-to-left or shaped scripts.
+bool DrawSmoothedGlyphs(HDC hdc, int32_t x, int32_t y, UINT options, const RECT* rect, const wchar_t* chars,
+                        int32_t n, const int32_t* advances);
+
+// Whether the context's current font is drawn smoothed: its quality asks
+// for it, or leaves it to the system and the system smooths.
+bool FontIsSmoothed(HDC hdc);
+
+// Drops the kept glyph images.
+void FlushSmoothedGlyphs();
