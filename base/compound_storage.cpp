@@ -524,25 +524,38 @@ HRESULT StreamRef::SetSize(uint32_t low, uint32_t high) {
     return stream->SetSize(low) ? S_OK : STG_E_MEDIUMFULL;
 }
 
+namespace {
+
+// Copies count bytes from the start in pieces, counting what was read and
+// written; put writes one piece to the destination and tells how much went.
+template <typename Put>
+HRESULT CopyPieces(StreamRef* source, uint64_t count, uint64_t* read, uint64_t* written, Put put) {
+    uint8_t buffer[4096];
+    uint64_t done = 0;
+    while (done < count) {
+        uint32_t piece = uint32_t(count - done < sizeof(buffer) ? count - done : sizeof(buffer));
+        uint32_t got = 0, putCount = 0;
+        HRESULT hr = source->Read(buffer, piece, &got);
+        if (read) *read += got;
+        if (hr != S_OK) return hr;
+        hr = put(buffer, got, &putCount);
+        if (written) *written += putCount;
+        if (hr != S_OK) return hr;
+        done += piece;
+    }
+    return S_OK;
+}
+
+}  // namespace
+
 HRESULT StreamRef::CopyTo(StreamRef* destination, uint64_t count, uint64_t* read, uint64_t* written) {
     if (read) *read = 0;
     if (written) *written = 0;
     if (!destination || (count >> 32)) return STG_E_INVALIDPOINTER;
     if (FAILED(Seek(0, 0, 0, nullptr)) || FAILED(destination->Seek(0, 0, 0, nullptr))) return S_FALSE;
-    uint8_t buffer[4096];
-    uint64_t done = 0;
-    while (done < count) {
-        uint32_t piece = uint32_t(count - done < sizeof(buffer) ? count - done : sizeof(buffer));
-        uint32_t got = 0, put = 0;
-        HRESULT hr = Read(buffer, piece, &got);
-        if (read) *read += got;
-        if (hr != S_OK) return hr;
-        hr = destination->Write(buffer, got, &put);
-        if (written) *written += put;
-        if (hr != S_OK) return hr;
-        done += piece;
-    }
-    return S_OK;
+    return CopyPieces(this, count, read, written, [destination](const uint8_t* data, uint32_t n, uint32_t* put) {
+        return destination->Write(data, n, put);
+    });
 }
 
 HRESULT StreamRef::CopyToSystemStream(IStream* destination, uint64_t count, uint64_t* read, uint64_t* written) {
@@ -551,21 +564,12 @@ HRESULT StreamRef::CopyToSystemStream(IStream* destination, uint64_t count, uint
     if (!destination || (count >> 32)) return STG_E_INVALIDPOINTER;
     LARGE_INTEGER zero = {};
     if (FAILED(Seek(0, 0, 0, nullptr)) || FAILED(destination->Seek(zero, STREAM_SEEK_SET, nullptr))) return S_FALSE;
-    uint8_t buffer[4096];
-    uint64_t done = 0;
-    while (done < count) {
-        uint32_t piece = uint32_t(count - done < sizeof(buffer) ? count - done : sizeof(buffer));
-        uint32_t got = 0;
-        ULONG put = 0;
-        HRESULT hr = Read(buffer, piece, &got);
-        if (read) *read += got;
-        if (hr != S_OK) return hr;
-        hr = destination->Write(buffer, got, &put);
-        if (written) *written += put;
-        if (hr != S_OK) return hr;
-        done += piece;
-    }
-    return S_OK;
+    return CopyPieces(this, count, read, written, [destination](const uint8_t* data, uint32_t n, uint32_t* put) {
+        ULONG done = 0;
+        const HRESULT hr = destination->Write(data, n, &done);
+        *put = uint32_t(done);
+        return hr;
+    });
 }
 
 HRESULT StreamRef::Commit(uint32_t) {

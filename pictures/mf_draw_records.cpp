@@ -59,6 +59,16 @@ int Quadrant(const DevicePoint& p) {
     return 4;
 }
 
+// While the player only measures, a shape's box widens the bounds by the
+// pen; true then, and nothing is drawn.
+bool MeasuredBox(MetafilePlayer* player, const DevicePoint& tl, const DevicePoint& br) {
+    if (PlayerIsPlaying(player)) return false;
+    const float m = PenMargin(player);
+    ExtendPlayerBounds(player, tl.x, tl.y, m);
+    ExtendPlayerBounds(player, br.x, br.y, m);
+    return true;
+}
+
 }  // namespace
 
 void PlayMoveTo(MetafilePlayer* player, const MetafileRecord& r) {
@@ -92,12 +102,7 @@ void PlayRectangle(MetafilePlayer* player, const MetafileRecord& r) {
     DevicePoint tl, br;
     ShapeBox(player, r, 0, &tl, &br);
     if (player->error) return;
-    if (!PlayerIsPlaying(player)) {
-        const float m = PenMargin(player);
-        ExtendPlayerBounds(player, tl.x, tl.y, m);
-        ExtendPlayerBounds(player, br.x, br.y, m);
-        return;
-    }
+    if (MeasuredBox(player, tl, br)) return;
     const RectangleArgs args{player->state->dc, tl, br, 0, 0};
     if (player->device->DrawRectangle) player->device->DrawRectangle(player, &args);
 }
@@ -107,12 +112,7 @@ void PlayRoundRect(MetafilePlayer* player, const MetafileRecord& r) {
     ShapeBox(player, r, 2, &tl, &br);
     const uint16_t cw = GetParamU16(player, r, 1), ch = GetParamU16(player, r, 0);
     if (player->error) return;
-    if (!PlayerIsPlaying(player)) {
-        const float m = PenMargin(player);
-        ExtendPlayerBounds(player, tl.x, tl.y, m);
-        ExtendPlayerBounds(player, br.x, br.y, m);
-        return;
-    }
+    if (MeasuredBox(player, tl, br)) return;
     PlayerDC* dc = player->state->dc;
     const RectangleArgs args{dc, tl, br, float(cw * std::fabs(dc->pixelWidth)), float(ch * std::fabs(dc->pixelHeight))};
     if (player->device->DrawRectangle) player->device->DrawRectangle(player, &args);
@@ -122,12 +122,7 @@ void PlayEllipse(MetafilePlayer* player, const MetafileRecord& r) {
     DevicePoint tl, br;
     ShapeBox(player, r, 0, &tl, &br);
     if (player->error) return;
-    if (!PlayerIsPlaying(player)) {
-        const float m = PenMargin(player);
-        ExtendPlayerBounds(player, tl.x, tl.y, m);
-        ExtendPlayerBounds(player, br.x, br.y, m);
-        return;
-    }
+    if (MeasuredBox(player, tl, br)) return;
     const ArcArgs args{player->state->dc, tl, br, {0, 0}, {0, 0}};
     if (player->device->DrawEllipse) player->device->DrawEllipse(player, &args);
 }

@@ -125,6 +125,18 @@ void RelinkPastedTextBoxes(const std::vector<DrawObject*>& pasted) {
     }
 }
 
+// A new picture frame that owns the picture; without one the picture is
+// freed and the result is null.
+PictureFrameObject* NewPictureFrameFor(PictureRecord* picture) {
+    DrawObject* o = CreateDrawObject(17, 0);
+    PictureFrameObject* frame = AsPictureFrame(o);
+    if (!frame) {
+        if (o) o->Release();
+        DestroyPictureRecord(picture);
+    }
+    return frame;
+}
+
 }  // namespace
 
 uint8_t* PackedDibToBmpFile(const uint8_t* dib, uint32_t n, int32_t* fileBytes) {
@@ -214,13 +226,8 @@ int DrawingSelection::InsertPictureData(const void* bytes, int32_t count, int32_
     UpdateAllGeometry(page);
     PictureRecord* picture = CreatePictureRecord(bytes, count, kind, nullptr);
     if (!picture) return 0;
-    DrawObject* o = CreateDrawObject(17, 0);
-    PictureFrameObject* frame = AsPictureFrame(o);
-    if (!frame) {
-        if (o) o->Release();
-        DestroyPictureRecord(picture);
-        return 0;
-    }
+    PictureFrameObject* frame = NewPictureFrameFor(picture);
+    if (!frame) return 0;
     frame->SetPicture(picture, nullptr);
     int32_t w = 0, h = 0;
     frame->GetDefaultSize(&w, &h);
@@ -446,22 +453,12 @@ int DrawingSelection::InsertCopies(DrawContext* ctx, const ObjectList& source) {
 
 int DrawingSelection::InsertPictureFile(DrawContext* ctx, const wchar_t* path) {
     if (!page || !path) return 0;
-    HostContextScope scope;
-    scope.Enter(ctx, page);
+    const EnteredHostContext entered(ctx, page);
     UpdateAllGeometry(page);
-    struct Leave {
-        HostContextScope& s;
-        ~Leave() { s.Leave(); }
-    } leave{scope};
     PictureRecord* picture = LoadPictureRecordFromFile(path, 0);
     if (!picture) return 0;
-    DrawObject* o = CreateDrawObject(17, 0);
-    PictureFrameObject* frame = AsPictureFrame(o);
-    if (!frame) {
-        if (o) o->Release();
-        DestroyPictureRecord(picture);
-        return 0;
-    }
+    PictureFrameObject* frame = NewPictureFrameFor(picture);
+    if (!frame) return 0;
     frame->SetPicture(picture, path);
     HostAnchorItemAtCursor(frame->hostItemData);
     int32_t w = 0, h = 0;

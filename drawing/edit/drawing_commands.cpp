@@ -139,12 +139,7 @@ int DrawingSelection::GetSelectionKind(int useHit) const {
 }
 
 int DrawingSelection::GetCommandState(DrawContext* ctx, int id) {
-    HostContextScope scope;
-    scope.Enter(ctx, page);
-    struct Leave {
-        HostContextScope& s;
-        ~Leave() { s.Leave(); }
-    } leave{scope};
+    const EnteredHostContext entered(ctx, page);
     if (IsPopupListOpen()) return 0;
     const Single one = Classify(*this);
     const int32_t n = selected.count;
@@ -389,12 +384,7 @@ void DrawingSelection::AdjustPictureGamma(int value, int set) {
 // ---- running a command ----
 
 int DrawingSelection::HandleCommand(DrawContext* ctx, int id) {
-    HostContextScope scope;
-    scope.Enter(ctx, page);
-    struct Leave {
-        HostContextScope& s;
-        ~Leave() { s.Leave(); }
-    } leave{scope};
+    const EnteredHostContext entered(ctx, page);
     if (page) UpdateAllGeometry(page);
     if (IsPopupListOpen()) return 0;
     Single one = Classify(*this);

@@ -211,12 +211,7 @@ int RubberBandCount(const DrawingSelection& s) {
 int DrawingSelection::GetStatusText(DrawContext* ctx, wchar_t* buffer, int size, int selectionOnly) {
     if (!buffer || size <= 0) return 0;
     buffer[0] = 0;
-    HostContextScope scope;
-    scope.Enter(ctx, page);
-    struct Leave {
-        HostContextScope& s;
-        ~Leave() { s.Leave(); }
-    } leave{scope};
+    const EnteredHostContext entered(ctx, page);
     DrawObject* o = hit.object;
     const bool moved = !IsPointNearPoint({track.startX, track.startY}, {track.x, track.y}, 1);
     if (track.mode == kEditCreating && tool) {

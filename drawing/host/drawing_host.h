@@ -65,6 +65,14 @@ struct HostContextScope {
     DrawingPage* savedPage = nullptr;
     bool entered = false;
 };
+// A scope entered for a block and left when the block ends, however it ends.
+struct EnteredHostContext {
+    EnteredHostContext(DrawContext* context, DrawingPage* page) { scope.Enter(context, page); }
+    ~EnteredHostContext() { scope.Leave(); }
+    EnteredHostContext(const EnteredHostContext&) = delete;
+    EnteredHostContext& operator=(const EnteredHostContext&) = delete;
+    HostContextScope scope;
+};
 
 int HostHasContext();
 void HostClearContext();
