@@ -111,6 +111,18 @@ void ApplyHtmlDefaultLook(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
             p.rightMargin = flags->rightMargin;
             flags->set |= kPropRightMargin;
         }
+        // h4 to h6 take a heading style only from a rule of the page; without
+        // one they still look as headings do: bold, h5 and h6 smaller.
+        if (tagId >= kTagH1 + 6 && !(flags->set & kPropParaStyle)) {
+            if (!(page & kPropWeight)) {
+                p.weight = 7;
+                flags->set |= kPropWeight;
+            }
+            if (tagId != kTagH1 + 6 && !(page & kPropFontSize) && p.fontSize > 0) {
+                p.fontSize = int16_t(p.fontSize * (tagId == kTagH1 + 8 ? 83 : 67) / 100);
+                flags->set |= kPropFontSize;
+            }
+        }
         break;
     }
     // Blocks whose margins stand around their whole content: the content's

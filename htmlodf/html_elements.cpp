@@ -168,6 +168,12 @@ bool IsDivLikeBlock(int tagId) {
 }
 
 int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
+    const bool opening = IsDivLikeBlock(tagId) || tagId == kTagP || tagId == kTagDiv || tagId == kTagAddress ||
+                         tagId == kTagCenter;
+    if (opening && OpenHtmlBlockShownInline(r, tagId, tag)) return 0;
+    const bool closing = IsDivLikeBlock(tagId - 1) || tagId == kTagP + 1 || tagId == kTagDiv + 1 ||
+                         tagId == kTagAddress + 1 || tagId == kTagCenter + 1;
+    if (closing && CloseHtmlBlockShownInline(r, tagId)) return 0;
     if (IsDivLikeBlock(tagId)) {
         if (EndHtmlPendingParagraph(r)) return 1;
         CloseHtmlBlockStyles(r);
@@ -365,6 +371,7 @@ int OnHtmlFontTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
 int OnHtmlHeadingTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     if (tagId == kTagStyle || tagId == kTagStyle + 1) return 0;
     if ((tagId - kTagH1) % 2 == 0) {
+        if (OpenHtmlBlockShownInline(r, tagId, tag)) return 0;
         if (EndHtmlPendingParagraph(r)) return 1;
         CloseHtmlBlockStyles(r);
         HtmlStyleProps restore;
@@ -373,6 +380,7 @@ int OnHtmlHeadingTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         StartHtmlParagraphFormat(r);
         return 0;
     }
+    if (CloseHtmlBlockShownInline(r, tagId)) return 0;
     if (r->story && !EndHtmlParagraph(r)) return 1;
     PopHtmlStyle(r, tagId);
     CloseHtmlBlockStyles(r);

@@ -246,6 +246,7 @@ Paragraph* MakeParagraph(HtmlReader* r) {
     CollapseHtmlMargins(r, p);
     AnchorParagraphObjects(r->document, r->story, p);
     r->pendingLength = 0;
+    r->waitingBreaks = 0;
     return p;
 }
 
@@ -465,7 +466,7 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
         }
         if (b == '\n') {
             ++r->bufferPos;
-            return r->preformatted ? '\n' : ' ';
+            return r->preformatted || r->keepLines ? '\n' : ' ';
         }
         if (b == '\r') {
             ++r->bufferPos;
@@ -670,6 +671,17 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
             r->lastTokenChar = c;
             *isTag = 0;
             return true;
+        }
+        if (c == '\n') {
+            // A kept line break (pre-line) takes the blanks on both sides.
+            if (!token->empty() && token->back() == L' ') token->pop_back();
+            *token += L'\n';
+            r->lastTokenChar = ' ';
+            if (token->size() >= kTokenLimit) {
+                *isTag = 0;
+                return true;
+            }
+            continue;
         }
         if (c == ' ' && (r->lastTokenChar == ' ' || r->lastTokenChar == 0xA0)) continue;
         *token += wchar_t(c);
@@ -881,6 +893,28 @@ bool HasOpenHtmlElement(const HtmlReader* r, int closeTagId) {
     return false;
 }
 
+// The line breaks of a text read with white-space: pre-line: those that
+// waited go in front of it, those at its end wait for the text after them
+// (a paragraph that ends drops them).
+void KeepHtmlLineBreaks(HtmlReader* r, std::wstring* token) {
+    size_t end = token->size();
+    int trailing = 0;
+    while (end > 0 && ((*token)[end - 1] == L'\n' || (*token)[end - 1] == L' ')) {
+        if ((*token)[end - 1] == L'\n') ++trailing;
+        --end;
+    }
+    if (!trailing) end = token->size();
+    if (end == 0) {
+        r->waitingBreaks += trailing;
+        token->clear();
+        return;
+    }
+    std::wstring text(size_t(r->waitingBreaks < 100 ? r->waitingBreaks : 100), L'\n');
+    text.append(*token, 0, end);
+    r->waitingBreaks = trailing;
+    *token = std::move(text);
+}
+
 bool IsVisibleHtmlText(const std::wstring& token) {
     for (wchar_t c : token)
         if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') return true;
@@ -994,7 +1028,9 @@ int FinishHtmlImport(HtmlReader* r) {
                 SetAbsoluteLength(&r->props.spaceBefore, 0);
                 SetAbsoluteLength(&r->props.spaceAfter, 0);
                 restore.set |= kPropSpaceBefore | kPropSpaceAfter;
+                const int depth = r->stackCount;
                 PushHtmlStyle(r, &restore, kTagP);
+                if (r->stackCount > depth) r->stack[r->stackCount - 1].implicit = 1;
                 StartHtmlParagraphFormat(r);
             }
             EmitHtmlFormatChange(r);
@@ -1005,6 +1041,7 @@ int FinishHtmlImport(HtmlReader* r) {
                 for (size_t i = first; first != std::wstring::npos && i < last; ++i)
                     if (token[i] == L' ') token[i] = 0xA0;
             }
+            if (token.find(L'\n') != std::wstring::npos || r->waitingBreaks) KeepHtmlLineBreaks(r, &token);
             AppendHtmlText(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
         }
     }

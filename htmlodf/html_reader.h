@@ -59,7 +59,7 @@ enum : uint64_t {
 
 // CSS white-space (inherited) and display (the element's own; block and
 // inline change how an element stands in the text, none hides it).
-enum : int32_t { kWhiteSpaceNormal = 0, kWhiteSpacePre = 1, kWhiteSpaceNowrap = 2 };
+enum : int32_t { kWhiteSpaceNormal = 0, kWhiteSpacePre = 1, kWhiteSpaceNowrap = 2, kWhiteSpacePreLine = 3 };
 enum : int32_t { kDisplayAsTag = 0, kDisplayBlock = 1, kDisplayInline = 2 };
 
 // Character flag bits of the property set.
@@ -126,6 +126,8 @@ struct HtmlStyleRule {
 struct HtmlStyleStackEntry {
     int32_t removed;
     int32_t block;  // an inline element shown as a block: its end ends the paragraph
+    int32_t shownInline;  // a block element shown inline: its ends end no paragraph
+    int32_t implicit;     // the p that text outside any block opens
     int32_t closeTagId;
     HtmlStyleProps restore;
     // The element that opened the entry, for descendant rules.
@@ -252,6 +254,14 @@ struct HtmlReader {
     // not content; tabs advance to the next multiple of eight columns.
     int32_t preFresh;
     int32_t preColumn;
+    // white-space: pre-line: blanks collapse, line breaks in the text stay.
+    // Breaks at the end of the text read so far wait for the text after
+    // them, so that the ones that end a paragraph make no empty line.
+    int32_t keepLines;
+    int32_t waitingBreaks;
+    // A declaration of display: inline has been read (a rule or a style
+    // attribute): only then can a block element stand inside a line.
+    int32_t inlineDisplaySeen;
     Document* document;
     int16_t pageColour;
     int16_t textColour;
@@ -352,6 +362,12 @@ int PopHtmlStyle(HtmlReader* r, int closeTagId);
 // and its own entry (pushed last) ends the paragraph it holds.
 int OpenHtmlDisplayBlock(HtmlReader* r, int tagId);
 int CloseHtmlInlineElement(HtmlReader* r, int closeTagId);
+// A block element (p, div, a heading and the like) whose rules and
+// attributes say display: inline stands in the line as a span does: it
+// ends no paragraph, takes no margins and keeps the paragraph's format.
+// Both return whether the tag was taken so.
+bool OpenHtmlBlockShownInline(HtmlReader* r, int tagId, const HtmlTagRecord* tag);
+bool CloseHtmlBlockShownInline(HtmlReader* r, int closeTagId);
 void CloseHtmlBlockStyles(HtmlReader* r);
 void CloseHtmlListItemStyles(HtmlReader* r, int withList);
 void SetHtmlDefaultFont(HtmlReader* r);

@@ -382,6 +382,7 @@ void MergeHtmlStyleProps(HtmlReader*, HtmlStyleProps* target, const HtmlStylePro
 // Text is read as preformatted while the properties say so (pre and
 // white-space: pre); the column count starts where that begins.
 void SyncHtmlWhiteSpace(HtmlReader* r) {
+    r->keepLines = r->props.whiteSpace == kWhiteSpacePreLine ? 1 : 0;
     const int pre = r->props.whiteSpace == kWhiteSpacePre ? 1 : 0;
     if (pre == r->preformatted) return;
     r->preformatted = pre;
@@ -432,13 +433,13 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             if (CompareWideStrings(d.name, L"background-color", 0) == 0) id = kAttrBackground;
             if (CompareWideStrings(d.name, L"white-space", 0) == 0) {
                 // pre-wrap keeps the lines and blanks too; pre-line only
-                // the lines, which this reads as normal.
+                // the lines.
                 const int kind = CompareWideStrings(v, L"pre", 0) == 0 || CompareWideStrings(v, L"pre-wrap", 0) == 0
                                      ? kWhiteSpacePre
-                                 : CompareWideStrings(v, L"nowrap", 0) == 0 ? kWhiteSpaceNowrap
-                                 : CompareWideStrings(v, L"normal", 0) == 0 || CompareWideStrings(v, L"pre-line", 0) == 0
-                                     ? kWhiteSpaceNormal
-                                     : -1;
+                                 : CompareWideStrings(v, L"nowrap", 0) == 0   ? kWhiteSpaceNowrap
+                                 : CompareWideStrings(v, L"pre-line", 0) == 0 ? kWhiteSpacePreLine
+                                 : CompareWideStrings(v, L"normal", 0) == 0   ? kWhiteSpaceNormal
+                                                                              : -1;
                 if (kind >= 0) {
                     out->whiteSpace = kind;
                     out->set |= kPropWhiteSpace;
@@ -673,6 +674,7 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             } else if (CompareWideStrings(v, L"inline", 0) == 0 || CompareWideStrings(v, L"inline-block", 0) == 0) {
                 out->display = kDisplayInline;
                 out->set |= kPropDisplay;
+                r->inlineDisplaySeen = 1;
             }
             break;
         default: break;
@@ -914,24 +916,49 @@ void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
     e.restore = *restore;
     e.tagId = tagId;
     e.block = 0;
+    e.shownInline = 0;
+    e.implicit = 0;
     CopyUnits(e.classes, r->elementClasses, kHtmlClassUnits);
     r->elementClasses[0] = 0;
     SyncHtmlWhiteSpace(r);
 }
 
-int PopHtmlStyle(HtmlReader* r, int closeTagId) {
+namespace {
+
+// Takes entry i off the stack, its tag's changes undone.
+int PopHtmlStyleAt(HtmlReader* r, int i) {
+    HtmlStyleStackEntry& e = r->stack[i];
+    const int block = e.block;
+    MergeProps(&r->props, &e.restore, nullptr, false);
+    std::memmove(static_cast<void*>(&r->stack[i]), &r->stack[i + 1],
+                 size_t(r->stackCount - i - 1) * sizeof(HtmlStyleStackEntry));
+    --r->stackCount;
+    SyncHtmlWhiteSpace(r);
+    return block;
+}
+
+// The innermost open entry that the closing tag would end, or -1; the p
+// that loose text opened is passed over when asked (a closing tag of a p
+// shown inline ends that p, and the line goes on).
+int InnermostEntry(const HtmlReader* r, int closeTagId, bool passImplicit) {
     for (int i = r->stackCount - 1; i >= 0; --i) {
-        HtmlStyleStackEntry& e = r->stack[i];
-        if (e.removed || e.closeTagId != closeTagId) continue;
-        const int block = e.block;
-        MergeProps(&r->props, &e.restore, nullptr, false);
-        std::memmove(static_cast<void*>(&r->stack[i]), &r->stack[i + 1],
-                     size_t(r->stackCount - i - 1) * sizeof(HtmlStyleStackEntry));
-        --r->stackCount;
-        SyncHtmlWhiteSpace(r);
-        return block;
+        const HtmlStyleStackEntry& e = r->stack[i];
+        if (e.removed || e.closeTagId != closeTagId || (passImplicit && e.implicit)) continue;
+        return i;
     }
-    return 0;
+    return -1;
+}
+
+bool InnermostShownInline(const HtmlReader* r, int closeTagId, bool passImplicit) {
+    const int i = InnermostEntry(r, closeTagId, passImplicit);
+    return i >= 0 && r->stack[i].shownInline;
+}
+
+}  // namespace
+
+int PopHtmlStyle(HtmlReader* r, int closeTagId) {
+    const int i = InnermostEntry(r, closeTagId, false);
+    return i >= 0 ? PopHtmlStyleAt(r, i) : 0;
 }
 
 int OpenHtmlDisplayBlock(HtmlReader* r, int tagId) {
@@ -939,6 +966,43 @@ int OpenHtmlDisplayBlock(HtmlReader* r, int tagId) {
     if (EndHtmlPendingParagraph(r)) return 1;
     r->stack[r->stackCount - 1].block = 1;
     return 0;
+}
+
+bool OpenHtmlBlockShownInline(HtmlReader* r, int tagId, const HtmlTagRecord* tag) {
+    if (!r->inlineDisplaySeen) {
+        // The style attribute is read below; it may be the first to say so.
+        bool mentioned = false;
+        for (int i = 0; i < kHtmlMaxAttributes && tag && tag->attrName[i] && !mentioned; ++i)
+            mentioned = tag->attrValue[i] && FindHtmlAttribute(tag->attrName[i]) == kAttrStyle &&
+                        FindWideStringNoCase(tag->attrValue[i], L"inline") != nullptr;
+        if (!mentioned) return false;
+    }
+    // The element's rules and attributes as a span takes them; the heading
+    // styles that p and h1 to h6 select would change the paragraph's
+    // format, which stays the one the line began with.
+    const int paraFormat = r->paraFormat, charFormat = r->charFormat;
+    const int16_t paraStyle = r->props.paraStyle;
+    HtmlStyleProps restore;
+    BeginHtmlRestore(r, &restore);
+    ApplyHtmlTagRules(r, tagId, &restore);
+    if (tag) ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+    r->paraFormat = paraFormat;
+    r->charFormat = charFormat;
+    if (r->props.display != kDisplayInline) {
+        MergeProps(&r->props, &restore, nullptr, false);
+        return false;
+    }
+    r->props.paraStyle = paraStyle;
+    PushHtmlStyle(r, &restore, tagId);
+    if (r->stackCount > 0 && r->stack[r->stackCount - 1].tagId == tagId) r->stack[r->stackCount - 1].shownInline = 1;
+    return true;
+}
+
+bool CloseHtmlBlockShownInline(HtmlReader* r, int closeTagId) {
+    const int i = InnermostEntry(r, closeTagId, true);
+    if (i < 0 || !r->stack[i].shownInline) return false;
+    PopHtmlStyleAt(r, i);
+    return true;
 }
 
 int CloseHtmlInlineElement(HtmlReader* r, int closeTagId) {
@@ -954,8 +1018,10 @@ int CloseHtmlInlineElement(HtmlReader* r, int closeTagId) {
 }
 
 void CloseHtmlBlockStyles(HtmlReader* r) {
-    PopHtmlStyle(r, kTagP + 1);
-    for (int tag = kTagH1; tag <= kTagH6; tag += 2) PopHtmlStyle(r, tag + 1);
+    // A p or heading shown inline stays open until its own closing tag.
+    if (!InnermostShownInline(r, kTagP + 1, false)) PopHtmlStyle(r, kTagP + 1);
+    for (int tag = kTagH1; tag <= kTagH6; tag += 2)
+        if (!InnermostShownInline(r, tag + 1, false)) PopHtmlStyle(r, tag + 1);
 }
 
 void CloseHtmlListItemStyles(HtmlReader* r, int withList) {

@@ -22,10 +22,13 @@ TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
     nested += "deepest cell";
     for (int i = 0; i < 22; ++i) nested += "</td></tr></table>";
     ASSERT_TRUE(qlv.Put(L"styled.html",
-                        "<html><head><style>.own { display: block } .kept { white-space: pre }</style></head><body>"
+                        "<html><head><style>.own { display: block } .kept { white-space: pre } .lines { white-space: pre-line }"
+                        " .inl { display: inline }</style></head><body>"
                         "<h1>Styled page</h1>"
                         "<div class=kept>first  column   kept\nsecond line</div>"
-                        "<p>before <span class=own>its own line</span> after</p>" +
+                        "<p>before <span class=own>its own line</span> after</p>"
+                        "<p class=lines>broken  here\n   and   here\n</p>"
+                        "<div class=inl>Home</div> <div class=inl>Next</div>" +
                             nested + "<p>closing words</p></body></html>"));
     ASSERT_TRUE(qlv.Start(L"styled.html"));
     ASSERT_TRUE(qlv.WaitForView());
@@ -46,6 +49,14 @@ TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
     EXPECT_NE(text.find(L"first  column   kept\r\nsecond line"), std::wstring::npos) << Narrow(text);
     // A span shown as a block stands between line breaks of its own.
     EXPECT_NE(text.find(L"before\r\nits own line\r\nafter"), std::wstring::npos) << Narrow(text);
+    // white-space: pre-line keeps the line breaks, not the blanks.
+    const size_t broken = text.find(L"broken here");
+    ASSERT_NE(broken, std::wstring::npos) << Narrow(text);
+    const size_t next = text.find_first_not_of(L"\r\n\v", broken + 11);
+    EXPECT_GT(next, broken + 11) << "a line break follows";
+    EXPECT_EQ(text.compare(next, 10, L"and here\r\n"), 0) << Narrow(text);
+    // Blocks shown inline share a line.
+    EXPECT_NE(text.find(L"\r\nHome Next\r\n"), std::wstring::npos) << Narrow(text);
     // The text of a table nested deeper than tables nest is kept.
     EXPECT_NE(text.find(L"deepest cell"), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"closing words"), std::wstring::npos) << Narrow(text);

@@ -109,6 +109,26 @@ TEST_F(HtmlLook, PhraseElementsAndHeaderCells) {
     EXPECT_EQ(HtmlParaFormatOf(doc.get(), cell->first).flags & 0x3, 0);
 }
 
+// h4 to h6 select no heading style unless the page has a rule for them,
+// and still show as headings: bold, h5 and h6 smaller; the page's own
+// weight holds.
+TEST_F(HtmlLook, SmallHeadingsAreBoldWithoutAStyle) {
+    HtmlDocPtr doc = Page("<body><h4>four</h4><h5>five</h5><h6>six</h6><p>body</p></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 4u);
+    const CharFormat body = HtmlFormatAt(doc.get(), paras[3], 0);
+    const CharFormat four = HtmlFormatAt(doc.get(), paras[0], 0);
+    const CharFormat five = HtmlFormatAt(doc.get(), paras[1], 0);
+    const CharFormat six = HtmlFormatAt(doc.get(), paras[2], 0);
+    EXPECT_EQ(body.attrFlags & 0xF, 4);
+    for (const CharFormat* f : {&four, &five, &six}) EXPECT_EQ(f->attrFlags & 0xF, 7);
+    EXPECT_EQ(four.westernSize, body.westernSize);
+    EXPECT_LT(five.westernSize, body.westernSize);
+    EXPECT_LT(six.westernSize, five.westernSize);
+    HtmlDocPtr own = Page("<head><style>h4 { font-weight: normal }</style></head><body><h4>plain</h4></body>");
+    EXPECT_EQ(HtmlFormatAt(own.get(), HtmlParagraphs(&own->body)[0], 0).attrFlags & 0xF, 4);
+}
+
 TEST_F(HtmlLook, NothingIsHyphenatedAndCaptionsStandAboveTheirTables) {
     HtmlDocPtr doc = Page("<body><h1>title</h1><p>text<table><caption>The caption</caption><tr><td>cell</table>"
                           "<ul><li>item</ul></body>");
@@ -258,6 +278,15 @@ TEST_F(HtmlLook, WhiteSpaceAndDisplayChangeHowTextStands) {
         {"<p>before <span style='display:block'>own line</span> after", L"before|own line|after"},
         {"<style>a.b { display: block }</style><p>x <a class=b href=u>link</a> y", L"x|link|y"},
         {"<p>shown <span style='display:none'>hidden</span>", L"shown hidden"},
+        // pre-line: blanks collapse, line breaks stay (shown "/"), those
+        // that end a paragraph make no empty line.
+        {"<p style='white-space: pre-line'>one  two \n   three\n\n</p>after", L"one two/three|after"},
+        {"<div style='white-space:pre-line'>\nx\n\ny</div>", L"/x//y"},
+        {"<p><span style='white-space:pre-line'>a\n</span>b</p>", L"a/b"},
+        // Blocks shown inline stand in the line.
+        {"<p style='display:inline'>one</p> <p style='display:inline'>two</p><p>three", L"one two|three"},
+        {"<style>div.n { display: inline }</style>before <div class=n>mid</div> after", L"before mid after"},
+        {"<h2 style='display:inline'>Head</h2> text<h2>Own</h2>", L"Head text|Own"},
     };
     for (const Case& c : cases) {
         HtmlDocPtr doc = Page(std::string("<body>") + c.html + "</body>");
@@ -272,6 +301,7 @@ TEST_F(HtmlLook, WhiteSpaceAndDisplayChangeHowTextStands) {
             }
         for (wchar_t& ch : joined)
             if (ch == 0xA0) ch = L'~';
+            else if (ch == L'\n') ch = L'/';
         EXPECT_EQ(joined, c.joined) << c.html;
     }
     // display: none hides the text it holds, and only that.
