@@ -122,12 +122,11 @@ int ApplyTextChangeUndo(View* view, UndoRecord* record, int state) {
     RestoreAnchorSnapshot(doc, r->layer, state ? &r->before : &r->after);
     view->updateFlags |= kViewRelayout | kViewFastUpdateDone;
     MarkChanged(first->prev ? first->prev : first);
-    // A layout run that has stored no page yet may stand in the paragraphs
-    // swapped out, which are freed with this record: it starts again before
-    // anything can resume it there. (Runs with pages are restarted from the
-    // changed page when the view refreshes.)
-    if (doc->mainLayout && doc->pageCount <= 0)
-        GetViewNotifications().invalidateParagraphLayout(doc, r->range.story, first->prev ? first->prev : first);
+    // The layout run and the stored pages may stand in the paragraphs
+    // swapped out, which go with this record and are freed with it: the
+    // layout starts again from the change before anything can resume it
+    // there.
+    GetViewNotifications().invalidateParagraphLayout(doc, r->range.story, first->prev ? first->prev : first);
     if (state) {
         RestoreSavedSelection(view, &r->selection);
     } else {

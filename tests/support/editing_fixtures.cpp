@@ -45,7 +45,11 @@ DocumentImage TakeDocumentImage(Document* doc, const Story* story) {
             units.push_back(v);
         image.paragraphs.push_back(units);
     }
-    image.charFormats = Bytes(doc->charFormats.items, doc->charFormats.count);
+    // A format's font cache slot is a hint that a layout sets as it goes,
+    // not part of the format.
+    std::vector<CharFormat> charFormats(doc->charFormats.items, doc->charFormats.items + doc->charFormats.count);
+    for (CharFormat& f : charFormats) f.fontCacheSlot = 0;
+    image.charFormats = Bytes(charFormats.data(), int(charFormats.size()));
     image.paraFormats = Bytes(doc->paraFormats.items, doc->paraFormats.count);
     image.notes = Bytes(&doc->notes, 1);
     for (int i = 0; i < doc->strings.count; ++i)
