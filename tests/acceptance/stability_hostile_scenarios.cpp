@@ -1,0 +1,163 @@
+// Hostile files of the corpus (damaged, truncated, fuzzed and exploit
+// samples) handed to the running program one after another, as the shell's
+// Open hands them over: each one opens or is refused with a message, the
+// program answers again within a bound, and it ends cleanly at the end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+struct HostileFile {
+    std::wstring path;    // in the corpus, as the manifest names it
+    std::wstring format;  // the manifest's format column
+};
+
+// The manifest's rows whose notes call the file hostile.
+std::vector<HostileFile> HostileFiles() {
+    std::vector<HostileFile> files;
+    const std::string manifest = ReadBytes(CorpusPath(L"MANIFEST.tsv"));
+    size_t at = 0;
+    while (at < manifest.size()) {
+        size_t end = manifest.find('\n', at);
+        if (end == std::string::npos) end = manifest.size();
+        const std::string line = manifest.substr(at, end - at);
+        at = end + 1;
+        std::vector<std::string> columns;
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            columns.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        if (columns.size() < 7 || columns[6].find("HOSTILE") == std::string::npos) continue;
+        HostileFile f;
+        for (char c : columns[0]) f.path += c == '/' ? L'\\' : wchar_t(static_cast<unsigned char>(c));
+        for (char c : columns[1]) f.format += wchar_t(static_cast<unsigned char>(c));
+        files.push_back(f);
+    }
+    return files;
+}
+
+size_t MessageCount(const std::wstring& log) {
+    size_t n = 0;
+    for (size_t at = log.find(L"Message: "); at != std::wstring::npos; at = log.find(L"Message: ", at + 1)) ++n;
+    return n;
+}
+
+// What became of one file handed to the program.
+struct Outcome {
+    bool opened = false;
+    std::vector<std::wstring> windows;  // titles of the windows it showed
+    size_t messages = 0;                // of them, message boxes the log names
+};
+
+// Hands the file over through a second start and answers whatever the
+// program shows: a message box with Enter, any other window (a password
+// prompt, say) with Escape. The program logs the load it begins; the file
+// has opened once its name is in the title, and was refused when a window
+// it showed has gone and the program has caught up with nothing more to
+// show.
+Outcome Hand(ProgramSession& qlv, const std::wstring& name) {
+    Outcome out;
+    const size_t messagesBefore = MessageCount(qlv.Log());
+    RunningProgram second;
+    EXPECT_TRUE(second.Start(qlv.Folder() + L"qlv.exe", L"\"" + qlv.Path(name) + L"\"", qlv.Folder()));
+    const std::wstring loading = L"LoadDocument <" + qlv.Path(name) + L">";
+    if (!WaitUntil([&] { return qlv.Log().find(loading) != std::wstring::npos; }, 30000)) {
+        ADD_FAILURE() << "the program never began to load it";
+        return out;
+    }
+    auto opened = [&] { return qlv.Title().find(name) != std::wstring::npos; };
+    for (int round = 0; round < 10; ++round) {
+        HWND shown = nullptr;
+        const bool answered = WaitUntil([&] { return opened() || (shown = qlv.FindProgramWindow(L"")) != nullptr; },
+                                        out.windows.empty() ? 60000 : 0);
+        if (!qlv.Settle(60000)) {
+            ADD_FAILURE() << "the program does not answer within a minute of loading it";
+            return out;
+        }
+        if (!shown) shown = qlv.FindProgramWindow(L"");
+        if (!shown) {
+            if (!answered && out.windows.empty()) ADD_FAILURE() << "nothing came of it within a minute";
+            break;
+        }
+        wchar_t title[256] = L"";
+        GetWindowTextW(shown, title, 256);
+        out.windows.push_back(title);
+        const bool isMessage = MessageCount(qlv.Log()) > messagesBefore + out.messages;
+        if (isMessage) ++out.messages;
+        SetForegroundWindow(shown);
+        qlv.Press(isMessage ? VK_RETURN : VK_ESCAPE);
+        if (!qlv.WaitGone(shown)) {
+            ADD_FAILURE() << "the window \"" << Narrow(title) << "\" did not go with " << (isMessage ? "Enter" : "Escape");
+            return out;
+        }
+    }
+    EXPECT_NE(second.Wait(30000), DWORD(STILL_ACTIVE)) << "the second start did not end";
+    out.opened = opened();
+    return out;
+}
+
+// The formats the program reads as documents; the rest of the hostile
+// files (pictures, tables, metafiles) go to a second group.
+const std::vector<std::wstring> kDocumentFormats = {L"doc", L"doc95", L"rtf", L"odt", L"sxw", L"pwi",
+                                                     L"html", L"txt", L"ole", L"csv", L"dbf"};
+
+bool IsDocumentFormat(const std::wstring& format) {
+    for (const std::wstring& f : kDocumentFormats)
+        if (f == format) return true;
+    return false;
+}
+
+void HandEachOf(bool documents, const std::wstring& group) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus is not beside the checkout";
+    std::vector<HostileFile> files;
+    for (const HostileFile& f : HostileFiles())
+        if (IsDocumentFormat(f.format) == documents) files.push_back(f);
+    ASSERT_FALSE(files.empty()) << "the manifest names no hostile file of these formats";
+
+    ProgramSession qlv;
+    std::vector<std::wstring> names;
+    for (const HostileFile& f : files) {
+        const std::wstring name = f.format + L"_" + f.path.substr(f.path.rfind(L'\\') + 1);
+        ASSERT_TRUE(qlv.CopyIn(CorpusPath(f.path.c_str()), name)) << Narrow(f.path);
+        names.push_back(name);
+    }
+    ASSERT_TRUE(qlv.Start(L"/debug /N"));
+    ASSERT_TRUE(qlv.WaitForFrame());
+    std::string summary;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::wstring& name = names[i];
+        SCOPED_TRACE(Narrow(files[i].path));
+        const Outcome o = Hand(qlv, name);
+        ASSERT_EQ(qlv.WaitForExit(0), DWORD(STILL_ACTIVE)) << "the program ended";
+        ASSERT_TRUE(qlv.Settle()) << "the program does not answer";
+        EXPECT_TRUE(o.opened || o.messages > 0) << "neither opened nor refused with a message";
+        summary += Narrow(files[i].path) + ": " + (o.opened ? "opened" : "refused");
+        for (const std::wstring& w : o.windows) summary += " [" + Narrow(w) + "]";
+        summary += "\n";
+        if (o.opened) {
+            ASSERT_TRUE(qlv.WaitForView());
+            qlv.Press(VK_F4, kCtrl);
+            EXPECT_TRUE(WaitUntil([&] { return qlv.Title().find(name) == std::wstring::npos; }, 20000))
+                << "the document did not close";
+        }
+    }
+    EXPECT_EQ(qlv.Quit(), 0u) << "the program did not end cleanly";
+    // Kept for a person to read: what each file gave and what was said.
+    WriteBytes(BuildOutputPath((L"acceptance_hostile_" + group + L".txt").c_str()), summary + "\n" + Narrow(qlv.Log()));
+}
+
+}  // namespace
+
+TEST(AcceptanceHostileFiles, DocumentsOpenOrAreRefusedAndTheProgramGoesOn) { HandEachOf(true, L"documents"); }
+
+TEST(AcceptanceHostileFiles, PicturesAndOtherFilesOpenOrAreRefusedAndTheProgramGoesOn) { HandEachOf(false, L"others"); }
