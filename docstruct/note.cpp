@@ -384,16 +384,26 @@ int CopyNoteMarkObject(Document* source, Document* target, uint16_t* payload, ui
     return 1;
 }
 
+namespace {
+
+// The referring record of a placed note: its anchor points at the mark text
+// inside it. Null when the anchor does not lead to one.
+uint16_t* ReferringRecordOf(const InlineObject* note) {
+    Paragraph* para = note->anchorParagraph;
+    const int at = note->anchorOffset - kNoteMarkTextUnit;
+    if (para && at >= 0 && IsMarkRecord(para, para->text + at, kFieldNoteMark, kNoteMarkFieldUnits))
+        return para->text + at;
+    return nullptr;
+}
+
+}  // namespace
+
 int AddPlacedNote(Document* doc, InlineObject* note) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return -1;
     const int index = Append(&lists->placed, &lists->placedCount, &lists->placedCapacity, note);
     if (index < 0) return -1;
-    // The anchor points at the mark text inside the referring record.
-    Paragraph* para = note->anchorParagraph;
-    const int at = note->anchorOffset - kNoteMarkTextUnit;
-    if (para && at >= 0 && IsMarkRecord(para, para->text + at, kFieldNoteMark, kNoteMarkFieldUnits))
-        SetFieldWord(para->text + at, kNoteListIndexByte, index);
+    if (uint16_t* record = ReferringRecordOf(note)) SetFieldWord(record, kNoteListIndexByte, index);
     return index;
 }
 
@@ -406,7 +416,14 @@ void TruncatePlacedNotes(Document* doc, int count) {
 
 int IndexOfPlacedNote(const Document* doc, const InlineObject* note) {
     const NoteLists* lists = ListsOf(doc, false);
-    return lists ? IndexIn(lists->placed, lists->placedCount, note) : -1;
+    if (!lists || !note) return -1;
+    // Layout asks for each note as it places it: the index its mark keeps
+    // answers without a search of the whole list when it still holds.
+    if (const uint16_t* record = ReferringRecordOf(note)) {
+        const int stored = FieldWord(record, kNoteListIndexByte);
+        if (stored >= 0 && stored < lists->placedCount && lists->placed[stored] == note) return stored;
+    }
+    return IndexIn(lists->placed, lists->placedCount, note);
 }
 
 int PlacedNoteCount(const Document* doc) {
