@@ -3,10 +3,15 @@
 // tabs, line breaks, hyperlinks, spans, sections, lists, footnotes and
 // endnotes, bookmarks and references, index marks, the tab stops of the
 // table of contents, page fields and the fields shown as their text.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "base/memory.h"
 #include "docmodel/char_format.h"
@@ -684,11 +689,32 @@ void OdfContentElementEnd(int id) {
     s.elementText.length = 0;
 }
 
+namespace {
+
+// Bookmark and reference-mark names by their case-folded form, so that a
+// file with tens of thousands of marks of one name reads in linear time:
+// the names in use, the first substitute recorded for a name read (of its
+// kind), and where the search for a free suffix ended last for a name read.
+struct ReferenceNameIndex {
+    std::unordered_set<std::wstring> used;
+    std::unordered_map<std::wstring, int> substitutes;
+    std::unordered_map<std::wstring, std::pair<int, std::wstring>> resume;
+};
+ReferenceNameIndex gReferenceNames;
+
+std::wstring FoldedName(const wchar_t* name) {
+    std::wstring key(name);
+    if (!key.empty()) CharLowerBuffW(key.data(), DWORD(key.size()));
+    return key;
+}
+
+std::wstring SubstituteKey(int kind, const wchar_t* read) { return std::to_wstring(kind) + L"|" + FoldedName(read); }
+
+}  // namespace
+
 int IsReferenceNameUsed(const wchar_t* name) {
-    const OpenDocumentParse& s = S();
-    for (int i = 0; i < s.referenceNameCount; ++i)
-        if (OdfNamesEqual(s.referenceNames[i], name)) return 1;
-    return 0;
+    if (S().referenceNameCount == 0) return 0;
+    return gReferenceNames.used.count(FoldedName(name)) ? 1 : 0;
 }
 
 int AppendNumberSuffix(int number, wchar_t* name, int capacity) {
@@ -718,6 +744,8 @@ bool AddSubstituteName(const std::wstring& read, int kind, const wchar_t* used) 
     auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t(read.size() + 1) * 2, 0));
     if (!copy) return false;
     std::wmemcpy(copy, read.c_str(), read.size() + 1);
+    if (s.substituteNameCount == 0) gReferenceNames.substitutes.clear();
+    gReferenceNames.substitutes.emplace(SubstituteKey(kind, read.c_str()), s.substituteNameCount);  // keeps the first
     OdfSubstituteName& entry = s.substituteNames[s.substituteNameCount++];
     entry.read = copy;
     entry.kind = kind;
@@ -730,13 +758,24 @@ bool AddSubstituteName(const std::wstring& read, int kind, const wchar_t* used) 
 
 int MakeUniqueReferenceName(wchar_t* name, int kind, int capacity) {
     std::wstring read(name);
-    for (int number = 1; IsReferenceNameUsed(name) || std::wcslen(name) >= 21; ++number) {
+    // The candidates for a name read come in a fixed order and names in use
+    // stay in use, so the search goes on where it ended for the same name.
+    const std::wstring resumeKey = std::to_wstring(capacity) + L"|" + read;
+    int number = 1;
+    if (S().referenceNameCount == 0) gReferenceNames.resume.clear();
+    const auto last = gReferenceNames.resume.find(resumeKey);
+    if (last != gReferenceNames.resume.end() && int(last->second.second.size()) < capacity) {
+        number = last->second.first;
+        std::wcscpy(name, last->second.second.c_str());
+    }
+    for (; IsReferenceNameUsed(name) || std::wcslen(name) >= 21; ++number) {
         if (number > 100000 || !AppendNumberSuffix(number, name, capacity)) {
             std::wcsncpy(name, read.c_str(), size_t(capacity - 1));
             name[capacity - 1] = 0;
             return 0;
         }
     }
+    if (number > 1) gReferenceNames.resume[resumeKey] = {number, name};
     if (read != name && !AddSubstituteName(read, kind, name)) {
         std::wcsncpy(name, read.c_str(), size_t(capacity - 1));
         name[capacity - 1] = 0;
@@ -748,9 +787,10 @@ int MakeUniqueReferenceName(wchar_t* name, int kind, int capacity) {
 int LookUpSubstituteName(const wchar_t* name, int kind, wchar_t* out, int capacity) {
     const OpenDocumentParse& s = S();
     if (capacity <= 0) return 0;
-    for (int i = 0; i < s.substituteNameCount; ++i) {
-        const OdfSubstituteName& entry = s.substituteNames[i];
-        if (entry.kind != kind || !OdfNamesEqual(entry.read, name)) continue;
+    const auto found = s.substituteNameCount > 0 ? gReferenceNames.substitutes.find(SubstituteKey(kind, name))
+                                                 : gReferenceNames.substitutes.end();
+    if (found != gReferenceNames.substitutes.end() && found->second < s.substituteNameCount) {
+        const OdfSubstituteName& entry = s.substituteNames[found->second];
         std::wcsncpy(out, entry.used, size_t(capacity - 1));
         out[capacity - 1] = 0;
         return 1;
@@ -775,6 +815,11 @@ void AddReferenceName(const wchar_t* name) {
     auto* copy = static_cast<wchar_t*>(AllocMem(uint32_t(n * 2), 0));
     if (!copy) return;
     std::wmemcpy(copy, name, n);
+    if (s.referenceNameCount == 0) {
+        gReferenceNames.used.clear();
+        gReferenceNames.resume.clear();
+    }
+    gReferenceNames.used.insert(FoldedName(name));
     s.referenceNames[s.referenceNameCount++] = copy;
 }
 
@@ -788,4 +833,5 @@ void FreeReferenceNames() {
     FreeMem(s.referenceNames);
     s.referenceNames = nullptr;
     s.referenceNameCount = s.referenceNameCapacity = 0;
+    gReferenceNames = ReferenceNameIndex();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -467,6 +468,38 @@ TEST_F(OdfReaderTest, BookmarkNamesAreMadeUnique) {
     EXPECT_EQ(LookUpSubstituteName(L"abcdefghijklmnopqrstuvwxy", 1, found, 301), 1);
     EXPECT_STREQ(found, L"abcdefghijklmnopq_1");
     EXPECT_EQ(IsReferenceNameUsed(L"MARK_1"), 1);
+    FreeReferenceNames();
+}
+
+// Damaged files repeat one mark thousands of times: every copy still gets a
+// name of its own, in the order a fresh search gives, and quickly (the
+// search goes on where it ended for the same name). A name made but not
+// added is offered again.
+TEST_F(OdfReaderTest, ThousandsOfMarksOfOneNameStayUnique) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < 3000; ++i) {
+        wchar_t name[301] = L"Mark";
+        ASSERT_EQ(MakeUniqueReferenceName(name, 0, 301), 1) << i;
+        names.push_back(name);
+        AddReferenceName(name);
+        wchar_t other[301] = L"other";  // another name between them changes nothing
+        if (i % 100 == 0 && MakeUniqueReferenceName(other, 0, 301)) AddReferenceName(other);
+    }
+    EXPECT_EQ(names[1], L"Mark_1");
+    EXPECT_EQ(names[2], L"Mark_1_2");
+    std::vector<std::wstring> folded;
+    for (std::wstring n : names) {
+        EXPECT_LE(n.size(), 20u);
+        std::transform(n.begin(), n.end(), n.begin(), ::towlower);
+        folded.push_back(n);
+    }
+    std::sort(folded.begin(), folded.end());
+    EXPECT_EQ(std::unique(folded.begin(), folded.end()), folded.end());
+    wchar_t again[301] = L"Mark", twice[301] = L"Mark";
+    ASSERT_EQ(MakeUniqueReferenceName(again, 0, 301), 1);
+    ASSERT_EQ(MakeUniqueReferenceName(twice, 0, 301), 1);
+    EXPECT_STREQ(again, twice);
+    EXPECT_EQ(IsReferenceNameUsed(again), 0);
     FreeReferenceNames();
 }
 
