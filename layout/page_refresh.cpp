@@ -394,6 +394,18 @@ int RefreshPlacedObject(DrawObject*, InlineObject* host, void* user) {
 
 }  // namespace
 
+namespace {
+
+// The placed notes before the page's own: as many as were placed when the
+// page before was stored. A count that does not fit the list starts at 0.
+int FirstNoteOfPage(const Document* doc, int page) {
+    if (page < 1 || page - 1 >= doc->pageCount || !doc->pages) return 0;
+    const int before = doc->pages[page - 1].notesPlaced;
+    return before <= PlacedNoteCount(doc) ? before : 0;
+}
+
+}  // namespace
+
 void RefreshPageAfterLayout(Document* doc, int page) {
     Story* body = &doc->body;
     if (page < 0 || page >= body->areaCount) return;
@@ -404,9 +416,13 @@ void RefreshPageAfterLayout(Document* doc, int page) {
         PageObjects at{doc, page};
         ForEachHostItem(doc->objectLayer, RefreshPlacedObject, &at);
     }
-    // Notes at the page foot: the texts of those placed on this page.
+    // Notes at the page foot: the texts of those placed on this page. The
+    // layout appends a page's notes to the placed list as it places them,
+    // after those of the pages before (the page store counts them), so the
+    // walk starts there: from the list's start it visited every note of
+    // the document for each page.
     if (doc->notes.placement == 0)
-        for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+        for (int i = FirstNoteOfPage(doc, page), n = PlacedNoteCount(doc); i < n; ++i) {
             InlineObject* note = PlacedNoteAt(doc, i);
             if (!note || note->placementPage != page || note->type != kObjectFrame) continue;
             if (Story* story = static_cast<FrameObject*>(note)->story) RefreshAreaObjects(doc, story, 0);
