@@ -1,5 +1,6 @@
 #include "pictures/picture_load_save.h"
 
+#include <cstring>
 #include <cwchar>
 
 #include "base/memory.h"
@@ -8,6 +9,7 @@
 #include "pictures/picture_packing.h"
 #include "pictures/quantise.h"
 #include "pictures/raster_ops.h"
+#include "shell/services/application_record.h"
 
 namespace {
 
@@ -88,6 +90,23 @@ int WriteByFormat(int32_t format, PictureHandle* p, const void* target, uint32_t
     }
 }
 
+// A JPEG read from memory keeps the bytes it came in as its packed form:
+// packing its pixels as a PNG again cost several times its reading (a
+// Word file of photographs read at a fifth of the speed of the others),
+// and the JPEG gives the same pixels back when the picture is drawn.
+void KeepJpegAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length) {
+    if (p->format != kPictureJpeg || !p->bits || p->palette || p->packedData || p->header.biBitCount != 24 ||
+        length < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8 || App().pictureLoadNesting)
+        return;
+    void* kept = AllocMem(length, kMemNoZero);
+    if (!kept) return;  // packed as a PNG instead
+    memcpy(kept, bytes, length);
+    p->packedData = kept;
+    FreeMem(p->bits);
+    p->bits = nullptr;
+    p->packing = kPictureJpeg;
+}
+
 }  // namespace
 
 PictureHandle* LoadPictureByType(const void* source, uint32_t offset, uint32_t length, int32_t format, uint32_t flags) {
@@ -109,7 +128,10 @@ PictureHandle* LoadPictureByType(const void* source, uint32_t offset, uint32_t l
         return nullptr;
     }
     *picture = read;
-    if (!(flags & kCodecHeaderOnly)) SetPicturePacking(kPicturePng, picture);
+    if (!(flags & kCodecHeaderOnly)) {
+        if (flags & kCodecMemory) KeepJpegAsPacked(picture, static_cast<const uint8_t*>(source) + offset, length);
+        SetPicturePacking(kPicturePng, picture);
+    }
     return picture;
 }
 

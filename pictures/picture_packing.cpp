@@ -75,7 +75,10 @@ void Pack(PictureHandle* p, int32_t target) {
     }
     FreeMem(p->bits);
     p->bits = nullptr;
-    p->packing = target;
+    // A JPEG kept as it was read stays one.
+    const auto* stream = static_cast<const uint8_t*>(p->packedData);
+    const bool jpeg = p->format == kPictureJpeg && GetMemSize(stream) >= 2 && stream[0] == 0xFF && stream[1] == 0xD8;
+    p->packing = jpeg ? kPictureJpeg : target;
 }
 
 }  // namespace

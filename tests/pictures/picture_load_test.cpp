@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/memory.h"
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_load_save.h"
@@ -78,6 +79,36 @@ TEST(PictureLoading, DepthsAreWidenedUnlessKept) {
     EXPECT_EQ(PixelAt(loaded, 2, 1), PixelAt(&p, 2, 1));
     EXPECT_EQ(loaded->bits[4 * 2 + 3], 255);  // the fourth byte stays through packing
     FreePicture(loaded);
+    FreePictureData(&p);
+}
+
+TEST(PictureLoading, AJpegFromMemoryStaysItsOwnBytesUntilDrawn) {
+    PictureHandle p = Gradient(24);
+    const std::vector<uint8_t> jpeg = WrittenBy("jpeg", &p);
+    PictureHandle* direct = LoadPictureByType(jpeg.data(), 0, uint32_t(jpeg.size()), -1, kCodecMemory);
+    ASSERT_NE(direct, nullptr);
+    // Packed as the JPEG it came in, not encoded again.
+    EXPECT_EQ(direct->packing, kPictureJpeg);
+    EXPECT_EQ(direct->bits, nullptr);
+    ASSERT_EQ(GetMemSize(direct->packedData), jpeg.size());
+    EXPECT_EQ(memcmp(direct->packedData, jpeg.data(), jpeg.size()), 0);
+    // Used and packed again twice: the same pixels each time.
+    SuspendPicturePacking();
+    PictureHandle* plain = LoadPictureByType(jpeg.data(), 0, uint32_t(jpeg.size()), -1, kCodecMemory);
+    ResumePicturePacking();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(plain->bits, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SetPicturePacking(0, direct);
+        ASSERT_NE(direct->bits, nullptr) << round;
+        EXPECT_EQ(direct->header.biBitCount, 24);
+        EXPECT_EQ(memcmp(direct->bits, plain->bits, size_t(plain->bitsSize)), 0) << round;
+        SetPicturePacking(kPicturePng, direct);
+        EXPECT_EQ(direct->packing, kPictureJpeg) << round;
+        EXPECT_EQ(direct->bits, nullptr);
+    }
+    FreePicture(plain);
+    FreePicture(direct);
     FreePictureData(&p);
 }
 
