@@ -183,6 +183,9 @@ struct HtmlTableLevel {
     int32_t captionOpen;  // the caption's text goes before the table
     int32_t topMargin;    // the block margin pending where the table began
     int32_t alignment;    // the table's own align attribute (its place on the line), -1 none
+    // cellspacing: the model's cells have no room between them, so each
+    // cell takes half of it beside its text on the left and the right.
+    int32_t cellSpacing;
 };
 // Tables nest to 19 levels; a deeper table's rows and cells join the 19th.
 constexpr int kHtmlMaxTableLevels = 19;

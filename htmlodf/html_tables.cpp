@@ -411,11 +411,15 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
     HtmlTableLevel& level = r->tables[r->tableDepth++];
     std::memset(&level, 0, sizeof level);
     level.alignment = -1;
-    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i)
-        if (FindHtmlAttribute(tag->attrName[i]) == kAttrAlign && tag->attrValue[i]) {
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        if (id == kAttrAlign && tag->attrValue[i]) {
             const int place = FindHtmlKeyword(kAttrAlign, tag->attrValue[i]);
             level.alignment = place >= 0 && place <= 2 ? place : -1;  // left, right, centre
+        } else if (id == kAttrCellspacing && tag->attrValue[i]) {
+            level.cellSpacing = ParseHtmlPixels(tag->attrValue[i]);
         }
+    }
     level.width = r->props.width;
     level.height = r->props.height;
     r->props.width = r->props.height = HtmlLength{kLengthNone, 0};
@@ -546,8 +550,13 @@ void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     }
     const int formatIndex = memo.format;
     cell.objectFormat = int16_t(formatIndex < 0 ? 0 : formatIndex);
-    for (int i = 0; i < 4; ++i)
-        cell.margins[i] = int16_t(p.cellPadding[i] < 0 ? 0 : p.cellPadding[i] > 32000 ? 32000 : p.cellPadding[i]);
+    const int spacing = level->cellSpacing > 0 ? level->cellSpacing : 0;
+    for (int i = 0; i < 4; ++i) {
+        int32_t margin = p.cellPadding[i] < 0 ? 0 : p.cellPadding[i];
+        if (i == 0) margin += spacing / 2;
+        if (i == 2) margin += spacing - spacing / 2;
+        cell.margins[i] = int16_t(margin > 32000 ? 32000 : margin);
+    }
     cell.valign = p.valign;
     cell.colSpan = p.colSpan;
     cell.rowSpan = p.rowSpan;

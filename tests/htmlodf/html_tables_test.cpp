@@ -43,6 +43,25 @@ TEST_F(HtmlTable, CellsWithoutBackgroundAreNotShaded) {
     EXPECT_EQ(CellText(doc.get(), t->rows[0].cells[1]), L"b");
 }
 
+// cellspacing puts room between the cells' texts side by side: half of it
+// on each side of every cell, beside the cell's own padding; a nested
+// table has its own.
+TEST_F(HtmlTable, CellSpacingStandsBesideEachCellsPadding) {
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc, "<table cellspacing=10 cellpadding=2><tr><td>a</td><td>b</td></tr></table>");
+    ASSERT_TRUE(t);
+    for (int c = 0; c < 2; ++c) {
+        const int16_t* m = t->rows[0].cells[c].margins;
+        EXPECT_EQ(m[0], 40 + 100);
+        EXPECT_EQ(m[1], 40);
+        EXPECT_EQ(m[2], 40 + 100);
+        EXPECT_EQ(m[3], 40);
+    }
+    Table* plain = OnlyTable(doc, "<table cellpadding=2><tr><td>a</td></tr></table>");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->rows[0].cells[0].margins[0], 40);
+}
+
 TEST_F(HtmlTable, CellsOnAColouredPageKeepTheirOwnBackground) {
     for (const char* body : {"<body bgcolor=\"#ffffff\">", "<body bgcolor=yellow>"}) {
         HtmlDocPtr doc = Page(std::string(body) + "<table border=1 cellpadding=4 width=80%><tr><td>a</td></tr></table>");
