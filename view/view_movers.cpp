@@ -59,7 +59,11 @@ void PlaceAtColumnInStory(View* view, Story* story, int x) {
 void EnterTableAtColumn(View* view, Table* table, int direction, int goal, int runX) {
     if (!table || table->rowCount <= 0) return;
     const int row = direction == kMoveUp ? table->rowCount - 1 : 0;
-    const int cell = FindCellAtX(table, row, goal - runX);
+    // A column left of the table's first cell (a table indented into the
+    // text) enters the first cell, not the last.
+    const int x = goal - runX;
+    const TableRow& cells = table->rows[row];
+    const int cell = cells.cellCount > 0 && x < cells.cells[0].x ? 0 : FindCellAtX(table, row, x);
     if (cell < 0 || !MoveCursorToCell(view, table, row, cell, 4)) return;
     if (view->story) PlaceAtColumnInStory(view, view->story, goal - runX - table->rows[row].cells[cell].x);
 }

@@ -504,3 +504,37 @@ TEST(AcceptanceWindows, DocumentsOpenedFromOutsideFitTheDocumentArea) {
     }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A Word table stands out into the margin by its cells' padding: Down from
+// the start of the line above enters its first cell, straight after the
+// start and after the caret went up out of the table and came back.
+TEST(AcceptanceNavigation, DownFromTheLineAboveATableEntersTheFirstCell) {
+    const std::wstring file = CorpusFile(L"doc/poi_simple-table.doc");
+    if (file.empty()) GTEST_SKIP() << "no corpus";
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.CopyIn(file, L"table.doc"));
+    ASSERT_TRUE(qlv.Start(L"table.doc"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND view = qlv.View();
+    // Straight after the start (no column remembered yet): the paragraph's
+    // second line, just above the table.
+    qlv.Press(VK_DOWN);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT above = ViewCaret(view);
+    ASSERT_GT(above.bottom, above.top);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        qlv.Press(VK_DOWN);
+        ASSERT_TRUE(qlv.Settle());
+        const RECT inCell = ViewCaret(view);
+        EXPECT_GT(inCell.top, above.top);
+        EXPECT_NEAR(inCell.left, above.left, 12) << "Down went into another cell than the first";
+        // Up out of the table and back to the start of the line above it.
+        qlv.Press(VK_UP);
+        qlv.Press(VK_UP);
+        qlv.Press(VK_DOWN);
+        qlv.Press(VK_HOME);
+        ASSERT_TRUE(qlv.Settle());
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
