@@ -607,6 +607,24 @@ TEST_F(RtfImport, PageNumbersRunOnOverSectionsAndCountTheirOwnPages) {
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"1/1/4", L"2/2/4", L"3/2/4", L"5/1/4"}));
 }
 
+// SEQ fields show their stored numbers, not their instruction.
+TEST_F(RtfImport, SequenceFieldsShowTheirNumbers) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 \\pard Figure {\\field{\\*\\fldinst SEQ Figure \\\\* ARABIC }{\\fldrslt 1}}\\par"
+                      "\\pard Figure {\\field{\\*\\fldinst SEQ Figure \\\\* ARABIC }{\\fldrslt 2}}\\par"
+                      "\\pard Table {\\field{\\*\\fldinst { SEQ Table \\\\* ROMAN }}{\\fldrslt {I}}}\\par}",
+                      &doc),
+              1);
+    std::vector<std::wstring> shown;
+    for (Paragraph* p : StoryParagraphs(&doc->body)) {
+        std::wstring line;
+        for (int at = 0; at < p->length; at += std::max(1, EscapeUnitsAt(p->text, at)))
+            if (EscapeUnitsAt(p->text, at) <= 1 && p->text[at] >= 0x20) line += wchar_t(p->text[at]);
+        if (!line.empty()) shown.push_back(line);
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Figure 1", L"Figure 2", L"Table I"}));
+}
+
 // Endnotes: the note settings follow the kind the document has more of,
 // and the endnote words give the endnotes' own.
 TEST_F(RtfImport, EndnoteSettings) {
