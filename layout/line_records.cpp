@@ -214,6 +214,22 @@ int InsertLineRecordCopies(LayoutContext* c, int a, int n) {
     return 1;
 }
 
+int InsertLineRecordSplits(LayoutContext* c, int a, int n) {
+    if (n <= 0) return n == 0 && a >= c->firstKept && a < c->lineCount;
+    const LineRecord* at = PeekLayoutLine(c, a);
+    if (!at) return 0;
+    const LineRecord whole = *at;
+    if (!InsertLineRecordCopies(c, a, n)) return 0;
+    LineRecord* head = Slot(c, a);
+    head->flags = uint16_t(whole.flags & kFirstHalfFlags);
+    head->lineFlags = whole.lineFlags & 0xFFFF0000u;
+    for (int i = 1; i < n; ++i) {
+        head[i].flags = uint16_t(whole.flags & kFirstHalfFlags & kSecondHalfFlags);
+        head[i].lineFlags = 0;
+    }
+    return 1;
+}
+
 void RemoveLineRecord(LayoutContext* c, int a) {
     if (a < c->firstKept || a >= c->lineCount) return;
     LineRecord* base = Slot(c, a);

@@ -222,6 +222,10 @@ int InsertLineRecord(LayoutContext* context, int a);
 // n copies of record a before it, all of them (and a) as the second half
 // of a split of a; 0 when the window could not grow.
 int InsertLineRecordCopies(LayoutContext* context, int a, int n);
+// What n calls of InsertLineRecord(context, a) leave, made in one move:
+// the first record keeps a's first half, the last its second half, the
+// ones between neither; 0 when the window could not grow.
+int InsertLineRecordSplits(LayoutContext* context, int a, int n);
 void RemoveLineRecord(LayoutContext* context, int a);
 void DropLinesBefore(LayoutContext* context, int a);
 void ShiftLineIndices(LayoutContext* context, int a, int inserted);

@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
@@ -732,9 +733,11 @@ int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide) 
         }
     }
     if (start < 0) start = c->lineCount;
-    while (start - c->firstKept < before) {
-        if (!InsertLineRecord(c, c->firstKept)) return -1;
-        ++start;
+    // The missing records in one move: one at a time, a paragraph over
+    // many pages would copy the window once for every earlier run.
+    if (const int missing = before - (start - c->firstKept); missing > 0) {
+        if (!InsertLineRecordSplits(c, c->firstKept, missing)) return -1;
+        start += missing;
     }
     int live = start - c->firstKept;
     for (int i = c->firstKept; i < start; ++i) {
@@ -881,6 +884,7 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     // anew.
     const Paragraph* from = n > 0 && !fromStart ? body->areas[n].firstParagraph : nullptr;
     DropPageRefFieldsFrom(doc, from ? from->order : 0);
+    DropBookmarksFrom(doc, uint32_t(from ? from->order : 0));
     if (n == 0 || fromStart) {
         doc->mainLayout = CreateMainContextAtSection(doc, body->first, 0);
         InvalidateViewsFromPage(doc, 0);

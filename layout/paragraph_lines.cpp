@@ -1,6 +1,9 @@
 #include "layout/paragraph_lines.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -67,11 +70,69 @@ int FieldTextStart(Walk& w, int p, int n) {
     return int(t - w.para->text);
 }
 
+// A long paragraph that a cell or frame resumes in each of its areas is
+// formatted again each time, from its start. Its records depend only on
+// its text and formats, which a layout run does not change, so the last
+// few long paragraphs formatted in the run keep theirs (not those with
+// fields, whose text may depend on the page, nor those with objects, which
+// the walk anchors). Without it a paragraph over P pages costs P times its
+// length.
+constexpr int kKeptMinimumLength = 512;
+constexpr size_t kKeptParagraphs = 4;
+
+struct KeptRecords {
+    uint32_t run;
+    const Paragraph* para;
+    const uint16_t* text;
+    int length;
+    uint64_t textHash;
+    uint32_t layoutFlags;
+    uint16_t flags, flags2;
+    std::vector<LineRecord> records;
+};
+
+std::vector<KeptRecords>& KeptParagraphs() {
+    static std::vector<KeptRecords> kept;
+    return kept;
+}
+
+uint64_t TextHash(const Paragraph* para) {
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < para->length; ++i) h = (h ^ para->text[i]) * 1099511628211ull;
+    return h;
+}
+
+bool SameKeptParagraph(const KeptRecords& k, uint32_t run, const Paragraph* para, uint64_t hash, uint32_t layoutFlags) {
+    return k.run == run && k.para == para && k.text == para->text && k.length == para->length && k.textHash == hash &&
+           k.layoutFlags == layoutFlags;
+}
+
 }  // namespace
 
 int FieldSwallowsBlanks(int type) { return type == 0 || type == 6 || type == 7 || type == 8 || type == 19; }
 
 int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
+    const uint32_t run = para->length >= kKeptMinimumLength ? CurrentLayoutRun() : 0;
+    uint64_t hash = 0;
+    if (run) {
+        hash = TextHash(para);
+        std::vector<KeptRecords>& kept = KeptParagraphs();
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptRecords& k) {
+            return SameKeptParagraph(k, run, para, hash, c->doc->layoutFlags);
+        });
+        if (found != kept.end()) {
+            const int madeFrom = c->lineCount;
+            for (LineRecord r : found->records) {
+                if (!AppendLineRecord(c, &r, r.first + r.count)) {
+                    while (c->lineCount > madeFrom) RemoveLineRecord(c, c->lineCount - 1);
+                    return 0;
+                }
+            }
+            para->flags = found->flags;
+            para->flags2 = found->flags2;
+            return 1;
+        }
+    }
     Walk w{c, c->doc, para, {}};
     const ParaFormat* pf = GetParagraphFormat(w.doc, para);
     const int base = pf->markFormat >= 0 && pf->markFormat < w.doc->charFormats.count ? pf->markFormat : 0;
@@ -89,6 +150,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
     bool lastWasText = false;
     bool emptyTypeZeroField = false;
     bool visible = false;
+    bool keepable = run != 0;
     // The field whose display text is being walked.
     int fieldEnd = -1, fieldFirstRecord = 0;
     uint32_t fieldKind = 0;
@@ -121,6 +183,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
             continue;
         }
         if (u == kEscObject) {
+            keepable = false;
             w.Close(p);
             if (p + kObjectEscUnits > length) break;
             InlineObject* object = ObjectFromHandle(w.doc, HandleAt(t + p + 2));
@@ -143,6 +206,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
             continue;
         }
         if (u == kEscField) {
+            keepable = false;
             // Head {3, n, type}, n payload units, trailer {255, n, 3}.
             const int n = p + 1 < length ? t[p + 1] : 0;
             const int end = p + n + kFieldEscOverhead;
@@ -257,6 +321,15 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
         }
     } else if (w.Hidden()) {
         PeekLayoutLine(c, c->lineCount - 1)->lineFlags |= kLineHiddenMark;
+    }
+    if (keepable) {
+        std::vector<KeptRecords>& kept = KeptParagraphs();
+        if (!kept.empty() && kept.front().run != run) kept.clear();
+        if (kept.size() >= kKeptParagraphs) kept.erase(kept.begin());
+        KeptRecords k{run, para, para->text, para->length, hash, c->doc->layoutFlags, para->flags, para->flags2, {}};
+        k.records.reserve(size_t(c->lineCount - w.madeFrom));
+        for (int i = w.madeFrom; i < c->lineCount; ++i) k.records.push_back(*PeekLayoutLine(c, i));
+        kept.push_back(std::move(k));
     }
     return 1;
 }

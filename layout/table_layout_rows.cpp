@@ -284,6 +284,21 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
         c->appendFailed = 1;
         return -1;
     }
+    // A story whose text ended in an earlier area has no lines in the
+    // last ones; they are kept as blank areas, so that every caller finds
+    // the area of each fragment the cell stands in.
+    if (story->areaCount < k + 1) {
+        const int had = story->areaCount;
+        if (!ResizeCellAreas(story, k + 1)) {
+            c->appendFailed = 1;
+            return -1;
+        }
+        for (int j = had; j <= k; ++j) {
+            story->areas[j].width = g.width;
+            story->areas[j].height = g.heights[size_t(j)];
+            std::copy(g.insets, g.insets + 4, story->areas[j].insets);
+        }
+    }
     // Text that depends on the page (page fields, note marks) is laid out
     // every time.
     if (memo.run && !FactsOf(memo, c->doc, story).pageDependent) {

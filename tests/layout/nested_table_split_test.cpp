@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,5 +107,88 @@ TEST_F(NestedTableSplit, EveryLevelGoesOnOverThePagesAndKeepsAllTheText) {
             }
             t = inner;
         }
+    }
+}
+
+namespace {
+
+// The deepest cell story of the first table of the body.
+Story* InnermostCell(Document* doc) {
+    Table* t = FirstTableOf(doc, &doc->body);
+    Story* cell = nullptr;
+    while (t) {
+        cell = GetCellStory(doc, t, 0, t->rows[0].cellCount - 1, false, nullptr);
+        t = cell ? FirstTableOf(doc, cell) : nullptr;
+    }
+    return cell;
+}
+
+// What of a paragraph its runs show: its letters covered, each once, in
+// their order, in areas that never go back.
+struct RunCover {
+    int letters = 0;
+    bool inOrder = true;
+    int lastArea = -1;
+};
+
+bool IsLetter(uint16_t u) { return u >= 'a' && u <= 'z'; }
+
+void AddCover(const Paragraph* p, RunCover* cover) {
+    int next = 0;
+    for (int i = 0; i < p->runCount; ++i) {
+        const TextRun& r = p->runs[i];
+        const int area = r.areaColumn & 0x0FFF;
+        if (r.offset < next || area < cover->lastArea) cover->inOrder = false;
+        for (int u = r.offset; u < r.offset + r.length && u < p->length; ++u) cover->letters += IsLetter(p->text[u]);
+        next = std::max<int>(next, r.offset + r.length);
+        cover->lastArea = std::max(cover->lastArea, area);
+    }
+}
+
+}  // namespace
+
+// One paragraph of a cell that runs over many pages: each page goes on
+// with the next unit of its text, at every level of nesting, words or one
+// long word, tabs too; nothing is laid twice or skipped.
+TEST_F(NestedTableSplit, ACellParagraphOverManyPagesGoesOnWhereThePageBeforeEnded) {
+    auto repeat = [](const std::string& piece, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += piece;
+        return s;
+    };
+    auto htmlIn = [](int depth, const std::string& text) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += "<table border=1><tr><td>a<td>";
+        s += text;
+        for (int i = 0; i < depth; ++i) s += "</table>";
+        return s;
+    };
+    struct Case {
+        const wchar_t* file;
+        std::string bytes;
+        int pages;  // at least
+    };
+    const Case cases[] = {
+        {L"words1.html", htmlIn(1, repeat("word ", 6000)), 6},
+        {L"words4.html", htmlIn(4, repeat("word ", 6000)), 10},
+        {L"word3.html", htmlIn(3, repeat("x", 12000)), 10},
+        {L"tabs.rtf", "{\\rtf1\\ansi\\trowd\\cellx4000\\pard\\intbl " + repeat("a\\tab ", 8000) + "\\cell\\row}", 10},
+    };
+    for (const Case& c : cases) {
+        DocPtr doc(LoadBytes(scratch, c.file, c.bytes));
+        ASSERT_TRUE(doc) << c.bytes.substr(0, 60);
+        const int pages = LayOutAllPages(doc.get());
+        EXPECT_GE(pages, c.pages) << c.bytes.substr(0, 60);
+        Story* cell = InnermostCell(doc.get());
+        ASSERT_TRUE(cell && cell->first);
+        RunCover cover;
+        int letters = 0;
+        for (const Paragraph* p = cell->first; p; p = p->next) {
+            AddCover(p, &cover);
+            for (int u = 0; u < p->length; ++u) letters += IsLetter(p->text[u]);
+        }
+        EXPECT_TRUE(cover.inOrder) << c.bytes.substr(0, 60);
+        EXPECT_EQ(cover.letters, letters) << c.bytes.substr(0, 60);
+        EXPECT_GE(cover.lastArea, pages - 2) << c.bytes.substr(0, 60);
     }
 }
