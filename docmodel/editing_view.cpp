@@ -26,34 +26,6 @@ void SetDocumentModified(Document* doc) {
     doc->modificationTime = GetCurrentTime(nullptr);
 }
 
-int SpliceNodeChain(Story* story, Paragraph* after, Paragraph* chain) {
-    if (!chain || (!after && !story)) return 0;
-    Paragraph* last = GetLastParagraph(chain);
-    Paragraph* next = after ? after->next : story->first;
-    chain->prev = after;
-    last->next = next;
-    if (next) next->prev = last;
-    if (after) after->next = chain;
-    else story->first = chain;
-    return 1;
-}
-
-int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop) {
-    if (!story || !first || first == stop) return 0;
-    Paragraph* last = first;
-    while (last->next != stop) {
-        if (!last->next) return 0;  // stop is not behind first
-        last = last->next;
-    }
-    Paragraph* before = first->prev;
-    if (before) before->next = stop;
-    else story->first = stop;
-    if (stop) stop->prev = before;
-    first->prev = nullptr;
-    last->next = nullptr;
-    return 1;
-}
-
 View** FirstViewLink() {
     static View* first = nullptr;
     return &first;

@@ -11,6 +11,7 @@
 
 #include "docmodel/char_format.h"
 #include "docmodel/para_format.h"
+#include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docstruct/table_cells.h"
 
@@ -171,11 +172,6 @@ void SetOvertypeMode(bool on);
 int IsViewEditingLocked(const View* view);
 void NotifyFormatChanged(View* view);
 void SetDocumentModified(Document* doc);
-// Inserts the chain after `after` (at the story's head for null); 0 on failure.
-int SpliceNodeChain(Story* story, Paragraph* after, Paragraph* chain);
-// Cuts the paragraphs from `first` up to, not including, `stop`; the cut
-// chain is terminated at both ends. Non-zero on success.
-int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop);
 
 // The program's views, newest first, linked through nextView: the view
 // code links and unlinks its records through the head.

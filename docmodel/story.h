@@ -154,6 +154,11 @@ int FreeParagraphEscapes(Document* doc, Paragraph* para);
 Paragraph* GetLastParagraph(Paragraph* para);
 Paragraph* FindSectionStartParagraph(Paragraph* para);
 Paragraph* GetNextParagraph(Story* story, Paragraph* para);
+// Inserts the chain after `after` (at the story's head for null); 0 on failure.
+int SpliceNodeChain(Story* story, Paragraph* after, Paragraph* chain);
+// Cuts the paragraphs from `first` up to, not including, `stop`; the cut
+// chain is terminated at both ends. Non-zero on success.
+int UnlinkNodeChain(Story* story, Paragraph* first, Paragraph* stop);
 int InitStory(Document* doc, Story* story, int kind, void* owner, int paraFormat);
 Story* NewStory(Document* doc, int kind, void* owner, int paraFormat);
 void ClearStory(Story* story);
