@@ -144,14 +144,18 @@ uintptr_t GetUserButtonImage(int imageId) {
     return FindButtonImageNumber(imageId);
 }
 
-uintptr_t GetCommandImage(int command, bool exact) {
+int EditCommandAsDocumentCommand(int command) {
     switch (command) {
-        case 3060: command = 5702; break;
-        case 3061: command = 5701; break;
-        case 3062: command = 5703; break;
-        case 3063: command = 5705; break;
-        default: break;
+        case 3060: return 5702;
+        case 3061: return 5701;
+        case 3062: return 5703;
+        case 3063: return 5705;
+        default: return command;
     }
+}
+
+uintptr_t GetCommandImage(int command, bool exact) {
+    command = EditCommandAsDocumentCommand(command);
     const int row = FindCommandIndex(command);
     const uint32_t imageId = row >= 0 ? GetCommandImageId(row, 1) : 0;
     uintptr_t image = 0;

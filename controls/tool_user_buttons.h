@@ -46,3 +46,7 @@ uintptr_t GetIconFileImage(const wchar_t* iconFile, int fallbackId);
 // The picture of a command's button-table row; when not exact and there is
 // none, the fallback picture 10006.
 uintptr_t GetCommandImage(int command, bool exact);
+// The edit fields' clipboard commands (3060 copy, 3061 cut, 3062 paste,
+// 3063 delete), which the Standard strip's buttons carry, as the
+// document's commands (5702, 5701, 5703, 5705); any other command as it is.
+int EditCommandAsDocumentCommand(int command);

@@ -17,6 +17,11 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 STRIP_NAMES = {2001: "Standard", 2002: "Formatting", 2003: "Status", 2005: "View", 2007: "Tables",
                2019: "Review"}
+# The edit fields' clipboard commands on strip buttons run the document's.
+EDIT_AS_DOCUMENT = {3060: 5702, 3061: 5701, 3062: 5703, 3063: 5705}
+# Commands the frame runs itself, before the view's table (5820 enters
+# and leaves object mode, through the commands 7117 and 5821).
+FRAME_COMMANDS = [(5600, "NewFromDefaultTemplate"), (5820, "ToggleEditMode")]
 
 
 def read(path):
@@ -77,7 +82,8 @@ def strips():
         if words[0] not in ("row", "radio"):
             count = 1
         for k in range(count):
-            reach.setdefault(int(words[1]) + k, []).append(f"{STRIP_NAMES.get(strip, strip)} strip")
+            command = int(words[1]) + k
+            reach.setdefault(EDIT_AS_DOCUMENT.get(command, command), []).append(f"{STRIP_NAMES.get(strip, strip)} strip")
     return reach
 
 
@@ -103,7 +109,7 @@ def main(argv):
     standard, twoKey = keys()
     rows = ["command\thandler\tmenu\tstrip\tkeys (standard)\tkeys (two-key)"]
     unreached = []
-    for command, handler in command_table():
+    for command, handler in FRAME_COMMANDS + command_table():
         cells = [" | ".join(d.get(command, [])) for d in (menu, strip, standard, twoKey)]
         if not any(cells):
             unreached.append(command)

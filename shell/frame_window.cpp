@@ -152,6 +152,8 @@ void HandleFrameCommand(HWND window, int command, LPARAM control, int notify) {
     }
     if (active) {
         if (RunEditModeCommand(view, command)) return;
+        // The Standard strip's clipboard buttons work on the document.
+        command = EditCommandAsDocumentCommand(command);
         SendMessageW(active, WM_COMMAND, MAKEWPARAM(command, notify), control);
     } else if (command == kCommandChoosePrinter) {
         ChooseOutputDevice(window, 0);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "controls/tool_user_buttons.h"
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
 #include "dialogs/dialog_record.h"
@@ -92,8 +93,8 @@ void UpdateStripButtonStates(View* view, int command) {
         ReleaseStripRecord(record);
         for (int b = 0; b < n; ++b) {
             if (command != 0 && command != commands[b]) continue;
-            SendStripItemMessage(strip, commands[b], WM_ENABLE, CanRunCommand(view, commands[b]) ? 1 : 0,
-                                 LPARAM(indices[b]));
+            const int runs = EditCommandAsDocumentCommand(commands[b]);
+            SendStripItemMessage(strip, commands[b], WM_ENABLE, CanRunCommand(view, runs) ? 1 : 0, LPARAM(indices[b]));
         }
     }
 }
@@ -184,8 +185,13 @@ void UpdateSelectionCommands(View* view) {
     if (!view || IsViewDragRunning() || GetViewState(view, 4)) return;
     // Cut, copy, delete and the selection's own command need something
     // selected.
-    const int selected = view->cursorKind != kCursorCaret ? 1 : 0;
-    for (const int command : {5701, 5702, 5705, 6112}) BroadcastStripCommand(command, WM_ENABLE, selected);
+    const bool selected = view->cursorKind != kCursorCaret;
+    // The Standard strip carries cut, copy and delete as the edit fields'
+    // commands.
+    for (const int command : {5701, 5702, 5705, 6112, 3061, 3060, 3063}) {
+        const bool can = selected && CanRunCommand(view, EditCommandAsDocumentCommand(command));
+        BroadcastStripCommand(command, WM_ENABLE, can ? 1 : 0);
+    }
 }
 
 void RefreshStripControls(int kind, int value) {

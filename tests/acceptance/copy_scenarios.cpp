@@ -4,6 +4,7 @@
 // program makes each format when asked for it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
 namespace {
@@ -358,6 +360,53 @@ TEST(AcceptanceCopy, AClickedDrawingCopiedReachesAnotherProgram) {
     // About 6 by 8.3 inches at the screen's resolution.
     EXPECT_GT(width, 300);
     EXPECT_GT(height, 400);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// Edit > Select Objects lets a click select a text box as a whole (in the
+// text a click puts the caret into its words), and the Standard toolbar's
+// Copy button, grey while nothing is selected, gives it to another program.
+TEST(AcceptanceCopy, ATextBoxSelectedAsAnObjectIsCopiedByTheToolbarButton) {
+    ProgramSession qlv;
+    // A text box left of a red rectangle of the same height; the box's
+    // middle lies 2400 twips left of the rectangle's left edge.
+    ASSERT_TRUE(qlv.Put(L"box.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Text before the shapes."
+                        "{\\shp{\\*\\shpinst\\shpleft200\\shptop600\\shpright3000\\shpbottom2500\\shpbxcolumn\\shpbypara"
+                        "\\shpwr3\\shpz0{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard Boxed words\\par}}}"
+                        "{\\shp{\\*\\shpinst\\shpleft4000\\shptop600\\shpright6000\\shpbottom2500\\shpbxcolumn\\shpbypara"
+                        "\\shpwr3\\shpz1{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}\\par}"));
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"box.rtf"));
+    const ScreenPixels page = CaptureWindowPixels(qlv.View());
+    int redLeft = page.width, redTop = page.height, redBottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.At(x, y) == 0xFF0000) {
+                redLeft = std::min(redLeft, x);
+                redTop = std::min(redTop, y);
+                redBottom = std::max(redBottom, y);
+            }
+    ASSERT_GT(redBottom, redTop) << "no rectangle on the page";
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    HWND standard = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Standard");
+    ASSERT_NE(standard, nullptr);
+    RECT strip;
+    GetClientRect(standard, &strip);
+    // New, Open, Print, Cut, then Copy.
+    const POINT copyButton{121, strip.bottom / 2};
+    const ScreenPixels grey = CaptureWindowPixels(standard);
+
+    qlv.Menu(L"&Edit", L"Select O&bjects");
+    ASSERT_TRUE(qlv.Settle());
+    ClickAndSettle(qlv, qlv.View(), redLeft - dpi * 2400 / 1440, (redTop + redBottom) / 2);
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_copy_text_box_selected.png"));
+    EXPECT_FALSE(CaptureWindowPixels(standard) == grey) << "the toolbar did not change when the text box was selected";
+    ClickAndSettle(qlv, standard, copyButton.x, copyButton.y);
+    const UINT shapes = RegisterClipboardFormatW(L"Office Drawing Shape Format");
+    EXPECT_TRUE(WaitUntil([&] { return IsClipboardFormatAvailable(shapes) != 0; }, 10000))
+        << "the toolbar's Copy button gave other programs no drawing";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
