@@ -23,9 +23,10 @@ double Seconds() {
 }
 
 // The machine is shared: each size is laid out anew several times and
-// the fastest run counts.
+// the fastest run counts; the small ones, which one busy moment weighs on
+// most, more often.
 double PerPage(int asked, const char* label) {
-    const int repeats = asked >= 1000 ? 3 : 7;
+    const int repeats = asked >= 1000 ? 5 : asked >= 100 ? 9 : 31;
     double best = 0, bestAgain = 0;
     int pages = 0;
     for (int r = 0; r < repeats; ++r) {

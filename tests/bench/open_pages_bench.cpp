@@ -19,7 +19,8 @@
 //   xvfb-run -a scripts/wine-run.sh explorer /desktop=bench,1280x1024
 //       build/x86_64/tests/bench_open_pages_bench.exe [files...]  (one line)
 // --in-process [files...] reads only; --write FOLDER writes the documents
-// (a run without files leaves them in build/x86_64/test-output/open_pages).
+// (a run without files leaves them in build/x86_64/test-output/open_pages);
+// --as-word IN OUT writes IN again as a Word file.
 #include <windows.h>
 #include <psapi.h>
 
@@ -235,6 +236,9 @@ int wmain(int argc, wchar_t** argv) {
             }
         return 0;
     }
+    // A document read and written again by the program's Word writer, for
+    // measuring a Word file of what only other formats here hold.
+    if (argc == 4 && wcscmp(argv[1], L"--as-word") == 0) return WriteLongWord(argv[2], argv[3]) ? 0 : 1;
     // One document's reading, in a process of its own (below).
     if (argc == 3 && wcscmp(argv[1], L"--read-one") == 0) {
         ReportReading(argv[2], MeasureReading(argv[2]));
