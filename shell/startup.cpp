@@ -262,7 +262,6 @@ void SaveAppSettings() {
 
 int StartSettingsStage() {
     ApplicationRecord& app = App();
-    app.firstRemoteDrive = FindFirstNetworkDrive();
     InitUserName(app.userName);
     // Dates, numbers, units and the ANSI code page as the user's locale has them.
     LoadCountrySettings();
@@ -414,6 +413,9 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     UpdateWindow(frame);
     // Other programs reach the service once the message loop runs.
     if (!printsAtStart) StartDdeService();
+    // Asking every drive letter for its kind takes a while; only the file
+    // dialogs need the answer.
+    app.firstRemoteDrive = FindFirstNetworkDrive();
     app.startupComplete = 1;
     LogWiringCheck();
     SendMessageW(frame, WM_SETFOCUS, 0, 0);

@@ -20,7 +20,8 @@
 //       build/x86_64/tests/bench_open_pages_bench.exe [files...]  (one line)
 // --in-process [files...] reads only; --write FOLDER writes the documents
 // (a run without files leaves them in build/x86_64/test-output/open_pages);
-// --as-word IN OUT writes IN again as a Word file.
+// --as-word IN OUT writes IN again as a Word file; --rounds N (before the
+// rest) takes the median of N rounds instead of 3.
 #include <windows.h>
 #include <psapi.h>
 
@@ -47,7 +48,8 @@
 
 namespace {
 
-constexpr int kStarts = 3;
+// Rounds per document (--rounds N sets them); the median counts.
+int gRounds = 3;
 constexpr DWORD kPollMs = 5;
 constexpr DWORD kGiveUpMs = 120000;
 constexpr wchar_t kBareWindowClass[] = L"QlvBareWindow";
@@ -155,7 +157,7 @@ Opening Measure(const std::wstring& document) {
     }
     const std::wstring bare = WindowsPathOf(QLV_BUILD_DIR) + L"\\tests\\bench_bare_window.exe";
     std::vector<double> bareMs, first, above, whole, peak;
-    for (int i = 0; i < kStarts; ++i) {
+    for (int i = 0; i < gRounds; ++i) {
         const Sample b = StartOnce(bare, L"", folder, false);
         const Sample plain = StartOnce(folder + L"qlv.exe", L"\"" + folder + name + L"\"", folder, false);
         DeleteFileW((folder + L"qllog.txt").c_str());
@@ -173,7 +175,7 @@ Opening Measure(const std::wstring& document) {
 // the program's windows: what opening reads before page 1 can show.
 double MeasureReading(const std::wstring& document) {
     std::vector<double> read;
-    for (int i = 0; i < kStarts; ++i) {
+    for (int i = 0; i < gRounds; ++i) {
         Document* doc = NewDocument(nullptr, 0);
         if (!doc) break;
         const double start = Now();
@@ -244,9 +246,15 @@ int wmain(int argc, wchar_t** argv) {
         ReportReading(argv[2], MeasureReading(argv[2]));
         return 0;
     }
+    // --rounds N first: more rounds for a steadier median.
+    int first = 1;
+    if (argc > 2 && wcscmp(argv[1], L"--rounds") == 0) {
+        gRounds = std::max(1, _wtoi(argv[2]));
+        first = 3;
+    }
     // --in-process: only the reading, without starting the program.
-    const bool startsToo = !(argc > 1 && wcscmp(argv[1], L"--in-process") == 0);
-    const int firstFile = startsToo ? 1 : 2;
+    const bool startsToo = !(argc > first && wcscmp(argv[first], L"--in-process") == 0);
+    const int firstFile = startsToo ? first : first + 1;
     std::vector<std::wstring> documents;
     // The generated documents stay for a look afterwards.
     const std::wstring made = BuildOutputPath(L"open_pages");
