@@ -207,12 +207,6 @@ int RefreshRecord(Document* doc, uint16_t* record, bool lookUp) {
     return 1;
 }
 
-int RefreshVisitor(Story* story, Paragraph* para, int, uint16_t* record, void* count) {
-    if (FieldType(record) == kFieldReference && RefreshReferenceField(story->doc, story, para, record))
-        ++*static_cast<int*>(count);
-    return 0;
-}
-
 }  // namespace
 
 int MakeReferenceField(uint16_t* buffer, int* size, int kind, int show, const wchar_t* name) {
@@ -256,12 +250,6 @@ wchar_t* UpdateReferenceField(Document* doc, Story* story, uint16_t* record, boo
 int RefreshReferenceField(Document* doc, Story*, Paragraph* para, uint16_t* record) {
     if (!IsMarkRecord(para, record, kFieldReference, kReferenceFieldUnits)) return 0;
     return RefreshRecord(doc, record, true);
-}
-
-int RefreshAllReferences(Document* doc) {
-    int count = 0;
-    ForEachFieldInDocument(doc, RefreshVisitor, &count);
-    return count;
 }
 
 void GetReferenceCodeText(const uint16_t* record, wchar_t* output) {

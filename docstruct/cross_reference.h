@@ -45,8 +45,6 @@ int InsertReferenceField(View* view, int kind, int show, const wchar_t* name);
 wchar_t* UpdateReferenceField(Document* doc, Story* story, uint16_t* record, bool refresh, bool lookUp);
 // Works the record out with lookup; 1 when its text changed.
 int RefreshReferenceField(Document* doc, Story* story, Paragraph* para, uint16_t* record);
-// Refreshes every reference of the document; the number changed.
-int RefreshAllReferences(Document* doc);
 void GetReferenceCodeText(const uint16_t* record, wchar_t* output);
 bool GetParagraphNumberText(Document* doc, Story* story, Paragraph* para, wchar_t* output, int capacity);
 void ShowReferenceHint(View* view, const void* target);

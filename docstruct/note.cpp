@@ -416,14 +416,9 @@ void TruncatePlacedNotes(Document* doc, int count) {
 
 int IndexOfPlacedNote(const Document* doc, const InlineObject* note) {
     const NoteLists* lists = ListsOf(doc, false);
-    if (!lists || !note) return -1;
-    // Layout asks for each note as it places it: the index its mark keeps
-    // answers without a search of the whole list when it still holds.
-    if (const uint16_t* record = ReferringRecordOf(note)) {
-        const int stored = FieldWord(record, kNoteListIndexByte);
-        if (stored >= 0 && stored < lists->placedCount && lists->placed[stored] == note) return stored;
-    }
-    return IndexIn(lists->placed, lists->placedCount, note);
+    // A search by address only: the note may be gone, and its anchor may
+    // name a paragraph that a join freed before layout anchors it again.
+    return lists ? IndexIn(lists->placed, lists->placedCount, note) : -1;
 }
 
 int PlacedNoteCount(const Document* doc) {

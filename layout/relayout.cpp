@@ -58,34 +58,6 @@ InlineObject* StoryOwnerObject(Story* story) {
     }
 }
 
-int VisitMark(Story* story, Paragraph* para, int, uint16_t* record, void*) {
-    switch (FieldType(record)) {
-        case kFieldBookmark: GetBookmarkFieldText(story, para, record, true, false); break;
-        case kFieldNoteMark: {
-            Document* doc = story->doc;
-            InlineObject* note = NoteOfMark(doc, record);
-            if (!FieldByte(record, kNoteReferenceByte) || !note) {
-                GetNoteMarkText(story, para, record, true);
-                break;
-            }
-            // Its text is produced (the note takes its anchor), then it is
-            // measured (numbered), then placed.
-            MarkUnplacedNote(story, para, record);
-            NumberNoteMark(doc, record);
-            GetNoteMarkText(story, para, record, true);
-            if (IndexOfPlacedNote(doc, note) < 0) {
-                RemoveNumberedNote(doc, note);
-                AddPlacedNote(doc, note);
-            }
-            // The note's own text comes next in the walk, once its number
-            // is known.
-            break;
-        }
-        default: break;
-    }
-    return 0;
-}
-
 bool AddRun(Document* doc, Paragraph* para, int& capacity, int offset, int length, uint16_t flags) {
     if (para->runCount >= capacity) {
         const int grown = capacity + 8;
@@ -292,14 +264,6 @@ int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, Inline
         para = owner->anchorParagraph;
     }
     return kBookmarkNoParagraph;
-}
-
-int LayOutMarks(Document* doc) {
-    DropBookmarksFrom(doc, 0);
-    ResetNoteLists(doc);
-    ForEachFieldInDocument(doc, VisitMark, nullptr);
-    const BookmarkLookupPass pass(doc);
-    return RefreshAllReferences(doc);
 }
 
 int PageIndexOfParagraph(Document* doc, Paragraph* para) { return para ? AdjustRestartPage(doc, PageOfRun(doc, para, 0)) : 0; }

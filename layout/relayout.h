@@ -74,10 +74,6 @@ int LayoutToParagraph(Document* doc, Story* story, Paragraph* para);
 // After a run: a complete run refreshes the page-dependent fields and the
 // marks (bookmarks, notes, references).
 void UpdateViewsAfterLayoutRun(Document* doc, int complete);
-// One complete pass over the marks: the bookmark table and the note lists
-// are rebuilt in document order, every note mark gets its text, then every
-// reference is refreshed. The number of references whose text changed.
-int LayOutMarks(Document* doc);
 // Rebuilds the runs of one paragraph that no layout placed (one run per
 // text piece, object item and field, without geometry).
 int BuildParagraphRuns(Document* doc, Paragraph* para);

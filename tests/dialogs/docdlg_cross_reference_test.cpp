@@ -18,6 +18,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"
+#include "tests/support/whole_layout.h"
 #include "dialog_fixture.h"
 
 namespace {
@@ -51,7 +52,7 @@ struct Targets : MarksDocument {
         Paragraph* holder = Add(Concat({Units(L"x"), ObjectEscape(RegisterObjectHandle(doc, frame))}));
         SetAnchor(frame, ObjectItemAnchor{&doc->body, holder, -1, 1});
         at = Add(Units(L"see "));
-        LayOutMarks(doc);
+        LayOutWholeDocument(doc);
         Place(at, 4);
     }
 };

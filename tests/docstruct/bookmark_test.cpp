@@ -19,6 +19,7 @@
 #include "view/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
+#include "tests/support/whole_layout.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST(Bookmarks, RegistrationFollowsTheShowOption) {
 
     // Shown no more: the stored name loses its brackets when next registered.
     m.doc->displayOptions = 0;
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(nullptr, GetBookmarkFieldText(&m.doc->body, para, record, true, false));
     EXPECT_STREQ(L"ab", FieldTextAt(record, kBookmarkNameUnit));
     EXPECT_EQ(0, FieldWord(record, kBookmarkFlagsByte) & int(kBookmarkDisplayForm));
@@ -89,7 +90,7 @@ TEST(Bookmarks, RegistrationFollowsTheShowOption) {
 TEST(Bookmarks, LookupsByNameHiddenEntriesAndLists) {
     MarksDocument m;
     Paragraph* para = m.Add(Concat({m.Bookmark(L"ab"), m.Bookmark(L"second"), m.Bookmark(L"hid")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     ASSERT_EQ(3, m.doc->bookmarkCount);
 
     EXPECT_EQ(0, FindBookmark(m.doc, L"AB")) << "without regard to case";
@@ -131,7 +132,7 @@ TEST(Bookmarks, TableGrowsPastItsFirstBlock) {
         units = Concat({units, m.Bookmark(name.c_str())});
     }
     m.Add(units);
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(12, m.doc->bookmarkCount);
     EXPECT_EQ(11, FindBookmark(m.doc, L"m11"));
 }
@@ -141,7 +142,7 @@ TEST(Bookmarks, InsertedBookmarksResolveAfterEditsBeforeAndAroundThem) {
     Paragraph* para = m.Add(Units(L"Hello world"));
     m.Place(para, 6);
     ASSERT_EQ(1, InsertBookmark(m.view, L"spot"));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(std::make_pair(1, 6), PlaceOf(m.doc, L"spot"));
     EXPECT_EQ(L"|Hello [B spot]world", m.Text());
     // Undone and done again as one step.
@@ -150,7 +151,7 @@ TEST(Bookmarks, InsertedBookmarksResolveAfterEditsBeforeAndAroundThem) {
     ASSERT_TRUE(RunUndoRedo(m.view, 0, 1));
     EXPECT_EQ(L"|Hello [B spot]world", m.Text());
     para = ParagraphAtIndex(&m.doc->body, 1);
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
 
     // Text typed before it: the cached entry no longer leads to the record
     // and is not trusted; the next layout pass finds the new place.
@@ -158,13 +159,13 @@ TEST(Bookmarks, InsertedBookmarksResolveAfterEditsBeforeAndAroundThem) {
     TypeText(m.view, L"Big ");
     EXPECT_EQ(nullptr, GetBookmarkEntryRecord(m.doc, 0));
     EXPECT_EQ(-1, FindBookmark(m.doc, L"spot"));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(std::make_pair(1, 10), PlaceOf(m.doc, L"spot"));
 
     // A paragraph break before it moves it into the next paragraph.
     m.Place(para, 4);
     InsertParagraphBreak(&m.doc->body, m.view, 0);
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(std::make_pair(2, 6), PlaceOf(m.doc, L"spot"));
     EXPECT_EQ(L"|Big |Hello [B spot]world", m.Text());
 
@@ -172,13 +173,13 @@ TEST(Bookmarks, InsertedBookmarksResolveAfterEditsBeforeAndAroundThem) {
     Paragraph* second = ParagraphAtIndex(&m.doc->body, 2);
     m.Place(second, 6 + kBookmarkFieldUnits);
     TypeText(m.view, L"new ");
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(std::make_pair(2, 6), PlaceOf(m.doc, L"spot"));
 
     // Deleting the bookmark's character removes the bookmark.
     m.Place(second, 6);
     ASSERT_TRUE(DeleteCharacter(m.view, nullptr));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(-1, FindBookmark(m.doc, L"spot"));
     EXPECT_EQ(L"|Big |Hello new world", m.Text());
 }
@@ -188,7 +189,7 @@ TEST(Bookmarks, DeletingTheParagraphRemovesTheBookmark) {
     Paragraph* first = m.Add(Units(L"one"));
     m.Add(Concat({Units(L"two"), m.Bookmark(L"gone")}));
     m.Add(Units(L"three"));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     ASSERT_EQ(0, FindBookmark(m.doc, L"gone"));
 
     // Select from the end of "one" into the start of "three" and delete.
@@ -209,7 +210,7 @@ TEST(Bookmarks, DeletingTheParagraphRemovesTheBookmark) {
     ASSERT_EQ(1, count);
     EXPECT_STREQ(L"", names[0]);
     FreeBookmarkNameList(names);
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(-1, FindBookmark(m.doc, L"gone"));
     EXPECT_EQ(0, m.doc->bookmarkCount);
     EXPECT_EQ(L"|onethree", m.Text());
@@ -224,7 +225,7 @@ TEST(Bookmarks, LookupsInsideAPassAnswerAsOutsideIt) {
     m.Add(Concat({Units(L"bb"), m.Bookmark(L"Twice"), m.Bookmark(L"gone")}));
     m.Add(Concat({Units(L"ccc"), m.Bookmark(L"twice")}));
     m.Add(Concat({Units(L"dddd"), m.Bookmark(L"kept")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     ASSERT_EQ(5, m.doc->bookmarkCount);
     BookmarkTable(m.doc)[FindBookmark(m.doc, L"gone")].flags |= kBookmarkDeleted;
     const wchar_t* names[] = {L"first", L"TWICE", L"twice", L"gone", L"kept", L"absent", L"firs"};
@@ -249,7 +250,7 @@ TEST(Bookmarks, RenamingChecksTheNewName) {
     MarksDocument m;
     m.doc->displayOptions = kDisplayBookmarks;
     Paragraph* para = m.Add(Concat({m.Bookmark(L"old"), m.Bookmark(L"other")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
 
     EXPECT_EQ(0, RenameBookmark(m.doc, L"old", L"OTHER")) << "taken by another bookmark";
     EXPECT_EQ(0, RenameBookmark(m.doc, L"old", L""));
@@ -268,7 +269,7 @@ TEST(Bookmarks, CopiesGetNewNumbersAndPastedDuplicatesLoseTheirNames) {
 
     MarksDocument target;
     target.Add(target.Bookmark(L"CLASH"));
-    LayOutMarks(target.doc);
+    LayOutWholeDocument(target.doc);
     const uint32_t before = uint32_t(target.doc->bookmarkSequence);
 
     Paragraph* copy = CopyParagraph(target.doc, source.doc, para, 0);
@@ -296,7 +297,7 @@ TEST(Bookmarks, CopiesGetNewNumbersAndPastedDuplicatesLoseTheirNames) {
 TEST(Bookmarks, DeletedEntriesHaveTheirNamesCleared) {
     MarksDocument m;
     Paragraph* para = m.Add(Concat({m.Bookmark(L"one"), m.Bookmark(L"two")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     BookmarkTable(m.doc)[0].flags |= kBookmarkDeleted;
     EXPECT_EQ(-1, FindBookmark(m.doc, L"one")) << "a deleted entry is never found";
     wchar_t name[kBookmarkNameUnits];
@@ -312,7 +313,7 @@ TEST(Bookmarks, GoToPutsTheCaretAtTheBookmarkOrAPage) {
     MarksDocument m;
     m.Add(Units(L"first"));
     Paragraph* para = m.Add(Concat({Units(L"abc"), m.Bookmark(L"target")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
 
     ASSERT_EQ(1, GoToBookmark(m.doc, m.view, L"TARGET"));
     EXPECT_EQ(para, m.view->cursor.pos.paragraph);

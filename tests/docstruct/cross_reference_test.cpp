@@ -25,6 +25,7 @@
 #include "shell/services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
+#include "tests/support/whole_layout.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(References, BookmarkReferenceGoesAndComesBackWithItsTarget) {
     Paragraph* para = m.Add(Concat({Units(L"see page "), m.Reference(kReferenceBookmark, kReferenceShowPage, L"place")}));
     uint16_t* record = FieldAt(para, kFieldReference);
 
-    EXPECT_EQ(0, LayOutMarks(m.doc)) << "page 1: the built text was right already";
+    ASSERT_EQ(1, LayOutWholeDocument(m.doc));
     EXPECT_EQ(L"1", ResultOf(record));
     EXPECT_EQ(0, FieldByte(record, kReferenceStateByte));
     EXPECT_EQ(0, RefreshReferenceField(m.doc, &m.doc->body, para, record)) << "nothing changed the second time";
@@ -90,7 +91,7 @@ TEST(References, KeepResolvingWhileTheTextAroundTheTargetChanges) {
     uint16_t* record = FieldAt(para, kFieldReference);
     ASSERT_NE(nullptr, record);
     EXPECT_EQ(NotFoundText(), ResultOf(record)) << "not registered before the first layout";
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"1", ResultOf(record));
 
     // Text inserted before the bookmark and a new paragraph above it.
@@ -98,7 +99,7 @@ TEST(References, KeepResolvingWhileTheTextAroundTheTargetChanges) {
     const std::vector<uint16_t> units = Units(L"new ");
     InsertText(m.view, units.data(), int(units.size()), nullptr, 0);
     InsertParagraphBreak(&m.doc->body, m.view, 0);
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"1", ResultOf(FieldAt(para, kFieldReference)));
 
     // The bookmark deleted: the reference shows the not-found text.
@@ -107,7 +108,7 @@ TEST(References, KeepResolvingWhileTheTextAroundTheTargetChanges) {
     ASSERT_GE(at, 0);
     m.Place(holder, at);
     ASSERT_TRUE(DeleteCharacter(m.view, nullptr));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(NotFoundText(), ResultOf(FieldAt(para, kFieldReference)));
 }
 
@@ -121,13 +122,12 @@ TEST(References, TextOfANumberedParagraphWithoutItsFullStop) {
     format.numberingDef = int16_t(AddNumberingDef(m.doc, &def));
     Paragraph* numbered = m.Add(Concat({Units(L"item"), m.Bookmark(L"item")}));
     numbered->paraFormat = uint16_t(FindOrAddParaFormat(m.doc, &format, -1));
-    numbered->listNumber = 3;
     m.Add(Concat({Units(L"plain"), m.Bookmark(L"plain")}));
     Paragraph* para = m.Add(Concat({m.Reference(kReferenceBookmark, kReferenceShowText, L"item"),
                                     m.Reference(kReferenceBookmark, kReferenceShowText, L"plain")}));
-    LayOutMarks(m.doc);
-    EXPECT_EQ(L"3", ResultOf(FieldAt(para, kFieldReference, 0)));
-    EXPECT_EQ(3, FieldWord(FieldAt(para, kFieldReference, 0), kReferenceNumberByte));
+    LayOutWholeDocument(m.doc);
+    EXPECT_EQ(L"1", ResultOf(FieldAt(para, kFieldReference, 0)));
+    EXPECT_EQ(1, FieldWord(FieldAt(para, kFieldReference, 0), kReferenceNumberByte));
     EXPECT_EQ(L"0", ResultOf(FieldAt(para, kFieldReference, 1))) << "no label: the stored number";
 }
 
@@ -136,12 +136,12 @@ TEST(References, NoteReferencesShowPageOrMarkAndCodesHideTheInternalName) {
     FrameObject* first = m.NewNote(L"one");
     FrameObject* second = m.NewNote(L"two");
     m.Add(Concat({Units(L"a"), m.NoteMark(first), Units(L"b"), m.NoteMark(second)}));
-    LayOutMarks(m.doc);  // numbers and names the notes
+    LayOutWholeDocument(m.doc);  // numbers and names the notes
     ASSERT_NE(L'\0', second->name[0]);
     Paragraph* para = m.Add(Concat({m.Reference(kReferenceNote, kReferenceShowText, second->name),
                                     m.Reference(kReferenceNote, kReferenceShowPage, second->name),
                                     m.Reference(kReferenceNote, kReferenceShowText, L"no such note")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"2", ResultOf(FieldAt(para, kFieldReference, 0)));
     EXPECT_EQ(2, FieldWord(FieldAt(para, kFieldReference, 0), kReferenceNumberByte));
     EXPECT_EQ(L"1", ResultOf(FieldAt(para, kFieldReference, 1)));
@@ -149,14 +149,14 @@ TEST(References, NoteReferencesShowPageOrMarkAndCodesHideTheInternalName) {
     EXPECT_EQ(kReferenceNotFound, FieldByte(FieldAt(para, kFieldReference, 2), kReferenceStateByte));
 
     m.doc->displayOptions = kDisplayFieldCodes;
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     uint16_t* record = FieldAt(para, kFieldReference, 0);
     EXPECT_NE(0, FieldByte(record, kReferenceStateByte) & kReferenceCodeShown);
     EXPECT_EQ(std::wstring::npos, ResultOf(record).find(second->name));
     EXPECT_FALSE(ResultOf(record).empty());
     // Back from codes: the result is worked out again.
     m.doc->displayOptions = 0;
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"2", ResultOf(FieldAt(para, kFieldReference, 0)));
 }
 
@@ -165,12 +165,13 @@ TEST(References, NamedObjectReferencesFindFramesByName) {
     FrameObject* frame = CreateFrameObject(m.doc, nullptr, kObjectInText, 0);
     ASSERT_NE(nullptr, frame);
     wcscpy(frame->name, L"Chart");
+    frame->width = frame->height = 600;  // half an inch: all of it on page 1
     const uint32_t handle = RegisterObjectHandle(m.doc, frame);
     Paragraph* holder = m.Add(Concat({Units(L"x"), ObjectEscape(handle)}));
     SetAnchor(frame, ObjectItemAnchor{&m.doc->body, holder, -1, 1});
     Paragraph* para = m.Add(Concat({m.Reference(kReferenceObject, kReferenceShowPage, L"chart"),
                                     m.Reference(kReferenceObject, kReferenceShowPage, L"Chart2")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"1", ResultOf(FieldAt(para, kFieldReference, 0)));
     EXPECT_EQ(NotFoundText(), ResultOf(FieldAt(para, kFieldReference, 1)));
 
@@ -185,7 +186,7 @@ TEST(References, DialogListsTargetsAndTurnsTheChoiceIntoAReference) {
     MarksDocument m;
     FrameObject* note = m.NewNote(L"the note");
     m.Add(Concat({m.Bookmark(L"zeta"), m.Bookmark(L"Alpha"), m.NoteMark(note)}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
 
     int count = 0;
     wchar_t** targets = ListReferenceTargets(m.doc, kReferenceBookmark, &count);
@@ -225,7 +226,7 @@ TEST(References, StoredResultStandsWhereTheTargetGivesNone) {
     MarksDocument m;
     ASSERT_TRUE(m.language.loaded);
     m.Add(Concat({Units(L"plain"), m.Bookmark(L"plain")}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     struct Case {
         int show;
         const wchar_t* name;

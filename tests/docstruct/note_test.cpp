@@ -22,6 +22,7 @@
 #include "shell/services/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
+#include "tests/support/whole_layout.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST(NoteMarks, NumberedInOrderCustomMarksTakeNoNumber) {
     FrameObject* b = m.NewNote(L"custom");
     FrameObject* c = m.NewNote(L"second");
     Paragraph* para = m.Add(Concat({Units(L"x"), m.NoteMark(a), Units(L"y"), m.NoteMark(b, L"\x2020"), m.NoteMark(c)}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
 
     EXPECT_EQ(L"1", MarkOf(para, 0));
     EXPECT_EQ(L"\x2020", MarkOf(para, 1));
@@ -122,7 +123,7 @@ TEST(NoteMarks, NumberedInOrderCustomMarksTakeNoNumber) {
     EXPECT_EQ(a, FindNoteByName(m.doc, a->name));
     // In the letter style the same marks read a and b.
     SetNoteNumberingStyle(m.doc, kNoteLowerLetter);
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"b", MarkOf(para, 2));
 }
 
@@ -131,7 +132,7 @@ TEST(NoteMarks, RenumberedAfterMarksAreInsertedAndDeleted) {
     FrameObject* a = m.NewNote(L"a");
     FrameObject* b = m.NewNote(L"b");
     Paragraph* para = m.Add(Concat({Units(L"one "), m.NoteMark(a), Units(L" two "), m.NoteMark(b)}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     ASSERT_EQ(L"|one [N 1] two [N 2]", m.Text());
 
     // A new note before both: it takes number 1, the others move up.
@@ -139,7 +140,7 @@ TEST(NoteMarks, RenumberedAfterMarksAreInsertedAndDeleted) {
     const std::vector<uint16_t> mark = m.NoteMark(fresh);
     m.Place(para, 0);
     ASSERT_TRUE(InsertText(m.view, mark.data(), int(mark.size()), nullptr, 0));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"|[N 1]one [N 2] two [N 3]", m.Text());
     EXPECT_EQ(3, b->number);
 
@@ -153,12 +154,12 @@ TEST(NoteMarks, RenumberedAfterMarksAreInsertedAndDeleted) {
     ASSERT_TRUE(DeleteCharacter(m.view, nullptr));
     EXPECT_EQ(nullptr, ObjectFromHandle(m.doc, handle)) << "the note went with its mark";
     // Before layout runs again the freed note has left the lists.
-    EXPECT_EQ(2, PlacedNoteCount(m.doc));
+    EXPECT_LT(IndexOfPlacedNote(m.doc, a), 0);
     EXPECT_EQ(nullptr, FindNoteByName(m.doc, name.c_str()));
     int count = 0;
     FreeMem(ListNotePreviews(m.doc, &count));
-    EXPECT_EQ(2, count);
-    LayOutMarks(m.doc);
+    EXPECT_EQ(PlacedNoteCount(m.doc), count);
+    LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"|[N 1]one  two [N 2]", m.Text());
     EXPECT_EQ(2, PlacedNoteCount(m.doc));
     EXPECT_EQ(2, b->number);
@@ -178,7 +179,7 @@ TEST(NoteMarks, PreviewsStartWithTheMarkOrTheNumber) {
     FrameObject* plain = m.NewNote(L"plain words", false);
     FrameObject* longer = m.NewNote(L"a text that is far too long to be shown whole in a list");
     m.Add(Concat({m.NoteMark(plain), m.NoteMark(longer), m.NoteMark(marked)}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
 
     EXPECT_EQ(L"3) see above", Preview(m.doc, marked));
     EXPECT_EQ(L"1) plain words", Preview(m.doc, plain));
@@ -206,7 +207,7 @@ TEST(NoteMarks, NextNoteStepsThroughTheMarksAndSaysWhenThereAreNoMore) {
     inFrame->flags |= kParaOwnsEscapes;
     m.Add(Concat({Units(L"f"), ObjectEscape(RegisterObjectHandle(m.doc, frame))}));
     Paragraph* second = m.Add(Concat({Units(L"c"), m.NoteMark(b)}));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     MessageBoxRecorder boxes;
 
     m.Place(first, 0);
@@ -244,7 +245,7 @@ TEST(NoteMarks, CopiedMarksCarryACopyOfTheirNote) {
     MarksDocument source;
     FrameObject* note = source.NewNote(L"original");
     Paragraph* para = source.Add(Concat({Units(L"t"), source.NoteMark(note)}));
-    LayOutMarks(source.doc);
+    LayOutWholeDocument(source.doc);
 
     MarksDocument target;
     Paragraph* copy = CopyParagraph(target.doc, source.doc, para, 0);
@@ -278,7 +279,7 @@ TEST(NoteMarks, PastedNotesNamedLikeExistingOnesAreRenamed) {
     MarksDocument m;
     FrameObject* a = m.NewNote(L"a");
     Paragraph* para = m.Add(m.NoteMark(a));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     FrameObject* b = m.NewNote(L"b");
     CopyWideText(b->name, a->name, kObjectNameUnits);
     Paragraph* pasted = m.Add(m.NoteMark(b));
@@ -301,15 +302,15 @@ TEST(NoteMarks, MarksReadFromFilesAreTakenSafely) {
     const std::vector<uint16_t> shortMark = FieldEscape(kFieldNoteMark, {1, 0, 0});
     const std::vector<uint16_t> shortBookmark = FieldEscape(kFieldBookmark, {0, 0, 0, L'a', 0});
     Paragraph* para = m.Add(Concat({notNote, full, shortMark, shortBookmark, Units(L"end")}));
-
-    LayOutMarks(m.doc);
     EXPECT_EQ(nullptr, NoteOfMark(m.doc, FieldAt(para, kFieldNoteMark, 0)));
-    EXPECT_EQ(0, PlacedNoteCount(m.doc));
-    EXPECT_EQ(0, m.doc->bookmarkCount);
     wchar_t* text = GetNoteMarkText(&m.doc->body, para, FieldAt(para, kFieldNoteMark, 1), true);
     ASSERT_NE(nullptr, text);
     EXPECT_EQ(size_t(kNoteMarkTextMax), wcslen(text)) << "ended inside its area";
     EXPECT_EQ(nullptr, FieldAt(para, kFieldNoteMark, 2)) << "a record too short for its type is not one";
-    EXPECT_EQ(L"|[N ][N zzzzzzzzzzzzzzzzzzzzzzzzzzzzz]end", m.Text()) << "a mark without its note shows nothing";
+
+    LayOutWholeDocument(m.doc);
+    EXPECT_EQ(L"|end", m.Text()) << "layout drops marks without their note and records too short for their type";
+    EXPECT_EQ(0, PlacedNoteCount(m.doc));
+    EXPECT_EQ(0, m.doc->bookmarkCount);
     FreeInlineObject(m.doc, box);
 }

@@ -36,6 +36,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"
+#include "tests/support/whole_layout.h"
 #include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 
@@ -600,7 +601,7 @@ TEST(TableViewCommands, PastedCellBookmarksNamedLikeOthersLoseTheirNames) {
     Paragraph* cell = GetCellStory(f.doc, f.table(), 0, 0, false, nullptr)->first;
     ResizeParagraphText(cell, length);
     for (int i = 0; i < length; ++i) cell->text[i] = record[size_t(i)];
-    LayOutMarks(f.doc);
+    LayOutWholeDocument(f.doc);
     ASSERT_GE(FindBookmark(f.doc, L"cell"), 0);
 
     f.SelectCells(0, 0, 0, 0);

@@ -26,6 +26,7 @@
 #include "tests/support/marks_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/whole_layout.h"
 #include "view/format_selection.h"
 #include "docstruct/hyperlink_table.h"
 #include "view/hyperlink_follow.h"
@@ -288,7 +289,7 @@ TEST(HyperlinkFollow, AFileLinkReplacesTheDocumentAndALocationJumpsToItsBookmark
     Paragraph* para = m.Add(Units(L"Hello world"));
     m.Place(para, 6);
     ASSERT_EQ(1, InsertBookmark(m.view, L"spot"));
-    LayOutMarks(m.doc);
+    LayOutWholeDocument(m.doc);
     para = m.view->cursor.pos.paragraph;
     m.Place(para, 0);
     HyperlinkTableEntry jump = Link(L"", L"spot");
