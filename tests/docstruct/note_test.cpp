@@ -154,7 +154,8 @@ TEST(NoteMarks, RenumberedAfterMarksAreInsertedAndDeleted) {
     ASSERT_TRUE(DeleteCharacter(m.view, nullptr));
     EXPECT_EQ(nullptr, ObjectFromHandle(m.doc, handle)) << "the note went with its mark";
     // Before layout runs again the freed note has left the lists.
-    EXPECT_LT(IndexOfPlacedNote(m.doc, a), 0);
+    for (int i = 0; i < PlacedNoteCount(m.doc); ++i)
+        EXPECT_TRUE(PlacedNoteAt(m.doc, i) == b || PlacedNoteAt(m.doc, i) == fresh) << i;
     EXPECT_EQ(nullptr, FindNoteByName(m.doc, name.c_str()));
     int count = 0;
     FreeMem(ListNotePreviews(m.doc, &count));
