@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -712,8 +713,15 @@ namespace {
 // made exactly k live records (the page before's runs of the paragraph),
 // so the runs this run stores keep their indices. The page's first line.
 int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide) {
-    // The page starts at run k's first unit, or (end side) behind run k.
-    const int position = endSide ? p->runs[k].offset + p->runs[k].length : p->runs[k].offset;
+    // The page starts at run k's first unit, or (end side) behind run k;
+    // behind the paragraph's last run, all its records are before the
+    // page (an empty paragraph's one record stands where its run ends, and
+    // would be laid again on every page).
+    const bool behindAll = endSide && k + 1 >= p->runCount;
+    const int position = behindAll ? INT_MAX : endSide ? p->runs[k].offset + p->runs[k].length : p->runs[k].offset;
+    // Behind an empty run (a line break's), the empty records where it
+    // stands are its own: laid again, the page would hold only them.
+    const bool behindEmpty = endSide && p->runs[k].length == 0;
     const int before = endSide ? k + 1 : k;
     int start = -1;
     for (int i = c->firstKept; i < c->lineCount; ++i) {
@@ -722,6 +730,7 @@ int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide) 
             start = i;
             break;
         }
+        if (behindEmpty && r->count == 0 && r->first == position) continue;
         if (r->first >= position) {
             start = i;
             break;

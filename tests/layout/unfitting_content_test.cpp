@@ -28,7 +28,7 @@ Document* LoadBytes(const ScratchFolder& scratch, const std::wstring& name, cons
     return LoadBytesIntoNewDocument(scratch.File(name.c_str()), bytes);
 }
 
-Document* LoadOdt(const ScratchFolder& scratch, const std::string& body) {
+Document* LoadOdt(const ScratchFolder& scratch, const std::string& body, const std::string& styles = "") {
     const std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -38,7 +38,7 @@ Document* LoadOdt(const ScratchFolder& scratch, const std::string& body) {
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\">"
-        "<office:body><office:text>" + body + "</office:text></office:body></office:document-content>";
+        "<office:automatic-styles>" + styles + "</office:automatic-styles><office:body><office:text>" + body + "</office:text></office:body></office:document-content>";
     const std::wstring path = scratch.File(L"unfitting.odt");
     if (!WriteZipPackage(path, {{"mimetype", "application/vnd.oasis.opendocument.text", 0}, {"content.xml", content}}))
         return nullptr;
@@ -97,5 +97,33 @@ TEST_F(UnfittingContent, FramesThatCannotFitMakeNoEmptyPages) {
         DocPtr doc(LoadOdt(scratch, "<text:p>body" + frame + "</text:p>"));
         ASSERT_TRUE(doc) << frame;
         EXPECT_EQ(LayOutAllPages(doc.get()), k.pages) << frame;
+    }
+}
+
+// Lines taller than the page in a table cell, after something that stood
+// on the page before (an empty paragraph, a line break after a bold
+// word): each page goes on behind what the page before laid, one line a
+// page, instead of laying that again and making empty pages to the limit.
+TEST_F(UnfittingContent, CellLinesTallerThanThePageGoOnAPageEach) {
+    const std::string huge =
+        "<style:style style:name=\"P1\" style:family=\"paragraph\"><style:text-properties fo:font-size=\"700pt\"/>"
+        "</style:style><style:style style:name=\"T1\" style:family=\"text\"><style:text-properties "
+        "fo:font-weight=\"bold\"/></style:style>";
+    struct Case {
+        const char* cell;
+        int pages;  // one a letter, and the page of what stood before
+    };
+    const Case cases[] = {
+        {"<text:p/><text:p text:style-name=\"P1\">abcd</text:p>", 6},
+        {"<text:p>small</text:p><text:p text:style-name=\"P1\">abcd</text:p>", 6},
+        {"<text:p text:style-name=\"P1\"><text:span text:style-name=\"T1\">ab</text:span><text:line-break/>cd</text:p>", 5},
+    };
+    for (const Case& k : cases) {
+        DocPtr doc(LoadOdt(scratch,
+                           std::string("<table:table><table:table-column/><table:table-row><table:table-cell>") + k.cell +
+                               "</table:table-cell></table:table-row></table:table><text:p>after</text:p>",
+                           huge));
+        ASSERT_TRUE(doc) << k.cell;
+        EXPECT_EQ(LayOutAllPages(doc.get()), k.pages) << k.cell;
     }
 }
