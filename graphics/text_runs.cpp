@@ -1,6 +1,8 @@
 #include "graphics/text_runs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <cwctype>
 
 #include "graphics/device_context.h"
@@ -43,43 +45,117 @@ bool IsHebrewMark(wchar_t c) {
     return (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 || c == 0x05C2 || c == 0x05C4 ||
            c == 0x05C5 || c == 0x05C7;
 }
-// Blanks and punctuation between right-to-left letters run with them.
-bool IsNeutral(wchar_t c) { return c == 32 || c == 160 || (c < 0x80 && !iswalnum(c)); }
+// Letters the system must join or shape stay with its own ordering.
+bool IsShapedRightToLeft(wchar_t c) { return (c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFEFC); }
+
+wchar_t MirroredBracket(wchar_t c) {
+    static const wchar_t kPairs[] = L"()[]{}<>\xAB\xBB\x2039\x203A";
+    for (int i = 0; kPairs[i]; ++i)
+        if (kPairs[i] == c) return kPairs[i ^ 1];
+    return c;
+}
 
 int32_t gVisualAdvances[kRunChunk];
+wchar_t gVisualChars[kRunChunk + 1];
+uint8_t gLevels[kRunChunk];
+int32_t gOrder[kRunChunk];
 
-// The system draws a stretch of Hebrew letters (with the blanks and signs
-// between them) right to left, taking the advances in the order the
-// glyphs are seen in, not the order of the text: each stretch's advances
-// are put into that order, each letter keeping its marks and its own
-// advance, so that every glyph stands where the measured widths put it.
-// False when the chunk holds no Hebrew.
-bool AdvancesInSeenOrder(const wchar_t* chars, int32_t* advances, int32_t n) {
-    bool any = false;
-    for (int32_t i = 0; i < n && !any; ++i) any = IsHebrew(chars[i]);
+// The characters of a chunk and their advances put into the order they are
+// seen in, from the left, by the bidirectional rules in small: Hebrew reads
+// from the right, Latin letters and numbers from the left, and a blank or
+// sign between them takes the direction of the letters on both its sides
+// when they agree, else the paragraph's (right to left with `rtl`).
+// Numbers after Hebrew stand inside its stretch; a letter keeps its points
+// after it; brackets read from the right are mirrored. The system then
+// draws the characters as they stand. False when nothing needs ordering,
+// or when the chunk holds a script the system must shape (Arabic), which it
+// orders itself.
+bool OrderForDisplay(const wchar_t* chars, int32_t* advances, int32_t n, bool rtl) {
+    bool any = rtl;
+    for (int32_t i = 0; i < n; ++i) {
+        if (IsShapedRightToLeft(chars[i])) return false;
+        if (IsHebrew(chars[i])) any = true;
+    }
     if (!any) return false;
-    std::memcpy(gVisualAdvances, advances, size_t(n) * sizeof(int32_t));
-    for (int32_t i = 0; i < n;) {
-        if (!IsHebrew(chars[i]) || IsHebrewMark(chars[i])) {
-            ++i;
+    // Strong kinds: 1 right to left, 0 left to right, 2 a number, -1 none.
+    auto kind = [](wchar_t c) {
+        if (IsHebrew(c) && !IsHebrewMark(c)) return 1;
+        if (c >= L'0' && c <= L'9') return 2;
+        if (c > 0x7F ? (iswalpha(c) != 0) : ((c | 0x20) >= L'a' && (c | 0x20) <= L'z')) return 0;
+        return -1;
+    };
+    const int base = rtl ? 1 : 0;
+    const uint8_t leftLevel = uint8_t(rtl ? 2 : 0);
+    // Directions as neutrals see them (a number after Hebrew counts as
+    // Hebrew), and the levels of the strong characters.
+    std::vector<int> seen(size_t(n), -1);
+    int lastStrong = base;
+    for (int32_t i = 0; i < n; ++i) {
+        const int k = IsHebrewMark(chars[i]) && i > 0 ? -2 : kind(chars[i]);
+        if (k == 1) {
+            seen[size_t(i)] = 1;
+            gLevels[i] = 1;
+            lastStrong = 1;
+        } else if (k == 0) {
+            seen[size_t(i)] = 0;
+            gLevels[i] = leftLevel;
+            lastStrong = 0;
+        } else if (k == 2) {
+            seen[size_t(i)] = lastStrong;
+            gLevels[i] = lastStrong == 1 ? 2 : leftLevel;
+        } else if (k == -2) {
+            seen[size_t(i)] = -2;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (seen[size_t(i)] == -2) {
+            gLevels[i] = gLevels[i - 1];
             continue;
         }
-        // The stretch: Hebrew, and neutrals followed by more Hebrew.
-        int32_t end = i, j = i;
-        while (j < n && (IsHebrew(chars[j]) || IsNeutral(chars[j]))) {
-            if (IsHebrew(chars[j])) end = j + 1;
-            ++j;
-        }
-        // Its letters (each with its marks) from the last to the first.
-        int32_t out = i;
-        for (int32_t k = end; k > i;) {
-            int32_t start = k - 1;
-            while (start > i && IsHebrewMark(chars[start])) --start;
-            for (int32_t m = start; m < k; ++m) gVisualAdvances[out++] = advances[m];
-            k = start;
-        }
-        i = end;
+        if (seen[size_t(i)] >= 0) continue;
+        int before = base, after = base;
+        for (int32_t b = i - 1; b >= 0; --b)
+            if (seen[size_t(b)] >= 0) {
+                before = seen[size_t(b)];
+                break;
+            }
+        int32_t a = i + 1;
+        while (a < n && seen[size_t(a)] < 0) ++a;
+        if (a < n) after = seen[size_t(a)];
+        const int d = before == after ? before : base;
+        for (int32_t k = i; k < a; ++k)
+            if (seen[size_t(k)] == -1) gLevels[k] = uint8_t(d == 1 ? 1 : leftLevel);
     }
+    // Clusters (a letter and its points) are turned round as one, from the
+    // highest level down to 1.
+    for (int32_t i = 0; i < n; ++i) gOrder[i] = i;
+    for (int at = 2; at >= 1; --at) {
+        for (int32_t k = 0; k < n;) {
+            if (gLevels[gOrder[k]] < at) {
+                ++k;
+                continue;
+            }
+            int32_t e = k;
+            while (e < n && gLevels[gOrder[e]] >= at) ++e;
+            std::reverse(gOrder + k, gOrder + e);
+            k = e;
+        }
+    }
+    // A letter's points came to stand before it: put them back after it.
+    for (int32_t k = 0; k < n;) {
+        int32_t e = k;
+        while (e < n && IsHebrewMark(chars[gOrder[e]]) && gOrder[e] > 0 && gLevels[gOrder[e]] % 2) ++e;
+        if (e > k && e < n) std::rotate(gOrder + k, gOrder + e, gOrder + e + 1);
+        k = e + 1;
+    }
+    bool moved = false;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = gOrder[k];
+        gVisualChars[k] = gLevels[i] % 2 ? MirroredBracket(chars[i]) : chars[i];
+        gVisualAdvances[k] = advances[i];
+        moved = moved || i != k || gVisualChars[k] != chars[i];
+    }
+    if (!moved) return false;
     std::memcpy(advances, gVisualAdvances, size_t(n) * sizeof(int32_t));
     return true;
 }
@@ -355,9 +431,20 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                 ok = DrawSmallCapsRun(dc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances);
             } else {
                 ok = RealizeFont(dc, font, 0);
-                AdvancesInSeenOrder(drawn, gAdvances, n);
+                // A recorded picture keeps the text in reading order, which the
+                // system orders when it plays it (left to right, as the advances
+                // are put); elsewhere the characters go in the order seen.
+                UINT order = 0;
+                const DWORD kind = GetObjectType(dc->hdc);
+                if (kind == OBJ_ENHMETADC || kind == OBJ_METADC) {
+                    OrderForDisplay(drawn, gAdvances, n, false);
+                } else if (OrderForDisplay(drawn, gAdvances, n, (options & kRunRightToLeft) != 0)) {
+                    drawn = gVisualChars;
+                    order = ETO_IGNORELANGUAGE;
+                }
                 if (ok && !(smoothed && DrawSmoothedGlyphs(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances)))
-                    ExtTextOutW(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, UINT(n), reinterpret_cast<INT*>(gAdvances));
+                    ExtTextOutW(dc->hdc, dx, dy, (flags & 0x6FFF) | order, rect, drawn, UINT(n),
+                                reinterpret_cast<INT*>(gAdvances));
             }
             if (!ok) {
                 LeaveDrawGuard();

@@ -19,6 +19,7 @@ enum TextRunFlags : uint16_t {
 enum TextRunOptions : uint16_t {
     kRunShowBlanks = 1,
     kRunPlainPlacement = 2,
+    kRunRightToLeft = 4,  // the run stands in a right-to-left paragraph
 };
 
 constexpr int32_t kRunChunk = 1024;

@@ -111,8 +111,6 @@ void AlignRuns(Document* doc, const std::vector<RunRef>& runs, size_t i, size_t 
     }
 }
 
-constexpr uint16_t kParaRightToLeft = 0x0400;
-
 bool IsRightToLeftChar(uint16_t c) {
     return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
 }

@@ -8,6 +8,10 @@
 struct Document;
 struct DeviceContext;
 
+// The paragraph flag of a right-to-left paragraph: its lines read from the
+// right, and its indents and label stand mirrored.
+constexpr uint16_t kParaRightToLeft = 0x0400;
+
 struct LayoutMeasurer {
     // Selects the format's font for the character; fills ascent and
     // descent; 0 when no font could be selected.

@@ -20,8 +20,41 @@
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "layout/hyphenation_engine.h"
+#include "shell/services/char_classes.h"
 
 namespace {
+
+constexpr int kEastAsianBlock = 2;  // the block kind of CJK text
+
+// East Asian line breaking: a line may end between two characters when
+// either is Chinese, Japanese or Korean, except before the signs that may
+// not start a line (closing brackets and stops, small kana, the length
+// mark) and after those that may not end one (opening brackets).
+bool MayNotStartLine(wchar_t c) {
+    static const wchar_t kSigns[] =
+        L"\x3001\x3002\xFF0C\xFF0E\x30FB\xFF1A\xFF1B\xFF1F\xFF01\x30FC\xFF09\x300D\x300F\x3011\x3015"
+        L"\x3009\x300B\xFF3D\xFF5D\x3019\x3017\x301F\x2019\x201D\x309D\x309E\x30FD\x30FE\x3005"
+        L"\x3041\x3043\x3045\x3047\x3049\x3063\x3083\x3085\x3087\x308E"
+        L"\x30A1\x30A3\x30A5\x30A7\x30A9\x30C3\x30E3\x30E5\x30E7\x30EE\x30F5\x30F6"
+        L",.:;?!)]}%";
+    for (const wchar_t* p = kSigns; *p; ++p)
+        if (*p == c) return true;
+    return false;
+}
+
+bool MayNotEndLine(wchar_t c) {
+    static const wchar_t kSigns[] = L"\xFF08\x300C\x300E\x3010\x3014\x3008\x300A\xFF3B\xFF5B\x3018\x3016\x301D"
+                                    L"\x2018\x201C([{";
+    for (const wchar_t* p = kSigns; *p; ++p)
+        if (*p == c) return true;
+    return false;
+}
+
+bool EastAsianBreakBetween(wchar_t before, wchar_t after) {
+    if (before <= 32 || after <= 32) return false;
+    if (GetCharBlockKind(before) != kEastAsianBlock && GetCharBlockKind(after) != kEastAsianBlock) return false;
+    return !MayNotStartLine(after) && !MayNotEndLine(before);
+}
 
 bool IsLetter(wchar_t ch) { return ch > 32 && ch != L'-' && (std::iswalnum(ch) || ch >= 0xC0); }
 
@@ -324,9 +357,14 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
     // Candidate: the position after the last blank, tab or hard hyphen.
     int candidate = -1;
     bool opportunity = !noBreakSeen;
+    // The character that did not fit, which a break may go before.
+    wchar_t overflowCh = 0;
+    if (const LineRecord* r = PeekLayoutLine(c, overflowRecord))
+        if (overflowChar < r->count && !IsObjectRecord(r)) overflowCh = wchar_t(r->paragraph->text[r->first + overflowChar]);
     for (int k = 0; k < overflow; ++k) {
         const wchar_t ch = units[size_t(k)].ch;
-        if (ch == 32 || ch == 9 || ch == L'-' || ch == 0xFFFC) {
+        const wchar_t next = k + 1 < overflow ? units[size_t(k + 1)].ch : overflowCh;
+        if (ch == 32 || ch == 9 || ch == L'-' || ch == 0xFFFC || EastAsianBreakBetween(ch, next)) {
             candidate = k + 1;
             opportunity = true;
         }

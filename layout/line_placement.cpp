@@ -17,6 +17,7 @@
 #include "drawing/draw_object.h"
 #include "shapes/text_box_shape.h"
 #include "layout/drop_cap_lines.h"
+#include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
@@ -103,13 +104,22 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     } else if (c->dropCapKind == kDropCapInMargin) {
         ls.hangingRoom = c->dropCapWidth;
     }
+    int leading = pf->leftIndent + ((r->lineFlags & kLineParaFirst) ? pf->firstLineIndent : 0);
+    // A label wider than its room pushes the first line's text away by the
+    // difference, so that the two never overlap.
+    if ((r->lineFlags & kLineParaFirst) && (r->flags & kRecLabel))
+        leading += MeasureListStyleLabel(c->doc, c->story, r->paragraph);
+    if (pf->flags & kParaRightToLeft) {
+        // A right-to-left paragraph starts at the right: its left indent,
+        // first-line indent and label stand there, its right indent on the
+        // left.
+        ls.leftIndent = ls.lineIndent = pf->rightIndent;
+        ls.rightIndent = leading;
+        return;
+    }
     ls.leftIndent = pf->leftIndent;
     ls.rightIndent = pf->rightIndent;
-    ls.lineIndent = pf->leftIndent + ((r->lineFlags & kLineParaFirst) ? pf->firstLineIndent : 0);
-    // A label wider than its room pushes the first line's text right by
-    // the difference, so that the two never overlap.
-    if ((r->lineFlags & kLineParaFirst) && (r->flags & kRecLabel))
-        ls.lineIndent += MeasureListStyleLabel(c->doc, c->story, r->paragraph);
+    ls.lineIndent = leading;
 }
 
 ObjectWrap GetObjectWrap(DrawObject* object, const InlineObject* host) {

@@ -20,7 +20,7 @@ constexpr uint32_t kPaintGridlines = 0x20000;
 
 // Global view option bits (section 1012 of the settings).
 constexpr uint32_t kViewOptFrameBoundaries = 0x0004;
-constexpr uint32_t kViewOptGridlines = 0x0100;
+constexpr uint32_t kViewOptGridlines = 0x0008;
 constexpr uint32_t kViewOptNoMarginMarks = 0x0080;
 constexpr uint32_t kViewOptMarks = 0x0900;
 constexpr uint32_t kViewOptTabMarks = 0x0A00;

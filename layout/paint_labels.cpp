@@ -213,13 +213,17 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     // label's start, so the room is at least that indent, whatever the
     // label offset says.
     const int32_t room = def->indent > def->labelOffset ? def->indent : def->labelOffset;
-    int32_t x = run.x - room;
+    // In a right-to-left paragraph the label stands mirrored, its room right
+    // of where the first run's text starts.
+    const bool mirrored = (pf->flags & kParaRightToLeft) != 0;
+    const int32_t textStart = mirrored ? run.x + run.width : run.x;
+    int32_t x = mirrored ? textStart + room : run.x - room;
     const int32_t top = run.y;
     const int32_t bottom = top + ascent * 5 / 4;
     const int32_t baseline = run.y + ascent;
     switch (type) {
         case 2: case 3: case 5: case 6: case 7: case 8:
-            x -= LabelAlignmentShift(def, size);
+            x -= mirrored ? size : LabelAlignmentShift(def, size);
             return DrawBulletShape(doc, dc, type, pf - doc->paraFormats.items, size, size, x, top, bottom, colour) ? 0
                                                                                                                  : -1;
         case 4:
@@ -252,11 +256,19 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     // The label stands by its alignment against its start; what reaches
     // beyond the room pushed the text right, so the start moved with it.
     const bool aligned = def->labelAlignment == kLabelAlignCentre || def->labelAlignment == kLabelAlignRight;
-    const int32_t width = aligned || (type == 10 && !listLabel) ? MeasureLabelWidth(doc, para, def, text) : 0;
-    x -= LabelAlignmentShift(def, width);
-    if (type == 10) {
-        const int32_t beyond = width - LabelAlignmentShift(def, width) - room;
-        x -= listLabel ? MeasureListStyleLabel(doc, story, para) : (beyond > 0 ? beyond : 0);
+    const int32_t width =
+        mirrored || aligned || (type == 10 && !listLabel) ? MeasureLabelWidth(doc, para, def, text) : 0;
+    if (mirrored) {
+        // Its far end stands the room (and what pushed the text) away.
+        const int32_t beyond = width - room;
+        if (type == 10) x += listLabel ? MeasureListStyleLabel(doc, story, para) : (beyond > 0 ? beyond : 0);
+        x -= width;
+    } else {
+        x -= LabelAlignmentShift(def, width);
+        if (type == 10) {
+            const int32_t beyond = width - LabelAlignmentShift(def, width) - room;
+            x -= listLabel ? MeasureListStyleLabel(doc, story, para) : (beyond > 0 ? beyond : 0);
+        }
     }
     if (highlight > 0) {
         RealiseFontForFormat(doc, labelFormat, text[0], dc);

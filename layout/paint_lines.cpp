@@ -376,6 +376,8 @@ void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, i
     if (cf && cf->hyperlink && !((para->flags & 0x80) && printing)) drawFlags |= kRunUnderline;
     uint16_t options = 0;
     if (!printing && (GetPaintViewOptions() & kViewOptBlanks) == kViewOptBlanks) options |= kRunShowBlanks;
+    if (const ParaFormat* pf = GetParagraphFormat(doc, para))
+        if (pf->flags & kParaRightToLeft) options |= kRunRightToLeft;
     const int main = length - trailing;
     if (main > 0) DrawTextRun(dc, x, baseline, drawFlags, &clip, text.data(), main, nullptr, options);
     if (trailing > 0) {

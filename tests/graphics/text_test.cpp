@@ -12,6 +12,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
+#include "tests/painting/unsmoothed_text.h"
 #include "tests/support/graphics_canvas.h"
 
 namespace {
@@ -266,6 +267,60 @@ TEST(TextRuns, HebrewLettersStandRightToLeftInTheirMeasuredPlaces) {
     MeasureTextRun(reference.dc(), L"\x05D0\x05D1", 2, &size);
     SetDCFont(reference.dc(), nullptr);
     EXPECT_EQ(size.cx, alefWidth + betWidth);
+    DestroyFontObject(font);
+}
+
+// In a right-to-left paragraph a run reads from the right: a Latin word
+// that comes first stands right of the Hebrew after it (the blank between
+// them takes the paragraph's direction), and a bracket read from the right
+// is drawn mirrored.
+TEST(TextRuns, ARunOfARightToLeftParagraphReadsFromTheRight) {
+    UnsmoothedText unsmoothed;  // the system draws Hebrew; the parts alone alike
+    GraphicsCanvas reference(16, 16, 1200, 300);
+    FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Times New Roman", 600));
+    ASSERT_NE(font, nullptr);
+    auto ink = [&](const wchar_t* run, int32_t x, uint16_t options) {
+        GraphicsCanvas canvas(300, 80);
+        SetDCFont(canvas.dc(), font);
+        SetDCTextAlign(canvas.dc(), TA_BASELINE | TA_LEFT);
+        EXPECT_TRUE(DrawTextRun(canvas.dc(), x, 700, 0, nullptr, run, int32_t(wcslen(run)), nullptr, options));
+        SetDCFont(canvas.dc(), nullptr);
+        std::vector<bool> dark;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 300; ++x) dark.push_back(GetRValue(canvas.Pixel(x, y)) < 128);
+        return dark;
+    };
+    auto width = [&](const wchar_t* text) {
+        int32_t w = 0;
+        for (const wchar_t* c = text; *c; ++c) w += GetCharWidthCached(font, *c);
+        return w;
+    };
+    const struct {
+        const char* name;
+        const wchar_t* run;
+        // What it shows: the parts drawn alone from the left, one after another.
+        std::vector<const wchar_t*> parts;
+    } cases[] = {
+        {"Latin word first", L"ab \x05D0\x05D1", {L"\x05D0\x05D1", L" ", L"ab"}},
+        {"bracket after Hebrew", L"\x05D0(", {L")", L"\x05D0"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<bool> shown = ink(c.run, 120, kRunRightToLeft);
+        std::vector<bool> expected(shown.size(), false);
+        int32_t x = 120;
+        for (const wchar_t* part : c.parts) {
+            const std::vector<bool> alone = ink(part, x, 0);
+            for (size_t i = 0; i < alone.size(); ++i) expected[i] = expected[i] || alone[i];
+            x += width(part);
+        }
+        int inked = 0, wrong = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            inked += expected[i];
+            wrong += shown[i] != expected[i];
+        }
+        EXPECT_GT(inked, 100) << c.name;
+        EXPECT_LT(wrong, inked / 10) << c.name;
+    }
     DestroyFontObject(font);
 }
 

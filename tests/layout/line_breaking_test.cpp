@@ -200,3 +200,37 @@ TEST(LineRecords, FieldOfResultTextChecksItsRecord) {
     const uint16_t wrongLength[] = {3, 3, 1, L'1', L'2', 0, 0, 255, 4, 3};
     EXPECT_EQ(GetFieldFromResultText(wrongLength + 3, wrongLength, wrongLength + 10, &type), nullptr);
 }
+
+// Chinese and Japanese text breaks between any two of its characters, not
+// only at blanks (which left a Japanese line with a few Latin words broken
+// at its last blank and justified with wide gaps), except before a closing
+// sign or stop and after an opening bracket.
+TEST(EastAsianBreaking, LinesBreakBetweenCharactersButNotAroundBrackets) {
+    ScopedExactMeasurer exact;  // every character 100 wide, a blank 50
+    const struct {
+        const char* name;
+        const wchar_t* text;
+        int width;
+        std::wstring lines;
+    } cases[] = {
+        {"between ideographs", L"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3067\u3059", 300,
+         L"[\u65E5\u672C\u8A9E][\u306E\u6587\u7AE0][\u3067\u3059]"},
+        // The Latin word keeps whole; the line fills after it.
+        {"after a Latin word", L"ab cd \u65E5\u672C\u8A9E\u306E\u6587\u7AE0", 700,
+         L"[ab cd \u65E5\u672C][\u8A9E\u306E\u6587\u7AE0]"},
+        // The stop does not start the third line: the character before it goes along.
+        {"no stop at a line's start", L"\u65E5\u672C\u8A9E\u306E\u6587\u3002\u7AE0", 500,
+         L"[\u65E5\u672C\u8A9E\u306E][\u6587\u3002\u7AE0]"},
+        // The opening bracket does not end the first line.
+        {"no opening bracket at a line's end", L"\u65E5\u672C\u300C\u8A9E\u300D\u6587", 300,
+         L"[\u65E5\u672C][\u300C\u8A9E\u300D][\u6587]"},
+    };
+    for (const auto& c : cases) {
+        LayoutFixture f;
+        f.Add(Units(c.text), f.ParaFormatWith(3));  // justified
+        f.Layout(c.width);
+        std::wstring out;
+        for (const LaidLine& l : f.Lines()) out += L"[" + l.Text() + L"]";
+        EXPECT_EQ(out, c.lines) << c.name;
+    }
+}

@@ -170,3 +170,58 @@ TEST(TextFlow, TheOutlineViewIndentsOnlyByTheNumberingLabel) {
         for (int x : left[k]) EXPECT_EQ(x, left[0][0] + labels[k]);
     }
 }
+
+// A right-to-left paragraph starts at the right: its left and first-line
+// indents, and a numbered paragraph's label room, stand at the column's
+// right edge, its right indent at the left.
+TEST(TextFlow, ARightToLeftParagraphMirrorsItsIndents) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    Document* doc = f.doc;
+    const int column = 2000;
+    ParaFormat mirrored = doc->paraFormats.items[0];
+    mirrored.flags = uint16_t((mirrored.flags & ~3) | 1 | 0x0400);  // aligned right, right to left
+    mirrored.leftIndent = 600;
+    mirrored.firstLineIndent = 300;
+    mirrored.rightIndent = 200;
+    ParaFormat leftAligned = mirrored;
+    leftAligned.flags = uint16_t(leftAligned.flags & ~3);
+    // A numbered paragraph and its left-to-right twin.
+    NumberingDef numbered{};
+    InitNumberingDef(&numbered);
+    numbered.type = kNumberingNumbered;
+    numbered.start = 1;
+    numbered.indent = 360;
+    ParaFormat twin = doc->paraFormats.items[0];
+    twin.leftIndent = 720;
+    twin.firstLineIndent = -360;
+    twin.numberingDef = int16_t(AddNumberingDef(doc, &numbered));
+    ParaFormat list = twin;
+    list.flags = uint16_t((list.flags & ~3) | 1 | 0x0400);
+    Paragraph* paras[4] = {
+        f.Add(Units(L"aaaa bbbb cccc dddd eeee"), FindOrAddParaFormat(doc, &mirrored, -1)),
+        f.Add(Units(L"aaaa bbbb cccc dddd eeee"), FindOrAddParaFormat(doc, &leftAligned, -1)),
+        f.Add(Units(L"aaaa"), FindOrAddParaFormat(doc, &twin, -1)),
+        f.Add(Units(L"aaaa"), FindOrAddParaFormat(doc, &list, -1)),
+    };
+    f.Layout(column);
+    std::vector<LaidLine> lines[4];
+    for (const LaidLine& line : f.Lines())
+        for (int k = 0; k < 4; ++k)
+            if (line.runs[0].para == paras[k]) lines[k].push_back(line);
+    ASSERT_GE(lines[0].size(), 2u);
+    EXPECT_EQ(lines[0][0].VisibleRight(doc), column - 900);  // the left and first-line indents
+    for (size_t i = 1; i < lines[0].size(); ++i) EXPECT_EQ(lines[0][i].VisibleRight(doc), column - 600) << i;
+    // Left-aligned, its lines start at the right indent.
+    ASSERT_GE(lines[1].size(), 2u);
+    for (const LaidLine& line : lines[1]) {
+        EXPECT_EQ(line.Left(), 200);
+        EXPECT_LE(line.VisibleRight(doc), column - 600);
+    }
+    // The numbered text stands as far from the right edge as its twin's
+    // from the left.
+    ASSERT_EQ(lines[2].size(), 1u);
+    ASSERT_EQ(lines[3].size(), 1u);
+    EXPECT_GT(lines[2][0].Left(), 0);
+    EXPECT_EQ(lines[3][0].VisibleRight(doc), column - lines[2][0].Left());
+}
