@@ -423,12 +423,13 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     EXPECT_NE(settings.find("FramePosition="), std::string::npos) << settings;
     const std::string log = ReadBytes(dir + L"qllog.txt");
     size_t at = 0;
-    for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: DDE", "comInit: Controls",
+    // The DDE service is announced once the command line's documents show.
+    for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: Controls",
                               "comInit: Icons", "comInit: Res", "comInit: Register", "comInit: InitMenu", "comInit: CreateMain",
                               "comInit: Menuhelp", "comInit: DragDrop", "comInit: Import", "comInit: CtlStrips",
                               "comInit: WindowSize", "comInit: Treeview", "comInit: Colors", "comInit: Brushes",
                               "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
-                              "comInit: Dispatch", "CloseApp", "Shutdown: DDE", "Shutdown: Memory",
+                              "comInit: DDE", "comInit: Dispatch", "CloseApp", "Shutdown: DDE", "Shutdown: Memory",
                               "Shutdown: AppCleanup", "Shutdown: CleanupDialog", "Shutdown: Complete", "Exit 0"}) {
         const size_t found = log.find(stage, at);
         EXPECT_NE(found, std::string::npos) << stage << " missing or out of order in:\n" << log;
