@@ -19,32 +19,163 @@ void CopyFace(wchar_t* target, const wchar_t* source) {
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Field-by-field access to a record's bytes, in the stored order.
+// Moves a record's fields between the record and its stored bytes, in the
+// stored order, reading or writing: one list of a record's fields serves
+// both, so that the two can never disagree.
 struct FieldCursor {
     uint8_t* bytes;
+    bool writing;
     int32_t at = 0;
-    int32_t I32() {
-        const int32_t v = LoadI32(bytes + at);
-        at += 4;
-        return v;
-    }
-    uint8_t U8() { return bytes[at++]; }
-    void PutI32(int32_t v) {
-        StoreU32(bytes + at, uint32_t(v));
+    void I32(int32_t& v) {
+        if (writing) StoreU32(bytes + at, uint32_t(v));
+        else v = LoadI32(bytes + at);
         at += 4;
     }
-    void PutU8(uint8_t v) { bytes[at++] = v; }
+    void Colour(COLORREF& v) {
+        int32_t word = int32_t(v);
+        I32(word);
+        v = COLORREF(word);
+    }
+    void U8(uint8_t& v) {
+        if (writing) bytes[at] = v;
+        else v = bytes[at];
+        ++at;
+    }
     void Face(wchar_t* name) {
-        for (int i = 0; i < 32; ++i, at += 2) name[i] = wchar_t(LoadU16(bytes + at));
-        name[31] = 0;
+        for (int i = 0; i < 32; ++i, at += 2) {
+            if (writing) StoreU16(bytes + at, uint16_t(name[i]));
+            else name[i] = wchar_t(LoadU16(bytes + at));
+        }
+        if (!writing) name[31] = 0;
     }
-    void PutFace(const wchar_t* name) {
-        for (int i = 0; i < 32; ++i, at += 2) StoreU16(bytes + at, uint16_t(name[i]));
-    }
+    bool reading() const { return !writing; }
 };
 
 // The record's bytes, or 0 with the reader left where it was.
 int TakeBytes(MemoryReader* reader, uint8_t* bytes, int32_t n) { return reader && reader->Read(bytes, n) ? 1 : 0; }
+
+template <int32_t Size, typename Record>
+int ReadRecord(MemoryReader* reader, Record* out, void (*fields)(FieldCursor&, Record&)) {
+    uint8_t bytes[Size];
+    if (!TakeBytes(reader, bytes, Size)) return 0;
+    FieldCursor c{bytes, false};
+    Record record;
+    fields(c, record);
+    *out = record;
+    return 1;
+}
+
+template <int32_t Size, typename Record>
+int WriteRecord(MemoryWriter* writer, const Record& record, void (*fields)(FieldCursor&, Record&)) {
+    uint8_t bytes[Size];
+    FieldCursor c{bytes, true};
+    Record copy = record;
+    fields(c, copy);
+    return writer->Write(bytes, Size);
+}
+
+void FillFields(FieldCursor& c, FillAttributes& f) {
+    c.I32(f.present);
+    c.I32(f.kind);
+    c.Colour(f.color);
+    c.Colour(f.color2);
+    c.I32(f.transparency);
+    c.I32(f.transparency2);
+    for (uint8_t& b : f.pictureId) c.U8(b);
+    c.I32(f.pictureMode);
+    c.I32(f.gradientSpread);
+    c.I32(f.autoSteps);
+    c.I32(f.stepCount);
+    if (c.reading()) f.stepCount &= 0xFFFF;
+    c.I32(f.centerX);
+    c.I32(f.centerY);
+    c.I32(f.angle);
+    c.I32(f.mirrored);
+    c.I32(f.stopCount);
+    if (c.reading()) f.stopCount = Clamp(f.stopCount, 0, kMaxGradientStops);
+    for (FillStop& stop : f.stops) {
+        c.I32(stop.position);
+        c.Colour(stop.colour);
+    }
+}
+
+void LineFields(FieldCursor& c, LineAttributes& l) {
+    c.I32(l.present);
+    c.I32(l.dashStyle);
+    c.Colour(l.color);
+    c.I32(l.width);
+    c.I32(l.lineCount);
+    for (int32_t& w : l.lineWidths) c.I32(w);
+    c.I32(l.lineGap);
+    c.I32(l.startArrow);
+    c.I32(l.startArrowLength);
+    c.I32(l.startArrowWidth);
+    c.I32(l.endArrow);
+    c.I32(l.endArrowLength);
+    c.I32(l.endArrowWidth);
+}
+
+void VolumeFields(FieldCursor& c, VolumeAttributes& v) {
+    c.I32(v.present);
+    c.I32(v.wireframe);
+    c.I32(v.edgeWidth);
+    c.I32(v.depth);
+    c.I32(v.rotationX);
+    c.I32(v.rotationY);
+    c.I32(v.perspective);
+    c.I32(v.viewDistance);
+    c.I32(v.skewX);
+    c.I32(v.skewY);
+    c.I32(v.useFillColor);
+    c.Colour(v.extrusionColor);
+    c.I32(v.lightFront);
+    c.I32(v.diffuse);
+    c.I32(v.specular);
+    c.I32(v.ambient);
+    for (VolumeLight& light : v.lights) {
+        c.I32(light.angleA);
+        c.I32(light.angleB);
+        c.I32(light.intensity);
+        c.I32(light.wrap);
+    }
+}
+
+void ShadowFields(FieldCursor& c, ShadowAttributes& s) {
+    c.I32(s.present);
+    c.I32(s.perspective);
+    c.I32(s.anchor);
+    c.I32(s.perspectiveDistance);
+    c.I32(s.layerCount);
+    for (ShadowSet& set : s.sets) {
+        c.Colour(set.color);
+        c.I32(set.transparency);
+        c.I32(set.offsetX);
+        c.I32(set.offsetY);
+        c.I32(set.scaleX);
+        c.I32(set.scaleY);
+        c.I32(set.skew);
+    }
+}
+
+void TextEffectFields(FieldCursor& c, TextEffectAttributes& t) {
+    c.Face(t.fontName);
+    c.I32(t.fontSize);
+    c.I32(t.alignment);
+    c.U8(t.styleFlags);
+    c.I32(t.spacing);
+    c.I32(t.lineSpacing);
+}
+
+void ControlFontFields(FieldCursor& c, ControlFontAttributes& f) {
+    c.Face(f.fontName);
+    c.I32(f.fontHeight);
+    c.I32(f.bold);
+    c.I32(f.italic);
+    c.I32(f.threeD);
+    c.I32(f.opaque);
+    c.Colour(f.textColor);
+    c.Colour(f.backColor);
+}
 
 }  // namespace
 
@@ -119,261 +250,23 @@ void InitDefaultAttributeSet(DefaultAttributeSet* set) {
     InitControlFontAttributes(&set->controlFont);
 }
 
-int ReadFillAttributes(MemoryReader* reader, FillAttributes* out) {
-    uint8_t bytes[kFillAttributesBytes];
-    if (!TakeBytes(reader, bytes, sizeof bytes)) return 0;
-    FieldCursor c{bytes};
-    FillAttributes f;
-    f.present = c.I32();
-    f.kind = c.I32();
-    f.color = COLORREF(c.I32());
-    f.color2 = COLORREF(c.I32());
-    f.transparency = c.I32();
-    f.transparency2 = c.I32();
-    for (uint8_t& b : f.pictureId) b = c.U8();
-    f.pictureMode = c.I32();
-    f.gradientSpread = c.I32();
-    f.autoSteps = c.I32();
-    f.stepCount = c.I32() & 0xFFFF;
-    f.centerX = c.I32();
-    f.centerY = c.I32();
-    f.angle = c.I32();
-    f.mirrored = c.I32();
-    f.stopCount = Clamp(c.I32(), 0, kMaxGradientStops);
-    for (FillStop& s : f.stops) {
-        s.position = c.I32();
-        s.colour = COLORREF(c.I32());
-    }
-    *out = f;
-    return 1;
-}
+int ReadFillAttributes(MemoryReader* reader, FillAttributes* out) { return ReadRecord<kFillAttributesBytes>(reader, out, FillFields); }
+int WriteFillAttributes(MemoryWriter* writer, const FillAttributes& record) { return WriteRecord<kFillAttributesBytes>(writer, record, FillFields); }
 
-int WriteFillAttributes(MemoryWriter* writer, const FillAttributes& f) {
-    uint8_t bytes[kFillAttributesBytes];
-    FieldCursor c{bytes};
-    c.PutI32(f.present);
-    c.PutI32(f.kind);
-    c.PutI32(int32_t(f.color));
-    c.PutI32(int32_t(f.color2));
-    c.PutI32(f.transparency);
-    c.PutI32(f.transparency2);
-    for (uint8_t b : f.pictureId) c.PutU8(b);
-    c.PutI32(f.pictureMode);
-    c.PutI32(f.gradientSpread);
-    c.PutI32(f.autoSteps);
-    c.PutI32(f.stepCount);
-    c.PutI32(f.centerX);
-    c.PutI32(f.centerY);
-    c.PutI32(f.angle);
-    c.PutI32(f.mirrored);
-    c.PutI32(f.stopCount);
-    for (const FillStop& s : f.stops) {
-        c.PutI32(s.position);
-        c.PutI32(int32_t(s.colour));
-    }
-    return writer->Write(bytes, sizeof bytes);
-}
+int ReadLineAttributes(MemoryReader* reader, LineAttributes* out) { return ReadRecord<kLineAttributesBytes>(reader, out, LineFields); }
+int WriteLineAttributes(MemoryWriter* writer, const LineAttributes& record) { return WriteRecord<kLineAttributesBytes>(writer, record, LineFields); }
 
-int ReadLineAttributes(MemoryReader* reader, LineAttributes* out) {
-    uint8_t bytes[kLineAttributesBytes];
-    if (!TakeBytes(reader, bytes, sizeof bytes)) return 0;
-    FieldCursor c{bytes};
-    LineAttributes l;
-    l.present = c.I32();
-    l.dashStyle = c.I32();
-    l.color = COLORREF(c.I32());
-    l.width = c.I32();
-    l.lineCount = c.I32();
-    for (int32_t& w : l.lineWidths) w = c.I32();
-    l.lineGap = c.I32();
-    l.startArrow = c.I32();
-    l.startArrowLength = c.I32();
-    l.startArrowWidth = c.I32();
-    l.endArrow = c.I32();
-    l.endArrowLength = c.I32();
-    l.endArrowWidth = c.I32();
-    *out = l;
-    return 1;
-}
+int ReadVolumeAttributes(MemoryReader* reader, VolumeAttributes* out) { return ReadRecord<kVolumeAttributesBytes>(reader, out, VolumeFields); }
+int WriteVolumeAttributes(MemoryWriter* writer, const VolumeAttributes& record) { return WriteRecord<kVolumeAttributesBytes>(writer, record, VolumeFields); }
 
-int WriteLineAttributes(MemoryWriter* writer, const LineAttributes& l) {
-    uint8_t bytes[kLineAttributesBytes];
-    FieldCursor c{bytes};
-    c.PutI32(l.present);
-    c.PutI32(l.dashStyle);
-    c.PutI32(int32_t(l.color));
-    c.PutI32(l.width);
-    c.PutI32(l.lineCount);
-    for (int32_t w : l.lineWidths) c.PutI32(w);
-    c.PutI32(l.lineGap);
-    c.PutI32(l.startArrow);
-    c.PutI32(l.startArrowLength);
-    c.PutI32(l.startArrowWidth);
-    c.PutI32(l.endArrow);
-    c.PutI32(l.endArrowLength);
-    c.PutI32(l.endArrowWidth);
-    return writer->Write(bytes, sizeof bytes);
-}
+int ReadShadowAttributes(MemoryReader* reader, ShadowAttributes* out) { return ReadRecord<kShadowAttributesBytes>(reader, out, ShadowFields); }
+int WriteShadowAttributes(MemoryWriter* writer, const ShadowAttributes& record) { return WriteRecord<kShadowAttributesBytes>(writer, record, ShadowFields); }
 
-int ReadVolumeAttributes(MemoryReader* reader, VolumeAttributes* out) {
-    uint8_t bytes[kVolumeAttributesBytes];
-    if (!TakeBytes(reader, bytes, sizeof bytes)) return 0;
-    FieldCursor c{bytes};
-    VolumeAttributes v;
-    v.present = c.I32();
-    v.wireframe = c.I32();
-    v.edgeWidth = c.I32();
-    v.depth = c.I32();
-    v.rotationX = c.I32();
-    v.rotationY = c.I32();
-    v.perspective = c.I32();
-    v.viewDistance = c.I32();
-    v.skewX = c.I32();
-    v.skewY = c.I32();
-    v.useFillColor = c.I32();
-    v.extrusionColor = COLORREF(c.I32());
-    v.lightFront = c.I32();
-    v.diffuse = c.I32();
-    v.specular = c.I32();
-    v.ambient = c.I32();
-    for (VolumeLight& light : v.lights) {
-        light.angleA = c.I32();
-        light.angleB = c.I32();
-        light.intensity = c.I32();
-        light.wrap = c.I32();
-    }
-    *out = v;
-    return 1;
-}
+int ReadTextEffectAttributes(MemoryReader* reader, TextEffectAttributes* out) { return ReadRecord<kTextEffectAttributesBytes>(reader, out, TextEffectFields); }
+int WriteTextEffectAttributes(MemoryWriter* writer, const TextEffectAttributes& record) { return WriteRecord<kTextEffectAttributesBytes>(writer, record, TextEffectFields); }
 
-int WriteVolumeAttributes(MemoryWriter* writer, const VolumeAttributes& v) {
-    uint8_t bytes[kVolumeAttributesBytes];
-    FieldCursor c{bytes};
-    c.PutI32(v.present);
-    c.PutI32(v.wireframe);
-    c.PutI32(v.edgeWidth);
-    c.PutI32(v.depth);
-    c.PutI32(v.rotationX);
-    c.PutI32(v.rotationY);
-    c.PutI32(v.perspective);
-    c.PutI32(v.viewDistance);
-    c.PutI32(v.skewX);
-    c.PutI32(v.skewY);
-    c.PutI32(v.useFillColor);
-    c.PutI32(int32_t(v.extrusionColor));
-    c.PutI32(v.lightFront);
-    c.PutI32(v.diffuse);
-    c.PutI32(v.specular);
-    c.PutI32(v.ambient);
-    for (const VolumeLight& light : v.lights) {
-        c.PutI32(light.angleA);
-        c.PutI32(light.angleB);
-        c.PutI32(light.intensity);
-        c.PutI32(light.wrap);
-    }
-    return writer->Write(bytes, sizeof bytes);
-}
-
-int ReadShadowAttributes(MemoryReader* reader, ShadowAttributes* out) {
-    uint8_t bytes[kShadowAttributesBytes];
-    if (!TakeBytes(reader, bytes, sizeof bytes)) return 0;
-    FieldCursor c{bytes};
-    ShadowAttributes s;
-    s.present = c.I32();
-    s.perspective = c.I32();
-    s.anchor = c.I32();
-    s.perspectiveDistance = c.I32();
-    s.layerCount = c.I32();
-    for (ShadowSet& set : s.sets) {
-        set.color = COLORREF(c.I32());
-        set.transparency = c.I32();
-        set.offsetX = c.I32();
-        set.offsetY = c.I32();
-        set.scaleX = c.I32();
-        set.scaleY = c.I32();
-        set.skew = c.I32();
-    }
-    *out = s;
-    return 1;
-}
-
-int WriteShadowAttributes(MemoryWriter* writer, const ShadowAttributes& s) {
-    uint8_t bytes[kShadowAttributesBytes];
-    FieldCursor c{bytes};
-    c.PutI32(s.present);
-    c.PutI32(s.perspective);
-    c.PutI32(s.anchor);
-    c.PutI32(s.perspectiveDistance);
-    c.PutI32(s.layerCount);
-    for (const ShadowSet& set : s.sets) {
-        c.PutI32(int32_t(set.color));
-        c.PutI32(set.transparency);
-        c.PutI32(set.offsetX);
-        c.PutI32(set.offsetY);
-        c.PutI32(set.scaleX);
-        c.PutI32(set.scaleY);
-        c.PutI32(set.skew);
-    }
-    return writer->Write(bytes, sizeof bytes);
-}
-
-int ReadTextEffectAttributes(MemoryReader* reader, TextEffectAttributes* out) {
-    uint8_t bytes[kTextEffectAttributesBytes];
-    if (!TakeBytes(reader, bytes, sizeof bytes)) return 0;
-    FieldCursor c{bytes};
-    TextEffectAttributes t;
-    c.Face(t.fontName);
-    t.fontSize = c.I32();
-    t.alignment = c.I32();
-    t.styleFlags = c.U8();
-    t.spacing = c.I32();
-    t.lineSpacing = c.I32();
-    *out = t;
-    return 1;
-}
-
-int WriteTextEffectAttributes(MemoryWriter* writer, const TextEffectAttributes& t) {
-    uint8_t bytes[kTextEffectAttributesBytes];
-    FieldCursor c{bytes};
-    c.PutFace(t.fontName);
-    c.PutI32(t.fontSize);
-    c.PutI32(t.alignment);
-    c.PutU8(t.styleFlags);
-    c.PutI32(t.spacing);
-    c.PutI32(t.lineSpacing);
-    return writer->Write(bytes, sizeof bytes);
-}
-
-int ReadControlFontAttributes(MemoryReader* reader, ControlFontAttributes* out) {
-    uint8_t bytes[kControlFontAttributesBytes];
-    if (!TakeBytes(reader, bytes, sizeof bytes)) return 0;
-    FieldCursor c{bytes};
-    ControlFontAttributes f;
-    c.Face(f.fontName);
-    f.fontHeight = c.I32();
-    f.bold = c.I32();
-    f.italic = c.I32();
-    f.threeD = c.I32();
-    f.opaque = c.I32();
-    f.textColor = COLORREF(c.I32());
-    f.backColor = COLORREF(c.I32());
-    *out = f;
-    return 1;
-}
-
-int WriteControlFontAttributes(MemoryWriter* writer, const ControlFontAttributes& f) {
-    uint8_t bytes[kControlFontAttributesBytes];
-    FieldCursor c{bytes};
-    c.PutFace(f.fontName);
-    c.PutI32(f.fontHeight);
-    c.PutI32(f.bold);
-    c.PutI32(f.italic);
-    c.PutI32(f.threeD);
-    c.PutI32(f.opaque);
-    c.PutI32(int32_t(f.textColor));
-    c.PutI32(int32_t(f.backColor));
-    return writer->Write(bytes, sizeof bytes);
-}
+int ReadControlFontAttributes(MemoryReader* reader, ControlFontAttributes* out) { return ReadRecord<kControlFontAttributesBytes>(reader, out, ControlFontFields); }
+int WriteControlFontAttributes(MemoryWriter* writer, const ControlFontAttributes& record) { return WriteRecord<kControlFontAttributesBytes>(writer, record, ControlFontFields); }
 
 void ResolveAttributeColor(COLORREF*) {}
 
