@@ -66,18 +66,20 @@ bool JoinPrinterText(const wchar_t* name, const wchar_t* port, wchar_t* out, int
     return true;
 }
 
-int CALLBACK ScreenFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM data) {
+int CALLBACK ScreenFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM data) {
     auto* list = reinterpret_cast<std::vector<FontEntry>*>(data);
     if (lf->lfFaceName[0] == L'@') return 1;  // vertical variants
+    const uint8_t trueType = (type & TRUETYPE_FONTTYPE) ? 0x40 : 0;
     for (FontEntry& e : *list) {
         if (_wcsnicmp(e.name, lf->lfFaceName, kFaceNameLength) == 0) {
             if (lf->lfCharSet == ANSI_CHARSET) e.charset = ANSI_CHARSET;
+            e.flags |= trueType;
             return 1;
         }
     }
     FontEntry e{};
     wcsncpy(e.name, lf->lfFaceName, kFaceNameLength);
-    e.flags = uint8_t((lf->lfPitchAndFamily >> 4) & 0x07);
+    e.flags = uint8_t(((lf->lfPitchAndFamily >> 4) & 0x07) | trueType);
     e.charset = lf->lfCharSet;
     e.extra[1] = 255;
     list->push_back(e);

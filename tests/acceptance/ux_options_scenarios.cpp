@@ -437,20 +437,29 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
         }
     EXPECT_GT(dark, 500) << "the font list shows no names";
     EXPECT_GT(light, dark * 2) << "the font list is not drawn as a list";
-    // Each name follows the picture of its kind of font: the strip at the
-    // rows' left repeats from row to row, which names alone never do.
+    // Each name follows the picture of its kind of font (TrueType or
+    // printer font): along some line through the rows, the strip at their
+    // left holds ink in nearly every row yet shows at most three looks
+    // (the two pictures, and one on the highlighted row), which names
+    // alone never do.
     const auto band = [&](int y) {
         std::vector<uint32_t> row;
         for (int x = 4; x < 20; ++x) row.push_back(shown.At(x, y));
         return row;
     };
-    int bestRepeat = 0;
-    for (int period = 18; period <= 40; ++period) {
-        int same = 0;
-        for (int y = 0; y + period < shown.height; ++y) same += band(y) == band(y + period);
-        bestRepeat = std::max(bestRepeat, same * 100 / std::max(1, shown.height - period));
-    }
-    EXPECT_GE(bestRepeat, 85) << "no picture before the names";
+    bool pictured = false;
+    for (int period = 18; period <= 40 && !pictured; ++period)
+        for (int offset = 0; offset < period && !pictured; ++offset) {
+            std::vector<std::vector<uint32_t>> looks;
+            int rows = 0, inked = 0;
+            for (int y = offset; y < shown.height; y += period, ++rows) {
+                const std::vector<uint32_t> look = band(y);
+                inked += std::any_of(look.begin(), look.end(), [](uint32_t c) { return c != 0xFFFFFF; });
+                if (std::find(looks.begin(), looks.end(), look) == looks.end()) looks.push_back(look);
+            }
+            pictured = rows >= 6 && inked * 10 >= rows * 8 && looks.size() <= 3;
+        }
+    EXPECT_TRUE(pictured) << "no picture before the names";
     // The list fills its window: the scroll bar stands at its right edge.
     long bar = 0;
     for (int y = 0; y < shown.height; ++y) bar += shown.At(shown.width - 8, y) != 0xFFFFFF;
