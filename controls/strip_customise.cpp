@@ -1,4 +1,5 @@
 #include "controls/strip_customise.h"
+#include "shell/services/debug_log.h"
 
 #include <windowsx.h>
 
@@ -475,6 +476,7 @@ void BeginButtonCustomising() {
     App().stripCustomiseState = 1;
     gPicked = PickedButton{};
     if (!gEndHook) gEndHook = SetWindowsHookExW(WH_GETMESSAGE, EndCustomisingHook, nullptr, GetCurrentThreadId());
+    LogPrintf(1, L"Strips: buttons are moved until Esc");
 }
 
 int GetButtonCustomisingState() { return gCustomiseState; }

@@ -361,6 +361,9 @@ TEST(AcceptanceToolbars, ButtonsAreMovedOneAfterAnotherUntilEsc) {
     ASSERT_NE(told, nullptr);
     qlv.Press(VK_RETURN);
     ASSERT_TRUE(qlv.WaitGone(told));
+    // The moving starts once the message has ended, which the log says:
+    // a press before that would run the button's command.
+    ASSERT_TRUE(WaitUntil([&] { return qlv.Log().find(L"Strips: buttons are moved until Esc") != std::wstring::npos; }));
     ASSERT_TRUE(qlv.Settle());
 
     // The first button (New) onto the third (Print), then the first (now
