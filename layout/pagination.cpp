@@ -828,6 +828,21 @@ LayoutContext* CreateMainContextAtPage(Document* doc, int n) {
 
 }  // namespace
 
+namespace {
+
+// Whether the table of a paragraph whose run k ends an area has more to
+// lay: run k is the table's fragment k (not the paragraph's end), and that
+// fragment leaves rows or a split row for the next.
+bool TableRunsOnPast(const Table* t, const Paragraph* p, int k) {
+    if (!t) return false;
+    if (p->runs[k].length <= 4) return false;
+    if (k >= t->fragmentCount) return true;
+    const TableFragment& f = t->fragments[k];
+    return (f.flags & kFragmentContinues) || f.firstRow + f.rowCount < t->rowCount;
+}
+
+}  // namespace
+
 LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
     Document* doc = story->doc;
     LayoutContext* c = AcquireLayoutContext(doc, 0, flags);
@@ -849,8 +864,9 @@ LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
     c->sectionFirstPage = 0;
     // The paragraph that area n - 1 ends in is formatted again; the lines
     // start behind its run there.
-    // A table that runs on from area n - 1 goes on with its next fragment.
-    const bool table = (p->flags & kParaObject) && GetParagraphTable(doc, p);
+    // A table that runs on from area n - 1 goes on with its next fragment;
+    // one that ended there is behind the area, as a paragraph would be.
+    const bool table = (p->flags & kParaObject) && TableRunsOnPast(GetParagraphTable(doc, p), p, k);
     const int first = !FormatPendingParagraphs(c, p) ? -1
                       : table                        ? SeedTableLines(c, n, p, k, 1)
                                                      : SeedTextLines(c, n, p, k, 1);

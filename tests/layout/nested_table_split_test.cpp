@@ -192,3 +192,40 @@ TEST_F(NestedTableSplit, ACellParagraphOverManyPagesGoesOnWhereThePageBeforeEnde
         EXPECT_GE(cover.lastArea, pages - 2) << c.bytes.substr(0, 60);
     }
 }
+
+// A cell of paragraphs and small tables over pages: a page that ends just
+// behind one of the small tables goes on with the next paragraph, not with
+// a part of that table, which has none left (all that followed was lost).
+TEST_F(NestedTableSplit, ACellOfSmallTablesGoesOnBehindTheTableThatEndedThePage) {
+    std::string html = "<table border=1><tr><td>";
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\trowd\\cellx8800 ";
+    for (int i = 0; i < 80; ++i) {
+        html += "<p>text " + std::to_string(i) + "</p><table><tr><td>box</td></tr></table>";
+        rtf += "\\pard\\intbl text " + std::to_string(i) + "\\par\\pard\\intbl\\itap2 box\\nestcell"
+               "{\\*\\nesttableprops\\trowd\\cellx3000\\nestrow}{\\nonesttables\\par}";
+    }
+    html += "<p>the end</p></td></tr></table>";
+    rtf += "\\pard\\intbl the end\\cell\\trowd\\cellx8800\\row}";
+    const std::pair<const wchar_t*, std::string> cases[] = {{L"boxes.html", html}, {L"boxes.rtf", rtf}};
+    for (const auto& [file, bytes] : cases) {
+        const std::string name = file[6] == 'h' ? "html" : "rtf";
+        DocPtr doc(LoadBytes(scratch, file, bytes));
+        ASSERT_TRUE(doc);
+        const int pages = LayOutAllPages(doc.get());
+        EXPECT_GE(pages, 3) << name;
+        Table* t = FirstTableOf(doc.get(), &doc->body);
+        ASSERT_TRUE(t);
+        Story* cell = GetCellStory(doc.get(), t, 0, 0, false, nullptr);
+        ASSERT_TRUE(cell);
+        // Every paragraph of the cell has lines, in a part that is shown.
+        int paragraphs = 0, laid = 0;
+        for (const Paragraph* p = cell->first; p; p = p->next) {
+            ++paragraphs;
+            bool shown = false;
+            for (int i = 0; i < p->runCount; ++i) shown |= (p->runs[i].areaColumn & 0x0FFF) < t->fragmentCount;
+            laid += shown;
+        }
+        EXPECT_GE(paragraphs, 160) << name;
+        EXPECT_EQ(laid, paragraphs) << name;
+    }
+}
