@@ -344,6 +344,9 @@ int ApplyReplaceUndo(View* view, UndoRecord* record, int state) {
     RemapUndoReferences(doc, record, &r->pairs, nullptr);
     const int result = RefileUndoRecord(record, state);
     for (Paragraph* p = doc->body.first; p; p = p->next) p->flags |= kParaChanged;
+    // As after a text change: the layout may stand in the paragraphs
+    // swapped out, which go with this record; it starts again.
+    GetViewNotifications().invalidateParagraphLayout(doc, &doc->body, doc->body.first);
     GetViewNotifications().setViewCursorSimple(view, &doc->body, nullptr, nullptr);
     return result;
 }
@@ -393,6 +396,11 @@ int ApplyParagraphMoveUndo(View* view, UndoRecord* record, int state) {
         last = &r->inserted;
     }
     RestoreAnchorSnapshot(doc, r->layer, state ? &r->before : &r->after);
+    // As after a text change: the layout may stand in the paragraphs taken
+    // out, which go with this record; it starts again.
+    const MoveRunList& moved = r->removed.count > 0 ? r->removed : r->inserted;
+    if (moved.count > 0 && moved.items[0].story)
+        GetViewNotifications().invalidateParagraphLayout(doc, moved.items[0].story, moved.items[0].story->first);
     if (last->count == 0) last = state ? &r->inserted : &r->removed;
     if (last->count > 0) {
         const MoveRunItem& item = last->items[0];
