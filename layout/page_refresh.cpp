@@ -58,9 +58,9 @@ bool BalloonsShown(const Document* doc) {
            doc->viewMode != 1 && doc->viewMode != 3;
 }
 
-// The run of the body that holds a text comment's start, and its page.
-const TextRun* AnchorRun(Document* doc, const Comment& c, int* page) {
-    const Paragraph* p = ParagraphAtIndex(&doc->body, c.start.paragraph);
+// The run of the body paragraph p that holds a text comment's start, and
+// its page.
+const TextRun* AnchorRun(const Paragraph* p, const Comment& c, int* page) {
     if (!p || p->runCount <= 0) return nullptr;
     const int offset = AnchorLowBits(c.start);
     int i = 0;
@@ -73,18 +73,52 @@ bool CellExists(const Table* table, int row, int cell) {
     return row >= 0 && row < table->rowCount && cell >= 0 && cell < table->rows[row].cellCount;
 }
 
+Table* TableOfParagraph(Document* doc, Paragraph* p) {
+    InlineObject* object = p && (p->flags & kParaObject) ? GetParagraphObject(doc, p) : nullptr;
+    return object && object->type == kObjectTable ? static_cast<TableObject*>(object)->table : nullptr;
+}
+
+// The origin of the last laid-out area of the anchored cell's story, when
+// that area lies on the page.
+bool CellPagePoint(Document* doc, Table* table, const TextAnchor& anchor, int page, int32_t* x, int32_t* y) {
+    if (!table || !CellExists(table, AnchorLowBits(anchor), anchor.cell)) return false;
+    Story* story = GetCellStory(doc, table, AnchorLowBits(anchor), anchor.cell, false, nullptr);
+    if (!story || story->areaCount <= 0) return false;
+    PositionPageInfo info{};
+    if (GetLayoutViewHooks().positionPageInfo(story, story->areaCount - 1, page, &info) != page) return false;
+    *x = info.originX;
+    *y = info.originY;
+    return true;
+}
+
 // A comment on table cells: the top of the last laid-out area of its cell's
 // story, when that area lies on the page. An anchor naming a row or cell
 // the table no longer has moves to the comment's last listed cell.
-bool CellAnchorY(Document* doc, Comment* c, int page, int32_t* y) {
-    Table* table = AnchorTable(doc, c->start);
+bool CellAnchorY(Document* doc, Paragraph* anchor, Comment* c, int page, int32_t* y) {
+    Table* table = TableOfParagraph(doc, anchor);
     if (!table) return false;
     if (!CellExists(table, AnchorLowBits(c->start), c->start.cell)) {
         if (c->cellCount <= 0 || !c->cells) return false;
         c->start = CellAnchorOf(c->start.paragraph, c->cells[c->cellCount - 1]);
     }
     int32_t x = 0;
-    return CellAnchorPagePoint(doc, c->start, page, &x, y);
+    return CellPagePoint(doc, table, c->start, page, &x, y);
+}
+
+// The body paragraph of each comment's anchor (null when the body has none
+// at its index), found in one walk of the body: looked up one by one, each
+// comment walked the body from its start again for every page.
+std::vector<Paragraph*> CommentAnchorParagraphs(Document* doc) {
+    std::vector<Paragraph*> found(size_t(doc->comments.count), nullptr);
+    std::vector<std::pair<int32_t, int>> wanted;
+    for (int i = 0; i < doc->comments.count; ++i)
+        if (doc->comments.items[i].start.paragraph >= 0) wanted.push_back({doc->comments.items[i].start.paragraph, i});
+    std::sort(wanted.begin(), wanted.end());
+    size_t w = 0;
+    int32_t index = 0;
+    for (Paragraph* p = doc->body.first; p && w < wanted.size(); p = p->next, ++index)
+        for (; w < wanted.size() && wanted[w].first == index; ++w) found[size_t(wanted[w].second)] = p;
+    return found;
 }
 
 // The height of the balloon's header line (author and date) in its format.
@@ -142,21 +176,11 @@ bool SelectionHoldsObjects(const View* v) {
 }  // namespace
 
 Table* AnchorTable(Document* doc, const TextAnchor& anchor) {
-    Paragraph* p = ParagraphAtIndex(&doc->body, anchor.paragraph);
-    InlineObject* object = p && (p->flags & kParaObject) ? GetParagraphObject(doc, p) : nullptr;
-    return object && object->type == kObjectTable ? static_cast<TableObject*>(object)->table : nullptr;
+    return TableOfParagraph(doc, ParagraphAtIndex(&doc->body, anchor.paragraph));
 }
 
 bool CellAnchorPagePoint(Document* doc, const TextAnchor& anchor, int page, int32_t* x, int32_t* y) {
-    Table* table = AnchorTable(doc, anchor);
-    if (!table || !CellExists(table, AnchorLowBits(anchor), anchor.cell)) return false;
-    Story* story = GetCellStory(doc, table, AnchorLowBits(anchor), anchor.cell, false, nullptr);
-    if (!story || story->areaCount <= 0) return false;
-    PositionPageInfo info{};
-    if (GetLayoutViewHooks().positionPageInfo(story, story->areaCount - 1, page, &info) != page) return false;
-    *x = info.originX;
-    *y = info.originY;
-    return true;
+    return CellPagePoint(doc, AnchorTable(doc, anchor), anchor, page, x, y);
 }
 
 void UpdateViewCursorsBeyond(Document* doc, int page) {
@@ -301,6 +325,7 @@ void UpdatePageMarks(Document* doc, int page) {
         int32_t anchorY;
     };
     std::vector<Entry> onPage;
+    const std::vector<Paragraph*> anchors = CommentAnchorParagraphs(doc);
     for (int i = 0; i < doc->comments.count; ++i) {
         Comment& c = doc->comments.items[i];
         InlineObject* object = IsLiveComment(c) ? GetCommentFrame(doc, c.frame) : nullptr;
@@ -308,11 +333,11 @@ void UpdatePageMarks(Document* doc, int page) {
         auto* frame = static_cast<FrameObject*>(object);
         int32_t y = 0;
         if (IsCellAnchor(c.start)) {
-            if (CellAnchorY(doc, &c, page, &y)) onPage.push_back({i, frame, y});
+            if (CellAnchorY(doc, anchors[size_t(i)], &c, page, &y)) onPage.push_back({i, frame, y});
             continue;
         }
         int at = -1;
-        const TextRun* run = AnchorRun(doc, c, &at);
+        const TextRun* run = AnchorRun(anchors[size_t(i)], c, &at);
         if (run && at == page) onPage.push_back({i, frame, run->y});
     }
     if (onPage.empty()) return;
