@@ -12,6 +12,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/tab_list.h"
 #include "docstruct/table.h"
 #include "docmodel/document_heaps.h"
 #include "shell/services/language_file.h"
@@ -420,6 +421,26 @@ void StepToNextParagraphAcrossCells(Document* doc, Story** story, Paragraph** pa
     while (*para && BreakDeletedAndHidden(doc, *para));
 }
 
+namespace {
+
+// A label wider than its room is followed by its tab: the text then starts
+// at the next tab stop after the label (the hanging indent, the
+// paragraph's own stops, then the default ones), not at the label's end.
+// A level without room (a space or nothing after its label) keeps the text
+// at the label's end.
+int OverrunToTabStop(Document* doc, Paragraph* para, const NumberingDef* def, int overrun) {
+    if (overrun <= 0 || def->indent <= 0) return overrun;
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    const int start = pf->leftIndent + pf->firstLineIndent;
+    const TabList* tabs =
+        pf->tabList >= 0 && pf->tabList < doc->tabLists.count ? &doc->tabLists.items[pf->tabList] : nullptr;
+    int kind = 0, leader = 0;
+    const int stop = FindNextTabStop(doc, tabs, start + overrun, 0, pf->leftIndent, &kind, &leader);
+    return stop > start + overrun ? stop - start : overrun;
+}
+
+}  // namespace
+
 int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* label, int capacity) {
     if (label && capacity > 0) label[0] = 0;
     const ParaFormat* f = GetParagraphFormat(doc, para);
@@ -484,7 +505,7 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
         label[copy] = 0;
     }
     if (!n || !ownDef) return 0;
-    return LabelOverrun(ownDef, MeasureLabelWidth(doc, para, ownDef, text));
+    return OverrunToTabStop(doc, para, ownDef, LabelOverrun(ownDef, MeasureLabelWidth(doc, para, ownDef, text)));
 }
 
 int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para) {

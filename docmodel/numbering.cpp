@@ -170,6 +170,7 @@ int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int c
     switch (def->numberStyle) {
         case 0: std::swprintf(middle, 24, L"%d.", number); break;
         case 1: std::swprintf(middle, 24, L"%d", number); break;
+        case 7: std::swprintf(middle, 24, L"%02d", number); break;  // "01" ... "09", then "10"
         case 2:
         case 3:
             FormatLetters(number, middle, 20);

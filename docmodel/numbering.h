@@ -17,7 +17,7 @@ struct NumberingDef {
     uint16_t character;
     uint16_t labelAlignment;  // kLabelAlignLeft, kLabelAlignCentre or kLabelAlignRight; other values left
     int16_t start;
-    int16_t numberStyle;  // 0 "1.", 1 "1", 2 "A", 3 "a", 4 "I", 5 "i", 6+ no number
+    int16_t numberStyle;  // 0 "1.", 1 "1", 2 "A", 3 "a", 4 "I", 5 "i", 6 no number, 7 "01"
     wchar_t prefix[kNumberingTextLength];
     wchar_t suffix[kNumberingTextLength];
 };
