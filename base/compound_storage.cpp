@@ -55,6 +55,17 @@ bool Excluded(const CompoundDirEntry* child, uint32_t count, const IID* ids, wch
     return false;
 }
 
+// What a copied storage or stream takes over of its source's entry besides
+// its contents.
+void CopyEntryAttributes(CompoundDirEntry* d, const CompoundDirEntry* source) {
+    d->colour = source->colour;
+    std::memcpy(d->classId, source->classId, 16);
+    d->stateBits = source->stateBits;
+    d->time1 = source->time1;
+    d->time2 = source->time2;
+    d->sizeHigh = source->sizeHigh;
+}
+
 }  // namespace
 
 // ---- StorageRef ----
@@ -278,13 +289,7 @@ HRESULT StorageRef::CopyTo(uint32_t excludeCount, const IID* excludeIds, wchar_t
             if (FAILED(hr)) return hr;
             hr = OpenStorage(child->name, nullptr, 0x10, nullptr, 0, &from);
             if (SUCCEEDED(hr)) {
-                CompoundDirEntry* d = to->entry;
-                d->colour = child->colour;
-                std::memcpy(d->classId, child->classId, 16);
-                d->stateBits = child->stateBits;
-                d->time1 = child->time1;
-                d->time2 = child->time2;
-                d->sizeHigh = child->sizeHigh;
+                CopyEntryAttributes(to->entry, child);
                 hr = from->CopyTo(0, nullptr, nullptr, to);
                 from->Release();
             }
@@ -296,13 +301,7 @@ HRESULT StorageRef::CopyTo(uint32_t excludeCount, const IID* excludeIds, wchar_t
             if (FAILED(hr)) return hr;
             hr = OpenStream(child->name, nullptr, 0x10, 0, &from);
             if (SUCCEEDED(hr)) {
-                CompoundDirEntry* d = to->GetStream()->GetEntry();
-                d->colour = child->colour;
-                std::memcpy(d->classId, child->classId, 16);
-                d->stateBits = child->stateBits;
-                d->time1 = child->time1;
-                d->time2 = child->time2;
-                d->sizeHigh = child->sizeHigh;
+                CopyEntryAttributes(to->GetStream()->GetEntry(), child);
                 hr = from->CopyTo(to, child->size, nullptr, nullptr);
                 from->Release();
             }
