@@ -194,11 +194,7 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
 }
 
 void LinkImportedParagraph(WordImporter* im, Paragraph* para) {
-    Paragraph* after = im->lastParagraph;
-    para->next = after->next;
-    para->prev = after;
-    if (after->next) after->next->prev = para;
-    after->next = para;
+    SpliceNodeChain(nullptr, im->lastParagraph, para);
     im->lastParagraph = para;
     if (!im->paragraphStack.empty()) im->paragraphStack.back() = para;
 }

@@ -386,18 +386,9 @@ Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const u
     para->paraFormat = uint16_t(CommitRtfParagraphFormat(r, 0, nullptr));
     (void)makeFirst;
     Paragraph* after = LastBeforeSentinel(story, story == &doc->body ? r->lastBodyParagraph : nullptr);
-    if (after) {
-        para->next = after->next;
-        para->prev = after;
-        after->next->prev = para;
-        after->next = para;
-    } else {
-        // Only the sentinel so far: the new paragraph becomes the first.
-        para->next = story->first;
-        para->prev = nullptr;
-        if (story->first) story->first->prev = para;
-        story->first = para;
-    }
+    // Only the sentinel so far (no paragraph before it): the new paragraph
+    // becomes the first.
+    SpliceNodeChain(story, after, para);
     if (story == &doc->body) r->lastBodyParagraph = para;
     const uint16_t kind = r->groupState->destination;
     if (kind == kDestFieldResult13) para->flags |= 0x100;

@@ -72,17 +72,7 @@ void AppendToStory(Story* story, Paragraph* para, Paragraph** hint) {
         while (p && p->next && p->next->next) p = p->next;
         after = (p && p->next) ? p : nullptr;
     }
-    if (after) {
-        para->next = after->next;
-        para->prev = after;
-        after->next->prev = para;
-        after->next = para;
-    } else {
-        para->next = story->first;
-        para->prev = nullptr;
-        if (story->first) story->first->prev = para;
-        story->first = para;
-    }
+    SpliceNodeChain(story, after, para);
     if (hint) *hint = para;
 }
 
