@@ -117,6 +117,7 @@ int NumberStyle(const char** attributes) {
     const char* format = FindOdfAttributeValue(attributes, kOdfAStyleNumFormat);
     if (!format) return 1;
     switch (format[0]) {
+    case '0': return format[1] == '1' ? 7 : 1;  // "01, 02, 03, ..."
     case 'A': return 2;
     case 'a': return 3;
     case 'I': return 4;

@@ -47,6 +47,7 @@ int NumberStyleOfFormat(uint8_t nfc) {
     case 3: return 2;
     case 4: return 3;
     case 5: case 6: case 7: return 0;
+    case 22: return 7;  // "01"
     case 23: return -1;
     case 255: return 6;
     default: return 1;
@@ -112,6 +113,7 @@ void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
     for (int k = 0; k < j && k < 9; ++k)
         if (lvl.header.rgbxchNums[k]) lowerOnly = false;
     if (lowerOnly) entry->flags |= 1;
+    int32_t levelLeft = 0;
     if (!lvl.grpprlPapx.empty()) {
         Pap pap;
         ResetParagraphProperties(&pap);
@@ -127,7 +129,8 @@ void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
                 }
             }
         }
-        const int indent = Units(pap.dxaLeft) - def.indent;
+        levelLeft = Units(pap.dxaLeft);
+        const int indent = levelLeft - def.indent;
         entry->levelIndent = int16_t(indent > 0 ? indent : 0);
         FreeParagraphProperties(&pap);
     }
@@ -146,6 +149,18 @@ void ConvertLevel(WordImporter* im, const Lvl& lvl, int j, ListLevel* entry) {
         for (size_t k = 0; k < n; ++k) entry->pattern[k] = wchar_t(lvl.text[k]);
         entry->pattern[n] = 0;
         entry->patternLength = uint32_t(n);
+        // A label followed by a space or nothing has no tab to the hanging
+        // indent: the text follows it at once (a space behind the label for
+        // the space); an empty one takes no room.
+        if (lvl.header.ixchFollow == 1 || lvl.header.ixchFollow == 2) {
+            if (n == 0) entry->levelIndent = int16_t(levelLeft > 0 ? levelLeft : 0);
+            else if (lvl.header.ixchFollow == 1 && n + 1 < size_t(kListPatternLength)) {
+                entry->pattern[n] = L' ';
+                entry->pattern[n + 1] = 0;
+                entry->patternLength = uint32_t(n + 1);
+            }
+            def.indent = 0;
+        }
     }
     const int index = AddNumberingDef(doc, &def);
     entry->definition = int16_t(index < 0 ? 0 : index);
@@ -410,13 +425,14 @@ bool AnldEmpty(const Anld& a) {
 }
 
 
-// A level's number as a label shows it: "%d" (0), roman upper and lower (1,
+// A level's number as a label shows it: "%d" (0), "01" (22), roman upper and lower (1,
 // 2), letters upper and lower (3, 4), "%d." (5); false for another format
 // or a number that does not fit its 50 units.
 bool LevelNumberText(uint8_t nfc, int32_t number, bool dotted, std::wstring* out) {
     wchar_t text[50] = {};
     switch (nfc) {
     case 0: _snwprintf(text, 49, L"%d", int(number)); break;
+    case 22: _snwprintf(text, 49, L"%02d", int(number)); break;
     case 5: _snwprintf(text, 49, dotted ? L"%d." : L"%d", int(number)); break;
     case 1:
     case 2:

@@ -154,7 +154,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->sectionFlags = 0x20 | 0x40;
     r->sectionStart = 2;
     r->lastNumberStyle = int16_t(0x8000);
-    r->defaultTabDistance = 590;
+    r->defaultTabDistance = 600;  // \deftab's default, half an inch
     // Endnotes without words of their own: at the document's end, in
     // lower-case roman numbers from 1, as word processors start them.
     r->endnotePlacement = 2;

@@ -116,8 +116,8 @@ int ReadRtfCharacterList(RtfReader* r, uint16_t* values, int count) {
 int NumberStyleOf(int format) {
     switch (format) {
     case 0:
-    case 6:
-    case 22: return 1;
+    case 6: return 1;
+    case 22: return 7;  // "01"
     case 1: return 4;
     case 2: return 5;
     case 3: return 2;

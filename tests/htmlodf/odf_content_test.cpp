@@ -15,6 +15,7 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/list_style.h"
+#include "layout/pagination.h"
 #include "docmodel/numbering.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
@@ -520,3 +521,31 @@ TEST_F(OdfContentTest, ListStyleWithoutLevelsIsNumbered) {
     EXPECT_EQ(doc->numberingDefs.items[level.definition].numberStyle, 1);  // "1"
     EXPECT_EQ(level.patternLength, 2u);                                    // the number and "."
 }
+
+namespace {
+
+// The leading-zero number format: two digits to nine, then as many as the
+// number has.
+TEST_F(OdfContentTest, LeadingZeroNumbersKeepTheirZero) {
+    std::string items;
+    for (int i = 1; i <= 10; ++i) items += "<text:list-item><text:p>item</text:p></text:list-item>";
+    auto doc = Open(OdfContent("<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" "
+                               "style:num-format=\"01, 02, 03, ...\" style:num-suffix=\".\"/></text:list-style>",
+                               "<text:list text:style-name=\"L1\">" + items + "</text:list>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 10u);
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+    std::vector<std::wstring> labels;
+    for (Paragraph* p : paras) {
+        wchar_t label[kListLabelCapacity] = L"";
+        ComputeListNumbers(doc.get(), &doc->body, p, label, kListLabelCapacity);
+        labels.push_back(label);
+    }
+    EXPECT_EQ(labels[0], L"01.");
+    EXPECT_EQ(labels[8], L"09.");
+    EXPECT_EQ(labels[9], L"10.");
+}
+
+}  // namespace

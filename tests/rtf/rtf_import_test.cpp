@@ -13,6 +13,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/list_style.h"
+#include "layout/pagination.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
@@ -791,6 +792,64 @@ TEST_F(RtfImport, UnknownIgnorableDestinationsHideTheirGroups) {
 
 // A paragraph's ls names the override whose own ls number it is, 0 among
 // them where the override table defines it; elsewhere ls0 is no list.
+// A label wider than its hanging indent is followed by its tab: the text
+// starts at the next tab stop after it (the default one, the paragraph's
+// own, or the indent when that lies further), never at the label's end.
+TEST_F(RtfImport, TextAfterAWideListLabelStartsAtTheNextTabStop) {
+    struct Case {
+        const char* what;
+        const char* para;  // the paragraph's indents and tabs
+        int32_t textX;     // from the margin, 1200 a inch
+    } cases[] = {
+        {"hanging indent narrower than the label", "\\fi-200\\li200", 600},
+        {"a tab stop of its own", "\\fi-200\\li200\\tx1440", 1200},
+        {"the paragraph's wider indent", "\\fi-720\\li720", 600},
+        {"room enough", "\\fi-1440\\li1440", 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\margl1440{\\fonttbl{\\f0 Liberation Serif;}}{\\*\\listtable{\\list"
+                                      "\\listtemplateid1{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat3"
+                                      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li360}"
+                                      "{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}"
+                                      "{\\levelnumbers\\'01\\'03;}\\fi-200\\li200}\\listid7}}"
+                                      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+                                      "\\pard\\ls1\\ilvl1") + c.para + " Historique\\par}",
+                          &doc),
+                  1);
+        ScopedExactMeasurer measurer;
+        LayOutAllPages(doc.get());
+        Paragraph* p = StoryParagraphs(&doc->body)[0];
+        ASSERT_GT(p->runCount, 0);
+        EXPECT_EQ(p->runs[0].x - 1200, c.textX);
+    }
+}
+
+// Word's leading-zero format (22) numbers "01." to "09.", then "10.".
+TEST_F(RtfImport, LeadingZeroListNumbers) {
+    std::string items;
+    for (int i = 0; i < 10; ++i) items += "\\pard\\ls1 item\\par ";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc22\\levelstartat1"
+                      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}" + items + "}",
+                      &doc),
+              1);
+    const auto paras = StoryParagraphs(&doc->body);
+    ASSERT_GE(paras.size(), 10u);
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+    std::vector<std::wstring> labels;
+    for (size_t i = 0; i < 10; ++i) {
+        wchar_t label[kListLabelCapacity] = L"";
+        ComputeListNumbers(doc.get(), &doc->body, paras[i], label, kListLabelCapacity);
+        labels.push_back(label);
+    }
+    EXPECT_EQ(labels[0], L"01.");
+    EXPECT_EQ(labels[9], L"10.");
+}
+
 TEST_F(RtfImport, ListOverrideZeroIsAListWhereDefined) {
     const std::string lists =
         "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"

@@ -592,6 +592,36 @@ TEST(WordLists, LevelJustificationAlignsTheLabel) {
         EXPECT_EQ(expected[k], doc->numberingDefs.items[style->levels[k].definition].labelAlignment) << k;
 }
 
+// What follows a level's label (ixchFollow): a tab keeps the label's room;
+// a space (behind the label) or nothing leaves none, so the text follows
+// the label at once.
+TEST(WordLists, WhatFollowsTheLabel) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    WordImporter im;
+    im.document = doc.get();
+    im.version = 8;
+    im.listTables = new WordListTables;
+    WordList list;
+    list.lstf.lsid = 7;
+    for (int k = 0; k < 3; ++k) {
+        list.levels[k].header.nfc = 0;
+        list.levels[k].header.ixchFollow = uint8_t(k);
+        list.levels[k].text = {uint16_t(k), '.'};
+        list.levels[k].header.rgbxchNums[0] = 1;
+    }
+    ASSERT_TRUE(im.listTables->Definitions().AddList(list, nullptr));
+    ASSERT_EQ(1, ImportListDefinitions(&im));
+    const ListStyle* style = doc->listStyles.items[im.listStyleOfList[0]];
+    const std::wstring patterns[] = {std::wstring(L"\0.", 2), std::wstring(L"\1. ", 3), std::wstring(L"\2.", 2)};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(patterns[k], std::wstring(style->levels[k].pattern, style->levels[k].patternLength));
+        const int indent = doc->numberingDefs.items[style->levels[k].definition].indent;
+        if (k == 0) EXPECT_GT(indent, 0);
+        else EXPECT_EQ(indent, 0);
+    }
+}
+
 // With the document's heap running out at any point of the import, a list
 // whose style cannot be stored is left without one (0), and every list
 // that has one names a stored style.
