@@ -5,6 +5,7 @@
 // a paragraph of its own. Tables nest to 19 levels and keep within the
 // model's limits: a table that would grow past its row or cell limit is
 // ended and the rest of its rows start another.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/string_functions.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
@@ -149,6 +151,35 @@ struct GridColumn {
     int countdown;  // rows still to be covered
     int cell;       // the collected cell (-1 a filler)
 };
+
+namespace {
+
+// The most a table can be wide: the first section's text area, narrowed
+// by each table around it and by the cell of it that holds the next one
+// (its width and padding); 0 for a table outside the body's text.
+int64_t HtmlTableAreaAtMost(const HtmlReader* r, const HtmlTableLevel* level) {
+    const Document* doc = r->document;
+    if (doc->sections.count <= 0 || r->tableDepth <= 0 || r->tables[0].returnStory != &doc->body) return 0;
+    const Section& section = doc->sections.items[0];
+    int64_t area = int64_t(section.pageWidth) - section.marginLeft - section.marginRight - section.gutter;
+    for (int i = 0; i < r->tableDepth && area > 0; ++i) {
+        const HtmlTableLevel& l = r->tables[i];
+        if (l.width.kind == kLengthAbsolute && l.width.value > 0) area = std::min<int64_t>(area, l.width.value);
+        else if (l.width.kind == kLengthRelative && l.width.value > 0 && l.width.value < 1000)
+            area = area * l.width.value / 1000;
+        if (&l == level) return area;
+        if (l.rowCount <= 0 || l.rows[l.rowCount - 1].cellCount <= 0) return area;
+        const HtmlTableRow& row = l.rows[l.rowCount - 1];
+        const HtmlTableCell& cell = row.cells[row.cellCount - 1];
+        if (cell.width.kind == kLengthAbsolute && cell.width.value > 0) area = std::min<int64_t>(area, cell.width.value);
+        else if (cell.width.kind == kLengthRelative && cell.width.value > 0 && cell.width.value < 1000)
+            area = area * cell.width.value / 1000;
+        area -= cell.margins[0] + cell.margins[2];
+    }
+    return area > 0 ? area : 0;
+}
+
+}  // namespace
 
 // The table of the collected rows; null when no row has cells.
 TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
@@ -302,7 +333,26 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     }
     int rest = (absolute ? 800 : 1000) - relative;
     if (rest < 10) rest = 200;
-    const int share = free ? rest / free : 0;
+    int share = free ? rest / free : 0;
+    // Columns given in pixels take their width from what the table stands
+    // in, and the others share what they leave (a fixed 80 % for the
+    // others made a 200-pixel menu beside a free column wider than the
+    // page, whose right side was cut off at the page's edge); columns in
+    // pixels wider than the table together are narrowed to it. The width
+    // is at most that of the body's text area through the tables and cells
+    // around this one, so the shares only ever get smaller.
+    int32_t absoluteScale = 1000;
+    const int64_t area = absolute ? HtmlTableAreaAtMost(r, level) : 0;
+    if (area > 0) {
+        int64_t fixedSum = 0;
+        for (int k = 0; k < columns; ++k)
+            if (widths[size_t(k)].kind == kLengthAbsolute) fixedSum += widths[size_t(k)].value;
+        const int64_t room = area - area * std::min(relative, 1000) / 1000;
+        if (fixedSum > room && room > 0) absoluteScale = int32_t(room * 1000 / fixedSum);
+        const int64_t left = room - fixedSum * absoluteScale / 1000;
+        const int64_t fairShare = free ? left * 1000 / area / free : 0;
+        if (free && fairShare >= 10 && fairShare < share) share = int(fairShare);
+    }
     size_t i = 0;
     for (int ri = 0; ri < table->rowCount; ++ri) {
         int column = 0;
@@ -314,7 +364,7 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
             for (int j = column; j < column + span && j < gridColumns; ++j) {
                 const HtmlLength& w = widths[size_t(j)];
                 if (kind == kLengthNone) width += share;
-                else if (w.kind == kind) width += w.value;
+                else if (w.kind == kind) width += kind == kLengthAbsolute ? int(int64_t(w.value) * absoluteScale / 1000) : w.value;
             }
             // Shares of a table narrower than the column are shares of its
             // own width. (A width in pixels leaves the shares: it is what

@@ -5,6 +5,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
@@ -60,6 +61,35 @@ TEST_F(HtmlTable, CellSpacingStandsBesideEachCellsPadding) {
     Table* plain = OnlyTable(doc, "<table cellpadding=2><tr><td>a</td></tr></table>");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->rows[0].cells[0].margins[0], 40);
+}
+
+// A column in pixels beside a free one: the free one takes what the text
+// area leaves, so the table stays on the page, also inside a table that
+// holds it; pixel columns wider than the page are narrowed to it.
+TEST_F(HtmlTable, PixelColumnsAndFreeColumnsShareTheTextArea) {
+    const char* menu = "<table width=100%><tr><td width=200>menu</td><td>content</td></tr></table>";
+    for (const std::string& html : {std::string(menu), "<table width=100%><tr><td>" + std::string(menu) + "</td></tr></table>"}) {
+        HtmlDocPtr doc = Page("<body>" + html + "</body>");
+        auto all = HtmlTables(doc.get(), &doc->body);
+        ASSERT_EQ(all.size(), 1u) << html;
+        if (all[0]->rows[0].cellCount == 1) all = HtmlTables(doc.get(), all[0]->rows[0].cells[0].story);
+        ASSERT_EQ(all.size(), 1u) << html;
+        Table* t = all[0];
+        ASSERT_EQ(t->rows[0].cellCount, 2) << html;
+        const Section& s = doc->sections.items[0];
+        const int area = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+        const TableCell& fixed = t->rows[0].cells[0];
+        const TableCell& free = t->rows[0].cells[1];
+        EXPECT_EQ(fixed.preferredWidth, 2500) << html;  // 200 pixels at 96 to the inch
+        EXPECT_LE(fixed.preferredWidth + int64_t(free.preferredWidth) * area / 1000, area) << html;
+        EXPECT_GT(free.preferredWidth, 300) << html;
+    }
+    HtmlDocPtr doc;
+    Table* wide = OnlyTable(doc, "<table><tr><td width=500>a</td><td width=500>b</td><td>c</td></tr></table>");
+    ASSERT_TRUE(wide);
+    const Section& s = doc->sections.items[0];
+    const int area = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+    EXPECT_LE(wide->rows[0].cells[0].preferredWidth + wide->rows[0].cells[1].preferredWidth, area);
 }
 
 TEST_F(HtmlTable, CellsOnAColouredPageKeepTheirOwnBackground) {
