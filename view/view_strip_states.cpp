@@ -118,6 +118,9 @@ void UpdateToggleCommands(Document* doc) {
         {6242, doc->tracking.showMarksOnScreen != 0},
     };
     for (const auto& c : checks) BroadcastStripCommand(c.command, 1280, c.on ? 1 : 0, 0);
+    // The View strip's mode buttons (5800-5803) show the view mode however
+    // it was chosen: the group's checked button is numbered from 1.
+    BroadcastStripCommand(5800, 1280, doc->viewMode + 1, 0);
 }
 
 void UpdateDocumentCommandStates(View* view, int refill) {

@@ -208,10 +208,15 @@ TEST(AcceptanceViews, TheHeaderAndFooterLayerShowsNoBodyText) {
     ASSERT_TRUE(qlv.Start(L"pages.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
     EXPECT_GT(LookAtView(qlv.View()).InkOnPaper(), 40);
+    // The View toolbar's mode buttons show the mode the menu chose.
+    HWND viewStrip = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"View");
+    ASSERT_NE(viewStrip, nullptr);
+    const ScreenPixels pageLayoutPressed = CaptureWindowPixels(viewStrip);
     // The page view's second mode works on the layer of headers and
     // footers: the sheet without the body's text (this one has no header).
     qlv.Menu(L"&View", L"Header and Footer La&yer");
     ASSERT_TRUE(qlv.Settle());
+    EXPECT_FALSE(CaptureWindowPixels(viewStrip) == pageLayoutPressed) << "the toolbar still shows the page layout view";
     const ViewPicture layer = LookAtView(qlv.View());
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_header_footer_layer.png"));
     EXPECT_GT(layer.PaperAcross(), PaperPixels(90));
