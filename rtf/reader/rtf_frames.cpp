@@ -159,8 +159,10 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     frame->width = pageWidth - left - right > 0 ? pageWidth - left - right : pageWidth;
     frame->height = kFirstPageBoxHeight;
     frame->frameFlags |= kFrameHeaderFooterBox | kFrameSizeAutoHeight;
-    const int16_t margins[4] = {section.marginLeft, int16_t(header ? r->headerDistance : 0), section.marginRight,
-                                int16_t(header ? 0 : r->footerDistance)};
+    // The box itself stands between the margins at the distance, as the
+    // Word reader's does: its text needs no insets of its own (they made the
+    // box a distance taller and its lines two side margins narrower).
+    const int16_t margins[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) frame->innerDistances[i] = margins[i];
     box->pageWidth = section.pageWidth;
     box->pageHeight = section.pageHeight / 3;

@@ -146,7 +146,8 @@ TEST_F(RtfFrames, FirstPageHeadersAndFootersAreTextBoxesOfTitlePageSections) {
     EXPECT_EQ(3, footer->placement.anchor.verticalKind);
     EXPECT_EQ(d->sections.items[0].pageWidth, header->placement.anchor.width);
     EXPECT_TRUE(TextBoxFrame(header)->frameFlags & kFrameHeaderFooterBox);
-    EXPECT_EQ(600, TextBoxFrame(header)->innerDistances[1]);  // the header distance
+    // The box stands at the header distance itself; its text has no insets.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(0, TextBoxFrame(header)->innerDistances[i]) << i;
     // The ordinary header stays in the section's set.
     const Section& first = d->sections.items[0];
     ASSERT_TRUE(first.frameSetCount >= 1 && first.frameSets[0].header);
@@ -155,6 +156,22 @@ TEST_F(RtfFrames, FirstPageHeadersAndFootersAreTextBoxesOfTitlePageSections) {
 
 // The page a laid-out body paragraph starts on.
 int PageOf(const Paragraph* p) { return p->runs && p->runCount > 0 ? p->runs[0].areaColumn & 0x0FFF : -1; }
+
+// A first-page header that fits between the header distance and the top
+// margin leaves the body at the margin, as on the pages after it.
+TEST_F(RtfFrames, FirstPageHeaderBoxLeavesTheBodyAtTheMargin) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\margt1440\\margb1440\\headery720\\titlepg{\\headerf\\pard First head\\par}"
+                      "\\pard Body\\par}",
+                      &doc),
+              1);
+    RestartLayoutAtPage(doc.get(), 0, 1);
+    RelayoutToPage(doc.get(), 0x7FFF, 1);
+    const Paragraph* body = StoryParagraphs(&doc->body)[0];
+    ASSERT_GT(body->runCount, 0);
+    EXPECT_EQ(0, PageOf(body));
+    EXPECT_EQ(1200, body->runs[0].y);
+}
 
 TEST_F(RtfFrames, FirstPageBoxesAreLaidOutOnTheirSectionsFirstPage) {
     RtfDocPtr doc;
