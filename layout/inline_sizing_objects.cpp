@@ -145,30 +145,30 @@ bool FrameNeedsContentSize(const InlineObject* o) {
     return IsPlainFrame(o) && (AsFrame(o)->frameFlags & (kFrameSizeAutoHeight | kFrameSizeAutoWidth));
 }
 
-void SizeTextFieldObject(Document* doc, InlineObject* object, int32_t out[2]) {
-    auto* field = static_cast<CheckBoxObject*>(object);
+namespace {
+
+// A form field in the text: measured in its character format's font.
+template <typename Field, typename Measure>
+void SizeFormFieldObject(Document* doc, Field* field, Measure measure, int32_t out[2]) {
     if (field->charFormat < 0 || field->charFormat >= doc->charFormats.count) field->charFormat = 0;
     int a = 0, d = 0;
     SelectMeasureFont(doc, field->charFormat, L' ', &a, &d);
     field->ascent = a;
     field->descent = d;
     SIZE s{};
-    MeasureCheckBoxObject(doc, field, &s);
+    measure(doc, field, &s);
     out[0] = s.cx;
     out[1] = s.cy;
 }
 
+}  // namespace
+
+void SizeTextFieldObject(Document* doc, InlineObject* object, int32_t out[2]) {
+    SizeFormFieldObject(doc, static_cast<CheckBoxObject*>(object), MeasureCheckBoxObject, out);
+}
+
 void SizeDropDownObject(Document* doc, InlineObject* object, int32_t out[2]) {
-    auto* field = static_cast<DropDownObject*>(object);
-    if (field->charFormat < 0 || field->charFormat >= doc->charFormats.count) field->charFormat = 0;
-    int a = 0, d = 0;
-    SelectMeasureFont(doc, field->charFormat, L' ', &a, &d);
-    field->ascent = a;
-    field->descent = d;
-    SIZE s{};
-    MeasureDropDownObject(doc, field, &s);
-    out[0] = s.cx;
-    out[1] = s.cy;
+    SizeFormFieldObject(doc, static_cast<DropDownObject*>(object), MeasureDropDownObject, out);
 }
 
 void SizeFrameToContent(Document* doc, FrameObject* frame, int32_t out[2], int measureOnly, int keepWidthRule) {
