@@ -176,7 +176,7 @@ int ControlItemList::SourceEquals(const ControlItemList& other) const {
 
 // ---- items --------------------------------------------------------------------
 
-ControlItem* ControlItemList::PrepareItem(int32_t i) {
+ControlItem* ControlItemList::PrepareItem(int32_t i, int32_t kind) {
     if (i < 0 || i >= 0x7FFFFFFF) return nullptr;
     if (i >= count) {
         ControlItem* grown = NewItemArray(i + 1);
@@ -188,39 +188,30 @@ ControlItem* ControlItemList::PrepareItem(int32_t i) {
     }
     // The item's own text and control data go with its old value.
     FreeItem(&items[i]);
+    items[i].kind = kind;
     return &items[i];
 }
 
-int ControlItemList::SetNoValue(int32_t i) {
-    ControlItem* item = PrepareItem(i);
-    if (!item) return 0;
-    item->kind = kControlItemNoValue;
-    return 1;
-}
+int ControlItemList::SetNoValue(int32_t i) { return PrepareItem(i, kControlItemNoValue) ? 1 : 0; }
 
 int ControlItemList::SetNumber(int32_t i, double value) {
-    ControlItem* item = PrepareItem(i);
-    if (!item) return 0;
-    item->kind = kControlItemNumber;
-    item->value.number = value;
-    return 1;
+    ControlItem* item = PrepareItem(i, kControlItemNumber);
+    if (item) item->value.number = value;
+    return item ? 1 : 0;
 }
 
 int ControlItemList::SetItemText(int32_t i, const wchar_t* text) {
-    ControlItem* item = PrepareItem(i);
+    ControlItem* item = PrepareItem(i, kControlItemText);
     if (!item) return 0;
-    item->kind = kControlItemText;
     item->value.text = DuplicateWideString(text);
     hasTextItems = 1;
     return 1;
 }
 
 int ControlItemList::SetBoolean(int32_t i, int32_t value) {
-    ControlItem* item = PrepareItem(i);
-    if (!item) return 0;
-    item->kind = kControlItemBoolean;
-    item->value.boolean = value;
-    return 1;
+    ControlItem* item = PrepareItem(i, kControlItemBoolean);
+    if (item) item->value.boolean = value;
+    return item ? 1 : 0;
 }
 
 int ControlItemList::RemoveItem(int32_t i) {

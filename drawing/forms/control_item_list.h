@@ -110,9 +110,9 @@ public:
     int SourceEquals(const ControlItemList& other) const;
 
     int32_t GetCount() const { return count; }
-    // Item i emptied, the list grown to hold it; null without memory or
-    // for a negative index.
-    ControlItem* PrepareItem(int32_t i);
+    // Item i emptied and given the kind, the list grown to hold it; null
+    // without memory or for a negative index.
+    ControlItem* PrepareItem(int32_t i, int32_t kind = kControlItemEmpty);
     int SetNoValue(int32_t i);
     int SetNumber(int32_t i, double value);
     int SetItemText(int32_t i, const wchar_t* text);
