@@ -63,9 +63,11 @@ bool CurrentFont(HDC hdc, LOGFONTW* lf) {
     return font && GetObjectW(font, sizeof *lf, lf) == int(sizeof *lf);
 }
 
-// Scripts whose letters the system joins, reorders or shapes are left to it.
-bool DrawnInPlace(wchar_t c) {
+// Scripts whose letters the system joins, reorders or shapes are left to
+// it; Hebrew needs only its order, which `seenOrder` says it stands in.
+bool DrawnInPlace(wchar_t c, bool seenOrder) {
     if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (seenOrder && ((c >= 0x0591 && c <= 0x05F4) || (c >= 0xFB1D && c <= 0xFB4F))) return true;
     if (c >= 0x0590 && c <= 0x1DFF) return c >= 0x10A0 && c <= 0x10FF;  // Georgian stands alone
     if (c >= 0xFB1D && c <= 0xFEFF) return false;
     return c >= 0x20;
@@ -209,7 +211,7 @@ void FlushSmoothedGlyphs() {
 }
 
 bool DrawSmoothedGlyphs(HDC hdc, int32_t x, int32_t y, UINT options, const RECT* rect, const wchar_t* chars,
-                        int32_t n, const int32_t* advances) {
+                        int32_t n, const int32_t* advances, bool seenOrder) {
     if (n <= 0 || !chars || !advances) return false;
     if (options & ~UINT(ETO_OPAQUE | ETO_CLIPPED)) return false;
     if (!ContextTakesSmoothing(hdc)) return false;
@@ -221,7 +223,7 @@ bool DrawSmoothedGlyphs(HDC hdc, int32_t x, int32_t y, UINT options, const RECT*
     const COLORREF colour = GetTextColor(hdc);
     if (colour == CLR_INVALID || (colour >> 24)) return false;
     for (int32_t i = 0; i < n; ++i)
-        if (!DrawnInPlace(chars[i])) return false;
+        if (!DrawnInPlace(chars[i], seenOrder)) return false;
 
     if (gKeptBytes > kKeptBytesLimit) FlushSmoothedGlyphs();
     FontGlyphs& glyphs = gFonts[FontKey(lf)];

@@ -15,8 +15,10 @@
 // a linked face. False (nothing drawn) when the context or the text is one
 // the system must draw: not a screen or not smoothed, a turned or scaled
 // mapping, right-to-left or shaped scripts.
+// `seenOrder`: the characters stand in the order they are seen in, from the
+// left (right-to-left text turned round), so Hebrew may be drawn too.
 bool DrawSmoothedGlyphs(HDC hdc, int32_t x, int32_t y, UINT options, const RECT* rect, const wchar_t* chars,
-                        int32_t n, const int32_t* advances);
+                        int32_t n, const int32_t* advances, bool seenOrder = false);
 
 // Whether the context's current font is drawn smoothed: its quality asks
 // for it, or leaves it to the system and the system smooths.

@@ -67,16 +67,16 @@ int32_t gOrder[kRunChunk];
 // when they agree, else the paragraph's (right to left with `rtl`).
 // Numbers after Hebrew stand inside its stretch; a letter keeps its points
 // after it; brackets read from the right are mirrored. The system then
-// draws the characters as they stand. False when nothing needs ordering,
-// or when the chunk holds a script the system must shape (Arabic), which it
-// orders itself.
+// draws the characters as they stand. False when nothing needs ordering
+// (no Hebrew, nothing moved), or when the chunk holds a script the system
+// must shape (Arabic), which it orders itself.
 bool OrderForDisplay(const wchar_t* chars, int32_t* advances, int32_t n, bool rtl) {
-    bool any = rtl;
+    bool hebrew = false;
     for (int32_t i = 0; i < n; ++i) {
         if (IsShapedRightToLeft(chars[i])) return false;
-        if (IsHebrew(chars[i])) any = true;
+        if (IsHebrew(chars[i])) hebrew = true;
     }
-    if (!any) return false;
+    if (!hebrew && !rtl) return false;
     // Strong kinds: 1 right to left, 0 left to right, 2 a number, -1 none.
     auto kind = [](wchar_t c) {
         if (IsHebrew(c) && !IsHebrewMark(c)) return 1;
@@ -155,7 +155,9 @@ bool OrderForDisplay(const wchar_t* chars, int32_t* advances, int32_t n, bool rt
         gVisualAdvances[k] = advances[i];
         moved = moved || i != k || gVisualChars[k] != chars[i];
     }
-    if (!moved) return false;
+    // Hebrew always goes as ordered here, even a single letter, so that
+    // all of it is drawn alike.
+    if (!moved && !hebrew) return false;
     std::memcpy(advances, gVisualAdvances, size_t(n) * sizeof(int32_t));
     return true;
 }
@@ -442,7 +444,8 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                     drawn = gVisualChars;
                     order = ETO_IGNORELANGUAGE;
                 }
-                if (ok && !(smoothed && DrawSmoothedGlyphs(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances)))
+                if (ok && !(smoothed && DrawSmoothedGlyphs(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances,
+                                                           order != 0)))
                     ExtTextOutW(dc->hdc, dx, dy, (flags & 0x6FFF) | order, rect, drawn, UINT(n),
                                 reinterpret_cast<INT*>(gAdvances));
             }
