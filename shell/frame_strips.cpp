@@ -9,6 +9,7 @@
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "shell/services/application_record.h"
+#include "shell/services/debug_log.h"
 #include "shell/services/language_file.h"
 #include "shell/services/program_folders.h"
 
@@ -32,7 +33,13 @@ constexpr size_t kKeptTexts = 4;
 struct ItemTexts {
     std::vector<std::wstring> recent;
     int count = 0;
+    DWORD repaintedAt = 0;  // the tick of the last repaint asked for at once
 };
+// An item asked to show at once repaints its strip at most this often: a
+// reader's percentage repainted the status line a hundred times while a
+// file was read, which cost a third of the read. A text set in between
+// shows with the strip's next repaint.
+constexpr DWORD kImmediateRepaintMs = 50;
 std::map<int, ItemTexts> gItemTexts;
 
 StripRecord* LockedStrip(int slot, DialogRecord** record) {
@@ -177,6 +184,14 @@ intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int repaintNow) {
     if (kept.recent.size() == kKeptTexts) kept.recent.erase(kept.recent.begin());
     kept.recent.emplace_back(text);
     ++kept.count;
+    // With "/debug2" the log keeps what the status line said, for those
+    // who look at the program from outside (its items draw themselves).
+    LogPrintf(2, L"Status %d: %s", item, text);
+    if (repaintNow) {
+        const DWORD now = GetTickCount();
+        if (kept.count > 1 && now - kept.repaintedAt < kImmediateRepaintMs) repaintNow = 0;
+        else kept.repaintedAt = now;
+    }
     const ApplicationRecord& app = App();
     intptr_t answer = 0;
     for (int i = 0; i < app.stripCount; ++i) {
