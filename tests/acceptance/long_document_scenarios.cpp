@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/support/long_documents.h"
@@ -14,7 +15,8 @@ TEST(AcceptanceLongDocument, TheFirstPageShowsAndTheWholeDocumentFollows) {
     ProgramSession qlv;
     // Every heading starts a page; its section is a short paragraph.
     ASSERT_TRUE(qlv.Put(L"long.rtf", LongRtf(kSections, true, 1)));
-    ASSERT_TRUE(qlv.Start(L"/debug long.rtf"));
+    // "/debug2" logs what the status line says.
+    ASSERT_TRUE(qlv.Start(L"/debug2 long.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
     EXPECT_TRUE(qlv.PageShows());
 
@@ -26,7 +28,26 @@ TEST(AcceptanceLongDocument, TheFirstPageShowsAndTheWholeDocumentFollows) {
             return log.find(L"Layout complete: ") != std::wstring::npos;
         },
         120000));
-    const int pages = _wtoi(log.c_str() + log.find(L"Layout complete: ") + 17);
+    const size_t complete = log.find(L"Layout complete: ");
+    const int pages = _wtoi(log.c_str() + complete + 17);
+
+    // The program paints its window with page 1 before it takes its first
+    // message ("comInit: Dispatch"); the rest is laid out from the message
+    // loop, and the status line's page count grows with it, up to the
+    // whole count. The log's order says so, whatever the machine's speed.
+    const size_t dispatch = log.find(L"comInit: Dispatch");
+    ASSERT_NE(dispatch, std::wstring::npos);
+    ASSERT_LT(dispatch, complete);
+    std::vector<int> counts;
+    const std::wstring status = L"Status 7763: Page 1 of ";
+    for (size_t at = log.find(status, dispatch); at != std::wstring::npos && at < complete;
+         at = log.find(status, at + 1))
+        counts.push_back(_wtoi(log.c_str() + at + status.size()));
+    // (A slice of the layout takes 20 ms; 1,000 pages take many slices.)
+    ASSERT_GE(counts.size(), 2u) << "the status line did not count the pages after page 1 showed";
+    EXPECT_LT(counts.front(), pages) << "page 1 showed only once every page was laid out";
+    for (size_t i = 1; i < counts.size(); ++i) EXPECT_LE(counts[i - 1], counts[i]) << "status " << i;
+    EXPECT_EQ(counts.back(), pages);
 
     // The contents list names the page each heading starts: the pages
     // after the list, one each, the last heading on the last page.
