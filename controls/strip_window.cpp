@@ -95,6 +95,8 @@ uintptr_t ButtonImage(StripRecord* s, const StripItem& item, int number) {
 // A list's control reaches below its field by the height of the list it
 // drops down (the strip's cell holds the field alone).
 constexpr int kStripDropListHeight = 240;
+// The colour boxes' lists show a swatch and the colour's name.
+constexpr int kColourDropWidth = 120;
 RECT ItemControlRect(const StripItem& item, RECT r) {
     if (IsListKind(item.kind)) r.bottom += kStripDropListHeight;
     return r;
@@ -734,12 +736,14 @@ void StretchDockedStrip(DialogRecord* record) {
             r.right = controls[size_t(c)].right;
             SetControlRectByIndex(record, c, &r);
         }
-        // A narrowed list still drops down at least as wide as its item.
+        // A narrowed list still drops down at least as wide as its item; a
+        // colour box's list as wide as its colours' names.
         int i = 0, k = 0;
         ItemOfSlot(s->definition, c, &i, &k);
         if (IsListKind(items[i].kind) && record->controls[c].handler) {
             auto* combo = static_cast<ComboRecord*>(record->controls[c].handler);
-            combo->openWidth = uint16_t(std::max<int>(items[i].width, int(r.right - r.left)) + 2);
+            const int least = IsStripColourCommand(items[i].command) ? kColourDropWidth : items[i].width;
+            combo->openWidth = uint16_t(std::max<int>(least, int(r.right - r.left)) + 2);
         }
     }
 }

@@ -31,6 +31,23 @@ long Ink(const Pixels& p) {
     return ink;
 }
 
+// The document window's ink, the caret's place left out: the caret blinks,
+// so two looks at the same page differ by it by chance.
+long PageInk(HWND view) {
+    GUITHREADINFO info = {sizeof info};
+    RECT caret = {0, 0, 0, 0};
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) && info.hwndCaret == view) caret = info.rcCaret;
+    InflateRect(&caret, 1, 1);
+    const Pixels p = Capture(view, true);
+    long ink = Ink(p);
+    for (int y = std::max(0L, caret.top); y < std::min(long(p.height), caret.bottom); ++y)
+        for (int x = std::max(0L, caret.left); x < std::min(long(p.width), caret.right); ++x) {
+            const uint32_t c = p.At(x, y);
+            if ((int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110) --ink;
+        }
+    return ink;
+}
+
 // Pixels of the guide lines' dark cyan.
 long GuideInk(const Pixels& p) {
     long n = 0;
@@ -92,7 +109,7 @@ TEST(AcceptanceOptions, TheViewPageTheMarksAndTheGuideLines) {
     ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
     ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
-    const long plain = Ink(Capture(qlv.View(), true));
+    const long plain = PageInk(qlv.View());
     ASSERT_GT(plain, 40);
 
     qlv.Menu(L"E&xtras", L"&Options...");
@@ -113,17 +130,17 @@ TEST(AcceptanceOptions, TheViewPageTheMarksAndTheGuideLines) {
     qlv.Press(VK_RETURN);
     ASSERT_TRUE(qlv.WaitGone(options));
     ASSERT_TRUE(qlv.Settle());
-    const long marked = Ink(Capture(qlv.View(), true));
+    const long marked = PageInk(qlv.View());
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_formatting_marks.png"));
     EXPECT_GT(marked, plain + 20) << "no paragraph or tab marks on the page";
 
     // View > Formatting Marks switches them off and on again.
     qlv.Menu(L"&View", L"Formatting Mar&ks");
     ASSERT_TRUE(qlv.Settle());
-    EXPECT_EQ(Ink(Capture(qlv.View(), true)), plain);
+    EXPECT_EQ(PageInk(qlv.View()), plain);
     qlv.Menu(L"&View", L"Formatting Mar&ks");
     ASSERT_TRUE(qlv.Settle());
-    EXPECT_EQ(Ink(Capture(qlv.View(), true)), marked);
+    EXPECT_EQ(PageInk(qlv.View()), marked);
 
     // A guide line added in the header and footer dialog (a double click
     // on the ruler opens it) shows across the page; View > Guide Lines
@@ -468,6 +485,54 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
     for (int y = 0; y < shown.height; ++y) bar += shown.At(shown.width - 8, y) != 0xFFFFFF;
     EXPECT_GT(bar, shown.height * 9 / 10) << "the scroll bar is not at the list's right edge";
     qlv.Press(VK_ESCAPE);
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// The Formatting toolbar's text colour box drops down with its colours.
+TEST(AcceptanceToolbars, TheTextColourBoxDropsDownWithItsColours) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kMarksLetter));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND formatting = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Formatting");
+    ASSERT_NE(formatting, nullptr);
+    // The text colour box shows the text's colour (black) as a swatch.
+    const Pixels strip = Capture(formatting, true);
+    const int y = strip.height / 2;
+    int swatch = -1;
+    for (int x = 0, run = 0; x < strip.width && swatch < 0; ++x) {
+        run = strip.At(x, y) == 0 ? run + 1 : 0;
+        if (run == 8) swatch = x - 4;
+    }
+    ASSERT_GE(swatch, 0) << "no text colour box";
+    qlv.Click(formatting, swatch, y);
+    ASSERT_TRUE(qlv.Settle());
+    HWND list = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w && !list; w = GetWindow(w, GW_HWNDNEXT)) {
+        wchar_t name[32] = L"";
+        GetClassNameW(w, name, 32);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        if (pid == qlv.ProcessId() && std::wstring(name) == L"DVCOMBOLB" && IsWindowVisible(w)) list = w;
+    }
+    Picture(L"text_colour_list");
+    ASSERT_NE(list, nullptr) << "no colour list opened";
+    const Pixels shown = Capture(list, true);
+    std::vector<uint32_t> colours;
+    for (uint32_t c : shown.pixels)
+        if (std::find(colours.begin(), colours.end(), c & 0xFFFFFF) == colours.end()) colours.push_back(c & 0xFFFFFF);
+    EXPECT_GE(colours.size(), 12u) << "the list shows no colours";
+    // Wide enough for the names: the longest ("Other colours...") ends in
+    // white space before the list's edge.
+    long rightEdgeInk = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = shown.width - 24; x < shown.width - 2; ++x) {
+            const uint32_t c = shown.At(x, y);
+            if (int(c >> 16) + int((c >> 8) & 0xFF) + int(c & 0xFF) < 200) ++rightEdgeInk;
+        }
+    EXPECT_LT(rightEdgeInk, 20) << "the colours' names run into the list's edge";
     qlv.Press(VK_ESCAPE);
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(qlv.Quit(), 0u);
