@@ -116,12 +116,20 @@ namespace {
 // headers of a large document's blocks were a third of its memory. The
 // links stay out of the payload, where a write through a stale pointer
 // would break the free list rather than only the freed bytes.
+//
+// A block in use has no list links: its nextFree word holds kInUse, and
+// its prevFree word the offset of the free block that ends where it
+// starts (0 when the block before it is in use). Two free blocks are
+// never neighbours, so freeing a block finds the free blocks on both
+// sides from its own header alone, whatever the length of the free list.
 struct PoolBlock {
     uint32_t size;         // payload bytes
     uint32_t chunkOffset;  // bytes from the chunk's start to this header
-    uint32_t nextFree;     // next free block at a higher address
-    uint32_t prevFree;     // previous free block at a lower address
+    uint32_t nextFree;     // next free block of the chunk's list; kInUse while in use
+    uint32_t prevFree;     // previous free block; while in use, the free block just before
 };
+
+constexpr uint32_t kInUse = 0xFFFFFFFFu;
 
 // Pool sizes are kept in multiples of this grain: 4 bytes on the 32-bit
 // build; on the 64-bit build the pointer size, so that the pointers that
@@ -186,6 +194,15 @@ private:
 LinkRef NextFree(PoolBlock* b) { return LinkRef(b, &PoolBlock::nextFree); }
 LinkRef PrevFree(PoolBlock* b) { return LinkRef(b, &PoolBlock::prevFree); }
 uint8_t* BlockEnd(PoolBlock* b) { return PayloadStart(b) + b->size; }
+bool IsInUse(const PoolBlock* b) { return b->nextFree == kInUse; }
+PoolBlock* BlockAt(PoolChunk* c, uint32_t offset) {
+    return reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(c) + offset);
+}
+// The block that starts where b ends; null at the chunk's end.
+PoolBlock* Following(PoolChunk* c, PoolBlock* b) {
+    uint8_t* end = BlockEnd(b);
+    return end < c->end ? reinterpret_cast<PoolBlock*>(end) : nullptr;
+}
 PoolBlock* BlockOfPayload(const void* p) {
     return reinterpret_cast<PoolBlock*>(const_cast<uint8_t*>(static_cast<const uint8_t*>(p)) - sizeof(PoolBlock));
 }
@@ -218,8 +235,8 @@ void AppendChunk(MemPool* pool, PoolChunk* c) {
 
 PoolChunk* NextChunkCircular(MemPool* pool, PoolChunk* c) { return c->next ? c->next : pool->firstChunk; }
 
-// The first free block of at least `size` bytes from `from` on (by
-// address) in its chunk, stopping before `stop`; null when none. Walking a
+// The first free block of at least `size` bytes from `from` on (in list
+// order) in its chunk, stopping before `stop`; null when none. Walking a
 // whole chunk in vain tightens its largest-free bound.
 PoolBlock* FitInChunk(PoolBlock* from, PoolBlock* stop, uint32_t size) {
     PoolChunk* chunk = ChunkOf(from);
@@ -292,6 +309,13 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
     else chunk->firstFree = replacement;
     if (oldNext) PrevFree(oldNext) = remainder ? remainder : oldPrev;
 
+    // The block after the chosen one learns which free block now ends
+    // where it starts: the remainder, or none.
+    if (PoolBlock* after = Following(chunk, remainder ? remainder : chosen))
+        after->prevFree = remainder ? remainder->chunkOffset : 0;
+    chosen->nextFree = kInUse;
+    chosen->prevFree = 0;
+
     if (remainder) {
         pool->rover = remainder;
     } else if (oldNext) {
@@ -311,29 +335,41 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
 
 void PoolReleaseBlock(MemPool* pool, PoolBlock* block) {
     PoolChunk* chunk = ChunkOf(block);
-    // The free neighbours in address order, from the chunk's free list.
-    PoolBlock* prev = nullptr;
-    PoolBlock* next = chunk->firstFree;
-    while (next && next < block) {
-        prev = next;
-        next = NextFree(next);
-    }
+    PoolBlock* before = block->prevFree ? BlockAt(chunk, block->prevFree) : nullptr;
+    PoolBlock* after = Following(chunk, block);
+    if (after && IsInUse(after)) after = nullptr;
     PoolBlock* cur = block;
-    if (prev && BlockEnd(prev) == reinterpret_cast<uint8_t*>(block)) {
-        prev->size += uint32_t(sizeof(PoolBlock)) + block->size;
-        cur = prev;
-    } else {
-        PrevFree(block) = prev;
+    if (before) {
+        // The free block before grows over this one (and the one after).
+        before->size += uint32_t(sizeof(PoolBlock)) + block->size;
+        cur = before;
+        if (after) {
+            cur->size += uint32_t(sizeof(PoolBlock)) + after->size;
+            PoolBlock* next = NextFree(after);
+            PoolBlock* prev = PrevFree(after);
+            if (prev) NextFree(prev) = next;
+            else chunk->firstFree = next;
+            if (next) PrevFree(next) = prev;
+        }
+    } else if (after) {
+        // This block takes over the free block after it, and its place in
+        // the list.
+        PoolBlock* next = NextFree(after);
+        PoolBlock* prev = PrevFree(after);
+        block->size += uint32_t(sizeof(PoolBlock)) + after->size;
         NextFree(block) = next;
+        PrevFree(block) = prev;
         if (prev) NextFree(prev) = block;
         else chunk->firstFree = block;
         if (next) PrevFree(next) = block;
+    } else {
+        PoolBlock* head = chunk->firstFree;
+        NextFree(block) = head;
+        PrevFree(block) = nullptr;
+        if (head) PrevFree(head) = block;
+        chunk->firstFree = block;
     }
-    if (next && BlockEnd(cur) == reinterpret_cast<uint8_t*>(next)) {
-        cur->size += uint32_t(sizeof(PoolBlock)) + next->size;
-        NextFree(cur) = NextFree(next);
-        if (NextFree(cur)) PrevFree(NextFree(cur)) = cur;
-    }
+    if (PoolBlock* next = Following(chunk, cur)) next->prevFree = cur->chunkOffset;
     if (cur->size > chunk->largestFree) chunk->largestFree = cur->size;
     pool->rover = cur;
 }
@@ -388,6 +424,9 @@ void* PoolAlloc(MemPool* pool, uint32_t size) {
 void PoolFree(void* block) {
     if (!block) return;
     PoolBlock* b = BlockOfPayload(block);
+    // A block freed twice is already on the list: freeing it again would
+    // link it into the list a second time.
+    if (!IsInUse(b)) return;
     if (MemPool* pool = ChunkOf(b)->owner) PoolReleaseBlock(pool, b);
 }
 

@@ -141,6 +141,25 @@ TEST(MemPool, FreedNeighboursMergeInAnyOrder) {
     }
 }
 
+// A block given back twice goes on the free list once: the pool hands it
+// out to one request only.
+TEST(MemPool, ABlockFreedTwiceIsHandedOutOnce) {
+    MemPool* pool = CreatePool(1, 256, 4000, 0);
+    void* first = PoolAlloc(pool, 64);
+    void* kept = PoolAlloc(pool, 64);
+    ASSERT_NE(kept, nullptr);
+    PoolFree(first);
+    PoolFree(first);
+    void* a = PoolAlloc(pool, 64);
+    void* b = PoolAlloc(pool, 64);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, kept);
+    EXPECT_NE(b, kept);
+    DestroyPool(pool);
+}
+
 TEST(MemPool, ReallocInPlaceOrMoved) {
     MemPool* pool = CreatePool(1, 256, 4000, 0);
     auto* p = static_cast<uint8_t*>(PoolAlloc(pool, 64));

@@ -177,7 +177,10 @@ TEST(ClipLayer, AFrameGoesOntoTheLayerAndBackIntoTheText) {
     ASSERT_EQ(placed->GetTypeCode(), kShapeTextBox);
     FrameObject* host = TextBoxFrame(placed);
     ASSERT_TRUE(host);
-    EXPECT_NE(host, frame) << "the layer holds a copy";
+    // The cut frame itself was freed (its undo step keeps a copy), so the
+    // new host may stand at its address: the copy shows against the
+    // clipboard's own object.
+    EXPECT_NE(host, static_cast<InlineObject*>(GetClipboardState()->data)) << "the layer holds a copy";
     EXPECT_TRUE(host->flags & kObjectHostItem);
     EXPECT_EQ(StoryTexts(host->story), framed);
     const FrameShape* shape = AsFrameShape(placed);
