@@ -171,8 +171,10 @@ int CountSectionPages(const Document* doc, int section) {
 }
 
 int GetSectionPageValue(const Document* doc, int section) {
-    if (!doc || section < 0 || section >= doc->sectionPageValueCount) return 0;
-    return doc->sectionPageValues[section];
+    if (!doc || section < 0 || section >= doc->sections.count) return 0;
+    const Section& s = doc->sections.items[section];
+    const bool set = (s.flags & kSectionNumberSet) && !(s.flags & kSectionNumberNotSet);
+    return set && s.sectionNumber > 0 ? s.sectionNumber : 0;
 }
 
 wchar_t* GetPageNumberFieldText(Story* story, uint16_t* record, bool recompute) {

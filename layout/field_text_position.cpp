@@ -24,16 +24,3 @@ int GetTotalPageCount(const Document* doc) {
     return counted > doc->pageCount ? counted : doc->pageCount;
 }
 
-int SetSectionPageValue(Document* doc, int section, int value) {
-    if (!doc || section < 0 || section >= 0x8000) return 0;
-    if (section >= doc->sectionPageValueCount) {
-        const int count = section + 1;
-        auto* grown = static_cast<int16_t*>(ReallocMem(doc->sectionPageValues, uint32_t(count) * 2, 0));
-        if (!grown) return 0;
-        for (int i = doc->sectionPageValueCount; i < count; ++i) grown[i] = 0;
-        doc->sectionPageValues = grown;
-        doc->sectionPageValueCount = count;
-    }
-    doc->sectionPageValues[section] = int16_t(value);
-    return 1;
-}

@@ -11,4 +11,3 @@ void GetLayoutPosition(const Document* doc, int* pageIndex, int* sectionIndex);
 // page count).
 void SetTotalPageCount(Document* doc, int count);
 int GetTotalPageCount(const Document* doc);
-int SetSectionPageValue(Document* doc, int section, int value);

@@ -274,11 +274,11 @@ void ApplyRtfShapePropertyValue(RtfReader* r, const wchar_t* text, int count) {
     } else switch (index) {
     case 1: s->shapeHorizontalPosition = v; return;
     case 2:
-        if (s->shapeHorizontalReference < 0) s->shapeHorizontalReference = v;
+        if (s->shapeHorizontalReference < 0 || s->shapeHorizontalWordIgnored) s->shapeHorizontalReference = v;
         return;
     case 3: s->shapeVerticalPosition = v; return;
     case 4:
-        if (s->shapeVerticalReference < 0) s->shapeVerticalReference = v;
+        if (s->shapeVerticalReference < 0 || s->shapeVerticalWordIgnored) s->shapeVerticalReference = v;
         return;
     default: break;
     }

@@ -39,6 +39,9 @@ struct RtfShapeState {
     int32_t shapeInHeader = 0, shapeBelowText = 0, shapeLockAnchor = 0;
     int32_t shapeHorizontalReference = -1, shapeVerticalReference = -1, shapeWrap = 0, shapeWrapSide = 0;
     int32_t shapeHorizontalPosition = 0, shapeVerticalPosition = 0;
+    // \shpbxignore, \shpbyignore: the \shpbx and \shpby words are for old
+    // readers; posrelh and posrelv, where given, say the reference
+    int32_t shapeHorizontalWordIgnored = 0, shapeVerticalWordIgnored = 0;
     int32_t groupRect[4] = {}, childRect[4] = {};
     // groups being filled, outermost first, with their coordinate spaces;
     // the outermost group's anchor

@@ -109,6 +109,7 @@ void ClearShapeFields(RtfShapeState* s) {
     s->shapeInHeader = s->shapeBelowText = s->shapeLockAnchor = 0;
     s->shapeWrap = s->shapeWrapSide = s->shapeHorizontalPosition = s->shapeVerticalPosition = 0;
     s->shapeHorizontalReference = s->shapeVerticalReference = -1;
+    s->shapeHorizontalWordIgnored = s->shapeVerticalWordIgnored = 0;
     std::memset(s->groupRect, 0, sizeof s->groupRect);
     std::memset(s->childRect, 0, sizeof s->childRect);
 }
@@ -481,6 +482,8 @@ int HandleRtfShapeWord(RtfReader* r) {
     }
     switch (index) {
     case kShpbottom: s->shapeBottom = value; break;
+    case kShpbxignore: s->shapeHorizontalWordIgnored = 1; break;
+    case kShpbyignore: s->shapeVerticalWordIgnored = 1; break;
     case kShpbxcolumn: s->shapeHorizontalReference = 2; break;
     case kShpbxmargin: s->shapeHorizontalReference = 0; break;
     case kShpbxpage: s->shapeHorizontalReference = 1; break;

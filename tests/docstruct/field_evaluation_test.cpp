@@ -67,8 +67,10 @@ TEST_F(EvaluationFixture, PageNumbersInTheirStyles) {
         EXPECT_STREQ(GetPageNumberFieldText(body, record, true), expected[style]);
         EXPECT_EQ(FieldWord(record, kPageNumberValueByte), 14);
     }
-    // Kind 1 shows the section's page value.
-    SetSectionPageValue(doc, 0, 7);
+    // Kind 1 shows the number set for the section (else its place from 1).
+    ASSERT_GT(doc->sections.count, 0);
+    doc->sections.items[0].sectionNumber = 7;
+    doc->sections.items[0].flags |= kSectionNumberSet;
     std::vector<uint16_t> r(28);
     int size = 28;
     MakePageNumberField(r.data(), &size, 1, 0);

@@ -167,6 +167,34 @@ TEST_F(RtfShapes, ShapesTakeTheirPropertiesAnchorsWrappingAndOrder) {
     EXPECT_FALSE(below->Name()[0] >= L'0' && below->Name()[0] <= L'9');
 }
 
+// \shpbxignore and \shpbyignore leave the reference to posrelh and posrelv
+// (a watermark centred on the margins); without them the keywords stand.
+TEST_F(RtfShapes, IgnoredAnchorWordsGiveWayToThePositionProperties) {
+    struct Case {
+        const char* words;
+        int horizontal, vertical;
+    } cases[] = {
+        {"\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore", kRefMargins, kRefMargins},
+        {"\\shpbxcolumn\\shpbypara", kRefColumn, kRefColumn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        const std::string shape = std::string("{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom1440") +
+                                  c.words + "\\shpwr3\\shpz1" + Prop("shapeType", "1") + Prop("posh", "2") +
+                                  Prop("posrelh", "0") + Prop("posv", "2") + Prop("posrelv", "0") + "}}";
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf("{\\rtf1 para\\par " + shape + "two\\par}", &doc), 1);
+        Shape* shape0 = AsShape(BodyObject(doc.get(), 0));
+        ASSERT_NE(nullptr, shape0);
+        const InlineObject* host = shape0->hostItem;
+        ASSERT_NE(nullptr, host);
+        EXPECT_EQ(kAlignCentre, host->horizontalSpec[0]);
+        EXPECT_EQ(c.horizontal, host->horizontalSpec[1]);
+        EXPECT_EQ(kAlignCentre, host->verticalSpec[0]);
+        EXPECT_EQ(c.vertical, host->verticalSpec[1]);
+    }
+}
+
 TEST_F(RtfShapes, UnnamedObjectsTakeTheNextNumberOfTheirLabel) {
     // The names the file gives count: two rectangles named with the label
     // and 3 and 7 make the two unnamed ones the label with 8 and 9.
