@@ -1,6 +1,7 @@
 #include "docmodel/dialogs/header_footer_dialog.h"
 
 #include <cwchar>
+#include <iterator>
 
 #include "base/memory.h"
 #include "dialogs/bound_dialog.h"
@@ -51,17 +52,7 @@ const MessageMapNode* HeaderFooterTabsPage::GetMessageMap() const { return &kTab
 void* HeaderFooterTabsPage::EnumMembers(int32_t* index) {
     DialogControl* members[] = {&positionField, &choice, &distanceField, &positionList, &switchCheck, &optionCheck};
     static const int kIds[] = {kPositionField, kHeaderChoice, kDistanceField, kPositionList, kSwitchCheck, kOptionCheck};
-    constexpr int n = 6;
-    if (*index == -1) {
-        for (int i = 0; i < n; ++i) members[i]->BindTo(this, kIds[i]);
-        *index = n;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = n;
-        return nullptr;
-    }
-    return *index >= 0 && *index < n ? members[*index] : nullptr;
+    return EnumDialogMembers(this, members, kIds, int(std::size(kIds)), index);
 }
 
 void HeaderFooterTabsPage::FreeLists() {
@@ -162,17 +153,7 @@ int HeaderFooterTabsPage::OnApply() {
 void* HeaderFooterOptionsPage::EnumMembers(int32_t* index) {
     DialogControl* members[] = {&headerEdge, &footerEdge, &lineCount, &viewOptionCheck};
     static const int kIds[] = {kHeaderEdgeField, kFooterEdgeField, kLineCountField, kViewOptionCheck};
-    constexpr int n = 4;
-    if (*index == -1) {
-        for (int i = 0; i < n; ++i) members[i]->BindTo(this, kIds[i]);
-        *index = n;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = n;
-        return nullptr;
-    }
-    return *index >= 0 && *index < n ? members[*index] : nullptr;
+    return EnumDialogMembers(this, members, kIds, int(std::size(kIds)), index);
 }
 
 int HeaderFooterOptionsPage::OnPrepare() {

@@ -1,5 +1,7 @@
 #include "docmodel/dialogs/section_page_dialog.h"
 
+#include <iterator>
+
 #include "dialogs/dialog_record.h"
 
 SectionPageSetupHook gRunSectionPageSetup = nullptr;
@@ -76,17 +78,7 @@ void* SectionPropertiesPage::EnumMembers(int32_t* index) {
                                 &pageNumberField, &facingCheck,      &gutterField,        &titlePageField};
     static const int kIds[] = {kStartOdd,        kSectionContinue, kSectionNumberField, kPageContinue,
                                kPageNumberField, kFacingCheck,     kGutterField,        kTitlePageField};
-    constexpr int n = 8;
-    if (*index == -1) {
-        for (int i = 0; i < n; ++i) members[i]->BindTo(this, kIds[i]);
-        *index = n;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = n;
-        return nullptr;
-    }
-    return *index >= 0 && *index < n ? members[*index] : nullptr;
+    return EnumDialogMembers(this, members, kIds, int(std::size(kIds)), index);
 }
 
 void SectionPropertiesPage::Attach(Section* format) {
