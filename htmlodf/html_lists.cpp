@@ -117,6 +117,8 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         StartHtmlParagraphFormat(r);
         return 0;
     case kTagLi:
+        // Items shown inline (a page's menu) stand in one line, unnumbered.
+        if (OpenHtmlBlockShownInline(r, tagId, tag)) return 0;
         if (HtmlPendingHasContent(r) && r->inListItem) {
             if (r->story && !EndHtmlParagraph(r)) return 1;
             PopHtmlStyle(r, kTagLi + 1);
@@ -131,6 +133,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         StartHtmlParagraphFormat(r);
         return 0;
     case kTagLi + 1:
+        if (CloseHtmlBlockShownInline(r, tagId)) return 0;
         // An item whose text already ended (in a p of its own) adds no
         // empty paragraph.
         if (EndHtmlPendingParagraph(r)) return 1;
@@ -144,6 +147,8 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
             if (EndHtmlPendingParagraph(r)) return 1;
             PopHtmlStyle(r, kTagLi + 1);
             r->inListItem = 0;
+        } else if (EndHtmlPendingParagraph(r)) {
+            return 1;  // the line of items shown inline ends with the list
         }
         PopHtmlStyle(r, tagId);
         PushHtmlListLevel(r, false, false);

@@ -287,6 +287,8 @@ TEST_F(HtmlLook, WhiteSpaceAndDisplayChangeHowTextStands) {
         {"<p style='display:inline'>one</p> <p style='display:inline'>two</p><p>three", L"one two|three"},
         {"<style>div.n { display: inline }</style>before <div class=n>mid</div> after", L"before mid after"},
         {"<h2 style='display:inline'>Head</h2> text<h2>Own</h2>", L"Head text|Own"},
+        {"<style>li.i { display: inline }</style><ul><li class=i>Home</li> <li class=i>Next</li></ul>after<ul><li>own",
+         L"Home Next|after|own"},
     };
     for (const Case& c : cases) {
         HtmlDocPtr doc = Page(std::string("<body>") + c.html + "</body>");
