@@ -123,6 +123,10 @@ int PageOfRun(Document* doc, const Paragraph* para, int run) {
     Story* body = &doc->body;
     const int pages = doc->pageCount < body->areaCount ? doc->pageCount : body->areaCount;
     if (pages <= 0 || !para) return 0;
+    // The body's first paragraph begins the first page; the stored pages
+    // are not read for it (after a deletion from the very start they may
+    // still name the paragraphs it took).
+    if (!para->prev && run == 0) return 0;
     // Reaches: the page's last run is at or past the run. Pages without a
     // paragraph (nothing of the body on them) are passed over; over the
     // others the answer only turns from no to yes, so the first page that

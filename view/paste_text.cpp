@@ -221,7 +221,9 @@ int PasteIntoView(View* view, Document* source, Paragraph* chain, int options, i
     };
     if (withUndo && !RecordTextChangeUndo(view, TEXT_ID(kUndoNamePaste), 1)) return fail();
     Paragraph* startParagraph = GetSelectionStartParagraph(view);
-    Paragraph* relayout = startParagraph && startParagraph->prev ? startParagraph->prev : startParagraph;
+    // The layout starts again from the paragraph before the selection: the
+    // selection's own first paragraph may go with its deletion.
+    Paragraph* relayout = startParagraph ? startParagraph->prev : nullptr;
     SetDocumentModified(doc);
     int rememberedFormat = -1;
     if (view->cursorKind == kCursorSelection) {
@@ -265,7 +267,7 @@ int PasteIntoView(View* view, Document* source, Paragraph* chain, int options, i
     SkipFormatCodesForward(&end);
     SetViewCursorSimple(view, story, &end, nullptr);
     view->updateFlags |= kViewRelayout | kViewTextChanged;
-    if (relayout) InvalidateParagraphLayout(doc, story, relayout);
+    InvalidateParagraphLayout(doc, story, relayout ? relayout : story->first);
     NotifyFormatChanged(view);
     RequestViewUpdate(view);
     ShowViewCaret(view);
