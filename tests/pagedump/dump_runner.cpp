@@ -35,7 +35,12 @@ DumpResult RunDump(const std::wstring& args, const std::wstring& outputFile, DWO
     std::wstring command = L"\"" + ToolPath() + L"\" " + args;
     std::vector<wchar_t> line(command.begin(), command.end());
     line.push_back(0);
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+    // Under a heavy load Wine now and then fails a start (error 1359) that
+    // succeeds when tried again, as StartProcess of the test support does.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt)
+        started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
+    if (!started) {
         // Said in the output, so that a failing check shows why no exit code came.
         result.output = "the tool did not start: error " + std::to_string(GetLastError());
         CloseHandle(out);
