@@ -15,20 +15,6 @@ namespace {
 size_t Length(const wchar_t* s) { return s ? wcslen(s) : 0; }
 }  // namespace
 
-
-void* EnumDialogMembers(DialogBase* dialog, DialogControl* const* members, const int* ids, int count, int32_t* index) {
-    if (*index == -1) {
-        for (int i = 0; i < count; ++i) members[i]->BindTo(dialog, ids[i]);
-        *index = count;
-        return nullptr;
-    }
-    if (*index == -2) {
-        *index = count;
-        return nullptr;
-    }
-    return *index >= 0 && *index < count ? members[*index] : nullptr;
-}
-
 void DialogControl::BindTo(DialogBase* dialog, int id) {
     ownerDialog = dialog;
     controlId = id;

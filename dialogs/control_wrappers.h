@@ -71,11 +71,6 @@ protected:
     bool StoreText(const wchar_t* text, wchar_t** own, int minimumCapacity);
 };
 
-// A dialog's member enumeration (EnumMembers) over a list of its wrappers
-// and their control ids: -1 binds every wrapper and gives their number, -2
-// gives the number, 0 or more the wrapper of that number (null past them).
-void* EnumDialogMembers(DialogBase* dialog, DialogControl* const* members, const int* ids, int count, int32_t* index);
-
 class TextControl : public DialogControl {
 public:
     ~TextControl() override;

@@ -1,10 +1,10 @@
 #include "docmodel/dialogs/header_footer_dialog.h"
 
 #include <cwchar>
-#include <iterator>
 
 #include "base/memory.h"
 #include "dialogs/bound_dialog.h"
+#include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
 #include "shell/services/service_hooks.h"
 #include "shell/services/measurements.h"
@@ -52,7 +52,7 @@ const MessageMapNode* HeaderFooterTabsPage::GetMessageMap() const { return &kTab
 void* HeaderFooterTabsPage::EnumMembers(int32_t* index) {
     DialogControl* members[] = {&positionField, &choice, &distanceField, &positionList, &switchCheck, &optionCheck};
     static const int kIds[] = {kPositionField, kHeaderChoice, kDistanceField, kPositionList, kSwitchCheck, kOptionCheck};
-    return EnumDialogMembers(this, members, kIds, int(std::size(kIds)), index);
+    return EnumerateBoundMembers(this, members, kIds, index);
 }
 
 void HeaderFooterTabsPage::FreeLists() {
@@ -153,7 +153,7 @@ int HeaderFooterTabsPage::OnApply() {
 void* HeaderFooterOptionsPage::EnumMembers(int32_t* index) {
     DialogControl* members[] = {&headerEdge, &footerEdge, &lineCount, &viewOptionCheck};
     static const int kIds[] = {kHeaderEdgeField, kFooterEdgeField, kLineCountField, kViewOptionCheck};
-    return EnumDialogMembers(this, members, kIds, int(std::size(kIds)), index);
+    return EnumerateBoundMembers(this, members, kIds, index);
 }
 
 int HeaderFooterOptionsPage::OnPrepare() {

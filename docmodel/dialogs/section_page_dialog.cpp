@@ -1,7 +1,6 @@
 #include "docmodel/dialogs/section_page_dialog.h"
 
-#include <iterator>
-
+#include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
 
 SectionPageSetupHook gRunSectionPageSetup = nullptr;
@@ -78,7 +77,7 @@ void* SectionPropertiesPage::EnumMembers(int32_t* index) {
                                 &pageNumberField, &facingCheck,      &gutterField,        &titlePageField};
     static const int kIds[] = {kStartOdd,        kSectionContinue, kSectionNumberField, kPageContinue,
                                kPageNumberField, kFacingCheck,     kGutterField,        kTitlePageField};
-    return EnumDialogMembers(this, members, kIds, int(std::size(kIds)), index);
+    return EnumerateBoundMembers(this, members, kIds, index);
 }
 
 void SectionPropertiesPage::Attach(Section* format) {
