@@ -161,6 +161,9 @@ int ResolveRtfScriptVariants(RtfReader* r, CharFormat* format) {
         if (ltr.setMask & 0x3) CopyVariantOne(f, 2, true);
         ApplyAssociated(f, low, 1);
         ApplyAssociated(f, dbl, 2);
+        // The words given under \rtlch are the right-to-left text's, in
+        // either order of \rtlch and \ltrch.
+        ApplyAssociated(f, rtl, 3);
     } else {
         ApplyAssociated(f, rtl, 3);
         f.extraFlags = uint16_t(f.extraFlags & ~0x20);

@@ -288,8 +288,12 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
     }
 
     // The paragraph mark's character format.
-    CharFormat base = (fromGroup || r->atParagraphStart) ? g->charFormat : r->paragraphStart;
-    ResolveRtfScriptVariants(r, &base);
+    // The paragraph's first run was resolved when it was committed: resolved
+    // again here, its script variants would take the words of the group the
+    // mark stands in (those under \rtlch and the like were lost).
+    const bool fresh = fromGroup || r->atParagraphStart;
+    CharFormat base = fresh ? g->charFormat : r->paragraphStart;
+    if (fresh) ResolveRtfScriptVariants(r, &base);
     if (base.asianFont < 0) base.asianFont = int16_t(MappedDefaultFont(r));
     if (base.complexFont < 0) base.complexFont = int16_t(MappedDefaultFont(r));
     bool defaulted = false;

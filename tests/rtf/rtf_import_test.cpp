@@ -626,6 +626,28 @@ TEST_F(RtfImport, SequenceFieldsShowTheirNumbers) {
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"Figure 1", L"Figure 2", L"Table I"}));
 }
 
+// The properties given under \\rtlch (\\af, \\afs, \\ab) are the
+// right-to-left text's: its complex-script face, size and weight, whichever
+// of \\rtlch and \\ltrch comes last; the Latin ones stay the \\f and \\fs.
+TEST_F(RtfImport, RightToLeftAssociatedPropertiesAreTheComplexScripts) {
+    const char* runs[] = {"{\\rtlch\\fcs1\\af2\\afs40\\ab\\ltrch\\fcs0\\f0\\fs20 \\u1513?\\u1500?}",
+                          "{\\ltrch\\fcs0\\f0\\fs20\\rtlch\\fcs1\\af2\\afs40\\ab \\u1513?\\u1500?}"};
+    for (const char* run : runs) {
+        SCOPED_TRACE(run);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
+                                      "{\\f2\\fmodern Courier New;}}\\pard\\rtlpar ") + run + "\\par}",
+                          &doc),
+                  1);
+        const CharFormat f = FormatAtChar(doc.get(), StoryParagraphs(&doc->body)[0], 0);
+        EXPECT_EQ(FontName(doc.get(), f.complexFont), L"Courier New");
+        EXPECT_EQ(f.complexSize, 333);  // 20 pt
+        EXPECT_TRUE(f.extraFlags & 0x4);  // bold
+        EXPECT_EQ(FontName(doc.get(), f.westernFont), L"Times New Roman");
+        EXPECT_EQ(f.westernSize, 167);
+    }
+}
+
 // Endnotes: the note settings follow the kind the document has more of,
 // and the endnote words give the endnotes' own.
 TEST_F(RtfImport, EndnoteSettings) {
