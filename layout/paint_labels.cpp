@@ -163,13 +163,17 @@ int DrawBulletShape(Document* doc, DeviceContext* dc, int type, int paraFormat, 
 int DrawLabelText(Document* doc, DeviceContext* dc, const wchar_t* text, int charFormat, int paraFormat, int32_t x,
                   int32_t y, int colour) {
     SetDCTextColour(dc, LabelColour(doc, paraFormat, colour));
+    // A right-to-left paragraph's label reads from the right too (".1").
+    const bool mirrored = paraFormat >= 0 && paraFormat < doc->paraFormats.count &&
+                          (doc->paraFormats.items[paraFormat].flags & kParaRightToLeft);
+    const uint16_t options = mirrored ? kRunRightToLeft : 0;
     const int length = int(wcslen(text));
     int start = 0;
     while (start < length) {
         int end = start + 1;
         while (end < length && end - start < 99 && IsSameFontVariant(doc, charFormat, text[start], text[end])) ++end;
         RealiseFontForFormat(doc, charFormat, text[start], dc);
-        DrawTextRun(dc, x, y, 0, nullptr, text + start, end - start, nullptr, 0);
+        DrawTextRun(dc, x, y, 0, nullptr, text + start, end - start, nullptr, options);
         SIZE size = {};
         MeasureTextRun(dc, text + start, end - start, &size);
         x += size.cx;

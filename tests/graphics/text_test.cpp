@@ -303,6 +303,8 @@ TEST(TextRuns, ARunOfARightToLeftParagraphReadsFromTheRight) {
     } cases[] = {
         {"Latin word first", L"ab \x05D0\x05D1", {L"\x05D0\x05D1", L" ", L"ab"}},
         {"bracket after Hebrew", L"\x05D0(", {L")", L"\x05D0"}},
+        // A list label: the number reads from the left, the stop stands after it from the right.
+        {"numbering label", L"12.", {L".", L"12"}},
     };
     for (const auto& c : cases) {
         const std::vector<bool> shown = ink(c.run, 120, kRunRightToLeft);
