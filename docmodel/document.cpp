@@ -97,7 +97,6 @@ void FreeDocumentFieldData(Document* doc) {
     FreeMem(doc->namedObjects);
     FreeMem(doc->droppedFormEntries);
     FreeMem(doc->storyMasks);
-    FreeMem(doc->sectionPageValues);
     FreeFaxRecipients(&doc->fax);
     FreePageBackground(&doc->background);
     doc->displayOptions = 0;
@@ -108,8 +107,6 @@ void FreeDocumentFieldData(Document* doc) {
     doc->storyMaskCount = doc->storyMaskCapacity = 0;
     doc->documentFieldMask = 0;
     doc->totalPageCount = doc->layoutPage = doc->layoutSection = 0;
-    doc->sectionPageValues = nullptr;
-    doc->sectionPageValueCount = 0;
     doc->merge = DocumentMergeData{};
     doc->printerName[0] = doc->reservationText[0] = 0;
     doc->documentFlags = 0;

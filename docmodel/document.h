@@ -446,13 +446,10 @@ struct Document {
     int32_t storyMaskCapacity;
     uint32_t documentFieldMask;
     // Layout for the page fields: the total page count of the last complete
-    // layout, the page and section being laid out, and the page values of
-    // the sections (by section index).
+    // layout and the page and section being laid out.
     int32_t totalPageCount;
     int32_t layoutPage;
     int32_t layoutSection;
-    int16_t* sectionPageValues;
-    int32_t sectionPageValueCount;
     // Mail merge: the data source and the merge-field names.
     DocumentMergeData merge;
     // Stored with the document: the printer it was formatted for, the
