@@ -480,10 +480,18 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
             pictured = rows >= 6 && inked * 10 >= rows * 8 && looks.size() <= 3;
         }
     EXPECT_TRUE(pictured) << "no picture before the names";
-    // The list fills its window: the scroll bar stands at its right edge.
-    long bar = 0;
-    for (int y = 0; y < shown.height; ++y) bar += shown.At(shown.width - 8, y) != 0xFFFFFF;
-    EXPECT_GT(bar, shown.height * 9 / 10) << "the scroll bar is not at the list's right edge";
+    // The list fills its window: the chosen font's highlighted row reaches
+    // across to the scroll bar at the window's right edge.
+    const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t highlight = (uint32_t(GetRValue(h)) << 16) | (uint32_t(GetGValue(h)) << 8) | GetBValue(h);
+    int highlightedAtLeft = 0, highlightedAtRight = 0;
+    for (int y = 0; y < shown.height; ++y) {
+        highlightedAtLeft += shown.At(2, y) == highlight;
+        highlightedAtRight += shown.At(shown.width - 30, y) == highlight;
+    }
+    ASSERT_GT(highlightedAtLeft, 8) << "no highlighted row";
+    // (The focus frame's dots along the row's edges may fall differently.)
+    EXPECT_NEAR(highlightedAtRight, highlightedAtLeft, 2) << "the list's rows end before its window does";
     qlv.Press(VK_ESCAPE);
     qlv.Press(VK_ESCAPE);
     ASSERT_TRUE(qlv.Settle());
