@@ -39,6 +39,7 @@
 #include "layout/relayout.h"
 #include "shell/services/application_record.h"
 #include "shell/services/busy_state.h"
+#include "shell/services/debug_log.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
 
@@ -704,6 +705,9 @@ void ReviewChangesDialog::DrawRevisionRow(const ListDrawItem* d) {
     // Date.
     wchar_t date[256] = L"";
     FormatLocaleDateTime(r->time, date, 256);
+    // With /debug2 the log tells what each row shows (the list is drawn here,
+    // so nothing else could read it).
+    LogPrintf(2, L"Review row: %s, %s", name, date);
     DrawCellText(dc, date, left + 2, row, widths[2] - 4);
     left += widths[2];
 
