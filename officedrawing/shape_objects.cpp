@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/byte_order.h"
+#include "base/memory_stream.h"
 #include "base/paths.h"
 #include "drawing/draw_object.h"
 #include "drawing/host/drawing_host.h"
@@ -261,8 +262,8 @@ void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFram
 // record, else its background from the fill.
 void FillFormControl(const ShapePropertySet& set, FormControlObject* control) {
     if (set.nativePresent[kNativeControl]) {
-        static_assert(sizeof control->attributes == kControlFontAttributesBytes, "control record");
-        memcpy(&control->attributes, set.controlRecord, sizeof control->attributes);
+        MemoryReader record(set.controlRecord, kControlFontAttributesBytes);
+        ReadControlFontAttributes(&record, &control->attributes);
         if (set.controlName.GetLength()) control->caption.AssignHolder(set.controlName);
         if (set.controlParameterCount > 0)
             control->SetValues(set.controlParameters, set.controlParameterCount < 2 ? set.controlParameterCount : 2);

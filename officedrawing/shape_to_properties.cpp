@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "base/memory_stream.h"
 #include "drawing/draw_object.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/host/drawing_host.h"
@@ -496,7 +497,10 @@ void ObjectToShapeProperties(ShapePropertySet* set, DrawObject* object, int32_t 
         PutFlag(set, flag::fLockRotation, true);
         auto* control = static_cast<FormControlObject*>(object);
         set->nativePresent[kNativeControl] = 1;
-        memcpy(set->controlRecord, &control->attributes, sizeof set->controlRecord);
+        MemoryWriter record;
+        WriteControlFontAttributes(&record, control->attributes);
+        MemoryReader written(record);
+        written.Read(set->controlRecord, kControlFontAttributesBytes);
         set->controlName.AssignHolder(control->caption);
         int32_t values[2] = {0, 0};
         const int n = control->GetValues(values);
