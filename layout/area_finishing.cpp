@@ -101,8 +101,14 @@ void AlignRuns(Document* doc, const std::vector<RunRef>& runs, size_t i, size_t 
     } else if (a == 2) {
         LayLeftToRight(runs, i, j, (x + right - w) / 2);
     } else {
-        if ((LayoutOptions(doc) & kOptNoJustifyAtLineBreak) && (last.flags & kRunMarks) == kRunBreak) return;
-        if (runs[i].run().flags & kRunLast) return;
+        // A line left unjustified starts where the paragraph reads from: a
+        // right-to-left paragraph's at the right.
+        const bool unjustified = ((LayoutOptions(doc) & kOptNoJustifyAtLineBreak) && (last.flags & kRunMarks) == kRunBreak) ||
+                                 (runs[i].run().flags & kRunLast);
+        if (unjustified) {
+            if (GetParagraphFormat(doc, runs[i].para)->flags & kParaRightToLeft) LayLeftToRight(runs, i, j, right - w);
+            return;
+        }
         if (!s) {
             LayLeftToRight(runs, i, j, right - w);
             return;

@@ -186,6 +186,8 @@ TEST(TextFlow, ARightToLeftParagraphMirrorsItsIndents) {
     mirrored.rightIndent = 200;
     ParaFormat leftAligned = mirrored;
     leftAligned.flags = uint16_t(leftAligned.flags & ~3);
+    ParaFormat justified = mirrored;
+    justified.flags = uint16_t(justified.flags | 3);
     // A numbered paragraph and its left-to-right twin.
     NumberingDef numbered{};
     InitNumberingDef(&numbered);
@@ -198,16 +200,17 @@ TEST(TextFlow, ARightToLeftParagraphMirrorsItsIndents) {
     twin.numberingDef = int16_t(AddNumberingDef(doc, &numbered));
     ParaFormat list = twin;
     list.flags = uint16_t((list.flags & ~3) | 1 | 0x0400);
-    Paragraph* paras[4] = {
+    Paragraph* paras[5] = {
         f.Add(Units(L"aaaa bbbb cccc dddd eeee"), FindOrAddParaFormat(doc, &mirrored, -1)),
         f.Add(Units(L"aaaa bbbb cccc dddd eeee"), FindOrAddParaFormat(doc, &leftAligned, -1)),
         f.Add(Units(L"aaaa"), FindOrAddParaFormat(doc, &twin, -1)),
         f.Add(Units(L"aaaa"), FindOrAddParaFormat(doc, &list, -1)),
+        f.Add(Units(L"aaaa bbbb cccc dddd eeee"), FindOrAddParaFormat(doc, &justified, -1)),
     };
     f.Layout(column);
-    std::vector<LaidLine> lines[4];
+    std::vector<LaidLine> lines[5];
     for (const LaidLine& line : f.Lines())
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 5; ++k)
             if (line.runs[0].para == paras[k]) lines[k].push_back(line);
     ASSERT_GE(lines[0].size(), 2u);
     EXPECT_EQ(lines[0][0].VisibleRight(doc), column - 900);  // the left and first-line indents
@@ -224,4 +227,8 @@ TEST(TextFlow, ARightToLeftParagraphMirrorsItsIndents) {
     ASSERT_EQ(lines[3].size(), 1u);
     EXPECT_GT(lines[2][0].Left(), 0);
     EXPECT_EQ(lines[3][0].VisibleRight(doc), column - lines[2][0].Left());
+    // Justified, its lines fill the measure and the last starts at the right.
+    ASSERT_GE(lines[4].size(), 2u);
+    EXPECT_EQ(lines[4].front().Left(), 200);
+    EXPECT_EQ(lines[4].back().VisibleRight(doc), column - 600);
 }
