@@ -8,8 +8,8 @@
 #include "dialogs/message_box.h"
 #include "graphics/device_context.h"
 #include "pictures/image_codec.h"
-#include "shell/services/application_record.h"
-#include "shell/services/program_folders.h"
+#include "services/application_record.h"
+#include "services/program_folders.h"
 
 namespace {
 

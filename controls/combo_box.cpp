@@ -14,7 +14,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
 #include "controls/window_services.h"
 

@@ -10,7 +10,7 @@
 #include "controls/list_box.h"
 #include "controls/strip_commands.h"
 #include "graphics/device_context.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
 
 using namespace combo;

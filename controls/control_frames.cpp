@@ -3,7 +3,7 @@
 #include "dialogs/dialog_record.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 void DrawControlFrame(DeviceContext* dc, const RECT* rect, int32_t thickness, int raised) {
     const uint32_t look = uint32_t(App().uiStyle);

@@ -15,7 +15,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
 
 void SetControlHeader(ControlRecord* control, uint32_t kind, uint32_t id, const RECT* rect, uint32_t style,

@@ -43,5 +43,5 @@ void DrawEtchedLine(DeviceContext* dc, int32_t left, int32_t y, int32_t right, i
 // (height - internal leading) / 2 + 1 of the dialog font, measured once.
 int32_t GroupBoxCaptionOffset(DeviceContext* dc);
 
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 inline int UiLook() { return App().uiStyle & 0x3FF; }

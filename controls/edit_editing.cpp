@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "shell/services/service_hooks.h"
+#include "services/service_hooks.h"
 #include "controls/window_framework_hooks.h"
 #include "controls/edit_internal.h"
 #include "controls/scroll_bar.h"
 #include "graphics/clipboard_buffer.h"
-#include "shell/services/application_record.h"
-#include "shell/services/locale_defaults.h"
+#include "services/application_record.h"
+#include "services/locale_defaults.h"
 #include "controls/window_services.h"
 
 namespace {

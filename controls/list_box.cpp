@@ -8,7 +8,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
 
 using namespace listbox;

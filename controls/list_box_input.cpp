@@ -9,7 +9,7 @@
 #include "controls/control_painters.h"
 #include "graphics/device_context.h"
 #include "graphics/primitives.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace listbox {
 

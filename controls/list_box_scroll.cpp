@@ -9,7 +9,7 @@
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
 #include "controls/scroll_bar.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace listbox {
 

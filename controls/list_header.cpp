@@ -11,7 +11,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

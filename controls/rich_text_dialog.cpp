@@ -4,7 +4,7 @@
 
 #include "dialogs/bound_members.h"
 #include "dialogs/dialog_record.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "controls/ui_bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/primitives.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dialogs/dialog_record.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

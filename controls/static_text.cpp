@@ -13,9 +13,9 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/services/application_record.h"
-#include "shell/services/char_classes.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/char_classes.h"
+#include "services/language_file.h"
 #include "controls/window_services.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "controls/strip_commands.h"
-#include "shell/services/service_hooks.h"
+#include "services/service_hooks.h"
 #include "base/hook_registry.h"
 
 #include <algorithm>
@@ -19,8 +19,8 @@
 #include "dialogs/dialog_record.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "controls/strip_customise.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 
 #include <windowsx.h>
 
@@ -20,9 +20,9 @@
 #include "dialogs/message_box.h"
 #include "dialogs/prompt_dialog.h"
 #include "graphics/device_context.h"
-#include "shell/services/application_record.h"
-#include "shell/services/help_context.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/help_context.h"
+#include "services/language_file.h"
 #include "controls/window_services.h"
 
 namespace {

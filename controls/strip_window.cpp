@@ -21,8 +21,8 @@
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 namespace {
 

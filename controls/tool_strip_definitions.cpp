@@ -6,9 +6,9 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "rtf/common/button_substitutes.h"
-#include "shell/services/language_file.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/text_lines.h"
+#include "services/language_file.h"
+#include "services/program_folders.h"
+#include "services/text_lines.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "controls/button_popup_hold.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "graphics/colours.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "base/memory.h"
 #include "controls/button_images.h"
 #include "controls/tool_strip_definitions.h"
-#include "shell/services/language_file.h"
-#include "shell/services/settings.h"
+#include "services/language_file.h"
+#include "services/settings.h"
 #include "controls/window_services.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "graphics/pens_brushes.h"
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
-#include "shell/services/program_folders.h"
+#include "services/program_folders.h"
 
 namespace {
 

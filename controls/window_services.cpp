@@ -4,10 +4,10 @@
 
 #include "controls/button_images.h"
 #include "controls/scroll_bar.h"
-#include "shell/services/application_record.h"
-#include "shell/services/debug_log.h"
-#include "shell/services/input_queue.h"
-#include "shell/services/scroll_info.h"
+#include "services/application_record.h"
+#include "services/debug_log.h"
+#include "services/input_queue.h"
+#include "services/scroll_info.h"
 #include "graphics/bitmaps.h"
 
 namespace {

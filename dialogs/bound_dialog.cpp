@@ -7,17 +7,17 @@
 
 #include "base/memory.h"
 #include "dialogs/dialog_record.h"
-#include "shell/services/measurements.h"
+#include "services/measurements.h"
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "graphics/paper_bins.h"
 #include "graphics/primitives.h"
 #include "graphics/printer_devices.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/help_context.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/help_context.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 #include "controls/window_services.h"
 
 namespace {

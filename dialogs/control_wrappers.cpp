@@ -9,7 +9,7 @@
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_base.h"
 #include "dialogs/dialog_record.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 size_t Length(const wchar_t* s) { return s ? wcslen(s) : 0; }

@@ -8,8 +8,8 @@
 #include "dialogs/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
-#include "shell/services/application_record.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/spin_control.h"
 #include "graphics/device_context.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
 
 // ------------------------------------------------------------------ records

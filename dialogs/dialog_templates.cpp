@@ -6,8 +6,8 @@
 #include "base/code_pages.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
-#include "shell/services/application_record.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/settings.h"
 #include "controls/window_services.h"
 
 namespace {

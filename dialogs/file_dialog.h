@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "dialogs/bound_dialog.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 constexpr int kFileNameCapacity = 261;
 constexpr int kMultiBufferCapacity = 2610;

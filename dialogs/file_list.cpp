@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 

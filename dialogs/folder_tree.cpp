@@ -7,9 +7,9 @@
 #include "controls/list_box.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/own_file_dialog.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
-#include "shell/services/settings.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
-#include "shell/services/debug_log.h"
-#include "shell/services/application_record.h"
+#include "services/debug_log.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 constexpr int kMessageBoxTemplate = 11600;
 constexpr uint32_t kTextErrorTitle = TEXT_ID(18015);

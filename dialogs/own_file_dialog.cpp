@@ -13,9 +13,9 @@
 #include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/quick_path.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/settings.h"
 
 namespace {
 

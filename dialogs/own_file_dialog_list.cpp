@@ -17,8 +17,8 @@
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "graphics/device_context.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
 
 
 namespace {

@@ -6,10 +6,10 @@
 #include "dialogs/bound_members.h"
 #include "base/string_functions.h"
 #include "dialogs/dialog_record.h"
-#include "shell/services/application_record.h"
-#include "shell/services/help_context.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/application_record.h"
+#include "services/help_context.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

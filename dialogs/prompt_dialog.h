@@ -8,7 +8,7 @@
 
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
-#include "shell/services/measurements.h"
+#include "services/measurements.h"
 
 constexpr int kPromptTemplate = 11616;
 constexpr int kPromptPlainTemplate = 11617;

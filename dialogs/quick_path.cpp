@@ -12,11 +12,11 @@
 #include "dialogs/dialog_templates.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/message_box.h"
-#include "shell/services/application_record.h"
-#include "shell/services/help_context.h"
+#include "services/application_record.h"
+#include "services/help_context.h"
 #include "controls/window_framework_hooks.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/settings.h"
+#include "services/program_folders.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "base/memory.h"
 #include "controls/control_painters.h"
 #include "controls/button_popup_hold.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

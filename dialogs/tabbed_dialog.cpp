@@ -14,10 +14,10 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/help_context.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/help_context.h"
+#include "services/language_file.h"
 
 namespace {
 

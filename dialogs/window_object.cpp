@@ -3,7 +3,7 @@
 #include "base/containers.h"
 #include "controls/list_header.h"
 #include "dialogs/dialog_record.h"
-#include "shell/services/help_context.h"
+#include "services/help_context.h"
 #include "controls/window_services.h"
 
 namespace {

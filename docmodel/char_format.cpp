@@ -8,9 +8,9 @@
 #include "docmodel/styles.h"
 #include "docmodel/font_table.h"
 #include "graphics/colours.h"
-#include "shell/services/language_file.h"
-#include "shell/services/language_ids.h"
-#include "shell/services/language_table.h"
+#include "services/language_file.h"
+#include "services/language_ids.h"
+#include "services/language_table.h"
 #include "docmodel/page_formats.h"
 #include "base/text_helpers.h"
 

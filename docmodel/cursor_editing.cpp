@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "base/text_helpers.h"
-#include "shell/services/language_table.h"
+#include "services/language_table.h"
 #include "base/base_hooks.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -20,7 +20,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docstruct/comment_changes.h"
 #include "docstruct/comments.h"
 #include "docstruct/field_record.h"

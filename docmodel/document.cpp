@@ -6,7 +6,7 @@
 #include "docmodel/object_handles_released.h"
 #include "docstruct/document_data_source.h"
 #include "docstruct/formula.h"
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 
 uint32_t RegisterObjectHandle(Document* doc, InlineObject* object) {
     ObjectHandleTable& t = doc->objectHandles;

@@ -6,7 +6,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
-#include "shell/services/language_table.h"
+#include "services/language_table.h"
 
 void OverwriteParagraphText(Paragraph* para, int offset, const wchar_t* chars, int count) {
     int done = 0;

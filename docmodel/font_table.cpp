@@ -14,7 +14,7 @@
 #include "graphics/device_context.h"
 #include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 #include "docmodel/document_heaps.h"
 #include <vector>
 

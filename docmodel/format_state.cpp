@@ -16,7 +16,7 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/editing_view.h"
 
 namespace {

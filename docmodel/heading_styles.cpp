@@ -10,7 +10,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "docmodel/view_notifications.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

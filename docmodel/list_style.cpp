@@ -15,7 +15,7 @@
 #include "docmodel/tab_list.h"
 #include "docstruct/table.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 // Names of up to 32 units, not always terminated.

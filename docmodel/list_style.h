@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct Document;
 struct Paragraph;

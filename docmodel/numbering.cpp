@@ -15,7 +15,7 @@
 #include "docmodel/story.h"
 #include "graphics/text_runs.h"
 #include "docstruct/number_text.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 bool IsBulletShape(int type) { return type == 2 || type == 3 || (type >= 5 && type <= 8); }

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <cwchar>
 
-#include "shell/services/measurements.h"
+#include "services/measurements.h"
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
 #include "docmodel/styles.h"
 #include "docmodel/edit_options.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "base/text_helpers.h"
 

@@ -13,7 +13,7 @@
 #include "docmodel/drawing_model_hooks.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 SectionUndoCommitHook gCommitSectionUndo = nullptr;
 

@@ -11,7 +11,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
 #include "docmodel/para_format.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 constexpr uint32_t kCharSizeBit = 0x2;

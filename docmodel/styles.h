@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct Document;
 struct CharFormat;

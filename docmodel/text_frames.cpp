@@ -14,7 +14,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/editing_view.h"
 
 namespace {

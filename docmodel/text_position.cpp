@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docstruct/revisions.h"
 #include "graphics/fonts.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 
 namespace {
 bool IsHidden(const Paragraph* p) { return (p->flags2 & kParaHidden) != 0; }

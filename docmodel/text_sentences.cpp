@@ -6,7 +6,7 @@
 #include "base/text_helpers.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 
 namespace {
 // The characters of a paragraph with their unit offsets; an object or

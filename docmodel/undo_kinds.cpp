@@ -9,7 +9,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/undo_list.h"
 #include "docmodel/editing_view.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "shell/services/application_record.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "docmodel/undo_drawing.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_object_paragraph.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/undo_list.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "docmodel/editing_view.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/header_footer_options.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
 #include "docmodel/undo_list.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "docmodel/editing_view.h"
 
 namespace {

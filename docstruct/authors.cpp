@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docstruct/revision_authors.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 #include "docmodel/document_heaps.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "docstruct/story_walk.h"
 #include "docstruct/note.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/field_kind_marks.h"
 #include "docmodel/editing_view.h"
 

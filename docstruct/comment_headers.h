@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct Comment;
 struct Document;

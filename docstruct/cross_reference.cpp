@@ -26,8 +26,8 @@
 #include "docstruct/note_records.h"
 #include "docstruct/object_name.h"
 #include "docmodel/drawing_model_hooks.h"
-#include "shell/services/language_file.h"
-#include "shell/services/shell_text.h"
+#include "services/language_file.h"
+#include "services/shell_text.h"
 #include "docmodel/field_kind_marks.h"
 #include "docmodel/editing_view.h"
 

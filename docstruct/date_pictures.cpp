@@ -2,8 +2,8 @@
 
 #include <cwchar>
 
-#include "shell/services/language_table.h"
-#include "shell/services/locale_defaults.h"
+#include "services/language_table.h"
+#include "services/locale_defaults.h"
 
 namespace {
 class PictureWriter {

@@ -9,7 +9,7 @@
 #include "docmodel/story.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

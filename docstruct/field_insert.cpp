@@ -4,7 +4,7 @@
 #include "docmodel/cursor_editing.h"
 #include "docmodel/view_notifications.h"
 #include "docstruct/field_record.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "docmodel/editing_view.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "docstruct/field_navigation.h"
 #include "docstruct/field_record.h"
 #include "docstruct/field_walk.h"
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 #include "docmodel/editing_view.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docmodel/drawing_model_hooks.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/editing_view.h"
 
 namespace {

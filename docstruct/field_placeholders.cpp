@@ -5,7 +5,7 @@
 
 #include "base/string_functions.h"
 #include "docstruct/field_evaluation.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

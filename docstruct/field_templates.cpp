@@ -10,8 +10,8 @@
 #include "docstruct/field_navigation.h"
 #include "docstruct/formula.h"
 #include "docstruct/formula_objects.h"
-#include "shell/services/language_file.h"
-#include "shell/services/shell_text.h"
+#include "services/language_file.h"
+#include "services/shell_text.h"
 #include "docstruct/document_data_source.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/editing_view.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 #include "docmodel/document.h"
 #include "docstruct/formula.h"
 #include "docstruct/formula_internal.h"
-#include "shell/services/char_classes.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/char_classes.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 #include "docstruct/document_data_source.h"
 
 FormulaEngine gFormula;

@@ -4,12 +4,12 @@
 #include <cwchar>
 
 #include "base/string_functions.h"
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 #include "base/time_values.h"
 #include "docstruct/formula.h"
 #include "docstruct/formula_internal.h"
-#include "shell/services/application_record.h"
-#include "shell/services/locale_defaults.h"
+#include "services/application_record.h"
+#include "services/locale_defaults.h"
 #include "tools/sources/merge_values.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "base/time_values.h"
 #include "docstruct/formula.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "docmodel/drawing_model_hooks.h"
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 
 namespace {
 

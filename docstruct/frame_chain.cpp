@@ -4,7 +4,7 @@
 #include "docmodel/story.h"
 #include "docmodel/view_notifications.h"
 #include "docstruct/inline_object.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "docmodel/drawing_model_hooks.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docstruct/bookmark.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 #include "docmodel/document_heaps.h"
 
 void SetLinkField(wchar_t* field, int units, const wchar_t* text) {

@@ -10,7 +10,7 @@
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/field_kind_marks.h"
 
 namespace {

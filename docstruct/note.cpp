@@ -29,8 +29,8 @@
 #include "docstruct/number_text.h"
 #include "docstruct/search_callbacks.h"
 #include "docstruct/story_walk.h"
-#include "shell/services/language_file.h"
-#include "shell/services/shell_text.h"
+#include "services/language_file.h"
+#include "services/shell_text.h"
 #include "docmodel/field_kind_marks.h"
 #include "docmodel/editing_view.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/string_functions.h"
-#include "shell/services/measurements.h"
+#include "services/measurements.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -18,7 +18,7 @@
 #include "docstruct/table.h"
 #include "docmodel/drawing_model_hooks.h"
 #include "graphics/colours.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "base/text_helpers.h"
 

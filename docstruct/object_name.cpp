@@ -18,7 +18,7 @@
 #include "docstruct/note_records.h"
 #include "docstruct/object_walk.h"
 #include "docmodel/drawing_model_hooks.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/editing_view.h"
 
 namespace {

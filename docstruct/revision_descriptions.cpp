@@ -18,7 +18,7 @@
 #include "docstruct/revision_objects.h"
 #include "docstruct/table.h"
 #include "docstruct/date_pictures.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/page_formats.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "docstruct/revision_objects.h"
 #include "graphics/colours.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

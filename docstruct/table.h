@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "docstruct/inline_object.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct Document;
 struct Paragraph;

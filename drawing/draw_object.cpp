@@ -19,7 +19,7 @@
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

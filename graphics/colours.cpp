@@ -9,8 +9,8 @@
 #include "base/memory.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
-#include "shell/services/char_classes.h"
-#include "shell/services/language_file.h"
+#include "services/char_classes.h"
+#include "services/language_file.h"
 
 namespace {
 

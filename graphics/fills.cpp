@@ -6,7 +6,7 @@
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "graphics/colours.h"
 
 namespace {

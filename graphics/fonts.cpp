@@ -9,8 +9,8 @@
 #include "graphics/fonts_substitutes.h"
 #include "graphics/fonts_symbols.h"
 #include "graphics/gfx_arith.h"
-#include "shell/services/application_record.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "pictures/picture_handle.h"
 #include "pictures/picture_load_save.h"
 #include "pictures/picture_packing.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/text_lines.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/text_lines.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "base/memory.h"
 #include "graphics/printer_devices.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 namespace {
 

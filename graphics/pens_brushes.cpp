@@ -7,7 +7,7 @@
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

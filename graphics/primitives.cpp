@@ -9,7 +9,7 @@
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

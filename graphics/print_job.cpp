@@ -13,7 +13,7 @@
 #include "graphics/paper_bins.h"
 #include "graphics/printer_devices.h"
 #include "base/text_ids.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "graphics/device_context.h"
 #include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
-#include "shell/services/application_record.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/settings.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
 

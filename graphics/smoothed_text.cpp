@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/services/alpha_blend.h"
+#include "services/alpha_blend.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/smoothed_text.h"
-#include "shell/services/char_classes.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
+#include "services/char_classes.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
 #include "graphics/colours.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "htmlodf/html_reader.h"
 #include "pictures/picture_record.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docstruct/hyperlink_table.h"
 
 namespace {

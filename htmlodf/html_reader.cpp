@@ -24,9 +24,9 @@
 #include "graphics/colours.h"
 #include "htmlodf/html_import.h"
 #include "docmodel/view_notifications.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
 #include "docmodel/page_formats.h"
 
 namespace {

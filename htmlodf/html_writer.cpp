@@ -18,8 +18,8 @@
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "layout/pagination.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "docmodel/styles.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

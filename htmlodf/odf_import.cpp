@@ -33,7 +33,7 @@
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 #include "docmodel/page_formats.h"
 
 namespace {

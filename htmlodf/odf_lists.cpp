@@ -15,7 +15,7 @@
 #include "docmodel/styles.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 
 namespace {
 

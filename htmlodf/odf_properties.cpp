@@ -23,7 +23,7 @@
 #include "graphics/colours.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
-#include "shell/services/language_ids.h"
+#include "services/language_ids.h"
 
 namespace {
 

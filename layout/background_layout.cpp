@@ -19,9 +19,9 @@
 #include "layout/relayout.h"
 #include "graphics/screen_contexts.h"
 #include "graphics/device_context.h"
-#include "shell/services/application_record.h"
-#include "shell/services/debug_log.h"
-#include "shell/services/input_queue.h"
+#include "services/application_record.h"
+#include "services/debug_log.h"
+#include "services/input_queue.h"
 #include "docmodel/editing_view.h"
 
 namespace {

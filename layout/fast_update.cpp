@@ -25,9 +25,9 @@
 #include "layout/paragraph_lines.h"
 #include "graphics/screen_contexts.h"
 #include "layout/relayout.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/input_queue.h"
+#include "services/input_queue.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
 

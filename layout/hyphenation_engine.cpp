@@ -12,9 +12,9 @@
 
 #include "base/memory.h"
 #include "layout/hyphenation_folding.h"
-#include "shell/services/language_table.h"
-#include "shell/services/locale_defaults.h"
-#include "shell/services/program_folders.h"
+#include "services/language_table.h"
+#include "services/locale_defaults.h"
+#include "services/program_folders.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "layout/layout_input.h"
 
-#include "shell/services/service_hooks.h"
-#include "shell/services/language_file.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/input_queue.h"
+#include "services/service_hooks.h"
+#include "services/language_file.h"
+#include "services/busy_state.h"
+#include "services/input_queue.h"
 
 namespace {
 constexpr uint32_t kTextLayingOut = TEXT_ID(16014);

@@ -6,7 +6,7 @@
 #include "docmodel/font_table.h"
 #include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "layout/hyphenation_engine.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 
 namespace {
 

@@ -34,11 +34,11 @@
 #include "layout/text_box_layout.h"
 #include "layout/paragraph_lines.h"
 #include "layout/relayout.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "docstruct/header_footer_sets.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/input_queue.h"
+#include "services/input_queue.h"
 
 namespace {
 

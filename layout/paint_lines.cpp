@@ -30,7 +30,7 @@
 #include "layout/paint_revisions.h"
 #include "layout/paint_tabs.h"
 #include "docmodel/styles.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/editing_view.h"
 
 namespace {

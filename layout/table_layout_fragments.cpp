@@ -15,7 +15,7 @@
 #include "layout/line_records.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/table_layout.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 #include "docmodel/document_heaps.h"
 
 namespace {

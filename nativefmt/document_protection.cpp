@@ -7,7 +7,7 @@
 
 #include "base/md5.h"
 #include "base/base_hooks.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "pictures/linked_picture_path.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "docmodel/paragraph_index.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
-#include "shell/services/locale_defaults.h"
-#include "shell/services/settings.h"
+#include "services/locale_defaults.h"
+#include "services/settings.h"
 #include "nativefmt/native_format_tables.h"
 
 namespace {

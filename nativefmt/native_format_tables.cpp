@@ -20,8 +20,8 @@
 #include "nativefmt/native_settings.h"
 #include "docmodel/document_heaps.h"
 #include "docmodel/format_records.h"
-#include "shell/services/locale_defaults.h"
-#include "shell/services/settings.h"
+#include "services/locale_defaults.h"
+#include "services/settings.h"
 
 namespace {
 

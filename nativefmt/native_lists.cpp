@@ -19,7 +19,7 @@
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_settings.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 

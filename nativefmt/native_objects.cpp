@@ -24,7 +24,7 @@
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_record_io.h"
 #include "nativefmt/native_tables.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 

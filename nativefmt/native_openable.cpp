@@ -8,7 +8,7 @@
 #include "base/base_hooks.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

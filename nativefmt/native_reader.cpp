@@ -13,7 +13,7 @@
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_settings.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 const uint16_t kNativeReadingOrder[42] = {13, 14, 15, 16, 17, 26, 28, 19, 41, 23, 39, 32, 33, 37,
                                           9,  36, 48, 31, 0,  34, 1,  3,  46, 7,  44, 8,  25, 40,

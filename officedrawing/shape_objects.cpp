@@ -25,8 +25,8 @@
 #include "drawing/forms/form_controls.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/debug_log.h"
+#include "services/busy_state.h"
+#include "services/debug_log.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "ole/ole_object_site.h"
 #include "ole/ole_ui_routines.h"
 #include "pictures/picture_record.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

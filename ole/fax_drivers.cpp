@@ -13,8 +13,8 @@
 #include "docstruct/field_navigation.h"
 #include "graphics/device_context.h"
 #include "graphics/eps_files.h"
-#include "shell/services/settings.h"
-#include "shell/services/shell_text.h"
+#include "services/settings.h"
+#include "services/shell_text.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "docstruct/document_data_source.h"
 #include "docstruct/field_navigation.h"
 #include "ole/fax_drivers.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/shell_text.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/shell_text.h"
 
 namespace {
 

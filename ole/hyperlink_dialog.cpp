@@ -12,8 +12,8 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/hyperlink_table.h"
 #include "drawing/draw_object.h"
-#include "shell/services/application_record.h"
-#include "shell/services/shell_text.h"
+#include "services/application_record.h"
+#include "services/shell_text.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include "base/code_pages.h"
 #include "base/files_by_name.h"
 #include "base/paths.h"
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 #include "dialogs/bound_members.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "ole/other_programs.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/settings.h"
 #include "docmodel/editing_view.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "dialogs/message_box.h"
 #include "ole/ole_container.h"
 #include "ole/ole_ui_routines.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
 
 // {5C6F3A71-2E0B-4D8C-9A41-7B3E51D0C2A8}
 const CLSID kQlvLinkSourceClassId = {0x5c6f3a71, 0x2e0b, 0x4d8c, {0x9a, 0x41, 0x7b, 0x3e, 0x51, 0xd0, 0xc2, 0xa8}};

@@ -12,7 +12,7 @@
 #include "ole/ole_object_site.h"
 #include "ole/ole_support.h"
 #include "ole/ole_ui_routines.h"
-#include "shell/services/help_context.h"
+#include "services/help_context.h"
 
 namespace {
 

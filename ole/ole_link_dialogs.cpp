@@ -11,8 +11,8 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
 #include "ole/ole_support.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cwchar>
 
 #include "dialogs/message_box.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 namespace {
 

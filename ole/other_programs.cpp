@@ -8,7 +8,7 @@
 #include "base/files_by_name.h"
 #include "base/paths.h"
 #include "base/run_command_line.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

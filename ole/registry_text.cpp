@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "base/text_file.h"
 #include "ole/other_programs.h"
-#include "shell/services/program_folders.h"
+#include "services/program_folders.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "graphics/metafile.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/foreign_preferences.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "pictures/foreign_filters.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/linked_pictures.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

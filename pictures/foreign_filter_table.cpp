@@ -7,9 +7,9 @@
 #include "base/memory.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/foreign_preferences.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/settings.h"
 
 namespace {
 

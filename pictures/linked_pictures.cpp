@@ -13,8 +13,8 @@
 #include "pictures/picture_draw.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_packing.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/application_record.h"
+#include "services/busy_state.h"
+#include "services/application_record.h"
 
 namespace {
 

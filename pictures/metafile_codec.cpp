@@ -22,9 +22,9 @@
 #include "pictures/image_codec.h"
 #include "pictures/mf_player.h"
 #include "pictures/mf_raster_device.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/settings.h"
 
 namespace {
 

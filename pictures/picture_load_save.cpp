@@ -9,7 +9,7 @@
 #include "pictures/picture_packing.h"
 #include "pictures/quantise.h"
 #include "pictures/raster_ops.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "pictures/image_codec.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_load_save.h"
-#include "shell/services/application_record.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/settings.h"
 
 namespace {
 

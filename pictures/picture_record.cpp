@@ -14,7 +14,7 @@
 #include "pictures/picture_load_save.h"
 #include "pictures/picture_packing.h"
 #include "pictures/picture_patterns.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "shapes/presets/preset_factory.h"
 #include "shapes/shape.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 
 namespace {
 

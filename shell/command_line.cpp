@@ -8,11 +8,11 @@
 #include "shell/print_file.h"
 #include "ole/ole_support.h"
 #include "shell/document_files.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/debug_log.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/debug_log.h"
 #include "shell/document_open.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "shell/startup.h"
 
 namespace {

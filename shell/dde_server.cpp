@@ -5,10 +5,10 @@
 
 #include <shellapi.h>
 
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
 #include "shell/frame_window.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "shell/default_page.h"
 
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
-#include "shell/services/settings.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "shell/version_texts.h"
 #include "shell/view_options.h"
 

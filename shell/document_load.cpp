@@ -15,7 +15,7 @@
 #include "shell/document_open.h"
 #include "shell/frame_strips.h"
 #include "shell/recent_files.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "docstruct/document_data_source.h"
 #include "view/view_cursor.h"
 #include "view/view_modes.h"

@@ -8,10 +8,10 @@
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
-#include "shell/services/application_record.h"
-#include "shell/services/debug_log.h"
-#include "shell/services/language_file.h"
-#include "shell/services/program_folders.h"
+#include "services/application_record.h"
+#include "services/debug_log.h"
+#include "services/language_file.h"
+#include "services/program_folders.h"
 
 namespace {
 

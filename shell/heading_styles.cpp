@@ -16,7 +16,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "shell/document_activation.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

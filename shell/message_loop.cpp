@@ -3,9 +3,9 @@
 
 #include <cwchar>
 
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/input_queue.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/input_queue.h"
 #include "shell/key_table.h"
 #include "shell/shortcut_sets.h"
 #include "controls/window_services.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "shell/services/input_queue.h"
+#include "services/input_queue.h"
 
 struct KeyTable;
 

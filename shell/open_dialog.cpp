@@ -7,9 +7,9 @@
 #include "base/paths.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/document_load.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "shell/recent_files.h"
 #include "view/view_cursor.h"
 

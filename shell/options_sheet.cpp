@@ -5,7 +5,7 @@
 #include "controls/strip_commands.h"
 #include "dialogs/bound_members.h"
 #include "docmodel/editing_view.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/view_options.h"
 #include "view/view_modes.h"
 #include "view/view_record.h"

@@ -4,8 +4,8 @@
 
 #include "dialogs/message_box.h"
 #include "graphics/printer_devices.h"
-#include "shell/services/language_file.h"
-#include "shell/services/settings.h"
+#include "services/language_file.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cwctype>
 
 #include "base/paths.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/menus.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 

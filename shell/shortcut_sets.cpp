@@ -9,13 +9,13 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "controls/shortcut_names.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/settings.h"
-#include "shell/services/shell_text.h"
-#include "shell/services/text_lines.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
+#include "services/program_folders.h"
+#include "services/settings.h"
+#include "services/shell_text.h"
+#include "services/text_lines.h"
 
 namespace {
 // The built-in sets in key notation: modifiers, the key, an optional

@@ -10,8 +10,8 @@
 #include "base/memory_stream.h"
 #include "base/paths.h"
 #include "shell/about_splash.h"
-#include "shell/services/debug_log.h"
-#include "shell/services/settings.h"
+#include "services/debug_log.h"
+#include "services/settings.h"
 #include "shell/version_texts.h"
 
 namespace {

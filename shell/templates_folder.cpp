@@ -13,10 +13,10 @@
 #include "dialogs/dialog_templates.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_table.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/language_table.h"
+#include "services/program_folders.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "docmodel/char_format.h"
 #include "view/view_device_contexts.h"
-#include "shell/services/language_ids.h"
+#include "services/language_ids.h"
 #include "view/format_selection.h"
 #include "view/view_cursor.h"
 

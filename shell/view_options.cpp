@@ -3,9 +3,9 @@
 #include <cwchar>
 
 #include "shell/document_files.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_ids.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/language_ids.h"
+#include "services/settings.h"
 #include "shell/startup.h"
 #include "view/view_record.h"
 

@@ -3,8 +3,8 @@
 #include <shellapi.h>
 
 #include "dialogs/dialog_record.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 namespace {
 constexpr int kWindowTextCapacity = 81;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/hook_registry.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 #include "view/view_commands.h"
 
 int LogWiringCheck() {

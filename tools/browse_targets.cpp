@@ -2,7 +2,7 @@
 
 #include "docstruct/field_navigation.h"
 #include "docstruct/inline_object.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tools/go_to.h"
 #include "view/browse_targets.h"
 

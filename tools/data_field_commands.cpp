@@ -14,7 +14,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/search_callbacks.h"
 #include "layout/document_changes.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_state.h"
 

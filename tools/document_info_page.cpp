@@ -6,9 +6,9 @@
 #include "dialogs/bound_members.h"
 #include "docmodel/document.h"
 #include "docstruct/field_evaluation.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "docstruct/date_pictures.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

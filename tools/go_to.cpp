@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "layout/pagination.h"
 #include "docmodel/heading_styles.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"

@@ -15,9 +15,9 @@
 #include "docstruct/field_walk.h"
 #include "docstruct/word_bounds.h"
 #include "docstruct/inline_object.h"
-#include "shell/services/char_classes.h"
-#include "shell/services/language_file.h"
-#include "shell/services/service_hooks.h"
+#include "services/char_classes.h"
+#include "services/language_file.h"
+#include "services/service_hooks.h"
 #include "view/view_text_services.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "drawing/draw_object.h"
 #include "view/view_refresh.h"
 #include "docstruct/header_footer_sets.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
 

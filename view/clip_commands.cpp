@@ -9,7 +9,7 @@
 #include "graphics/clipboard_buffer.h"
 #include "ole/document_ole.h"
 #include "ole/ole_commands.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "view/clip_drawing_layer.h"
 #include "view/clipboard_state.h"
 #include "view/object_clip.h"

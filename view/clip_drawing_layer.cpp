@@ -38,7 +38,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "view/clipboard_state.h"
 #include "wordformat/word6_drawing_output.h"
 #include "view/clipboard_text.h"

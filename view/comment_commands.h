@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct Document;
 struct View;

@@ -16,7 +16,7 @@
 #include "drawing/objects/frame_drawing_flags.h"
 #include "drawing/ole_frame_pictures.h"
 #include "view/view_refresh.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_scrolling.h"
 
 namespace {

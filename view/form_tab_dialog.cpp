@@ -13,7 +13,7 @@
 #include "docstruct/formula_internal.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "docstruct/table_selection.h"
 #include "layout/background_layout.h"
 #include "view/view_refresh.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/format_cursor.h"
 #include "view/view_cursor.h"
 

@@ -11,7 +11,7 @@
 #include "view/object_status_texts.h"
 #include "shapes/text_box_shape.h"
 #include "shell/document_activation.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docstruct/frame_chain.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

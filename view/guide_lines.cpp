@@ -22,7 +22,7 @@
 #include "view/view_device_contexts.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/ruler_horizontal.h"
 #include "view/view_cursor.h"
 

@@ -11,7 +11,7 @@
 #include "view/view_refresh.h"
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "view/view_status.h"
 #include "dialogs/message_box.h"
 #include "layout/pagination.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_caret_display.h"
 #include "view/view_carets.h"
 #include "view/view_objects.h"

@@ -12,7 +12,7 @@
 #include "docmodel/document.h"
 #include "docstruct/bookmark.h"
 #include "ole/other_programs.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/document_load.h"
 #include "shell/document_open.h"
 #include "view/format_cursor.h"

@@ -12,7 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 #include "view/browse_flagged_paragraphs.h"
 #include "docstruct/index_entries.h"
 #include "view/name_table.h"

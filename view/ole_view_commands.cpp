@@ -8,7 +8,7 @@
 #include "ole/ole_commands.h"
 #include "ole/ole_container.h"
 #include "ole/ole_object_site.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "view/object_clip.h"
 #include "view/view_state.h"
 

@@ -14,7 +14,7 @@
 #include "docstruct/view_selection.h"
 #include "layout/table_layout.h"
 #include "view/view_refresh.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/clipboard_state.h"
 #include "view/paste_dialogs.h"
 #include "view/paste_text.h"

@@ -5,8 +5,8 @@
 #include "docstruct/table_selection.h"
 #include "graphics/clipboard_buffer.h"
 #include "ole/ole_commands.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 #include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "base/text_helpers.h"
-#include "shell/services/language_table.h"
+#include "services/language_table.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

@@ -12,7 +12,7 @@
 #include "docstruct/revision_review.h"
 #include "docstruct/story_walk.h"
 #include "view/view_refresh.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 
 namespace {

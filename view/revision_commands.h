@@ -6,7 +6,7 @@
 
 #include "docmodel/text_position.h"
 #include "docstruct/revision_review.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct View;
 struct Story;

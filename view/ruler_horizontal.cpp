@@ -7,7 +7,7 @@
 #include "base/memory.h"
 #include "docmodel/document.h"
 #include "view/view_device_contexts.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "controls/window_services.h"
 #include "controls/strip_commands.h"
 #include "docmodel/dialogs/header_footer_dialog.h"

@@ -18,7 +18,7 @@
 #include "graphics/paper_bins.h"
 #include "layout/background_layout.h"
 #include "graphics/printer_devices.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
 #include "view/view_refresh.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "view/view_cursor.h"
 

@@ -19,7 +19,7 @@
 #include "docstruct/table_tracking.h"
 #include "layout/table_layout.h"
 #include "view/view_refresh.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/clipboard_state.h"
 #include "view/view_cursor.h"
 

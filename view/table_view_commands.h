@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "docstruct/table_cells.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct Paragraph;
 struct Story;

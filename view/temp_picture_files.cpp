@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "nativefmt/native_reader.h"
 #include "pictures/linked_pictures.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 int MakeTempPictureName(wchar_t* out) {
     if (!MakeTempFileName(L"~QLPIC", out)) return 0;

@@ -4,7 +4,7 @@
 #include "docmodel/text_position.h"
 #include "docstruct/dialogs/table_dialogs.h"
 #include "view/table_view_commands.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/menus.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"

@@ -15,8 +15,8 @@
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
 #include "view/view_status.h"
-#include "shell/services/application_record.h"
-#include "shell/services/input_queue.h"
+#include "services/application_record.h"
+#include "services/input_queue.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_descriptions.h"
 #include "shell/frame_strips.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "shell/menus.h"
 #include "view/format_cursor.h"
 #include "docstruct/hyperlink_table.h"

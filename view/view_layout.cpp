@@ -8,8 +8,8 @@
 #include "graphics/device_context.h"
 #include "layout/pagination.h"
 #include "view/view_refresh.h"
-#include "shell/services/application_record.h"
-#include "shell/services/input_queue.h"
+#include "services/application_record.h"
+#include "services/input_queue.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 

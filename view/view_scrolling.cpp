@@ -16,7 +16,7 @@
 #include "layout/pagination.h"
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "controls/window_services.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"

@@ -9,7 +9,7 @@
 #include "shell/document_activation.h"
 #include "view/view_refresh.h"
 #include "shell/frame_strips.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 #include "view/view_state.h"

@@ -5,8 +5,8 @@
 #include "dialogs/message_box.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 #include "view/view_cursor.h"
 
 int ShowFormattedError(HWND owner, uint32_t textId, const wchar_t* value) {

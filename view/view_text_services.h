@@ -3,7 +3,7 @@
 // windows painted and notice Escape, the bounded list builder of format
 // descriptions, and the characters of the text selection.
 #pragma once
-#include "shell/services/input_queue.h"
+#include "services/input_queue.h"
 #include <windows.h>
 
 #include <cstdint>

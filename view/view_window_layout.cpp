@@ -4,7 +4,7 @@
 #include "controls/button_popup_hold.h"
 #include "docmodel/document.h"
 #include "view/view_device_contexts.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/frame_strips.h"
 #include "shell/menus.h"
 #include "controls/window_services.h"

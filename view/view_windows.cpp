@@ -8,7 +8,7 @@
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
 #include "drawing/render/render_caches.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/document_activation.h"
 #include "shell/document_life.h"
 #include "shell/frame_window.h"

@@ -1,7 +1,7 @@
 #include "wordformat/word_code_pages.h"
 
 #include "base/code_pages.h"
-#include "shell/services/language_ids.h"
+#include "services/language_ids.h"
 #include "wordformat/word_property_records.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/code_pages.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_generate_sprms.h"
 #include "wordformat/word_code_pages.h"

@@ -8,7 +8,7 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "nativefmt/document_protection.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "wordimport/word_importer.h"
 
 // The export entry's document writer writes nothing: no command saves as

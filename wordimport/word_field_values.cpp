@@ -15,7 +15,7 @@
 #include "base/text_helpers.h"
 #include "docmodel/document.h"
 #include "docstruct/field_record.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "docstruct/document_data_source.h"
 #include "wordformat/word_field_text.h"
 #include "wordformat/word_formulas.h"

@@ -24,7 +24,7 @@
 #include "docmodel/styles.h"
 #include "docstruct/number_text.h"
 #include "docstruct/revisions.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "wordformat/word_apply_sprm.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_list_tables.h"

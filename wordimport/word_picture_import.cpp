@@ -18,7 +18,7 @@
 #include "officedrawing/shape_objects.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_metafiles.h"
 #include "wordformat/word_picture_header.h"

@@ -19,7 +19,7 @@
 #include "base/base_hooks.h"
 #include "docmodel/document.h"
 #include "nativefmt/document_protection.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "wordformat/word_rc4.h"
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_fib_reader.h"

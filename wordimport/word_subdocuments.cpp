@@ -15,7 +15,7 @@
 #include "base/paths.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 #include "wordformat/word_small_records.h"

@@ -7,8 +7,8 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/view_notifications.h"
-#include "shell/services/language_file.h"
-#include "shell/services/language_ids.h"
+#include "services/language_file.h"
+#include "services/language_ids.h"
 #include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
 

@@ -17,7 +17,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "graphics/colours.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_font_record.h"
 #include "wordformat/word_borders.h"

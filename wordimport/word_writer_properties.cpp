@@ -18,7 +18,7 @@
 #include "docstruct/revisions.h"
 #include "graphics/colours.h"
 #include "graphics/fonts.h"
-#include "shell/services/language_ids.h"
+#include "services/language_ids.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_font_record.h"
 #include "wordformat/word_string_tables.h"

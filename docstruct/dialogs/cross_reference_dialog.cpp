@@ -4,8 +4,8 @@
 
 #include "base/memory.h"
 #include "controls/list_box_messages.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 #include "docmodel/editing_view.h"
 
 namespace {

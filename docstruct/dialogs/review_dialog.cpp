@@ -37,9 +37,9 @@
 #include "layout/background_layout.h"
 #include "layout/pagination.h"
 #include "layout/relayout.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/debug_log.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/debug_log.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
 

@@ -10,7 +10,7 @@
 
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct View;
 struct RevisionEntry;

@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "docstruct/table_edit.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_framework_hooks.h"
 #include "docmodel/editing_view.h"
 

@@ -9,7 +9,7 @@
 
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct Table;
 struct CellRange;

@@ -13,8 +13,8 @@
 #include "shapes/shape.h"
 #include "shapes/presets/callouts.h"
 #include "shapes/shape_factory.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 int32_t StartPageMemory::Lookup(int32_t key) const {
     if (!key) return 0;

@@ -12,9 +12,9 @@
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/forms/form_controls.h"
 #include "drawing/objects/line_object.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
-#include "shell/services/measurements.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
+#include "services/measurements.h"
 
 namespace {
 

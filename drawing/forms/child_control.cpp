@@ -8,8 +8,8 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/services/application_record.h"
-#include "shell/services/scroll_info.h"
+#include "services/application_record.h"
+#include "services/scroll_info.h"
 
 namespace {
 

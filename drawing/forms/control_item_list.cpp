@@ -9,7 +9,7 @@
 #include "base/string_functions.h"
 #include "base/text_holder.h"
 #include "drawing/host/drawing_host.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

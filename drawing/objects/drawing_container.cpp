@@ -6,8 +6,8 @@
 #include "docmodel/document.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/render/render_caches.h"
-#include "shell/services/untitled_count.h"
-#include "shell/services/language_file.h"
+#include "services/untitled_count.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "graphics/device_context.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "graphics/primitives.h"
 #include "pictures/picture_attributes.h"
 #include "pictures/picture_record.h"
-#include "shell/services/alpha_blend.h"
+#include "services/alpha_blend.h"
 
 namespace {
 

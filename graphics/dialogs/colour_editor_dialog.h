@@ -14,7 +14,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/tabbed_dialog.h"
 #include "graphics/dialogs/colour_editor_lists.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 constexpr int kColourEditorFrameTemplate = 11608;
 constexpr int kColourSpectrumTemplate = 10600;

@@ -8,7 +8,7 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "dialogs/message_box.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "controls/strip_commands.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct ListDrawItem;
 

@@ -9,8 +9,8 @@
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
 
 const wchar_t kColourPickerClass[] = L"VIVEDARUV";
 

@@ -6,7 +6,7 @@
 #include "graphics/dialogs/colour_editor_dialog.h"
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/colours.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

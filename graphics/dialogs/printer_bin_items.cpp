@@ -4,7 +4,7 @@
 #include "base/text_ids.h"
 #include "dialogs/dialog_item.h"
 #include "graphics/paper_bins.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 constexpr uint32_t kDefaultBinText = TEXT_ID(18123);

@@ -6,8 +6,8 @@
 #include "dialogs/dialog_record.h"
 #include "graphics/printer_devices.h"
 #include "graphics/dialogs/printer_list.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
 #include "docmodel/editing_view.h"
 
 namespace {

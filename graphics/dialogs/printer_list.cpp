@@ -8,7 +8,7 @@
 #include "controls/list_box.h"
 #include "dialogs/dialog_record.h"
 #include "graphics/printer_devices.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "graphics/dialogs/printer_list.h"
 #include "ole/fax_drivers.h"
 #include "ole/fax_sending.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "graphics/printing/print_page_ranges.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
 #include "dialogs/message_box.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 constexpr int kMessageItem = 3;  // the template's fourth item

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 struct DialogItem;
 

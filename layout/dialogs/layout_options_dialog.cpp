@@ -5,7 +5,7 @@
 #include "docmodel/document.h"
 #include "drawing/edit/drawing_selection.h"
 #include "drawing/object_mode.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "docmodel/editing_view.h"
 
 const LayoutOptionBox kLayoutOptionBoxTable[kLayoutOptionBoxes] = {

@@ -9,7 +9,7 @@
 
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 constexpr int kPasswordSetTemplate = 11814;  // types 0, 4 and 5
 constexpr int kPasswordAskTemplate = 11815;  // type 1

@@ -18,7 +18,7 @@
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 

@@ -19,9 +19,9 @@
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "docmodel/view_notifications.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/services/char_classes.h"
-#include "shell/services/language_file.h"
-#include "shell/services/busy_state.h"
+#include "services/char_classes.h"
+#include "services/language_file.h"
+#include "services/busy_state.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "shapes/shape_factory.h"
 #include "rtf/reader/rtf_reader.h"
 #include "rtf/writer/rtf_pictures.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

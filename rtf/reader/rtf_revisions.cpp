@@ -15,7 +15,7 @@
 #include "docstruct/revisions.h"
 #include "rtf/reader/rtf_reader.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 // The list styles made for numbering revisions: one per list style and
 // level of the paragraphs that carry one.

@@ -11,7 +11,7 @@
 #include "pictures/picture_record.h"
 #include "rtf/reader/rtf_reader.h"
 #include "rtf/reader/rtf_shape_state.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

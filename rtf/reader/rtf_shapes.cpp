@@ -32,7 +32,7 @@
 #include "shapes/shape_factory.h"
 #include "rtf/reader/rtf_reader.h"
 #include "rtf/reader/rtf_shape_state.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "docmodel/styles.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "layout/field_text_dispatch.h"
-#include "shell/services/language_file.h"
-#include "shell/services/busy_state.h"
+#include "services/language_file.h"
+#include "services/busy_state.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "rtf/text/text_encoding_guess.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 

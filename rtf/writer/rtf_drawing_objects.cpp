@@ -28,7 +28,7 @@
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "base/memory_stream.h"
 #include "rtf/writer/rtf_pictures.h"
 #include "officedrawing/preset_mapping.h"

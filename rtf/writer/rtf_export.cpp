@@ -15,9 +15,9 @@
 #include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

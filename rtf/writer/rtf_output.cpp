@@ -14,7 +14,7 @@
 #include "base/file_layer.h"
 #include "docmodel/story.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "docmodel/styles.h"
 #include "graphics/colours.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 using namespace rtfkw;
 

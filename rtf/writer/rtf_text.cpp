@@ -21,7 +21,7 @@
 #include "docstruct/word_bounds.h"
 #include "layout/field_text_dispatch.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/services/language_ids.h"
+#include "services/language_ids.h"
 
 using namespace rtfkw;
 

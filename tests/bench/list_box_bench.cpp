@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "controls/list_box.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/control_host.h"
 
 namespace {

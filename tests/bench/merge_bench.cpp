@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tools/sources/data_source.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

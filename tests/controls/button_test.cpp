@@ -8,8 +8,8 @@
 #include "graphics/fonts.h"
 #include "controls/control_painters.h"
 #include "controls_fixture.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "controls/edit_control.h"
 #include "controls/list_box.h"
 #include "controls_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "controls/scroll_bar.h"
 #include "controls/static_text.h"
 #include "controls_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

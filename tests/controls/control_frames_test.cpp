@@ -7,7 +7,7 @@
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 struct MemoryCanvas {

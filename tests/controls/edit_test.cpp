@@ -7,8 +7,8 @@
 #include "controls/edit_internal.h"
 #include "graphics/fonts.h"
 #include "controls_fixture.h"
-#include "shell/services/application_record.h"
-#include "shell/services/locale_defaults.h"
+#include "services/application_record.h"
+#include "services/locale_defaults.h"
 #include "shell/menus.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/text_runs.h"
 #include "pictures/image_codec.h"
-#include "shell/services/application_record.h"
-#include "shell/services/settings.h"
+#include "services/application_record.h"
+#include "services/settings.h"
 #include "shell/menus.h"
 #include "tests/support/graphics_canvas.h"
 

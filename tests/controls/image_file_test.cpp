@@ -12,7 +12,7 @@
 #include "dialogs/message_box.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -5,7 +5,7 @@
 
 #include "controls/scroll_bar.h"
 #include "list_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
 #include "list_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "controls_fixture.h"
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/control_host.h"
 #include "tests/support/test_paths.h"
 #include "controls/button.h"

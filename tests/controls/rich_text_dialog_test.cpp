@@ -7,7 +7,7 @@
 #include "controls_fixture.h"
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_record.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/dialog_driver.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // windowed bar.
 #include "controls/scroll_bar.h"
 #include "controls_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "strip_frame_fixture.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/drag_posting.h"

@@ -5,9 +5,9 @@
 #include "controls/button_popup_hold.h"
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/frame_strips.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 std::vector<std::pair<int, int>> StripFrameTest::commands;
 void (*StripFrameTest::commandHook)(int, int) = nullptr;

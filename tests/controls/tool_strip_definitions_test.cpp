@@ -13,8 +13,8 @@
 #include "controls/tool_strip_definitions.h"
 #include "controls_fixture.h"
 #include "rtf/common/button_substitutes.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -9,7 +9,7 @@
 #include "controls/button_images.h"
 #include "controls/tool_user_buttons.h"
 #include "controls_fixture.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/test_paths.h"
 #include "test_locations.h"
 

@@ -8,9 +8,9 @@
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
-#include "shell/services/measurements.h"
+#include "services/measurements.h"
 #include "dialog_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dialogs/dialog_base.h"
 #include "dialogs/dialog_record.h"
 #include "dialog_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

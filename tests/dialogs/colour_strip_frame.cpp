@@ -5,7 +5,7 @@
 #include "controls/strip_window.h"
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/colours.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/frame_strips.h"
 
 void (*ColourStripFrameTest::messageSpy)(UINT, WPARAM) = nullptr;

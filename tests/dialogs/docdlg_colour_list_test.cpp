@@ -11,7 +11,7 @@
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "dialog_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "docmodel/document.h"
 #include "layout/dialogs/file_prompt_dialog.h"
 #include "layout/dialogs/layout_options_dialog.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/editing_fixtures.h"
 #include "dialog_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "docmodel/dialogs/section_page_dialog.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/editing_fixtures.h"
 #include "view/section_layout_dialog.h"
 #include "dialog_fixture.h"

@@ -10,7 +10,7 @@
 
 #include "dialogs/file_list.h"
 #include "file_dialog_fixture.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "file_dialog_fixture.h"
-#include "shell/services/help_context.h"
-#include "shell/services/settings.h"
+#include "services/help_context.h"
+#include "services/settings.h"
 #include "tests/support/dialog_driver.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "docmodel/font_table.h"
 #include "graphics/device_context.h"
 #include "graphics/measure_contexts.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/control_host.h"
 #include "tests/support/test_paths.h"
 

@@ -6,7 +6,7 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/dialog_templates.h"
 #include "dialog_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/message_loop.h"
 
 namespace {

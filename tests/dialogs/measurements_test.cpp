@@ -1,12 +1,12 @@
-#include "shell/services/measurements.h"
+#include "services/measurements.h"
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <string>
 
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

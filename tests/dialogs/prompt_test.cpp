@@ -7,8 +7,8 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/prompt_dialog.h"
 #include "dialog_fixture.h"
-#include "shell/services/application_record.h"
-#include "shell/services/locale_defaults.h"
+#include "services/application_record.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "dialogs/quick_path.h"
 #include "file_dialog_fixture.h"
 #include "shell/menus.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/settings.h"
+#include "services/program_folders.h"
+#include "services/settings.h"
 #include "tests/support/dialog_driver.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/dialog_record.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/language_table.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/language_table.h"
 #include "shell/program_options_page.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -9,7 +9,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "graphics/colours.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/document_life.h"
 #include "shell/frame_strips.h"
 #include "view/format_cursor.h"

@@ -8,7 +8,7 @@
 #include "controls/strip_window.h"
 #include "graphics/dialogs/colour_list.h"
 #include "graphics/colours.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/frame_strips.h"
 #include "view/view_strip_states.h"
 #include "colour_strip_frame.h"

@@ -3,7 +3,7 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/tabbed_dialog.h"
 #include "dialog_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

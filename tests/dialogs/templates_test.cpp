@@ -5,7 +5,7 @@
 
 #include "base/memory.h"
 #include "dialogs/dialog_templates.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "docmodel/story.h"
-#include "shell/services/language_table.h"
+#include "services/language_table.h"
 
 TEST(TextHelpers, OverwriteLeavesEscapesAndScramblingRoundTrips) {
     uint16_t text[] = {'a', 1, 5, 7, 1, 'b', 'c', 0};

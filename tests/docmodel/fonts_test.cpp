@@ -12,7 +12,7 @@
 #include "graphics/measure_contexts.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 #include "shell/document_life.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "docmodel/para_format.h"
 #include "graphics/pens_brushes.h"
 #include "shell/document_life.h"
-#include "shell/services/language_ids.h"
+#include "services/language_ids.h"
 #include "docmodel/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 

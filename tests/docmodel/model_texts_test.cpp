@@ -16,8 +16,8 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
-#include "shell/services/settings.h"
+#include "services/language_file.h"
+#include "services/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -10,9 +10,9 @@
 #include "docmodel/document.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "docmodel/undo_list.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/editing_fixtures.h"
 

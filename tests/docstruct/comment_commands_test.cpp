@@ -24,7 +24,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "graphics/colours.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/docstruct/table_test_support.h"
 #include "tests/support/docmodel_fixtures.h"

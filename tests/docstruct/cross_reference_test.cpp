@@ -22,7 +22,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "view/view_refresh.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "tests/support/whole_layout.h"

@@ -10,7 +10,7 @@
 #include "docstruct/formula.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 

@@ -19,7 +19,7 @@
 #include "docstruct/note.h"
 #include "view/view_refresh.h"
 #include "shell/document_life.h"
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 #include "tests/support/whole_layout.h"

@@ -18,7 +18,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_edit.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

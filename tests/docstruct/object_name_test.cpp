@@ -15,7 +15,7 @@
 #include "docstruct/object_name.h"
 #include "drawing/draw_object.h"
 #include "shapes/shape_factory.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"
 

@@ -21,7 +21,7 @@
 #include "docstruct/revisions.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "docstruct/revision_objects.h"
 #include "view/view_refresh.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 

@@ -19,7 +19,7 @@
 #include "drawing/render/selection_handles.h"
 #include "drawing/render/shape_region.h"
 #include "graphics/device_context.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/drawing/rect_checks.h"
 #include "tests/drawing/solid_painting.h"

@@ -26,7 +26,7 @@
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 #include "docstruct/inline_object.h"
-#include "shell/services/untitled_count.h"
+#include "services/untitled_count.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/drawing/selection_desk.h"
 

@@ -19,7 +19,7 @@
 #include "graphics/device_context.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/drawing/selection_desk.h"
 #include "tests/support/graphics_canvas.h"

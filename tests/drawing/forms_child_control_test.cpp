@@ -6,7 +6,7 @@
 
 #include "dialogs/dialog_record.h"
 #include "drawing/forms/child_control.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/drawing/forms_test_window.h"
 #include "tests/support/graphics_canvas.h"
 

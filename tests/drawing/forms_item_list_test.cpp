@@ -10,7 +10,7 @@
 #include "base/memory_stream.h"
 #include "base/text_holder.h"
 #include "drawing/forms/control_item_list.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/support/shell_language_builder.h"
 

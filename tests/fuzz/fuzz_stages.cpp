@@ -21,7 +21,7 @@
 #include "pictures/image_codec.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/native_writer.h"

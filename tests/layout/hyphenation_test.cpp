@@ -9,8 +9,8 @@
 #include <string>
 
 #include "layout/hyphenation_engine.h"
-#include "shell/services/language_table.h"
-#include "shell/services/program_folders.h"
+#include "services/language_table.h"
+#include "services/program_folders.h"
 #include "tests/support/test_paths.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "layout/pagination.h"
 #include "view/view_refresh.h"
 #include "shell/document_life.h"
-#include "shell/services/busy_state.h"
+#include "services/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"

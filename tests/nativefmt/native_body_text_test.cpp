@@ -11,7 +11,7 @@
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_body_text.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "base/file_layer.h"
 #include "nativefmt/native_reader.h"
 #include "shell/document_life.h"

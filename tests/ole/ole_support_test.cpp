@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ole/ole_support.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/ole/ole_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "base/text_file.h"
 #include "ole/other_programs.h"
 #include "ole/registry_text.h"
-#include "shell/services/program_folders.h"
+#include "services/program_folders.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 

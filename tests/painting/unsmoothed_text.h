@@ -2,7 +2,7 @@
 // letters mix with the background at their edges: while it lives, document
 // text is drawn unsmoothed.
 #pragma once
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 struct UnsmoothedText {
     int saved = App().documentFontChoice;

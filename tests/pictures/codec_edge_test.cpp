@@ -18,7 +18,7 @@
 #include "shell/frame_strips.h"
 #include "pictures/image_codec.h"
 #include "pictures/metafile_codec.h"
-#include "shell/services/busy_state.h"
+#include "services/busy_state.h"
 #include "tests/pictures/codec_fixtures.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/test_paths.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "pictures/foreign_filters.h"
-#include "shell/services/language_file.h"
-#include "shell/services/settings.h"
+#include "services/language_file.h"
+#include "services/settings.h"
 #include "tests/pictures/filter_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/rtf/rtf_test_support.h"
 #include "tests/support/pocket_ink_writer.h"
 

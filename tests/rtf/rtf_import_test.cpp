@@ -27,7 +27,7 @@
 #include "docstruct/note.h"
 #include "shell/frame_strips.h"
 #include "docstruct/table.h"
-#include "shell/services/busy_state.h"
+#include "services/busy_state.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "rtf/reader/rtf_reader.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

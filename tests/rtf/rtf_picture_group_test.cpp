@@ -14,7 +14,7 @@
 #include "pictures/picture_record.h"
 #include "rtf/writer/rtf_pictures.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {

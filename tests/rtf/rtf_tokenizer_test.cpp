@@ -7,8 +7,8 @@
 #include "base/file_layer.h"
 #include "base/memory.h"
 #include "rtf/reader/rtf_reader.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/language_file.h"
+#include "services/busy_state.h"
+#include "services/language_file.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {

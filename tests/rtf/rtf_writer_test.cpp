@@ -56,7 +56,7 @@
 #include "layout/drawing_object_picture.h"
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/text_box_shape.h"
-#include "shell/services/busy_state.h"
+#include "services/busy_state.h"
 #include "tests/rtf/rtf_test_support.h"
 
 namespace {

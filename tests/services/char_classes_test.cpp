@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 
 // The tables come from the build machine's Unicode data, which is newer
 // than the version the classes were first defined on: characters assigned

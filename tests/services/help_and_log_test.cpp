@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/services/debug_log.h"
-#include "shell/services/help_context.h"
-#include "shell/services/settings.h"
+#include "services/debug_log.h"
+#include "services/help_context.h"
+#include "services/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

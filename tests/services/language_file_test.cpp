@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "test_locations.h"

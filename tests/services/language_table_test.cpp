@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/services/application_record.h"
-#include "shell/services/language_ids.h"
-#include "shell/services/language_table.h"
+#include "services/application_record.h"
+#include "services/language_ids.h"
+#include "services/language_table.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 TEST(LocaleDefaults, DatePicturesGiveFlagsAndSeparators) {
     struct Case {

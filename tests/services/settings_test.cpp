@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

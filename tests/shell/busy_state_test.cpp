@@ -7,10 +7,10 @@
 #include <string>
 
 #include "shell/frame_strips.h"
-#include "shell/services/application_record.h"
-#include "shell/services/busy_state.h"
-#include "shell/services/help_context.h"
-#include "shell/services/language_file.h"
+#include "services/application_record.h"
+#include "services/busy_state.h"
+#include "services/help_context.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {

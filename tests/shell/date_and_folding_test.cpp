@@ -4,8 +4,8 @@
 
 #include "docstruct/date_pictures.h"
 #include "layout/hyphenation_folding.h"
-#include "shell/services/language_table.h"
-#include "shell/services/locale_defaults.h"
+#include "services/language_table.h"
+#include "services/locale_defaults.h"
 #include "tests/support/test_paths.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "docstruct/cross_reference.h"
 #include "shell/open_dialog.h"
 #include "shell/recent_files.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "shell/startup.h"
 #include "shell/view_options.h"
 #include "tests/support/scratch_files.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/scroll_bar.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/frame_window.h"
 #include "shell/key_table.h"
 #include "shell/menus.h"

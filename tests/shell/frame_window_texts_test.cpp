@@ -2,7 +2,7 @@
 // on a real frame.
 #include <cstdlib>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "shell/window_texts.h"
 #include "tests/shell/frame_fixture.h"
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/shortcut_names.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/key_table.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "shell/shortcut_sets.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/settings.h"
-#include "shell/services/shell_text.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
+#include "services/program_folders.h"
+#include "services/settings.h"
+#include "services/shell_text.h"
 #include "shell/startup.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

@@ -11,7 +11,7 @@
 #include "shell/document_load.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/shortcut_sets.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/debug_log.h"
-#include "shell/services/settings.h"
+#include "services/debug_log.h"
+#include "services/settings.h"
 #include "shell/system_report.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/shell_language_builder.h"

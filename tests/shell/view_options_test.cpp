@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "view/view_device_contexts.h"
 #include "shell/document_module_exit.h"
 #include "graphics/pattern_tables.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "shell/view_options.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

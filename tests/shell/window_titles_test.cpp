@@ -5,7 +5,7 @@
 #include <string>
 
 #include "shell/document_open.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docstruct/formula.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 
 LocaleSeparatorsScope::LocaleSeparatorsScope(wchar_t decimal, wchar_t thousands) : saved(gLocaleSettings) {

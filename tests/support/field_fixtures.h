@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 struct Document;
 struct Story;

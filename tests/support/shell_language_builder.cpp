@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/language_table.h"
-#include "shell/services/shell_text.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/language_table.h"
+#include "services/shell_text.h"
 
 namespace {
 void PutU16(std::vector<uint8_t>& out, uint32_t v) {

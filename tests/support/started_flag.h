@@ -2,7 +2,7 @@
 // back as it was when the test ends, also when an assertion ends it early
 // (a flag left set lets later tests' commands open dialogs).
 #pragma once
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 class StartedFlagForTest {
 public:

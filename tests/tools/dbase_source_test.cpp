@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "dbase_builder.h"
 #include "merge_test_support.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"

@@ -15,7 +15,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_cells.h"
 #include "docstruct/view_selection.h"
-#include "shell/services/service_hooks.h"
+#include "services/service_hooks.h"
 #include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"

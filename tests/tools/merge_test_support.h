@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 struct DataSource;
 

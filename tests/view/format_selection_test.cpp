@@ -27,7 +27,7 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "shell/frame_strips.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"

@@ -19,7 +19,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "graphics/measure_contexts.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/document_life.h"
 #include "shell/frame_strips.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -13,7 +13,7 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "docstruct/frame_chain.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "docstruct/bookmark.h"
 #include "view/view_refresh.h"
 #include "ole/other_programs.h"
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 #include "docmodel/document_heaps.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -10,7 +10,7 @@
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "docstruct/index_entries.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/int_math.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"

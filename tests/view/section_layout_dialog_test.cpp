@@ -19,7 +19,7 @@
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/started_flag.h"
 #include "tests/view/section_layout_fixture.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "view/section_layout_dialog.h"
 #include "view/view_commands.h"
 

@@ -6,7 +6,7 @@
 
 #include "docmodel/document.h"
 #include "shell/document_life.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/ruler_horizontal.h"

@@ -21,7 +21,7 @@
 #include "view/header_footer_frame.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/started_flag.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_commands.h"
 #include "view/view_cursor.h"

@@ -15,7 +15,7 @@
 #include "docstruct/cross_reference.h"
 #include "shell/document_life.h"
 #include "shell/frame_strips.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/section_layout_fixture.h"

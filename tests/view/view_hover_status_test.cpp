@@ -14,7 +14,7 @@
 #include "docstruct/inline_object.h"
 #include "shell/document_life.h"
 #include "shell/frame_strips.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/section_layout_fixture.h"

@@ -11,7 +11,7 @@
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "docmodel/document_heaps.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/test_paths.h"

@@ -11,7 +11,7 @@
 #include "docmodel/section.h"
 #include "shell/document_life.h"
 #include "docmodel/story.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/view/view_window_fixture.h"

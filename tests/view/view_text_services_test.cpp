@@ -6,7 +6,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "shell/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/view_cursor.h"

@@ -2,7 +2,7 @@
 
 #include "controls/control_framework.h"
 #include "docmodel/document.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "controls/window_services.h"
 #include "tests/support/png_writer.h"
 #include "tests/support/test_paths.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "base/compound_stream.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/word_test_files.h"
 #include "tests/wordformat/word_corpus_paths.h"

@@ -17,7 +17,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_list_tables.h"

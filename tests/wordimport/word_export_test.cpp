@@ -17,7 +17,7 @@
 #include "nativefmt/document_protection.h"
 #include "shapes/shape_factory.h"
 #include "shell/document_life.h"
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"

@@ -23,7 +23,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "shell/document_life.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"
 #include "wordformat/word_string_tables.h"

@@ -14,7 +14,7 @@
 #include "base/compound_stream.h"
 #include "base/memory_stream.h"
 #include "officedrawing/shape_objects.h"
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 #include "tests/support/picture_bytes.h"
 #include "tests/support/test_paths.h"
 #include "wordimport/word_importer.h"

@@ -5,8 +5,8 @@
 #include "base/file_layer.h"
 #include "base/memory.h"
 #include "base/paths.h"
-#include "shell/services/application_record.h"
-#include "shell/services/program_folders.h"
+#include "services/application_record.h"
+#include "services/program_folders.h"
 #include "tools/sources/dbase_source.h"
 #include "tools/sources/text_source.h"
 

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

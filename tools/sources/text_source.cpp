@@ -7,7 +7,7 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "base/code_pages.h"
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 #include "tools/sources/merge_text_codes.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "shell/services/busy_state.h"
+#include "services/busy_state.h"
 
-#include "shell/services/application_record.h"
-#include "shell/services/help_context.h"
-#include "shell/services/service_hooks.h"
+#include "services/application_record.h"
+#include "services/help_context.h"
+#include "services/service_hooks.h"
 
 namespace {
 

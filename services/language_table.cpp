@@ -1,15 +1,15 @@
-#include "shell/services/language_table.h"
+#include "services/language_table.h"
 
 #include <windows.h>
 
 #include <cwchar>
 
 #include "base/memory.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_ids.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/shell_text.h"
-#include "shell/services/text_lines.h"
+#include "services/application_record.h"
+#include "services/language_ids.h"
+#include "services/program_folders.h"
+#include "services/shell_text.h"
+#include "services/text_lines.h"
 
 namespace {
 LanguageRecord* gTable = nullptr;

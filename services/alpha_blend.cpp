@@ -1,6 +1,6 @@
-#include "shell/services/alpha_blend.h"
+#include "services/alpha_blend.h"
 
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "shell/services/theme_record.h"
+#include "services/theme_record.h"
 
 struct KeyTable;
 struct FontObject;

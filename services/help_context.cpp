@@ -1,7 +1,7 @@
-#include "shell/services/help_context.h"
+#include "services/help_context.h"
 
-#include "shell/services/program_folders.h"
-#include "shell/services/shell_text.h"
+#include "services/program_folders.h"
+#include "services/shell_text.h"
 
 namespace {
 int gHelpContext = 0;

@@ -1,11 +1,11 @@
-#include "shell/services/language_ids.h"
+#include "services/language_ids.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cwchar>
 
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 const uint16_t kLanguageIds[kLanguageIdCount] = {

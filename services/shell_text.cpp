@@ -1,4 +1,4 @@
-#include "shell/services/shell_text.h"
+#include "services/shell_text.h"
 
 #include <windows.h>
 

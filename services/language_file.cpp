@@ -1,17 +1,17 @@
 // The reader trusts nothing in the file: every offset, count and length is
 // checked against the file's size before it is used, so a damaged file
 // makes a lookup fail instead of reading past the data.
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 #include <cwchar>
 
 #include "base/byte_order.h"
 #include "base/memory.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_ids.h"
-#include "shell/services/language_table.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/shell_text.h"
+#include "services/application_record.h"
+#include "services/language_ids.h"
+#include "services/language_table.h"
+#include "services/program_folders.h"
+#include "services/shell_text.h"
 
 namespace {
 const LanguageFileHandle kImageHandle = reinterpret_cast<LanguageFileHandle>(1);

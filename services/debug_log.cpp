@@ -1,4 +1,4 @@
-#include "shell/services/debug_log.h"
+#include "services/debug_log.h"
 
 #include <windows.h>
 
@@ -8,8 +8,8 @@
 #include <ctime>
 #include <cwchar>
 
-#include "shell/services/settings.h"
-#include "shell/services/shell_text.h"
+#include "services/settings.h"
+#include "services/shell_text.h"
 
 namespace {
 int gLogLevel = 0;

@@ -1,4 +1,4 @@
-#include "shell/services/untitled_count.h"
+#include "services/untitled_count.h"
 
 int& UntitledDocumentCount() {
     static int count = 0;

@@ -1,9 +1,9 @@
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 #include <cstring>
 
 #include "base/memory.h"
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 namespace {
 ApplicationRecord gFallbackRecord;

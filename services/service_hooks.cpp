@@ -1,11 +1,11 @@
-#include "shell/services/service_hooks.h"
+#include "services/service_hooks.h"
 #include "base/hook_registry.h"
 
 #include "base/base_hooks.h"
-#include "shell/services/char_classes.h"
-#include "shell/services/debug_log.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/char_classes.h"
+#include "services/debug_log.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 
 namespace {
 ServiceHooks gServiceHooks;

@@ -1,12 +1,12 @@
-#include "shell/services/program_folders.h"
+#include "services/program_folders.h"
 
 #include <shlobj.h>
 
 #include <cwchar>
 
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/shell_text.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/shell_text.h"
 
 namespace {
 wchar_t gFolderBuffer[261];

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "shell/services/language_file.h"
+#include "services/language_file.h"
 
 using SettingName = const wchar_t*;
 inline SettingName SettingId(uint32_t textId) { return reinterpret_cast<SettingName>(uintptr_t(textId)); }

@@ -1,4 +1,4 @@
-#include "shell/services/measurements.h"
+#include "services/measurements.h"
 
 #include <windows.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "shell/services/char_classes.h"
-#include "shell/services/language_file.h"
-#include "shell/services/locale_defaults.h"
+#include "services/char_classes.h"
+#include "services/language_file.h"
+#include "services/locale_defaults.h"
 
 namespace {
 

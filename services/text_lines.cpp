@@ -1,4 +1,4 @@
-#include "shell/services/text_lines.h"
+#include "services/text_lines.h"
 
 #include <windows.h>
 

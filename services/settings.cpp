@@ -1,4 +1,4 @@
-#include "shell/services/settings.h"
+#include "services/settings.h"
 
 #include <cstdio>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "shell/services/application_record.h"
-#include "shell/services/language_file.h"
-#include "shell/services/program_folders.h"
-#include "shell/services/shell_text.h"
-#include "shell/services/text_lines.h"
+#include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/program_folders.h"
+#include "services/shell_text.h"
+#include "services/text_lines.h"
 
 namespace {
 wchar_t gSettingsPath[261];

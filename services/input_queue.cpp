@@ -1,6 +1,6 @@
-#include "shell/services/input_queue.h"
+#include "services/input_queue.h"
 
-#include "shell/services/application_record.h"
+#include "services/application_record.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "shell/services/locale_defaults.h"
+#include "services/locale_defaults.h"
 
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
 
 #include "base/code_pages.h"
-#include "shell/services/application_record.h"
-#include "shell/services/debug_log.h"
-#include "shell/services/language_table.h"
-#include "shell/services/settings.h"
-#include "shell/services/shell_text.h"
+#include "services/application_record.h"
+#include "services/debug_log.h"
+#include "services/language_table.h"
+#include "services/settings.h"
+#include "services/shell_text.h"
 
 LocaleSettings gLocaleSettings;
 CountrySettings gCountrySettings;

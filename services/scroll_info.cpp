@@ -1,4 +1,4 @@
-#include "shell/services/scroll_info.h"
+#include "services/scroll_info.h"
 
 int SetScrollInfoWrapper(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {
     return SetScrollInfo(window, bar, info, redraw);

@@ -1,6 +1,6 @@
-#include "shell/services/char_classes.h"
+#include "services/char_classes.h"
 
-#include "shell/services/char_tables.h"
+#include "services/char_tables.h"
 
 int GetUnicodeCategory(wchar_t c) {
     unsigned v = kCategoryPageIndex[unsigned(c) >> 8];
