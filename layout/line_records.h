@@ -215,7 +215,12 @@ void StartLineRecord(Document* doc, Paragraph* para, int charFormat, wchar_t c, 
 // context's appendFailed is set).
 int AppendLineRecord(LayoutContext* context, LineRecord* record, int end);
 LineRecord* GetLayoutLine(LayoutContext* context, int i, int formatAhead);
-inline LineRecord* PeekLayoutLine(LayoutContext* context, int i) { return GetLayoutLine(context, i, 0); }
+// The record i as it stands, formatting nothing ahead; null outside the
+// window. Inline: the table and page code walk long windows with it.
+inline LineRecord* PeekLayoutLine(LayoutContext* context, int i) {
+    if (i < context->firstKept || i >= context->lineCount) return nullptr;
+    return &context->lines[i - context->firstKept];
+}
 LineRecord* FindLiveLine(LayoutContext* context, int i, int forward);
 int SplitLineRecord(LayoutContext* context, int a, int n, int width);
 int InsertLineRecord(LayoutContext* context, int a);

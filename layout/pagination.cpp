@@ -648,10 +648,22 @@ int RelayoutToPage(Document* doc, int n, int noFlush) {
 }
 
 int SetStoryAreaGeometry(Story* story, int count, int width, int height, const int16_t insets[4]) {
-    FreeStoryAreas(story);
-    if (count <= 0) return 0;
-    auto* areas = static_cast<StoryArea*>(AllocDocumentBlock(story->doc, uint32_t(count) * sizeof(StoryArea)));
-    if (!areas) return 0;
+    if (count <= 0) {
+        FreeStoryAreas(story);
+        return 0;
+    }
+    // The areas' block is kept when it is large enough: a cell split over
+    // many pages is given its areas again for every part.
+    StoryArea* areas = nullptr;
+    if (story->areas && count <= story->areaCapacity) {
+        TruncateStoryAreas(story, 0);
+        areas = story->areas;
+    } else {
+        FreeStoryAreas(story);
+        areas = static_cast<StoryArea*>(AllocDocumentBlock(story->doc, uint32_t(count) * sizeof(StoryArea)));
+        if (!areas) return 0;
+        story->areaCapacity = uint16_t(count);
+    }
     for (int i = 0; i < count; ++i) {
         StoryArea& a = areas[i];
         std::memset(&a, 0, sizeof a);
@@ -660,7 +672,7 @@ int SetStoryAreaGeometry(Story* story, int count, int width, int height, const i
         std::memcpy(a.insets, insets, sizeof a.insets);
     }
     story->areas = areas;
-    story->areaCount = story->areaCapacity = uint16_t(count);
+    story->areaCount = uint16_t(count);
     return 1;
 }
 

@@ -95,10 +95,23 @@ int IsObjectParagraphLine(LayoutContext* c, int line) {
 }
 
 int TableFragmentIndexOfLine(LayoutContext* c, int line) {
+    // The copies of one item stand together (records keep the text's
+    // order): the first one is found by steps that double, then halving,
+    // not by a walk over the copies of every earlier page.
     const LineRecord* r = PeekLayoutLine(c, line);
-    int n = 0;
-    for (int i = line - 1; i >= c->firstKept && SameItem(PeekLayoutLine(c, i), r); --i) ++n;
-    return n;
+    int same = line;  // the earliest record known to be a copy
+    int step = 1;
+    while (same - step >= c->firstKept && SameItem(PeekLayoutLine(c, same - step), r)) {
+        same -= step;
+        step *= 2;
+    }
+    int lo = std::max(same - step, c->firstKept - 1), hi = same;  // lo is no copy (or before the window)
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (SameItem(PeekLayoutLine(c, mid), r)) hi = mid;
+        else lo = mid;
+    }
+    return line - hi;
 }
 
 void CollapseTableLines(LayoutContext* c, int line) {
@@ -117,7 +130,10 @@ int NewTableFragment(LayoutContext* c, Table* t, int e) {
     if (e < 0 || e > t->fragmentCount) return -1;
     if (e >= t->fragmentCapacity) {
         if (!GrowthAllowed()) return -1;
-        const int capacity = t->fragmentCapacity + kFragmentGrowth;
+        // By half at least: a table split over a thousand pages would be
+        // copied again for every other page.
+        const int capacity = std::min(t->fragmentCapacity + std::max(kFragmentGrowth, t->fragmentCapacity / 2), 32767);
+        if (capacity <= e) return -1;
         const uint32_t size = uint32_t(capacity) * sizeof(TableFragment);
         void* grown = t->fragments ? ReallocDocumentBlock(t->fragments, size) : AllocDocumentBlock(c->doc, size);
         if (!grown) return -1;

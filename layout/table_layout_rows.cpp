@@ -48,6 +48,24 @@ bool TextRunsOnPast(const Story* story, int k) {
 // The fragment in which the row begins (a fragment that continues the row
 // from a split does not count); the newest one when none holds it yet.
 int BeginFragmentOfRow(const Table* t, int row) {
+    // Each fragment starts where the one before ended, so the first one
+    // whose rows reach `row` is found by halving (a row split over a
+    // thousand pages is asked for on every one of them); it stands when
+    // the fragment before does not hold the row.
+    if (t->fragmentCount > 1) {
+        int lo = 0, hi = t->fragmentCount - 1;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            const TableFragment& f = t->fragments[mid];
+            if (f.firstRow + f.rowCount - 1 >= row) hi = mid;
+            else lo = mid + 1;
+        }
+        const TableFragment& f = t->fragments[lo];
+        const TableFragment* before = lo > 0 ? &t->fragments[lo - 1] : nullptr;
+        const bool holds = row >= f.firstRow && (lo == t->fragmentCount - 1 || row < f.firstRow + f.rowCount);
+        const bool continues = row == f.firstRow && (f.flags & kFragmentContinued);
+        if (holds && !continues && (!before || row >= before->firstRow + before->rowCount)) return lo;
+    }
     for (int i = 0; i < t->fragmentCount; ++i) {
         const TableFragment& f = t->fragments[i];
         const bool newest = i == t->fragmentCount - 1;
@@ -129,11 +147,14 @@ bool ResizeCellAreas(Story* story, int count) {
         return true;
     }
     if (count > story->areaCapacity) {
-        const uint32_t size = uint32_t(count) * sizeof(StoryArea);
+        // Room to spare: a row split over many pages asks for one more
+        // area on each, at every level of nesting.
+        const int spare = std::min(std::max(count, story->areaCapacity + story->areaCapacity / 2), 0xFFFF);
+        const uint32_t size = uint32_t(spare) * sizeof(StoryArea);
         void* grown = story->areas ? ReallocDocumentBlock(story->areas, size) : AllocDocumentBlock(story->doc, size);
         if (!grown) return false;
         story->areas = static_cast<StoryArea*>(grown);
-        story->areaCapacity = uint16_t(count);
+        story->areaCapacity = uint16_t(spare);
     }
     std::memset(&story->areas[story->areaCount], 0, size_t(count - story->areaCount) * sizeof(StoryArea));
     story->areaCount = uint16_t(count);
