@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "services/language_file.h"
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 
 struct Document;
 struct Paragraph;

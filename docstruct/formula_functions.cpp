@@ -10,7 +10,7 @@
 #include "docstruct/formula_internal.h"
 #include "services/application_record.h"
 #include "services/locale_defaults.h"
-#include "tools/sources/merge_values.h"
+#include "datasources/merge_values.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cwctype>
 
-#include "graphics/printing/print_document.h"
+#include "printing/print_document.h"
 #include "shell/print_file.h"
 #include "ole/ole_support.h"
 #include "shell/document_files.h"

@@ -17,7 +17,7 @@
 #include "docmodel/font_table.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
-#include "graphics/dialogs/printer_chooser.h"
+#include "dialogs/graphics/printer_chooser.h"
 #include "graphics/printer_devices.h"
 #include "view/format_strip_lists.h"
 #include "view/view_device_contexts.h"

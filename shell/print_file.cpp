@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "docmodel/document.h"
-#include "graphics/printing/print_document.h"
+#include "printing/print_document.h"
 #include "shell/document_life.h"
 #include "shell/document_open.h"
 #include "view/view_cursor.h"

@@ -18,7 +18,7 @@
 #include "docstruct/note_records.h"
 #include "drawing/draw_object.h"
 #include "docmodel/document_heaps.h"
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 #include "docstruct/document_data_source.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/tool_hooks.h"
 
-#include "graphics/printing/print_document.h"
+#include "printing/print_document.h"
 
 #include "tools/browse_targets.h"
 #include "tools/document_properties.h"

@@ -21,7 +21,7 @@
 #include "docstruct/table_selection.h"
 #include "view/rich_text_control.h"
 #include "dialogs/dialog_record.h"
-#include "graphics/dialogs/colour_list.h"
+#include "dialogs/graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "graphics/fonts.h"
 #include "graphics/printer_devices.h"

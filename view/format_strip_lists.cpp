@@ -12,7 +12,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/styles.h"
 #include "graphics/measure_contexts.h"
-#include "graphics/dialogs/colour_list.h"
+#include "dialogs/graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "services/application_record.h"
 #include "services/language_file.h"

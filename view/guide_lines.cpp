@@ -11,7 +11,7 @@
 #include "base/memory.h"
 #include "shell/frame_strips.h"
 #include "docmodel/document.h"
-#include "docmodel/dialogs/header_footer_dialog.h"
+#include "dialogs/docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_kinds.h"
 #include "graphics/device_context.h"

@@ -10,7 +10,7 @@
 #include "services/settings.h"
 #include "controls/window_services.h"
 #include "controls/strip_commands.h"
-#include "docmodel/dialogs/header_footer_dialog.h"
+#include "dialogs/docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "view/guide_lines.h"
 #include "view/ruler_vertical.h"

@@ -8,7 +8,7 @@
 #include "base/memory.h"
 #include "controls/edit_control.h"
 #include "dialogs/bound_dialog.h"
-#include "docmodel/dialogs/section_page_dialog.h"
+#include "dialogs/docmodel/section_page_dialog.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"

@@ -1,7 +1,7 @@
 #include "view/table_view_commands.h"
 
 #include "base/memory.h"
-#include "docstruct/dialogs/table_dialogs.h"
+#include "dialogs/docstruct/table_dialogs.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

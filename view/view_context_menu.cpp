@@ -2,7 +2,7 @@
 
 #include "docmodel/editing_primitives.h"
 #include "docmodel/text_position.h"
-#include "docstruct/dialogs/table_dialogs.h"
+#include "dialogs/docstruct/table_dialogs.h"
 #include "view/table_view_commands.h"
 #include "services/application_record.h"
 #include "shell/menus.h"

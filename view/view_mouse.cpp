@@ -22,7 +22,7 @@
 #include "controls/button_popup_hold.h"
 #include "controls/strip_commands.h"
 #include "controls/tool_tip.h"
-#include "docmodel/dialogs/header_footer_dialog.h"
+#include "dialogs/docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "services/application_record.h"
 #include "shell/heading_styles.h"

@@ -11,7 +11,7 @@
 #include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
 #include "graphics/colours.h"
-#include "graphics/dialogs/colour_list.h"
+#include "dialogs/graphics/colour_list.h"
 #include "layout/background_layout.h"
 #include "view/view_device_contexts.h"
 #include "services/application_record.h"

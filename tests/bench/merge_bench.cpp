@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 #include "services/locale_defaults.h"
 
 namespace {

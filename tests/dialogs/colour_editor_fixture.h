@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "graphics/dialogs/colour_editor_lists.h"
+#include "dialogs/graphics/colour_editor_lists.h"
 
 inline ColourEntry MakeColourEntry(const wchar_t* name, int r, int g, int b) {
     ColourEntry e;

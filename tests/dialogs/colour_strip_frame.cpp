@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/strip_window.h"
-#include "graphics/dialogs/colour_list.h"
+#include "dialogs/graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "services/application_record.h"
 #include "shell/frame_strips.h"

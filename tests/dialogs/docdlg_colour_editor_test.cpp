@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string>
 
-#include "graphics/dialogs/colour_editor_lists.h"
+#include "dialogs/graphics/colour_editor_lists.h"
 #include "colour_editor_fixture.h"
 #include "dialog_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/cross_reference.h"
-#include "docstruct/dialogs/cross_reference_dialog.h"
+#include "dialogs/docstruct/cross_reference_dialog.h"
 #include "docstruct/field_record.h"
 #include "view/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"

@@ -12,7 +12,7 @@
 #include "dialogs/tabbed_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/header_footer_options.h"
-#include "docmodel/dialogs/header_footer_dialog.h"
+#include "dialogs/docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/header_footer_sets.h"

@@ -4,8 +4,8 @@
 
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
-#include "layout/dialogs/file_prompt_dialog.h"
-#include "layout/dialogs/layout_options_dialog.h"
+#include "dialogs/layout/file_prompt_dialog.h"
+#include "dialogs/layout/layout_options_dialog.h"
 #include "services/application_record.h"
 #include "tests/support/editing_fixtures.h"
 #include "dialog_fixture.h"

@@ -15,7 +15,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
-#include "docstruct/dialogs/review_dialog.h"
+#include "dialogs/docstruct/review_dialog.h"
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
 #include "docstruct/story_walk.h"

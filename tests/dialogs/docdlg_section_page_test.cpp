@@ -7,7 +7,7 @@
 #include "dialogs/tabbed_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "docmodel/dialogs/section_page_dialog.h"
+#include "dialogs/docmodel/section_page_dialog.h"
 #include "docmodel/undo_kinds.h"
 #include "docmodel/undo_records.h"
 #include "services/application_record.h"

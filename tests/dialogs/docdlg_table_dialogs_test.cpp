@@ -8,7 +8,7 @@
 #include "dialogs/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docstruct/table.h"
-#include "docstruct/dialogs/table_dialogs.h"
+#include "dialogs/docstruct/table_dialogs.h"
 #include "docmodel/story.h"
 #include "docstruct/table_edit.h"
 #include "shell/menus.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/tabbed_dialog.h"
-#include "docmodel/dialogs/header_footer_dialog.h"
-#include "drawing/dialogs/property_sheet.h"
+#include "dialogs/docmodel/header_footer_dialog.h"
+#include "dialogs/drawing/property_sheet.h"
 #include "tests/support/dialog_driver.h"
 #include "dialog_fixture.h"
 

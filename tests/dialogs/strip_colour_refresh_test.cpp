@@ -6,7 +6,7 @@
 #include "controls/combo_box.h"
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
-#include "graphics/dialogs/colour_list.h"
+#include "dialogs/graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "services/application_record.h"
 #include "shell/frame_strips.h"

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/merge_fixtures.h"
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 
 namespace {
 

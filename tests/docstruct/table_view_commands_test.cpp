@@ -22,7 +22,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
 #include "docstruct/table_commands.h"
-#include "docstruct/dialogs/table_dialogs.h"
+#include "dialogs/docstruct/table_dialogs.h"
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "view/table_view_commands.h"

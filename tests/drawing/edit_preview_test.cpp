@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "drawing/dialogs/property_sheet.h"
+#include "dialogs/drawing/property_sheet.h"
 #include "graphics/device_context.h"
 #include "tests/drawing/recording_host.h"
 #include "tests/support/graphics_canvas.h"

@@ -14,7 +14,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "graphics/printer_devices.h"
-#include "graphics/printing/print_document.h"
+#include "printing/print_document.h"
 #include "ole/fax_drivers.h"
 #include "ole/fax_sending.h"
 #include "shell/dde_server.h"
@@ -26,7 +26,7 @@
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 #include "docstruct/document_data_source.h"
 #include "view/view_cursor.h"
 

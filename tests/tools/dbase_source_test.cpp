@@ -16,9 +16,9 @@
 #include "tests/support/field_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
-#include "tools/sources/data_source.h"
-#include "tools/sources/dbase_source.h"
-#include "tools/sources/merge_values.h"
+#include "datasources/data_source.h"
+#include "datasources/dbase_source.h"
+#include "datasources/merge_values.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "layout/document_changes.h"
 #include "docmodel/document_heaps.h"
 #include "tests/support/docmodel_fixtures.h"
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 #include "tools/database_list.h"
-#include "tools/sources/dbase_source.h"
+#include "datasources/dbase_source.h"
 #include "docstruct/document_data_source.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "merge_test_support.h"
 
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 
 MergeLocaleScope::MergeLocaleScope(char locale, wchar_t listSeparator)
     : country(gCountrySettings), separators(gLocaleSettings) {

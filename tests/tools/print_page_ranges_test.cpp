@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/printing/print_document.h"
-#include "graphics/printing/print_page_ranges.h"
+#include "printing/print_document.h"
+#include "printing/print_page_ranges.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "merge_test_support.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
-#include "tools/sources/data_source.h"
+#include "datasources/data_source.h"
 
 namespace {
 

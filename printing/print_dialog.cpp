@@ -1,0 +1,265 @@
+#include "printing/print_dialog.h"
+
+#include <cstdio>
+#include <cwchar>
+
+#include "dialogs/bound_members.h"
+#include "base/memory.h"
+#include "dialogs/dialog_record.h"
+#include "dialogs/message_box.h"
+#include "docmodel/document.h"
+#include "printing/print_document.h"
+#include "graphics/printer_devices.h"
+#include "dialogs/graphics/printer_list.h"
+#include "ole/fax_drivers.h"
+#include "ole/fax_sending.h"
+#include "services/application_record.h"
+#include "printing/print_page_ranges.h"
+
+namespace {
+
+constexpr uint32_t kTextSelectionPages = TEXT_ID(16243), kTextClose = TEXT_ID(16183);
+constexpr uint32_t kTextBadRecordRange = TEXT_ID(16061);
+constexpr uint32_t kModeMerge = 0x01, kModeFax = 0x02;
+
+uint32_t gModeBits = 0;
+
+const MessageMapEntry kPrintEntries[] = {
+    {WM_COMMAND, 1, 1, 0, 7, MapFn(&PrintJobDialog::OnOk)},
+    {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&PrintJobDialog::OnControlsFilled)},
+    {WM_COMMAND, 10, 10, 3, 7, MapFn(&PrintJobDialog::OnPrinterChanged)},
+    {WM_COMMAND, 29, 29, 2, 7, MapFn(&PrintJobDialog::OnProperties)},
+    {WM_COMMAND, 31, 31, 2, 7, MapFn(&PrintJobDialog::OnNetworkPrinter)},
+    {WM_COMMAND, 13, 13, 2, 7, MapFn(&PrintJobDialog::OnAllPages)},
+    {WM_COMMAND, 14, 14, 2, 7, MapFn(&PrintJobDialog::OnSelectionPages)},
+    {WM_COMMAND, 16, 16, 0, 7, MapFn(&PrintJobDialog::OnPageText)},
+    {WM_COMMAND, 16, 16, 3, 7, MapFn(&PrintJobDialog::OnPageText)},
+    {WM_COMMAND, 19, 19, 2, 7, MapFn(&PrintJobDialog::OnCollate)},
+    {WM_COMMAND, 32, 32, 2, 7, MapFn(&PrintJobDialog::OnClose)},
+    {0, 0, 0, 0, 0, {}},
+};
+const MessageMapNode kPrintMap = {&kWindowObjectMap, kPrintEntries};
+
+int ChosenTemplate(uint32_t flags) {
+    const bool merge = flags & kModeMerge, fax = flags & kModeFax;
+    return merge ? (fax ? kMergeFaxPrintDialogTemplate : kMergePrintDialogTemplate)
+                 : (fax ? kFaxPrintDialogTemplate : kPrintDialogTemplate);
+}
+
+void SetRangeText(EditControl& edit, int first, int last) {
+    wchar_t text[32];
+    swprintf(text, 32, L"%d-%d", first, last);
+    edit.SetText(text);
+}
+
+}  // namespace
+
+const MessageMapNode* PrintJobDialog::GetMessageMap() const { return &kPrintMap; }
+
+void* PrintJobDialog::EnumMembers(int32_t* index) {
+    DialogControl* const members[] = {&printerCombo,   &copiesEdit,   &pageGroup,     &selectionRadio, &pageText,
+                                      &toFileCheck,    &collateCheck, &drawingsCheck, &recordGroup,    &firstRecordEdit,
+                                      &lastRecordEdit, &closeButton,  &pagesCombo,    &reverseCheck,   &fineFaxCheck,
+                                      &faxProgramCheck};
+    static const int ids[] = {10, 11, 13, 14, 16, 18, 19, 20, 22, 26, 27, 32, 33, 34, 35, 38};
+    return EnumerateBoundMembers(this, members, ids, index);
+}
+
+void PrintJobDialog::SetUp(Document* document, PrintSettings* record, PrinterList* list, uint32_t* modeBits,
+                           int* acceptedFlag) {
+    doc = document;
+    settings = record;
+    printers = list;
+    mode = modeBits;
+    accepted = acceptedFlag;
+    *mode = settings->flags;
+    // Mail-merge records come from the document's data source, which the
+    // merge printing does not reach yet: no records.
+    recordCount = 0;
+    templateId = ChosenTemplate(settings->flags);
+    rangeUnfilled = 1;
+    okResult = 0;
+}
+
+int PrintJobDialog::PreCreate() { return LoadTemplate(App().instance, templateId, 0); }
+
+int PrintJobDialog::OnPrepare() {
+    SetOutputDeviceKind((*mode & kModeFax) ? 1 : 0);
+    pageGroup.SetValue(settings->pageChoice + 1);
+    toFileCheck.SetCheck(settings->toFile ? 1 : 0);
+    collateCheck.SetCheck(settings->collate ? 1 : 0);
+    drawingsCheck.SetCheck(settings->printDrawings ? 1 : 0);
+    reverseCheck.SetCheck(0);
+    pagesCombo.SetSelection(0);
+    wchar_t list[300] = L"";
+    FormatPageRanges(settings, list, 300);
+    pageText.SetText(list);
+    copiesEdit.SetNumber(settings->copies);
+    wchar_t printer[kPrinterTextLength + 1] = L"";
+    if (!GetConfiguredPrinter(printer, kPrinterTextLength + 1) || !PrinterSupportsCopyCount(printer)) {
+        collateCheck.SetCheck(0);
+        collateCheck.Enable(0);
+    }
+    recordGroup.SetValue(1);
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnControlsFilled() {
+    copiesEdit.Focus();
+    printers->changes = 0;
+    FillPrinterList(window, printers, 10, 1);
+    if (settings->selFirstPage != settings->selLastPage) selectionRadio.SetTextById(kTextSelectionPages);
+    if (settings->firstPage != -1) SetRangeText(pageText, settings->firstPage, settings->lastPage);
+    if (*mode & kModeFax) {
+        wchar_t printer[kPrinterTextLength + 1] = L"";
+        wchar_t *name, *port;
+        const bool fax = GetConfiguredPrinter(printer, kPrinterTextLength + 1) &&
+                         (SplitDeviceString(printer, &name, &port), IsFaxPrinter(name));
+        faxProgramCheck.SetCheck(fax ? GetFaxProgramSwitch() : 0);
+        faxProgramCheck.Enable(fax ? 1 : 0);
+    }
+    copiesEdit.Focus();
+    return 0;
+}
+
+LRESULT PrintJobDialog::OnPrinterChanged() {
+    printers->changes |= 1;
+    closeButton.SetTextById(kTextClose);
+    if (!(*mode & kModeFax)) {
+        const wchar_t* entry = GetListSelectionEntry(printers, printerCombo.GetSelection());
+        wchar_t name[kPrinterTextLength + 1] = L"";
+        if (entry) {
+            wcsncpy(name, entry, kPrinterTextLength);
+            if (wchar_t* comma = wcschr(name, L',')) *comma = 0;
+        }
+        if (ValidatePrinterName(name)) {
+            collateCheck.Enable(1);
+            collateCheck.SetCheck(settings->collate ? 1 : 0);
+        } else {
+            collateCheck.SetCheck(0);
+            collateCheck.Enable(0);
+        }
+    }
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnProperties() {
+    const wchar_t* entry = GetListSelectionEntry(printers, printerCombo.GetSelection());
+    if (entry && PrinterPropertiesDialog(window, entry)) {
+        printers->changes |= 2;
+        closeButton.SetTextById(kTextClose);
+    }
+    return 0;
+}
+
+LRESULT PrintJobDialog::OnNetworkPrinter() {
+    wchar_t remembered[kPrinterTextLength + 1] = L"";
+    if (const wchar_t* entry = GetListSelectionEntry(printers, printerCombo.GetSelection()))
+        wcsncpy(remembered, entry, kPrinterTextLength);
+    ConnectToPrinterDlg(window, 0);
+    FillPrinterList(window, printers, 10, 1);
+    const wchar_t* entry = printers->names;
+    for (int i = 0; entry && i < printers->count; ++i, entry += wcslen(entry) + 1)
+        if (wcscmp(entry, remembered) == 0) {
+            printerCombo.SetSelection(i);
+            break;
+        }
+    return 0;
+}
+
+LRESULT PrintJobDialog::OnAllPages() {
+    settings->firstPage = 1;
+    settings->lastPage = doc ? doc->pageCount : 1;
+    SetRangeText(pageText, settings->firstPage, settings->lastPage);
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnSelectionPages() {
+    if (settings->selFirstPage == 0) settings->selFirstPage = settings->selLastPage = 1;
+    settings->firstPage = settings->selFirstPage;
+    settings->lastPage = settings->selLastPage;
+    SetRangeText(pageText, settings->firstPage, settings->lastPage);
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnPageText() {
+    pageGroup.SetValue(3);
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnCollate() {
+    settings->collate = collateCheck.GetCheck() ? 1 : 0;
+    return 0;
+}
+
+void PrintJobDialog::TakePrinterChoice() {
+    const wchar_t* entry = GetListSelectionEntry(printers, printerCombo.GetSelection());
+    if (!(printers->changes & 1) || !entry) return;
+    SetOutputDeviceKind((*mode & kModeFax) ? 1 : 0);
+    SaveConfiguredPrinter(entry);
+    SelectOutputDevice(entry, (*mode & kModeFax) ? 1 : 0, nullptr);
+}
+
+LRESULT PrintJobDialog::OnClose() {
+    TakePrinterChoice();
+    EndWithOk();
+    return 0;
+}
+
+LRESULT PrintJobDialog::OnOk() {
+    okResult = 1;
+    const int firstRecord = firstRecordEdit.GetNumber(), lastRecord = lastRecordEdit.GetNumber();
+    if (recordGroup.GetValue() == 4 && (lastRecord < firstRecord || lastRecord > recordCount)) {
+        ShowErrorMessage(window, kTextBadRecordRange);
+        firstRecordEdit.Focus();
+        okResult = 0;
+        return 0;
+    }
+    TakePrinterChoice();
+    settings->pageChoice = pageGroup.GetValue() - 1;
+    settings->toFile = toFileCheck.GetCheck() ? 1 : 0;
+    settings->collate = collateCheck.GetCheck() ? 1 : 0;
+    settings->printDrawings = drawingsCheck.GetCheck() ? 1 : 0;
+    if (reverseCheck.GetCheck()) settings->flags |= kPrintReverse;
+    settings->flags &= ~uint32_t(kPrintEvenPages | kPrintOddPages);
+    const int pages = pagesCombo.GetSelection();
+    if (pages == 1) settings->flags |= kPrintOddPages;
+    if (pages == 2) settings->flags |= kPrintEvenPages;
+    wchar_t text[257] = L"";
+    pageText.GetText(text, 257);
+    ParsePageRanges(settings, text);
+    if (settings->pageChoice == 2) settings->firstPage = -1;
+    settings->copies = copiesEdit.GetNumber();
+    settings->recordChoice = recordGroup.GetValue() - 1;
+    settings->firstRecord = firstRecord;
+    settings->lastRecord = lastRecord;
+    if (*mode & kModeFax) {
+        if (faxProgramCheck.IsEnabled()) SetFaxProgramSwitch(faxProgramCheck.GetCheck() ? 1 : 0);
+        SetOutputDeviceKind(1);
+        *accepted = 1;
+        // A fax through the fax program asks for its recipient first.
+        wchar_t printer[kPrinterTextLength + 1] = L"";
+        if (GetFaxProgramSwitch() && GetConfiguredPrinter(printer, kPrinterTextLength + 1) && IsFaxPrinter(printer)) {
+            const bool merge = (*mode & kModeMerge) != 0;
+            *accepted = RunFaxDialog(window, doc, merge ? 17 : 1) == 1 ? 1 : 0;
+            if (!merge) FillFaxRecipient(doc, false);
+            if (merge && *accepted) *accepted = ShowSerialFaxNotice(window) == 1 ? 1 : 0;
+        }
+    }
+    return 1;
+}
+
+int RunPrintDialog(HWND owner, Document* doc, PrintSettings* settings) {
+    auto* dialog = new PrintJobDialog();
+    int accepted = 1;
+    int result = 0;
+    do {
+        dialog->SetUp(doc, settings, GetProgramPrinterList(), &gModeBits, &accepted);
+        if (!dialog->Setup(owner)) break;
+        dialog->Run();
+        dialog->Destroy();
+        result = dialog->okResult;
+    } while (dialog->okResult == 1 && accepted == 0);
+    delete dialog;
+    return result;
+}
