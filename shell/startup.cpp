@@ -102,6 +102,23 @@ int PlaceFrame(HWND frame) {
     return show;
 }
 
+// One document window made maximised is already where it belongs; tiling
+// would restore it only for it to be maximised again, laying its page out
+// at both sizes. Only the place of the next new window is taken then.
+void PlaceStartDocumentWindows(int show) {
+    ApplicationRecord& app = App();
+    HWND only = app.mdiClientWindow ? GetWindow(app.mdiClientWindow, GW_CHILD) : nullptr;
+    if (show == SW_SHOWMAXIMIZED && only && !GetWindow(only, GW_HWNDNEXT) && IsZoomed(only)) {
+        RECT& next = app.nextDocumentRect;
+        GetClientRect(app.mdiClientWindow, &next);
+        const int step = GetSystemMetrics(SM_CYCAPTION) + 2;
+        next.left += step;
+        next.top += step;
+        return;
+    }
+    PlaceActiveDocumentWindow(&app.nextDocumentRect, false, show);
+}
+
 void StartDdeService() {
     LogStage(L"DDE");
     StartDdeServer();
@@ -402,8 +419,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
     // The document window in front shows maximised when new windows are.
-    PlaceActiveDocumentWindow(&app.nextDocumentRect, false,
-                              GetSettingInt(ProgramSection(), SettingId(18325), 1) ? SW_SHOWMAXIMIZED : SW_SHOW);
+    PlaceStartDocumentWindows(GetSettingInt(ProgramSection(), SettingId(18325), 1) ? SW_SHOWMAXIMIZED : SW_SHOW);
     DestroySplashWindow();
     SetBusyCursor(nullptr, 0);
 

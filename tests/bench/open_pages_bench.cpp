@@ -168,6 +168,10 @@ Opening Measure(const std::wstring& document) {
         whole.push_back(logged.wholeMs);
         peak.push_back(logged.peakMb);
     }
+    // The last logged start's debug log stays beside the documents, for a
+    // look at what the start spent its time on.
+    CopyFileW((folder + L"qllog.txt").c_str(), (BuildOutputPath(L"open_pages") + L"\\" + name + L".qllog.txt").c_str(),
+              FALSE);
     return {Median(bareMs), Median(first), Median(above), Median(whole), Median(peak)};
 }
 
