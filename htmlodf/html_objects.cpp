@@ -252,7 +252,6 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     int border = 0, height = 0, width = 0;
     bool heightPercent = false, widthPercent = false;
     PictureRecord* picture = nullptr;
-    bool named = false;   // a src was given
     bool inData = false;  // the picture came with the page's own text
     wchar_t source[261] = {};
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
@@ -276,7 +275,6 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
             }
             break;
         case kAttrSrc:
-            if (value && value[0]) named = true;
             if (!picture && (picture = ReadDataPicture(value)) != nullptr) {
                 inData = true;
                 if (!picture->decoded) {
@@ -297,13 +295,12 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     }
     const int dpiX = HtmlScreenDpi(LOGPIXELSX), dpiY = HtmlScreenDpi(LOGPIXELSY);
     int32_t baseWidth = kDefaultPictureUnits, baseHeight = kDefaultPictureUnits;
-    // A picture that cannot be read (a web address, a missing file) has
-    // no pixel size either: a 4-inch frame for each would push the page's
-    // text onto pages of their own (and squeeze the table cells that hold
-    // a page's logos to a word a line).
-    if (picture || named) {
-        const int pw = picture && picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
-        const int ph = picture && picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
+    // Without a picture (no src, a web address, a missing file, data that
+    // is no picture) the frame keeps 4725 units a side unless the page
+    // gives its size; a picture read without a pixel size counts 40 pixels.
+    if (picture) {
+        const int pw = picture->width > 0 ? picture->width : kPictureWithoutSizePixels;
+        const int ph = picture->height > 0 ? picture->height : kPictureWithoutSizePixels;
         baseWidth = MulDivRound(pw, 1200, dpiX);
         baseHeight = MulDivRound(ph, 1200, dpiY);
     }

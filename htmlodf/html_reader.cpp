@@ -745,8 +745,9 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token) {
     }
     finish();
     if (count == 0 || markers[0]) return nullptr;
+    // Each slot is written once, the unused ones null (clearing the whole
+    // record first cost more than filling it).
     HtmlTagRecord* tag = &r->tag;
-    std::memset(static_cast<void*>(tag), 0, sizeof *tag);
     tag->text = text;
     tag->name = starts[0];
     int n = 0;
@@ -756,6 +757,7 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token) {
             continue;
         }
         tag->attrName[n] = starts[i];
+        tag->attrValue[n] = nullptr;
         ++i;
         if (i < count && markers[i]) {
             while (i < count && markers[i]) ++i;
@@ -763,6 +765,7 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token) {
         }
         ++n;
     }
+    for (; n < kHtmlMaxAttributes; ++n) tag->attrName[n] = tag->attrValue[n] = nullptr;
     return tag;
 }
 

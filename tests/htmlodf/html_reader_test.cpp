@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/int_math.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -144,27 +145,29 @@ TEST_F(HtmlReader, ByteOrderMarksDecideTheEncoding) {
     }
 }
 
-// A picture that cannot be read counts as one without a pixel size (40 x
-// 40 pixels), not as the 4-inch frame of an img without src; its width and
-// height attributes still decide.
-TEST_F(HtmlReader, PicturesThatCannotBeReadAreSmallFrames) {
+// Without a picture that can be read (no src, a web address, a missing
+// file, data that is no picture) the frame is 4725 units a side, or the
+// size its width and height attributes give; a data: picture has its own.
+TEST_F(HtmlReader, PicturesThatCannotBeReadTakeTheDefaultFrame) {
     const int32_t x = HtmlScreenDpi(LOGPIXELSX), y = HtmlScreenDpi(LOGPIXELSY);
-    const std::pair<int32_t, int32_t> small(MulDiv(40, 1200, x), MulDiv(40, 1200, y));
+    const std::pair<int32_t, int32_t> frame(4725, 4725);
     // A picture of one pixel in the page's own text.
     const char* dot = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
     HtmlDocPtr doc = Page(Body(std::string("<p><img> <img src=\"http://example.com/a.jpg\"> <img src=missing.png>"
                                            " <img src=missing.png width=30 height=20> <img src=missing.png width=100px>"
-                                           " <img src=\"") + dot + "\"> <img src=\"data:image/png;base64,!!\"></p>"));
+                                           " <img src=\"") + dot + "\"> <img src=\"data:image/png;base64,!!\">"
+                                           " <img src=missing.png width=50%></p>"));
     ASSERT_TRUE(doc);
     const std::vector<std::pair<int32_t, int32_t>> sizes = PictureSizes(doc.get());
-    ASSERT_EQ(sizes.size(), 7u);
-    EXPECT_EQ(sizes[0], std::make_pair(4725, 4725)) << "no src";
-    EXPECT_EQ(sizes[1], small) << "a web address";
-    EXPECT_EQ(sizes[2], small) << "a missing file";
+    ASSERT_EQ(sizes.size(), 8u);
+    EXPECT_EQ(sizes[0], frame) << "no src";
+    EXPECT_EQ(sizes[1], frame) << "a web address";
+    EXPECT_EQ(sizes[2], frame) << "a missing file";
     EXPECT_EQ(sizes[3], std::make_pair(MulDiv(30, 1200, x), MulDiv(20, 1200, y)));
-    EXPECT_EQ(sizes[4], small) << "100px is no pixel count";
+    EXPECT_EQ(sizes[4], frame) << "100px is no pixel count";
     EXPECT_EQ(sizes[5], std::make_pair(MulDiv(1, 1200, x), MulDiv(1, 1200, y))) << "a data: picture";
-    EXPECT_EQ(sizes[6], small) << "data that is no picture";
+    EXPECT_EQ(sizes[6], frame) << "data that is no picture";
+    EXPECT_EQ(sizes[7].first, MulDivRound(MulDivRound(4725, x, 1200) / 100 * 50, 1200, x)) << "half the frame's width";
 }
 
 namespace {
