@@ -949,8 +949,11 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     bool handled = true;
     const int savedStyle = app.uiStyle;
     const int savedScheme = GetFrameColourScheme();
-    SelectFrameColourScheme(side <= kStripDockBottom ? 2 : side <= kStripDockRight ? 3 : message == WM_PAINT ? 8 : 2);
+    // The strip look bit goes on before the scheme is chosen: the scheme
+    // gives the strip its shaded face only while the bit is on, and without
+    // it a repaint of one button fills the button's box with the plain face.
     app.uiStyle |= 0x1000;
+    SelectFrameColourScheme(side <= kStripDockBottom ? 2 : side <= kStripDockRight ? 3 : message == WM_PAINT ? 8 : 2);
     app.stripHandlingMessage = 1;
     if (HandleButtonCustomising(window, message, lParam)) {
         if (!(savedStyle & 0x1000)) app.uiStyle &= ~0x1000;

@@ -11,6 +11,7 @@
 #include "services/application_record.h"
 #include "services/debug_log.h"
 #include "shell/document_open.h"
+#include "shell/frame_window.h"
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"
@@ -146,8 +147,25 @@ static void LogMenuStates(HMENU menu, std::wstring* line) {
     }
 }
 
+// The popup's place on the menu bar counted from File. A maximised
+// document window puts its own window menu first on the frame's bar,
+// which moves every popup one place on; that menu and the frame's own
+// window menu give -1.
+static int MenuBarPosition(HMENU menu, LPARAM positionWord) {
+    if (HIWORD(positionWord)) return -1;
+    int position = LOWORD(positionWord);
+    const HWND frame = App().frameWindow;
+    const HMENU bar = frame ? GetMenu(frame) : nullptr;
+    const HWND child = ActiveDocumentWindow();
+    if (!bar || !child || GetSubMenu(bar, position) != menu) return position;
+    const HMENU first = GetSubMenu(bar, 0);
+    if (!first || first != GetSystemMenu(child, FALSE)) return position;
+    return position - 1;
+}
+
 void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
-    const DWORD word = DWORD(positionWord);
+    const int position = MenuBarPosition(menu, positionWord);
+    const DWORD word = position < 0 ? 0xFFFFu : DWORD(position);
     // The File menu (Open first) lists the recent files anew each time.
     if (menu && GetMenuItemID(menu, 0) == 5601) BuildRecentFilesMenu(menu);
     if (word == 1) FillObjectVerbMenu(view, menu);

@@ -1,5 +1,7 @@
 #include "view/ole_view_commands.h"
 
+#include <cwchar>
+
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"
 #include "docstruct/inline_object.h"
@@ -18,12 +20,39 @@ bool EditingAllowed(const View* view) { return view && view->document && !IsView
 // The dialogs wait until the program has started, as the table's do.
 bool MayOpenDialog(const View* view) { return view && App().startupComplete; }
 
+// Whether any class on the system says it can be inserted as an object
+// (a key "Insertable" under its CLSID entry); looked up once, as the
+// classes do not change while the program runs.
+bool ObjectServerRegistered() {
+    static int known = -1;
+    if (known >= 0) return known == 1;
+    known = 0;
+    HKEY classes = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID", 0, KEY_READ, &classes) != ERROR_SUCCESS) return false;
+    wchar_t name[64];
+    for (DWORD i = 0; known == 0; ++i) {
+        DWORD length = 64;
+        const LONG status = RegEnumKeyExW(classes, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) continue;
+        wchar_t path[96];
+        swprintf(path, 96, L"%ls\\Insertable", name);
+        HKEY insertable = nullptr;
+        if (RegOpenKeyExW(classes, path, 0, KEY_READ, &insertable) == ERROR_SUCCESS) {
+            RegCloseKey(insertable);
+            known = 1;
+        }
+    }
+    RegCloseKey(classes);
+    return known == 1;
+}
+
 void RepaintObject(View* view) {
     if (view && view->window) InvalidateRect(view->window, nullptr, FALSE);
 }
 
 int InsertObjectCommand(View* view) {
-    if (!EditingAllowed(view) || !MayOpenDialog(view)) return 0;
+    if (!EditingAllowed(view) || !MayOpenDialog(view) || !ObjectServerRegistered()) return 0;
     OleContainer* container = GetDocumentOleContainer(view->document);
     if (!container) return 0;
     SetContainerOwnerWindow(container, view->window);
@@ -101,7 +130,8 @@ void UpdateOleMenuItems(View* view, HMENU editMenu) {
     OleContainer* container = view ? FindDocumentOleContainer(view->document) : nullptr;
     const bool links = container && CountLinkedObjects(container) > 0;
     EnableMenuItem(editMenu, kCommandEditLinks, MF_BYCOMMAND | (links ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(editMenu, kCommandInsertObject, MF_BYCOMMAND | (EditingAllowed(view) ? MF_ENABLED : MF_GRAYED));
+    const bool insert = EditingAllowed(view) && ObjectServerRegistered();
+    EnableMenuItem(editMenu, kCommandInsertObject, MF_BYCOMMAND | (insert ? MF_ENABLED : MF_GRAYED));
     const int count = GetMenuItemCount(editMenu);
     if (count > 0 && !GetSubMenu(editMenu, count - 1) && GetMenuItemID(editMenu, count - 1) == UINT(kCommandObjectMenu))
         EnableMenuItem(editMenu, UINT(count - 1), MF_BYPOSITION | (SelectedOleFrame(view) ? MF_ENABLED : MF_GRAYED));

@@ -41,6 +41,8 @@ const Expected kFreshLetter[] = {
     {5826, false, "the zoom was not changed yet"},
     {7121, false, "no tracked change at the cursor"},
     {7122, false, "no tracked change at the cursor"},
+    {26821, false, "the letter holds no linked object"},
+    {5717, false, "no object is selected"},
     {1245, true, "the About box is always there"},
 };
 
