@@ -260,7 +260,12 @@ const CellLayoutMemo::Facts& FactsOf(CellLayoutMemo& memo, Document* doc, Story*
     return known->second;
 }
 
-int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool measuring) {
+// A cell of a row of exact height that ends in its newest fragment keeps
+// all its text in its last area (showsOverflow): the lines that fit show,
+// the one the row's bottom cuts shows as far as it reaches (painting clips
+// to the cell), instead of the text past the bottom going to an area that
+// never comes.
+int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool measuring, bool showsOverflow = false) {
     if ((ref.cell->flags & kCellKindMask) != kCellHoldsStory || !ref.cell->story) return -1;
     Story* story = ref.cell->story;
     CellGeometry g = WantedCellGeometry(t, ref, lastRow, measuring);
@@ -299,7 +304,9 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
     }
     for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
     if (g.hintArea >= 0) SetStoryRowHint(story, g.hintArea, g.hintRow);
+    if (showsOverflow) story->areas[k].height = kUnbounded;
     const int laid = LayoutCellStoryFrom(story, from, k);
+    if (showsOverflow && k < story->areaCount) story->areas[k].height = g.heights[size_t(k)];
     if (g.hintArea >= 0) SetStoryRowHint(story, -1, 0);
     if (!laid) {
         c->appendFailed = 1;
@@ -592,7 +599,8 @@ void FinishRowCellStories(LayoutContext* c, Table* t, int row) {
             story->areas[area].height = HeightInFragment(t, Newest(t), ref.originRow, row);
             continue;
         }
-        LayOutCell(c, t, ref, row, false);
+        const bool exact = (t->rows[ref.originRow].flags & kRowHeightRuleMask) == kRowHeightExactly;
+        LayOutCell(c, t, ref, row, false, exact && !split && ref.originRow == row);
     }
 }
 
