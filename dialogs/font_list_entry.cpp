@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "base/memory.h"
 #include "controls/list_box.h"
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
@@ -71,6 +72,29 @@ bool HasSymbolCharset(DeviceContext* dc, const wchar_t* name) {
     return found;
 }
 
+// Whether the face draws symbols in place of letters although it reports
+// an ordinary character set: its font signature names the symbol set, or
+// its classification (the family kind of its PANOSE number) is "symbol".
+// Such a face may give its symbols for the codes of letters, so its name
+// in its own face would be unreadable.
+bool IsSymbolFace(DeviceContext* dc, FontObject* font) {
+    constexpr BYTE kPanoseSymbolFamily = 5;
+    if (!font->size[0].handle) return false;
+    HGDIOBJ old = SelectObject(dc->hdc, font->size[0].handle);
+    FONTSIGNATURE signature = {};
+    bool symbol = GetTextCharsetInfo(dc->hdc, &signature, 0) != DEFAULT_CHARSET &&
+                  (signature.fsCsb[0] & 0x80000000u) != 0;
+    const UINT size = symbol ? 0 : GetOutlineTextMetricsW(dc->hdc, 0, nullptr);
+    if (size >= sizeof(OUTLINETEXTMETRICW)) {
+        auto* metrics = static_cast<OUTLINETEXTMETRICW*>(AllocMem(size));
+        if (metrics && GetOutlineTextMetricsW(dc->hdc, size, metrics))
+            symbol = metrics->otmPanoseNumber.bFamilyType == kPanoseSymbolFamily;
+        FreeMem(metrics);
+    }
+    SelectObject(dc->hdc, old);
+    return symbol;
+}
+
 // The entry's name in its own font, shrunk to the entry's height; null
 // when there is no preview for it.
 FontObject* CreatePreviewFont(DeviceContext* dc, const wchar_t* name, int height) {
@@ -87,6 +111,10 @@ FontObject* CreatePreviewFont(DeviceContext* dc, const wchar_t* name, int height
         d.height = uint16_t((points * 96 + 36) / 72);
         FontObject* font = CreateFontForDescriptor(dc, d);
         if (!font) return nullptr;
+        if (IsSymbolFace(dc, font)) {
+            DestroyFontObject(font);
+            return nullptr;
+        }
         if (TextHeight(dc, font) <= height || points == 4) return font;
         DestroyFontObject(font);
     }

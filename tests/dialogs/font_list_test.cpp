@@ -132,3 +132,54 @@ TEST_F(FontLists, EntriesAreDrawnInTheirOwnFont) {
                                  nullptr, 0, 0);
     });
 }
+
+// A symbol face that reports an ordinary character set (its PANOSE kind
+// says symbol) gives its symbols for the codes of letters: its entry is
+// drawn in the dialog font, the same with the preview on as off.
+TEST_F(FontLists, ASymbolFaceOfAnOrdinaryCharacterSetHasNoPreview) {
+    const wchar_t* face = L"Standard Symbols PS";
+    uint8_t charset = 0;
+    if (!FindInstalledFont(face, &charset)) GTEST_SKIP() << "the machine has no Standard Symbols PS";
+    DialogDriver d;
+    d.Then([&](HWND w) {
+        SendDialogControlMessage(w, 302, kCbAddString, 0, reinterpret_cast<LPARAM>(face));
+        constexpr int kWidth = 220, kHeight = 21;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, 2 * kHeight);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        PatBlt(memory, 0, 0, kWidth, 2 * kHeight, WHITENESS);
+        DeviceContext* dc = AttachWindowHDC(nullptr, memory);
+        ASSERT_TRUE(dc);
+        const int saved = App().option18496;
+        for (int k = 0; k < 2; ++k) {
+            App().option18496 = k;
+            ListDrawItem item = {};
+            item.controlId = 302;
+            item.action = 1;
+            item.dc = dc;
+            item.rect = {0, k * kHeight, kWidth, (k + 1) * kHeight};
+            EXPECT_EQ(DrawFontListEntry(w, &item, nullptr), 1);
+        }
+        App().option18496 = saved;
+        DetachWindowHDC(dc);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (GetPixel(memory, x, y) != GetPixel(memory, x, y + kHeight)) ++differing;
+        EXPECT_EQ(differing, 0) << "the symbol face's entry was drawn in its own face";
+        EXPECT_GT(InkColumns(memory, kWidth, kHeight), 20);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        DialogDriver::Key(w, VK_ESCAPE);
+    });
+    d.Run([&] {
+        return RunDialogTemplate(App().instance, 60003, nullptr,
+                                 [](DialogItem*, DialogItem*, HWND, UINT m, WPARAM wp, LPARAM, uintptr_t) -> LRESULT {
+                                     return m == WM_COMMAND && (LOWORD(wp) == 1 || LOWORD(wp) == 2);
+                                 },
+                                 nullptr, 0, 0);
+    });
+}
