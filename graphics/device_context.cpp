@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
+#include "docmodel/font_table.h"
 #include "graphics/bitmaps.h"
 #include "graphics/fonts.h"
 #include "graphics/gfx_arith.h"
@@ -241,6 +242,9 @@ DeviceContext* CreatePrinterDeviceContext(const wchar_t* printer) {
 int DeleteDeviceContext(DeviceContext* dc) {
     if (!dc) return 0;
     if (--dc->refCount > 0) return 0;
+    // The font cache must not keep naming this context: a new one made at
+    // its address would pass for it and keep the stock font.
+    ReleaseMeasureContext(dc);
     Unlink(dc);
     FreeMem(dc->savedStates);
     FreeMem(dc->clipStack);

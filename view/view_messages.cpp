@@ -217,6 +217,12 @@ int HandleCursorKey(View* view, uint16_t key) {
         case VK_NEXT: return ctrl ? MoveCursorWindowBottom(view, extend) : MoveCursorPageDown(view, extend);
         case VK_RETURN: return 1;
         case VK_BACK: DeleteCharacterBefore(view); return 1;
+        // Delete takes the selection or the character after the caret; with
+        // Shift it reaches here only as posted by the delete-line command.
+        case VK_DELETE:
+            if (ctrl) return 0;
+            DeleteCharacter(view, nullptr);
+            return 1;
         default: return 0;
     }
 }

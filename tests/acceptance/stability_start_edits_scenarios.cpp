@@ -1,0 +1,175 @@
+// Edits of a selection that begins at the very start of the text, while the
+// layout still goes through a long document: the paragraph the selection
+// begins with is split, joined or replaced, and what follows (undo, redo,
+// resizing the window, moving through the pages) must never bring the
+// layout or the view back to a paragraph the edit freed. Each edit is
+// undone in the end, and the document must hold its text as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/support/long_documents.h"
+#include "tests/support/program_launch.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// A long document whose first paragraphs are table rows.
+std::string TableFirstRtf(int sections) {
+    std::string rtf = LongRtf(sections);
+    std::string rows;
+    for (int r = 1; r <= 3; ++r)
+        rows += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Row " + std::to_string(r) + " left\\cell Row " +
+                std::to_string(r) + " right\\cell\\row\n";
+    const size_t body = rtf.find("\\pard\\plain\\f0\\fs32\\b Contents");
+    return rtf.insert(body, rows);
+}
+
+void Resize(ProgramSession& qlv, int width, int height) {
+    SetWindowPos(qlv.Frame(), HWND_TOP, 0, 0, width, height, SWP_NOMOVE);
+    ASSERT_TRUE(qlv.Settle());
+}
+
+// The frame's whole text through Select All and Copy; the caret goes
+// back to the start.
+std::wstring WholeText(ProgramSession& qlv) {
+    qlv.Press('A', kCtrl);
+    qlv.Press('A', kCtrl);
+    qlv.Press('C', kCtrl);
+    EXPECT_TRUE(qlv.Settle());
+    std::wstring text = ClipboardText();
+    qlv.Press(VK_HOME, kCtrl);
+    return text;
+}
+
+// Find and Replace, Replace All of `what` by nothing.
+void ReplaceAll(ProgramSession& qlv, const std::wstring& what) {
+    qlv.Menu(L"&Edit", L"R&eplace...");
+    HWND dialog = qlv.WaitForWindow(L"Find and Replace");
+    ASSERT_NE(dialog, nullptr);
+    qlv.Type(what);
+    qlv.Press('A', kAlt);
+    ASSERT_TRUE(qlv.Settle());
+    // The count of replacements may come in a box of its own.
+    for (HWND told; (told = qlv.FindProgramWindow(L"Quillora Viewer")) != nullptr;) {
+        SetForegroundWindow(told);
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.WaitGone(told));
+    }
+    SetForegroundWindow(dialog);
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(qlv.Settle());
+}
+
+// Closes the frame. The program may ask whether to close a document with
+// changes (Yes, they are dropped) and whether to leave much text on the
+// clipboard (No).
+DWORD CloseDroppingChanges(ProgramSession& qlv) {
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    for (int i = 0; i < 3 && qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); ++i) {
+        HWND question = qlv.WaitForWindow(L"", 10000);
+        if (!question) break;
+        const std::wstring said = qlv.LastMessage();
+        SetForegroundWindow(question);
+        qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
+        qlv.WaitGone(question, 10000);
+    }
+    return qlv.WaitForExit();
+}
+
+}  // namespace
+
+TEST(AcceptanceStartEdits, EditsOfASelectionFromTheStartAreUndoneWhileTheLayoutRuns) {
+    const struct {
+        const char* document;
+        std::string rtf;
+    } documents[] = {{"text first", LongRtf(120)}, {"table first", TableFirstRtf(120)}};
+    enum Edit { kDelete, kBackspace, kCut, kTypeOver, kPasteOver, kReplace };
+    const struct {
+        const char* what;
+        Edit edit;
+    } edits[] = {{"Delete", kDelete},          {"Backspace", kBackspace},    {"Cut", kCut},
+                 {"typing over", kTypeOver}, {"paste over", kPasteOver}, {"Replace All", kReplace}};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.document);
+        ProgramSession qlv;
+        ASSERT_TRUE(qlv.Put(L"long.rtf", d.rtf));
+        ASSERT_TRUE(qlv.Start(L"/debug long.rtf"));
+        ASSERT_TRUE(qlv.WaitForView());
+        const std::wstring original = WholeText(qlv);
+        ASSERT_NE(original.find(L"Contents"), std::wstring::npos) << Narrow(original.substr(0, 200));
+        for (const auto& e : edits) {
+            SCOPED_TRACE(e.what);
+            // The clipboard holds the document's first lines, a table's
+            // rows among them where it begins with one.
+            qlv.Press(VK_HOME, kCtrl);
+            for (int i = 0; i < 4; ++i) qlv.Press(VK_DOWN, kShift);
+            qlv.Press('C', kCtrl);
+            qlv.Press(VK_HOME, kCtrl);
+            if (e.edit != kReplace)
+                for (int i = 0; i < 3; ++i) qlv.Press(VK_DOWN, kShift);
+            switch (e.edit) {
+                case kDelete: qlv.Press(VK_DELETE); break;
+                case kBackspace: qlv.Press(VK_BACK); break;
+                case kCut: qlv.Press('X', kCtrl); break;
+                case kTypeOver: qlv.Type(L"x"); break;
+                case kPasteOver: qlv.Press('V', kCtrl); break;
+                case kReplace: ReplaceAll(qlv, L"Contents^a"); break;
+            }
+            ASSERT_TRUE(qlv.Settle());
+            Resize(qlv, 760, 560);
+            qlv.Press(VK_NEXT);
+            qlv.Press(VK_NEXT);
+            qlv.Press('Z', kCtrl);
+            Resize(qlv, 1000, 740);
+            qlv.Press('Y', kCtrl);
+            qlv.Press(VK_END, kCtrl);
+            qlv.Press('Z', kCtrl);
+            Resize(qlv, 880, 640);
+            qlv.Press(VK_HOME, kCtrl);
+            qlv.Press(VK_NEXT);
+            ASSERT_EQ(qlv.WaitForExit(0), DWORD(STILL_ACTIVE)) << "the program ended";
+            ASSERT_TRUE(qlv.Settle());
+            EXPECT_TRUE(qlv.PageShows());
+            EXPECT_TRUE(WholeText(qlv) == original) << "the text after the undo differs from the document's";
+            // The edit was made, and is made again by Redo.
+            qlv.Press('Y', kCtrl);
+            EXPECT_FALSE(WholeText(qlv) == original) << "the edit changed nothing";
+            qlv.Press('Z', kCtrl);
+            EXPECT_TRUE(WholeText(qlv) == original) << "the second undo left the text changed";
+        }
+        EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
+    }
+}
+
+TEST(AcceptanceStartEdits, TheDeleteKeyTakesTheCharacterOrTheWordAfterTheCaret) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"short.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 one two three\\par last\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/debug short.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const auto firstLine = [&] {
+        const std::wstring text = WholeText(qlv);
+        return text.substr(0, text.find_first_of(L"\r\n"));
+    };
+    const struct {
+        const char* what;
+        WORD modifiers;
+        const wchar_t* left;
+    } steps[] = {{"Delete", 0, L"ne two three"}, {"Ctrl+Delete", kCtrl, L"two three"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        qlv.Press(VK_HOME, kCtrl);
+        qlv.Press(VK_DELETE, s.modifiers);
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_EQ(Narrow(firstLine()), Narrow(s.left));
+    }
+    // At the end of a paragraph Delete joins the next one to it.
+    qlv.Press(VK_END);
+    qlv.Press(VK_DELETE);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(Narrow(firstLine()), "two threelast");
+    EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
+}
