@@ -243,7 +243,10 @@ struct Document {
     DocTable<Revision*> revisions;  // entry 0 is an empty record
     DocTable<wchar_t*> authors;
 
+    // The settings of footnotes, and of every note not flagged as an
+    // endnote; those of endnotes beside them.
     NoteSettings notes;
+    NoteSettings endnotes;
     int16_t nativePair[2];
     SortedStringList strings;
     int16_t outlineSpacingFactor;

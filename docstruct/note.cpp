@@ -69,6 +69,7 @@ struct NoteLists {
     int32_t numberedCount;
     int32_t numberedCapacity;
     int32_t counter;
+    int32_t endnoteCounter;
     // The lists hold only registered notes: entries below these counts were
     // checked when the handle table had seen `releasesSeen` releases.
     int32_t placedChecked;
@@ -95,6 +96,7 @@ void ClearLists(NoteLists* lists, const Document* doc) {
     lists->doc = doc;
     lists->heap = doc->largePool;
     lists->counter = 1;
+    lists->endnoteCounter = 1;
 }
 
 // The record of a document, made when missing; null without memory.
@@ -219,6 +221,33 @@ bool IsNoteObject(const InlineObject* object) {
     return object && object->type == kObjectFrame && (object->flags & kObjectNote);
 }
 
+bool IsEndnote(const InlineObject* note) { return note && (note->flags & kNoteEndnote) && (note->flags & kObjectNote); }
+
+NoteSettings NoteSettingsOf(const Document* doc, const InlineObject* note) {
+    if (!IsEndnote(note)) return doc->notes;
+    NoteSettings s = doc->endnotes;
+    if (s.firstNumber <= 0 && s.placement == kNotesAtPageFoot && s.numberFormat == kNoteArabic) {
+        // Never set (a note copied from another document).
+        s = doc->notes;
+        s.placement = kNotesAtDocumentEnd;
+        s.restart = 0;
+        s.firstNumber = 1;
+        s.numberFormat = kNoteLowerRoman;
+    }
+    if (s.placement == kNotesAtPageFoot || s.placement > kNotesOnPagesOfTheirOwn) s.placement = kNotesAtDocumentEnd;
+    return s;
+}
+
+void SetEndnoteSettings(Document* doc, const NoteSettings& settings) {
+    NoteSettings s = settings;
+    if (s.separator.type == 0 && s.distances[1] == 0 && s.distances[3] == 0) {
+        s.separator = doc->notes.separator;
+        std::memcpy(s.distances, doc->notes.distances, sizeof s.distances);
+    }
+    if (s.firstNumber <= 0) s.firstNumber = 1;
+    doc->endnotes = s;
+}
+
 InlineObject* NoteOfMark(const Document* doc, const uint16_t* record) {
     if (!record || FieldType(record) != kFieldNoteMark || FieldRecordUnits(record) < kNoteMarkFieldUnits)
         return nullptr;
@@ -338,7 +367,9 @@ wchar_t* GetNoteMarkText(Story* story, Paragraph* para, uint16_t* record, bool r
         }
         wmemset(text, 0, kNoteMarkTextUnits);
         SetFieldWord(record, kNoteNumberByte, note->number);
-        FormatNoteNumber(note->number, GetNoteNumberingStyle(doc), text, kNoteMarkTextUnits);
+        const int style = IsEndnote(note) ? NoteSettingsOf(doc, note).numberFormat : GetNoteNumberingStyle(doc);
+        FormatNoteNumber(note->number, style >= kNoteArabic && style <= kNoteSymbols ? style : kNoteArabic, text,
+                         kNoteMarkTextUnits);
     }
     if (referring && note) {
         if (!note->name[0]) MakeUniqueObjectName(note);
@@ -488,13 +519,14 @@ int PendingNoteCount(const Document* doc) {
     return lists ? lists->pendingCount : 0;
 }
 
-int GetNoteCounter(const Document* doc) {
+int GetNoteCounter(const Document* doc, int endnote) {
     const NoteLists* lists = ListsOf(doc, false);
-    return lists ? lists->counter : 1;
+    if (!lists) return 1;
+    return endnote ? lists->endnoteCounter : lists->counter;
 }
 
-void SetNoteCounter(Document* doc, int value) {
-    if (NoteLists* lists = ListsOf(doc, true)) lists->counter = value;
+void SetNoteCounter(Document* doc, int endnote, int value) {
+    if (NoteLists* lists = ListsOf(doc, true)) (endnote ? lists->endnoteCounter : lists->counter) = value;
 }
 
 int GetNoteNumberingStyle(const Document* doc) {
@@ -511,6 +543,7 @@ void ResetNoteLists(Document* doc) {
     lists->pendingCount = lists->pendingChecked = 0;
     lists->numberedCount = lists->numberedChecked = 0;
     lists->counter = 1;
+    lists->endnoteCounter = 1;
 }
 
 void ForgetDocumentNotes(Document* doc) {
@@ -526,7 +559,8 @@ void ForgetDocumentNotes(Document* doc) {
 void NumberNoteMark(Document* doc, uint16_t* record) {
     InlineObject* note = NoteOfMark(doc, record);
     if (!note || !FieldByte(record, kNoteReferenceByte)) return;
-    const int counter = GetNoteCounter(doc);
+    const int endnote = IsEndnote(note) ? 1 : 0;
+    const int counter = GetNoteCounter(doc, endnote);
     if (FieldByte(record, kNoteCustomByte)) {
         note->number = counter;
         note->flags |= kNoteCustomMark;
@@ -536,7 +570,7 @@ void NumberNoteMark(Document* doc, uint16_t* record) {
     if (IndexOfPlacedNote(doc, note) >= 0 || IndexOfNumberedNote(doc, note) >= 0) return;
     if (note->number != counter) note->placementFlags |= 0x5;
     note->number = counter;
-    SetNoteCounter(doc, counter + 1);
+    SetNoteCounter(doc, endnote, counter + 1);
     AddNumberedNote(doc, note);
 }
 

@@ -42,7 +42,28 @@ constexpr int kNoteSymbols = 5;
 
 // Object flag of a note whose mark is custom (it took no number).
 constexpr uint16_t kNoteCustomMark = 0x0010;
+// Object flag of an endnote: it takes the document's endnote settings and
+// numbers apart from the footnotes.
+constexpr uint16_t kNoteEndnote = 0x0800;
 constexpr uint32_t kNotePlacementBits = 0x7;
+
+// Where a note kind's notes stand (NoteSettings::placement).
+constexpr uint8_t kNotesAtPageFoot = 0;
+constexpr uint8_t kNotesAtSectionEnd = 1;
+constexpr uint8_t kNotesAtDocumentEnd = 2;
+// At the document's end, beginning on a page of their own.
+constexpr uint8_t kNotesOnPagesOfTheirOwn = 3;
+
+struct NoteSettings;
+bool IsEndnote(const InlineObject* note);
+// The settings of the note's kind: the document's endnote settings for an
+// endnote (stacked at the end, never at a page foot), its note settings for
+// any other note. An endnote block never set gives the usual endnotes: at
+// the document's end, in lower-case roman, from 1.
+NoteSettings NoteSettingsOf(const Document* doc, const InlineObject* note);
+// The settings of endnotes as a reader found them, with the separator of
+// the footnotes when the file gives none of its own.
+void SetEndnoteSettings(Document* doc, const NoteSettings& settings);
 
 // The note object a record refers to (null when none).
 InlineObject* NoteOfMark(const Document* doc, const uint16_t* record);
@@ -87,10 +108,11 @@ int IndexOfNumberedNote(const Document* doc, const InlineObject* note);
 int RemoveNumberedNote(Document* doc, InlineObject* note);
 int NumberedNoteCount(const Document* doc);
 InlineObject* NumberedNoteAt(const Document* doc, int index);
-// The running counter that layout numbers notes with, and the numbering
-// style (0 arabic ... 5 symbols).
-int GetNoteCounter(const Document* doc);
-void SetNoteCounter(Document* doc, int value);
+// The running counters that layout numbers notes with, one for footnotes
+// (endnote 0) and one for endnotes, and the footnotes' numbering style
+// (0 arabic ... 5 symbols).
+int GetNoteCounter(const Document* doc, int endnote);
+void SetNoteCounter(Document* doc, int endnote, int value);
 int GetNoteNumberingStyle(const Document* doc);
 void SetNoteNumberingStyle(Document* doc, int style);
 // Empties both lists and restarts the counter at 1 (a layout pass over the

@@ -395,6 +395,7 @@ void StartNote(int id, const char** attributes) {
                          (id == kOdfETextNote && OdfValueIs(FindOdfAttributeValue(attributes, kOdfATextNoteClass), "endnote"));
     if (endnote) ++s.endnoteCount;
     else ++s.footnoteCount;
+    s.noteIsEndnote = endnote ? 1 : 0;
     s.currentNote = nullptr;
     s.noteLabel[0] = 0;
     s.noteBodyOpen = 0;
@@ -408,6 +409,7 @@ void StartNoteBody() {
     if (format < 0) format = 0;
     FrameObject* note = CreateFrameObject(doc, nullptr, kObjectNote | kObjectInText, MakeFrameParaFormat(doc, format));
     if (!note) return;
+    if (s.noteIsEndnote) note->flags |= kNoteEndnote;
     MakeUniqueObjectName(note);
     uint16_t mark[kNoteMarkTextLength];
     if (!BuildNoteMarkText(doc, mark, note, s.noteLabel, 0)) {

@@ -10,11 +10,10 @@
 
 #include "base/time_values.h"
 #include "htmlodf/odf_parse.h"
+#include "docstruct/note.h"
 #include "htmlodf/odf_vocabulary.h"
 
 namespace {
-
-constexpr uint8_t kNotesAtEndOfDocument = 2;
 
 int ReadNumber(const wchar_t* text, int length, int* at, int* value) {
     while (*at < length && (text[*at] < '0' || text[*at] > '9')) ++*at;
@@ -70,11 +69,14 @@ void ReadOdfNumbering(const char** attributes, int id) {
 void SetOdfDocumentNoteSettings() {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
-    if (s.endnoteCount > s.footnoteCount) {
-        doc->notes = s.endnoteSettings;
-        doc->notes.placement = kNotesAtEndOfDocument;
-    } else {
-        doc->notes = s.footnoteSettings;
+    doc->notes = s.footnoteSettings;
+    if (s.endnoteCount > 0) {
+        // Endnotes follow the document's text on pages of their own.
+        NoteSettings endnotes = s.endnoteSettings;
+        // Without a configuration of their own they number i, ii, iii.
+        if (endnotes.firstNumber <= 0) endnotes.numberFormat = kNoteLowerRoman;
+        endnotes.placement = kNotesOnPagesOfTheirOwn;
+        SetEndnoteSettings(doc, endnotes);
     }
 }
 

@@ -354,6 +354,7 @@ struct OpenDocumentParse {
     wchar_t noteLabel[30];
     int32_t noteBodyOpen;
     int32_t footnoteCount, endnoteCount;
+    int32_t noteIsEndnote;  // the note being read is an endnote
     NoteSettings footnoteSettings, endnoteSettings;
     // The date or time field being read: its picture and value.
     wchar_t fieldDateFormat[kOdfDateFormatUnits];

@@ -2,6 +2,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docstruct/note.h"
 #include "docmodel/section.h"
 #include "docstruct/header_footer_sets.h"
 #include "docmodel/story.h"
@@ -290,7 +291,7 @@ uint32_t GetFieldResultLineFlags(const Document* doc, const uint16_t* head) {
     case 1: return 0x140000;
     case 7:
     case 8: return 0x200000;
-    case 10: return doc->notes.placement == 0 && (head[2] >> 8) == 0 ? 0x1140000 : 0x1040000;
+    case 10: return NoteSettingsOf(doc, NoteOfMark(doc, head)).placement == kNotesAtPageFoot && (head[2] >> 8) == 0 ? 0x1140000 : 0x1040000;
     case 14: return 0x240000;
     default: return 0;
     }

@@ -29,20 +29,41 @@ int gReserve = 0;
 
 bool IsBodyRun(const LayoutContext* c) { return c->story == &c->doc->body; }
 
-int Placement(const LayoutContext* c) { return c->doc->notes.placement; }
+// Where the note stands: its kind's placement.
+int PlacementOf(const LayoutContext* c, const InlineObject* note) { return NoteSettingsOf(c->doc, note).placement; }
+bool AtFoot(const LayoutContext* c, const InlineObject* note) { return PlacementOf(c, note) == kNotesAtPageFoot; }
+
+int SeparatorRoom(const NoteSettings& s) {
+    return std::max(0, int(s.distances[1])) + GetBorderLineWidth(&s.separator) + std::max(0, int(s.distances[3]));
+}
 
 // The bottom of the page's text area without the notes' room.
 int PageFootBottom(const LayoutContext* c) { return c->pageHeight - c->marginBottom; }
 
+// The page's k-th note of either kind.
 FrameObject* PageNoteAt(const LayoutContext* c, int k) {
     InlineObject* note = PlacedNoteAt(c->doc, c->pageNoteStart + k);
     return note && note->type == kObjectFrame ? static_cast<FrameObject*>(note) : nullptr;
 }
 
+// The page's k-th note when it stands at the page foot (the page's
+// endnotes are listed among them and wait for their section's end).
+FrameObject* PageFootNoteAt(const LayoutContext* c, int k) {
+    FrameObject* note = PageNoteAt(c, k);
+    return note && AtFoot(c, note) ? note : nullptr;
+}
+
 // The top of the notes placed at the foot of this page.
 int PageNotesTop(const LayoutContext* c) {
-    const FrameObject* first = c->pageNoteCount > 0 ? PageNoteAt(c, 0) : nullptr;
-    return first ? first->y : PageFootBottom(c);
+    for (int k = 0; k < c->pageNoteCount; ++k)
+        if (const FrameObject* first = PageFootNoteAt(c, k)) return first->y;
+    return PageFootBottom(c);
+}
+
+bool PageHasFootNotes(const LayoutContext* c) {
+    for (int k = 0; k < c->pageNoteCount; ++k)
+        if (PageFootNoteAt(c, k)) return true;
+    return false;
 }
 
 // The note's story laid out at the text width; its height, at most three
@@ -97,7 +118,7 @@ void SetNotePlace(LayoutContext* c, FrameObject* note, int y) {
 // stands below them, on the bottom margin.
 void PlaceAtFoot(LayoutContext* c, FrameObject* note) {
     for (int k = 0; k < c->pageNoteCount; ++k)
-        if (FrameObject* placed = PageNoteAt(c, k)) placed->y -= note->height;
+        if (FrameObject* placed = PageFootNoteAt(c, k)) placed->y -= note->height;
     SetNotePlace(c, note, PageFootBottom(c) - note->height);
 }
 
@@ -179,12 +200,9 @@ void SetPageNotesReserve(const LayoutContext* c, int reserve) {
     gReserve = reserve;
 }
 
-int NotesAtPageFoot(const LayoutContext* c) { return IsBodyRun(c) && Placement(c) == 0 ? 1 : 0; }
+int NotesAtPageFoot(const LayoutContext* c) { return IsBodyRun(c) && c->doc->notes.placement == kNotesAtPageFoot ? 1 : 0; }
 
-int NoteSeparatorRoom(const LayoutContext* c) {
-    const NoteSettings& s = c->doc->notes;
-    return std::max(0, int(s.distances[1])) + GetBorderLineWidth(&s.separator) + std::max(0, int(s.distances[3]));
-}
+int NoteSeparatorRoom(const LayoutContext* c) { return SeparatorRoom(c->doc->notes); }
 
 int AddPendingNote(LayoutContext* c, InlineObject* note, int atFront) {
     if (!note) return 0;
@@ -236,7 +254,7 @@ void ReleasePageNotes(LayoutContext* c) {
 int AddNoteForPage(LayoutContext* c, const uint16_t*, FrameObject* note, int defer) {
     Document* doc = c->doc;
     if (IndexOfPlacedNote(doc, note) >= 0) return 0;
-    if (Placement(c) == 1 || Placement(c) == 2) {
+    if (!AtFoot(c, note)) {
         // Stacked when the section or the document ends.
         RemoveNumberedNote(doc, note);
         if (AddPlacedNote(doc, note) >= 0) ++c->pageNoteCount;
@@ -264,7 +282,7 @@ int AddNoteFromReference(LayoutContext* c, Paragraph*, const uint16_t* record, i
     const bool known = IndexOfPlacedNote(c->doc, note) >= 0 || IndexOfPending(c, note) >= 0;
     int placed = AddNoteForPage(c, record, note, defer);
     // A note whose own text refers to notes brings those after it.
-    if (!known && Placement(c) == 0 && note->story && gNesting < kNoteNestingLimit) {
+    if (!known && AtFoot(c, note) && note->story && gNesting < kNoteNestingLimit) {
         ++gNesting;
         placed |= CollectNotesInArea(c, note->story, 0, defer);
         --gNesting;
@@ -364,53 +382,97 @@ int PlacePendingNotes(LayoutContext* c, int textBottom, int restart) {
     return placed;
 }
 
-int PlaceNotes(LayoutContext* c, int pageEnd, int firstNote) {
+namespace {
+
+// The bottom of the text laid on the page so far.
+int UsedTextBottom(LayoutContext* c) {
+    int used = c->textTop;
+    for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
+        const LineRecord* r = PeekLayoutLine(c, i);
+        if (r && !(r->lineFlags & kLineMergedAway)) used = std::max(used, r->y - r->spaceBefore + r->lineHeight);
+    }
+    return used;
+}
+
+// An end note of the placed list is stacked now: those of the section's
+// end from the section's first note; at the body's end also those of the
+// document's end.
+bool StackedNow(const LayoutContext* c, const InlineObject* note, int index, int sectionFirst, bool bodyEnds) {
+    const int placement = PlacementOf(c, note);
+    if (placement == kNotesAtSectionEnd) return index >= sectionFirst;
+    return bodyEnds && placement != kNotesAtPageFoot;
+}
+
+}  // namespace
+
+int PlaceEndNotes(LayoutContext* c, int pageEnd, int firstNote, int sectionFirst, int bodyEnds) {
     Document* doc = c->doc;
     const int textBottom = c->textTop + c->textHeight;
-    if (Placement(c) == 1 || Placement(c) == 2) {
-        int y = c->textTop;
-        if (pageEnd) {
-            y = c->textTop;
-            for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
-                const LineRecord* r = PeekLayoutLine(c, i);
-                if (r && !(r->lineFlags & kLineMergedAway)) y = std::max(y, r->y - r->spaceBefore + r->lineHeight);
-            }
-            y += NoteSeparatorRoom(c);
-        }
-        int placedHere = 0;
-        for (int i = std::max(firstNote, 0), n = PlacedNoteCount(doc); i < n; ++i) {
-            InlineObject* object = PlacedNoteAt(doc, i);
-            if (!object || object->type != kObjectFrame) continue;
-            auto* note = static_cast<FrameObject*>(object);
-            const int height = SizeNoteWhenNeeded(c, note);
-            // A note taller than a page stands alone on its page.
-            if (y + height > textBottom && (pageEnd || placedHere > 0)) {
-                for (int k = i; k < n; ++k)
-                    if (InlineObject* left = PlacedNoteAt(doc, k)) {
+    // Below the page's text (and its own separator), or from the top margin.
+    int y = c->textTop;
+    const int from = std::max(firstNote, 0);
+    int placedHere = 0;
+    for (int i = from, n = PlacedNoteCount(doc); i < n; ++i) {
+        InlineObject* object = PlacedNoteAt(doc, i);
+        if (!object || object->type != kObjectFrame || !StackedNow(c, object, i, sectionFirst, bodyEnds != 0)) continue;
+        auto* note = static_cast<FrameObject*>(object);
+        // Notes kept for pages of their own begin on the page after the text.
+        bool leave = pageEnd && PlacementOf(c, note) == kNotesOnPagesOfTheirOwn;
+        if (!leave && pageEnd && placedHere == 0) y = UsedTextBottom(c) + SeparatorRoom(NoteSettingsOf(doc, note));
+        const int height = leave ? 0 : SizeNoteWhenNeeded(c, note);
+        // A note taller than a page stands alone on its page.
+        if (leave || (y + height > textBottom && (pageEnd || placedHere > 0))) {
+            for (int k = i; k < n; ++k)
+                if (InlineObject* left = PlacedNoteAt(doc, k))
+                    if (left->type == kObjectFrame && StackedNow(c, left, k, sectionFirst, bodyEnds != 0)) {
                         left->placementFlags |= 0x02u;
                         left->placementPage = -1;
                     }
-                return i;
-            }
-            note->placementPage = int16_t(c->pageNumber);
-            note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
-            note->x = c->textLeft;
-            note->y = y;
-            y += height;
-            ++placedHere;
+            return i;
         }
-        return -1;
+        note->placementPage = int16_t(c->pageNumber);
+        note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
+        note->x = c->textLeft;
+        note->y = y;
+        y += height;
+        ++placedHere;
     }
+    return -1;
+}
+
+void PlaceEndNotesWhenDue(LayoutContext* c) {
+    if (!IsBodyRun(c) || c->pageEndLine <= c->pageFirstLine) return;
+    bool any = false;
+    for (int i = 0, n = PlacedNoteCount(c->doc); i < n && !any; ++i) {
+        const InlineObject* note = PlacedNoteAt(c->doc, i);
+        any = note && !AtFoot(c, note);
+    }
+    if (!any) return;
+    const LineRecord* last = PeekLayoutLine(c, c->pageEndLine - 1);
+    const bool bodyEnds = !GetLayoutLine(c, c->pageEndLine, 1);
+    const bool sectionEnds = bodyEnds || c->endedAtSectionEnd || (last && (last->lineFlags & 0x88));
+    if (!sectionEnds) return;
+    // Section-end notes from the section's first; at the body's end the
+    // document-end notes of earlier sections come too.
+    int first = c->sectionNoteStart;
+    if (bodyEnds)
+        for (int i = 0; i < first; ++i)
+            if (InlineObject* note = PlacedNoteAt(c->doc, i))
+                if (note->type == kObjectFrame && StackedNow(c, note, i, c->sectionNoteStart, true)) {
+                    first = i;
+                    break;
+                }
+    // Notes that did not fit go on on pages of their own after the body.
+    c->endNoteNext = PlaceEndNotes(c, 1, first, c->sectionNoteStart, bodyEnds);
+}
+
+int PlaceNotes(LayoutContext* c, int pageEnd, int) {
     if (pageEnd) {
-        int used = c->textTop;
-        for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
-            const LineRecord* r = PeekLayoutLine(c, i);
-            if (r && !(r->lineFlags & kLineMergedAway)) used = std::max(used, r->y - r->spaceBefore + r->lineHeight);
-        }
-        PlacePendingNotes(c, used, 1);
+        PlacePendingNotes(c, UsedTextBottom(c), 1);
         return c->pendingNoteCount > 0 ? 1 : -1;
     }
     // A page of waiting notes only: stacked from the top margin.
+    const int textBottom = c->textTop + c->textHeight;
     int y = c->textTop;
     int placed = 0;
     while (c->pendingNoteCount > 0) {
@@ -433,7 +495,7 @@ void RestartNoteNumbering(LayoutContext* c, int page, int firstLine) {
             if (!note || note->placementPage != page - 1) break;
             RemoveNumberedNote(doc, note);
         }
-    if (c->pendingNoteCount > 0 || Placement(c) != 0 || doc->notes.restart != 1) return;
+    if (c->pendingNoteCount > 0 || doc->notes.placement != kNotesAtPageFoot || doc->notes.restart != 1) return;
     // A page that begins inside a table row carried over from the page
     // before goes on with that row's numbers.
     if (firstLine > c->firstKept) {
@@ -445,12 +507,14 @@ void RestartNoteNumbering(LayoutContext* c, int page, int firstLine) {
                     return;
             }
     }
-    while (NumberedNoteCount(doc) > 0) {
-        InlineObject* note = NumberedNoteAt(doc, NumberedNoteCount(doc) - 1);
+    // Endnotes number on through the pages.
+    for (int i = NumberedNoteCount(doc) - 1; i >= 0; --i) {
+        InlineObject* note = NumberedNoteAt(doc, i);
+        if (!note || IsEndnote(note)) continue;
         note->placementFlags |= 0x07u;
         RemoveNumberedNote(doc, note);
     }
-    SetNoteCounter(doc, doc->notes.firstNumber > 0 ? doc->notes.firstNumber : 1);
+    SetNoteCounter(doc, 0, doc->notes.firstNumber > 0 ? doc->notes.firstNumber : 1);
 }
 
 int CollectPageNotes(LayoutContext* c) {
@@ -489,7 +553,7 @@ int CollectPageNotes(LayoutContext* c) {
         }
     }
     if (para) CollectNotesInText(c, para, from, to, 0);
-    if (!NotesAtPageFoot(c) || c->pageNoteCount == 0) return 0;
+    if (!NotesAtPageFoot(c) || !PageHasFootNotes(c)) return 0;
     return PageFootBottom(c) - PageNotesTop(c) + NoteSeparatorRoom(c);
 }
 
@@ -503,12 +567,19 @@ void StartNotesAtPage(LayoutContext* c, int n, int sectionFirstPage) {
     c->pageNoteStart = placed;
     c->pageNoteCount = 0;
     c->sectionNoteStart = placedBy(sectionFirstPage - 1);
-    int next = doc->notes.firstNumber > 0 ? doc->notes.firstNumber : 1;
-    const bool perPage = doc->notes.placement == 0 && doc->notes.restart == 1;
-    if (placed > 0 && !perPage)
-        if (const InlineObject* last = PlacedNoteAt(doc, placed - 1))
+    // Each kind numbers on from its last placed note.
+    for (int endnote = 0; endnote < 2; ++endnote) {
+        const NoteSettings& s = endnote ? doc->endnotes : doc->notes;
+        int next = s.firstNumber > 0 ? s.firstNumber : 1;
+        const bool perPage = !endnote && s.placement == kNotesAtPageFoot && s.restart == 1;
+        for (int i = placed - 1; i >= 0 && !perPage; --i) {
+            const InlineObject* last = PlacedNoteAt(doc, i);
+            if (!last || IsEndnote(last) != (endnote != 0)) continue;
             next = last->number + ((last->flags & kNoteCustomMark) ? 0 : 1);
-    SetNoteCounter(doc, next);
+            break;
+        }
+        SetNoteCounter(doc, endnote, next);
+    }
 }
 
 void RegisterWaitingNotes(LayoutContext* c) {

@@ -25,7 +25,8 @@ constexpr uint32_t kRunNoteMustWait = 0x200000;
 // geometry takes it off the text height.
 int PageNotesReserve(const LayoutContext* c);
 void SetPageNotesReserve(const LayoutContext* c, int reserve);
-// 1 when the body's notes stand at page feet (the document's placement 0).
+// 1 when the body's footnotes stand at page feet (the document's note
+// placement 0; endnotes never do).
 int NotesAtPageFoot(const LayoutContext* c);
 // The separator's room above the notes: space above, line and space below.
 int NoteSeparatorRoom(const LayoutContext* c);
@@ -61,13 +62,19 @@ int CollectLineNotes(LayoutContext* c, int line);
 // Places the waiting notes that fit below `textBottom` at the page foot
 // (page-foot placement only); the number placed.
 int PlacePendingNotes(LayoutContext* c, int textBottom, int restart);
-// End of section or document: with `pageEnd` below the text of the page
-// that ends it, from `firstNote` of the placed list, else from the top
-// margin; -1 when all are placed, else the index of the first note left.
-// Page foot: with `pageEnd` the waiting notes that fit below the text, else
-// (a page of notes only) the waiting notes stacked from the top margin;
-// 1 while notes still wait, else -1.
+// Notes at the page foot: with `pageEnd` the waiting notes that fit below
+// the text, else (a page of notes only) the waiting notes stacked from the
+// top margin; 1 while notes still wait, else -1.
 int PlaceNotes(LayoutContext* c, int pageEnd, int firstNote);
+// Notes kept for the end of their section (from `sectionFirst` of the
+// placed list) or, when `bodyEnds`, of the document: with `pageEnd` below
+// the text of the page that ends them, else from the top margin, from
+// `firstNote` on; -1 when all are placed, else the index of the first note
+// left. Notes kept for pages of their own never stand on a page of text.
+int PlaceEndNotes(LayoutContext* c, int pageEnd, int firstNote, int sectionFirst, int bodyEnds);
+// The page's text is laid: when it ends its section or the body, the notes
+// kept for that end are stacked below it (the rest go on after the body).
+void PlaceEndNotesWhenDue(LayoutContext* c);
 // A new page: the previous page's notes leave the numbered list, and with
 // numbering on each page the numbers start again, unless the page begins
 // inside a table row carried over from the page before.

@@ -264,14 +264,7 @@ LayoutStatus LayOutOnePage(LayoutContext* c) {
     if (s != LayoutStatus::kDone || !IsBody(c)) return s;
     if (!NotesAtPageFoot(c)) {
         (void)CollectPageNotes(c);
-        if (c->pageEndLine > c->pageFirstLine) {
-            const int placement = c->doc->notes.placement;
-            const LineRecord* last = PeekLayoutLine(c, c->pageEndLine - 1);
-            const bool bodyEnds = !GetLayoutLine(c, c->pageEndLine, 1);
-            const bool sectionEnds = bodyEnds || c->endedAtSectionEnd || (last->lineFlags & 0x88);
-            if (placement == 2 ? bodyEnds : sectionEnds)
-                c->endNoteNext = PlaceNotes(c, 1, placement == 1 ? c->sectionNoteStart : 0);
-        }
+        PlaceEndNotesWhenDue(c);
         return s;
     }
     int reserve = 0;
@@ -285,6 +278,8 @@ LayoutStatus LayOutOnePage(LayoutContext* c) {
         if (s != LayoutStatus::kDone) break;
     }
     SetPageNotesReserve(c, 0);
+    // Endnotes of the page's references wait for their section's end.
+    if (s == LayoutStatus::kDone) PlaceEndNotesWhenDue(c);
     return s;
 }
 
@@ -534,7 +529,7 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
     while (body && !c->appendFailed && c->endNoteNext >= 0 && pageNumber < kMaxLaidOutPages) {
         BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
         c->pageEndLine = c->lineCount;
-        c->endNoteNext = PlaceNotes(c, 0, c->endNoteNext);
+        c->endNoteNext = PlaceEndNotes(c, 0, c->endNoteNext, c->sectionNoteStart, 1);
         if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
         ++pageNumber;
         ++pageInSection;

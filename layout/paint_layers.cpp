@@ -215,16 +215,17 @@ void DrawPageHeaderFooterLayer(View* view, DeviceContext* dc, int page, uint32_t
 
 void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
     Document* doc = view->document;
-    bool first = true;
+    // A separator above the page's first footnote and above its first endnote.
+    bool first[2] = {true, true};
     for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
         InlineObject* note = PlacedNoteAt(doc, i);
         if (!note || note->placementPage < page) continue;
         if (note->placementPage > page + 1) break;
         if (note->placementPage != page) continue;
-        if (first && page < doc->body.areaCount && doc->body.areas[page].firstParagraph) {
-            // The separator above the first note of the page.
+        const int kind = IsEndnote(note) ? 1 : 0;
+        if (first[kind] && page < doc->body.areaCount && doc->body.areas[page].firstParagraph) {
             const StoryArea& a = doc->body.areas[page];
-            const NoteSettings& s = doc->notes;
+            const NoteSettings s = NoteSettingsOf(doc, note);
             const int32_t left = a.insets[0] + s.distances[0];
             const int32_t right = a.width - a.insets[2] - s.distances[2];
             const int32_t y = note->y - GetBorderLineWidth(&s.separator) - s.distances[3];
@@ -232,7 +233,7 @@ void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
                 DrawBoxHorizontalLine(dc, left, right, y, &s.separator, nullptr, nullptr,
                                       PaintColourBrush(uint16_t(s.separator.colour < 0 ? 0 : s.separator.colour)), 1);
         }
-        first = false;
+        first[kind] = false;
         DrawFrameObject(view, dc, note, flags);
     }
 }

@@ -104,11 +104,12 @@ Paragraph* NoteMarkParagraph(Document* doc, InlineObject* note) {
 // notes at the foot of their page (their anchor paragraph decides).
 Paragraph* FindNoteAnchorParagraph(Document* doc, Story* story) {
     InlineObject* note = story ? StoryOwnerObject(story) : nullptr;
-    const int placement = doc->notes.placement;
-    if (!note || !(note->flags & kObjectNote) || (placement != 1 && placement != 2)) return nullptr;
+    if (!note || !(note->flags & kObjectNote)) return nullptr;
+    const int placement = NoteSettingsOf(doc, note).placement;
+    if (placement == kNotesAtPageFoot) return nullptr;
     Paragraph* last = doc->body.first;
     while (last && last->next && last->next->next) last = last->next;
-    if (placement == 2) return last;
+    if (placement != kNotesAtSectionEnd) return last;
     Paragraph* anchor = BodyParagraphOf(doc, note->anchorStory, note->anchorParagraph);
     if (!anchor) anchor = NoteMarkParagraph(doc, note);
     if (!anchor) return last;

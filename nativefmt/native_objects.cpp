@@ -16,6 +16,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "docstruct/ole_object_hooks.h"
 #include "docstruct/table.h"
 #include "nativefmt/byte_swap.h"
@@ -794,6 +795,8 @@ InlineObject* ReadObject(Document* doc, FileObject* file, const wchar_t* path) {
     InlineObject* o = ReadBodyOfType(doc, h, file, path);
     if (!o) return nullptr;
     o->flags = uint16_t(o->flags & ~0x80);
+    // The native format keeps one kind of note: the endnote flag is ours.
+    if (o->flags & kObjectNote) o->flags = uint16_t(o->flags & ~kNoteEndnote);
     o->revision = h.revision;
     if (version >= 310) {
         o->x = h.x;

@@ -13,6 +13,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "docstruct/object_name.h"
 #include "docstruct/object_walk.h"
 #include "docstruct/revisions.h"
@@ -258,19 +259,20 @@ void ApplyDocumentProperties(WordImporter* im) {
 }
 
 void ApplyEndnoteSettings(WordImporter* im) {
-    Document* doc = im->document;
+    NoteSettings notes{};
     const uint16_t epc = uint16_t(Word(im, 54) & 3);
-    doc->notes.placement = uint8_t(epc == 3 ? 2 : 1);
+    notes.placement = uint8_t(epc == 3 ? 2 : 1);
     const uint16_t nfc = im->dopLength > 105 ? Word(im, 494) : uint16_t((Word(im, 54) >> 6) & 15);
-    NoteFormat(nfc, &doc->notes.numberFormat);
-    doc->notes.firstNumber = int16_t(Word(im, 52) >> 2);
-    doc->notes.restart = NoteRestart(Word(im, 52) & 3);
+    NoteFormat(nfc, &notes.numberFormat);
+    notes.firstNumber = int16_t(Word(im, 52) >> 2);
+    notes.restart = NoteRestart(Word(im, 52) & 3);
+    SetEndnoteSettings(im->document, notes);
 }
 
 void ApplySettingsAfterText(WordImporter* im) {
     NameFormFieldsFromBookmarks(im);
     ApplyDisplaySettings(im);
     if (im->version < 8) ReorderAnchoredObjects(im);
-    // The note settings follow the kind of notes the document has more of.
-    if (im->endnoteCount > im->footnoteCount) ApplyEndnoteSettings(im);
+    // Endnotes keep settings of their own.
+    if (im->endnoteCount > 0) ApplyEndnoteSettings(im);
 }

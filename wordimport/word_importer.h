@@ -558,8 +558,9 @@ int ReadAssociatedStrings(WordImporter* im);
 int FillSummaryGaps(WordImporter* im);
 int ReadSummaryInformation(WordImporter* im);
 
-// Document settings from the document properties; the endnote settings
-// replace the footnote ones when endnotes outnumber footnotes.
+// Document settings from the document properties; the endnotes' settings
+// are kept beside the footnotes' (ApplyEndnoteSettings, when the text holds
+// endnotes).
 void ApplyDocumentProperties(WordImporter* im);
 void ApplyEndnoteSettings(WordImporter* im);
 // After a successful text walk: form-field names from bookmarks, display,

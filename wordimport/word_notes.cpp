@@ -80,6 +80,7 @@ int ImportNoteReference(WordImporter* im, uint32_t cp, int kind, const wchar_t* 
     Document* doc = im->document;
     FrameObject* frame = CreateFrameObject(doc, nullptr, kObjectNote | kObjectInText, MakeFrameParaFormat(doc, im->currentParaFormat));
     if (!frame) return 0;
+    if (kind == kWordStoryEndnotes) frame->flags |= kNoteEndnote;
     uint16_t reference[kNoteMarkTextLength];
     std::vector<uint16_t> own(kNoteMarkTextLength);
     if (!BuildNoteMarkText(doc, reference, frame, markText.c_str(), 1) ||

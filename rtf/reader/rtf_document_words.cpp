@@ -9,6 +9,8 @@
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "docmodel/page_formats.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {
@@ -189,8 +191,10 @@ int HandleRtfFootnoteWord(RtfReader* r) {
     case 279: return BeginRtfFootnote(r);
     case kRtfFtnalt:
         if (r->groupState->destination == kDestFootnote)
-            if (auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(r->groupState, kDestFootnote)))
+            if (auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(r->groupState, kDestFootnote))) {
                 note->endnote = 1;
+                if (note->frame) note->frame->flags |= kNoteEndnote;
+            }
         break;
     case kRtfAenddoc: r->endnotePlacement = 2; break;
     case kRtfAendnotes: r->endnotePlacement = 1; break;
@@ -209,12 +213,13 @@ int HandleRtfFootnoteWord(RtfReader* r) {
 }
 
 void ApplyRtfEndnoteSettings(RtfReader* r) {
-    if (r->endnoteCount <= r->footnoteCount) return;
-    NoteSettings& notes = r->document->notes;
+    if (r->endnoteCount == 0) return;
+    NoteSettings notes{};
     notes.placement = r->endnotePlacement;
     notes.numberFormat = r->endnoteNumberFormat;
     notes.firstNumber = r->endnoteFirstNumber;
     notes.restart = r->endnoteRestart;
+    SetEndnoteSettings(r->document, notes);
 }
 
 int HandleRtfInfoWord(RtfReader* r) {

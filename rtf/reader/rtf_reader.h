@@ -821,7 +821,7 @@ struct RtfFootnoteRecord {
     int32_t endnote;  // ftnalt: an endnote
 };
 int BeginRtfFootnote(RtfReader* r);
-// The endnote settings for a document with more endnotes than footnotes.
+// The settings of the document's endnotes (kept apart from the footnotes').
 void ApplyRtfEndnoteSettings(RtfReader* r);
 int PrepareRtfFootnoteParagraph(RtfReader* r, Story** story);
 int EndRtfFootnote(RtfReader* r);

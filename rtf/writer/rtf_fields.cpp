@@ -54,7 +54,7 @@ int WriteNote(RtfWriter* w, const uint16_t* record) {
     if (hasMark ? WriteRtfChar(w, mark[0], 1) : WriteRtfWord(w, kChftn)) return 1;
     InlineObject* note = NoteOfMark(doc, record);
     if (note && note->type == kObjectFrame && static_cast<FrameObject*>(note)->story) {
-        if (OpenRtfGroup(w) || WriteRtfWord(w, kFootnote) ||
+        if (OpenRtfGroup(w) || WriteRtfWord(w, kFootnote) || (IsEndnote(note) && WriteRtfNamedWord(w, "ftnalt", 0, 0)) ||
             WriteRtfInnerStory(w, static_cast<FrameObject*>(note)->story) || CloseRtfGroup(w))
             return 1;
     }

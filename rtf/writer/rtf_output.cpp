@@ -137,6 +137,14 @@ int WriteRtfControlWord(RtfWriter* w, int index, int hasValue, int32_t value) {
     return w->writeFailed;
 }
 
+int WriteRtfNamedWord(RtfWriter* w, const char* word, int hasValue, int32_t value) {
+    WriteRtfByte(w, '\\');
+    if (WriteRtfAsciiBytes(w, word)) return 1;
+    if (hasValue && WriteRtfNumber(w, value)) return 1;
+    w->delimited = 0;
+    return w->writeFailed;
+}
+
 int WriteRtfDelimiter(RtfWriter* w) {
     if (!w->delimited) {
         WriteRtfByte(w, w->column > kLineLimit ? 10 : ' ');

@@ -13,6 +13,7 @@
 #include "base/string_functions.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
+#include "docstruct/note.h"
 #include "docmodel/font_table.h"
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
@@ -369,6 +370,21 @@ int WriteRtfPageSize(RtfWriter* w) {
     return WriteRtfWordValue(w, kMargt, RtfTwips(s.marginTop)) || WriteRtfWordValue(w, kMargb, RtfTwips(s.marginBottom));
 }
 
+namespace {
+
+// Where endnotes stand and how they number, for a document that has them.
+int WriteRtfEndnoteSettings(RtfWriter* w) {
+    const NoteSettings& s = w->document->endnotes;
+    if (s.firstNumber <= 0) return 0;
+    static const char* const kFormats[] = {"aftnnar", "aftnnalc", "aftnnauc", "aftnnrlc", "aftnnruc", "aftnnchi"};
+    const char* format = s.numberFormat >= 0 && s.numberFormat <= 5 ? kFormats[s.numberFormat] : kFormats[0];
+    return WriteRtfNamedWord(w, s.placement == kNotesAtSectionEnd ? "aendnotes" : "aenddoc", 0, 0) ||
+           WriteRtfNamedWord(w, format, 0, 0) || WriteRtfNamedWord(w, "aftnstart", 1, s.firstNumber) ||
+           WriteRtfNamedWord(w, s.restart == 2 ? "aftnrestart" : "aftnrstcont", 0, 0);
+}
+
+}  // namespace
+
 int WriteRtfPrologue(RtfWriter* w) {
     Document* doc = w->document;
     if (OpenRtfGroup(w)) return 1;
@@ -393,5 +409,5 @@ int WriteRtfPrologue(RtfWriter* w) {
         if (WriteRtfWord(w, kFacingp) || WriteRtfWord(w, kMargmirror) || WriteRtfWordValue(w, kGutter, 0)) return 1;
         break;
     }
-    return WriteRtfPageSize(w);
+    return WriteRtfPageSize(w) || WriteRtfEndnoteSettings(w);
 }

@@ -238,6 +238,8 @@ struct RtfWriter {
 // Output primitives.
 int WriteRtfControlWord(RtfWriter* w, int index, int hasValue, int32_t value);
 inline int WriteRtfWord(RtfWriter* w, int index) { return WriteRtfControlWord(w, index, 0, 0); }
+// A word the shared list does not hold, by its name.
+int WriteRtfNamedWord(RtfWriter* w, const char* word, int hasValue, int32_t value);
 inline int WriteRtfWordValue(RtfWriter* w, int index, int32_t value) { return WriteRtfControlWord(w, index, 1, value); }
 int WriteRtfByte(RtfWriter* w, int byte);
 int WriteRtfBytes(RtfWriter* w, const wchar_t* text);

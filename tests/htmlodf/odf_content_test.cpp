@@ -16,12 +16,14 @@
 #include "docmodel/para_format.h"
 #include "docmodel/list_style.h"
 #include "layout/pagination.h"
+#include "tests/support/paged_documents.h"
 #include "docmodel/numbering.h"
 #include "docmodel/story.h"
 #include "docstruct/comments.h"
 #include "docstruct/field_record.h"
 #include "docstruct/revisions.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "drawing/objects/picture_frame.h"
 #include "htmlodf/odf_parse.h"
 #include "pictures/picture_record.h"
@@ -59,34 +61,59 @@ std::string Notes(int footnotes, int endnotes) {
     return out;
 }
 
-TEST_F(OdfContentTest, NoteSettingsFollowTheKindThereIsMoreOf) {
+TEST_F(OdfContentTest, EachNoteKindKeepsItsOwnSettings) {
     const std::string styles = OdfStyles(
         "<text:notes-configuration text:note-class=\"footnote\" style:num-format=\"i\" text:start-value=\"0\" "
         "text:start-numbering-at=\"page\"/>"
         "<text:notes-configuration text:note-class=\"endnote\" style:num-format=\"A\" text:start-value=\"4\"/>");
-    struct Case {
-        int footnotes, endnotes;
-        int placement, restart, first, format;
-    } cases[] = {
-        {2, 3, 2, 0, 5, 2},  // endnotes: at the document's end
-        {2, 2, 0, 1, 1, 3},
-        {0, 0, 0, 1, 1, 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.footnotes << " footnotes, " << c.endnotes << " endnotes");
-        auto doc = Open(OdfContent("", "<text:p>a" + Notes(c.footnotes, c.endnotes) + "</text:p>"), styles);
-        ASSERT_TRUE(doc);
-        EXPECT_EQ(doc->notes.placement, c.placement);
-        EXPECT_EQ(doc->notes.restart, c.restart);
-        EXPECT_EQ(doc->notes.firstNumber, c.first);
-        EXPECT_EQ(doc->notes.numberFormat, c.format);
-    }
+    auto doc = Open(OdfContent("", "<text:p>a" + Notes(2, 3) + "</text:p>"), styles);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->notes.placement, 0);
+    EXPECT_EQ(doc->notes.restart, 1);
+    EXPECT_EQ(doc->notes.firstNumber, 1);
+    EXPECT_EQ(doc->notes.numberFormat, 3);
+    // Endnotes: after the text, on pages of their own.
+    EXPECT_EQ(doc->endnotes.placement, kNotesOnPagesOfTheirOwn);
+    EXPECT_EQ(doc->endnotes.firstNumber, 5);
+    EXPECT_EQ(doc->endnotes.numberFormat, 2);
+    std::string kinds;
+    for (int at = 0; at < doc->body.first->length; at += EscapeUnitsAt(doc->body.first->text, at))
+        if (doc->body.first->text[at] == kEscField && FieldType(doc->body.first->text + at) == kFieldNoteMark)
+            if (InlineObject* note = NoteOfMark(doc.get(), doc->body.first->text + at)) kinds += IsEndnote(note) ? 'e' : 'f';
+    EXPECT_EQ(kinds, "ffeee");
+    // Endnotes without a configuration number i, ii, iii.
+    doc = Open(OdfContent("", "<text:p>a" + Notes(0, 1) + "</text:p>"), OdfStyles(""));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->endnotes.numberFormat, kNoteLowerRoman);
     // Without a class the settings are the footnotes'; "a" and "A" differ.
-    auto doc = Open(OdfContent("", "<text:p>a</text:p>"),
-                    OdfStyles("<text:notes-configuration style:num-format=\"a\" text:footnotes-position=\"document\"/>"));
+    doc = Open(OdfContent("", "<text:p>a</text:p>"),
+               OdfStyles("<text:notes-configuration style:num-format=\"a\" text:footnotes-position=\"document\"/>"));
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->notes.numberFormat, 1);
     EXPECT_EQ(doc->notes.placement, 2);
+}
+
+// A paragraph with a footnote and an endnote: the footnote stands at the
+// foot of the first page, the endnote on a page of its own after the text,
+// each numbered in its own format ("1" and "i").
+TEST_F(OdfContentTest, FootnoteAtThePageFootEndnoteOnAPageOfItsOwn) {
+    auto doc = Open(OdfContent("", "<text:p>a" + Notes(1, 1) + "b</text:p>"), OdfStyles(
+        "<text:notes-configuration text:note-class=\"endnote\" style:num-format=\"i\" text:start-value=\"0\"/>"));
+    ASSERT_TRUE(doc);
+    LayOutAllPages(doc.get());
+    std::vector<InlineObject*> notes;
+    for (int at = 0; at < doc->body.first->length; at += EscapeUnitsAt(doc->body.first->text, at))
+        if (doc->body.first->text[at] == kEscField && FieldType(doc->body.first->text + at) == kFieldNoteMark)
+            if (InlineObject* note = NoteOfMark(doc.get(), doc->body.first->text + at)) notes.push_back(note);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(doc->pageCount, 2);
+    EXPECT_EQ(notes[0]->placementPage, 0);
+    EXPECT_EQ(notes[1]->placementPage, 1);
+    wchar_t mark[32];
+    FormatNoteNumber(notes[0]->number, NoteSettingsOf(doc.get(), notes[0]).numberFormat, mark, 32);
+    EXPECT_STREQ(mark, L"1");
+    FormatNoteNumber(notes[1]->number, NoteSettingsOf(doc.get(), notes[1]).numberFormat, mark, 32);
+    EXPECT_STREQ(mark, L"i");
 }
 
 TEST_F(OdfContentTest, DateFieldsTakeTheirStylesPicture) {

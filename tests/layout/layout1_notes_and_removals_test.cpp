@@ -206,7 +206,7 @@ TEST(ParagraphRemovals, NoteReferencesTakeTheRunningNumberWhereTheyAreLaid) {
     Paragraph* pb = m.Add(Concat({Units(L"x"), m.NoteMark(b)}));
     Paragraph* pc = m.Add(Concat({Units(L"y"), m.NoteMark(custom, L"*")}));
     Paragraph* pa = m.Add(Concat({Units(L"z"), m.NoteMark(a)}));
-    SetNoteCounter(doc, 1);
+    SetNoteCounter(doc, 0, 1);
     const int16_t insets[4] = {0, 0, 0, 0};
     SetStoryAreaGeometry(&doc->body, 1, 9000, 0x3FFF, insets);
     ASSERT_EQ(LayoutWholeStory(doc, &doc->body, 0, 0), 1);
@@ -214,7 +214,7 @@ TEST(ParagraphRemovals, NoteReferencesTakeTheRunningNumberWhereTheyAreLaid) {
     // Shown with its own mark: the running number is not used up.
     EXPECT_NE(custom->flags & kNoteCustomMark, 0);
     EXPECT_EQ(a->number, 2);
-    EXPECT_EQ(GetNoteCounter(doc), 3);
+    EXPECT_EQ(GetNoteCounter(doc, 0), 3);
     auto shown = [](Paragraph* p) {
         std::wstring out;
         for (int k = 0; k < p->runCount; ++k)

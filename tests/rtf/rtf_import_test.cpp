@@ -648,21 +648,23 @@ TEST_F(RtfImport, RightToLeftAssociatedPropertiesAreTheComplexScripts) {
     }
 }
 
-// Endnotes: the note settings follow the kind the document has more of,
-// and the endnote words give the endnotes' own.
+// Endnotes: each note keeps its kind, the footnote words set the footnotes'
+// settings and the endnote words the endnotes' own.
 TEST_F(RtfImport, EndnoteSettings) {
     const char* endnote = "{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} e}";
     const char* footnote = "{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} f}";
     struct Case {
         const char* what;
         std::string rtf;
-        int placement, numberFormat, firstNumber;
+        int placement, numberFormat;             // footnotes
+        int endPlacement, endFormat, endFirst;  // endnotes
+        const char* kinds;                       // f or e per note, in text order
     } cases[] = {
         {"endnote words", std::string("{\\rtf1\\ftnbj\\ftnnrlc\\aendnotes\\aftnnauc\\aftnstart3 a") + endnote + "b" +
-                              endnote + "c" + footnote + "}", 1, 2, 3},
-        {"endnotes without words", std::string("{\\rtf1 a") + endnote + "}", 2, 3, 1},
-        {"more footnotes", std::string("{\\rtf1\\ftnbj\\ftnnar\\aenddoc a") + endnote + "b" + footnote + "c" + footnote + "}",
-         0, 0, 1},
+                              endnote + "c" + footnote + "}", 0, 3, 1, 2, 3, "eef"},
+        {"endnotes without words", std::string("{\\rtf1 a") + endnote + "}", 0, 0, 2, 3, 1, "e"},
+        {"footnotes at the end", std::string("{\\rtf1\\enddoc\\ftnnar\\aenddoc a") + endnote + "b" + footnote + "}",
+         2, 0, 2, 3, 1, "ef"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -670,7 +672,15 @@ TEST_F(RtfImport, EndnoteSettings) {
         ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
         EXPECT_EQ(doc->notes.placement, c.placement);
         EXPECT_EQ(doc->notes.numberFormat, c.numberFormat);
-        EXPECT_EQ(doc->notes.firstNumber, c.firstNumber);
+        EXPECT_EQ(doc->endnotes.placement, c.endPlacement);
+        EXPECT_EQ(doc->endnotes.numberFormat, c.endFormat);
+        EXPECT_EQ(doc->endnotes.firstNumber, c.endFirst);
+        std::string kinds;
+        for (Paragraph* p = doc->body.first; p; p = p->next)
+            for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos))
+                if (p->text[pos] == kEscField && FieldType(p->text + pos) == kFieldNoteMark)
+                    if (InlineObject* note = NoteOfMark(doc.get(), p->text + pos)) kinds += IsEndnote(note) ? 'e' : 'f';
+        EXPECT_EQ(kinds, c.kinds);
     }
 }
 

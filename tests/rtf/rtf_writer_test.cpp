@@ -608,6 +608,28 @@ TEST_F(RtfWriterTest, FieldsNotesLinksCommentsAndSectionsComeBack) {
     }
 }
 
+// An endnote beside a footnote comes back an endnote, with the endnotes'
+// own placement and numbering.
+TEST_F(RtfWriterTest, EndnotesComeBackAsEndnotes) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\aendnotes\\aftnnauc\\aftnstart4 a{\\super\\chftn}{\\footnote\\pard "
+                      "{\\super\\chftn} foot}b{\\super\\chftn}{\\footnote\\ftnalt\\pard{\\super\\chftn} end}c}",
+                      &source),
+              1);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    std::string kinds;
+    for (Paragraph* p : StoryParagraphs(&back->body))
+        for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(p->text, pos))
+            if (p->text[pos] == kEscField && FieldType(p->text + pos) == kFieldNoteMark)
+                if (InlineObject* note = NoteOfMark(back.get(), p->text + pos)) kinds += IsEndnote(note) ? 'e' : 'f';
+    EXPECT_EQ(kinds, "fe") << bytes;
+    EXPECT_EQ(back->endnotes.placement, 1);
+    EXPECT_EQ(back->endnotes.numberFormat, 2);
+    EXPECT_EQ(back->endnotes.firstNumber, 4);
+}
+
 // The form fields of a body, in text order, each as one line of text.
 std::vector<std::string> FormFields(Document* doc) {
     std::vector<std::string> out;

@@ -219,7 +219,7 @@ TEST(WordDocumentSettings, DocumentPropertiesTable) {
         EXPECT_EQ(c.firstNumber, doc->notes.firstNumber);
     }
 
-    // Endnotes outnumbering footnotes take the endnote fields.
+    // The endnotes' own settings, beside the footnotes'.
     OwnedDocument doc(NewDocument(nullptr, 0));
     WordImporter im;
     im.document = doc.get();
@@ -228,11 +228,13 @@ TEST(WordDocumentSettings, DocumentPropertiesTable) {
     im.dop.bytes[54] = 3;      // epc 3
     im.dop.bytes[494] = 4;     // nfcEdnRef 4
     im.dop.bytes[52] = 2 | 3 << 2;  // rncEdn 2, nEdn 3
+    const NoteSettings footnotes = doc->notes;
     ApplyEndnoteSettings(&im);
-    EXPECT_EQ(2, doc->notes.placement);
-    EXPECT_EQ(1, doc->notes.numberFormat);
-    EXPECT_EQ(1, doc->notes.restart);
-    EXPECT_EQ(3, doc->notes.firstNumber);
+    EXPECT_EQ(2, doc->endnotes.placement);
+    EXPECT_EQ(1, doc->endnotes.numberFormat);
+    EXPECT_EQ(1, doc->endnotes.restart);
+    EXPECT_EQ(3, doc->endnotes.firstNumber);
+    EXPECT_EQ(0, std::memcmp(&footnotes, &doc->notes, sizeof footnotes));
 }
 
 TEST(WordDocumentSettings, OwnBlockSwitches) {
