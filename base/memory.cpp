@@ -150,6 +150,10 @@ struct PoolChunk {
     // chunk that cannot hold a request instead of walking its holes, which
     // made every allocation cost as much as the pool has holes.
     uint32_t largestFree;
+    // The bytes from here to the chunk's end have never been handed out and
+    // are still the zeros the chunk was made with: a block taken from them
+    // needs no clearing (most blocks of a document being read are).
+    uint8_t* cleanFrom;
 };
 
 struct MemPool {
@@ -212,9 +216,10 @@ PoolBlock* FirstBlock(PoolChunk* c) {
 PoolChunk* NewChunk(MemPool* pool, uint32_t size) {
     uint64_t total = uint64_t(size) + sizeof(PoolChunk) + sizeof(PoolBlock);
     if (total > UINT32_MAX) return nullptr;
-    auto* c = static_cast<PoolChunk*>(std::malloc(size_t(total)));
+    auto* c = static_cast<PoolChunk*>(std::calloc(1, size_t(total)));
     if (!c) return nullptr;
     PoolBlock* b = FirstBlock(c);
+    c->cleanFrom = PayloadStart(b);
     c->firstFree = b;
     c->end = reinterpret_cast<uint8_t*>(c) + total;
     c->next = nullptr;
@@ -329,7 +334,14 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
             }
         }
     }
-    std::memset(PayloadStart(chosen), 0, chosen->size);
+    // Only the part of the block below the chunk's clean bytes is cleared;
+    // a remainder's header counts as used, as a later merge can make it
+    // part of a payload.
+    uint8_t* start = PayloadStart(chosen);
+    uint8_t* end = BlockEnd(chosen);
+    if (start < chunk->cleanFrom) std::memset(start, 0, size_t((end < chunk->cleanFrom ? end : chunk->cleanFrom) - start));
+    uint8_t* used = remainder ? PayloadStart(remainder) : end;
+    if (used > chunk->cleanFrom) chunk->cleanFrom = used;
     return chosen;
 }
 
@@ -411,6 +423,7 @@ void ResetPool(MemPool* pool) {
         NextFree(b) = PrevFree(b) = nullptr;
         c->firstFree = b;
         c->largestFree = b->size;
+        c->cleanFrom = c->end;
     }
     if (pool->firstChunk) pool->rover = pool->firstChunk->firstFree;
 }

@@ -214,6 +214,32 @@ TEST(MemPool, ScatteredUseKeepsBlocksApart) {
     DestroyPool(pool);
 }
 
+// A block is all zeros whether it comes from the chunk's untouched end,
+// from freed blocks merged with that end (headers included) or after a
+// reset: only the never-used end is left uncleared.
+TEST(MemPool, EveryBlockStartsCleared) {
+    MemPool* pool = CreatePool(1, 256, 4000, 0);
+    std::vector<uint8_t*> blocks;
+    for (int i = 0; i < 6; ++i) {
+        auto* p = static_cast<uint8_t*>(PoolAlloc(pool, 100));
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(AllZero(p, 0, 100));
+        std::memset(p, 0xAB, 100);
+        blocks.push_back(p);
+    }
+    // The last three go back and merge with the untouched rest.
+    for (int i = 5; i >= 3; --i) PoolFree(blocks[i]);
+    auto* merged = static_cast<uint8_t*>(PoolAlloc(pool, 1000));
+    ASSERT_EQ(merged, blocks[3]);
+    EXPECT_TRUE(AllZero(merged, 0, 1000));
+    std::memset(merged, 0xCD, 1000);
+    ResetPool(pool);
+    auto* whole = static_cast<uint8_t*>(PoolAlloc(pool, 3000));
+    ASSERT_NE(whole, nullptr);
+    EXPECT_TRUE(AllZero(whole, 0, 3000));
+    DestroyPool(pool);
+}
+
 // Next fit across chunks full of small holes: the block chosen is the first
 // in search order that fits, whichever chunks are passed over on the way.
 TEST(MemPool, NextFitPassesChunksOfSmallHoles) {
