@@ -389,7 +389,9 @@ void ReleaseNoteMark(Document* doc, uint16_t* payload) {
     uint16_t* record = payload - kFieldHeadUnits;
     if (!(payload[0] & 0xFF)) return;
     const uint32_t handle = HandleAt(record + kNoteObjectUnit);
-    if (InlineObject* note = ObjectFromHandle(doc, handle)) {
+    // A damaged mark may name an object that is no note, which stands in
+    // the text by its own item: it is not the mark's to free.
+    if (InlineObject* note = ObjectFromHandle(doc, handle); IsNoteObject(note)) {
         FreeInlineObject(doc, note);
         ReleaseObjectHandle(doc, handle);
     }
