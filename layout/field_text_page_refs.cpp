@@ -1,7 +1,9 @@
 #include "layout/field_text_page_refs.h"
 
+#include <climits>
 #include <cstring>
 #include <cwchar>
+#include <unordered_map>
 
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
@@ -18,6 +20,10 @@
 namespace {
 
 constexpr int kPageRefGrowth = 10;
+// A body paragraph's place is worked out when it is first needed, for all
+// such entries in one walk: looked up one by one, a document of many
+// references walked its body once for each.
+constexpr int32_t kOrdinalNotYetKnown = INT32_MIN;
 constexpr int kTextRoom = kPageNumberTextUnits + 1;
 constexpr uint16_t kRunTab = 0x0008;
 
@@ -92,14 +98,35 @@ int AddPageRefField(Document* doc, Story* story, Paragraph* para, int unitOffset
     e.story = story;
     e.paragraph = para;
     e.unitOffset = unitOffset;
-    e.anchorOrdinal = GetAnchorParagraphIndex(doc, story, para);
+    e.anchorOrdinal = story == &doc->body ? kOrdinalNotYetKnown : GetAnchorParagraphIndex(doc, story, para);
     return doc->pageRefCount++;
 }
 
 void DropPageRefFieldsFrom(Document* doc, int ordinal) {
-    int kept = 0;
+    std::unordered_map<const Paragraph*, int32_t> places;
     for (int i = 0; i < doc->pageRefCount; ++i)
-        if (doc->pageRefs[i].anchorOrdinal < ordinal) doc->pageRefs[kept++] = doc->pageRefs[i];
+        if (doc->pageRefs[i].anchorOrdinal == kOrdinalNotYetKnown) places.emplace(doc->pageRefs[i].paragraph, -1);
+    if (!places.empty()) {
+        size_t found = 0;
+        int32_t index = 0;
+        for (const Paragraph* p = doc->body.first; p && found < places.size(); p = p->next, ++index) {
+            auto at = places.find(p);
+            if (at != places.end() && at->second < 0) {
+                at->second = index;
+                ++found;
+            }
+        }
+    }
+    int kept = 0;
+    for (int i = 0; i < doc->pageRefCount; ++i) {
+        PageRefEntry e = doc->pageRefs[i];
+        // A paragraph no longer in the body takes its entry with it.
+        if (e.anchorOrdinal == kOrdinalNotYetKnown) {
+            e.anchorOrdinal = places[e.paragraph];
+            if (e.anchorOrdinal < 0) continue;
+        }
+        if (e.anchorOrdinal < ordinal) doc->pageRefs[kept++] = e;
+    }
     doc->pageRefCount = kept;
 }
 
