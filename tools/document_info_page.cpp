@@ -59,7 +59,8 @@ void FormatAuthorTimeLine(const wchar_t* firstName, const wchar_t* lastName, int
         wchar_t day[64] = L"";
         DateFormatToText(L"autodate_short", day, 64, date, clock, App().interfaceLanguage, 0);
         std::swprintf(when, 100, L"%ls %2.2u:%2.2u", day, unsigned(clock.hour), unsigned(clock.minute));
-        GetLanguageString(kTextTimeJoin, join, 11);
+        // The joining text (", on ") stands only between a name and the time.
+        if (name[0]) GetLanguageString(kTextTimeJoin, join, 11);
     }
     std::swprintf(out, size_t(capacity), L"%ls%ls%ls", name, join, when);
 }

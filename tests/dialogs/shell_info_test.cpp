@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <cwctype>
 #include <string>
 
 #include "dialog_fixture.h"
@@ -50,6 +51,9 @@ TEST(InfoPage, AuthorAndTimeLine) {
     EXPECT_EQ(l.rfind(L"Ada", 0), 0u) << l;
     EXPECT_GT(l.size(), 10u) << l;
     EXPECT_EQ(l[l.size() - 3], L':') << l;
+    // Without a name the line is the time alone, with no joining text before it.
+    FormatAuthorTimeLine(L"", nullptr, 86400 * 365, line, 300);
+    EXPECT_TRUE(iswdigit(line[0])) << line;
 }
 
 TEST_F(InfoPageTest, UntitledDocumentWithoutSummaryShowsEmptyFieldsAndMakesNoRecord) {

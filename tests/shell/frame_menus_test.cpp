@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "controls/scroll_bar.h"
 #include "docmodel/document.h"
@@ -246,4 +250,34 @@ TEST_F(FrameMenus, TheFileMenuListsTheFilesOpenedLast) {
     CloseAllDocumentWindows();
     FlushIniFiles();
     SetSettingsFilePath(L"");
+}
+
+// Within each popup of both menu bars no two items share their mnemonic
+// letter: with two, the letter only moves between them and runs neither.
+TEST_F(FrameMenus, NoTwoItemsOfAPopupShareTheirLetter) {
+    HWND child = OpenDocumentWindow(nullptr);
+    ASSERT_TRUE(child);
+    for (HMENU bar : {App().frameMenu, App().documentMenu}) {
+        ASSERT_TRUE(bar);
+        std::vector<std::pair<HMENU, std::wstring>> popups;
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+            if (HMENU sub = GetSubMenu(bar, i)) popups.push_back({sub, L"bar item " + std::to_wstring(i)});
+        for (size_t p = 0; p < popups.size(); ++p) {
+            HMENU menu = popups[p].first;
+            std::map<wchar_t, std::wstring> letters;
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                wchar_t text[301] = L"";
+                GetMenuEntryText(menu, UINT(i), text, 301, MF_BYPOSITION);
+                if (HMENU sub = GetSubMenu(menu, i)) popups.push_back({sub, text});
+                const wchar_t* amp = text;
+                while ((amp = wcschr(amp, L'&')) && amp[1] == L'&') amp += 2;
+                if (!amp || !amp[1]) continue;
+                const wchar_t letter = wchar_t(towlower(amp[1]));
+                const auto [at, added] = letters.emplace(letter, text);
+                EXPECT_TRUE(added) << "in " << std::string(popups[p].second.begin(), popups[p].second.end()) << ": \""
+                                   << std::string(at->second.begin(), at->second.end()) << "\" and \""
+                                   << std::string(text, text + wcslen(text)) << "\"";
+            }
+        }
+    }
 }
