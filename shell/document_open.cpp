@@ -304,11 +304,24 @@ HWND OpenDocumentWindow(const wchar_t* path, int type) {
     if (untitled) ++gUntitledCounter;
     doc->untitledNumber = untitled ? gUntitledCounter : 0;
 
+    // The frame is not painted until the window shows the file as saved:
+    // its title (which the maximised window gives the frame too) and its
+    // view mode and zoom would each repaint it.
+    const bool frameShown = app.frameWindow && IsWindowVisible(app.frameWindow);
+    if (frameShown) SendMessageW(app.frameWindow, WM_SETREDRAW, FALSE, 0);
     HWND child = CreateDocumentChildWindow(doc, title);
-    if (!child) return nullptr;
+    if (!child) {
+        if (frameShown) EndFrameRedraw();
+        return nullptr;
+    }
     // The view shows the file as it was saved: view mode, zoom, title.
     if (!untitled)
         if (View* view = ViewOfWindow(child)) ApplyLoadedDocumentToView(view, 0, 1);
+    if (frameShown) {
+        EndFrameRedraw();
+        // The caption and the menu bar changed meanwhile too.
+        RedrawWindow(app.frameWindow, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    }
     AdvanceDocumentRect(&app.nextDocumentRect, 0);
     return child;
 }

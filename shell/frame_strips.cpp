@@ -37,9 +37,10 @@ struct ItemTexts {
 };
 // An item asked to show at once repaints its strip at most this often: a
 // reader's percentage repainted the status line a hundred times while a
-// file was read, which cost a third of the read. A text set in between
-// shows with the strip's next repaint.
-constexpr DWORD kImmediateRepaintMs = 50;
+// file was read, which cost a third of the read, and at 50 ms still a
+// fifth of a read at start-up. A text set in between shows with the
+// strip's next repaint.
+constexpr DWORD kImmediateRepaintMs = 250;
 std::map<int, ItemTexts> gItemTexts;
 
 StripRecord* LockedStrip(int slot, DialogRecord** record) {

@@ -421,12 +421,13 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     // The document window in front shows maximised when new windows are.
     PlaceStartDocumentWindows(GetSettingInt(ProgramSection(), SettingId(18325), 1) ? SW_SHOWMAXIMIZED : SW_SHOW);
     DestroySplashWindow();
-    SetBusyCursor(nullptr, 0);
 
     LogStage(L"ShowWindow");
     ShowWindow(app.mdiClientWindow, SW_SHOW);
     InvalidateRect(frame, nullptr, TRUE);
     UpdateWindow(frame);
+    // Ending the busy state repaints the status line at once: after page 1.
+    SetBusyCursor(nullptr, 0);
     // Other programs reach the service once the message loop runs.
     if (!printsAtStart) StartDdeService();
     // Asking every drive letter for its kind takes a while; only the file
