@@ -81,19 +81,25 @@ void PaintTitleTexts(DeviceContext* dc, const RECT* area) {
     SetDCFont(dc, old);
 }
 
-void CentreOnWorkArea(HWND window, int width, int height) {
+// Where a box of that size stands centred on the work area of the monitor
+// nearest the window (or, without a window, the primary monitor).
+POINT CentredOnWorkArea(HWND window, int width, int height) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) work = info.rcWork;
-    const int x = work.left + (work.right - work.left - width) / 2;
-    const int y = work.top + (work.bottom - work.top - height) / 2;
-    SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HMONITOR monitor = window ? MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)
+                                    : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (GetMonitorInfoW(monitor, &info)) work = info.rcWork;
+    return POINT{work.left + (work.right - work.left - width) / 2, work.top + (work.bottom - work.top - height) / 2};
+}
+
+void CentreOnWorkArea(HWND window, int width, int height) {
+    const POINT at = CentredOnWorkArea(window, width, height);
+    SetWindowPos(window, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK TitleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: CentreOnWorkArea(window, gSplash.width, gSplash.height); return 0;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             DeviceContext* dc = BeginPaintDC(window, &ps);
@@ -282,12 +288,14 @@ HWND ShowSplashWindow() {
         registered = RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
         if (!registered) return nullptr;
     }
-    HWND window = CreateWindowLogged(kTitleClass, L"", WS_POPUP, 0, 0, 1, 1, App().frameWindow, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
+    // Made at its place and size, and shown on top in one step: each change
+    // of a window's place is a round trip to the display.
+    const POINT at = CentredOnWorkArea(App().frameWindow, gSplash.width, gSplash.height);
+    HWND window = CreateWindowLogged(kTitleClass, L"", WS_POPUP, at.x, at.y, gSplash.width, gSplash.height,
+                                     App().frameWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) return nullptr;
     gSplash.window = window;
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(window);
     EnableWindow(window, FALSE);
     return window;
