@@ -11,6 +11,15 @@
 namespace {
 
 constexpr int kEastAsianBlock = 2;  // the block kind of CJK text
+constexpr int kComplexBlock = 3;    // the block kind of Hebrew, Arabic and the like
+// Neutrals looked at past one character: a longer stretch of signs keeps
+// the face it would have alone.
+constexpr int kNeutralReach = 32;
+
+bool IsScriptNeutral(uint16_t c) {
+    return c >= 32 && GetCharBlockKind(wchar_t(c)) != kEastAsianBlock && GetCharBlockKind(wchar_t(c)) != kComplexBlock &&
+           !IsLetterChar(wchar_t(c));
+}
 
 int RealSelect(Document* doc, int format, wchar_t c, int* ascent, int* descent) {
     DeviceContext* dc = LayoutMeasureContext(doc);
@@ -57,4 +66,12 @@ int MeasureTextWidth(Document* doc, int format, const uint16_t* text, int count)
     int w = 0;
     for (int i = 0; i < count; ++i) w += MeasureChar(doc, wchar_t(text[i]));
     return w;
+}
+
+bool ContinuesComplexStretch(wchar_t first, const uint16_t* text, int at, int length) {
+    if (GetCharBlockKind(first) != kComplexBlock) return false;
+    const int end = std::min(length, at + kNeutralReach);
+    int i = at;
+    while (i < end && IsScriptNeutral(text[i])) ++i;
+    return i > at && i < end && GetCharBlockKind(wchar_t(text[i])) == kComplexBlock;
 }

@@ -33,3 +33,8 @@ inline int SelectMeasureFont(Document* doc, int format, wchar_t c, int* ascent, 
 inline int MeasureChar(Document* doc, wchar_t c) { return CurrentMeasurer().charWidth(doc, c); }
 // Width of count units of text in the format (font selected once).
 int MeasureTextWidth(Document* doc, int format, const uint16_t* text, int count);
+// True when the character at `at` is a blank, digit or sign that stands
+// between two characters of a complex script (Hebrew, Arabic) with `first`
+// one of them: it reads as part of that stretch and is set in its face and
+// size, as the paragraph's own words are.
+bool ContinuesComplexStretch(wchar_t first, const uint16_t* text, int at, int length);

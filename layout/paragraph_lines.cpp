@@ -285,7 +285,8 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
                 w.open.width = int16_t(width);  // stays open at a control unit
                 break;
             }
-            if (!IsSameFontVariant(w.doc, format, wchar_t(u), wchar_t(next))) {
+            if (!IsSameFontVariant(w.doc, format, wchar_t(u), wchar_t(next)) &&
+                !ContinuesComplexStretch(wchar_t(u), t, p, length)) {
                 w.open.width = int16_t(width);
                 w.Close(p);
                 break;

@@ -232,3 +232,30 @@ TEST(TextFlow, ARightToLeftParagraphMirrorsItsIndents) {
     EXPECT_EQ(lines[4].front().Left(), 200);
     EXPECT_EQ(lines[4].back().VisibleRight(doc), column - 600);
 }
+
+// A blank, number or sign between Hebrew words reads with them and is set in
+// their face and size, so it stays in their run; one beside a Latin word or
+// at a Hebrew word's end keeps the Latin face.
+TEST(TextFlow, NeutralsBetweenHebrewWordsStayInTheHebrewRun) {
+    ScopedExactMeasurer exact;
+    const struct {
+        const wchar_t* text;
+        std::vector<std::wstring> runs;
+    } cases[] = {
+        {L"\x5D0\x5D1 \x5D2\x5D3", {L"\x5D0\x5D1 \x5D2\x5D3"}},
+        {L"\x5D0 (12), \x5D2", {L"\x5D0 (12), \x5D2"}},
+        {L"\x5D0\x5D1 ab \x5D2", {L"\x5D0\x5D1", L" ab ", L"\x5D2"}},
+        {L"ab \x5D0\x5D1. ", {L"ab ", L"\x5D0\x5D1", L". "}},
+    };
+    for (const auto& k : cases) {
+        LayoutFixture f;
+        f.Add(Units(k.text));
+        f.Layout(20000);
+        const std::vector<LaidLine> lines = f.Lines();
+        ASSERT_EQ(lines.size(), 1u) << k.text;
+        std::vector<std::wstring> runs;
+        for (const LaidRun& r : lines[0].runs)
+            if (!r.text.empty() && r.text != L"\r") runs.push_back(r.text);
+        EXPECT_EQ(runs, k.runs) << k.text;
+    }
+}
