@@ -32,6 +32,7 @@ constexpr uint16_t kRowHeightRuleMask = 0x0030;
 constexpr uint16_t kRowHeightAtLeast = 0x0000;
 constexpr uint16_t kRowHeightExactly = 0x0010;
 constexpr uint16_t kRowHeightAuto = 0x0020;
+constexpr uint16_t kRowRightToLeft = 0x0040;  // the cells run from the right
 
 // Cell flags: content kind in the low nibble, merge bits.
 constexpr uint16_t kCellKindMask = 0x000F;

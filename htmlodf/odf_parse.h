@@ -166,6 +166,7 @@ struct OdfStyle {
     int16_t tableAlign;
     // A table's breaks: 0 none, 1 a page, 2 a column.
     int16_t tableBreakBefore, tableBreakAfter;
+    int16_t tableRightToLeft;  // style:writing-mode rl-tb: the cells run from the right
     // A table row's height and its rule (kRowHeightExactly or kRowHeightAtLeast).
     int16_t rowHeight;
     uint16_t rowHeightRule;

@@ -34,6 +34,10 @@ constexpr uint16_t kCapitals = 0x200;
 constexpr uint16_t kAsianBold = 0x1, kAsianItalic = 0x2, kComplexBold = 0x4, kComplexItalic = 0x8;
 constexpr uint16_t kPageBreakBefore = 0x40;
 constexpr uint16_t kColumnBreakBefore = 0x10;
+constexpr uint16_t kParaRightToLeft = 0x0400;
+
+// A writing mode whose lines run from the right (the vertical ones are not).
+bool IsRightToLeftMode(const char* v) { return OdfValueIs(v, "rl-tb") || OdfValueIs(v, "rl"); }
 
 int16_t Clamp16(int32_t v) { return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
@@ -656,12 +660,18 @@ void ReadOdfTextProperties(const char** attributes, OdfCharProperties* p, CharFo
 }
 
 void ReadOdfParagraphProperties(const char** attributes, ParaFormat* f) {
+    if (const char* v = Value(attributes, kOdfAStyleWritingMode)) {
+        if (IsRightToLeftMode(v)) f->flags |= kParaRightToLeft;
+        else if (!OdfValueIs(v, "page")) f->flags = uint16_t(f->flags & ~kParaRightToLeft);
+    }
+    const bool rtl = (f->flags & kParaRightToLeft) != 0;
     if (const char* v = Value(attributes, kOdfAFoTextAlign)) {
-        // "end" and "right" align right, as "start" and "left" align left.
-        const int align = OdfValueIs(v, "end") || OdfValueIs(v, "right") ? 1
-                          : OdfValueIs(v, "center")                       ? 2
-                          : OdfValueIs(v, "justify")                      ? 3
-                                                                          : 0;
+        // "start" and "end" are the sides the paragraph reads from and to.
+        const bool start = OdfValueIs(v, "start"), end = OdfValueIs(v, "end");
+        const int align = OdfValueIs(v, "right") || (end && !rtl) || (start && rtl) ? 1
+                          : OdfValueIs(v, "center")                                  ? 2
+                          : OdfValueIs(v, "justify")                                 ? 3
+                                                                                     : 0;
         f->flags = uint16_t((f->flags & ~0x3) | align);
     }
     if (const char* v = Value(attributes, kOdfAFoHyphenate)) {
@@ -669,8 +679,12 @@ void ReadOdfParagraphProperties(const char** attributes, ParaFormat* f) {
         if (!OdfValueIs(v, "false")) f->flags |= kParaHyphenationOn;
     }
     f->firstLineIndent = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoTextIndent, f->firstLineIndent, nullptr));
-    f->leftIndent = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, f->leftIndent, nullptr));
-    f->rightIndent = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, f->rightIndent, nullptr));
+    // The margins are the page's sides; a right-to-left paragraph's left
+    // indent is the one it starts from, at the right.
+    int16_t* left = rtl ? &f->rightIndent : &f->leftIndent;
+    int16_t* right = rtl ? &f->leftIndent : &f->rightIndent;
+    *left = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, *left, nullptr));
+    *right = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, *right, nullptr));
     f->spaceBefore = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginTop, f->spaceBefore, nullptr));
     f->spaceAfter = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginBottom, f->spaceAfter, nullptr));
     if (const char* v = Value(attributes, kOdfAFoBreakBefore)) {
@@ -788,6 +802,7 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
                                                                                                                     : 0);
         record->tableBreakBefore = TableBreak(Value(attributes, kOdfAFoBreakBefore));
         record->tableBreakAfter = TableBreak(Value(attributes, kOdfAFoBreakAfter));
+        if (const char* v = Value(attributes, kOdfAStyleWritingMode)) record->tableRightToLeft = IsRightToLeftMode(v);
         break;
     case kOdfFamilyTableColumn:
         record->columnWidth = GetOdfLengthAttribute(attributes, kOdfAStyleColumnWidth, 0, nullptr);

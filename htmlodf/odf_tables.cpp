@@ -50,6 +50,7 @@ struct OdfTableLevel {
     int tableWidth = 0;
     int align = 0;
     int breakBefore = 0, breakAfter = 0;  // 1 a page, 2 a column
+    bool rightToLeft = false;  // the cells run from the right
     bool cellOpen = false;
 };
 
@@ -185,7 +186,7 @@ TableObject* BuildTable(OdfTableLevel* t) {
                 out.options |= kCellWidthRelative;
             }
         }
-        table->rows[r].flags = row.flags;
+        table->rows[r].flags = uint16_t(row.flags | (t->rightToLeft ? kRowRightToLeft : 0));
         table->rows[r].specifiedHeight = row.height;
     }
     TableObject* object = CreateTableObject(doc, table, 0, 0, nullptr);
@@ -378,6 +379,7 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
         t->align = style->tableAlign;
         t->breakBefore = style->tableBreakBefore;
         t->breakAfter = style->tableBreakAfter;
+        t->rightToLeft = style->tableRightToLeft != 0;
         break;
     case kOdfFamilyTableColumn: t->columnWidths.push_back(style->columnWidth); break;
     case kOdfFamilyTableRow:

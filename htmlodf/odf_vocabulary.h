@@ -526,10 +526,12 @@ enum OdfAttribute : int {
     // A table row's exact and least heights.
     kOdfAStyleRowHeight = 283,
     kOdfAStyleMinRowHeight = 284,
+    // The direction a paragraph's lines or a table's cells run in.
+    kOdfAStyleWritingMode = 285,
 };
 
 constexpr int kOdfElementCount = 220;
-constexpr int kOdfAttributeCount = 285;
+constexpr int kOdfAttributeCount = 286;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

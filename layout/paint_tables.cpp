@@ -61,6 +61,18 @@ void SegmentOf(DeviceContext* dc, const BorderLine* line, int horizontal, const 
 
 int CountCells(const Table* table, int row) { return row >= 0 && row < table->rowCount ? table->rows[row].cellCount : 0; }
 
+// The cell that stands col-th from the left: a right-to-left row's cells
+// run from the right. Columns outside the row stay as they are.
+int LogicalColumn(const Table* table, int row, int col) {
+    const int count = CountCells(table, row);
+    if (col < 0 || col >= count || !(table->rows[row].flags & kRowRightToLeft)) return col;
+    return count - 1 - col;
+}
+
+const TableCell* VisualCellAt(const Table* table, int row, int col) {
+    return CellAt(table, row, LogicalColumn(table, row, col));
+}
+
 }  // namespace
 
 int GetCellFormatIndex(Document* doc, Table* table, int row, int col) {
@@ -72,24 +84,25 @@ int GetCellFormatIndex(Document* doc, Table* table, int row, int col) {
 void GetVerticalCellSegment(Document* doc, DeviceContext* dc, Table* table, int row, int col, int leftSide,
                             const BorderSegment& none, const BorderSegment& grid, BorderSegment* out) {
     const int count = CountCells(table, row);
+    // A right-to-left row's cells give their left line at the side they
+    // start from, the right.
+    const bool rtl = count > 0 && (table->rows[row].flags & kRowRightToLeft);
+    auto rightLine = [&](int c) -> const BorderLine* {
+        const ObjectFormat* f = CellFormat(doc, VisualCellAt(table, row, c));
+        return f ? (rtl ? &f->borders.left : &f->borders.right) : nullptr;
+    };
+    auto leftLine = [&](int c) -> const BorderLine* {
+        const ObjectFormat* f = CellFormat(doc, VisualCellAt(table, row, c));
+        return f ? (rtl ? &f->borders.right : &f->borders.left) : nullptr;
+    };
     const BorderLine* left = nullptr;
     const BorderLine* right = nullptr;
     if (leftSide) {
-        if (col > 0) {
-            const ObjectFormat* f = CellFormat(doc, CellAt(table, row, col - 1));
-            if (f) left = &f->borders.right;
-        }
-        if (col < count) {
-            const ObjectFormat* f = CellFormat(doc, CellAt(table, row, col));
-            if (f) right = &f->borders.left;
-        }
+        if (col > 0) left = rightLine(col - 1);
+        if (col < count) right = leftLine(col);
     } else {
-        const ObjectFormat* f = CellFormat(doc, CellAt(table, row, col));
-        if (f) left = &f->borders.right;
-        if (col + 1 < count) {
-            const ObjectFormat* g = CellFormat(doc, CellAt(table, row, col + 1));
-            if (g) right = &g->borders.left;
-        }
+        left = rightLine(col);
+        if (col + 1 < count) right = leftLine(col + 1);
     }
     SegmentOf(dc, ChooseDominantBorderLine(left, right), 0, none, grid, out);
 }
@@ -99,10 +112,10 @@ void GetHorizontalCellSegment(Document* doc, DeviceContext* dc, Table* table, in
                               BorderSegment* out) {
     const BorderLine* upper = nullptr;
     const BorderLine* lower = nullptr;
-    const TableCell* above = CellAt(table, rowAbove, colAbove);
-    const TableCell* below = CellAt(table, rowBelow, colBelow);
+    const TableCell* above = VisualCellAt(table, rowAbove, colAbove);
+    const TableCell* below = VisualCellAt(table, rowBelow, colBelow);
     CellPlace place{};
-    if (above && (rowBelow < 0 || !GetMergedCellBelow(table, rowAbove, colAbove, &place))) {
+    if (above && (rowBelow < 0 || !GetMergedCellBelow(table, rowAbove, LogicalColumn(table, rowAbove, colAbove), &place))) {
         const ObjectFormat* f = CellFormat(doc, above);
         if (f) upper = &f->borders.bottom;
     }
@@ -224,8 +237,8 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
     const int countA = CountCells(table, rowAbove), countB = CountCells(table, rowBelow);
     int a = rowAbove >= 0 ? 0 : kNoCell;
     int b = rowBelow >= 0 ? 0 : kNoCell;
-    const TableCell* first = CellAt(table, rowBelow, 0);
-    if (!first) first = CellAt(table, rowAbove, 0);
+    const TableCell* first = VisualCellAt(table, rowBelow, 0);
+    if (!first) first = VisualCellAt(table, rowAbove, 0);
     if (!first) return;
     int32_t left = first->x;
     left = SnapWidthToDevice(dc, left);
@@ -244,12 +257,12 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
     while ((a < countA) || (b < countB)) {
         int32_t edgeA = 60000, edgeB = 60000;
         if (a < countA) {
-            const TableCell* c = CellAt(table, rowAbove, a);
+            const TableCell* c = VisualCellAt(table, rowAbove, a);
             edgeA = c->x + c->width;
             if (edgeA > kMaxCellEdge) edgeA = kMaxCellEdge;
         }
         if (b < countB) {
-            const TableCell* c = CellAt(table, rowBelow, b);
+            const TableCell* c = VisualCellAt(table, rowBelow, b);
             edgeB = c->x + c->width;
             if (edgeB > kMaxCellEdge) edgeB = kMaxCellEdge;
         }
@@ -283,14 +296,14 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
             if (shadingPass) {
                 // A cell with a comment shows the comment's colour, shaded
                 // or not; otherwise its shading.
-                const Shading* s = GetCellShading(doc, table, rowAbove, a);
+                const Shading* s = GetCellShading(doc, table, rowAbove, LogicalColumn(table, rowAbove, a));
                 RECT in = r;
                 in.left += DeviceToLogicalWidth(dc, vA.extentAfter);
                 in.right -= DeviceToLogicalWidth(dc, vANext.extentBefore);
                 in.bottom -= DeviceToLogicalHeight(dc, hCur.extentBefore);
                 int highlighted = 0;
                 if (!(doc->optionsB & kOptionCommentMarksHidden))
-                    highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, a, &in, currentObject, flags);
+                    highlighted = DrawCellCommentHighlight(view, dc, table, rowAbove, LogicalColumn(table, rowAbove, a), &in, currentObject, flags);
                 if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vA.type) {
                 DrawVerticalBorderSegment(dc, &r, vA, none, vB, none, none, hPrev, hCur,
@@ -302,14 +315,14 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
             if (shadingPass) {
                 // A cell with a comment shows the comment's colour, shaded
                 // or not; otherwise its shading.
-                const Shading* s = GetCellShading(doc, table, rowBelow, b);
+                const Shading* s = GetCellShading(doc, table, rowBelow, LogicalColumn(table, rowBelow, b));
                 RECT in = r;
                 in.left += DeviceToLogicalWidth(dc, vB.extentAfter);
                 in.right -= DeviceToLogicalWidth(dc, vBNext.extentBefore);
                 in.top += DeviceToLogicalHeight(dc, hCur.extentAfter);
                 int highlighted = 0;
                 if (!(doc->optionsB & kOptionCommentMarksHidden))
-                    highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, b, &in, currentObject, flags);
+                    highlighted = DrawCellCommentHighlight(view, dc, table, rowBelow, LogicalColumn(table, rowBelow, b), &in, currentObject, flags);
                 if (!highlighted && s && s->pattern && s->pattern != 0xFF) FillShadingRect(doc, dc, &in, s, int(printing));
             } else if (vB.type) {
                 DrawVerticalBorderSegment(dc, &r, vB, vA, none, hPrev, hCur, none, none,
@@ -359,9 +372,11 @@ void DrawTableRowCells(View* view, DeviceContext* dc, Table* table, int fragment
     const TableFragment& f = table->fragments[fragment];
     const TableRow& r = table->rows[row];
     int32_t x = 0;
+    // A right-to-left row's cells stand mirrored, from its left end.
+    const bool mirrored = (r.flags & kRowRightToLeft) && r.cellCount > 0;
     for (int col = 0; col < r.cellCount; ++col) {
         const TableCell* cell = &r.cells[col];
-        const int32_t cellX = x;
+        const int32_t cellX = mirrored ? cell->x - r.cells[r.cellCount - 1].x : x;
         x += cell->width;
         if (cell->flags & kCellMerged) {
             if (headingPass || row != f.firstRow) continue;

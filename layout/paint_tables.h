@@ -22,6 +22,8 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
 void DrawTableRowCells(View* view, DeviceContext* dc, Table* table, int fragment, int row, int32_t y,
                        int headingPass, uint32_t flags);
 int GetCellFormatIndex(Document* doc, Table* table, int row, int col);
+// The segments between cells count columns from the left as the cells
+// stand (a right-to-left row's first cell is its last column).
 void GetVerticalCellSegment(Document* doc, DeviceContext* dc, Table* table, int row, int col, int leftSide,
                             const BorderSegment& none, const BorderSegment& grid, BorderSegment* out);
 void GetHorizontalCellSegment(Document* doc, DeviceContext* dc, Table* table, int rowAbove, int colAbove,

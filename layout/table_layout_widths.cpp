@@ -123,6 +123,18 @@ void WidenColumnsToContent(const Document* doc, Table* table) {
     }
 }
 
+// A right-to-left row's cells run from the right within the row's span:
+// the first stands at its right end, the last at its left.
+void MirrorRightToLeftRows(Table* table) {
+    for (int r = 0; r < table->rowCount; ++r) {
+        TableRow& row = table->rows[r];
+        if (!(row.flags & kRowRightToLeft) || row.cellCount < 1) continue;
+        const TableCell& last = row.cells[row.cellCount - 1];
+        const int span = row.cells[0].x + last.x + last.width;
+        for (int k = 0; k < row.cellCount; ++k) row.cells[k].x = Clamp16(span - row.cells[k].x - row.cells[k].width);
+    }
+}
+
 void WidthPass(Document* doc, Table* table, int width) {
     table->fragmentCount = 0;
     table->referenceWidth = std::max(width, 0);
@@ -158,18 +170,29 @@ void WidthPass(Document* doc, Table* table, int width) {
             widest = std::max(widest, last.x + last.width);
         }
     }
+    MirrorRightToLeftRows(table);
     table->totalWidth = widest;
     for (int r = 0; r < table->rowCount; ++r) {
         TableRow& row = table->rows[r];
+        // A right-to-left row's cells give their left line at the side they
+        // start from, the right.
+        const bool rtl = (row.flags & kRowRightToLeft) != 0;
+        const auto leftSide = rtl ? kRight : kLeft, rightSide = rtl ? kLeft : kRight;
         for (int k = 0; k < row.cellCount; ++k) {
-            row.cells[k].leftBorderRoom = Split(doc, row.cells[k], kLeft);
-            row.cells[k].rightBorderRoom = Split(doc, row.cells[k], kRight);
+            row.cells[k].leftBorderRoom = Split(doc, row.cells[k], leftSide);
+            row.cells[k].rightBorderRoom = Split(doc, row.cells[k], rightSide);
         }
-        for (int k = 0; k < row.cellCount; ++k) {
+        // Neighbours on the page share their split: in a right-to-left
+        // row the cell on the left is the next one.
+        const int n = row.cellCount;
+        for (int i = 0; i < n; ++i) {
+            const int k = rtl ? n - 1 - i : i;
+            const int leftOf = rtl ? k + 1 : k - 1, rightOf = rtl ? k - 1 : k + 1;
             TableCell& cell = row.cells[k];
-            if (k > 0) cell.leftBorderRoom = MergeBorderSplits(cell.leftBorderRoom, row.cells[k - 1].rightBorderRoom);
-            if (k + 1 < row.cellCount)
-                cell.rightBorderRoom = MergeBorderSplits(cell.rightBorderRoom, Split(doc, row.cells[k + 1], kLeft));
+            if (leftOf >= 0 && leftOf < n)
+                cell.leftBorderRoom = MergeBorderSplits(cell.leftBorderRoom, row.cells[leftOf].rightBorderRoom);
+            if (rightOf >= 0 && rightOf < n)
+                cell.rightBorderRoom = MergeBorderSplits(cell.rightBorderRoom, Split(doc, row.cells[rightOf], leftSide));
         }
     }
     ComputeRowBorderSplits(doc, table);

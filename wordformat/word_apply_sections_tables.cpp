@@ -138,6 +138,7 @@ int ApplyTableSprm(const WordSprm* sprm, Tap* tap) {
     }
     case 0x3403: tap->fCantSplit = v; return 1;
     case 0x3404: tap->fTableHeader = v; return 1;
+    case 0x560B: tap->fBiDi = op.U16(0) != 0; return 1;
     case 0xD605: {
         uint32_t at = version >= 8 ? 1 : 0;
         for (int i = 0; i < 6; ++i) {

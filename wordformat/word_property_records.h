@@ -22,6 +22,7 @@ struct Tap {
     Tap();  // every cell's colours automatic and margins not set
     int16_t jc = 0, dxaGapHalf = 0, dyaRowHeight = 0;
     uint8_t fCantSplit = 0, fTableHeader = 0;
+    uint8_t fBiDi = 0;  // the cells run from the right
     Tlp tlp;
     int32_t lwHTMLProps = 0;
     uint16_t rowFlags = 0;  // fCaFull 0, fFirstRow 1, fLastRow 2, fOutline 3, fAutofit 4

@@ -136,6 +136,7 @@ void SetRowHeight(TableRow& row, const Tap& tap) {
     }
     if (!tap.fCantSplit) row.flags |= kRowMayBreak;
     if (tap.fTableHeader) row.flags |= kRowHeading;
+    if (tap.fBiDi) row.flags |= kRowRightToLeft;
 }
 
 // A cell's place, widths, margins, layout, borders and shading from the

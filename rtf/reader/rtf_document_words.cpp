@@ -11,6 +11,7 @@
 #include "docmodel/page_formats.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "docstruct/table.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {
@@ -457,6 +458,7 @@ int HandleRtfTableWord(RtfReader* r) {
     // paragraph's nesting level.
     switch (r->keywordIndex) {
     case 80: case 109: case 110: case 111: case 126: case 633: case 634: case 635: case 636: case 637: case 646:
+    case kRtfRtlrow: case kRtfLtrrow:
         if (SelectRtfTableLevel(r)) return 1;
         break;
     default: break;
@@ -523,6 +525,8 @@ int HandleRtfTableWord(RtfReader* r) {
     case 633: t.rowGap = Clamp16(Conv(r)); return 0;
     case 634: t.rowFlags |= 0x8; return 0;  // a heading row
     case 635: t.rowFlags |= 0x1; return 0;
+    case kRtfRtlrow: t.rowFlags |= kRowRightToLeft; return 0;
+    case kRtfLtrrow: t.rowFlags = uint16_t(t.rowFlags & ~kRowRightToLeft); return 0;
     case 636: t.rowLeft = Clamp16(Conv(r)); return 0;
     case 637:
         ResetRtfRowDefinition(r);

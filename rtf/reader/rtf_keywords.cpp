@@ -189,6 +189,8 @@ struct RtfReaderWordEntry {
 const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"widctlpar", kRtfWidctlpar, HandleRtfParagraphWord},
     {L"linex", kRtfLinex, HandleRtfSectionWord},
+    {L"rtlrow", kRtfRtlrow, HandleRtfTableWord},
+    {L"ltrrow", kRtfLtrrow, HandleRtfTableWord},
     {L"brdrnone", kRtfBrdrnone, HandleRtfBorderWord},
     {L"brdrnil", kRtfBrdrnone, HandleRtfBorderWord},
     {L"brdrtbl", kRtfBrdrnone, HandleRtfBorderWord},

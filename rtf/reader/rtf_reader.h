@@ -69,6 +69,8 @@ enum RtfReaderWord : int {
     kRtfAftnrestart,
     kRtfAftnstart,
     kRtfLinex,  // line numbers' distance from the text
+    kRtfRtlrow,  // the row's cells run from the right
+    kRtfLtrrow,
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -320,7 +322,7 @@ struct RtfTableState {
     int16_t rowLeft;
     int16_t rowGap;
     int16_t rowHeight;
-    uint16_t rowFlags;  // kRowHeading (trhdr), kRowKeptBit (trkeep)
+    uint16_t rowFlags;  // kRowHeading (trhdr), kRowKeptBit (trkeep), kRowRightToLeft (rtlrow)
     int16_t rowPadding[4];  // slots: left, top, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
     uint8_t rowPaddingFlags;
     struct RtfTableBuilder* builder;  // tables being built, by nesting level

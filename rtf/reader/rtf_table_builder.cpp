@@ -227,6 +227,7 @@ int ApplyRtfRowProperties(RtfReader* r, size_t index, int definitionCount) {
     }
     // Heading rows repeat on each page; a row not kept together may break.
     if (t.rowFlags & kRowHeading) tr.flags |= kRowHeading;
+    if (t.rowFlags & kRowRightToLeft) tr.flags |= kRowRightToLeft;
     if (!(t.rowFlags & kRowKeptBit)) tr.flags |= kRowMayBreak;
     int x = t.rowLeft;
     level.rowWidthSum = 0;
