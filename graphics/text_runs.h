@@ -35,5 +35,12 @@ void FillDottedBar(DeviceContext* dc, const RECT* deviceRect, BrushObject* brush
 bool DrawSmallCapsRun(DeviceContext* dc, int32_t x, int32_t y, UINT options, const RECT* rect, const wchar_t* text,
                       int32_t length, const int32_t* advances);
 
+// The caret's place before character `at` (0..n) of a run, from the run's
+// left edge, with the characters in the order DrawTextRun shows them (with
+// kRunRightToLeft when `rightToLeft`): in text read from the right it
+// stands left of the characters before it. `advances` are the characters'
+// widths in stored order.
+int32_t CaretPlaceInRun(const wchar_t* chars, const int32_t* advances, int32_t n, bool rightToLeft, int32_t at);
+
 // The device advances of the last chunk drawn.
 const int32_t* LastRunAdvances();

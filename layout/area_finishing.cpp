@@ -117,15 +117,6 @@ void AlignRuns(Document* doc, const std::vector<RunRef>& runs, size_t i, size_t 
     }
 }
 
-bool IsRightToLeftChar(uint16_t c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
-}
-
-bool IsLeftToRightChar(uint16_t c) {
-    return !IsRightToLeftChar(c) && c < 0xFFFC &&
-           ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7));
-}
-
 // The strong direction of a run's text: 1 right to left, 0 left to right,
 // -1 none (blanks, signs, marks).
 int RunDirection(const RunRef& ref) {

@@ -75,3 +75,12 @@ bool ContinuesComplexStretch(wchar_t first, const uint16_t* text, int at, int le
     while (i < end && IsScriptNeutral(text[i])) ++i;
     return i > at && i < end && GetCharBlockKind(wchar_t(text[i])) == kComplexBlock;
 }
+
+bool IsRightToLeftChar(uint16_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+bool IsLeftToRightChar(uint16_t c) {
+    return !IsRightToLeftChar(c) && c < 0xFFFC &&
+           ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7));
+}

@@ -38,3 +38,7 @@ int MeasureTextWidth(Document* doc, int format, const uint16_t* text, int count)
 // one of them: it reads as part of that stretch and is set in its face and
 // size, as the paragraph's own words are.
 bool ContinuesComplexStretch(wchar_t first, const uint16_t* text, int at, int length);
+// Letters that read from the right (Hebrew, Arabic and the like), and
+// those that read from the left (Latin letters and digits).
+bool IsRightToLeftChar(uint16_t c);
+bool IsLeftToRightChar(uint16_t c);

@@ -66,9 +66,9 @@ void InvertTextRange(View* view, DeviceContext* dc, Story* story, const TextPosi
                 }
             }
             if (visibility == 2) {
-                int32_t left = run.x, right = run.x + run.width;
-                if (p == start.paragraph && i == startRun) left = RunOffsetX(doc, p, run, start.offset - run.offset);
-                if (last) right = RunOffsetX(doc, p, run, end.offset - run.offset);
+                const int from = p == start.paragraph && i == startRun ? start.offset - run.offset : 0;
+                int32_t left = 0, right = 0;
+                RunSpanX(doc, p, run, from, last ? end.offset - run.offset : -1, &left, &right);
                 RECT r = {left, run.lineTop, right, run.lineTop + run.lineHeight};
                 if (i == 0 && ParagraphHasDropCap(doc, p) && r.bottom < run.y + run.textHeight)
                     r.bottom = run.y + run.textHeight;

@@ -2,6 +2,7 @@
 
 #include "layout/fast_update.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -72,17 +73,19 @@ bool InvertSelectedRun(Paragraph* p, int i, void* user) {
     const uint16_t startOrder = w->start.paragraph->order, endOrder = w->end.paragraph->order;
     if (p->order < startOrder || p->order > endOrder) return true;
     const TextRun& run = p->runs[i];
-    int32_t left = run.x, right = run.x + run.width;
+    int from = 0, to = -1;
     if (p == w->start.paragraph) {
         const int si = RunOfOffset(p, w->start.offset);
         if (i < si) return true;
-        if (i == si) left = RunOffsetX(w->doc, p, run, w->start.offset - run.offset);
+        if (i == si) from = w->start.offset - run.offset;
     }
     if (p == w->end.paragraph) {
         const int ei = RunOfOffset(p, w->end.offset);
         if (i > ei) return true;
-        if (i == ei) right = RunOffsetX(w->doc, p, run, w->end.offset - run.offset);
+        if (i == ei) to = w->end.offset - run.offset;
     }
+    int32_t left = 0, right = 0;
+    RunSpanX(w->doc, p, run, from, to, &left, &right);
     RECT r = {left, run.lineTop, right, run.lineTop + run.lineHeight};
     if (i == 0 && ParagraphHasDropCap(w->doc, p) && run.length == 1 && r.bottom < run.y + run.textHeight)
         r.bottom = run.y + run.textHeight;
@@ -196,10 +199,101 @@ void WalkAreaRuns(Story* story, int area, AreaRunVisitor visit, void* user) {
     }
 }
 
+namespace {
+
+bool HoldsRightToLeftText(const uint16_t* text, int n) {
+    for (int i = 0; i < n; ++i)
+        if (IsRightToLeftChar(text[i])) return true;
+    return false;
+}
+
+// The units of the run's text before its first control unit; 0 for a run
+// whose drawing keeps the stored order.
+int ReorderedUnits(Document* doc, const Paragraph* para, const TextRun& run, bool* rtl) {
+    const uint16_t* text = para->text ? para->text + run.offset : nullptr;
+    int n = 0;
+    while (text && n < run.length && run.offset + n < para->length && text[n] >= 32) ++n;
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    *rtl = pf && (pf->flags & kParaRightToLeft);
+    if (n == 0 || (run.flags & (kRunFlagObject | kRunFlagField))) return 0;
+    return *rtl || HoldsRightToLeftText(text, n) ? n : 0;
+}
+
+}  // namespace
+
+bool RunShownReordered(Document* doc, const Paragraph* para, const TextRun& run) {
+    bool rtl = false;
+    return ReorderedUnits(doc, para, run, &rtl) > 0;
+}
+
+int RunUnitsAtX(Document* doc, const Paragraph* para, const TextRun& run, int32_t x) {
+    int best = 0;
+    int32_t bestDistance = INT32_MAX;
+    for (int k = 0; k <= run.length; ++k) {
+        const int32_t d = std::abs(RunOffsetX(doc, para, run, k) - x);
+        if (d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool ReadsFromTheRightAt(Document* doc, const Paragraph* para, int offset) {
+    for (const int at : {offset, offset - 1})
+        if (para->text && at >= 0 && at < para->length) {
+            if (IsRightToLeftChar(para->text[at])) return true;
+            if (IsLeftToRightChar(para->text[at])) return false;
+        }
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    return pf && (pf->flags & kParaRightToLeft);
+}
+
+void RunSpanX(Document* doc, const Paragraph* para, const TextRun& run, int from, int to, int32_t* left, int32_t* right) {
+    bool rtl = false;
+    if ((from <= 0 && to < 0) || !ReorderedUnits(doc, para, run, &rtl)) {
+        *left = from <= 0 ? run.x : RunOffsetX(doc, para, run, from);
+        *right = to < 0 ? run.x + run.width : RunOffsetX(doc, para, run, to);
+        return;
+    }
+    if (to < 0) to = run.length;
+    const int32_t a = RunOffsetX(doc, para, run, from), b = RunOffsetX(doc, para, run, to);
+    *left = std::min(a, b);
+    *right = std::max(a, b);
+}
+
 int32_t RunOffsetX(Document* doc, const Paragraph* para, const TextRun& run, int units) {
+    const int32_t end = run.x + run.width - RunMarkWidth(doc, run);
+    const uint16_t* text = para->text ? para->text + run.offset : nullptr;
+    bool rtl = false;
+    const int n = ReorderedUnits(doc, para, run, &rtl);
+    // Text the drawing shows in another order than it is stored: the place
+    // is where the drawing puts it.
+    if (n > 0) {
+        std::vector<wchar_t> chars(text, text + n);
+        std::vector<int32_t> advances(size_t(n), 0);
+        int ascent = 0, descent = 0;
+        if (SelectMeasureFont(doc, run.charFormat, chars[0], &ascent, &descent)) {
+            int32_t natural = 0, blanks = 0;
+            for (int i = 0; i < n; ++i) {
+                advances[size_t(i)] = MeasureChar(doc, chars[size_t(i)]);
+                natural += advances[size_t(i)];
+                blanks += chars[size_t(i)] == 32 ? 1 : 0;
+            }
+            // A justified run spreads what it gained over its blanks.
+            int32_t gain = (run.flags & kRunFlagJustified) && blanks > 0 ? end - run.x - natural : 0;
+            for (int i = 0; i < n && gain > 0; ++i)
+                if (chars[size_t(i)] == 32) {
+                    const int32_t share = gain / blanks--;
+                    advances[size_t(i)] += share;
+                    gain -= share;
+                }
+            return run.x + CaretPlaceInRun(chars.data(), advances.data(), n, rtl, std::min(units, n));
+        }
+    }
     if (units <= 0) return run.x;
-    if (units >= run.length) return run.x + run.width - RunMarkWidth(doc, run);
-    return run.x + MeasureTextWidth(doc, run.charFormat, para->text + run.offset, units);
+    if (units >= run.length) return end;
+    return run.x + MeasureTextWidth(doc, run.charFormat, text, units);
 }
 
 int ParagraphHasDropCap(Document* doc, Paragraph* para) {

@@ -28,5 +28,19 @@ int ParagraphHasDropCap(Document* doc, Paragraph* para);
 int IsOldGermanHyphenLanguage(int language);
 
 // The x of a unit offset inside a run (the run's x plus the measured width
-// of the units before it).
+// of the units before it); in text shown in another order than it is
+// stored (Hebrew, a right-to-left paragraph) the place the drawing gives
+// it, at the end of the character before it.
 int32_t RunOffsetX(Document* doc, const Paragraph* para, const TextRun& run, int unitsIntoRun);
+// True when the drawing shows some of the run's characters in another
+// order than they are stored.
+bool RunShownReordered(Document* doc, const Paragraph* para, const TextRun& run);
+// The unit offset in a run whose place (RunOffsetX) is nearest to x.
+int RunUnitsAtX(Document* doc, const Paragraph* para, const TextRun& run, int32_t x);
+// True when the text at the offset reads from the right: a Hebrew or
+// Arabic letter there (or, at the paragraph's end, before it), else, for
+// blanks and signs, the paragraph's direction.
+bool ReadsFromTheRightAt(Document* doc, const Paragraph* para, int offset);
+// Left and right of the units from..to of a run as drawn; `to` of -1 is the
+// run's end with its mark.
+void RunSpanX(Document* doc, const Paragraph* para, const TextRun& run, int from, int to, int32_t* left, int32_t* right);

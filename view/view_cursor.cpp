@@ -11,6 +11,7 @@
 #include "docstruct/table.h"
 #include "layout/layout_measure.h"
 #include "layout/pagination.h"
+#include "layout/paint_lines.h"
 #include "view/view_layout.h"
 #include "shell/document_activation.h"
 #include "view/view_scrolling.h"
@@ -65,7 +66,10 @@ int UpdateCursorLayout(Document* doc, Story* story, ViewCursor* c, int setGoal) 
     const TextRun& run = para->runs[c->pos.runIndex];
     int x = run.x;
     const int count = c->pos.runOffset;
-    if (run.length && count > 0 && count <= run.length) {
+    if (RunShownReordered(doc, para, run)) {
+        // Text shown in another order: the caret stands where it is drawn.
+        x = RunOffsetX(doc, para, run, count);
+    } else if (run.length && count > 0 && count <= run.length) {
         const wchar_t first = run.offset < para->length ? wchar_t(para->text[run.offset]) : L' ';
         if (!SelectCharFormatFont(doc, run.charFormat, first, LayoutMeasureContext(doc))) return 0;
         x += MeasureRunText(para, c->pos.runIndex, count);

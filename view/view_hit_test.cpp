@@ -11,6 +11,7 @@
 #include "docstruct/table.h"
 #include "graphics/device_context.h"
 #include "layout/page_areas.h"
+#include "layout/paint_lines.h"
 #include "docstruct/frame_chain.h"
 #include "docmodel/page_formats.h"
 #include "view/view_caret_display.h"
@@ -325,7 +326,13 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
         }
     }
     TextPosition pos{hitPara, run->offset, uint16_t(hitRun), 0};
-    FindCharAtX(story, hitPara, hitRun, x, &pos);
+    if (RunShownReordered(doc, hitPara, *run)) {
+        // Text shown in another order: the character drawn under x.
+        const int into = RunUnitsAtX(doc, hitPara, *run, x);
+        pos = {hitPara, uint16_t(run->offset + into), uint16_t(hitRun), uint16_t(into)};
+    } else {
+        FindCharAtX(story, hitPara, hitRun, x, &pos);
+    }
     Finish(result, story, pos, flags);
 }
 
@@ -366,12 +373,13 @@ void HitTestTable(Document* doc, Table* table, int fragment, int32_t x, int32_t 
         result->kind = kHitNothing;
         return;
     }
-    int column = tr.cellCount - 1;
-    for (int c = 0; c < tr.cellCount; ++c)
-        if (tr.cells[c].x + tr.cells[c].width > x) {
-            column = c;
-            break;
-        }
+    // The cell under x (a right-to-left row's cells run from the right);
+    // left of every cell the leftmost, right of every cell the rightmost.
+    int column = 0;
+    for (int c = 1; c < tr.cellCount; ++c) {
+        const bool rightOfColumn = tr.cells[c].x > tr.cells[column].x;
+        if (rightOfColumn ? tr.cells[c].x <= x : tr.cells[column].x > x) column = c;
+    }
     int32_t cy = y - top;
     int originRow = row, originColumn = column;
     if (tr.cells[column].flags & kCellMerged) {

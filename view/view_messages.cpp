@@ -24,6 +24,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table_selection.h"
 #include "view/view_table_keys.h"
+#include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
@@ -181,9 +182,17 @@ int HandleCursorKey(View* view, uint16_t key) {
     key = RemapArrowKey(view->story, view->cursor.areaIndex, key);
     const int extend = (key & kKeyShift) ? 1 : 0;
     const bool ctrl = (key & kKeyCtrl) != 0;
+    // In text that reads from the right, Left goes on and Right goes back,
+    // as the arrows point on the screen.
+    const bool fromRight = view->cursor.pos.paragraph &&
+                           ReadsFromTheRightAt(view->document, view->cursor.pos.paragraph, view->cursor.pos.offset);
     switch (key & 0xFF) {
-        case VK_LEFT: return ctrl ? MoveCursorPreviousWord(view, extend) : MoveCursorLeft(view, extend);
-        case VK_RIGHT: return ctrl ? MoveCursorNextWord(view, extend) : MoveCursorRight(view, extend);
+        case VK_LEFT:
+            if (fromRight) return ctrl ? MoveCursorNextWord(view, extend) : MoveCursorRight(view, extend);
+            return ctrl ? MoveCursorPreviousWord(view, extend) : MoveCursorLeft(view, extend);
+        case VK_RIGHT:
+            if (fromRight) return ctrl ? MoveCursorPreviousWord(view, extend) : MoveCursorLeft(view, extend);
+            return ctrl ? MoveCursorNextWord(view, extend) : MoveCursorRight(view, extend);
         case VK_UP:
             if (!ctrl) return MoveCursorUp(view, extend);
             return IsAtParagraphStart(&view->cursor.pos) ? MoveCursorPreviousParagraph(view, extend)

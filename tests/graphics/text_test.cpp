@@ -326,6 +326,31 @@ TEST(TextRuns, ARunOfARightToLeftParagraphReadsFromTheRight) {
     DestroyFontObject(font);
 }
 
+// The caret's place before each character follows the order the run is
+// shown in: after a character read from the right it stands at that
+// character's left, after one read from the left at its right.
+TEST(TextRuns, CaretPlacesFollowTheShownOrder) {
+    const struct {
+        const char* name;
+        const wchar_t* run;
+        bool rightToLeft;
+        std::vector<int32_t> places;  // before each character and at the end
+    } cases[] = {
+        {"Latin", L"abc", false, {0, 10, 20, 30}},
+        {"Hebrew", L"\x05D0\x05D1\x05D2", false, {30, 20, 10, 0}},
+        // Shown as "12 BA" from the left: the number reads from the left.
+        {"number after Hebrew", L"\x05D0\x05D1 12", true, {50, 40, 30, 20, 10, 20}},
+        {"Latin in a right-to-left paragraph", L"ab", true, {0, 10, 20}},
+    };
+    for (const auto& c : cases) {
+        const int32_t n = int32_t(wcslen(c.run));
+        const std::vector<int32_t> advances(size_t(n), 10);
+        std::vector<int32_t> places;
+        for (int32_t at = 0; at <= n; ++at) places.push_back(CaretPlaceInRun(c.run, advances.data(), n, c.rightToLeft, at));
+        EXPECT_EQ(places, c.places) << c.name;
+    }
+}
+
 TEST(TextRuns, RunAtEachQuarterTurnGrowsInItsDirection) {
     GraphicsCanvas reference(16, 16, 1200, 1200);
     FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Arial", 300, 7));
