@@ -280,6 +280,10 @@ struct HtmlReader {
     HtmlStyleStackEntry* stack;
     int32_t stackCount;
     int32_t stackCapacity;
+    // Entries of the stack that a p or heading opened: a block's start
+    // closes those, and on a stack of hundreds of open tables looking for
+    // them cost more than reading the tags.
+    int32_t blockStyleEntries;
     HtmlStyleProps props;
     // The class attribute of the element being opened, until its style
     // entry is pushed.

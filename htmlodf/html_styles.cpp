@@ -896,6 +896,15 @@ int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address) {
     return 0;
 }
 
+namespace {
+
+// The closing tags of p and h1 to h6, which a block's start ends.
+bool ClosesBlockStyle(int closeTagId) {
+    return closeTagId == kTagP + 1 || (closeTagId > kTagH1 && closeTagId <= kTagH6 + 1 && (closeTagId - kTagH1) % 2 == 1);
+}
+
+}  // namespace
+
 void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
     if (r->stackCount >= kMaxStyleDepth) {
         // Too deep: the tag's own change is taken back at once.
@@ -913,6 +922,7 @@ void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
     HtmlStyleStackEntry& e = r->stack[r->stackCount++];
     e.removed = 0;
     e.closeTagId = GetHtmlCloseTag(tagId);
+    if (ClosesBlockStyle(e.closeTagId)) ++r->blockStyleEntries;
     e.restore = *restore;
     e.tagId = tagId;
     e.block = 0;
@@ -929,6 +939,7 @@ namespace {
 int PopHtmlStyleAt(HtmlReader* r, int i) {
     HtmlStyleStackEntry& e = r->stack[i];
     const int block = e.block;
+    if (ClosesBlockStyle(e.closeTagId)) --r->blockStyleEntries;
     MergeProps(&r->props, &e.restore, nullptr, false);
     std::memmove(static_cast<void*>(&r->stack[i]), &r->stack[i + 1],
                  size_t(r->stackCount - i - 1) * sizeof(HtmlStyleStackEntry));
@@ -1018,6 +1029,7 @@ int CloseHtmlInlineElement(HtmlReader* r, int closeTagId) {
 }
 
 void CloseHtmlBlockStyles(HtmlReader* r) {
+    if (r->blockStyleEntries <= 0) return;
     // A p or heading shown inline stays open until its own closing tag.
     if (!InnermostShownInline(r, kTagP + 1, false)) PopHtmlStyle(r, kTagP + 1);
     for (int tag = kTagH1; tag <= kTagH6; tag += 2)
@@ -1077,5 +1089,5 @@ void FreeHtmlStyles(HtmlReader* r) {
     FreeMem(r->stack);
     r->rules = nullptr;
     r->stack = nullptr;
-    r->ruleCount = r->stackCount = r->stackCapacity = 0;
+    r->ruleCount = r->stackCount = r->stackCapacity = r->blockStyleEntries = 0;
 }
