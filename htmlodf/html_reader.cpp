@@ -891,6 +891,7 @@ bool StartsHtmlBodyContent(int id) {
 }
 
 bool HasOpenHtmlElement(const HtmlReader* r, int closeTagId) {
+    if (closeTagId >= 0 && closeTagId <= kHtmlTagCount) return r->openEntries[closeTagId] > 0;
     for (int i = r->stackCount - 1; i >= 0; --i)
         if (!r->stack[i].removed && r->stack[i].closeTagId == closeTagId) return true;
     return false;

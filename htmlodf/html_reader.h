@@ -280,10 +280,11 @@ struct HtmlReader {
     HtmlStyleStackEntry* stack;
     int32_t stackCount;
     int32_t stackCapacity;
-    // Entries of the stack that a p or heading opened: a block's start
-    // closes those, and on a stack of hundreds of open tables looking for
-    // them cost more than reading the tags.
-    int32_t blockStyleEntries;
+    // Entries of the stack per closing tag: a closing tag (or a block's
+    // start, which closes p and headings) whose element is not open is
+    // known at once, where on a stack of hundreds of open tables looking
+    // for it cost more than reading the tags.
+    int32_t openEntries[kHtmlTagCount + 1];
     HtmlStyleProps props;
     // The class attribute of the element being opened, until its style
     // entry is pushed.

@@ -898,9 +898,8 @@ int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address) {
 
 namespace {
 
-// The closing tags of p and h1 to h6, which a block's start ends.
-bool ClosesBlockStyle(int closeTagId) {
-    return closeTagId == kTagP + 1 || (closeTagId > kTagH1 && closeTagId <= kTagH6 + 1 && (closeTagId - kTagH1) % 2 == 1);
+int32_t* OpenEntryCount(HtmlReader* r, int closeTagId) {
+    return closeTagId >= 0 && closeTagId <= kHtmlTagCount ? &r->openEntries[closeTagId] : nullptr;
 }
 
 }  // namespace
@@ -922,7 +921,7 @@ void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
     HtmlStyleStackEntry& e = r->stack[r->stackCount++];
     e.removed = 0;
     e.closeTagId = GetHtmlCloseTag(tagId);
-    if (ClosesBlockStyle(e.closeTagId)) ++r->blockStyleEntries;
+    if (int32_t* open = OpenEntryCount(r, e.closeTagId)) ++*open;
     e.restore = *restore;
     e.tagId = tagId;
     e.block = 0;
@@ -939,7 +938,7 @@ namespace {
 int PopHtmlStyleAt(HtmlReader* r, int i) {
     HtmlStyleStackEntry& e = r->stack[i];
     const int block = e.block;
-    if (ClosesBlockStyle(e.closeTagId)) --r->blockStyleEntries;
+    if (int32_t* open = OpenEntryCount(r, e.closeTagId)) --*open;
     MergeProps(&r->props, &e.restore, nullptr, false);
     std::memmove(static_cast<void*>(&r->stack[i]), &r->stack[i + 1],
                  size_t(r->stackCount - i - 1) * sizeof(HtmlStyleStackEntry));
@@ -952,6 +951,7 @@ int PopHtmlStyleAt(HtmlReader* r, int i) {
 // that loose text opened is passed over when asked (a closing tag of a p
 // shown inline ends that p, and the line goes on).
 int InnermostEntry(const HtmlReader* r, int closeTagId, bool passImplicit) {
+    if (closeTagId >= 0 && closeTagId <= kHtmlTagCount && r->openEntries[closeTagId] <= 0) return -1;
     for (int i = r->stackCount - 1; i >= 0; --i) {
         const HtmlStyleStackEntry& e = r->stack[i];
         if (e.removed || e.closeTagId != closeTagId || (passImplicit && e.implicit)) continue;
@@ -1029,7 +1029,6 @@ int CloseHtmlInlineElement(HtmlReader* r, int closeTagId) {
 }
 
 void CloseHtmlBlockStyles(HtmlReader* r) {
-    if (r->blockStyleEntries <= 0) return;
     // A p or heading shown inline stays open until its own closing tag.
     if (!InnermostShownInline(r, kTagP + 1, false)) PopHtmlStyle(r, kTagP + 1);
     for (int tag = kTagH1; tag <= kTagH6; tag += 2)
@@ -1089,5 +1088,6 @@ void FreeHtmlStyles(HtmlReader* r) {
     FreeMem(r->stack);
     r->rules = nullptr;
     r->stack = nullptr;
-    r->ruleCount = r->stackCount = r->stackCapacity = r->blockStyleEntries = 0;
+    r->ruleCount = r->stackCount = r->stackCapacity = 0;
+    std::memset(r->openEntries, 0, sizeof r->openEntries);
 }
