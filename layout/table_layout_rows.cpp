@@ -515,13 +515,17 @@ int EmptyRowMinHeight(LayoutContext* c, const TableRow* row, const TableCell* ce
 
 int ComputeRowHeight(LayoutContext* c, Table* t, int row, int room) {
     TableRow& r = t->rows[row];
+    const int rule = r.flags & kRowHeightRuleMask;
+    // What the row's parts on earlier pages held, for a height the file
+    // sets (a row of automatic height has no use for it, and one split
+    // over many pages would add up all its parts on every one).
+    const bool heightSet = rule == kRowHeightExactly || r.specifiedHeight > 0;
     int used = 0;
-    for (int i = Newest(t) - 1; i >= 0; --i) {
+    for (int i = Newest(t) - 1; heightSet && i >= 0; --i) {
         const int part = GetFragmentRowHeight(t, &t->fragments[i], row);
         if (part <= 0) break;
         used += part;
     }
-    const int rule = r.flags & kRowHeightRuleMask;
     const int set = r.specifiedHeight;
     int height = 0;
     if (rule == kRowHeightExactly) {
