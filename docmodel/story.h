@@ -59,11 +59,16 @@ struct TextRun {
 static_assert(sizeof(TextRun) == 28, "text runs are 28 bytes");
 
 struct Paragraph {
+    // The pointers first and the 16-bit words after them: a large document
+    // has a million paragraphs, and padding between mixed fields made each
+    // record a quarter larger.
+    uint16_t* text;  // length + 1 units or more; text[length] == 0
+    TextRun* runs;   // capacity at least 1
+    Paragraph* next;
+    Paragraph* prev;
     uint16_t flags;
     uint16_t flags2;
-    uint16_t* text;  // length + 1 units or more; text[length] == 0
     uint16_t length;
-    TextRun* runs;   // capacity at least 1
     uint16_t runCount;
     uint16_t paraFormat;
     uint16_t order;
@@ -71,8 +76,6 @@ struct Paragraph {
     uint16_t section;
     uint16_t storedIndex;
     uint16_t listNumber;
-    Paragraph* next;
-    Paragraph* prev;
     // Outline view: heading level (bits 0-3), hidden 0x20, display depth
     // (bits 8-11), first line only 0x2000, expanded 0x4000.
     uint16_t outlineWord;
@@ -122,10 +125,10 @@ inline ColumnBlock* AreaBlocks(StoryArea* area) { return area->blockCount > 1 ? 
 struct Story {
     Paragraph* first;
     Document* doc;
-    uint16_t kindFlags;
     void* owner;  // the document, the frame's object or the table
-    uint32_t layoutState[3];
     StoryArea* areas;
+    uint32_t layoutState[3];
+    uint16_t kindFlags;
     uint16_t areaCount;
     uint16_t areaCapacity;
     // Document view: the change word (kinds of fields and changes the story
