@@ -18,6 +18,7 @@ struct WindowSearch {
     const std::wstring* title;
     HWND except;
     HWND found;
+    const wchar_t* className = nullptr;  // any class when null
 };
 
 BOOL CALLBACK MatchProgramWindow(HWND w, LPARAM p) {
@@ -29,6 +30,11 @@ BOOL CALLBACK MatchProgramWindow(HWND w, LPARAM p) {
         wchar_t text[256] = L"";
         GetWindowTextW(w, text, 256);
         if (*s->title != text) return TRUE;
+    }
+    if (s->className) {
+        wchar_t name[64] = L"";
+        GetClassNameW(w, name, 64);
+        if (wcscmp(name, s->className) != 0) return TRUE;
     }
     s->found = w;
     return FALSE;
@@ -199,6 +205,13 @@ HWND ProgramSession::FindProgramWindow(const std::wstring& title) const {
     return s.found;
 }
 
+HWND ProgramSession::FindProgramWindowOfClass(const wchar_t* className) const {
+    const std::wstring anyTitle;
+    WindowSearch s{program.info.dwProcessId, &anyTitle, nullptr, nullptr, className};
+    EnumWindows(MatchProgramWindow, LPARAM(&s));
+    return s.found;
+}
+
 HWND ProgramSession::WaitForWindow(const std::wstring& title, int ms) const {
     HWND found = nullptr;
     WaitUntil([&] { return (found = FindProgramWindow(title)) != nullptr; }, ms);
@@ -244,6 +257,8 @@ DWORD ProgramSession::Quit(int ms) {
 }
 
 DWORD ProgramSession::WaitForExit(int ms) { return program.info.hProcess ? program.Wait(DWORD(ms)) : STILL_ACTIVE; }
+
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 bool WaitForFile(const std::wstring& path, int ms) {
     long long last = -1;

@@ -85,6 +85,9 @@ public:
     // (none: any window other than the frame), or null after `ms`.
     HWND WaitForWindow(const std::wstring& title, int ms = 20000) const;
     HWND FindProgramWindow(const std::wstring& title) const;
+    // The topmost visible top-level window of the program of this window
+    // class (an open drop-down list is "DVCOMBOLB"), or null.
+    HWND FindProgramWindowOfClass(const wchar_t* className) const;
     bool WaitGone(HWND window, int ms = 20000) const;
     // The texts of the window's child controls, one a line.
     static std::wstring Texts(HWND window);
@@ -112,6 +115,10 @@ private:
     RunningProgram program;
     HWND frame = nullptr, view = nullptr;
 };
+
+// The text with each unit cut to 8 bits, for failure messages (the
+// scenarios' texts are ASCII).
+std::string Narrow(const std::wstring& text);
 
 // Waits until the file exists and its size has not changed over three
 // looks 100 ms apart; false after `ms`.

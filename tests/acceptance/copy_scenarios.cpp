@@ -17,8 +17,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 // The clipboard's data of a format (up to its first 0 byte or unit); empty
 // when absent. The owner renders it while this waits.
 std::string ReadFormat(UINT format, bool wide) {

@@ -9,12 +9,6 @@
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/support/window_capture.h"
 
-namespace {
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
-}  // namespace
-
 TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
     ProgramSession qlv;
     std::string nested;

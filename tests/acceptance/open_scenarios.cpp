@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 // Opens each file in the running program through a second start, looks at
 // its first page and closes it again with Ctrl+F4.
 void OpenEach(ProgramSession& qlv, const std::vector<std::wstring>& names) {

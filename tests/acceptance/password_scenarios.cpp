@@ -20,8 +20,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 constexpr wchar_t kWrongPassword[] = L"The password is wrong. The document was not opened.";
 constexpr wchar_t kFullAccess[] = L"The document is opened with full access.";
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 struct HostileFile {
     std::wstring path;    // in the corpus, as the manifest names it
     std::wstring format;  // the manifest's format column

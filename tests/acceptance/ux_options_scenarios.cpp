@@ -435,14 +435,7 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
     ASSERT_GE(fieldEnds.size(), 2u) << "no font box";
     qlv.Click(formatting, fieldEnds[1] + 9, y);
     ASSERT_TRUE(qlv.Settle());
-    HWND list = nullptr;
-    for (HWND w = GetTopWindow(nullptr); w && !list; w = GetWindow(w, GW_HWNDNEXT)) {
-        wchar_t name[32] = L"";
-        GetClassNameW(w, name, 32);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == qlv.ProcessId() && std::wstring(name) == L"DVCOMBOLB" && IsWindowVisible(w)) list = w;
-    }
+    HWND list = qlv.FindProgramWindowOfClass(L"DVCOMBOLB");
     Picture(L"font_list");
     ASSERT_NE(list, nullptr) << "no font list opened";
     // The names fill the list: dark text on light rows.
@@ -517,14 +510,7 @@ TEST(AcceptanceToolbars, TheTextColourBoxDropsDownWithItsColours) {
     ASSERT_GE(swatch, 0) << "no text colour box";
     qlv.Click(formatting, swatch, y);
     ASSERT_TRUE(qlv.Settle());
-    HWND list = nullptr;
-    for (HWND w = GetTopWindow(nullptr); w && !list; w = GetWindow(w, GW_HWNDNEXT)) {
-        wchar_t name[32] = L"";
-        GetClassNameW(w, name, 32);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        if (pid == qlv.ProcessId() && std::wstring(name) == L"DVCOMBOLB" && IsWindowVisible(w)) list = w;
-    }
+    HWND list = qlv.FindProgramWindowOfClass(L"DVCOMBOLB");
     Picture(L"text_colour_list");
     ASSERT_NE(list, nullptr) << "no colour list opened";
     const Pixels shown = Capture(list, true);

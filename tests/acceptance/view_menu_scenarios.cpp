@@ -16,8 +16,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 const std::string kTwoPages =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw12240\\paperh15840\\margl1800\\margr1800"
     "\\f0\\fs28 The first page of the view scenario.\\par\\page The second page.\\par}";
