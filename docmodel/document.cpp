@@ -99,7 +99,6 @@ void FreeDocumentFieldData(Document* doc) {
     FreeMem(doc->storyMasks);
     FreeFaxRecipients(&doc->fax);
     FreePageBackground(&doc->background);
-    doc->displayOptions = 0;
     doc->summary = doc->userFirstNames = doc->userLastName = nullptr;
     doc->namedObjects = doc->droppedFormEntries = nullptr;
     doc->namedCount = doc->namedCapacity = doc->droppedFormCount = 0;

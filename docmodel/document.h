@@ -116,11 +116,18 @@ struct PageRefEntry {
 };
 constexpr uint32_t kLayoutMetFields = 0x10000000;
 
-// Fields: the display options the field texts follow.
-constexpr uint16_t kDisplayRefreshPrintDates = 0x0001;
-constexpr uint16_t kDisplayHiddenItemsUncounted = 0x0002;
-constexpr uint16_t kDisplayFieldCodes = 0x0004;
-constexpr uint16_t kDisplayBookmarks = 0x0400;
+// Fields: the display options the field texts follow, bits of the layout
+// state word (`layoutFlags`) that each layout run works out from the view
+// options and the document's options: dates of printing are refreshed in
+// the print set, numbered items in hidden text count only where hidden text
+// shows, and on screen field codes (option word A's kDocShowFieldCodes) and
+// bookmarks (option word B's kDocShowBookmarks) show when asked for.
+constexpr uint32_t kDisplayRefreshPrintDates = 0x0001;
+constexpr uint32_t kDisplayHiddenItemsUncounted = 0x0002;
+constexpr uint32_t kDisplayFieldCodes = 0x0004;
+constexpr uint32_t kDisplayBookmarks = 0x0400;
+constexpr uint16_t kDocShowFieldCodes = 0x0080;  // in optionsA
+constexpr uint16_t kDocShowBookmarks = 0x0080;   // in optionsB
 
 // Summary information: offsets of its texts in the block and their room.
 constexpr int kSummaryTitle = 0;
@@ -429,11 +436,9 @@ struct Document {
     int32_t windowPageWidth;
     uint8_t fontMergePending;
 
-    // Fields and formulas: the display options (kDisplay...), the summary
-    // texts (kSummaryUnits units at the kSummary offsets, or null), the
+    // Fields and formulas: the summary texts (kSummaryUnits units at the kSummary offsets, or null), the
     // user's names the fields show, the named-object list, and the field
     // kinds per story and of the whole document.
-    uint16_t displayOptions;
     wchar_t* summary;
     wchar_t* userFirstNames;
     wchar_t* userLastName;
@@ -479,6 +484,8 @@ void ReleaseObjectHandle(Document* doc, uint32_t handle);
 // without memory.
 int SetSummaryText(Document* doc, int offset, const wchar_t* text);
 int SetUserNames(Document* doc, const wchar_t* firstNames, const wchar_t* lastName);
+// Whether the fields show their codes in place of their results now.
+inline bool FieldCodesShown(const Document* doc) { return doc && (doc->layoutFlags & kDisplayFieldCodes) != 0; }
 void FreeFaxRecipients(FaxRecipientSet* list);
 void FreePageBackground(PageBackground* background);
 // Frees what the field data above holds (the formula variables and the

@@ -80,7 +80,7 @@ void WriteName(uint16_t* record, const wchar_t* bare, int length, bool displayFo
     }
 }
 
-bool ShowsBookmarks(const Document* doc) { return doc && (doc->displayOptions & kDisplayBookmarks) != 0; }
+bool ShowsBookmarks(const Document* doc) { return doc && (doc->layoutFlags & kDisplayBookmarks) != 0; }
 
 bool NamesEqual(const wchar_t* a, int aLength, const wchar_t* b) {
     const int bLength = int(wcslen(b));

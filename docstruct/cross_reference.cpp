@@ -118,7 +118,7 @@ int RefreshRecord(Document* doc, uint16_t* record, bool lookUp) {
     const int state = FieldByte(record, kReferenceStateByte);
     int newState;
     wchar_t work[kWorkUnits] = {};
-    if (doc->displayOptions & kDisplayFieldCodes) {
+    if (doc->layoutFlags & kDisplayFieldCodes) {
         GetReferenceCodeText(record, work);
         newState = state | kReferenceCodeShown;
     } else {

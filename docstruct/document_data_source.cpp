@@ -94,8 +94,6 @@ wchar_t** DefaultNames(int* count) {
 
 wchar_t* FieldResult(uint16_t* record) { return FieldTextAt(record, kFieldHeadUnits + kDataFieldResultOffset); }
 
-bool FieldCodesShown(const Document* doc) { return doc && (doc->displayOptions & kDisplayFieldCodes) != 0; }
-
 void BracketsOf(uint32_t options, wchar_t* open, wchar_t* close) {
     static const wchar_t kOpen[4] = {L'[', L'(', L'{', L'<'};
     static const wchar_t kClose[4] = {L']', L')', L'}', L'>'};

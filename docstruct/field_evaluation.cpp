@@ -33,8 +33,6 @@ constexpr uint32_t kTextNoDataSource = TEXT_ID(16146);
 constexpr uint32_t kUserInfoPartsList = LIST_ID(15812);
 constexpr int kShortExpression = 35;
 
-bool FieldCodesShown(const Document* doc) { return doc && (doc->displayOptions & kDisplayFieldCodes) != 0; }
-
 void ClearUnits(wchar_t* text, int units) { std::memset(text, 0, size_t(units) * sizeof(wchar_t)); }
 
 // Writes a number in a page-number style: 0 arabic, 1 upper-case roman,
@@ -88,7 +86,7 @@ int SectionCount(const Document* doc) { return doc->sections.count; }
 
 // The last numbered item before `end` in the paragraph that counts, or null.
 uint16_t* FindItemBackward(Document* doc, Paragraph* para, int end) {
-    const bool skipHidden = (doc->displayOptions & kDisplayHiddenItemsUncounted) != 0;
+    const bool skipHidden = (doc->layoutFlags & kDisplayHiddenItemsUncounted) != 0;
     for (int pos = end; pos > 0;) {
         const int start = StepBackInText(para->text, pos);
         pos = start;
@@ -428,7 +426,7 @@ wchar_t* GetDateTimeFieldText(Story* story, uint16_t* record, Paragraph* para, c
         if (doc->creationTime == 0 || doc->creationTime > now) doc->creationTime = now;
         stored = doc->creationTime;
     } else if (kind <= 3) {
-        if ((doc->displayOptions & kDisplayRefreshPrintDates) || stored == 0)
+        if ((doc->layoutFlags & kDisplayRefreshPrintDates) || stored == 0)
             stored = doc->otherTime ? doc->otherTime : now;
     } else if (kind <= 5) {
         stored = doc->modificationTime ? doc->modificationTime : now;

@@ -140,6 +140,8 @@ int32_t ReadDocumentTimes(NativeRecordContext* c) {
     }
     doc->statisticsTexts[0] = ReadEditorText(c);
     doc->statisticsTexts[1] = ReadEditorText(c);
+    // Whoever saved it last is the user the document's user fields name.
+    SetUserNames(doc, doc->statisticsTexts[1], doc->statisticsTexts[0]);
     return 1;
 }
 

@@ -67,7 +67,7 @@ TEST(Bookmarks, RegistrationFollowsTheShowOption) {
     Paragraph* para = m.Add(Concat({Units(L"x"), m.Bookmark(L"ab"), Units(L"y")}));
     uint16_t* record = FieldAt(para, kFieldBookmark);
 
-    m.doc->displayOptions = kDisplayBookmarks;
+    m.doc->layoutFlags |= kDisplayBookmarks;
     const wchar_t* shown = GetBookmarkFieldText(&m.doc->body, para, record, true, false);
     ASSERT_NE(nullptr, shown);
     EXPECT_STREQ(L"<ab>", shown);
@@ -79,7 +79,7 @@ TEST(Bookmarks, RegistrationFollowsTheShowOption) {
     FreeBookmarkNameList(names);
 
     // Shown no more: the stored name loses its brackets when next registered.
-    m.doc->displayOptions = 0;
+    m.doc->optionsB &= ~kDocShowBookmarks;
     LayOutWholeDocument(m.doc);
     EXPECT_EQ(nullptr, GetBookmarkFieldText(&m.doc->body, para, record, true, false));
     EXPECT_STREQ(L"ab", FieldTextAt(record, kBookmarkNameUnit));
@@ -248,7 +248,7 @@ TEST(Bookmarks, LookupsInsideAPassAnswerAsOutsideIt) {
 
 TEST(Bookmarks, RenamingChecksTheNewName) {
     MarksDocument m;
-    m.doc->displayOptions = kDisplayBookmarks;
+    m.doc->optionsB |= kDocShowBookmarks;
     Paragraph* para = m.Add(Concat({m.Bookmark(L"old"), m.Bookmark(L"other")}));
     LayOutWholeDocument(m.doc);
 
@@ -333,7 +333,7 @@ TEST(Bookmarks, GoToPutsTheCaretAtTheBookmarkOrAPage) {
 
 TEST(Bookmarks, TheFieldDispatchAsksTheRecordForItsText) {
     MarksDocument m;
-    m.doc->displayOptions = kDisplayBookmarks;
+    m.doc->layoutFlags |= kDisplayBookmarks;
     Paragraph* para = m.Add(Concat({Units(L"a"), m.Bookmark(L"ab")}));
     int removal = 0;
     const wchar_t* text = GetFieldText(&m.doc->body, para, FieldAt(para, kFieldBookmark), nullptr, kFieldModeLayout, &removal);

@@ -148,14 +148,15 @@ TEST(References, NoteReferencesShowPageOrMarkAndCodesHideTheInternalName) {
     EXPECT_EQ(NotFoundText(), ResultOf(FieldAt(para, kFieldReference, 2)));
     EXPECT_EQ(kReferenceNotFound, FieldByte(FieldAt(para, kFieldReference, 2), kReferenceStateByte));
 
-    m.doc->displayOptions = kDisplayFieldCodes;
+    // The document's own option shows the codes on screen.
+    m.doc->optionsA |= kDocShowFieldCodes;
     LayOutWholeDocument(m.doc);
     uint16_t* record = FieldAt(para, kFieldReference, 0);
     EXPECT_NE(0, FieldByte(record, kReferenceStateByte) & kReferenceCodeShown);
     EXPECT_EQ(std::wstring::npos, ResultOf(record).find(second->name));
     EXPECT_FALSE(ResultOf(record).empty());
     // Back from codes: the result is worked out again.
-    m.doc->displayOptions = 0;
+    m.doc->optionsA &= ~kDocShowFieldCodes;
     LayOutWholeDocument(m.doc);
     EXPECT_EQ(L"2", ResultOf(FieldAt(para, kFieldReference, 0)));
 }

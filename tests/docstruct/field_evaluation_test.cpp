@@ -167,13 +167,13 @@ TEST_F(EvaluationFixture, CalculationsShownHiddenAndAsCodes) {
     EXPECT_STREQ(GetCalculationFieldText(body, hidden, true), L"");
     EXPECT_STREQ(FieldTextAt(hidden, kCalcResultUnit), L"3");
     EXPECT_STREQ(GetCalculationFieldText(body, failing, true), L"{Division by zero}");
-    doc->displayOptions = kDisplayFieldCodes;
+    doc->layoutFlags |= kDisplayFieldCodes;
     EXPECT_STREQ(GetCalculationFieldText(body, shown, true), L"{Calc: 1234*2}");
     EXPECT_STREQ(GetCalculationFieldText(body, hidden, true), L"{Hidden calc: T=3}");
 }
 
 TEST_F(EvaluationFixture, FieldCodesShowPlaceholders) {
-    doc->displayOptions = kDisplayFieldCodes;
+    doc->layoutFlags |= kDisplayFieldCodes;
     uint16_t* page = PlaceRecord(doc, Record([](uint16_t* r, int* s) { return MakePageNumberField(r, s, 1, 2); }));
     EXPECT_STREQ(GetPageNumberFieldText(body, page, true), L"{Section page i}");
     EXPECT_EQ(FieldWord(page, kPageNumberValueByte), -1);  // stored values untouched

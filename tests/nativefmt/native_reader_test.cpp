@@ -662,6 +662,9 @@ TEST_F(NativeLoad, TimesAndLastEditor) {
         ASSERT_NE(doc->statisticsTexts[0], nullptr);
         EXPECT_STREQ(doc->statisticsTexts[0], L"Brandt");
         EXPECT_STREQ(doc->statisticsTexts[1], L"Ilse");
+        // The user fields and the document's properties show them.
+        EXPECT_STREQ(doc->userFirstNames, L"Ilse");
+        EXPECT_STREQ(doc->userLastName, L"Brandt");
         // Loaded as a copy, the document carries the time of loading.
         ASSERT_EQ(Load(BuildNativeFile(recipe), &doc, 0, 1), 1);
         EXPECT_NE(doc->modificationTime, 1000000);

@@ -186,7 +186,7 @@ TEST(DocumentMerge, DatabaseFieldsInBracketsNumbersAndCodes) {
     EXPECT_EQ(FindMergeFieldName(doc, L"k1"), -1);
     // Field codes shown: text 17075 with the name.
     doc->mergeFlags = 0;
-    doc->displayOptions = kDisplayFieldCodes;
+    doc->layoutFlags |= kDisplayFieldCodes;
     EXPECT_STREQ(GetDatabaseFieldText(body, k1, true), L"{Database K1}");
     EXPECT_EQ(GetFieldData(k1)[0], kDatabaseFieldAsCode);
     // Made as code while codes are shown: the stored text stays.
