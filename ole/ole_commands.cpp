@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/scratch.h"
 #include "graphics/device_context.h"
 #include "ole/ole_app_state.h"
 #include "ole/ole_client_site.h"
@@ -185,7 +186,13 @@ OleObjectSite* InsertOleObjectDialog(OleContainer* container) {
     io.lpszFile = file;
     io.cchFile = kFileUnits;
     BeginOleModal(&app);
-    const UINT result = dialog && container ? dialog(&io) : OLEUI_CANCEL;
+    UINT result = OLEUI_CANCEL;
+    if (container) {
+        SetLastError(0);
+        result = dialog ? dialog(&io) : OLEUI_FALSE;
+        // Where the library's wide entry is a stub, its 8-bit one shows the dialog.
+        if (SystemDialogMissing(dialog != nullptr, result)) result = SubstituteOleUIInsertObjectW(&io);
+    }
     EndOleModal(&app);
     if (result != OLEUI_OK) {
         gLastStatus = kOleStatusCancelled;
