@@ -274,85 +274,93 @@ HRESULT StorageRef::RenameElement(const wchar_t* oldName, const wchar_t* newName
     return S_OK;
 }
 
-HRESULT StorageRef::CopyTo(uint32_t excludeCount, const IID* excludeIds, wchar_t** excludeNames, StorageRef* destination) {
-    if (!destination) return STG_E_INVALIDPOINTER;
-    if (!excludeIds) excludeCount = 0;
-    if (!entry) return STG_E_INVALIDFUNCTION;
-    for (uint32_t i = 0; i < entry->childCount; ++i) {
-        CompoundDirEntry* child = entry->children[i];
-        if (Excluded(child, excludeCount, excludeIds, excludeNames)) continue;
-        HRESULT hr;
-        if (child->type == kEntryStorage) {
-            StorageRef *to = nullptr, *from = nullptr;
-            hr = destination->CreateStorage(child->name, 0x12, 0, 0, &to);
-            if (hr == STG_E_FILEALREADYEXISTS) hr = destination->OpenStorage(child->name, nullptr, 0x12, nullptr, 0, &to);
-            if (FAILED(hr)) return hr;
-            hr = OpenStorage(child->name, nullptr, 0x10, nullptr, 0, &from);
-            if (SUCCEEDED(hr)) {
-                CopyEntryAttributes(to->entry, child);
-                hr = from->CopyTo(0, nullptr, nullptr, to);
-                from->Release();
-            }
-            to->Release();
-            if (FAILED(hr)) return hr;
-        } else if (child->type == kEntryStream) {
-            StreamRef *to = nullptr, *from = nullptr;
-            hr = destination->CreateStream(child->name, 0x1012, 0, 0, &to);
-            if (FAILED(hr)) return hr;
-            hr = OpenStream(child->name, nullptr, 0x10, 0, &from);
-            if (SUCCEEDED(hr)) {
-                CopyEntryAttributes(to->GetStream()->GetEntry(), child);
-                hr = from->CopyTo(to, child->size, nullptr, nullptr);
-                from->Release();
-            }
-            to->Release();
-            if (FAILED(hr)) return hr;
-        }
-    }
-    destination->SetClass(entry->classId);
-    return S_OK;
+namespace {
+
+// What a copy makes inside a storage of ours and inside one of the system's.
+template <class Storage> struct CopyTargets;
+template <> struct CopyTargets<StorageRef> {
+    using SubStorage = StorageRef;
+    using SubStream = StreamRef;
+};
+template <> struct CopyTargets<IStorage> {
+    using SubStorage = IStorage;
+    using SubStream = IStream;
+};
+
+HRESULT CopyStorageInto(StorageRef* from, const CompoundDirEntry* child, StorageRef* to) {
+    CopyEntryAttributes(to->GetEntry(), child);
+    return from->CopyTo(0, nullptr, nullptr, to);
+}
+HRESULT CopyStorageInto(StorageRef* from, const CompoundDirEntry*, IStorage* to) {
+    return from->CopyToSystemStorage(0, nullptr, nullptr, to);
+}
+HRESULT CopyStreamInto(StreamRef* from, const CompoundDirEntry* child, StreamRef* to) {
+    CopyEntryAttributes(to->GetStream()->GetEntry(), child);
+    return from->CopyTo(to, child->size, nullptr, nullptr);
+}
+HRESULT CopyStreamInto(StreamRef* from, const CompoundDirEntry* child, IStream* to) {
+    return from->CopyToSystemStream(to, child->size, nullptr, nullptr);
+}
+void SetClassOf(StorageRef* storage, const uint8_t* classId) { storage->SetClass(classId); }
+void SetClassOf(IStorage* storage, const uint8_t* classId) {
+    CLSID id;
+    std::memcpy(&id, classId, 16);
+    storage->SetClass(id);
 }
 
-HRESULT StorageRef::CopyToSystemStorage(uint32_t excludeCount, const IID* excludeIds, wchar_t** excludeNames,
-                                        IStorage* destination) {
+// Copies every entry of the source not excluded into the destination, our
+// own storage or the system's, storages with all they hold.
+template <class Storage>
+HRESULT CopyEntries(StorageRef* source, uint32_t excludeCount, const IID* excludeIds, wchar_t** excludeNames,
+                    Storage* destination) {
     if (!destination) return STG_E_INVALIDPOINTER;
     if (!excludeIds) excludeCount = 0;
+    CompoundDirEntry* entry = source->GetEntry();
     if (!entry) return STG_E_INVALIDFUNCTION;
     for (uint32_t i = 0; i < entry->childCount; ++i) {
         CompoundDirEntry* child = entry->children[i];
         if (Excluded(child, excludeCount, excludeIds, excludeNames)) continue;
         HRESULT hr;
         if (child->type == kEntryStorage) {
-            IStorage* to = nullptr;
+            typename CopyTargets<Storage>::SubStorage* to = nullptr;
             StorageRef* from = nullptr;
             hr = destination->CreateStorage(child->name, 0x12, 0, 0, &to);
             if (hr == STG_E_FILEALREADYEXISTS) hr = destination->OpenStorage(child->name, nullptr, 0x12, nullptr, 0, &to);
             if (FAILED(hr)) return hr;
-            hr = OpenStorage(child->name, nullptr, 0x10, nullptr, 0, &from);
+            hr = source->OpenStorage(child->name, nullptr, 0x10, nullptr, 0, &from);
             if (SUCCEEDED(hr)) {
-                hr = from->CopyToSystemStorage(0, nullptr, nullptr, to);
+                hr = CopyStorageInto(from, child, to);
                 from->Release();
             }
             to->Release();
             if (FAILED(hr)) return hr;
         } else if (child->type == kEntryStream) {
-            IStream* to = nullptr;
+            typename CopyTargets<Storage>::SubStream* to = nullptr;
             StreamRef* from = nullptr;
             hr = destination->CreateStream(child->name, 0x1012, 0, 0, &to);
             if (FAILED(hr)) return hr;
-            hr = OpenStream(child->name, nullptr, 0x10, 0, &from);
+            hr = source->OpenStream(child->name, nullptr, 0x10, 0, &from);
             if (SUCCEEDED(hr)) {
-                hr = from->CopyToSystemStream(to, child->size, nullptr, nullptr);
+                hr = CopyStreamInto(from, child, to);
                 from->Release();
             }
             to->Release();
             if (FAILED(hr)) return hr;
         }
     }
-    CLSID id;
-    std::memcpy(&id, entry->classId, 16);
-    destination->SetClass(id);
+    SetClassOf(destination, entry->classId);
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT StorageRef::CopyTo(uint32_t excludeCount, const IID* excludeIds, wchar_t** excludeNames, StorageRef* destination) {
+    return CopyEntries(this, excludeCount, excludeIds, excludeNames, destination);
+}
+
+HRESULT StorageRef::CopyToSystemStorage(uint32_t excludeCount, const IID* excludeIds, wchar_t** excludeNames,
+                                        IStorage* destination) {
+    return CopyEntries(this, excludeCount, excludeIds, excludeNames, destination);
 }
 
 HRESULT StorageRef::MoveElementTo(const wchar_t* name, StorageRef* destination, const wchar_t* newName, uint32_t flags) {

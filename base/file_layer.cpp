@@ -351,11 +351,21 @@ int32_t FileClose(FileObject* f) {
     return result;
 }
 
-int32_t FileRead(void* buffer, int32_t size, int32_t count, FileObject* f) {
+namespace {
+
+// The bytes a read or write of `count` items of `size` bytes moves: -1
+// for a closed file, a negative argument or more than 2 GB, 0 for nothing.
+int64_t TransferBytes(const FileObject* f, int32_t size, int32_t count) {
     if (!IsOpenFileObject(f) || size < 0 || count < 0) return -1;
-    if (size == 0 || count == 0) return 0;
-    int64_t total = int64_t(size) * count;
-    if (total > INT32_MAX) return -1;
+    const int64_t total = int64_t(size) * count;
+    return total > INT32_MAX ? -1 : total;
+}
+
+}  // namespace
+
+int32_t FileRead(void* buffer, int32_t size, int32_t count, FileObject* f) {
+    const int64_t total = TransferBytes(f, size, count);
+    if (total <= 0) return int32_t(total);
     SyncSharedPosition(f);
     int32_t result = -1;
     switch (f->kind) {
@@ -389,10 +399,8 @@ int32_t FileRead(void* buffer, int32_t size, int32_t count, FileObject* f) {
 }
 
 int32_t FileWrite(const void* buffer, int32_t size, int32_t count, FileObject* f) {
-    if (!IsOpenFileObject(f) || size < 0 || count < 0) return -1;
-    if (size == 0 || count == 0) return 0;
-    int64_t total = int64_t(size) * count;
-    if (total > INT32_MAX) return -1;
+    const int64_t total = TransferBytes(f, size, count);
+    if (total <= 0) return int32_t(total);
     SyncSharedPosition(f);
     int32_t result = -1;
     switch (f->kind) {

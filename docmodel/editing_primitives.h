@@ -5,13 +5,7 @@
 #pragma once
 #include <cstdint>
 
-struct Document;
-struct Paragraph;
-struct Story;
-struct TextPosition;
-struct View;
-struct CharFormat;
-struct InlineObject;
+#include "docmodel/model_declarations.h"
 
 // Flags of the second paragraph flag word and of the paragraph's own.
 constexpr uint16_t kParaKeepWithFirstHalf = 0x1074;

@@ -7,12 +7,7 @@
 #include "docmodel/undo_records.h"
 #include "docmodel/undo_snapshots.h"
 
-struct Document;
-struct InlineObject;
-struct Paragraph;
-struct Story;
-struct Table;
-struct View;
+#include "docmodel/model_declarations.h"
 
 // What a restore does with the object: enter its text, or select it (a
 // table is entered instead).

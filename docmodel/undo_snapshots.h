@@ -7,12 +7,7 @@
 
 #include "docstruct/comments.h"
 
-struct Document;
-struct Paragraph;
-struct Story;
-struct TextPosition;
-struct View;
-struct UndoRecord;
+#include "docmodel/model_declarations.h"
 
 // Paragraph and character indices are 32-bit here: a 16-bit index would
 // wrap in documents of more than 32767 paragraphs.

@@ -6,13 +6,9 @@
 
 #include "services/language_file.h"
 
-struct Document;
-struct Story;
-struct Paragraph;
-struct View;
-struct InlineObject;
+#include "docmodel/model_declarations.h"
+
 struct GroupUndo;
-struct UndoRecord;
 
 constexpr int kTextInsertComment = TEXT_ID(16712);
 constexpr int kTextDeleteComment = TEXT_ID(16714);

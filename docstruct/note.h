@@ -10,12 +10,7 @@
 
 #include "docmodel/text_position.h"
 
-struct Document;
-struct Story;
-struct Paragraph;
-struct View;
-struct InlineObject;
-struct FrameObject;
+#include "docmodel/model_declarations.h"
 
 // The record; byte offsets from its first unit.
 constexpr int kNoteMarkFieldUnits = 41;

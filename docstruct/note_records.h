@@ -5,11 +5,7 @@
 #pragma once
 #include <cstdint>
 
-struct Document;
-struct Story;
-struct Paragraph;
-struct InlineObject;
-struct Table;
+#include "docmodel/model_declarations.h"
 
 // Stories nest inside objects inside stories; walks stop this deep.
 constexpr int kMarkWalkDepth = 32;

@@ -6,11 +6,8 @@
 #pragma once
 #include <cstdint>
 
-struct Document;
-struct Story;
-struct Paragraph;
-struct View;
-struct InlineObject;
+#include "docmodel/model_declarations.h"
+
 struct DrawingPage;
 class DrawObject;
 

@@ -9,11 +9,7 @@
 
 #include "docmodel/text_position.h"
 
-struct Document;
-struct Story;
-struct Paragraph;
-struct View;
-struct InlineObject;
+#include "docmodel/model_declarations.h"
 
 using StoryCallback = int (*)(Document* doc, Story* story, void* a, void* b, View* view);
 using RevisionCallback = int (*)(Document* doc, Story* story, Paragraph* para, int run, int revision, void* a,

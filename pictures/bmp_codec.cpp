@@ -60,41 +60,21 @@ int BmpRleEscape(BufStream* s, BmpRleTarget* t, uint8_t e) {
     return 1;
 }
 
-bool DecodeBmpRle8(BufStream* s, PictureHandle* p, uint32_t imageSize) {
-    BmpRleTarget t{p->stride, uint64_t(p->stride) * uint32_t(p->header.biHeight)};
-    uint8_t pair[2];
-    while (t.consumed < imageSize && t.position < t.limit) {
-        if (!ReadExact(s, pair, 2)) return false;
-        t.consumed += 2;
-        const uint8_t n = pair[0], e = pair[1];
-        if (n > 0) {
-            if (t.position + n > t.limit) return false;
-            memset(p->bits + t.position, e, n);
-            t.position += n;
-            continue;
+// Decodes 8-bit (one unit a byte) or 4-bit (two a byte) run-length data.
+bool DecodeBmpRle(BufStream* s, PictureHandle* p, uint32_t imageSize, bool fourBit) {
+    const uint64_t rowUnits = fourBit ? 2ull * p->stride : p->stride;
+    BmpRleTarget t{rowUnits, rowUnits * uint32_t(p->header.biHeight)};
+    auto put = [p, fourBit](uint64_t at, uint8_t v) {
+        if (!fourBit) {
+            p->bits[at] = v;
+            return;
         }
-        const int escape = BmpRleEscape(s, &t, e);
-        if (escape != 3) {
-            if (escape == 1) continue;
-            return escape == 2;
-        }
-        if (t.position + e > t.limit || !ReadExact(s, p->bits + t.position, e)) return false;
-        t.position += e;
-        t.consumed += e;
-        if (e & 1) {
-            uint8_t pad;
-            if (!ReadExact(s, &pad, 1)) return false;
-            ++t.consumed;
-        }
-    }
-    return true;
-}
-
-bool DecodeBmpRle4(BufStream* s, PictureHandle* p, uint32_t imageSize) {
-    BmpRleTarget t{2ull * p->stride, 2ull * p->stride * uint32_t(p->header.biHeight)};
-    auto put = [p](uint64_t at, uint8_t v) {
         uint8_t& b = p->bits[at / 2];
         b = (at & 1) ? uint8_t((b & 0xF0) | (v & 15)) : uint8_t((b & 0x0F) | (v << 4));
+    };
+    // Unit i of bytes that hold the units in order.
+    auto unit = [fourBit](const uint8_t* bytes, uint32_t i) {
+        return fourBit ? uint8_t((i & 1) ? bytes[i / 2] & 15 : bytes[i / 2] >> 4) : bytes[i];
     };
     uint8_t pair[2];
     while (t.consumed < imageSize && t.position < t.limit) {
@@ -103,7 +83,8 @@ bool DecodeBmpRle4(BufStream* s, PictureHandle* p, uint32_t imageSize) {
         const uint8_t n = pair[0], e = pair[1];
         if (n > 0) {
             if (t.position + n > t.limit) return false;
-            for (uint32_t i = 0; i < n; ++i) put(t.position + i, uint8_t((i & 1) ? e & 15 : e >> 4));
+            const uint8_t repeated[2] = {e, e};
+            for (uint32_t i = 0; i < n; ++i) put(t.position + i, unit(repeated, i & 1));
             t.position += n;
             continue;
         }
@@ -112,14 +93,13 @@ bool DecodeBmpRle4(BufStream* s, PictureHandle* p, uint32_t imageSize) {
             if (escape == 1) continue;
             return escape == 2;
         }
-        const uint32_t bytes = (e + 1u) / 2;
-        uint8_t data[128];
-        if (!ReadExact(s, data, bytes)) return false;
+        // An absolute run of e units, padded to a whole number of words.
+        const uint32_t bytes = fourBit ? (e + 1u) / 2 : e;
+        uint8_t data[255];
+        if (t.position + e > t.limit || !ReadExact(s, data, bytes)) return false;
         t.consumed += bytes;
-        for (uint32_t i = 0; i < e; ++i) {
-            if (t.position >= t.limit) return false;
-            put(t.position++, uint8_t((i & 1) ? data[i / 2] & 15 : data[i / 2] >> 4));
-        }
+        for (uint32_t i = 0; i < e; ++i) put(t.position + i, unit(data, i));
+        t.position += e;
         if (bytes & 1) {
             uint8_t pad;
             if (!ReadExact(s, &pad, 1)) return false;
@@ -183,7 +163,7 @@ int ReadBmp(PictureHandle* p, BmpFileHeaders& h, BufStream* s, uint32_t offset, 
     }
     if (offsetInside && h.bitsOffset >= paletteAt) BufStreamSeek(s, int32_t(offset + h.bitsOffset), 0);
     if (h.compression == 1 || h.compression == 2) {
-        if (!(h.compression == 1 ? DecodeBmpRle8(s, p, h.imageSize) : DecodeBmpRle4(s, p, h.imageSize))) {
+        if (!DecodeBmpRle(s, p, h.imageSize, h.compression == 2)) {
             ReleaseCodecPicture(p);
             return 0;
         }

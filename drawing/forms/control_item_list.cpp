@@ -268,6 +268,21 @@ int ControlItemList::GetItemText(WideTextHolder* holder, int32_t i) const {
     }
 }
 
+namespace {
+
+// A number, or a truth value as 1 or 0; false for the other kinds.
+bool ItemNumber(const ControlItem& item, double* out) {
+    if (item.kind == kControlItemNumber)
+        *out = item.value.number;
+    else if (item.kind == kControlItemBoolean)
+        *out = item.value.boolean ? 1.0 : 0.0;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
 int ControlItemList::GetNumber(double* out, int32_t i, int refuseText) const {
     if (showIndexNumbers) {
         *out = double(i) + 1;
@@ -275,37 +290,22 @@ int ControlItemList::GetNumber(double* out, int32_t i, int refuseText) const {
     }
     if (i < 0 || i >= count) return 0;
     const ControlItem& item = items[i];
-    switch (item.kind) {
-    case kControlItemNumber:
-        *out = item.value.number;
-        return 1;
-    case kControlItemBoolean:
-        *out = item.value.boolean ? 1.0 : 0.0;
-        return 1;
-    case kControlItemText:
-        if (refuseText) return 0;
-        *out = 0.0;
-        return 1;
-    default:
-        return 0;
-    }
+    if (ItemNumber(item, out)) return 1;
+    if (item.kind != kControlItemText || refuseText) return 0;
+    *out = 0.0;
+    return 1;
 }
 
 int ControlItemList::GetNumberStrict(double* out, int32_t i) const {
     if (i < 0 || i >= count) return 2;
     const ControlItem& item = items[i];
+    if (ItemNumber(item, out)) return 1;
     switch (item.kind) {
     case kControlItemEmpty:
         *out = 0.0;
         return 1;
-    case kControlItemNumber:
-        *out = item.value.number;
-        return 1;
     case kControlItemText:
         return 2;
-    case kControlItemBoolean:
-        *out = item.value.boolean ? 1.0 : 0.0;
-        return 1;
     default:
         return 0;
     }
