@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 // A long document whose first paragraphs are table rows.
 std::string TableFirstRtf(int sections) {
     std::string rtf = LongRtf(sections);
