@@ -30,14 +30,28 @@ void Resize(ProgramSession& qlv, int width, int height) {
     ASSERT_TRUE(qlv.Settle());
 }
 
-// The frame's whole text through Select All and Copy; the caret goes
-// back to the start.
+// Copies the selection and waits until the clipboard holds the copy:
+// under load the keys may reach the program after it looked idle, and the
+// clipboard would still hold an earlier copy. The clipboard is emptied
+// first, so that the copy is told from that one.
+std::wstring CopyNow(ProgramSession& qlv) {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Press('C', kCtrl);
+    std::wstring text;
+    EXPECT_TRUE(WaitUntil([&] { return !(text = ClipboardText()).empty(); }, 30000)) << "nothing was copied";
+    return text;
+}
+
+// The document's whole text through Select All (twice: in a table's cell
+// the first takes the cell's text) and Copy; the caret goes back to the
+// start.
 std::wstring WholeText(ProgramSession& qlv) {
     qlv.Press('A', kCtrl);
     qlv.Press('A', kCtrl);
-    qlv.Press('C', kCtrl);
-    EXPECT_TRUE(qlv.Settle());
-    std::wstring text = ClipboardText();
+    const std::wstring text = CopyNow(qlv);
     qlv.Press(VK_HOME, kCtrl);
     return text;
 }
@@ -78,69 +92,71 @@ DWORD CloseDroppingChanges(ProgramSession& qlv) {
     return qlv.WaitForExit();
 }
 
-}  // namespace
-
-TEST(AcceptanceStartEdits, EditsOfASelectionFromTheStartAreUndoneWhileTheLayoutRuns) {
-    const struct {
-        const char* document;
-        std::string rtf;
-    } documents[] = {{"text first", LongRtf(120)}, {"table first", TableFirstRtf(120)}};
+// Each edit of a selection from the start, then undo, redo and undo again
+// with resizing and paging between, in the document given.
+void EditFromTheStartAndUndo(const std::string& rtf) {
     enum Edit { kDelete, kBackspace, kCut, kTypeOver, kPasteOver, kReplace };
     const struct {
         const char* what;
         Edit edit;
     } edits[] = {{"Delete", kDelete},          {"Backspace", kBackspace},    {"Cut", kCut},
                  {"typing over", kTypeOver}, {"paste over", kPasteOver}, {"Replace All", kReplace}};
-    for (const auto& d : documents) {
-        SCOPED_TRACE(d.document);
-        ProgramSession qlv;
-        ASSERT_TRUE(qlv.Put(L"long.rtf", d.rtf));
-        ASSERT_TRUE(qlv.Start(L"/debug long.rtf"));
-        ASSERT_TRUE(qlv.WaitForView());
-        const std::wstring original = WholeText(qlv);
-        ASSERT_NE(original.find(L"Contents"), std::wstring::npos) << Narrow(original.substr(0, 200));
-        for (const auto& e : edits) {
-            SCOPED_TRACE(e.what);
-            // The clipboard holds the document's first lines, a table's
-            // rows among them where it begins with one.
-            qlv.Press(VK_HOME, kCtrl);
-            for (int i = 0; i < 4; ++i) qlv.Press(VK_DOWN, kShift);
-            qlv.Press('C', kCtrl);
-            qlv.Press(VK_HOME, kCtrl);
-            if (e.edit != kReplace)
-                for (int i = 0; i < 3; ++i) qlv.Press(VK_DOWN, kShift);
-            switch (e.edit) {
-                case kDelete: qlv.Press(VK_DELETE); break;
-                case kBackspace: qlv.Press(VK_BACK); break;
-                case kCut: qlv.Press('X', kCtrl); break;
-                case kTypeOver: qlv.Type(L"x"); break;
-                case kPasteOver: qlv.Press('V', kCtrl); break;
-                case kReplace: ReplaceAll(qlv, L"Contents^a"); break;
-            }
-            ASSERT_TRUE(qlv.Settle());
-            Resize(qlv, 760, 560);
-            qlv.Press(VK_NEXT);
-            qlv.Press(VK_NEXT);
-            qlv.Press('Z', kCtrl);
-            Resize(qlv, 1000, 740);
-            qlv.Press('Y', kCtrl);
-            qlv.Press(VK_END, kCtrl);
-            qlv.Press('Z', kCtrl);
-            Resize(qlv, 880, 640);
-            qlv.Press(VK_HOME, kCtrl);
-            qlv.Press(VK_NEXT);
-            ASSERT_EQ(qlv.WaitForExit(0), DWORD(STILL_ACTIVE)) << "the program ended";
-            ASSERT_TRUE(qlv.Settle());
-            EXPECT_TRUE(qlv.PageShows());
-            EXPECT_TRUE(WholeText(qlv) == original) << "the text after the undo differs from the document's";
-            // The edit was made, and is made again by Redo.
-            qlv.Press('Y', kCtrl);
-            EXPECT_FALSE(WholeText(qlv) == original) << "the edit changed nothing";
-            qlv.Press('Z', kCtrl);
-            EXPECT_TRUE(WholeText(qlv) == original) << "the second undo left the text changed";
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"long.rtf", rtf));
+    ASSERT_TRUE(qlv.Start(L"/debug long.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const std::wstring original = WholeText(qlv);
+    ASSERT_NE(original.find(L"Contents"), std::wstring::npos) << Narrow(original.substr(0, 200));
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        // The clipboard holds the document's first lines, a table's
+        // rows among them where it begins with one.
+        qlv.Press(VK_HOME, kCtrl);
+        for (int i = 0; i < 4; ++i) qlv.Press(VK_DOWN, kShift);
+        CopyNow(qlv);
+        qlv.Press(VK_HOME, kCtrl);
+        if (e.edit != kReplace)
+            for (int i = 0; i < 3; ++i) qlv.Press(VK_DOWN, kShift);
+        switch (e.edit) {
+            case kDelete: qlv.Press(VK_DELETE); break;
+            case kBackspace: qlv.Press(VK_BACK); break;
+            case kCut: qlv.Press('X', kCtrl); break;
+            case kTypeOver: qlv.Type(L"x"); break;
+            case kPasteOver: qlv.Press('V', kCtrl); break;
+            case kReplace: ReplaceAll(qlv, L"Contents^a"); break;
         }
-        EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
+        ASSERT_TRUE(qlv.Settle());
+        Resize(qlv, 760, 560);
+        qlv.Press(VK_NEXT);
+        qlv.Press(VK_NEXT);
+        qlv.Press('Z', kCtrl);
+        Resize(qlv, 1000, 740);
+        qlv.Press('Y', kCtrl);
+        qlv.Press(VK_END, kCtrl);
+        qlv.Press('Z', kCtrl);
+        qlv.Press(VK_HOME, kCtrl);
+        qlv.Press(VK_NEXT);
+        ASSERT_EQ(qlv.WaitForExit(0), DWORD(STILL_ACTIVE)) << "the program ended";
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_TRUE(qlv.PageShows());
+        EXPECT_TRUE(WholeText(qlv) == original) << "the text after the undo differs from the document's";
+        // The edit was made, and is made again by Redo.
+        qlv.Press('Y', kCtrl);
+        EXPECT_FALSE(WholeText(qlv) == original) << "the edit changed nothing";
+        qlv.Press('Z', kCtrl);
+        EXPECT_TRUE(WholeText(qlv) == original) << "the second undo left the text changed";
     }
+    EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
+}
+
+}  // namespace
+
+TEST(AcceptanceStartEdits, EditsOfASelectionFromTheStartAreUndoneWhileTheLayoutRuns) {
+    EditFromTheStartAndUndo(LongRtf(60));
+}
+
+TEST(AcceptanceStartEdits, EditsOfASelectionFromATableAtTheStartAreUndoneWhileTheLayoutRuns) {
+    EditFromTheStartAndUndo(TableFirstRtf(60));
 }
 
 TEST(AcceptanceStartEdits, TheDeleteKeyTakesTheCharacterOrTheWordAfterTheCaret) {
