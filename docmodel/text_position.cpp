@@ -7,6 +7,7 @@
 #include "docmodel/story.h"
 #include "docstruct/revisions.h"
 #include "graphics/fonts.h"
+#include "graphics/text_runs.h"
 #include "services/char_classes.h"
 
 namespace {
@@ -560,10 +561,10 @@ uint32_t JustifySpace(const Paragraph* para, int runIndex, int* outCount) {
         target -= WidthOf(font, 0x00B6);
     int natural = 0;
     int blanks = 0;
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(para->text + run.offset);
     for (int i = 0; i < count; ++i) {
-        const wchar_t c = wchar_t(para->text[run.offset + i]);
-        natural += WidthOf(font, c);
-        if (IsBlank(c)) ++blanks;
+        natural += WidthOf(font, text[i]);
+        if (IsStretchPoint(text, i)) ++blanks;
     }
     if (run.flags & kRunHyphen) natural += WidthOf(font, L'-');
     if (outCount) *outCount = count;
@@ -579,10 +580,10 @@ int MeasureRunText(const Paragraph* para, int runIndex, int count) {
     const uint32_t extra = (run.flags & kRunJustified) ? JustifySpace(para, runIndex, nullptr) : 0;
     if (count > run.length) count = run.length;
     int64_t sum = 32768;
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(para->text + run.offset);
     for (int i = 0; i < count; ++i) {
-        const wchar_t c = wchar_t(para->text[run.offset + i]);
-        sum += int64_t(WidthOf(font, c)) << 16;
-        if (IsBlank(c)) sum += extra;
+        sum += int64_t(WidthOf(font, text[i])) << 16;
+        if (IsStretchPoint(text, i)) sum += extra;
     }
     return int(sum >> 16);
 }
@@ -620,10 +621,10 @@ int FindCharAtX(Story* story, Paragraph* para, int runIndex, int x, TextPosition
     int64_t sum = 32768;
     int i = 0;
     const int length = run.offset + run.length > para->length ? para->length - run.offset : run.length;
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(para->text + run.offset);
     for (; i < length; ++i) {
-        const wchar_t c = wchar_t(para->text[run.offset + i]);
-        int64_t w = int64_t(WidthOf(font, c)) << 16;
-        if (IsBlank(c)) w += extra;
+        int64_t w = int64_t(WidthOf(font, text[i])) << 16;
+        if (IsStretchPoint(text, i)) w += extra;
         if (sum + w / 2 > target) break;
         sum += w;
     }

@@ -189,10 +189,17 @@ int32_t CaretPlaceInRun(const wchar_t* chars, const int32_t* advances, int32_t n
     return fromRight == atEnd ? left[size_t(i)] : left[size_t(i)] + advances[i];
 }
 
+bool IsStretchPoint(const wchar_t* text, int32_t i) {
+    constexpr int kEastAsianBlock = 2;
+    if (IsBlank(text[i])) return true;
+    if (i == 0 || IsBlank(text[i - 1])) return false;
+    return GetCharBlockKind(text[i]) == kEastAsianBlock || GetCharBlockKind(text[i - 1]) == kEastAsianBlock;
+}
+
 uint32_t ComputeJustifyExtra(const wchar_t* text, int32_t length, FontObject* font, int32_t target) {
     int32_t blanks = 0, sum = 0;
     for (int32_t i = 0; i < length; ++i) {
-        if (IsBlank(text[i])) ++blanks;
+        if (IsStretchPoint(text, i)) ++blanks;
         sum += GetCharWidthCached(font, text[i]);
     }
     if (blanks > 0 && sum < target) return (uint32_t(uint16_t(target - sum)) << 16) / uint32_t(blanks);
@@ -424,18 +431,18 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                 chars = gUpper;
             }
             if (done == 0) {
-                placed = devicePos(acc + (IsBlank(chars[0]) ? extra : 0), cellShift(chars[0]));
+                placed = devicePos(acc + (IsStretchPoint(text, 0) ? extra : 0), cellShift(chars[0]));
                 Advance(dc, &dx, &dy, &placed, 1);
             }
             for (int32_t i = 0; i < n; ++i) {
-                if (IsBlank(chars[i])) acc += extra;
+                if (IsStretchPoint(text, done + i)) acc += extra;
                 acc += int64_t(GetCharWidthCached(font, chars[i])) << 16;
                 // The next glyph's place, or the run's end after the last.
                 int32_t next;
                 if (i + 1 < n)
-                    next = devicePos(acc + (IsBlank(chars[i + 1]) ? extra : 0), cellShift(chars[i + 1]));
+                    next = devicePos(acc + (IsStretchPoint(text, done + i + 1) ? extra : 0), cellShift(chars[i + 1]));
                 else if (done + n < length)
-                    next = devicePos(acc + (IsBlank(text[done + n]) ? extra : 0), cellShift(text[done + n]));
+                    next = devicePos(acc + (IsStretchPoint(text, done + n) ? extra : 0), cellShift(text[done + n]));
                 else
                     next = devicePos(acc, 0);
                 gAdvances[i] = next - placed;

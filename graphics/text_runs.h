@@ -27,6 +27,10 @@ constexpr int32_t kRunChunk = 1024;
 bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const RECT* clipRect, const wchar_t* text,
                  int32_t length, const int32_t* widths, uint16_t options);
 bool MeasureTextRun(DeviceContext* dc, const wchar_t* text, int32_t length, SIZE* size);
+// A justified line grows at its stretch points: before a blank, and
+// between two characters of which one is East Asian (a line of Japanese
+// has few blanks and spreads evenly between its characters).
+bool IsStretchPoint(const wchar_t* text, int32_t i);
 uint32_t ComputeJustifyExtra(const wchar_t* text, int32_t length, FontObject* font, int32_t targetWidth);
 void DrawRunDecorations(DeviceContext* dc, FontObject* font, POINT p, const wchar_t* text, int32_t length,
                         uint16_t flags, const RECT* deviceRect);

@@ -6,6 +6,7 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "graphics/text_runs.h"
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
 #include "layout/page_areas.h"
@@ -51,10 +52,12 @@ void LayLeftToRight(const std::vector<RunRef>& runs, size_t i, size_t j, int x) 
     }
 }
 
+// The places a justified run grows at, as its drawing spreads the room.
 int CountSpaces(const Paragraph* p, const TextRun& r, int limit) {
     int n = 0;
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(p->text + r.offset);
     for (int k = 0; k < limit && r.offset + k < p->length; ++k)
-        if (p->text[r.offset + k] == 32) ++n;
+        if (IsStretchPoint(text, k)) ++n;
     return n;
 }
 

@@ -234,3 +234,30 @@ TEST(EastAsianBreaking, LinesBreakBetweenCharactersButNotAroundBrackets) {
         EXPECT_EQ(out, c.lines) << c.name;
     }
 }
+
+// A justified line of East Asian text fills the measure though it holds no
+// blank: the room goes between its characters (the last line stays as it
+// is). A line of Latin words still grows at its blanks only.
+TEST(EastAsianBreaking, JustifiedLinesSpreadBetweenTheCharacters) {
+    ScopedExactMeasurer exact;  // every character 100 wide, a blank 50
+    const struct {
+        const char* name;
+        const wchar_t* text;
+        int width;
+        int firstLineRight;
+    } cases[] = {
+        {"ideographs", L"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3067\u3059", 350, 350},
+        {"Latin words", L"aaa bbb ccc", 900, 900},
+        {"Latin word without a blank before the break", L"aaaaaaaaa bb", 950, 900},
+    };
+    for (const auto& c : cases) {
+        LayoutFixture f;
+        f.Add(Units(c.text), f.ParaFormatWith(3));  // justified
+        f.Layout(c.width);
+        const std::vector<LaidLine> lines = f.Lines();
+        ASSERT_GE(lines.size(), 2u) << c.name;
+        EXPECT_EQ(lines[0].Left(), 0) << c.name;
+        EXPECT_EQ(lines[0].VisibleRight(f.doc), c.firstLineRight) << c.name;
+        EXPECT_LT(lines.back().VisibleRight(f.doc), c.width) << c.name;
+    }
+}
