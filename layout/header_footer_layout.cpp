@@ -162,8 +162,8 @@ void InitFrameFromPage(Document* doc, FrameObject* frame, const PageBox& box) {
     const int width = (frame->frameFlags & kFrameSizeAutoWidth) ? box.width : box.width - sides;
     frame->maxWidth = frame->minWidth = frame->frameWidth = width;
     if (frame->frameFlags & kFrameSizeAutoHeight) {
-        frame->minHeight = 0;
         frame->maxHeight = MaxHeaderFooterHeight(frame, box);
+        frame->minHeight = (frame->frameFlags & kFrameSizeLeastHeight) ? std::clamp(int(frame->minHeight), 0, int(frame->maxHeight)) : 0;
     } else {
         frame->minHeight = frame->maxHeight = frame->frameHeight;
     }

@@ -17,6 +17,9 @@ constexpr int kLookAheadObjectWidth = 1200;
 // Frame size flags.
 constexpr uint16_t kFrameSizeAutoHeight = 0x0001;
 constexpr uint16_t kFrameSizeAutoWidth = 0x0002;
+// A header or footer whose height follows its text keeps the least height
+// its file gave it (minHeight) instead of none.
+constexpr uint16_t kFrameSizeLeastHeight = 0x0100;
 
 // Sizes the objects of the lines from `from` (or the first unsized line,
 // when later) to the end of the line window; stops at a line that asks for
