@@ -7,11 +7,7 @@
 
 #include "docmodel/heading_styles.h"
 
-struct Document;
-struct Paragraph;
-struct Story;
-struct TextPosition;
-struct View;
+#include "docmodel/model_declarations.h"
 
 // Makes heading styles 1 to level and applies the last (style 0 for level
 // 0) to the selection, with the outline levels computed anew; 1, or 0.

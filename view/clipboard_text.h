@@ -4,11 +4,7 @@
 #pragma once
 #include <cstdint>
 
-struct Document;
-struct Paragraph;
-struct Story;
-struct TextPosition;
-struct View;
+#include "docmodel/model_declarations.h"
 
 constexpr int kClipCopy = 0;
 constexpr int kClipCut = 1;

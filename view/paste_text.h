@@ -7,11 +7,7 @@
 
 #include <cstdint>
 
-struct Document;
-struct Paragraph;
-struct Story;
-struct TextPosition;
-struct View;
+#include "docmodel/model_declarations.h"
 
 // Options of PasteIntoView.
 constexpr int kPasteFirstParagraphOnly = 0x2;

@@ -5,11 +5,7 @@
 #pragma once
 #include <cstdint>
 
-struct Document;
-struct Paragraph;
-struct Story;
-struct TextPosition;
-struct View;
+#include "docmodel/model_declarations.h"
 
 // Every view of the document whose caret or text selection lies in the
 // paragraph behind `at` moves by delta (never before `at` or past the

@@ -6,12 +6,7 @@
 #include "docmodel/text_position.h"
 
 struct DeviceContext;
-struct Document;
-struct InlineObject;
-struct Paragraph;
-struct Story;
-struct Table;
-struct View;
+#include "docmodel/model_declarations.h"
 
 // What a hit found.
 constexpr int32_t kHitNone = 0;           // no page under the point (view points only)

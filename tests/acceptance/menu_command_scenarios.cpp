@@ -126,6 +126,19 @@ TEST(AcceptanceMenus, EveryCommandOfAFreshLetterIsGreyedOnlyForItsReason) {
             EXPECT_TRUE(qlv.WaitGone(dialog)) << "the window does not close";
         }
     }
+    // Insert Object shows the system's dialog where a class on the system
+    // can be inserted (the item greys where none can).
+    const auto insert = state.enabled.find(5740);
+    if (insert != state.enabled.end() && insert->second) {
+        qlv.Menu(L"&Edit", L"Insert Ob&ject...");
+        HWND dialog = qlv.WaitForWindow(L"Insert Object");
+        EXPECT_NE(dialog, nullptr) << "Insert Object opened no dialog";
+        if (dialog) {
+            SetForegroundWindow(dialog);
+            qlv.Press(VK_ESCAPE);
+            EXPECT_TRUE(qlv.WaitGone(dialog));
+        }
+    }
     EXPECT_EQ(qlv.Quit(), 0u);
     if (!state.popups) GTEST_SKIP() << "the program logs no states of its menu popups: only the dialogs were checked";
 }
