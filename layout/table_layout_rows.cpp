@@ -238,6 +238,10 @@ struct CellLayoutMemo {
         bool pageDependent;
     };
     std::unordered_map<const Story*, Facts> facts;
+    // The area a story's text ended in at its last layout: a later part
+    // of its row gets blank areas only (a row split over many pages asks
+    // every cell of it on every page, most of them long ended).
+    std::unordered_map<const Story*, int> endedIn;
 };
 
 CellLayoutMemo& Memo() {
@@ -248,6 +252,7 @@ CellLayoutMemo& Memo() {
         memo.measured.clear();
         memo.unsettled.clear();
         memo.facts.clear();
+        memo.endedIn.clear();
         memo.run = run;
     }
     return memo;
@@ -260,6 +265,41 @@ const CellLayoutMemo::Facts& FactsOf(CellLayoutMemo& memo, Document* doc, Story*
     return known->second;
 }
 
+// The area, before the one the row asks for now (k), that the story's text
+// ended in at its last layout in this run, as its areas still show; -1
+// when the text goes on or the story is to be laid out.
+int EndedBefore(CellLayoutMemo& memo, const Story* story, int k) {
+    if (!memo.run) return -1;
+    const auto known = memo.endedIn.find(story);
+    if (known == memo.endedIn.end()) return -1;
+    const int j = known->second;
+    if (j >= k || j >= story->areaCount || !story->areas[j].lastParagraph || TextRunsOnPast(story, j)) return -1;
+    return j;
+}
+
+// The part k of a cell whose text ended in area `ended`: blank areas up
+// to k, as high as the row's parts there (the newest one unbounded when
+// measuring); only the last one before and the new ones change, unless
+// the row lost parts since. False when the areas cannot grow.
+bool AddBlankCellAreas(Table* t, const CellRef& ref, int lastRow, int k, int ended, bool measuring) {
+    Story* story = ref.cell->story;
+    const int had = story->areaCount;
+    if (!ResizeCellAreas(story, k + 1)) return false;
+    int16_t insets[4];
+    Insets(t, ref, lastRow, insets);
+    const int begin = BeginFragmentOfRow(t, ref.originRow);
+    for (int j = had > k + 1 ? ended + 1 : std::max(had - 1, ended + 1); j <= k; ++j) {
+        StoryArea& a = story->areas[j];
+        if (j >= had) {
+            a.width = ref.cell->width;
+            std::copy(insets, insets + 4, a.insets);
+        }
+        if (j == k && measuring) a.height = kUnbounded;
+        else if (begin + j < t->fragmentCount) a.height = HeightInFragment(t, begin + j, ref.originRow, lastRow);
+    }
+    return true;
+}
+
 // A cell of a row of exact height that ends in its newest fragment keeps
 // all its text in its last area (showsOverflow): the lines that fit show,
 // the one the row's bottom cuts shows as far as it reaches (painting clips
@@ -268,6 +308,18 @@ const CellLayoutMemo::Facts& FactsOf(CellLayoutMemo& memo, Document* doc, Story*
 int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool measuring, bool showsOverflow = false) {
     if ((ref.cell->flags & kCellKindMask) != kCellHoldsStory || !ref.cell->story) return -1;
     Story* story = ref.cell->story;
+    if (ref.originRow == lastRow && t->fragmentCount > 0) {
+        CellLayoutMemo& memo = Memo();
+        const int k = std::max(Newest(t) - BeginFragmentOfRow(t, ref.originRow), 0);
+        if (const int ended = EndedBefore(memo, story, k); ended >= 0) {
+            memo.unsettled.erase(story);
+            if (!AddBlankCellAreas(t, ref, lastRow, k, ended, measuring)) {
+                c->appendFailed = 1;
+                return -1;
+            }
+            return k;
+        }
+    }
     CellGeometry g = WantedCellGeometry(t, ref, lastRow, measuring);
     const int k = int(g.heights.size()) - 1;
     CellLayoutMemo& memo = Memo();
@@ -329,7 +381,12 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
     }
     // Text that depends on the page (page fields, note marks) is laid out
     // every time.
+    memo.endedIn.erase(story);
     if (memo.run && !FactsOf(memo, c->doc, story).pageDependent) {
+        // Blank areas follow the one the text ended in.
+        int j = std::min(k, int(story->areaCount) - 1);
+        while (j >= 0 && !story->areas[j].lastParagraph) --j;
+        if (j >= 0 && !TextRunsOnPast(story, j)) memo.endedIn[story] = j;
         int size[2] = {0, 0};
         MeasureAreaContent(story, k, 0, size, nullptr);
         g.lastUsed = size[1] + story->areas[k].insets[1] + story->areas[k].insets[3];
@@ -368,6 +425,13 @@ int MeasureCell(LayoutContext* c, Table* t, const CellRef& ref, int row, int roo
     if (!cell.story) return 0;
     Story* story = cell.story;
     CellLayoutMemo& memo = Memo();
+    // A cell whose text ended on an earlier part takes its padding only.
+    if (ref.originRow == row && t->fragmentCount > 0 &&
+        EndedBefore(memo, story, std::max(Newest(t) - BeginFragmentOfRow(t, row), 0)) >= 0) {
+        const int k = LayOutCell(c, t, ref, row, true);
+        if (k < 0) return 0;
+        return story->areas[k].insets[1] + story->areas[k].insets[3];
+    }
     CellGeometry alone{};
     const bool byItself =
         memo.run && ref.originRow == row && t->fragmentCount > 0 && !FactsOf(memo, c->doc, story).pageDependent;

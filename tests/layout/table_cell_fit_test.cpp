@@ -79,3 +79,28 @@ TEST_F(TableCellFit, AnExactRowShowsTheLinesThatFitAndTheOneItsBottomCuts) {
         EXPECT_EQ(cut, k.cutLineShown) << k.height;
     }
 }
+
+// A row split over pages whose first cell ends on the first page: that
+// cell keeps one blank area per later part, each as high as the row's
+// part there (never the unbounded height it is measured at).
+TEST_F(TableCellFit, ACellThatEndedEarlyKeepsABlankAreaAsHighAsEachLaterPart) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\trowd\\cellx3000\\cellx6000"
+                      "\\pard\\intbl short\\cell";
+    for (int i = 0; i < 150; ++i) rtf += "\\pard\\intbl paragraph " + std::to_string(i) + "\\par";
+    rtf += "\\pard\\intbl last\\cell\\row\\pard after\\par}";
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"ended.rtf"), rtf));
+    ASSERT_TRUE(doc);
+    ASSERT_GE(LayOutAllPages(doc.get()), 3);
+    Table* t = FirstTable(doc.get());
+    ASSERT_TRUE(t && t->rowCount == 1 && t->rows[0].cellCount == 2);
+    ASSERT_GE(t->fragmentCount, 3);
+    const Story* shortCell = t->rows[0].cells[0].story;
+    ASSERT_TRUE(shortCell);
+    ASSERT_EQ(shortCell->areaCount, t->fragmentCount);
+    EXPECT_TRUE(shortCell->areas[0].lastParagraph);
+    for (int j = 1; j < t->fragmentCount; ++j) {
+        EXPECT_FALSE(shortCell->areas[j].lastParagraph) << j;
+        EXPECT_EQ(shortCell->areas[j].height, GetFragmentRowHeight(t, &t->fragments[j], 0)) << j;
+        EXPECT_EQ(shortCell->areas[j].height, t->rows[0].cells[1].story->areas[j].height) << j;
+    }
+}
