@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
-
 size_t CountOf(const std::wstring& text, const std::wstring& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + 1)) ++n;
@@ -30,7 +28,7 @@ void AnswerClosingQuestions(ProgramSession& qlv) {
         SetForegroundWindow(question);
         qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
         ASSERT_TRUE(qlv.WaitGone(question, 10000))
-            << std::string(said.begin(), said.end()) << " / " << Narrow(ProgramSession::Texts(question));
+            << Narrow(said) << " / " << Narrow(ProgramSession::Texts(question));
         ASSERT_TRUE(qlv.Settle());
     }
 }
@@ -93,7 +91,7 @@ TEST(AcceptanceBusyLayout, PagingZoomingCopyingSearchingAndClosingWhileLongDocum
     qlv.Press(VK_RETURN);
     ASSERT_TRUE(qlv.WaitGone(open));
     ASSERT_TRUE(WaitUntil([&] { return qlv.Title().find(L"long.odt") != std::wstring::npos; }, 60000))
-        << "the second document did not come to the front: " << std::string(qlv.Title().begin(), qlv.Title().end());
+        << "the second document did not come to the front: " << Narrow(qlv.Title());
     qlv.Press(VK_NEXT);
     qlv.Press(VK_END, kCtrl);
     qlv.Menu(L"&View", L"W&hole Page");
