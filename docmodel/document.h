@@ -94,8 +94,9 @@ struct PageTableEntry {
     int32_t section;
     uint32_t flags;  // 0x0800 line-number state known
     int32_t lineNumberState;  // last line number drawn, -1 unknown
-    uint16_t notesPlaced;
-    uint16_t notesWaiting;
+    // The file keeps 16 bits of each; a long document places more notes.
+    int32_t notesPlaced;
+    int32_t notesWaiting;
     int16_t hyphenationCounter;
 };
 constexpr uint32_t kPageLineNumberKnown = 0x0800;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <unordered_map>
 
 #include "base/memory.h"
 #include "base/string_functions.h"
@@ -76,6 +77,10 @@ struct NoteLists {
     int32_t pendingChecked;
     int32_t numberedChecked;
     uint32_t releasesSeen;
+    // Where each placed note stands in `placed` (its first place), so that
+    // asking whether a note is placed does not walk a list of every note
+    // placed so far, once for each note laid out. Keyed by address only.
+    std::unordered_map<const InlineObject*, int32_t>* placedAt;
 };
 
 NoteLists** gLists = nullptr;
@@ -89,6 +94,7 @@ int ListIndexOf(const Document* doc) {
 }
 
 void ClearLists(NoteLists* lists, const Document* doc) {
+    delete lists->placedAt;
     FreeMem(lists->placed);
     FreeMem(lists->pending);
     FreeMem(lists->numbered);
@@ -118,6 +124,12 @@ void DropFreedNotes(const Document* doc, InlineObject** items, int32_t* count, i
     *checked = kept;
 }
 
+// Indexes the placed notes from `from` on.
+void IndexPlacedNotes(NoteLists* lists, int from) {
+    if (!lists->placedAt) lists->placedAt = new std::unordered_map<const InlineObject*, int32_t>;
+    for (int i = from; i < lists->placedCount; ++i) lists->placedAt->emplace(lists->placed[i], i);
+}
+
 NoteLists* ListsOf(const Document* doc, bool make) {
     const int i = ListIndexOf(doc);
     if (i >= 0) {
@@ -127,7 +139,12 @@ NoteLists* ListsOf(const Document* doc, bool make) {
         const uint32_t releases = ObjectHandlesReleased();
         const bool all = releases != lists->releasesSeen;
         lists->releasesSeen = releases;
+        const int32_t placedBefore = lists->placedCount;
         DropFreedNotes(doc, lists->placed, &lists->placedCount, &lists->placedChecked, all);
+        if (lists->placedCount != placedBefore && lists->placedAt) {
+            lists->placedAt->clear();
+            IndexPlacedNotes(lists, 0);
+        }
         DropFreedNotes(doc, lists->pending, &lists->pendingCount, &lists->pendingChecked, all);
         DropFreedNotes(doc, lists->numbered, &lists->numberedCount, &lists->numberedChecked, all);
         return lists;
@@ -149,7 +166,8 @@ NoteLists* ListsOf(const Document* doc, bool make) {
 
 int Append(InlineObject*** items, int32_t* count, int32_t* capacity, InlineObject* note) {
     if (*count >= *capacity) {
-        const int grown = *capacity + kListGrowth;
+        // Grown by half, so that appending stays linear in a long list.
+        const int grown = *capacity + std::max(kListGrowth, *capacity / 2);
         const uint32_t bytes = uint32_t(grown) * sizeof(InlineObject*);
         void* block = ReallocMem(*items, bytes, 0);
         if (!block) return -1;
@@ -436,6 +454,7 @@ int AddPlacedNote(Document* doc, InlineObject* note) {
     if (!lists) return -1;
     const int index = Append(&lists->placed, &lists->placedCount, &lists->placedCapacity, note);
     if (index < 0) return -1;
+    IndexPlacedNotes(lists, index);
     if (uint16_t* record = ReferringRecordOf(note)) SetFieldWord(record, kNoteListIndexByte, index);
     return index;
 }
@@ -443,6 +462,11 @@ int AddPlacedNote(Document* doc, InlineObject* note) {
 void TruncatePlacedNotes(Document* doc, int count) {
     NoteLists* lists = ListsOf(doc, false);
     if (!lists || count < 0 || count >= lists->placedCount) return;
+    if (lists->placedAt)
+        for (int i = count; i < lists->placedCount; ++i) {
+            auto at = lists->placedAt->find(lists->placed[i]);
+            if (at != lists->placedAt->end() && at->second >= count) lists->placedAt->erase(at);
+        }
     lists->placedCount = count;
     if (lists->placedChecked > count) lists->placedChecked = count;
 }
@@ -451,7 +475,10 @@ int IndexOfPlacedNote(const Document* doc, const InlineObject* note) {
     const NoteLists* lists = ListsOf(doc, false);
     // A search by address only: the note may be gone, and its anchor may
     // name a paragraph that a join freed before layout anchors it again.
-    return lists ? IndexIn(lists->placed, lists->placedCount, note) : -1;
+    if (!lists) return -1;
+    if (!lists->placedAt) return IndexIn(lists->placed, lists->placedCount, note);
+    const auto at = lists->placedAt->find(note);
+    return at == lists->placedAt->end() ? -1 : at->second;
 }
 
 int PlacedNoteCount(const Document* doc) {
@@ -542,6 +569,7 @@ void ResetNoteLists(Document* doc) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return;
     lists->placedCount = lists->placedChecked = 0;
+    if (lists->placedAt) lists->placedAt->clear();
     lists->pendingCount = lists->pendingChecked = 0;
     lists->numberedCount = lists->numberedChecked = 0;
     lists->counter = 1;
@@ -551,6 +579,7 @@ void ResetNoteLists(Document* doc) {
 void ForgetDocumentNotes(Document* doc) {
     const int i = ListIndexOf(doc);
     if (i < 0) return;
+    delete gLists[i]->placedAt;
     FreeMem(gLists[i]->placed);
     FreeMem(gLists[i]->pending);
     FreeMem(gLists[i]->numbered);

@@ -299,8 +299,8 @@ int StorePage(LayoutContext* c, int index, const PageSnapshot& s) {
     }
     e.section = s.section;
     e.lineNumberState = -1;
-    e.notesPlaced = uint16_t(s.notesPlaced);
-    e.notesWaiting = uint16_t(s.notesWaiting);
+    e.notesPlaced = s.notesPlaced;
+    e.notesWaiting = s.notesWaiting;
     e.hyphenationCounter = s.hyphenationCounter;
     return 1;
 }

@@ -51,3 +51,32 @@ TEST(PageRefreshNotes, EachPagesNotesFollowThoseOfThePagesBefore) {
     EXPECT_GT(CheckNotesFollowThePagesBefore(doc), 20);
     FreeDocument(doc);
 }
+
+// More notes than a 16-bit count holds: the page table's counts, the
+// numbers and a layout resumed past the 65,536th note stay right.
+TEST(PageRefreshNotes, MoreNotesThanSixteenBitsCountStayNumberedInOrder) {
+    constexpr int kNotes = 70000;
+    ScopedExactMeasurer exact;
+    Document* doc = BuildNoteHeavyDocument(kNotes, 40);
+    ASSERT_NE(doc, nullptr);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(PlacedNoteCount(doc), kNotes);
+        EXPECT_EQ(int(doc->pages[doc->pageCount - 1].notesPlaced), kNotes);
+        int wrong = 0;
+        for (int i = 0; i < kNotes && wrong < 5; ++i) {
+            const InlineObject* note = PlacedNoteAt(doc, i);
+            if (note && note->number == i + 1) continue;
+            ADD_FAILURE() << "placed note " << i << " has the number " << (note ? note->number : -1);
+            ++wrong;
+        }
+    };
+    ASSERT_GT(LayOutAllPages(doc), 100);
+    check("laid out once");
+    const int pages = doc->pageCount;
+    RestartLayoutAtPage(doc, pages - 3, 0);
+    RelayoutToPage(doc, 0x7FFF, 1);
+    ASSERT_EQ(doc->pageCount, pages);
+    check("laid out again from near the end");
+    FreeDocument(doc);
+}

@@ -141,6 +141,22 @@ Document* BuildPagedDocument(int pages, bool notes) {
     return doc;
 }
 
+Document* BuildNoteHeavyDocument(int notes, int perPara) {
+    Document* doc = NewDocument(nullptr, 0);
+    Story* story = &doc->body;
+    uint32_t seed = 11u;
+    Paragraph* empty = story->first;
+    for (int made = 0; made < notes;) {
+        Paragraph* para = AppendTestParagraph(doc, story, Units(Words(3, &seed).c_str()), 0);
+        for (int i = 0; i < perPara && made < notes; ++i, ++made) AddNoteReference(doc, para, 1, &seed);
+    }
+    // The new body's empty paragraph gives way to the built ones.
+    story->first = empty->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, empty);
+    return doc;
+}
+
 void AddAnchoredTestObjects(Document* doc, int every) {
     if (!doc->objectLayer) doc->objectLayer = NewDrawingPage();
     auto add = [&](int anchor, bool page, int32_t hAlign, int32_t vOffset, int w, int h) {

@@ -12,6 +12,10 @@ struct Document;
 // With notes, every fifth body paragraph refers to a note at the page foot.
 Document* BuildPagedDocument(int pages, bool notes = false);
 
+// A body of short paragraphs, each referring to perPara one-word notes at
+// the page foot, notes in all.
+Document* BuildNoteHeavyDocument(int notes, int perPara);
+
 // Square-wrapped rectangles in the body's page layer: one anchored to every
 // `every`-th body paragraph, at the column's right or left, a line below
 // its anchor line or on it, and one anchored to every eighth page.
