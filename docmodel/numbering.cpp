@@ -157,6 +157,62 @@ int CopyNumberingDefToDocument(Document* source, Document* target, int index) {
     return AddNumberingDef(target, &copy);
 }
 
+namespace {
+
+constexpr wchar_t kIdeographDigits[] = L"\u3007\u4E00\u4E8C\u4E09\u56DB\u4E94\u516D\u4E03\u516B\u4E5D";
+
+// 1 to 9999 counted in ideographs: the signs of ten, hundred and thousand
+// after their multiplier, a multiplier of one left out (ten-one for 11);
+// other numbers digit by digit.
+void FormatIdeographCounting(int number, wchar_t* out) {
+    if (number <= 0 || number > 9999) {
+        std::swprintf(out, 24, L"%d", number);
+        for (wchar_t* c = out; *c; ++c)
+            if (*c >= L'0' && *c <= L'9') *c = kIdeographDigits[*c - L'0'];
+        return;
+    }
+    static const wchar_t kUnits[] = L"\u5343\u767E\u5341";
+    static const int kValues[] = {1000, 100, 10};
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int digit = number / kValues[k] % 10;
+        if (!digit) continue;
+        if (digit > 1) out[n++] = kIdeographDigits[digit];
+        out[n++] = kUnits[k];
+    }
+    if (number % 10) out[n++] = kIdeographDigits[number % 10];
+    out[n] = 0;
+}
+
+// The East Asian styles' text of a number.
+void FormatEastAsianNumber(int style, int number, wchar_t* out) {
+    static const wchar_t kStems[] = L"\u7532\u4E59\u4E19\u4E01\u620A\u5DF1\u5E9A\u8F9B\u58EC\u7678";
+    static const wchar_t kBranches[] = L"\u5B50\u4E11\u5BC5\u536F\u8FB0\u5DF3\u5348\u672A\u7533\u9149\u620C\u4EA5";
+    const int k = number > 0 ? number - 1 : 0;
+    switch (style) {
+        case kNumberStems: out[0] = kStems[k % 10], out[1] = 0; break;
+        case kNumberBranches: out[0] = kBranches[k % 12], out[1] = 0; break;
+        case kNumberIdeographCounting: FormatIdeographCounting(number, out); break;
+        case kNumberIdeographDigits:
+            std::swprintf(out, 24, L"%d", number);
+            for (wchar_t* c = out; *c; ++c)
+                if (*c >= L'0' && *c <= L'9') *c = kIdeographDigits[*c - L'0'];
+            break;
+        case kNumberFullWidth:
+            std::swprintf(out, 24, L"%d", number);
+            for (wchar_t* c = out; *c; ++c)
+                if (*c >= L'0' && *c <= L'9') *c = wchar_t(0xFF10 + (*c - L'0'));
+            break;
+        case kNumberCircled:
+            if (number >= 1 && number <= 20) out[0] = wchar_t(0x2460 + number - 1), out[1] = 0;
+            else std::swprintf(out, 24, L"%d", number);
+            break;
+        default: out[0] = 0; break;
+    }
+}
+
+}  // namespace
+
 int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int capacity) {
     if (capacity <= 0) return 0;
     out[0] = 0;
@@ -181,6 +237,12 @@ int FormatNumberingText(const NumberingDef* def, int number, wchar_t* out, int c
             FormatRoman(number, middle, 20);
             if (def->numberStyle == 5) LowerWide(middle);
             break;
+        case kNumberStems:
+        case kNumberBranches:
+        case kNumberIdeographCounting:
+        case kNumberIdeographDigits:
+        case kNumberFullWidth:
+        case kNumberCircled: FormatEastAsianNumber(def->numberStyle, number, middle); break;
         default: break;
     }
     int n = AppendBounded(out, 0, capacity, prefix);

@@ -17,11 +17,24 @@ struct NumberingDef {
     uint16_t character;
     uint16_t labelAlignment;  // kLabelAlignLeft, kLabelAlignCentre or kLabelAlignRight; other values left
     int16_t start;
-    int16_t numberStyle;  // 0 "1.", 1 "1", 2 "A", 3 "a", 4 "I", 5 "i", 6 no number, 7 "01"
+    // 0 "1.", 1 "1", 2 "A", 3 "a", 4 "I", 5 "i", 6 no number, 7 "01", and the
+    // East Asian styles kNumberStems ... kNumberCircled.
+    int16_t numberStyle;
     wchar_t prefix[kNumberingTextLength];
     wchar_t suffix[kNumberingTextLength];
 };
 static_assert(sizeof(NumberingDef) == 100, "numbering definitions are 100 bytes");
+
+// East Asian number styles: the ten heavenly stems, the twelve earthly
+// branches, ideographs counted (one, ten, ten-one, two-ten ...), ideographs
+// digit by digit (one-zero for 10), full-width digits and digits in a
+// circle (above 20 plain digits).
+constexpr int16_t kNumberStems = 8;
+constexpr int16_t kNumberBranches = 9;
+constexpr int16_t kNumberIdeographCounting = 10;
+constexpr int16_t kNumberIdeographDigits = 11;
+constexpr int16_t kNumberFullWidth = 12;
+constexpr int16_t kNumberCircled = 13;
 
 constexpr uint16_t kNumberingNone = 1;
 constexpr uint16_t kNumberingBulletChar = 4;
