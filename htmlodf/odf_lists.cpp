@@ -116,6 +116,16 @@ void BuildLabelPattern(const char** attributes, int level, ListLevel* out) {
 int NumberStyle(const char** attributes) {
     const char* format = FindOdfAttributeValue(attributes, kOdfAStyleNumFormat);
     if (!format) return 1;
+    // East Asian formats by their first sign (UTF-8): a heavenly stem, an
+    // earthly branch, the ideograph one, a circled or a full-width one.
+    static const struct {
+        const char* sign;
+        int style;
+    } kEastAsian[] = {{"\xE7\x94\xB2", kNumberStems},  {"\xE5\xAD\x90", kNumberBranches},
+                      {"\xE4\xB8\x80", kNumberIdeographCounting}, {"\xE2\x91\xA0", kNumberCircled},
+                      {"\xEF\xBC\x91", kNumberFullWidth}};
+    for (const auto& e : kEastAsian)
+        if (std::strncmp(format, e.sign, 3) == 0) return e.style;
     switch (format[0]) {
     case '0': return format[1] == '1' ? 7 : 1;  // "01, 02, 03, ..."
     case 'A': return 2;

@@ -48,6 +48,12 @@ int NumberStyleOfFormat(uint8_t nfc) {
     case 4: return 3;
     case 5: case 6: case 7: return 0;
     case 22: return 7;  // "01"
+    case 30: return kNumberStems;
+    case 31: return kNumberBranches;
+    case 11: case 33: case 37: case 39: return kNumberIdeographCounting;
+    case 10: case 36: return kNumberIdeographDigits;
+    case 14: case 19: return kNumberFullWidth;
+    case 18: case 28: return kNumberCircled;
     case 23: return -1;
     case 255: return 6;
     default: return 1;
@@ -442,7 +448,14 @@ bool LevelNumberText(uint8_t nfc, int32_t number, bool dotted, std::wstring* out
     case 4:
         if (!FormatLetters(int(number), text, 50)) return false;
         break;
-    default: return false;
+    default: {
+        const int style = NumberStyleOfFormat(nfc);
+        if (style < kNumberStems) return false;
+        NumberingDef def{};
+        def.numberStyle = int16_t(style);
+        FormatNumberingText(&def, int(number), text, 50);
+        break;
+    }
     }
     *out = text;
     for (wchar_t& c : *out) c = nfc == 2 || nfc == 4 ? wchar_t(towlower(c)) : nfc == 1 || nfc == 3 ? wchar_t(towupper(c)) : c;

@@ -68,8 +68,9 @@ uint16_t FixedBullet(int kind) {
 }
 
 uint8_t NumberFormatOf(int numberStyle) {
-    static const uint8_t kFormats[7] = {0, 0, 3, 4, 1, 2, 255};
-    return numberStyle >= 0 && numberStyle < 7 ? kFormats[numberStyle] : 0;
+    // By number style: "1." and "1" decimal ... "01", then the East Asian ones.
+    static const uint8_t kFormats[] = {0, 0, 3, 4, 1, 2, 255, 22, 30, 31, 11, 10, 14, 18};
+    return numberStyle >= 0 && numberStyle < int(sizeof kFormats) ? kFormats[numberStyle] : 0;
 }
 
 uint8_t ListStyleNumberFormat(const NumberingDef& d) {

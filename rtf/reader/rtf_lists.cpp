@@ -118,6 +118,12 @@ int NumberStyleOf(int format) {
     case 0:
     case 6: return 1;
     case 22: return 7;  // "01"
+    case 30: return kNumberStems;
+    case 31: return kNumberBranches;
+    case 11: case 33: case 37: case 39: return kNumberIdeographCounting;
+    case 10: case 36: return kNumberIdeographDigits;
+    case 14: case 19: return kNumberFullWidth;
+    case 18: case 28: return kNumberCircled;
     case 1: return 4;
     case 2: return 5;
     case 3: return 2;

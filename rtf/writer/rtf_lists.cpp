@@ -183,8 +183,8 @@ int NumberFormat(const NumberingDef* def) {
     const int type = def->type & 0x7F;
     if (type <= 1 || type >= 11) return 255;
     if (type <= 9) return 23;
-    static const int kStyles[8] = {5, 0, 3, 4, 1, 2, 255, 22};
-    return def->numberStyle >= 0 && def->numberStyle <= 7 ? kStyles[def->numberStyle] : 0;
+    static const int kStyles[] = {5, 0, 3, 4, 1, 2, 255, 22, 30, 31, 11, 10, 14, 18};
+    return def->numberStyle >= 0 && def->numberStyle < int(sizeof kStyles / sizeof kStyles[0]) ? kStyles[def->numberStyle] : 0;
 }
 
 int WriteLevelText(RtfWriter* w, const wchar_t* text, int length, const int* numbers, int numberCount) {

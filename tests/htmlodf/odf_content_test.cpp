@@ -553,26 +553,40 @@ namespace {
 
 // The leading-zero number format: two digits to nine, then as many as the
 // number has.
-TEST_F(OdfContentTest, LeadingZeroNumbersKeepTheirZero) {
+// Leading zeros and the East Asian formats number in their own signs.
+TEST_F(OdfContentTest, ListNumbersInTheLevelsFormat) {
+    struct Case {
+        const char* format;
+        const wchar_t *first, *tenth;
+    } cases[] = {
+        {"01, 02, 03, ...", L"01.", L"10."},
+        {"\xE7\x94\xB2, \xE4\xB9\x99, \xE4\xB8\x99, ...", L"\u7532.", L"\u7678."},
+        {"\xE5\xAD\x90, \xE4\xB8\x91, \xE5\xAF\x85, ...", L"\u5B50.", L"\u9149."},
+        {"\xE4\xB8\x80, \xE4\xBA\x8C, \xE4\xB8\x89, ...", L"\u4E00.", L"\u5341."},
+        {"\xE2\x91\xA0, \xE2\x91\xA1, \xE2\x91\xA2, ...", L"\u2460.", L"\u2469."},
+    };
     std::string items;
     for (int i = 1; i <= 10; ++i) items += "<text:list-item><text:p>item</text:p></text:list-item>";
-    auto doc = Open(OdfContent("<text:list-style style:name=\"L1\"><text:list-level-style-number text:level=\"1\" "
-                               "style:num-format=\"01, 02, 03, ...\" style:num-suffix=\".\"/></text:list-style>",
-                               "<text:list text:style-name=\"L1\">" + items + "</text:list>"));
-    ASSERT_TRUE(doc);
-    const auto paras = HtmlParagraphs(&doc->body);
-    ASSERT_EQ(paras.size(), 10u);
-    RestartLayoutAtPage(doc.get(), 0, 1);
-    RelayoutToPage(doc.get(), 0x7FFF, 1);
-    std::vector<std::wstring> labels;
-    for (Paragraph* p : paras) {
-        wchar_t label[kListLabelCapacity] = L"";
-        ComputeListNumbers(doc.get(), &doc->body, p, label, kListLabelCapacity);
-        labels.push_back(label);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto doc = Open(OdfContent(std::string("<text:list-style style:name=\"L1\"><text:list-level-style-number "
+                                               "text:level=\"1\" style:num-format=\"") +
+                                       c.format + "\" style:num-suffix=\".\"/></text:list-style>",
+                                   "<text:list text:style-name=\"L1\">" + items + "</text:list>"));
+        ASSERT_TRUE(doc);
+        const auto paras = HtmlParagraphs(&doc->body);
+        ASSERT_EQ(paras.size(), 10u);
+        RestartLayoutAtPage(doc.get(), 0, 1);
+        RelayoutToPage(doc.get(), 0x7FFF, 1);
+        std::vector<std::wstring> labels;
+        for (Paragraph* p : paras) {
+            wchar_t label[kListLabelCapacity] = L"";
+            ComputeListNumbers(doc.get(), &doc->body, p, label, kListLabelCapacity);
+            labels.push_back(label);
+        }
+        EXPECT_EQ(labels[0], c.first);
+        EXPECT_EQ(labels[9], c.tenth);
     }
-    EXPECT_EQ(labels[0], L"01.");
-    EXPECT_EQ(labels[8], L"09.");
-    EXPECT_EQ(labels[9], L"10.");
 }
 
 }  // namespace

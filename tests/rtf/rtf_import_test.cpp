@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "base/file_layer.h"
 #include "docmodel/border_format.h"
@@ -31,6 +33,7 @@
 #include "docstruct/header_footer_sets.h"
 #include "graphics/colours.h"
 #include "rtf/reader/rtf_import.h"
+#include "rtf/writer/rtf_writer.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_header_footer.h"
 #include "tests/support/exact_measurer.h"
@@ -859,27 +862,52 @@ TEST_F(RtfImport, TextAfterAWideListLabelStartsAtTheNextTabStop) {
 }
 
 // Word's leading-zero format (22) numbers "01." to "09.", then "10.".
-TEST_F(RtfImport, LeadingZeroListNumbers) {
+// Number formats beyond the Latin ones: leading zeros and the East Asian
+// formats give their own labels (the 1st, 10th and 11th item's).
+TEST_F(RtfImport, ListNumbersInTheLevelsFormat) {
+    struct Case {
+        int nfc;
+        const wchar_t *first, *tenth, *eleventh;
+    } cases[] = {
+        {22, L"01.", L"10.", L"11."},
+        {30, L"\u7532.", L"\u7678.", L"\u7532."},                // heavenly stems
+        {31, L"\u5B50.", L"\u9149.", L"\u620C."},                // earthly branches
+        {39, L"\u4E00.", L"\u5341.", L"\u5341\u4E00."},         // counted
+        {10, L"\u4E00.", L"\u4E00\u3007.", L"\u4E00\u4E00."},  // digit by digit
+        {14, L"\uFF11.", L"\uFF11\uFF10.", L"\uFF11\uFF11."},  // full width
+        {18, L"\u2460.", L"\u2469.", L"\u246A."},                // in a circle
+    };
     std::string items;
-    for (int i = 0; i < 10; ++i) items += "\\pard\\ls1 item\\par ";
-    RtfDocPtr doc;
-    ASSERT_EQ(LoadRtf("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc22\\levelstartat1"
-                      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
-                      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}" + items + "}",
-                      &doc),
-              1);
-    const auto paras = StoryParagraphs(&doc->body);
-    ASSERT_GE(paras.size(), 10u);
-    RestartLayoutAtPage(doc.get(), 0, 1);
-    RelayoutToPage(doc.get(), 0x7FFF, 1);
-    std::vector<std::wstring> labels;
-    for (size_t i = 0; i < 10; ++i) {
-        wchar_t label[kListLabelCapacity] = L"";
-        ComputeListNumbers(doc.get(), &doc->body, paras[i], label, kListLabelCapacity);
-        labels.push_back(label);
+    for (int i = 0; i < 11; ++i) items += "\\pard\\ls1 item\\par ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "levelnfc" << c.nfc);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf("{\\rtf1{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc" + std::to_string(c.nfc) +
+                              "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+                              "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}" + items + "}",
+                          &doc),
+                  1);
+        const auto paras = StoryParagraphs(&doc->body);
+        ASSERT_GE(paras.size(), 11u);
+        RestartLayoutAtPage(doc.get(), 0, 1);
+        RelayoutToPage(doc.get(), 0x7FFF, 1);
+        std::vector<std::wstring> labels;
+        for (size_t i = 0; i < 11; ++i) {
+            wchar_t label[kListLabelCapacity] = L"";
+            ComputeListNumbers(doc.get(), &doc->body, paras[i], label, kListLabelCapacity);
+            labels.push_back(label);
+        }
+        EXPECT_EQ(labels[0], c.first);
+        EXPECT_EQ(labels[9], c.tenth);
+        EXPECT_EQ(labels[10], c.eleventh);
+        // The writer gives the format back.
+        const std::wstring written = scratch.File(L"written.rtf");
+        DeleteFileW(written.c_str());
+        ASSERT_EQ(ExportRtf(doc.get(), written.c_str(), 0), 1);
+        std::ifstream in(written.c_str(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(bytes.find("\\levelnfc" + std::to_string(c.nfc == 39 ? 11 : c.nfc)), std::string::npos);
     }
-    EXPECT_EQ(labels[0], L"01.");
-    EXPECT_EQ(labels[9], L"10.");
 }
 
 TEST_F(RtfImport, ListOverrideZeroIsAListWhereDefined) {

@@ -119,6 +119,31 @@ TEST(WordWriterLists, ListStylesReadBack) {
     EXPECT_STREQ(L"Outline", back.GetListName(0));
 }
 
+// Each number style is written as its own number format: leading zeros and
+// the East Asian styles are not decimal.
+TEST(WordWriterLists, NumberStylesKeepTheirFormat) {
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
+    const struct {
+        int16_t style;
+        uint8_t nfc;
+    } cases[] = {{1, 0}, {4, 1}, {7, 22}, {kNumberStems, 30}, {kNumberBranches, 31}, {kNumberIdeographCounting, 11},
+                 {kNumberIdeographDigits, 10}, {kNumberFullWidth, 14}, {kNumberCircled, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "number style " << c.style);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        const int list = AddList(doc.get(), L"Numbers", AddDefinition(doc.get(), kNumberingNumbered, c.style), 0);
+        WordWriter w;
+        ASSERT_EQ(1, PrepareWordWriter(&w, doc.get(), 8));
+        ASSERT_EQ(1, BuildListTables(&w));
+        WordListTables back;
+        ASSERT_TRUE(ReadBack(&w, &back)) << back.GetFailure();
+        const WordList* written = back.FindList(back.GetOverride(w.listStyleMap[list] - 1)->lsid);
+        ASSERT_NE(nullptr, written);
+        EXPECT_EQ(c.nfc, written->levels[0].header.nfc);
+    }
+}
+
 TEST(WordWriterLists, DirectNumberingSharesAndRestartsLists) {
     OwnedDocument doc(NewDocument(nullptr, 0));
     const int numbered = AddDefinition(doc.get(), kNumberingNumbered, 0);

@@ -83,8 +83,8 @@ TEST(WordLists, CorpusParagraphLists) {
              {L"OL 2.2.2.1", L"4.4 10/1/1/#1.#2.#3.#4."},
              {L"OL 2.2.3", L"4.3 10/1/1/#1.#2.#3."},
          }},
-        // A number format this program has no style for counts in digits.
-        {L"doc/lo_cjklist30.doc", {{L"Numbered List Example", L"0.1 10/1/1/#1."}}},
+        // Numbered with the heavenly stems (format 30).
+        {L"doc/lo_cjklist30.doc", {{L"Numbered List Example", L"0.1 10/8/1/#1."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
