@@ -114,6 +114,7 @@ struct PageRefEntry {
     Paragraph* paragraph;
     int32_t unitOffset;
     int32_t anchorOrdinal;
+    Paragraph* anchorParagraph;  // the body paragraph that holds or anchors it
 };
 constexpr uint32_t kLayoutMetFields = 0x10000000;
 

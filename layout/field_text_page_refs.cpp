@@ -8,6 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/bookmark.h"
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
@@ -98,14 +99,17 @@ int AddPageRefField(Document* doc, Story* story, Paragraph* para, int unitOffset
     e.story = story;
     e.paragraph = para;
     e.unitOffset = unitOffset;
-    e.anchorOrdinal = story == &doc->body ? kOrdinalNotYetKnown : GetAnchorParagraphIndex(doc, story, para);
+    // Its body paragraph now, while the frames that hold it are known; its
+    // place in the body when the list is next trimmed.
+    e.anchorParagraph = BodyParagraphOf(doc, story, para);
+    e.anchorOrdinal = e.anchorParagraph ? kOrdinalNotYetKnown : kBookmarkNoParagraph;
     return doc->pageRefCount++;
 }
 
 void DropPageRefFieldsFrom(Document* doc, int ordinal) {
     std::unordered_map<const Paragraph*, int32_t> places;
     for (int i = 0; i < doc->pageRefCount; ++i)
-        if (doc->pageRefs[i].anchorOrdinal == kOrdinalNotYetKnown) places.emplace(doc->pageRefs[i].paragraph, -1);
+        if (doc->pageRefs[i].anchorOrdinal == kOrdinalNotYetKnown) places.emplace(doc->pageRefs[i].anchorParagraph, -1);
     if (!places.empty()) {
         size_t found = 0;
         int32_t index = 0;
@@ -122,7 +126,7 @@ void DropPageRefFieldsFrom(Document* doc, int ordinal) {
         PageRefEntry e = doc->pageRefs[i];
         // A paragraph no longer in the body takes its entry with it.
         if (e.anchorOrdinal == kOrdinalNotYetKnown) {
-            e.anchorOrdinal = places[e.paragraph];
+            e.anchorOrdinal = places[e.anchorParagraph];
             if (e.anchorOrdinal < 0) continue;
         }
         if (e.anchorOrdinal < ordinal) doc->pageRefs[kept++] = e;

@@ -76,7 +76,8 @@ bool AddRun(Document* doc, Paragraph* para, int& capacity, int offset, int lengt
     return true;
 }
 
-// The body paragraph that holds the place or anchors its story.
+}  // namespace
+
 Paragraph* BodyParagraphOf(Document* doc, Story* story, Paragraph* para) {
     for (int depth = 0; story && depth < kAnchorDepth; ++depth) {
         if (story == &doc->body) return para;
@@ -87,6 +88,8 @@ Paragraph* BodyParagraphOf(Document* doc, Story* story, Paragraph* para) {
     }
     return nullptr;
 }
+
+namespace {
 
 // The body paragraph that holds a note's referring mark (a note whose
 // anchor layout has not set yet).

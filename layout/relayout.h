@@ -26,6 +26,9 @@ constexpr uint32_t kDocRelayoutPassDone = 0x0008;
 // the frame or table whose text holds it (or the object); 0x7FFF when
 // there is none.
 int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, InlineObject* object = nullptr);
+// The body paragraph that holds the place or anchors its story (through
+// the frames and tables that hold it), or null.
+Paragraph* BodyParagraphOf(Document* doc, Story* story, Paragraph* para);
 // The page index that holds the paragraph's first run (0 without pages;
 // the last page when none does).
 int PageIndexOfParagraph(Document* doc, Paragraph* para);
