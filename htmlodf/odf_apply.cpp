@@ -128,11 +128,22 @@ void PlaceHeaderFooter(Document* doc, int section, int set, int header, Story* s
     const int spacing = hf ? hf[header ? kOdfHeaderSpacing : kOdfFooterSpacing] : 0;
     frame->innerDistances[0] = int16_t(sec.marginLeft + left);
     frame->innerDistances[2] = int16_t(sec.marginRight + right);
-    frame->innerDistances[1] = int16_t(header ? sec.marginTop : spacing);
-    frame->innerDistances[3] = int16_t(header ? spacing : sec.marginBottom);
+    // Spacing that the content takes up when it outgrows the least height
+    // is not kept on top of the content.
+    const bool dynamic = layout && (layout->pageFlags & (header ? kOdfHeaderDynamic : kOdfFooterDynamic));
+    const int kept = dynamic ? 0 : spacing;
+    frame->innerDistances[1] = int16_t(header ? sec.marginTop : kept);
+    frame->innerDistances[3] = int16_t(header ? kept : sec.marginBottom);
     // The distances are from the page's edges.
     frame->frameFlags |= kFrameSizeAutoWidth;
     const uint32_t exact = header ? kOdfHeaderExact : kOdfFooterExact;
+    const int least = hf ? hf[header ? kOdfHeaderHeight : kOdfFooterHeight] : 0;
+    if (layout && !(layout->pageFlags & exact) && least > 0) {
+        // The least height holds the spacing: the content and its spacing
+        // grow the area beyond it.
+        frame->frameFlags |= kFrameSizeLeastHeight;
+        frame->minHeight = least + (header ? sec.marginTop : sec.marginBottom);
+    }
     if (layout && (layout->pageFlags & exact)) {
         const int height = hf[header ? kOdfHeaderHeight : kOdfFooterHeight] + (header ? sec.marginTop : sec.marginBottom);
         frame->frameFlags &= uint16_t(~kFrameSizeAutoHeight);

@@ -66,6 +66,10 @@ constexpr uint32_t kOdfHeaderPresent = 0x8;
 constexpr uint32_t kOdfHeaderExact = 0x10;
 constexpr uint32_t kOdfFooterPresent = 0x20;
 constexpr uint32_t kOdfFooterExact = 0x40;
+// The spacing of a header or footer whose content outgrows it is taken up
+// by the content.
+constexpr uint32_t kOdfHeaderDynamic = 0x80;
+constexpr uint32_t kOdfFooterDynamic = 0x100;
 
 struct OdfPageGeometry {
     int16_t width, height;

@@ -308,6 +308,8 @@ void ReadPageLayoutProperties(OdfStyle* record, const char** attributes) {
         hf[header ? kOdfHeaderLeft : kOdfFooterLeft] = length(kOdfAFoMarginLeft);
         hf[header ? kOdfHeaderRight : kOdfFooterRight] = length(kOdfAFoMarginRight);
         hf[header ? kOdfHeaderSpacing : kOdfFooterSpacing] = length(header ? kOdfAFoMarginBottom : kOdfAFoMarginTop);
+        if (OdfValueIs(Value(attributes, kOdfAStyleDynamicSpacing), "true"))
+            record->pageFlags |= header ? kOdfHeaderDynamic : kOdfFooterDynamic;
         return;
     }
     OdfPageGeometry& g = record->pageGeometry;

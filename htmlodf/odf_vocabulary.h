@@ -528,10 +528,12 @@ enum OdfAttribute : int {
     kOdfAStyleMinRowHeight = 284,
     // The direction a paragraph's lines or a table's cells run in.
     kOdfAStyleWritingMode = 285,
+    // A header's or footer's spacing that its content may take up.
+    kOdfAStyleDynamicSpacing = 286,
 };
 
 constexpr int kOdfElementCount = 220;
-constexpr int kOdfAttributeCount = 286;
+constexpr int kOdfAttributeCount = 287;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

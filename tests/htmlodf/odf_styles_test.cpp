@@ -33,6 +33,7 @@
 #include "tests/htmlodf/odf_test_support.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
+#include "tests/support/paged_documents.h"
 
 namespace {
 
@@ -380,6 +381,47 @@ TEST_F(OdfAppliedStyleTest, MasterPagesBecomeSectionsWithHeaders) {
     EXPECT_EQ(paras[1]->flags & 0x30, 0x30);
     EXPECT_EQ(paras[1]->section, 1);
     EXPECT_EQ(paras[2]->flags & 0x30, 0);
+}
+
+// A footer's least height holds its spacing: a footer of a line keeps the
+// least height; with dynamic spacing a taller footer takes up its spacing,
+// without it the spacing stands on top of the text.
+TEST_F(OdfAppliedStyleTest, FooterSpacingWithinTheLeastHeight) {
+    struct Case {
+        const char* what;
+        bool dynamic;
+        int lines;
+        int low, high;  // the laid footer's height (with the page margin below it), in 1/1200 in
+    } cases[] = {
+        {"one line, dynamic", true, 1, 1200, 1200},  // min-height .5 in + margin .5 in
+        {"one line", false, 1, 1300, 1500},           // line + spacing .46 in + margin
+        {"nine lines, dynamic", true, 9, 2400, 2900}, // nine lines + margin, no spacing
+        {"nine lines", false, 9, 2950, 3450},         // nine lines + spacing + margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string footer;
+        for (int i = 0; i < c.lines; ++i) footer += "<text:p>Footer</text:p>";
+        const std::string styles = OdfStyles(
+            "",
+            std::string("<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"8.5in\" "
+                        "fo:page-height=\"11in\" fo:margin-top=\"1in\" fo:margin-bottom=\"0.5in\" fo:margin-left=\"1in\" "
+                        "fo:margin-right=\"1in\"/><style:footer-style><style:header-footer-properties "
+                        "fo:min-height=\"0.5in\" fo:margin-top=\"0.46in\" style:dynamic-spacing=\"") +
+                (c.dynamic ? "true" : "false") + "\"/></style:footer-style></style:page-layout>",
+            "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"><style:footer>" + footer +
+                "</style:footer></style:master-page>");
+        auto doc = Open(OdfContent("", "<text:p>body</text:p>"), styles);
+        ASSERT_TRUE(doc);
+        HeaderFooterSet* set = GetSectionHeaderFooterSet(doc.get(), 0, 0);
+        ASSERT_TRUE(set && set->footer);
+        auto* frame = static_cast<FrameObject*>(set->footer);
+        EXPECT_EQ(frame->minHeight, 1200);
+        EXPECT_EQ(frame->innerDistances[1], c.dynamic ? 0 : 552);
+        LayOutAllPages(doc.get());
+        EXPECT_GE(frame->height, c.low);
+        EXPECT_LE(frame->height, c.high);
+    }
 }
 
 TEST_F(OdfAppliedStyleTest, NotesGetAFrameAndMarksAndOtherContentIsLeftOut) {
