@@ -24,6 +24,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table_selection.h"
 #include "view/view_table_keys.h"
+#include "view/clipboard_text.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
 #include "view/view_device_contexts.h"
@@ -241,6 +242,11 @@ int HandleFrameKey(View* view, uint16_t key) {
     const bool plain = (key & 0x700) == 0;
     switch (key & 0xFF) {
         case VK_TAB: GoToAdjacentFormField(view, (key & kKeyShift) ? 0 : 1); break;
+        // A selected object goes with Delete or Backspace, as a character does.
+        case VK_DELETE:
+        case VK_BACK:
+            if (plain) CopyOrCutSelection(view, kClipDelete);
+            break;
         case VK_PRIOR: ScrollViewByCommand(view, 2, 0, 1); break;
         case VK_NEXT: ScrollViewByCommand(view, 3, 0, 1); break;
         case VK_LEFT:
