@@ -275,6 +275,9 @@ struct Document {
     int32_t bookmarkCount;
     int32_t bookmarkCapacity;
     int32_t bookmarkSequence;
+    // Above the number of every entry of the bookmark table, so that a new
+    // number is known new without a search.
+    uint64_t bookmarkNumberBound;
 
     // Layout working state.
     PageTableEntry* pages;  // second heap

@@ -146,8 +146,12 @@ wchar_t* GetBookmarkFieldText(Story* story, Paragraph* para, uint16_t* record, b
                 if (show) flags |= kBookmarkDisplayForm;
                 else flags &= ~kBookmarkDisplayForm;
             }
-            const int index =
-                AddBookmarkEntry(doc, RecordNumber(record), story, para, int(record - para->text), flags);
+            // Laid out again, the record names its entry already.
+            const uint32_t number = RecordNumber(record);
+            const int known = uint16_t(FieldWord(record, kBookmarkIndexByte));
+            const int index = known < doc->bookmarkCount && BookmarkTable(doc)[known].number == number
+                                  ? known
+                                  : AddBookmarkEntry(doc, number, story, para, int(record - para->text), flags);
             SetFieldWord(record, kBookmarkIndexByte, index < 0 ? kBookmarkNoEntry : index);
         } else {
             wmemset(NameArea(record), 0, kBookmarkNameUnits);
@@ -180,12 +184,22 @@ int ClearBookmarkFieldName(Document*, uint16_t* payload) {
     return 1;
 }
 
+void RecountBookmarkNumbers(Document* doc) {
+    const Bookmark* table = BookmarkTable(doc);
+    doc->bookmarkNumberBound = 0;
+    for (int i = 0; i < doc->bookmarkCount; ++i)
+        doc->bookmarkNumberBound = std::max<uint64_t>(doc->bookmarkNumberBound, uint64_t(table[i].number) + 1);
+}
+
 int AddBookmarkEntry(Document* doc, uint32_t number, Story* story, Paragraph* para, int unitOffset, uint32_t flags) {
     Bookmark* table = BookmarkTable(doc);
-    for (int i = 0; i < doc->bookmarkCount; ++i)
-        if (table[i].number == number) return i;
+    // Layout meets the bookmarks mostly in the order of their numbers: only
+    // a number below the bound may stand in the table already.
+    if (number < doc->bookmarkNumberBound)
+        for (int i = 0; i < doc->bookmarkCount; ++i)
+            if (table[i].number == number) return i;
     if (doc->bookmarkCount >= doc->bookmarkCapacity) {
-        const int capacity = doc->bookmarkCapacity + kBookmarkGrowth;
+        const int capacity = doc->bookmarkCapacity + std::max(kBookmarkGrowth, doc->bookmarkCapacity / 2);
         const uint32_t bytes = uint32_t(capacity) * sizeof(Bookmark);
         void* grown = table ? ReallocDocumentBlock(table, bytes) : AllocDocumentBlock(doc, bytes);
         if (!grown) return -1;
@@ -200,6 +214,7 @@ int AddBookmarkEntry(Document* doc, uint32_t number, Story* story, Paragraph* pa
     entry.paragraph = para;
     entry.position = CharIndexFromUnits(para, unitOffset);
     entry.flags = flags;
+    doc->bookmarkNumberBound = std::max<uint64_t>(doc->bookmarkNumberBound, uint64_t(number) + 1);
     return doc->bookmarkCount++;
 }
 
@@ -209,6 +224,7 @@ void DropBookmarksFrom(Document* doc, uint32_t n) {
     for (int i = 0; i < doc->bookmarkCount; ++i)
         if (uint32_t(table[i].paragraphIndex) < n) table[kept++] = table[i];
     doc->bookmarkCount = kept;
+    RecountBookmarkNumbers(doc);
 }
 
 namespace {

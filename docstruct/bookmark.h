@@ -67,6 +67,9 @@ int ClearBookmarkFieldName(Document* doc, uint16_t* payload);
 
 // The table.
 int AddBookmarkEntry(Document* doc, uint32_t number, Story* story, Paragraph* para, int unitOffset, uint32_t flags);
+// Works out the bound of the table's numbers again after the table was
+// replaced or thinned out.
+void RecountBookmarkNumbers(Document* doc);
 // Keeps only the entries whose paragraph index is below n (unsigned).
 void DropBookmarksFrom(Document* doc, uint32_t n);
 // The record an entry points at, or null when the entry no longer leads to

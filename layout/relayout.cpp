@@ -261,17 +261,9 @@ int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, Inline
         story = object->anchorStory;
         para = object->anchorParagraph;
     }
-    for (int depth = 0; story && depth < kAnchorDepth; ++depth) {
-        if (story == &doc->body) {
-            const int index = IndexOfParagraph(story, para);
-            return index < 0 ? kBookmarkNoParagraph : index;
-        }
-        InlineObject* owner = StoryOwnerObject(story);
-        if (!owner) return kBookmarkNoParagraph;
-        story = owner->anchorStory;
-        para = owner->anchorParagraph;
-    }
-    return kBookmarkNoParagraph;
+    Paragraph* body = BodyParagraphOf(doc, story, para);
+    const int index = body ? IndexOfParagraph(&doc->body, body) : -1;
+    return index < 0 ? kBookmarkNoParagraph : index;
 }
 
 int PageIndexOfParagraph(Document* doc, Paragraph* para) { return para ? AdjustRestartPage(doc, PageOfRun(doc, para, 0)) : 0; }

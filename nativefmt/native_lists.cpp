@@ -349,6 +349,7 @@ int32_t ReadBookmarks(Document* doc, int32_t count, FileObject* file) {
     if (doc->bookmarks) PoolFree(doc->bookmarks);
     doc->bookmarks = table;
     doc->bookmarkCount = doc->bookmarkCapacity = count;
+    RecountBookmarkNumbers(doc);
     return 1;
 }
 

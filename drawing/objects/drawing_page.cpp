@@ -306,7 +306,7 @@ InlineObject* DrawingPage::AddCommentFrame(DrawContext* context, const void* ite
     box->shadow.sets[0].color = 0;
     if (itemData && box->hostItemData && HostItemDataSize() > 0)
         std::memcpy(box->hostItemData, itemData, size_t(HostItemDataSize()));
-    MakeUniqueObjectName(box, nullptr);
+    MakePageUniqueObjectName(box, &commentNaming);
     const int added = AddDrawingObject(this, box);
     box->Release();  // the page's reference keeps it
     if (!added) return nullptr;
@@ -567,23 +567,28 @@ int DrawingPage::DrawBackground(DrawContext* context, DeviceContext* dc, int noP
 int DrawingPage::MakeUniqueObjectName(DrawObject* object, ObjectNamingState* state) {
     if (!object) return 0;
     wchar_t name[kNameBufferUnits] = {};
-    if (HostHasContext()) {
-        HostMakeObjectName(name, object);
-    } else {
-        const int32_t base = NameBaseText(object->GetTypeCode());
-        wchar_t text[kBaseTextUnits + 1] = {};
-        GetLanguageString(uint32_t(base), text, kBaseTextUnits);
-        int32_t counter = state && state->baseText == base && state->counter > 0 ? state->counter : 1;
-        // The counter cannot run past the number of objects the page holds
-        // plus one before a free name turns up.
-        for (;; ++counter) {
-            swprintf(name, kNameBufferUnits, L"%ls%d", text, counter);
-            if (!FindObjectByName(name, 0)) break;
-        }
-        if (state) {
-            state->baseText = base;
-            state->counter = counter + 1;
-        }
+    if (!HostHasContext()) return MakePageUniqueObjectName(object, state);
+    HostMakeObjectName(name, object);
+    name[kNameBufferUnits - 1] = 0;
+    return object->SetName(name);
+}
+
+int DrawingPage::MakePageUniqueObjectName(DrawObject* object, ObjectNamingState* state) {
+    if (!object) return 0;
+    wchar_t name[kNameBufferUnits] = {};
+    const int32_t base = NameBaseText(object->GetTypeCode());
+    wchar_t text[kBaseTextUnits + 1] = {};
+    GetLanguageString(uint32_t(base), text, kBaseTextUnits);
+    int32_t counter = state && state->baseText == base && state->counter > 0 ? state->counter : 1;
+    // The counter cannot run past the number of objects the page holds
+    // plus one before a free name turns up.
+    for (;; ++counter) {
+        swprintf(name, kNameBufferUnits, L"%ls%d", text, counter);
+        if (!FindObjectByName(name, 0)) break;
+    }
+    if (state) {
+        state->baseText = base;
+        state->counter = counter + 1;
     }
     name[kNameBufferUnits - 1] = 0;
     return object->SetName(name);

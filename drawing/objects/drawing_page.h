@@ -59,6 +59,10 @@ struct DrawingPage : RefCounted {
     const FillAttributes& Background() const;
     int32_t reserved = 0;
     int32_t formControlsLocked = 0;  // non-zero: ApplyToFormControls refuses
+    // Where the names of the comment frames go on: they are never shown by
+    // name, so the page's own counter names them, not a walk of the whole
+    // document for each.
+    ObjectNamingState commentNaming = {0, 0};
 
     // Objects in and out. Added objects go on top; the returned objects
     // are the page's (no reference for the caller).
@@ -128,6 +132,9 @@ struct DrawingPage : RefCounted {
 
     // Names.
     int MakeUniqueObjectName(DrawObject* object, ObjectNamingState* state);
+    // A name of the object's kind not yet taken on this page, counting on
+    // from the state.
+    int MakePageUniqueObjectName(DrawObject* object, ObjectNamingState* state);
     // The number of objects renamed.
     int MakeNamesUnique(int validate);
 

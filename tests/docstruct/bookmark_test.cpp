@@ -124,6 +124,20 @@ TEST(Bookmarks, LookupsByNameHiddenEntriesAndLists) {
     EXPECT_EQ(0, count);
 }
 
+// Numbers met in any order, the largest included, get one entry each, also
+// once the table was thinned out.
+TEST(Bookmarks, EachNumberHasOneEntryInAnyOrderOfRegistration) {
+    MarksDocument m;
+    Paragraph* para = m.Add(Units(L"x"));
+    const uint32_t numbers[] = {5, 9, 2, 9, 5, 0xFFFFFFFFu, 2, 0xFFFFFFFFu};
+    for (uint32_t n : numbers) AddBookmarkEntry(m.doc, n, &m.doc->body, para, 0, 0);
+    ASSERT_EQ(4, m.doc->bookmarkCount);
+    DropBookmarksFrom(m.doc, 2);  // keeps them all: they lie in body paragraph 1
+    EXPECT_EQ(2, AddBookmarkEntry(m.doc, 2, &m.doc->body, para, 0, 0));
+    EXPECT_EQ(3, AddBookmarkEntry(m.doc, 0xFFFFFFFFu, &m.doc->body, para, 0, 0));
+    EXPECT_EQ(4, m.doc->bookmarkCount);
+}
+
 TEST(Bookmarks, TableGrowsPastItsFirstBlock) {
     MarksDocument m;
     std::vector<uint16_t> units;
