@@ -4,12 +4,9 @@
 #pragma once
 #include <cstdint>
 
-struct View;
-struct Document;
+#include "docmodel/model_declarations.h"
+
 struct DeviceContext;
-struct Story;
-struct Paragraph;
-struct TextRun;
 struct BrushObject;
 
 // The runs of one area in drawing order; the callback returns false to stop.

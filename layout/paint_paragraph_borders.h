@@ -6,11 +6,9 @@
 
 #include <cstdint>
 
-struct View;
-struct Document;
+#include "docmodel/model_declarations.h"
+
 struct DeviceContext;
-struct Story;
-struct Paragraph;
 struct BorderFormat;
 struct BorderLine;
 

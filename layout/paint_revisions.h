@@ -5,13 +5,9 @@
 
 #include <cstdint>
 
-struct View;
-struct Document;
+#include "docmodel/model_declarations.h"
+
 struct DeviceContext;
-struct Story;
-struct Paragraph;
-struct TextRun;
-struct CharFormat;
 
 // 1 when the document shows revision marks on this target (screen or print).
 int RevisionMarksShown(const Document* doc, uint32_t flags);
