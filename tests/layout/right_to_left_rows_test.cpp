@@ -87,14 +87,6 @@ std::string OdfRows() {
            "<text:p text:style-name=\"P\">x</text:p></office:text></office:body></office:document-content>";
 }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    DWORD put = 0;
-    WriteFile(f, bytes.data(), DWORD(bytes.size()), &put, nullptr);
-    CloseHandle(f);
-}
-
 }  // namespace
 
 // The first table's first row reads from the right, the second table (or
@@ -102,21 +94,21 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
 TEST(RightToLeftRows, CellsRunFromTheRightInEveryFormat) {
     ShippedTexts texts;
     ScratchFolder scratch;
-    WriteBytes(scratch.File(L"rows.rtf"), kRtfRows);
     ASSERT_TRUE(WriteZipPackage(scratch.File(L"rows.odt"),
                                 {{"mimetype", "application/vnd.oasis.opendocument.text", 0}, {"content.xml", OdfRows()}}));
     struct Case {
         const char* what;
         std::wstring path;
+        std::string bytes;  // written as the file first, when given
         bool secondIsLeftToRight;  // a second row or table to compare with
     } cases[] = {
-        {"RTF \\rtlrow", scratch.File(L"rows.rtf"), true},
-        {"OpenDocument rl-tb", scratch.File(L"rows.odt"), true},
-        {"Word table direction", CorpusPath(L"doc\\lo_tdf112074_RTLtableJustification.doc"), false},
+        {"RTF \\rtlrow", scratch.File(L"rows.rtf"), kRtfRows, true},
+        {"OpenDocument rl-tb", scratch.File(L"rows.odt"), "", true},
+        {"Word table direction", CorpusPath(L"doc\\lo_tdf112074_RTLtableJustification.doc"), "", false},
     };
     for (const Case& k : cases) {
         if (k.path.find(L"lo_tdf") != std::wstring::npos && !CorpusAvailable()) continue;
-        DocPtr doc(LoadFileIntoNewDocument(k.path));
+        DocPtr doc(k.bytes.empty() ? LoadFileIntoNewDocument(k.path) : LoadBytesIntoNewDocument(k.path, k.bytes));
         ASSERT_TRUE(doc) << k.what;
         LayOutWholeDocument(doc.get());
         const std::vector<Table*> tables = BodyTables(doc.get());
@@ -149,8 +141,7 @@ TEST(RightToLeftRows, ACellsLeftLineStandsAtItsRight) {
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}"
         "\\trowd\\rtlrow\\clbrdrl\\brdrs\\brdrw60\\cellx1500\\cellx4500\\pard\\intbl a\\cell b\\cell\\row"
         "\\trowd\\clbrdrl\\brdrs\\brdrw60\\cellx1500\\cellx4500\\pard\\intbl a\\cell b\\cell\\row\\pard\\par}";
-    WriteBytes(scratch.File(L"lines.rtf"), rtf);
-    DocPtr doc(LoadFileIntoNewDocument(scratch.File(L"lines.rtf")));
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"lines.rtf"), rtf));
     ASSERT_TRUE(doc);
     LayOutWholeDocument(doc.get());
     const std::vector<Table*> tables = BodyTables(doc.get());
