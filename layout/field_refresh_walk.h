@@ -4,11 +4,7 @@
 // end), registering the named objects on the way.
 #pragma once
 
-struct Document;
-struct Story;
-struct Paragraph;
-struct InlineObject;
-struct Table;
+#include "docmodel/model_declarations.h"
 
 // The whole walk; 1. A walk never starts while another runs (0 then).
 int UpdateAllFields(Document* doc);

@@ -131,32 +131,8 @@ int32_t HeaderHeight(Document* doc, const Comment& c) {
     return m.ascent + m.descent;
 }
 
-// The body paragraph a story's text hangs from: the paragraph itself in the
-// body, else the anchor of the frame or table that holds the story, walked
-// outward.
-const Paragraph* BodyParagraphOf(Document* doc, const Story* story, const Paragraph* para) {
-    for (int depth = 0; story && depth < kChainDepth; ++depth) {
-        if (story == &doc->body) return para;
-        const InlineObject* owner = nullptr;
-        const int kind = story->kindFlags & kStoryKindMask;
-        if (kind == kStoryFrame) {
-            owner = static_cast<const InlineObject*>(story->owner);
-        } else if (kind == kStoryCell) {
-            const Table* table = static_cast<const Table*>(story->owner);
-            // A nested table's cell: out through the cells around it.
-            for (int k = 0; table && table->kind == kTableNested && k < kChainDepth; ++k)
-                table = static_cast<const Table*>(table->owner);
-            if (table && table->kind == kTableOfObject) owner = static_cast<const InlineObject*>(table->owner);
-        }
-        if (!owner) return nullptr;
-        story = owner->anchorStory;
-        para = owner->anchorParagraph;
-    }
-    return nullptr;
-}
-
 bool LaidOutBefore(Document* doc, int page, const Story* story, const Paragraph* para) {
-    const Paragraph* p = BodyParagraphOf(doc, story, para);
+    const Paragraph* p = BodyParagraphOf(doc, const_cast<Story*>(story), const_cast<Paragraph*>(para));
     return p && page > 0 && ParagraphLaidOut(&doc->body, page - 1, p, -1);
 }
 
