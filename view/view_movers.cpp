@@ -230,8 +230,9 @@ int MoveCollapsing(View* view, int extend, MoverStep step, int flags, int direct
 }
 
 // Story start and end: a selection is dropped, the move starts at the cursor.
+// The plain move itself turns the selection into a caret, after taking its
+// highlight off the screen.
 int MoveDropping(View* view, int extend, MoverStep step) {
-    if (!extend && view->cursorKind == kCursorSelection) view->cursorKind = kCursorCaret;
     return MoveCursor(view, extend, step, kMoverFlags, kMoveNoDirection);
 }
 

@@ -1,0 +1,79 @@
+// What a user meets going once more through the program's windows: the
+// selection's highlight after the caret moves on, the keys, the dialogs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+// One line holding a blue picture of 4 by 3 inches between two words.
+const char kPictureLine[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard before "
+    "{\\pict\\pngblip\\picw40\\pich30\\picwgoal5760\\pichgoal4320 "
+    "89504e470d0a1a0a0000000d49484452000000280000001e0802000000d1bfcb8a000000284944415478daedcdb10d000008c0a0"
+    "feffb49ea103093bd51c118bc562b1582c168bc562f1db7801e767ab8d068959960000000049454e44ae426082}"
+    " after the picture\\par}";
+
+// The pixels where two pictures of one window differ, as a box (empty when
+// none differ).
+RECT DifferingBox(const ScreenPixels& a, const ScreenPixels& b) {
+    RECT box{a.width, a.height, -1, -1};
+    for (int y = 0; y < a.height && y < b.height; ++y)
+        for (int x = 0; x < a.width && x < b.width; ++x)
+            if (a.At(x, y) != b.At(x, y)) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    if (box.right < 0) return RECT{0, 0, 0, 0};
+    return box;
+}
+
+// The view painted anew from nothing, as when another window uncovers it.
+ScreenPixels RepaintedView(ProgramSession& qlv) {
+    RedrawWindow(qlv.View(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    qlv.Settle();
+    return CaptureWindowPixels(qlv.View(), true);
+}
+
+// What the view shows differs from its repainted self at most by the
+// blinking caret (a box a few pixels wide).
+void ExpectShownAsRepainted(ProgramSession& qlv, const char* what) {
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels shown = CaptureWindowPixels(qlv.View(), true);
+    const ScreenPixels repainted = RepaintedView(qlv);
+    const RECT box = DifferingBox(shown, repainted);
+    EXPECT_LE(box.right - box.left, 3) << what << ": the view differs from its repainted self in " << box.left << ","
+                                       << box.top << "-" << box.right << "," << box.bottom;
+}
+
+}  // namespace
+
+// Select All lights the whole line with its picture; Ctrl+Home, End and a
+// click then put the caret back, and the light goes at once with each
+// (it stayed until something repainted the window).
+TEST(AcceptanceSelection, TheHighlightGoesWhenTheCaretMovesOn) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"picture.rtf", kPictureLine));
+    ASSERT_TRUE(qlv.Start(L"picture.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Press('A', kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_select_all_picture_line.png"));
+    qlv.Press(VK_HOME, kCtrl);
+    ExpectShownAsRepainted(qlv, "Ctrl+A, then Ctrl+Home");
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_select_all_then_ctrl_home.png"));
+    qlv.Press('A', kCtrl);
+    qlv.Press(VK_END, kCtrl);
+    ExpectShownAsRepainted(qlv, "Ctrl+A, then Ctrl+End");
+    qlv.Press('A', kCtrl);
+    qlv.Press(VK_LEFT);
+    ExpectShownAsRepainted(qlv, "Ctrl+A, then Left");
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
