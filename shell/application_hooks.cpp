@@ -15,7 +15,7 @@
 #include "shell/dde_server.h"
 #include "shell/document_open.h"
 #include "shell/drawing_host_registration.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "shell/menus.h"
 #include "shell/open_dialog.h"
 #include "shell/options_sheet.h"

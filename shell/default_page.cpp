@@ -1,6 +1,6 @@
 #include "shell/default_page.h"
 
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "services/locale_defaults.h"
 #include "services/settings.h"

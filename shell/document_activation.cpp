@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "controls/strip_commands.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/styles.h"
 #include "docstruct/inline_object.h"
@@ -11,7 +11,7 @@
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "services/help_context.h"
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 #include "services/language_file.h"
 #include "shell/message_loop.h"
 #include "view/ruler_horizontal.h"

@@ -13,7 +13,7 @@
 #include "layout/background_layout.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/document_open.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "shell/recent_files.h"
 #include "services/settings.h"
 #include "docstruct/document_data_source.h"

@@ -11,7 +11,7 @@
 #include "shell/about_splash.h"
 #include "services/application_record.h"
 #include "layout/hyphenation_engine.h"
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 #include "shell/menus.h"
 #include "shell/message_loop.h"
 #include "graphics/painting_resources.h"

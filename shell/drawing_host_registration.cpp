@@ -31,7 +31,7 @@
 #include "view/view_refresh.h"
 #include "ole/hyperlink_dialog.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/document_open.h"
 #include "view/clipboard_state.h"
 #include "view/paste_text.h"

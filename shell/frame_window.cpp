@@ -35,7 +35,7 @@
 #include "services/debug_log.h"
 #include "shell/document_activation.h"
 #include "shell/document_open.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "services/help_context.h"
 #include "services/language_file.h"
 #include "services/locale_defaults.h"

@@ -6,7 +6,7 @@
 #include "services/application_record.h"
 #include "services/busy_state.h"
 #include "services/input_queue.h"
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 #include "shell/shortcut_sets.h"
 #include "controls/window_services.h"
 

@@ -4,7 +4,7 @@
 
 #include "docmodel/document.h"
 #include "printing/print_document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/document_open.h"
 #include "view/view_cursor.h"
 

@@ -9,7 +9,7 @@
 #include "dialogs/dialog_fonts.h"
 #include "docmodel/font_table.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "services/language_file.h"
 #include "services/language_table.h"
 #include "shell/menus.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 
 constexpr uint16_t kShortcutFileMagic = 0x8FE3;
 // A two-key shortcut's first key runs the prefix command 1235 + its key.

@@ -10,7 +10,7 @@
 #include "services/application_record.h"
 #include "services/busy_state.h"
 #include "shell/document_activation.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "services/settings.h"

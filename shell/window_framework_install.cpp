@@ -2,7 +2,7 @@
 
 #include "controls/window_framework_hooks.h"
 #include "shell/about_splash.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "shell/frame_window.h"
 #include "shell/menus.h"
 #include "shell/message_loop.h"

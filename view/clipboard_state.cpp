@@ -33,7 +33,7 @@
 #include "rtf/writer/rtf_writer.h"
 #include "services/application_record.h"
 #include "services/language_file.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "view/clip_drawing_layer.h"
 #include "view/object_clip.h"
 #include "docstruct/hyperlink_table.h"

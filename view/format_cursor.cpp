@@ -26,7 +26,7 @@
 #include "graphics/fonts.h"
 #include "graphics/printer_devices.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "services/language_file.h"
 #include "services/measurements.h"
 #include "docstruct/hyperlink_table.h"

@@ -9,7 +9,7 @@
 
 #include "base/int_math.h"
 #include "base/memory.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docmodel/document.h"
 #include "dialogs/docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"

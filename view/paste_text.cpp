@@ -26,7 +26,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "services/application_record.h"
 #include "services/busy_state.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/document_open.h"
 #include "services/language_file.h"
 #include "view/clip_drawing_layer.h"

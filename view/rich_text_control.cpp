@@ -9,7 +9,7 @@
 #include "docmodel/undo_records.h"
 #include "layout/background_layout.h"
 #include "view/view_device_contexts.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "controls/window_services.h"
 #include "view/view_cursor.h"
 #include "view/view_window_layout.h"

@@ -1,7 +1,7 @@
 #include "view/view_commands.h"
 
 #include "controls/strip_commands.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docstruct/change_tracking.h"
 #include "docstruct/comment_headers.h"
 #include "drawing/objects/drawing_page.h"

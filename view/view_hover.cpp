@@ -18,7 +18,7 @@
 #include "docstruct/object_name.h"
 #include "docstruct/para_format_revisions.h"
 #include "docstruct/revision_descriptions.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "services/language_file.h"
 #include "shell/menus.h"
 #include "view/format_cursor.h"

@@ -16,7 +16,7 @@
 #include "base/int_math.h"
 #include "controls/strip_commands.h"
 #include "controls/tool_tip.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docmodel/cursor_editing.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"

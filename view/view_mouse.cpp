@@ -25,7 +25,6 @@
 #include "dialogs/docmodel/header_footer_dialog.h"
 #include "docmodel/section.h"
 #include "services/application_record.h"
-#include "shell/heading_styles.h"
 #include "services/language_file.h"
 #include "services/input_queue.h"
 #include "layout/background_layout.h"

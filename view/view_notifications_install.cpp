@@ -2,7 +2,7 @@
 
 #include "controls/strip_commands.h"
 #include "shell/document_activation.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docmodel/view_notifications.h"
 #include "layout/fast_update.h"
 #include "layout/field_text_position.h"

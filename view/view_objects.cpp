@@ -8,7 +8,7 @@
 #include <new>
 
 #include "base/int_math.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docmodel/document.h"
 #include "view/anchor_markers.h"
 #include "view/comment_commands.h"

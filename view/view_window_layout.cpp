@@ -5,7 +5,7 @@
 #include "docmodel/document.h"
 #include "view/view_device_contexts.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "shell/menus.h"
 #include "controls/window_services.h"
 #include "view/ruler_horizontal.h"

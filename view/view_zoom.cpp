@@ -19,7 +19,7 @@
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "shell/frame_window.h"
 #include "services/language_file.h"
 #include "services/locale_defaults.h"

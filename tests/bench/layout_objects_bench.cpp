@@ -13,7 +13,7 @@
 #include "docmodel/document.h"
 #include "layout/line_records.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "docmodel/document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 

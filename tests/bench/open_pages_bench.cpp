@@ -34,7 +34,7 @@
 #include "base/file_layer.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/frame_window.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/long_documents.h"

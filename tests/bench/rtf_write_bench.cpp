@@ -16,7 +16,7 @@
 #include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
 #include "rtf/writer/rtf_writer.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 

@@ -13,7 +13,7 @@
 
 #include "docmodel/document.h"
 #include "layout/paint_pages.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 #include "tools/find_replace.h"

@@ -18,7 +18,7 @@
 #include "layout/fast_update.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 #include "view/view_cursor.h"

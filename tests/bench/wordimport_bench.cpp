@@ -11,7 +11,7 @@
 
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "test_locations.h"

@@ -6,7 +6,7 @@
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "services/language_file.h"
 
 std::vector<std::pair<int, int>> StripFrameTest::commands;

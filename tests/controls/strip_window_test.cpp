@@ -17,7 +17,7 @@
 #include "controls_fixture.h"
 #include "strip_frame_fixture.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "services/language_file.h"
 #include "services/program_folders.h"
 #include "tests/support/drag_posting.h"

@@ -6,7 +6,7 @@
 #include "dialogs/graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 
 void (*ColourStripFrameTest::messageSpy)(UINT, WPARAM) = nullptr;
 

@@ -21,7 +21,7 @@
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "colour_strip_frame.h"
 
 namespace {

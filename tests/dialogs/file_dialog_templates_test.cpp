@@ -14,7 +14,7 @@
 #include "shell/templates_folder.h"
 #include "nativefmt/load_dispatch.h"
 #include "shell/templates_new_document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/document.h"
 #include "base/time_values.h"
 #include "dialogs/dialog_record.h"

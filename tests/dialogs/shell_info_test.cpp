@@ -9,7 +9,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tools/document_info_page.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_record.h"
 #include "docmodel/document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/zoom_dialog.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/view_cursor.h"

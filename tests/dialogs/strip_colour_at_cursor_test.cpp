@@ -10,8 +10,8 @@
 #include "docmodel/document.h"
 #include "graphics/colours.h"
 #include "services/application_record.h"
-#include "shell/document_life.h"
-#include "shell/frame_strips.h"
+#include "view/document_life.h"
+#include "controls/frame_strips.h"
 #include "view/format_cursor.h"
 #include "colour_strip_frame.h"
 

@@ -9,7 +9,7 @@
 #include "dialogs/graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "services/application_record.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "view/view_strip_states.h"
 #include "colour_strip_frame.h"
 

@@ -15,7 +15,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docstruct/revisions.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

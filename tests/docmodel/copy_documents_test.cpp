@@ -15,7 +15,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/revisions.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

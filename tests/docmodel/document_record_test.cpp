@@ -16,7 +16,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
 

@@ -13,7 +13,7 @@
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"
 #include "services/char_classes.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 namespace {
 struct DocDeleter {

@@ -15,7 +15,7 @@
 #include "docmodel/story.h"
 #include "docmodel/para_format.h"
 #include "graphics/pens_brushes.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_ids.h"
 #include "docmodel/format_records.h"
 #include "tests/support/docmodel_fixtures.h"

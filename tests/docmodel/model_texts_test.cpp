@@ -15,7 +15,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/styles.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "services/settings.h"
 #include "tests/support/shell_language_builder.h"

@@ -13,7 +13,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 namespace {
 struct DocDeleter {

@@ -9,7 +9,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 

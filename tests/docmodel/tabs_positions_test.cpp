@@ -12,7 +12,7 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/text_position.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/table.h"
 #include "tests/support/docmodel_fixtures.h"
 

@@ -9,7 +9,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docstruct/revisions.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
 #include "view/view_device_contexts.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/paged_documents.h"

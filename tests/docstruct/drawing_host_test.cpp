@@ -18,7 +18,7 @@
 #include "drawing/text_host/drawing_host.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/undo_list.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/object_mode.h"

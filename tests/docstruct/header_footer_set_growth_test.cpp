@@ -5,7 +5,7 @@
 #include "docmodel/text_frames.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 // The one maker of a section's header and footer sets: growing keeps the
 // sets made before (their frames too), adds empty ones, never shrinks, and

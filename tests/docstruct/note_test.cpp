@@ -18,7 +18,7 @@
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
 #include "view/view_refresh.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/shell_text.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/marks_fixtures.h"

@@ -17,7 +17,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/table.h"
 #include "docstruct/table_edit.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 

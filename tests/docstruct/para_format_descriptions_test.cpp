@@ -20,7 +20,7 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/revisions.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 

@@ -15,7 +15,7 @@
 #include "docstruct/revisions.h"
 #include "docstruct/tracked_deletion.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/text_position.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/support/docmodel_fixtures.h"

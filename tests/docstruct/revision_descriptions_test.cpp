@@ -16,7 +16,7 @@
 #include "docmodel/format_tables.h"
 #include "docstruct/revision_objects.h"
 #include "view/view_refresh.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"

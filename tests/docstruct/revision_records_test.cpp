@@ -9,7 +9,7 @@
 #include "docstruct/revisions.h"
 #include "graphics/colours.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "docstruct/revision_review.h"
 #include "docstruct/revisions.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/undo_records.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"

@@ -15,7 +15,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "view/view_refresh.h"
 #include "tests/support/docmodel_fixtures.h"
 

@@ -5,7 +5,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "drawing/draw_object.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 void DocumentDeleter::operator()(Document* doc) const {

@@ -22,7 +22,7 @@
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/object_traversal.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
 #include "docstruct/inline_object.h"

@@ -20,7 +20,7 @@
 #include "nativefmt/file_detect.h"
 #include "pictures/image_codec.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/graphics_canvas.h"

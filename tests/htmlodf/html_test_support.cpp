@@ -11,7 +11,7 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 namespace {
 std::vector<uint32_t> gMessages;

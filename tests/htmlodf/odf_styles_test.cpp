@@ -28,7 +28,7 @@
 #include "graphics/colours.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/htmlodf/odf_test_support.h"
 #include "tests/support/exact_measurer.h"

@@ -9,7 +9,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"

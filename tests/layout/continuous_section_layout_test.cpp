@@ -14,7 +14,7 @@
 #include "docmodel/story.h"
 #include "docstruct/field_evaluation.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"

@@ -9,7 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "layout/field_text_page_refs.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"

@@ -18,7 +18,7 @@
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"

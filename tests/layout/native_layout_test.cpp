@@ -16,7 +16,7 @@
 #include "docstruct/field_record.h"
 #include "layout/field_text_dispatch.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/native_writer.h"

@@ -13,7 +13,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docstruct/table.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/test_paths.h"

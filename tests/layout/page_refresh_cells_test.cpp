@@ -20,7 +20,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
 #include "view/view_device_contexts.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/exact_measurer.h"

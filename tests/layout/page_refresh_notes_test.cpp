@@ -8,7 +8,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 

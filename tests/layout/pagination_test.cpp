@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
@@ -25,7 +25,7 @@
 #include "layout/page_store.h"
 #include "layout/pagination.h"
 #include "view/view_refresh.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"

@@ -18,7 +18,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "layout/layout_measure.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

@@ -23,7 +23,7 @@
 #include "docmodel/editing_view.h"
 #include "layout/field_text_header_footer.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"

@@ -20,7 +20,7 @@
 #include "view/view_device_contexts.h"
 #include "layout/pagination.h"
 #include "layout/table_layout.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"

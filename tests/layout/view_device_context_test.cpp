@@ -8,7 +8,7 @@
 #include "graphics/device_context.h"
 #include "graphics/measure_contexts.h"
 #include "view/view_device_contexts.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "ole/fax_drivers.h"
 #include "ole/fax_sending.h"
 #include "shell/dde_server.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/merge_fixtures.h"

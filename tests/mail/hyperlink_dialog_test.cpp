@@ -13,7 +13,7 @@
 #include "drawing/text_host/drawing_host_context.h"
 #include "docstruct/hyperlink_table.h"
 #include "ole/hyperlink_dialog.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/window_capture.h"

@@ -15,7 +15,7 @@
 #include "docmodel/document.h"
 #include "ole/mail.h"
 #include "base/paths.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/application_record.h"
 #include "services/language_file.h"
 #include "services/settings.h"

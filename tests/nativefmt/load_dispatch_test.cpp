@@ -10,7 +10,7 @@
 
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 

@@ -14,7 +14,7 @@
 #include "services/locale_defaults.h"
 #include "base/file_layer.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 

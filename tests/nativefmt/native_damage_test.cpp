@@ -20,7 +20,7 @@
 #include "graphics/colours.h"
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 #include "docmodel/page_formats.h"

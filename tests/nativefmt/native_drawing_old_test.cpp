@@ -18,7 +18,7 @@
 #include "nativefmt/native_drawing_old.h"
 #include "shapes/frame_object_shapes.h"
 #include "shapes/shape.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 

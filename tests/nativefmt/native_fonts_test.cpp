@@ -15,7 +15,7 @@
 #include "nativefmt/native_format_tables.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_settings.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "services/settings.h"
 #include "tests/support/native_writer.h"

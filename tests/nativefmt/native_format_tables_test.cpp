@@ -16,7 +16,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_format_tables.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/format_records.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"

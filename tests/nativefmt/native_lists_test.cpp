@@ -13,7 +13,7 @@
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"

@@ -19,7 +19,7 @@
 #include "nativefmt/native_body_text.h"
 #include "nativefmt/native_reader.h"
 #include "nativefmt/native_tables.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"

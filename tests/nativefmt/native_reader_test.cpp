@@ -19,7 +19,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_openable.h"
 #include "nativefmt/native_reader.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/test_paths.h"
 

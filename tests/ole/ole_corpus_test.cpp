@@ -15,7 +15,7 @@
 #include "ole/document_ole.h"
 #include "ole/ole_container.h"
 #include "ole/ole_object_site.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/ole/ole_test_support.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"

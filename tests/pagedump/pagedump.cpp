@@ -48,7 +48,7 @@
 #include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
 #include "services/application_record.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/document_load.h"
 #include "services/language_file.h"
 #include "services/language_table.h"

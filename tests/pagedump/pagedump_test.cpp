@@ -19,7 +19,7 @@
 #include "docmodel/section.h"
 #include "docstruct/inline_object.h"
 #include "pictures/image_codec.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/pagedump/dump_runner.h"
 #include "tests/support/test_paths.h"

@@ -12,7 +12,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "tests/support/paged_documents.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/page_formats.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"

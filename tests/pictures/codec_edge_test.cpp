@@ -15,7 +15,7 @@
 
 #include "base/byte_order.h"
 #include "base/memory_stream.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "pictures/image_codec.h"
 #include "pictures/metafile_codec.h"
 #include "services/busy_state.h"

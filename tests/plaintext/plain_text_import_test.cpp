@@ -15,7 +15,7 @@
 #include "nativefmt/load_dispatch.h"
 #include "rtf/text/plain_text_import.h"
 #include "rtf/text/text_encoding_guess.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/test_paths.h"
 
 namespace {

@@ -47,7 +47,7 @@
 #include "layout/paint_pages.h"
 #include "nativefmt/load_dispatch.h"
 #include "services/application_record.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/settings.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/printable_documents.h"

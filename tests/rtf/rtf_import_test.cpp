@@ -27,7 +27,7 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "docstruct/table.h"
 #include "services/busy_state.h"
 #include "docstruct/header_footer_sets.h"

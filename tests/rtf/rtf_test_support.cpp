@@ -9,7 +9,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 namespace {
 std::vector<uint32_t> gMessages;

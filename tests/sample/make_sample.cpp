@@ -18,7 +18,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/native_writer.h"
 
 namespace {

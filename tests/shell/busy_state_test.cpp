@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "services/application_record.h"
 #include "services/busy_state.h"
 #include "services/help_context.h"

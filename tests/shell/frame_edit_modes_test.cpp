@@ -10,7 +10,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "shell/document_activation.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "view/view_cursor.h"
 

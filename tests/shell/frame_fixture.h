@@ -9,7 +9,7 @@
 #include "controls/scroll_bar.h"
 #include "services/application_record.h"
 #include "shell/frame_window.h"
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 #include "shell/menus.h"
 #include "shell/message_loop.h"
 #include "shell/shortcut_sets.h"

@@ -16,7 +16,7 @@
 #include "services/application_record.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 #include "shell/menus.h"
 #include "shell/message_loop.h"
 #include "shell/recent_files.h"

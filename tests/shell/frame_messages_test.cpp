@@ -12,7 +12,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "shell/document_open.h"
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 #include "tests/shell/frame_fixture.h"
 #include "view/view_cursor.h"
 

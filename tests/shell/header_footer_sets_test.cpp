@@ -9,7 +9,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 
 namespace {

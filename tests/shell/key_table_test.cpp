@@ -5,7 +5,7 @@
 
 #include "controls/shortcut_names.h"
 #include "services/application_record.h"
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 #include "services/language_file.h"
 #include "shell/shortcut_sets.h"
 #include "tests/support/shell_language_builder.h"

@@ -10,7 +10,7 @@
 #include "layout/pagination.h"
 #include "docstruct/header_footer_sets.h"
 #include "view/header_footer_frame.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/menu_state.h"
 #include "shell/menus.h"
 #include "tests/support/editing_fixtures.h"

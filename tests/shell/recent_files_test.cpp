@@ -7,7 +7,7 @@
 #include <string>
 
 #include "docmodel/document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "shell/document_load.h"
 #include "shell/menus.h"
 #include "shell/recent_files.h"

@@ -5,7 +5,7 @@
 #include <cwchar>
 
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 Document* LoadFileIntoNewDocument(const std::wstring& path, int asCopy) {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return nullptr;

@@ -14,7 +14,7 @@
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
 #include "docstruct/revisions.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "view/view_cursor.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "docmodel/document.h"
 #include "docstruct/formula.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 

@@ -12,7 +12,7 @@
 #include "layout/area_finishing.h"
 #include "layout/pagination.h"
 #include "base/memory.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 std::wstring LaidLine::Text() const {

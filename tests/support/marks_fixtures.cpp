@@ -9,7 +9,7 @@
 #include "docstruct/cross_reference.h"
 #include "docstruct/field_record.h"
 #include "docstruct/note.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/view_cursor.h"
 

@@ -1,7 +1,7 @@
 #include "tests/support/native_load_fixture.h"
 
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 namespace {
 std::vector<uint32_t> gLoadMessages;

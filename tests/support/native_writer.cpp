@@ -533,7 +533,7 @@ std::string NativeMergeSettings(uint32_t flags, uint16_t value, const std::vecto
 #include <windows.h>
 
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 Document* LoadNativeTestFile(const std::wstring& path, int version, bool swapped, std::vector<NativeRecord> records,
                              int32_t* result, int32_t asCopy) {

@@ -19,7 +19,7 @@
 #include "tests/support/drawn_shapes.h"
 #include "layout/positioned_object_anchors.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "docmodel/page_formats.h"

@@ -5,7 +5,7 @@
 
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 Document* LoadNativeDocument(const std::wstring& path, std::vector<NativeParagraph> list,
                              const std::vector<const Section*>& sections) {

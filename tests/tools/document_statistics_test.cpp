@@ -11,7 +11,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/document_loading.h"

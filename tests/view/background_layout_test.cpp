@@ -11,7 +11,7 @@
 #include "docmodel/document.h"
 #include "layout/background_layout.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
 #include "view/view_cursor.h"

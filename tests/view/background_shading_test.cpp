@@ -12,7 +12,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "layout/background_shading.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/test_paths.h"
 #include "tests/view/view_window_fixture.h"

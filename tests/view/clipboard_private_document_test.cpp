@@ -14,7 +14,7 @@
 #include "docmodel/styles.h"
 #include "graphics/colours.h"
 #include "graphics/measure_contexts.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/clipboard_state.h"
 

@@ -9,7 +9,7 @@
 #include "docmodel/undo_records.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/view_selection.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"

@@ -8,7 +8,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/undo_records.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/paged_documents.h"
 #include "view/guide_lines.h"

@@ -20,7 +20,7 @@
 #include "ole/other_programs.h"
 #include "services/debug_log.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/marks_fixtures.h"

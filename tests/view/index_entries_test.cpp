@@ -9,7 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

@@ -17,7 +17,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "docstruct/index_entries.h"

@@ -8,7 +8,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/name_table.h"
 

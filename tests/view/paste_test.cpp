@@ -16,7 +16,7 @@
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
 #include "layout/line_records.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/view/clip_test_support.h"

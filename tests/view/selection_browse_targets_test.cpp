@@ -13,7 +13,7 @@
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/browse_flagged_paragraphs.h"
 #include "tools/browse_targets.h"

@@ -10,7 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"

@@ -31,7 +31,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "view/view_layout.h"
 #include "view/view_refresh.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"

@@ -16,7 +16,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"

@@ -18,7 +18,7 @@
 #include "layout/line_records.h"
 #include "layout/pagination.h"
 #include "layout/relayout.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "docmodel/document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/locale_defaults.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/view_window_fixture.h"

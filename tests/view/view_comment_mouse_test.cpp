@@ -17,7 +17,7 @@
 #include "docstruct/comment_frame_objects.h"
 #include "drawing/draw_object.h"
 #include "graphics/colours.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/view/view_window_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "docmodel/document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/test_paths.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_file_checks.h"

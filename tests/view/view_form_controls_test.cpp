@@ -17,7 +17,7 @@
 #include "layout/positioned_object_position.h"
 #include "shapes/shape.h"
 #include "shapes/shape_factory.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/drawn_shapes.h"
 #include "tests/support/paged_documents.h"

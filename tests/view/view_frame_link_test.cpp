@@ -17,7 +17,7 @@
 #include "drawing/object_mode.h"
 #include "shapes/text_box_shape.h"
 #include "layout/pagination.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"

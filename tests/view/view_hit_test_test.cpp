@@ -15,7 +15,7 @@
 #include "docstruct/view_selection.h"
 #include "docstruct/table_selection.h"
 #include "view/view_table_keys.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"

@@ -15,7 +15,7 @@
 #include "docstruct/revision_authors.h"
 #include "docstruct/revision_descriptions.h"
 #include "docstruct/revisions.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/control_host.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"

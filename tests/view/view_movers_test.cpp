@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docmodel/text_sentences.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"

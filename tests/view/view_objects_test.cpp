@@ -20,7 +20,7 @@
 #include "shapes/shape.h"
 #include "tests/support/drawn_shapes.h"
 #include "tests/support/editing_host.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"

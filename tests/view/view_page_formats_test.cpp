@@ -5,7 +5,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "docmodel/page_formats.h"
 

@@ -9,7 +9,7 @@
 #include "controls/button_images.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docmodel/story.h"
 #include "services/application_record.h"
 #include "tests/support/paged_documents.h"

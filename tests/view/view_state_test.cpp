@@ -7,7 +7,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/view_state.h"
 

@@ -13,7 +13,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/styles.h"
 #include "graphics/measure_contexts.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"
 #include "view/format_cursor.h"

@@ -7,7 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "services/application_record.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "view/view_cursor.h"
 #include "base/text_helpers.h"

@@ -12,7 +12,7 @@
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordformat/word_string_tables.h"
 #include "wordimport/word_writer.h"

@@ -11,7 +11,7 @@
 #include "docmodel/format_tables.h"
 #include "docstruct/hyperlink_table.h"
 #include "graphics/colours.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordimport/word_writer.h"
 

@@ -16,7 +16,7 @@
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/wordformat/word_writer_test_support.h"

@@ -10,7 +10,7 @@
 #include "docmodel/format_records.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/wordformat/word_writer_test_support.h"
 #include "wordimport/word_writer.h"
 

@@ -11,7 +11,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
 #include "docstruct/hyperlink_table.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/wordformat/word_corpus_paths.h"

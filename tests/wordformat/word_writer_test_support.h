@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "docmodel/document.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "wordimport/word_writer.h"
 
 struct DocumentCloser {

@@ -18,7 +18,7 @@
 #include "drawing/objects/line_object.h"
 #include "shapes/shape_factory.h"
 #include "layout/positioned_object_position.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"

@@ -20,7 +20,7 @@
 #include "docstruct/inline_object.h"
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "graphics/colours.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/shell_language_builder.h"

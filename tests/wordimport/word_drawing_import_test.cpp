@@ -34,7 +34,7 @@
 #include "officedrawing/shape_objects.h"
 #include "officedrawing/shape_properties.h"
 #include "pictures/picture_record.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"

@@ -13,7 +13,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "layout/drop_cap_lines.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"

@@ -32,7 +32,7 @@
 #include "shapes/shape.h"
 #include "graphics/colours.h"
 #include "docmodel/format_tables.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"

@@ -16,7 +16,7 @@
 #include "drawing/objects/drawing_page.h"
 #include "nativefmt/document_protection.h"
 #include "shapes/shape_factory.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"

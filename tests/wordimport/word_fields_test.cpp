@@ -22,7 +22,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "services/locale_defaults.h"
 #include "docmodel/page_formats.h"
 #include "docstruct/hyperlink_table.h"

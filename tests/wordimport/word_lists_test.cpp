@@ -21,7 +21,7 @@
 #include "docmodel/tab_list.h"
 #include "nativefmt/load_dispatch.h"
 #include "docmodel/document_heaps.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"

@@ -18,7 +18,7 @@
 #include "shapes/frame_object_shapes.h"
 #include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/officedrawing/drawing_stream_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"

@@ -13,7 +13,7 @@
 #include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "shapes/text_box_shape.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"

@@ -16,7 +16,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docstruct/revisions.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"

@@ -4,7 +4,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"

@@ -16,7 +16,7 @@
 #include "docmodel/story.h"
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "wordimport/word_import_entry.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"

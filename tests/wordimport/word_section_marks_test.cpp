@@ -12,7 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "graphics/colours.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"

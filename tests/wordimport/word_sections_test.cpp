@@ -18,7 +18,7 @@
 #include "docstruct/inline_object.h"
 #include "shapes/text_box_shape.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/scratch_files.h"

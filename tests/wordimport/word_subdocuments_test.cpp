@@ -13,7 +13,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_damage_patcher.h"

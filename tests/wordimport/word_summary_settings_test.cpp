@@ -17,7 +17,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/word_test_files.h"

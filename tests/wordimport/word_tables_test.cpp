@@ -19,7 +19,7 @@
 #include "docstruct/table.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"

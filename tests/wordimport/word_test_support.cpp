@@ -8,7 +8,7 @@
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/test_paths.h"
 #include "wordformat/word_font_record.h"
 #include "wordformat/word_string_tables.h"

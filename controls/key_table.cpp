@@ -1,4 +1,4 @@
-#include "shell/key_table.h"
+#include "controls/key_table.h"
 
 #include <cstddef>
 #include <cstring>

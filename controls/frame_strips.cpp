@@ -1,4 +1,4 @@
-#include "shell/frame_strips.h"
+#include "controls/frame_strips.h"
 
 #include <cwchar>
 #include <map>

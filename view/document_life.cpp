@@ -1,4 +1,4 @@
-#include "shell/document_life.h"
+#include "view/document_life.h"
 
 #include <windows.h>
 
