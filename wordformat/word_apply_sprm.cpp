@@ -171,14 +171,16 @@ int ApplyParagraph(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     case 0x240C: pap->fNoLnn = v; return 1;
     case 0x240D: pap->nLvlAnm = v; return 0;
     case 0xC60D: return ChangeTabs(op, pap, false);
-    case 0x840E: pap->dxaRight = op.I16(0); return 1;
-    case 0x840F: pap->dxaLeft = op.I16(0); return 1;
-    case 0x4610: {
+    // The newer indent codes carry the same values as the older ones, and
+    // some writers store only the newer (list levels above all).
+    case 0x840E: case 0x845D: pap->dxaRight = op.I16(0); return 1;
+    case 0x840F: case 0x845E: pap->dxaLeft = op.I16(0); return 1;
+    case 0x4610: case 0x465F: {
         int left = pap->dxaLeft + op.I16(0);
         pap->dxaLeft = int16_t(left < 0 ? 0 : left);
         return 1;
     }
-    case 0x8411: pap->dxaLeft1 = op.I16(0); return 1;
+    case 0x8411: case 0x8460: pap->dxaLeft1 = op.I16(0); return 1;
     case 0x6412:
         pap->dyaLine = op.I16(0);
         pap->fMultLinespace = pap->dyaLine > 0 ? op.I16(2) : 0;

@@ -331,13 +331,14 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
         const WordSprm* sprm = papx->PeekSprm(i);
         if (!sprm) continue;
         const uint16_t code = sprm->GetCode();
-        if (code == 0x8411) firstLineSet = true;
+        const bool firstLine = code == 0x8411 || code == 0x8460;
+        if (firstLine) firstLineSet = true;
         if (!afterList) {
             afterList = code == 0x460B;
             continue;
         }
         ApplySprm(sprm, nullptr, pap, nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (code == 0x8411) {
+        if (firstLine) {
             if (pap->dxaLeft1 < 0 && pap->dxaLeft == -pap->dxaLeft1 && -pap->dxaLeft1 < labelWidth) {
                 pap->dxaLeft = int16_t(pap->dxaLeft + labelWidth + pap->dxaLeft1);
                 pap->dxaLeft1 = 0;

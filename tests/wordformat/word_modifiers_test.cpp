@@ -116,7 +116,10 @@ TEST(WordModifiers, EachCodeWritesItsField) {
         {0xC650, {8, 0, 0, 0xFF, 0, 6, 1, 0, 0}, F(pap.brcBottomNew.brcType), 1, 1},
         {0x2461, {2}, F(pap.jc), 0, 0},
         {0x2664, {1}, F(pap.fPropRMark), 1, 0},
-        {0x845D, {100, 0}, F(pap.dxaRight), 0, 1},  // newer indents are not taken
+        // The newer indent codes set what the older ones do.
+        {0x845D, {100, 0}, F(pap.dxaRight), 100, 1},
+        {0x845E, {0xD0, 0x02}, F(pap.dxaLeft), 720, 1},
+        {0x8460, {0x98, 0xFE}, F(pap.dxaLeft1), -360, 1},
         // Characters.
         {0x0800, {1}, F(chp.byte0 & 4), 4, 1},
         {0x0801, {1}, F(chp.byte1 & 1), 1, 1},

@@ -396,31 +396,6 @@ TEST_F(WordImportTest, ProgressAndStopping) {
 
 namespace {
 
-// The format of the first character of `word` in the body, found by its
-// text; false when the text is not there.
-bool FormatOfWord(Document* doc, const wchar_t* word, CharFormat* out, const Paragraph** where = nullptr) {
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
-        std::wstring chars;
-        std::vector<int> units;
-        for (int i = 0; i < p->length;) {
-            int n = EscapeUnitsAt(p->text, i);
-            if (p->text[i] == kEscFormat) {
-                i += kFormatEscUnits;
-                continue;
-            }
-            chars += wchar_t(p->text[i]);
-            units.push_back(i);
-            i += n > 0 ? n : 1;
-        }
-        size_t at = chars.find(word);
-        if (at == std::wstring::npos) continue;
-        GetCharFormatAt(doc, p, units[at] + 1, out);
-        if (where) *where = p;
-        return true;
-    }
-    return false;
-}
-
 std::wstring FontOf(Document* doc, int index) {
     return index >= 0 && index < doc->fonts.count ? doc->fonts.items[index].name : L"?";
 }

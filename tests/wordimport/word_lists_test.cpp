@@ -718,3 +718,39 @@ TEST(WordLists, LevelsConvertedWithoutAParagraphFormat) {
     EXPECT_GT(def.indent, 0);  // the measured label
     EXPECT_EQ(2, im.lastListOverride);
 }
+
+// A level's indents given by the older or by the newer indent modifiers
+// alone (writers of the latter leave the older out) place the label at the
+// first-line indent and the text at the left indent: 0.5 in with the label
+// half an inch wide hanging from it.
+TEST(WordLists, LevelIndentsInEitherModifierForm) {
+    struct Case {
+        const char* name;
+        uint16_t left, first;
+    };
+    const Case cases[] = {{"older codes", 0x840F, 0x8411}, {"newer codes", 0x845E, 0x8460}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.version = 8;
+        im.listTables = new WordListTables;
+        WordList list;
+        list.lstf.lsid = 5;
+        list.lstf.flags |= 0x01;  // a single-level list
+        list.levels[0].text = {0, '.'};
+        list.levels[0].header.rgbxchNums[0] = 1;
+        list.levels[0].grpprlPapx = {uint8_t(c.left), uint8_t(c.left >> 8), 0xD0, 0x02,     // 720
+                                     uint8_t(c.first), uint8_t(c.first >> 8), 0x98, 0xFE};  // -360
+        ASSERT_TRUE(im.listTables->Definitions().AddList(list, nullptr));
+        ASSERT_EQ(1, ImportListDefinitions(&im));
+        ASSERT_EQ(1u, im.listStyleOfList.size());
+        const ListStyle* style = doc->listStyles.items[im.listStyleOfList[0]];
+        ASSERT_NE(nullptr, style);
+        const ListLevel& level = style->levels[0];
+        ASSERT_GT(level.definition, 0);
+        EXPECT_EQ(300, doc->numberingDefs.items[level.definition].indent);  // the label's 0.25 in
+        EXPECT_EQ(300, level.levelIndent);                                  // where the label starts
+    }
+}

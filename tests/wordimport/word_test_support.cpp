@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <vector>
 
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
@@ -106,4 +108,27 @@ std::wstring BodyText(const Document* doc, const wchar_t* separator) {
     std::wstring text;
     for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) text += VisibleText(p) + separator;
     return text;
+}
+
+bool FormatOfWord(Document* doc, const wchar_t* word, CharFormat* out, const Paragraph** where) {
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+        std::wstring chars;
+        std::vector<int> units;
+        for (int i = 0; i < p->length;) {
+            int n = EscapeUnitsAt(p->text, i);
+            if (p->text[i] == kEscFormat) {
+                i += kFormatEscUnits;
+                continue;
+            }
+            chars += wchar_t(p->text[i]);
+            units.push_back(i);
+            i += n > 0 ? n : 1;
+        }
+        size_t at = chars.find(word);
+        if (at == std::wstring::npos) continue;
+        GetCharFormatAt(doc, p, units[at] + 1, out);
+        if (where) *where = p;
+        return true;
+    }
+    return false;
 }

@@ -11,6 +11,7 @@
 #include "tests/support/word_test_files.h"
 
 class WordFontTable;
+struct CharFormat;
 struct Document;
 struct Paragraph;
 
@@ -41,6 +42,9 @@ std::wstring VisibleText(const Paragraph* para);
 std::wstring BodyText(const Document* doc, const wchar_t* separator = L"\n");
 // The same with each field record's stored text in its place.
 std::wstring ShownText(const Paragraph* para);
+// The format of the first character of `word` in the body, found by its
+// text; false when the text is not there.
+bool FormatOfWord(Document* doc, const wchar_t* word, CharFormat* out, const Paragraph** where = nullptr);
 
 // A font table of the given faces and character sets, written to a scratch
 // compound file and read back as the importer reads a file's; the importer

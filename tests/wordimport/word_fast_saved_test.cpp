@@ -1,0 +1,109 @@
+// Fast-saved Word files: the text stands in pieces out of stream order,
+// with property blocks ahead of the piece table that the pieces' modifiers
+// name by number. Made from poi_simple (its Clx at 362 of the table
+// stream, named by the FIB at 418): the text is appended to the main
+// stream, and a new Clx to the table stream.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/message_box.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/story.h"
+#include "nativefmt/load_dispatch.h"
+#include "shell/document_life.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/word_damage_patcher.h"
+#include "tests/support/word_test_files.h"
+#include "tests/wordimport/word_test_support.h"
+#include "wordformat/word_fib_reader.h"
+#include "wordimport/word_import_entry.h"
+
+namespace {
+
+constexpr uint32_t kStreamEnd = 4096;  // both streams' sizes in poi_simple
+constexpr uint32_t kClxPairAt = 418;
+
+void Append(std::vector<uint8_t>* out, const std::vector<uint8_t>& bytes) {
+    out->insert(out->end(), bytes.begin(), bytes.end());
+}
+
+struct Piece {
+    uint32_t cpEnd;     // the piece's last CP + 1
+    uint32_t textAt;    // where its characters stand in the appended text
+    uint16_t modifier;  // its Prm
+};
+
+// A Clx of `blocks` property blocks, block k setting the size to 16 + k % 40
+// half points and bold on, then the piece table.
+std::vector<uint8_t> FastSavedClx(uint32_t blocks, const std::vector<Piece>& pieces) {
+    std::vector<uint8_t> clx;
+    for (uint32_t k = 0; k < blocks; ++k) {
+        clx.push_back(0x01);
+        Append(&clx, WordLe16(7));
+        Append(&clx, {0x35, 0x08, 0x01});  // sprmCFBold
+        Append(&clx, {0x43, 0x4A});        // sprmCHps
+        Append(&clx, WordLe16(uint16_t(16 + k % 40)));
+    }
+    std::vector<uint8_t> plex;
+    Append(&plex, WordLe32(0));
+    for (const Piece& p : pieces) Append(&plex, WordLe32(p.cpEnd));
+    for (const Piece& p : pieces) {
+        Append(&plex, WordLe16(0));
+        Append(&plex, WordLe32(0x40000000 | (kStreamEnd + p.textAt) * 2));  // 8-bit text
+        Append(&plex, WordLe16(p.modifier));
+    }
+    clx.push_back(0x02);
+    Append(&clx, WordLe32(uint32_t(plex.size())));
+    Append(&clx, plex);
+    return clx;
+}
+
+uint16_t BlockModifier(uint32_t block) { return uint16_t(block << 1 | 1); }
+
+}  // namespace
+
+// The pieces read in their CP order wherever their text stands, each with
+// the property block it names, however many blocks come first.
+TEST(WordFastSaved, PiecesOutOfOrderAfterManyPropertyBlocks) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    const std::wstring source = WordCorpusFile(L"doc/poi_simple.doc");
+    WordTestFile original;
+    ASSERT_EQ(1, original.Open(source)) << original.failure;
+    const uint16_t flags = uint16_t(original.fib->flags | kFibComplex);
+
+    // The stream holds "second half." before "first half, "; the pieces
+    // put them the other way round.
+    const std::string stored = "second half.first half, \r";
+    for (uint32_t blocks : {3u, 300u, 2000u}) {
+        SCOPED_TRACE(blocks);
+        std::vector<WordStreamPatch> patches = SimpleDocumentText(stored, {{0, {}}});
+        const uint32_t named = blocks - 2;
+        const std::vector<uint8_t> clx =
+            FastSavedClx(blocks, {{12, 12, 0}, {24, 0, BlockModifier(named)}, {25, 24, 0}});
+        patches.push_back({L"1Table", kStreamEnd, clx});
+        patches.push_back({L"WordDocument", kClxPairAt, WordLe32(kStreamEnd)});
+        patches.push_back({L"WordDocument", kClxPairAt + 4, WordLe32(uint32_t(clx.size()))});
+        patches.push_back({L"WordDocument", 10, WordLe16(flags)});
+        const std::wstring file = scratch.File(L"fast.doc");
+        ASSERT_TRUE(WriteDamagedWordCopy(source, file, patches));
+
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        ASSERT_EQ(0, ImportWordDocument(doc.get(), file.c_str(), nullptr));
+        EXPECT_EQ(L"first half, second half.\n", BodyText(doc.get()));
+        CharFormat first{}, second{};
+        ASSERT_TRUE(FormatOfWord(doc.get(), L"first", &first));
+        ASSERT_TRUE(FormatOfWord(doc.get(), L"second", &second));
+        EXPECT_NE(7, first.attrFlags & kCharWeightBits);
+        EXPECT_EQ(7, second.attrFlags & kCharWeightBits);
+        const int halfPoints = 16 + int(named % 40);
+        EXPECT_NEAR(halfPoints * 25 / 3.0, second.westernSize, 1.0);
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
