@@ -13,7 +13,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
-#include "shell/document_life.h"
+#include "view/document_life.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
