@@ -361,74 +361,67 @@ int64_t TransferBytes(const FileObject* f, int32_t size, int32_t count) {
     return total > INT32_MAX ? -1 : total;
 }
 
-}  // namespace
-
-int32_t FileRead(void* buffer, int32_t size, int32_t count, FileObject* f) {
-    const int64_t total = TransferBytes(f, size, count);
-    if (total <= 0) return int32_t(total);
-    SyncSharedPosition(f);
-    int32_t result = -1;
-    switch (f->kind) {
-    case kFileKindStorageStream: {
-        ULONG read = 0;
-        if (f->stream && SUCCEEDED(f->stream->Read(buffer, ULONG(total), &read))) result = int32_t(read / size);
-        break;
+// Reads whole items of a memory file from its position; the items read.
+int32_t ReadMemoryItems(FileObject* f, uint8_t* buffer, int32_t size, int32_t count) {
+    int32_t n = 0;
+    while (n < count && int64_t(f->memorySize) >= int64_t(f->memoryPosition) + size) {
+        std::memcpy(buffer + int64_t(n) * size, f->memoryAddress + f->memoryPosition, size_t(size));
+        f->memoryPosition += size;
+        ++n;
     }
-    case kFileKindMemory: {
-        int32_t n = 0;
-        while (n < count && int64_t(f->memorySize) >= int64_t(f->memoryPosition) + size) {
-            std::memcpy(static_cast<uint8_t*>(buffer) + int64_t(n) * size, f->memoryAddress + f->memoryPosition,
-                        size_t(size));
-            f->memoryPosition += size;
-            ++n;
-        }
-        result = n;
-        break;
-    }
-    case kFileKindSystem: {
-        DWORD read = 0;
-        if (f->systemHandle && ReadFile(SystemHandle(f), buffer, DWORD(total), &read, nullptr))
-            result = int32_t(read / DWORD(size));
-        break;
-    }
-    default:
-        break;
-    }
-    UpdateSharedPosition(f);
-    return result;
+    return n;
 }
 
-int32_t FileWrite(const void* buffer, int32_t size, int32_t count, FileObject* f) {
+// Moves `count` items of `size` bytes between `buffer` and the file at its
+// position, by the file's kind: the items moved, or -1. Reads and writes
+// share the position bookkeeping of files opened twice.
+int32_t TransferItems(FileObject* f, uint8_t* buffer, int32_t size, int32_t count, bool write) {
     const int64_t total = TransferBytes(f, size, count);
     if (total <= 0) return int32_t(total);
     SyncSharedPosition(f);
     int32_t result = -1;
     switch (f->kind) {
     case kFileKindStorageStream: {
-        ULONG written = 0;
-        if (f->stream && SUCCEEDED(f->stream->Write(buffer, ULONG(total), &written)))
-            result = int32_t(written / size);
+        ULONG moved = 0;
+        const HRESULT hr = !f->stream ? E_FAIL
+                           : write    ? f->stream->Write(buffer, ULONG(total), &moved)
+                                      : f->stream->Read(buffer, ULONG(total), &moved);
+        if (SUCCEEDED(hr)) result = int32_t(moved / ULONG(size));
         break;
     }
     case kFileKindMemory:
-        if (GrowMemoryFile(f, total)) {
+        if (!write) {
+            result = ReadMemoryItems(f, buffer, size, count);
+        } else if (GrowMemoryFile(f, total)) {
             std::memcpy(f->memoryAddress + f->memoryPosition, buffer, size_t(total));
             f->memoryPosition += int32_t(total);
             result = count;
         }
         break;
     case kFileKindSystem: {
-        DWORD written = 0;
-        if (f->systemHandle && WriteFile(SystemHandle(f), buffer, DWORD(total), &written, nullptr))
-            result = int32_t(written / DWORD(size));
+        DWORD moved = 0;
+        const BOOL done = f->systemHandle && (write ? WriteFile(SystemHandle(f), buffer, DWORD(total), &moved, nullptr)
+                                                    : ReadFile(SystemHandle(f), buffer, DWORD(total), &moved, nullptr));
+        if (done) result = int32_t(moved / DWORD(size));
         break;
     }
     default:
         break;
     }
-    if (result != count) f->writeFailed = 1;
+    if (write && result != count) f->writeFailed = 1;
     UpdateSharedPosition(f);
     return result;
+}
+
+}  // namespace
+
+int32_t FileRead(void* buffer, int32_t size, int32_t count, FileObject* f) {
+    return TransferItems(f, static_cast<uint8_t*>(buffer), size, count, false);
+}
+
+int32_t FileWrite(const void* buffer, int32_t size, int32_t count, FileObject* f) {
+    // A write only reads the buffer.
+    return TransferItems(f, static_cast<uint8_t*>(const_cast<void*>(buffer)), size, count, true);
 }
 
 int32_t FileSeek(FileObject* f, int32_t offset, int32_t origin) {
