@@ -371,13 +371,11 @@ void DrawTableRowCells(View* view, DeviceContext* dc, Table* table, int fragment
                        int headingPass, uint32_t flags) {
     const TableFragment& f = table->fragments[fragment];
     const TableRow& r = table->rows[row];
-    int32_t x = 0;
-    // A right-to-left row's cells stand mirrored, from its left end.
-    const bool mirrored = (r.flags & kRowRightToLeft) && r.cellCount > 0;
     for (int col = 0; col < r.cellCount; ++col) {
         const TableCell* cell = &r.cells[col];
-        const int32_t cellX = mirrored ? cell->x - r.cells[r.cellCount - 1].x : x;
-        x += cell->width;
+        // The row's own place: its left edge may stand left of the text's,
+        // and a right-to-left row's cells stand mirrored.
+        const int32_t cellX = cell->x;
         if (cell->flags & kCellMerged) {
             if (headingPass || row != f.firstRow) continue;
             // The first row of a fragment stands for the block it continues.

@@ -139,9 +139,20 @@ void WidthPass(Document* doc, Table* table, int width) {
     table->fragmentCount = 0;
     table->referenceWidth = std::max(width, 0);
     const int W = table->referenceWidth;
+    // A row starts at its own left edge (a file's row indent, Word's usual
+    // one half a cell gap left of the text), taken before merged blocks copy
+    // places between rows; a mirrored row's left is its last cell's.
+    std::vector<int> rowLeft(static_cast<size_t>(std::max(table->rowCount, 0)), 0);
+    for (int r = 0; r < table->rowCount; ++r) {
+        const TableRow& row = table->rows[r];
+        if (row.cellCount <= 0) continue;
+        int left = row.cells[0].x;
+        for (int k = 1; k < row.cellCount; ++k) left = std::min(left, int(row.cells[k].x));
+        rowLeft[size_t(r)] = left;
+    }
     for (int r = 0; r < table->rowCount; ++r) {
         TableRow& row = table->rows[r];
-        int start = 0, x0 = 0;
+        int start = 0, x0 = rowLeft[size_t(r)];
         for (int k = 0; k < row.cellCount; ++k) {
             const TableCell& cell = row.cells[k];
             if (!IsContinuation(table, r, cell)) continue;
