@@ -77,3 +77,64 @@ TEST(AcceptanceSelection, TheHighlightGoesWhenTheCaretMovesOn) {
     ExpectShownAsRepainted(qlv, "Ctrl+A, then Left");
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+namespace {
+
+const char kLetter[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+    "Dear reader, this letter has a first line.\\par A second line.\\par}";
+
+// The document's whole text as another program gets it after Ctrl+A and
+// Ctrl+C; empty when nothing arrived.
+std::wstring CopiedText(ProgramSession& qlv) {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Press('A', kCtrl);
+    qlv.Press('C', kCtrl);
+    qlv.Settle();
+    std::wstring text;
+    if (!WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000)) return text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    qlv.Press(VK_HOME, kCtrl);
+    return text;
+}
+
+}  // namespace
+
+// The keys the shortcut sets give to commands a viewer does not have (save
+// as, spelling, the character dialog and others of the word processor) do
+// nothing: no window opens, no message shows, and the text is unchanged
+// (Ctrl+D reached the text as a character before).
+TEST(AcceptanceKeys, TheWordProcessorsKeysLeaveTheDocumentAsItWas) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kLetter));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const std::wstring before = CopiedText(qlv);
+    ASSERT_NE(before.find(L"Dear reader"), std::wstring::npos) << Narrow(before);
+    const std::wstring title = qlv.Title();
+    const struct {
+        WORD key, modifiers;
+        const char* name;
+    } keys[] = {{VK_F12, 0, "F12"}, {VK_F7, 0, "F7"}, {VK_F8, 0, "F8"}, {VK_F2, 0, "F2"},
+                {'D', kCtrl, "Ctrl+D"}, {'S', kCtrl, "Ctrl+S"}};
+    for (const auto& k : keys) {
+        qlv.Press(VK_RIGHT);
+        qlv.Press(k.key, k.modifiers);
+        ASSERT_TRUE(qlv.Settle()) << k.name;
+        EXPECT_EQ(ProgramSession::Front(), qlv.Frame()) << k.name << " opened a window";
+        EXPECT_EQ(qlv.LastMessage(), L"") << k.name;
+        EXPECT_EQ(qlv.Title(), title) << k.name;
+    }
+    EXPECT_EQ(CopiedText(qlv), before);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
