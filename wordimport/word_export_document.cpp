@@ -85,6 +85,7 @@ struct NoteRun {
     uint32_t reference;  // character position of the reference
     bool automatic;      // numbered, not a mark of its own
     Story* story;
+    bool endnote;        // in the endnote document, not the footnote one
 };
 
 // A drawing floating over the body, and the character that anchors it.
@@ -283,7 +284,7 @@ void WriteParagraphText(DocumentOutput* out, Paragraph* para, const Pap& pap, Ch
                 const bool custom = (t[i + 3] >> 8) != 0;
                 Story* story = note->type == kObjectFrame ? static_cast<FrameObject*>(note)->story : nullptr;
                 if (reference && (!out->inBody || !story)) break;  // notes live in the main text only
-                if (reference) out->notes.push_back(NoteRun{out->Cp(), !custom, story});
+                if (reference) out->notes.push_back(NoteRun{out->Cp(), !custom, story, IsEndnote(note)});
                 if (!custom) {
                     Chp special = *chp;
                     special.byte1 |= 2;
@@ -503,18 +504,22 @@ void WriteBody(DocumentOutput* out) {
     }
 }
 
-// The footnote document after the main text: each note's text, then a
+// The footnote document (after the main text) or the endnote document
+// (after the header document): each note's text of the kind, then a
 // closing paragraph; the references' and the texts' tables.
-bool WriteNotes(DocumentOutput* out, std::vector<uint8_t>* refs, std::vector<uint8_t>* texts, uint32_t* ccpFtn) {
-    *ccpFtn = 0;
+bool WriteNotes(DocumentOutput* out, bool endnotes, std::vector<uint8_t>* refs, std::vector<uint8_t>* texts,
+                uint32_t* ccp) {
+    *ccp = 0;
     refs->clear();
     texts->clear();
-    if (out->notes.empty()) return true;
+    std::vector<NoteRun> notes;
+    for (const NoteRun& note : out->notes)
+        if (note.endnote == endnotes) notes.push_back(note);
+    if (notes.empty()) return true;
     const uint32_t start = out->Cp();
     WordPlc references, ranges;
     references.Read(0, 0, 2, nullptr, 1);
     ranges.Read(0, 0, 0, nullptr, 1);
-    const std::vector<NoteRun> notes = out->notes;
     for (const NoteRun& note : notes) {
         const uint8_t frd[2] = {uint8_t(note.automatic ? 1 : 0), 0};
         references.AddEntry(frd, note.reference, nullptr);
@@ -524,7 +529,7 @@ bool WriteNotes(DocumentOutput* out, std::vector<uint8_t>* refs, std::vector<uin
     references.SetLastPosition(out->mainLength);
     ranges.SetLastPosition(out->Cp() - start);
     EndPlainParagraph(out);
-    *ccpFtn = out->Cp() - start;
+    *ccp = out->Cp() - start;
     return PackPlc(&references, refs) && PackPlc(&ranges, texts);
 }
 
@@ -602,8 +607,9 @@ bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, 
 }
 
 struct SubDocumentTables {
-    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt, plcSpaMom, plcSpaHdr, dggInfo, plcftxbxTxt[2];
-    uint32_t ccpFtn = 0, ccpHdd = 0, ccpTxbx[2] = {};
+    std::vector<uint8_t> plcfHdd, plcffndRef, plcffndTxt, plcfendRef, plcfendTxt, plcSpaMom, plcSpaHdr, dggInfo,
+        plcftxbxTxt[2];
+    uint32_t ccpFtn = 0, ccpHdd = 0, ccpEdn = 0, ccpTxbx[2] = {};
 };
 
 // The story a floating drawing's host frame shows, none when it is empty.
@@ -992,6 +998,34 @@ std::vector<uint8_t> PackClx(DocumentOutput* out) {
     return bytes;
 }
 
+// The Word number format of a note numbering style, and the restart code
+// of the model's restart (1 every page, 2 every section).
+uint16_t WordNoteFormat(int16_t style) {
+    static const uint16_t kFormats[] = {0, 4, 3, 2, 1, 9};
+    return style >= kNoteArabic && style <= kNoteSymbols ? kFormats[style] : 0;
+}
+uint16_t WordNoteRestart(uint8_t restart) { return restart == 1 ? 2 : restart == 2 ? 1 : 0; }
+
+// Both note kinds' numbering (format, first number, restart) and where the
+// endnotes stand, over the defaults of a new document's properties.
+void WriteNoteSettings(const Document* doc, DocumentProperties* dop) {
+    uint8_t* b = dop->bytes;
+    const NoteSettings& foot = doc->notes;
+    StoreU16(b + 2, uint16_t(WordNoteRestart(foot.restart) | uint16_t(foot.firstNumber > 0 ? foot.firstNumber : 1) << 2));
+    uint16_t flags = uint16_t(LoadU16(b + 54) & ~(15u << 2));
+    flags = uint16_t(flags | (WordNoteFormat(foot.numberFormat) & 15) << 2);
+    StoreU16(b + 492, WordNoteFormat(foot.numberFormat));
+    const NoteSettings& end = doc->endnotes;
+    // Endnote settings never set keep the usual endnotes of the defaults.
+    if (end.firstNumber > 0 || end.placement != kNotesAtPageFoot || end.numberFormat != kNoteArabic) {
+        StoreU16(b + 52, uint16_t(WordNoteRestart(end.restart) | uint16_t(end.firstNumber > 0 ? end.firstNumber : 1) << 2));
+        const uint16_t epc = end.placement == kNotesAtSectionEnd ? 0 : 3;
+        flags = uint16_t((flags & ~(3u | 15u << 6)) | epc | (WordNoteFormat(end.numberFormat) & 15) << 6);
+        StoreU16(b + 494, WordNoteFormat(end.numberFormat));
+    }
+    StoreU16(b + 54, flags);
+}
+
 std::vector<uint8_t> PackProperties(DocumentOutput* out, uint16_t nFib) {
     Document* doc = out->w.document;
     DocumentProperties dop;
@@ -1000,6 +1034,7 @@ std::vector<uint8_t> PackProperties(DocumentOutput* out, uint16_t nFib) {
         StoreU16(dop.bytes + 10, uint16_t(MulDivRound(doc->tabLists.items[0].defaultDistance, 1440, 1200)));
     for (int i = 0; i < doc->sections.count; ++i)
         if (doc->sections.items[i].flags & kSectionFacingPages) dop.bytes[0] |= 1;
+    WriteNoteSettings(doc, &dop);
     std::vector<uint8_t> bytes(kDopSize);
     uint32_t n = 0;
     if (!PackDocumentProperties(&dop, bytes.data(), kDopSize, &n, nFib)) return {};
@@ -1022,7 +1057,8 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
     if (!Put(out, fib, kFibStshf, styles) || !Put(out, fib, kFibPlcfBteChpx, chpBin) ||
         !Put(out, fib, kFibPlcfBtePapx, papBin) || !Put(out, fib, kFibPlcfSed, plcfSed) ||
         !Put(out, fib, kFibPlcfHdd, sub.plcfHdd) || !Put(out, fib, kFibPlcffndRef, sub.plcffndRef) ||
-        !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) || !Put(out, fib, kFibPlcSpaMom, sub.plcSpaMom) ||
+        !Put(out, fib, kFibPlcffndTxt, sub.plcffndTxt) || !Put(out, fib, kFibPlcfendRef, sub.plcfendRef) ||
+        !Put(out, fib, kFibPlcfendTxt, sub.plcfendTxt) || !Put(out, fib, kFibPlcSpaMom, sub.plcSpaMom) ||
         !Put(out, fib, kFibPlcSpaHdr, sub.plcSpaHdr) ||
         !Put(out, fib, kFibDggInfo, sub.dggInfo) || !Put(out, fib, kFibPlcftxbxTxt, sub.plcftxbxTxt[0]) ||
         !Put(out, fib, kFibPlcfHdrtxbxTxt, sub.plcftxbxTxt[1]) ||
@@ -1041,6 +1077,7 @@ bool WriteTablesAndFib(DocumentOutput* out, FibReader* fib, const std::vector<ui
     fib->SetCount(kFibCcpText, out->mainLength);
     fib->SetCount(kFibCcpFtn, sub.ccpFtn);
     fib->SetCount(kFibCcpHdd, sub.ccpHdd);
+    fib->SetCount(kFibCcpEdn, sub.ccpEdn);
     fib->SetCount(kFibCcpTxbx, sub.ccpTxbx[0]);
     fib->SetCount(kFibCcpHdrTxbx, sub.ccpTxbx[1]);
     fib->SetCount(kFibCbMac, out->wordDocument->GetSize());
@@ -1097,9 +1134,11 @@ int WriteWholeDocument(WordImporter* im, Document* doc, const wchar_t* path, int
     out.pendingAnchors.clear();
     out.mainLength = out.Cp();
     SubDocumentTables sub;
-    if (!WriteNotes(&out, &sub.plcffndRef, &sub.plcffndTxt, &sub.ccpFtn)) return 0;
+    if (!WriteNotes(&out, false, &sub.plcffndRef, &sub.plcffndTxt, &sub.ccpFtn)) return 0;
     // Word 6/95 headers are kept another way; they are not written.
     if (version >= 8 && !WriteHeadersAndFooters(&out, &sub.plcfHdd, &sub.ccpHdd)) return 0;
+    // No macro or comment document comes between the headers and the endnotes.
+    if (!WriteNotes(&out, true, &sub.plcfendRef, &sub.plcfendTxt, &sub.ccpEdn)) return 0;
     if (version >= 8) {
         WriteTextBoxes(&out, &sub, 0);
         WriteTextBoxes(&out, &sub, 1);

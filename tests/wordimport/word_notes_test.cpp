@@ -15,6 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "nativefmt/load_dispatch.h"
+#include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/wordimport/word_test_support.h"
 
@@ -100,6 +101,50 @@ TEST(WordNotes, FootnotesAndEndnotes) {
                 EXPECT_GT(deleted, 0);
             }
         }
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// A footnote and an endnote written by the Word writer come back each of
+// its own kind, with its own text and numbering, in both Word versions.
+TEST(WordNotes, WrittenNotesKeepTheirKind) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    ScratchFolder folder;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_footnote.doc"), &result);
+    ASSERT_EQ(1, result);
+    // Numbering of each kind's own: footnotes in upper-case Roman from 4,
+    // endnotes in capitals restarting every section at the section's end.
+    doc->notes.numberFormat = kNoteUpperRoman;
+    doc->notes.firstNumber = 4;
+    doc->endnotes.numberFormat = kNoteUpperLetter;
+    doc->endnotes.restart = 2;
+    doc->endnotes.placement = kNotesAtSectionEnd;
+    for (int type : {2, 13}) {
+        SCOPED_TRACE(type);
+        const std::wstring path = folder.File(type == 2 ? L"notes97.doc" : L"notes6.doc");
+        ASSERT_EQ(1, WriteWordFile(doc.get(), path, type));
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(1, result);
+        const std::vector<NoteSeen> refs = NoteMarks(back.get(), &back->body);
+        ASSERT_EQ(2u, refs.size());
+        ASSERT_NE(nullptr, refs[0].note);
+        ASSERT_NE(nullptr, refs[1].note);
+        EXPECT_FALSE(IsEndnote(refs[0].note));
+        EXPECT_TRUE(IsEndnote(refs[1].note));
+        EXPECT_EQ(L"\tTestFootnote", StoryText(AsFrame(refs[0].note)->story));
+        EXPECT_EQ(L"\tTestEndnote", StoryText(AsFrame(refs[1].note)->story));
+        const NoteSettings foot = NoteSettingsOf(back.get(), refs[0].note), end = NoteSettingsOf(back.get(), refs[1].note);
+        EXPECT_EQ(kNoteUpperRoman, foot.numberFormat);
+        EXPECT_EQ(4, foot.firstNumber);
+        EXPECT_EQ(kNoteUpperLetter, end.numberFormat);
+        EXPECT_EQ(1, end.firstNumber);
+        EXPECT_EQ(2, end.restart);
+        EXPECT_EQ(kNotesAtSectionEnd, end.placement);
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
