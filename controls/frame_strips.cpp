@@ -34,14 +34,41 @@ struct ItemTexts {
     std::vector<std::wstring> recent;
     int count = 0;
     DWORD repaintedAt = 0;  // the tick of the last repaint asked for at once
+    bool heldBack = false;  // the newest text waits for the item's timer
 };
 // An item asked to show at once repaints its strip at most this often: a
 // reader's percentage repainted the status line a hundred times while a
 // file was read, which cost a third of the read, and at 50 ms still a
-// fifth of a read at start-up. A text set in between shows with the
-// strip's next repaint.
+// fifth of a read at start-up. A text set in between is not even handed
+// to the strips (each one given leaves a repaint that a reader's check
+// for Escape carries out at once): a timer shows the newest when the
+// time is up.
 constexpr DWORD kImmediateRepaintMs = 250;
 std::map<int, ItemTexts> gItemTexts;
+UINT_PTR gHeldBackTimer = 0;
+
+intptr_t SendTextToStrips(int item, const wchar_t* text, bool repaintNow) {
+    const ApplicationRecord& app = App();
+    intptr_t answer = 0;
+    for (int i = 0; i < app.stripCount; ++i) {
+        if (!app.stripShown[i] || !app.stripWindow[i]) continue;
+        answer = SendStripItemMessage(app.stripWindow[i], item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        if (repaintNow) UpdateWindow(app.stripWindow[i]);
+    }
+    return answer;
+}
+
+void CALLBACK ShowHeldBackTexts(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (timer == gHeldBackTimer) gHeldBackTimer = 0;
+    const DWORD now = GetTickCount();
+    for (auto& [item, kept] : gItemTexts) {
+        if (!kept.heldBack) continue;
+        kept.heldBack = false;
+        kept.repaintedAt = now;
+        SendTextToStrips(item, kept.recent.empty() ? L"" : kept.recent.back().c_str(), true);
+    }
+}
 
 StripRecord* LockedStrip(int slot, DialogRecord** record) {
     *record = GetStripRecord(App().stripWindow[slot]);
@@ -190,17 +217,21 @@ intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int repaintNow) {
     LogPrintf(2, L"Status %d: %s", item, text);
     if (repaintNow) {
         const DWORD now = GetTickCount();
-        if (kept.count > 1 && now - kept.repaintedAt < kImmediateRepaintMs) repaintNow = 0;
-        else kept.repaintedAt = now;
+        const DWORD since = now - kept.repaintedAt;
+        if (kept.count > 1 && since < kImmediateRepaintMs) {
+            kept.heldBack = true;
+            if (!gHeldBackTimer) gHeldBackTimer = SetTimer(nullptr, 0, kImmediateRepaintMs - since, ShowHeldBackTexts);
+            // Without a timer the text goes to the strips now, unpainted.
+            if (gHeldBackTimer) return 1;
+            kept.heldBack = false;
+            repaintNow = 0;
+        } else {
+            kept.repaintedAt = now;
+        }
     }
-    const ApplicationRecord& app = App();
-    intptr_t answer = 0;
-    for (int i = 0; i < app.stripCount; ++i) {
-        if (!app.stripShown[i] || !app.stripWindow[i]) continue;
-        answer = SendStripItemMessage(app.stripWindow[i], item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-        if (repaintNow) UpdateWindow(app.stripWindow[i]);
-    }
-    return answer;
+    // A text given now replaces one held back.
+    kept.heldBack = false;
+    return SendTextToStrips(item, text, repaintNow != 0);
 }
 
 const wchar_t* LastItemTextOnStrips(int item, int back) {
