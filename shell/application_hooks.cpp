@@ -14,6 +14,10 @@
 #include "shell/builtin_readers.h"
 #include "shell/dde_server.h"
 #include "shell/document_open.h"
+#include "shell/document_activation.h"
+#include "shell/document_load.h"
+#include "shell/frame_window.h"
+#include "shell/menu_state.h"
 #include "shell/drawing_host_registration.h"
 #include "controls/frame_strips.h"
 #include "shell/menus.h"
@@ -29,6 +33,7 @@
 #include "view/section_layout_dialog.h"
 #include "docmodel/editing_view.h"
 #include "view/view_record.h"
+#include "view/view_shell_hooks.h"
 #include "view/view_tool_hooks.h"
 #include "view/view_notifications_install.h"
 #include "view/view_refresh.h"
@@ -52,6 +57,23 @@ void InstallApplicationHooks() {
     tools.runOptionsDialog = RunOptionsDialog;
     tools.openRecentFileOfCommand = OpenRecentFileOfCommand;
     tools.runZoomDialog = [](View* view) { return RunZoomDialog(view); };
+    ViewShellHooks& shell = GetViewShellHooks();
+    shell.activateDocumentMenus = ActivateDocumentMenus;
+    shell.buildDocumentKeyTable = BuildDocumentKeyTable;
+    shell.setFrameMenu = SetFrameMenu;
+    shell.initViewMenuPopup = InitViewMenuPopup;
+    shell.addDocumentToRecentFiles = AddDocumentToRecentFiles;
+    shell.findDocumentByPath = FindDocumentByPath;
+    shell.openDocumentWindow = [](const wchar_t* path) { return OpenDocumentWindow(path); };
+    shell.viewOfWindow = ViewOfWindow;
+    shell.loadDocument = [](Document* doc, const wchar_t* path, int type) { return LoadDocument(doc, path, type); };
+    shell.loadDocumentIntoView = [](Document* doc, View* view, const wchar_t* path, int type, int asNew, int setTitle,
+                                    int noReuseCheck) {
+        return LoadDocument(doc, view, path, type, asNew, setTitle, noReuseCheck);
+    };
+    shell.trackPopupMenu = TrackPopupMenuTimed;
+    shell.isPopupMenuActive = IsPopupMenuActive;
+    shell.destroyMenu = DestroyOwnMenu;
     InstallViewNotifications();
     InstallLayoutViewHooks();
     InstallSectionPageSetup();

@@ -1,19 +1,16 @@
 // What follows a document window's activation (the document's menu and
 // key table on the frame, the frame's own menu after the last one), the
-// document's key table with its style shortcuts, the two edit modes of a
-// view (text editing and object selection) and the page display of the
-// status strip.
+// document's key table with its style shortcuts and the return to the
+// normal view with its window title. The view's two edit modes are in
+// view/view_edit_modes.h.
 #pragma once
 #include <windows.h>
+
+#include "view/view_edit_modes.h"
 
 struct Document;
 struct View;
 struct KeyTable;
-
-constexpr int kCommandTextMode = 5821;
-constexpr int kCommandObjectMode = 7117;
-constexpr int kCommandStickyObjectMode = 5820;
-constexpr int kCommandTemporaryMouseMode = 5812;
 
 void ActivateDocumentMenus(Document* doc, View* view, bool deactivating);
 // The same for the view of a document window.
@@ -22,22 +19,5 @@ bool AreAllDocumentWindowsIconic();
 // The application's key table plus the document's style shortcuts; 1, or 0
 // with the old table left in place.
 int BuildDocumentKeyTable(Document* doc);
-
-// 5821 text editing, 7117 object selection; 0 when the switch was refused.
-int SetViewEditMode(View* view, int command, bool sticky);
-void ToggleEditMode(View* view);
-// The edit-mode commands of the menus, keys and strips, which the view's
-// own command table does not hold: 5820 cycles the modes, 5821 and 7117
-// switch to text editing and object selection. False for other commands.
-bool RunEditModeCommand(View* view, int command);
 // Back to the normal view, its window title and text editing.
 void ReturnToTextView(View* view);
-void EnterObjectMode(View* view);
-void LeaveObjectMode(View* view, bool cursorToTextStart, bool updateStatus);
-void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot);
-void BeginTemporaryMouseMode(View* view);
-void BeginObjectCreationMode(View* view, int cursorSlot);
-// Ends a temporary mouse mode: back to the mode before it.
-void UpdateContextStrips(View* view);
-// The mouse cursor of a slot of the document windows' cursor table.
-HCURSOR DocumentCursor(int slot);

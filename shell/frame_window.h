@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "view/view_windows.h"
+
 constexpr wchar_t kFrameClassName[] = L"qlvMdiFrame";
 constexpr UINT kMessageIdle = 1124;
 constexpr UINT kMessageRunCommandLine = 1131;
-constexpr UINT kMessageRelayout = 1132;
 constexpr ULONG_PTR kHandOverTag = 1131;
 constexpr UINT kMessageOwnerDraw = 1143;
 constexpr UINT kMessageOwnerMeasure = 1144;

@@ -10,7 +10,7 @@
 #include "drawing/object_mode.h"
 #include "view/object_status_texts.h"
 #include "shapes/text_box_shape.h"
-#include "shell/document_activation.h"
+#include "view/view_edit_modes.h"
 #include "services/language_file.h"
 #include "docstruct/frame_chain.h"
 #include "view/view_cursor.h"

@@ -13,12 +13,11 @@
 #include "docstruct/bookmark.h"
 #include "ole/other_programs.h"
 #include "services/application_record.h"
-#include "shell/document_load.h"
-#include "shell/document_open.h"
 #include "view/format_cursor.h"
 #include "view/format_selection.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
+#include "view/view_shell_hooks.h"
 
 namespace {
 
@@ -57,19 +56,19 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
         // Unsaved changes are never replaced: such a link opens a window of
         // its own, as does a file another window already shows.
         const bool ownWindow = (GetViewOptionWordA() & kViewOptionLinksInNewWindow) || !doc || !view ||
-                               doc->modified || FindDocumentByPath(path, view);
+                               doc->modified || GetViewShellHooks().findDocumentByPath(path, view);
         if (ownWindow) {
-            opened = OpenDocumentWindow(path);
+            opened = GetViewShellHooks().openDocumentWindow(path);
             if (!opened) return 0;
-            target = ViewOfWindow(opened);
+            target = GetViewShellHooks().viewOfWindow(opened);
             if (!target) return 0;
         } else {
             // A link to nothing leaves the document as it is.
             const DWORD attributes = GetFileAttributesW(path);
             if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-            if (!AddDocumentToRecentFiles(doc, view, 1)) return 0;
+            if (!GetViewShellHooks().addDocumentToRecentFiles(doc, view, 1)) return 0;
             // The document is emptied before the file is read into it.
-            if (!LoadDocument(doc, view, path, type, 0, 1, 1)) return 0;
+            if (!GetViewShellHooks().loadDocumentIntoView(doc, view, path, type, 0, 1, 1)) return 0;
             if (view->window) InvalidateRect(view->window, nullptr, TRUE);
             HWND window = DocumentWindowOf(view);
             if (window && IsIconic(window)) SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);

@@ -27,7 +27,6 @@
 #include "services/application_record.h"
 #include "services/busy_state.h"
 #include "view/document_life.h"
-#include "shell/document_open.h"
 #include "services/language_file.h"
 #include "view/clip_drawing_layer.h"
 #include "view/clipboard_state.h"
@@ -37,6 +36,7 @@
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
+#include "view/view_shell_hooks.h"
 
 namespace {
 
@@ -317,7 +317,7 @@ int PasteHtmlFromClipboard(View* view, UINT format) {
         // any file, by the bounded readers.
         if (Document* loaded = NewDocument(nullptr, 0)) {
             const int type = format == HtmlClipboardFormat() ? kTypeHtml : 0;
-            if (LoadDocument(loaded, path, type)) result = PasteIntoView(view, loaded, nullptr, 0, 1);
+            if (GetViewShellHooks().loadDocument(loaded, path, type)) result = PasteIntoView(view, loaded, nullptr, 0, 1);
             FreeDocument(loaded);
         }
     }

@@ -5,7 +5,7 @@
 #include "docstruct/change_tracking.h"
 #include "docstruct/comment_headers.h"
 #include "drawing/objects/drawing_page.h"
-#include "shell/heading_styles.h"
+#include "view/outline_view.h"
 #include "docmodel/cursor_editing.h"
 #include "view/format_copy.h"
 #include "docmodel/document.h"

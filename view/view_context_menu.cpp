@@ -5,12 +5,13 @@
 #include "dialogs/docstruct/table_dialogs.h"
 #include "view/table_view_commands.h"
 #include "services/application_record.h"
-#include "shell/menus.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
+#include "services/service_hooks.h"
+#include "view/view_shell_hooks.h"
 
 HMENU BuildViewContextMenu(View* view) {
-    HMENU menu = LoadMenuResource(App().instance, kViewTextContextMenu);
+    HMENU menu = GetServiceHooks().loadMenu(kViewTextContextMenu);
     if (!menu) return nullptr;
     AddTableItemsToContextMenu(view, menu);
     return menu;
@@ -35,9 +36,9 @@ int ShowViewContextMenu(View* view, int x, int y) {
     if (!menu) return 0;
     POINT p = {x, y};
     ClientToScreen(view->window, &p);
-    const int command = TrackPopupMenuTimed(GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y,
+    const int command = GetViewShellHooks().trackPopupMenu(GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y,
                                             view->window, nullptr, kViewTextContextMenu, 0);
-    DestroyOwnMenu(menu);
+    GetViewShellHooks().destroyMenu(menu);
     RunViewContextCommand(view, command);
     return command;
 }

@@ -13,7 +13,7 @@
 #include "layout/pagination.h"
 #include "layout/paint_lines.h"
 #include "view/view_layout.h"
-#include "shell/document_activation.h"
+#include "view/view_edit_modes.h"
 #include "view/view_scrolling.h"
 #include "view/view_status.h"
 #include "services/application_record.h"

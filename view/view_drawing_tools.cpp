@@ -23,8 +23,7 @@
 #include "layout/paint_layers.h"
 #include "layout/positioned_object_anchors.h"
 #include "view/view_device_contexts.h"
-#include "shell/document_activation.h"
-#include "shell/menus.h"
+#include "view/view_edit_modes.h"
 #include "services/application_record.h"
 #include "services/language_file.h"
 #include "view/frame_link_mode.h"
@@ -33,6 +32,7 @@
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_strip_states.h"
+#include "view/view_shell_hooks.h"
 
 namespace {
 
@@ -356,7 +356,7 @@ int ShowObjectListMenu(View* view, const RECT& rect, const wchar_t* const* texts
     ClientToScreen(view->window, &corner);
     HWND owner = App().frameWindow ? App().frameWindow : view->window;
     const int chosen =
-        TrackPopupMenuTimed(top, TPM_RIGHTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, corner.x, corner.y, owner, nullptr, 0, 0);
+        GetViewShellHooks().trackPopupMenu(top, TPM_RIGHTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, corner.x, corner.y, owner, nullptr, 0, 0);
     DestroyMenu(top);  // with its submenus
     return chosen >= kFirstListItem ? chosen - kFirstListItem : -1;
 }

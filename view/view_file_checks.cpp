@@ -6,12 +6,12 @@
 
 #include "docmodel/document.h"
 #include "nativefmt/native_openable.h"
-#include "shell/document_open.h"
 #include "view/view_cursor.h"
+#include "view/view_shell_hooks.h"
 
 uint32_t CheckFileAlreadyOpen(const wchar_t* path, const View* view) {
     if (!path || !path[0]) return 0;
-    if (FindDocumentByPath(path, view)) return kTextFileOpenElsewhere;
+    if (GetViewShellHooks().findDocumentByPath(path, view)) return kTextFileOpenElsewhere;
     if (view && view->document && _wcsicmp(view->document->fileName, path) == 0) return 0;
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return 0;
     return CheckDocumentOpenable(path, false);

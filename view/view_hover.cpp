@@ -20,7 +20,6 @@
 #include "docstruct/revision_descriptions.h"
 #include "controls/frame_strips.h"
 #include "services/language_file.h"
-#include "shell/menus.h"
 #include "view/format_cursor.h"
 #include "docstruct/hyperlink_table.h"
 #include "view/view_carets.h"
@@ -31,6 +30,7 @@
 #include "view/view_objects.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
+#include "view/view_shell_hooks.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ bool TipsAllowed(const View* view) { return view->window && GetFocus() == view->
 
 // A popup menu, or a button held down for the popup it opened: the popup
 // is not to be covered by a tooltip.
-bool PopupRunning() { return IsPopupMenuActive() != 0 || IsButtonHeldForPopup() != 0; }
+bool PopupRunning() { return GetViewShellHooks().isPopupMenuActive() != 0 || IsButtonHeldForPopup() != 0; }
 
 const TextRun* RunOfHit(const HitResult& hit) {
     const Paragraph* p = hit.position.paragraph;

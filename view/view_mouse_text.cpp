@@ -19,7 +19,7 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/view_selection.h"
 #include "layout/background_layout.h"
-#include "shell/heading_styles.h"
+#include "view/outline_view.h"
 #include "view/format_copy.h"
 #include "view/hyperlink_follow.h"
 #include "view/view_caret_display.h"

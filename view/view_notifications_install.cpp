@@ -1,7 +1,8 @@
 #include "view/view_notifications_install.h"
 
 #include "controls/strip_commands.h"
-#include "shell/document_activation.h"
+#include "view/view_edit_modes.h"
+#include "view/view_shell_hooks.h"
 #include "controls/frame_strips.h"
 #include "docmodel/view_notifications.h"
 #include "layout/fast_update.h"
@@ -39,7 +40,7 @@ void InstallViewNotifications() {
     n.adjustSpacesAtJoin = AdjustSpacesAtJoin;
     n.askSwitchToNormalView = AskSwitchToNormalView;
     n.setViewMode = SetViewMode;
-    n.buildDocumentKeyTable = BuildDocumentKeyTable;
+    n.buildDocumentKeyTable = [](Document* doc) { return GetViewShellHooks().buildDocumentKeyTable(doc); };
     n.applyFrameChainUndo = ApplyFrameChainUndo;
     n.freeFrameChainUndo = FreeFrameChainUndo;
     n.applyHeaderFooterFramesUndo = ApplyHeaderFooterUndo;

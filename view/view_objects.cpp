@@ -33,7 +33,7 @@
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "docmodel/section.h"
-#include "shell/document_activation.h"
+#include "view/view_edit_modes.h"
 #include "docstruct/header_footer_sets.h"
 #include "view/guide_lines.h"
 #include "view/view_cursor.h"

@@ -15,9 +15,10 @@
 #include "layout/background_layout.h"
 #include "view/view_device_contexts.h"
 #include "services/application_record.h"
-#include "shell/document_activation.h"
+#include "view/view_edit_modes.h"
+#include "view/view_shell_hooks.h"
 #include "docmodel/document_heaps.h"
-#include "shell/heading_styles.h"
+#include "view/outline_view.h"
 #include "services/language_file.h"
 #include "services/locale_defaults.h"
 #include "view/format_cursor.h"
@@ -178,7 +179,7 @@ View* RebuildAllDocumentKeyTables() {
     View* last = nullptr;
     for (View* v = FirstView(); v; v = v->nextView) {
         if (!v->document) continue;
-        BuildDocumentKeyTable(v->document);
+        GetViewShellHooks().buildDocumentKeyTable(v->document);
         last = v;
     }
     return last;

@@ -6,7 +6,6 @@
 #include "view/view_device_contexts.h"
 #include "services/application_record.h"
 #include "controls/frame_strips.h"
-#include "shell/menus.h"
 #include "controls/window_services.h"
 #include "view/ruler_horizontal.h"
 #include "view/ruler_vertical.h"
@@ -17,6 +16,8 @@
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 #include "view/view_windows.h"
+#include "services/service_hooks.h"
+#include "view/view_shell_hooks.h"
 
 namespace {
 
@@ -52,14 +53,14 @@ void StepToTarget(VerticalButtonState* s, int forward) {
 }
 
 void ShowBrowseMenu(VerticalButtonState* s) {
-    HMENU bar = LoadMenuResource(App().instance, kBrowseMenu);
+    HMENU bar = GetServiceHooks().loadMenu(kBrowseMenu);
     if (!bar) return;
     HMENU menu = GetSubMenu(bar, 0);
     if (menu) {
         CheckMenuItem(menu, UINT(s->target), MF_BYCOMMAND | MF_CHECKED);
         POINT p;
         GetCursorPos(&p);
-        const int command = TrackPopupMenuTimed(menu, TPM_RETURNCMD, p.x, p.y, s->window, nullptr, kBrowseMenu, 1);
+        const int command = GetViewShellHooks().trackPopupMenu(menu, TPM_RETURNCMD, p.x, p.y, s->window, nullptr, kBrowseMenu, 1);
         if (command == kGoToCommand) {
             if (App().frameWindow) SendMessageW(App().frameWindow, WM_COMMAND, kGoToCommand, 0);
         } else if (command >= 9570 && command <= 9578) {

@@ -9,11 +9,10 @@
 #include "view/view_layout.h"
 #include "drawing/render/render_caches.h"
 #include "services/application_record.h"
-#include "shell/document_activation.h"
+#include "view/view_edit_modes.h"
+#include "view/view_shell_hooks.h"
 #include "view/document_life.h"
-#include "shell/frame_window.h"
 #include "controls/key_table.h"
-#include "shell/document_load.h"
 #include "controls/window_services.h"
 #include "view/clipboard_state.h"
 #include "view/view_caret_display.h"
@@ -35,7 +34,6 @@ HCURSOR gCursors[18] = {};
 constexpr uint32_t kPendingFonts = 0x1;
 constexpr uint32_t kPendingTime = 0x2;
 constexpr int kCommandClose = 5602;
-constexpr UINT kMessageRelayoutWindow = 1132;
 constexpr UINT kMessageSettingsChanged = 1292;
 
 HWND InnerWindow(HWND frameChild) { return HWND(GetWindowLongPtrW(frameChild, FrameChildSlot(0))); }
@@ -154,10 +152,10 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
     if (!inner) return DefMDIChildProcW(window, message, wParam, lParam);
     switch (message) {
         case WM_SIZE:
-        case kMessageRelayoutWindow: {
+        case kMessageRelayout: {
             View* view = GetViewOfWindow(inner);
             if (view) {
-                ActivateDocumentMenus(view->document, view, IsIconic(window) != 0);
+                GetViewShellHooks().activateDocumentMenus(view->document, view, IsIconic(window) != 0);
                 LayoutDocumentWindow(view);
                 ReleaseViewDC(view);
             }
@@ -206,7 +204,7 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
                 POINT p;
                 GetCursorPos(&p);
                 const LRESULT hit = DefWindowProcW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-                if (hit != HTNOWHERE && hit != HTMINBUTTON && hit != HTMAXBUTTON) SetFrameMenu(nullptr, nullptr, 0);
+                if (hit != HTNOWHERE && hit != HTMINBUTTON && hit != HTMAXBUTTON) GetViewShellHooks().setFrameMenu(nullptr, nullptr, 0);
             }
             SendMessageW(inner, message, wParam, lParam);
             break;
@@ -274,10 +272,10 @@ LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 int PrepareDocumentWindowClose(Document* doc, View* view) {
-    AddDocumentToRecentFiles(doc, view, 1);
+    GetViewShellHooks().addDocumentToRecentFiles(doc, view, 1);
     if (gDocumentWindows <= 1) {
         doc->untitledNumber = doc->untitledNumber > 0 ? -doc->untitledNumber : -1;
-        ActivateDocumentMenus(doc, view, true);
+        GetViewShellHooks().activateDocumentMenus(doc, view, true);
     }
     return 0;
 }

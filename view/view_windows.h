@@ -14,6 +14,8 @@ struct View;
 constexpr int FrameChildSlot(int index) { return index / 4 * int(sizeof(LONG_PTR)); }
 constexpr wchar_t kViewFrameClass[] = L"WP";
 constexpr wchar_t kViewInnerClass[] = L"WPCHILD";
+// Sent to the frame and to a document window: lay yourself out again.
+constexpr UINT kMessageRelayout = 1132;
 
 // Registers "WP" and "WPCHILD" and loads the document windows' mouse
 // cursors; 0 on failure.

@@ -20,7 +20,7 @@
 #include "view/view_layout.h"
 #include "services/application_record.h"
 #include "controls/frame_strips.h"
-#include "shell/frame_window.h"
+#include "view/view_windows.h"
 #include "services/language_file.h"
 #include "services/locale_defaults.h"
 #include "view/paragraph_settings.h"

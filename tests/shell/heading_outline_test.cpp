@@ -15,7 +15,7 @@
 #include "docmodel/undo_records.h"
 #include "docstruct/revision_review.h"
 #include "docstruct/revisions.h"
-#include "shell/heading_styles.h"
+#include "view/outline_view.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
 #include "tests/support/shell_language_builder.h"

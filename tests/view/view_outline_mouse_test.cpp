@@ -5,7 +5,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
-#include "shell/heading_styles.h"
+#include "view/outline_view.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/view/view_window_fixture.h"

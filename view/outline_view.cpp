@@ -1,4 +1,4 @@
-#include "shell/heading_styles.h"
+#include "view/outline_view.h"
 
 #include <cstring>
 #include <cwchar>
@@ -15,7 +15,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/text_position.h"
 #include "docmodel/undo_kinds.h"
-#include "shell/document_activation.h"
+#include "view/view_shell_hooks.h"
 #include "services/language_file.h"
 #include "view/view_cursor.h"
 
@@ -263,7 +263,7 @@ int ChangeOutlineLevels(View* view, int command) {
     if (changed) {
         // Depths of body text follow their headings.
         ComputeOutlineLevels(doc);
-        BuildDocumentKeyTable(doc);
+        GetViewShellHooks().buildDocumentKeyTable(doc);
         view->updateFlags |= kViewRelayout;
         doc->modified = 1;
     }
