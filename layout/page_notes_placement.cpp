@@ -173,6 +173,15 @@ int CollectNotesInText(LayoutContext* c, Paragraph* para, int from, int to, int 
     return placed;
 }
 
+// Whether any note stands in the document: without one a page has nothing
+// to collect.
+bool DocumentHasNotes(const Document* doc) {
+    const ObjectHandleTable& t = doc->objectHandles;
+    for (int i = 0; i < t.count; ++i)
+        if (IsNoteObject(t.objects[i])) return true;
+    return false;
+}
+
 // The page's note list is kept in text order: the waiting notes first,
 // then those of the page's lines.
 int CollectTableLineNotes(LayoutContext* c, int line, Paragraph* para, int defer) {
@@ -526,6 +535,7 @@ int CollectPageNotes(LayoutContext* c) {
     c->flags &= ~kRunNoteMustWait;
     c->pageNoteStart = PlacedNoteCount(c->doc);
     c->pageNoteCount = 0;
+    if (!DocumentHasNotes(c->doc)) return 0;
     // The notes that waited go first, as far as they fit on the page.
     if (NotesAtPageFoot(c)) PlacePendingNotes(c, c->textTop, 0);
     // The lines of one paragraph are walked together: a walk of the text
