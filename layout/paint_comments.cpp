@@ -260,7 +260,7 @@ void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int 
         SelectCharFormatFont(doc, format, header[0], dc);
         const int32_t ascent = GetSelectedLineMetrics().ascent;
         RealiseFontForFormat(doc, format, header[0], dc);
-        RECT clip = {x + left, y, x + w - left - right, y + headerHeight};
+        RECT clip = {x + left, y, x + w - right, y + headerHeight};
         DrawTextRun(dc, x + left, SnapYToPixel(dc, y + ascent + 17), 0x8004, &clip, header, length, nullptr, 0);
     }
     const RECT strips[4] = {{x - p, y - q, x + w, y}, {x + w - p, y, x + w, y + h}, {x - p, y + h - q, x + w, y + h},
