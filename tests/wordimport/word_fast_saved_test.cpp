@@ -1,5 +1,6 @@
-// Fast-saved Word files: the text stands in pieces out of stream order,
-// with property blocks ahead of the piece table that the pieces' modifiers
+// Word files made to the format's rules in ways the writer never writes.
+// Fast-saved files: the text stands in pieces out of stream order, with
+// property blocks ahead of the piece table that the pieces' modifiers
 // name by number. Made from poi_simple (its Clx at 362 of the table
 // stream, named by the FIB at 418): the text is appended to the main
 // stream, and a new Clx to the table stream.
@@ -8,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/compound_stream.h"
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "nativefmt/load_dispatch.h"
 #include "view/document_life.h"
+#include "tests/support/docmodel_fixtures.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
@@ -103,6 +107,66 @@ TEST(WordFastSaved, PiecesOutOfOrderAfterManyPropertyBlocks) {
         EXPECT_EQ(7, second.attrFlags & kCharWeightBits);
         const int halfPoints = 16 + int(named % 40);
         EXPECT_NEAR(halfPoints * 25 / 3.0, second.westernSize, 1.0);
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// A section's properties that start with its page size and margins give
+// the section that page, whatever follows them, in both Word versions: the
+// section descriptor of a file the writer wrote is pointed at such
+// properties appended to its main stream.
+TEST(WordFastSaved, SectionPropertiesThatStartWithThePageSize) {
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    OwnedDocument made(NewDocument(nullptr, 0));
+    ASSERT_NE(nullptr, AppendTestParagraph(made.get(), &made->body, Units(L"A5 page.")));
+    // A5: 8391 x 11906 twips, margins 567 left and right, 850 top and bottom;
+    // Word 97 codes and the Word 6/95 numbers.
+    struct Sprm {
+        uint16_t code;
+        uint8_t number;
+        uint16_t value;
+    };
+    const std::vector<Sprm> page = {{0xB01F, 164, 8391}, {0xB020, 165, 11906}, {0xB021, 166, 567},
+                                    {0xB022, 167, 567},  {0x9023, 168, 850},   {0x9024, 169, 850}};
+    std::vector<Sprm> withMore = page;
+    withMore.push_back({0xB017, 156, 400});  // the header's distance
+    for (int type : {2, 13}) {
+        for (const std::vector<Sprm>* sprms : {&page, static_cast<const std::vector<Sprm>*>(&withMore)}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", " << sprms->size() << " modifiers");
+            const std::wstring written = scratch.File(L"written.doc"), file = scratch.File(L"a5.doc");
+            ASSERT_EQ(1, WriteWordFile(made.get(), written, type));
+            std::vector<uint8_t> sepx(2);
+            for (const Sprm& m : *sprms) {
+                if (type == 2) Append(&sepx, WordLe16(m.code));
+                else sepx.push_back(m.number);
+                Append(&sepx, WordLe16(m.value));
+            }
+            sepx[0] = uint8_t(sepx.size() - 2);
+            uint32_t sed = 0, sepxAt = 0;
+            {
+                WordTestFile w;
+                ASSERT_EQ(1, w.Open(written)) << w.failure;
+                ASSERT_EQ(20u, w.fib->GetTableLength(kFibPlcfSed));  // one section
+                sed = w.fib->GetTableOffset(kFibPlcfSed);
+                sepxAt = (w.document->GetSize() + 511) / 512 * 512;
+            }
+            const wchar_t* table = type == 2 ? L"1Table" : L"WordDocument";
+            ASSERT_TRUE(WriteDamagedWordCopy(written, file, {{L"WordDocument", sepxAt, sepx}, {table, sed + 8 + 2, WordLe32(sepxAt)}}));
+            int32_t result = 0;
+            OwnedDocument doc = LoadAsWord(file, &result);
+            ASSERT_EQ(1, result);
+            ASSERT_NE(std::wstring::npos, BodyText(doc.get()).find(L"A5 page.\n"));
+            const Section& s = doc->sections.items[doc->body.first->section];
+            EXPECT_EQ(6993, s.pageWidth);  // document units, 1200 an inch
+            EXPECT_EQ(9922, s.pageHeight);
+            EXPECT_EQ(473, s.marginLeft);
+            EXPECT_EQ(473, s.marginRight);
+            EXPECT_EQ(708, s.marginTop);
+            EXPECT_EQ(708, s.marginBottom);
+        }
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
