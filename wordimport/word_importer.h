@@ -610,6 +610,9 @@ int ImportObjectAnchor(WordImporter* im, const Chp* chp, uint32_t cp, int kind);
 // whose drawing stays empty; null when it cannot be made.
 struct DrawingInlineObject;
 DrawingInlineObject* AppendDrawingItem(WordImporter* im, int32_t width, int32_t height, const int16_t outside[4]);
+// The object put into the text at its end; on failure it is freed and 0
+// returned.
+int AppendObjectToText(WordImporter* im, InlineObject* object);
 // A drawn-object character (0x08) at cp of the main text (story kind 1) or
 // of the headers and footers (3): its shape's anchor is recorded for the
 // drawings; a shape of a SHAPE field also takes its place in the text.

@@ -185,16 +185,21 @@ DrawingInlineObject* AppendDrawingItem(WordImporter* im, int32_t width, int32_t 
     object->width = width;
     object->height = height;
     for (int i = 0; i < 4; ++i) object->wrapDistances[i] = outside ? outside[i] : 0;
+    return AppendObjectToText(im, object) ? object : nullptr;
+}
+
+int AppendObjectToText(WordImporter* im, InlineObject* object) {
+    Document* doc = im->document;
     const uint32_t handle = RegisterObjectHandle(doc, object);
     if (!handle) {
         FreeInlineObject(doc, object);
-        return nullptr;
+        return 0;
     }
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
     if (!AppendImportText(im, item, kObjectEscUnits)) {
         ReleaseObjectHandle(doc, handle);
         FreeInlineObject(doc, object);
-        return nullptr;
+        return 0;
     }
-    return object;
+    return 1;
 }

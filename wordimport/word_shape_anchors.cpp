@@ -10,6 +10,7 @@
 #include "wordimport/word_drawing_import.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_paragraph_frames.h"
+#include "wordimport/word_text_boxes.h"
 
 namespace {
 
@@ -77,11 +78,15 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
         entry.frameSelector = inHeader && frameSelector ? 1 : 0;
         entry.footer = inHeader && (kind == 2 || kind == 3);
     }
-    // A shape of a SHAPE field stands in the line.
+    // A shape of a SHAPE field stands in the line; a text box there is a
+    // text frame of the line that takes the box's story.
     if (IsFieldKindOpen(im, kFltShape)) {
         const int32_t width = Units(entry.fspa.xaRight - entry.fspa.xaLeft);
         const int32_t height = Units(entry.fspa.yaBottom - entry.fspa.yaTop);
-        if (DrawingInlineObject* item = AppendDrawingItem(im, width, height, nullptr)) {
+        const int box = inHeader ? 0 : MainTextBoxOfShape(im, entry.fspa.spid);
+        if (box > 0 && AppendInlineTextBox(im, width, height, box)) {
+            entry.fspa.flags = uint16_t(entry.fspa.flags | kFspaWrapMask | kFspaWrapKindMask);
+        } else if (DrawingInlineObject* item = AppendDrawingItem(im, width, height, nullptr)) {
             im->inlineShapes.push_back(InlineShapeEntry{entry.fspa.spid, inHeader ? im->sectionIndex : -1, item});
             entry.fspa.flags = uint16_t(entry.fspa.flags | kFspaWrapMask | kFspaWrapKindMask);  // wr 15, wrk 15
         }

@@ -5,11 +5,13 @@
 
 #include "base/compound_stream.h"
 #include "docmodel/story.h"
+#include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
 #include "docmodel/view_notifications.h"
 #include "services/language_file.h"
 #include "services/language_ids.h"
 #include "wordformat/word_fib_reader.h"
+#include "wordformat/word_small_records.h"
 #include "wordimport/word_importer.h"
 
 namespace {
@@ -105,4 +107,35 @@ int ImportTextBoxTexts(WordImporter* im, int kind) {
     }
     GetViewNotifications().setItemTextOnStrips(kStatusItem, 0, 1);
     return result;
+}
+
+int MainTextBoxOfShape(WordImporter* im, int32_t spid) {
+    WordPlc plc;
+    if (!ReadTextBoxPlex(im, kWordStoryTextBoxes, &plc) || plc.GetElementSize() < kStoryDescriptorSize) return 0;
+    for (int32_t n = 1; n <= plc.GetCount(); ++n) {
+        TextBoxStory story;
+        if (UnpackTextBoxStory(&story, plc.GetData(n - 1), uint32_t(plc.GetElementSize())) && !story.fReusable &&
+            story.lid == spid)
+            return int(n);
+    }
+    return 0;
+}
+
+int AppendInlineTextBox(WordImporter* im, int32_t width, int32_t height, int number) {
+    Document* doc = im->document;
+    const int32_t size[2] = {width > 0 ? width : 1, height > 0 ? height : 1};
+    FrameObject* frame = CreateFrameObject(doc, size, kObjectInText, MakeFrameParaFormat(doc, im->currentParaFormat));
+    if (!frame) return 0;
+    frame->frameWidth = frame->minWidth = frame->maxWidth = size[0];
+    frame->frameHeight = frame->minHeight = frame->maxHeight = size[1];
+    // A text box's usual inner margins: 0.1 in at the sides, 0.05 in above and below.
+    const int16_t margins[4] = {120, 60, 120, 60};
+    for (int i = 0; i < 4; ++i) frame->innerDistances[i] = margins[i];
+    frame->anchorStory = im->currentTarget;
+    if (!AppendObjectToText(im, frame)) return 0;
+    TextBoxStoryEntry entry;
+    entry.number = number;
+    entry.key = number;
+    entry.frame = frame;
+    return ListTextBoxStory(im, false, entry);
 }

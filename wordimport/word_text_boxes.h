@@ -45,6 +45,12 @@ int ImportTextBoxTexts(WordImporter* im, int kind);
 // Story n (1-based) of the kind's text-box plex read into the story; 1
 // when there is no such story.
 int ImportTextBoxText(WordImporter* im, int n, Story* story, int kind);
+// The story number (1-based) of the main text's box whose shape is spid;
+// 0 when no box of the file's main text is that shape.
+int MainTextBoxOfShape(WordImporter* im, int32_t spid);
+// A text frame of the size in the line at the text's end, listed to take
+// main text-box story `number`; 0 when it cannot be made.
+int AppendInlineTextBox(WordImporter* im, int32_t width, int32_t height, int number);
 // The text-box plex of the main text (kind 7) or the headers (8), with its
 // story descriptors when the file keeps them; 0 when the file has none.
 int ReadTextBoxPlex(WordImporter* im, int kind, WordPlc* plc);

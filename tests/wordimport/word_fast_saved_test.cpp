@@ -6,6 +6,7 @@
 // stream, and a new Clx to the table stream.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
 #include "nativefmt/load_dispatch.h"
 #include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -168,6 +170,85 @@ TEST(WordFastSaved, SectionPropertiesThatStartWithThePageSize) {
             EXPECT_EQ(708, s.marginBottom);
         }
     }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+namespace {
+
+void PutPlex(std::vector<WordStreamPatch>* p, int pair, uint32_t at, const std::vector<uint8_t>& plex) {
+    p->push_back({L"1Table", at, plex});
+    p->push_back({L"WordDocument", 154 + uint32_t(pair) * 8, WordLe32(at)});
+    p->push_back({L"WordDocument", 154 + uint32_t(pair) * 8 + 4, WordLe32(uint32_t(plex.size()))});
+}
+
+std::wstring FrameStoryText(const Story* story) {
+    std::wstring text;
+    for (const Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) text += VisibleText(p);
+    return text;
+}
+
+}  // namespace
+
+// A text box whose anchor stands in the result of a SHAPE field stands in
+// the line with its text. Made from poi_simple: the main text holds the
+// field, the text-box document the box's story; the field, shape-anchor
+// and text-box plexes are appended to the table stream.
+TEST(WordFastSaved, TextBoxOfAShapeFieldShowsItsText) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    // CPs: 7 field begin, 14 separator, 15 the anchor, 16 field end; the
+    // main text ends at 24, the box's story "Box text\r" follows, then the
+    // text-box document's closing mark.
+    const std::string main = std::string("Before \x13SHAPE \x14\x08\x15 after\r", 24);
+    const std::string text = main + "Box text\r" + "\r";
+    const std::vector<uint8_t> special = {0x55, 0x08, 1};  // sprmCFSpec
+    std::vector<WordStreamPatch> p = SimpleDocumentText(text, {{0, {}}, {7, special}, {8, {}}, {14, special}, {17, {}}});
+    p.push_back({L"WordDocument", 76, WordLe32(24)});   // ccpText
+    p.push_back({L"WordDocument", 100, WordLe32(10)});  // ccpTxbx
+    uint32_t at = kStreamEnd;
+    std::vector<uint8_t> fields;
+    for (uint32_t cp : {7u, 14u, 16u, 24u}) Append(&fields, WordLe32(cp));
+    Append(&fields, {0x13, 95, 0x14, 0xFF, 0x15, 0x80});
+    PutPlex(&p, kFibPlcfFldMom, at, fields);
+    at += uint32_t(fields.size());
+    constexpr int32_t kSpid = 1025;
+    std::vector<uint8_t> anchors;
+    for (uint32_t cp : {15u, 24u}) Append(&anchors, WordLe32(cp));
+    for (int32_t v : {kSpid, 0, 0, 2880, 720}) Append(&anchors, WordLe32(uint32_t(v)));  // 2 in by 0.5 in
+    Append(&anchors, WordLe16(0));
+    Append(&anchors, WordLe32(0));
+    PutPlex(&p, kFibPlcSpaMom, at, anchors);
+    at += uint32_t(anchors.size());
+    std::vector<uint8_t> boxes;
+    for (uint32_t cp : {0u, 9u, 10u}) Append(&boxes, WordLe32(cp));
+    for (int32_t lid : {kSpid, 0}) {
+        Append(&boxes, WordLe32(1));
+        Append(&boxes, WordLe32(0));
+        Append(&boxes, WordLe16(lid ? 0 : 1));  // the closing entry is reusable
+        Append(&boxes, WordLe32(0));
+        Append(&boxes, WordLe32(uint32_t(lid)));
+        Append(&boxes, WordLe32(0));
+    }
+    PutPlex(&p, kFibPlcftxbxTxt, at, boxes);
+    const std::wstring file = scratch.File(L"shapefield.doc");
+    ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), file, p));
+
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    ASSERT_EQ(0, ImportWordDocument(doc.get(), file.c_str(), nullptr));
+    const FrameObject* box = nullptr;
+    for (Paragraph* para = doc->body.first; para && para->next && !box; para = para->next)
+        for (int i = 0; i + kObjectEscUnits <= para->length; i += std::max(1, EscapeUnitsAt(para->text, i)))
+            if (para->text[i] == kEscObject) {
+                const InlineObject* object = ObjectFromHandle(doc.get(), HandleAt(para->text + i + 2));
+                if (object && object->type == kObjectFrame) box = static_cast<const FrameObject*>(object);
+            }
+    ASSERT_NE(nullptr, box) << "no text frame in the line";
+    EXPECT_EQ(L"Box text", FrameStoryText(box->story));
+    EXPECT_EQ(2400, box->width);  // 2 in
+    EXPECT_EQ(600, box->height);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
