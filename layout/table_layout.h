@@ -63,6 +63,9 @@ Story* CellStoryInFragment(Table* table, int row, int column, int fragment, int*
 // Makes fragment i (the array grows by two when full); -1, and the table
 // unchanged, when it cannot grow.
 int NewTableFragment(LayoutContext* c, Table* table, int i);
+// Tells the cell layout that fragment i (and so every one after it) was
+// made again: part heights it kept from there on are stale.
+void NoteTableFragmentMade(const Table* table, int i);
 int TableFragmentIndexOfLine(LayoutContext* c, int line);
 void CollapseTableLines(LayoutContext* c, int line);
 void SetTableLineColumn(LayoutContext* c, int y, int column, int line);

@@ -141,6 +141,7 @@ int NewTableFragment(LayoutContext* c, Table* t, int e) {
         t->fragmentCapacity = int16_t(capacity);
     }
     t->fragmentCount = int16_t(e + 1);
+    NoteTableFragmentMade(t, e);
     TableFragment& f = t->fragments[e];
     std::memset(&f, 0, sizeof f);
     if (e > 0) {

@@ -191,25 +191,6 @@ uint64_t ContentSignature(const Story* story) {
     return h;
 }
 
-CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool measuring) {
-    CellGeometry g{ref.cell->width, {}, {}, -1, 0, 0};
-    Insets(t, ref, lastRow, g.insets);
-    const int begin = BeginFragmentOfRow(t, ref.originRow);
-    const int k = std::max(Newest(t) - begin, 0);
-    g.heights.assign(size_t(k) + 1, kUnbounded);
-    for (int j = 0; j <= k; ++j) {
-        const int i = begin + j;
-        if (i >= t->fragmentCount) break;
-        if (j == k && measuring) break;
-        g.heights[size_t(j)] = HeightInFragment(t, i, ref.originRow, lastRow);
-    }
-    if (measuring && ref.originRow < lastRow) {
-        g.hintArea = k;
-        g.hintRow = lastRow;
-    }
-    return g;
-}
-
 // Cell stories laid out in the present layout run, at the geometry of
 // their last layout, and the heights cells measured (laid out with their
 // newest area unbounded: what a row's height needs of them) came to at
@@ -242,6 +223,22 @@ struct CellLayoutMemo {
     // of its row gets blank areas only (a row split over many pages asks
     // every cell of it on every page, most of them long ended).
     std::unordered_map<const Story*, int> endedIn;
+    // The stamp each fragment of a table got when it was last made (0:
+    // made before this run). Fragments before the newest change only when
+    // they are made again, and making fragment i makes every one after it
+    // again too: a fragment that kept its stamp keeps those before it too.
+    uint32_t stamps = 0;
+    std::unordered_map<const Table*, std::vector<uint32_t>> fragmentStamps;
+    // The heights of a cell's parts in the fragments before the newest
+    // one, as WantedCellGeometry last found them: a row split over many
+    // pages asks for all of them on each page, at every level of nesting.
+    struct PartHeights {
+        const Table* table;
+        int begin, originRow, lastRow;
+        uint32_t stamp;  // of the fragment of the last height kept
+        std::vector<int> heights;
+    };
+    std::unordered_map<const Story*, PartHeights> partHeights;
 };
 
 CellLayoutMemo& Memo() {
@@ -253,9 +250,64 @@ CellLayoutMemo& Memo() {
         memo.unsettled.clear();
         memo.facts.clear();
         memo.endedIn.clear();
+        memo.fragmentStamps.clear();
+        memo.partHeights.clear();
         memo.run = run;
     }
     return memo;
+}
+
+uint32_t FragmentStamp(CellLayoutMemo& memo, const Table* t, int i) {
+    const auto known = memo.fragmentStamps.find(t);
+    return known != memo.fragmentStamps.end() && i >= 0 && size_t(i) < known->second.size() ? known->second[size_t(i)] : 0;
+}
+
+CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool measuring) {
+    CellGeometry g{ref.cell->width, {}, {}, -1, 0, 0};
+    Insets(t, ref, lastRow, g.insets);
+    const int begin = BeginFragmentOfRow(t, ref.originRow);
+    const int k = std::max(Newest(t) - begin, 0);
+    g.heights.assign(size_t(k) + 1, kUnbounded);
+    CellLayoutMemo& memo = Memo();
+    const Story* story = ref.cell->story;
+    // The parts in fragments that kept their stamp since they were last
+    // looked at have the heights they had then.
+    int j = 0;
+    CellLayoutMemo::PartHeights* known = nullptr;
+    if (memo.run && story) {
+        known = &memo.partHeights[story];
+        const int kept = int(known->heights.size());
+        const bool same = known->table == t && known->begin == begin && known->originRow == ref.originRow &&
+                          known->lastRow == lastRow && kept > 0 && begin + kept - 1 < Newest(t) &&
+                          known->stamp != 0 && FragmentStamp(memo, t, begin + kept - 1) == known->stamp;
+        if (same) {
+            std::copy(known->heights.begin(), known->heights.end(), g.heights.begin());
+            j = kept;
+        } else {
+            *known = {t, begin, ref.originRow, lastRow, 0, {}};
+        }
+    }
+    for (int n = j; n <= k; ++n) {
+        const int i = begin + n;
+        if (i >= t->fragmentCount) break;
+        if (n == k && measuring) break;
+        g.heights[size_t(n)] = HeightInFragment(t, i, ref.originRow, lastRow);
+    }
+    // The parts before the newest fragment are kept for the next time,
+    // when their fragments are stamped.
+    const int settled = std::min(k, Newest(t) - begin);
+    if (known && settled > j) {
+        const uint32_t stamp = FragmentStamp(memo, t, begin + settled - 1);
+        if (stamp != 0 && FragmentStamp(memo, t, begin) != 0) {
+            known->heights.insert(known->heights.end(), g.heights.begin() + j, g.heights.begin() + settled);
+            known->stamp = stamp;
+        }
+    }
+    if (measuring && ref.originRow < lastRow) {
+        g.hintArea = k;
+        g.hintRow = lastRow;
+    }
+    return g;
 }
 
 const CellLayoutMemo::Facts& FactsOf(CellLayoutMemo& memo, Document* doc, Story* story) {
@@ -520,6 +572,14 @@ int FirstLineBottom(const Story* story, int k) {
 }
 
 }  // namespace
+
+void NoteTableFragmentMade(const Table* table, int i) {
+    CellLayoutMemo& memo = Memo();
+    if (!memo.run || i < 0) return;
+    std::vector<uint32_t>& stamps = memo.fragmentStamps[table];
+    stamps.resize(size_t(i) + 1);
+    stamps[size_t(i)] = ++memo.stamps;
+}
 
 int LayoutCellStoryFrom(Story* story, int from, int last) {
     if (!story || !story->first) return 1;

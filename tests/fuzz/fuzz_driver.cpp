@@ -236,6 +236,7 @@ int OneMain(const std::vector<std::wstring>& a) {
         if (board) {
             RunWatched(board, 0, stage, a[3]);
         } else {
+            ReportRenderPhases(true);
             const std::string result = stage.run(a[3]);  // by hand: say what came of it
             std::printf("%s: %s, %lu ms\n", stage.name, result.c_str(), (unsigned long)(GetTickCount() - start));
         }

@@ -128,8 +128,17 @@ std::string RunLoadDispatch(const std::wstring& path) {
 // What the viewer does with a file it opens: the load dispatch, the
 // layout to the last page, and every page painted as printed, here into a
 // small memory bitmap (the page-dump tool's path at its lowest dpi).
+bool gReportPhases = false;
+
 std::string RenderAs(const std::wstring& path, int32_t type) {
     constexpr int kDpi = 24;
+    DWORD tick = GetTickCount();
+    std::string phases;
+    auto phase = [&](const char* name) {
+        const DWORD now = GetTickCount();
+        phases += std::string(phases.empty() ? "" : ", ") + name + " " + std::to_string(now - tick) + " ms";
+        tick = now;
+    };
     UseShippedLanguageFile();
     SetLoadMessageHook(IgnoreLoadMessage);
     Document* doc = NewDocument(nullptr, 0);
@@ -138,8 +147,10 @@ std::string RenderAs(const std::wstring& path, int32_t type) {
     wcsncpy(buffer, path.c_str(), 260);
     std::string result = "refused";
     if (LoadDocumentByType(doc, buffer, type, 0) > 0) {
+        phase("load");
         RestartLayoutAtPage(doc, 0, 1);
         RelayoutToPage(doc, 0x7FFF, 1);
+        phase("layout");
         if (doc->pageCount > doc->body.areaCount) doc->pageCount = doc->body.areaCount;
         int painted = 0;
         if (View* view = NewView(doc)) {
@@ -164,6 +175,8 @@ std::string RenderAs(const std::wstring& path, int32_t type) {
             FreeView(view);
         }
         result = std::to_string(doc->pageCount) + " pages, " + std::to_string(painted) + " painted";
+        phase("paint");
+        if (gReportPhases) result += " (" + phases + ")";
     }
     FreeDocument(doc);
     SetLoadMessageHook(nullptr);
@@ -238,6 +251,8 @@ std::string RunPictureCodec(const std::wstring& path) {
 }
 
 }  // namespace
+
+void ReportRenderPhases(bool on) { gReportPhases = on; }
 
 std::string RunOfficeDrawing(const std::wstring& path);  // fuzz_stage_officedrawing.cpp
 

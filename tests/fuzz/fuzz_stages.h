@@ -18,6 +18,9 @@ struct FuzzStage {
 };
 
 const std::vector<FuzzStage>& FuzzStages();
+// By hand (fuzz_driver one): the stages that lay out and paint say how
+// long loading, layout and painting each took.
+void ReportRenderPhases(bool on);
 const FuzzStage* FindFuzzStage(const std::string& name);
 
 // The generated seeds of "@native", written into the folder given.
