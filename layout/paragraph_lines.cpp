@@ -70,19 +70,20 @@ int FieldTextStart(Walk& w, int p, int n) {
     return int(t - w.para->text);
 }
 
-// A long paragraph that a cell or frame resumes in each of its areas is
-// formatted again each time, from its start. Its records depend only on
-// its text and formats, which a layout run does not change, so the last
-// few long paragraphs formatted in the run keep theirs (not those with
-// fields, whose text may depend on the page, nor those with objects, which
-// the walk anchors). Without it a paragraph over P pages costs P times its
-// length.
+// A paragraph of a table cell is formatted again each time its cell is
+// measured or laid out, at every level of nesting above it, and a long
+// paragraph that a cell or frame resumes in each of its areas each time
+// from its start. Its records depend only on its text and formats, which
+// a layout run does not change, so the paragraphs of cells and the long
+// ones formatted in the run keep theirs (not those with fields, whose
+// text may depend on the page, nor those with objects, which the walk
+// anchors). Without it a paragraph over P pages costs P times its length,
+// and a cell nested N deep is formatted for every measure above it.
 constexpr int kKeptMinimumLength = 512;
-constexpr size_t kKeptParagraphs = 4;
+// The records kept in all: past it the store starts again.
+constexpr size_t kKeptRecordBudget = size_t(1) << 20;
 
 struct KeptRecords {
-    uint32_t run;
-    const Paragraph* para;
     const uint16_t* text;
     int length;
     uint64_t textHash;
@@ -91,8 +92,19 @@ struct KeptRecords {
     std::vector<LineRecord> records;
 };
 
-std::vector<KeptRecords>& KeptParagraphs() {
-    static std::vector<KeptRecords> kept;
+struct KeptStore {
+    uint32_t run = 0;
+    size_t records = 0;
+    std::unordered_map<const Paragraph*, KeptRecords> byParagraph;
+};
+
+KeptStore& KeptParagraphs(uint32_t run) {
+    static KeptStore kept;
+    if (kept.run != run) {
+        kept.byParagraph.clear();
+        kept.records = 0;
+        kept.run = run;
+    }
     return kept;
 }
 
@@ -102,9 +114,13 @@ uint64_t TextHash(const Paragraph* para) {
     return h;
 }
 
-bool SameKeptParagraph(const KeptRecords& k, uint32_t run, const Paragraph* para, uint64_t hash, uint32_t layoutFlags) {
-    return k.run == run && k.para == para && k.text == para->text && k.length == para->length && k.textHash == hash &&
-           k.layoutFlags == layoutFlags;
+bool SameKeptParagraph(const KeptRecords& k, const Paragraph* para, uint64_t hash, uint32_t layoutFlags) {
+    return k.text == para->text && k.length == para->length && k.textHash == hash && k.layoutFlags == layoutFlags;
+}
+
+bool KeepsRecords(const LayoutContext* c, const Paragraph* para) {
+    const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
+    return para->length >= kKeptMinimumLength || kind == kStoryCell;
 }
 
 }  // namespace
@@ -112,24 +128,23 @@ bool SameKeptParagraph(const KeptRecords& k, uint32_t run, const Paragraph* para
 int FieldSwallowsBlanks(int type) { return type == 0 || type == 6 || type == 7 || type == 8 || type == 19; }
 
 int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
-    const uint32_t run = para->length >= kKeptMinimumLength ? CurrentLayoutRun() : 0;
+    const uint32_t run = KeepsRecords(c, para) ? CurrentLayoutRun() : 0;
     uint64_t hash = 0;
     if (run) {
         hash = TextHash(para);
-        std::vector<KeptRecords>& kept = KeptParagraphs();
-        const auto found = std::find_if(kept.begin(), kept.end(), [&](const KeptRecords& k) {
-            return SameKeptParagraph(k, run, para, hash, c->doc->layoutFlags);
-        });
-        if (found != kept.end()) {
+        KeptStore& kept = KeptParagraphs(run);
+        const auto found = kept.byParagraph.find(para);
+        if (found != kept.byParagraph.end() && SameKeptParagraph(found->second, para, hash, c->doc->layoutFlags)) {
+            const KeptRecords& k = found->second;
             const int madeFrom = c->lineCount;
-            for (LineRecord r : found->records) {
+            for (LineRecord r : k.records) {
                 if (!AppendLineRecord(c, &r, r.first + r.count)) {
                     while (c->lineCount > madeFrom) RemoveLineRecord(c, c->lineCount - 1);
                     return 0;
                 }
             }
-            para->flags = found->flags;
-            para->flags2 = found->flags2;
+            para->flags = k.flags;
+            para->flags2 = k.flags2;
             return 1;
         }
     }
@@ -324,13 +339,18 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
         PeekLayoutLine(c, c->lineCount - 1)->lineFlags |= kLineHiddenMark;
     }
     if (keepable) {
-        std::vector<KeptRecords>& kept = KeptParagraphs();
-        if (!kept.empty() && kept.front().run != run) kept.clear();
-        if (kept.size() >= kKeptParagraphs) kept.erase(kept.begin());
-        KeptRecords k{run, para, para->text, para->length, hash, c->doc->layoutFlags, para->flags, para->flags2, {}};
-        k.records.reserve(size_t(c->lineCount - w.madeFrom));
+        KeptStore& kept = KeptParagraphs(run);
+        const size_t made = size_t(c->lineCount - w.madeFrom);
+        if (kept.records + made > kKeptRecordBudget) {
+            kept.byParagraph.clear();
+            kept.records = 0;
+        }
+        KeptRecords k{para->text, para->length, hash, c->doc->layoutFlags, para->flags, para->flags2, {}};
+        k.records.reserve(made);
         for (int i = w.madeFrom; i < c->lineCount; ++i) k.records.push_back(*PeekLayoutLine(c, i));
-        kept.push_back(std::move(k));
+        KeptRecords& slot = kept.byParagraph[para];
+        kept.records = kept.records - slot.records.size() + made;
+        slot = std::move(k);
     }
     return 1;
 }
@@ -490,3 +510,4 @@ void RunFirstLinePass(LayoutContext* c, int firstNew, int continuing) {
         r->paraFormat = int16_t(r->paragraph->paraFormat);
     }
 }
+
