@@ -62,6 +62,7 @@ void InstallApplicationHooks() {
     shell.buildDocumentKeyTable = BuildDocumentKeyTable;
     shell.setFrameMenu = SetFrameMenu;
     shell.initViewMenuPopup = InitViewMenuPopup;
+    shell.updateMenuState = UpdateMenuStateAll;
     shell.addDocumentToRecentFiles = AddDocumentToRecentFiles;
     shell.findDocumentByPath = FindDocumentByPath;
     shell.openDocumentWindow = [](const wchar_t* path) { return OpenDocumentWindow(path); };

@@ -163,6 +163,20 @@ static int MenuBarPosition(HMENU menu, LPARAM positionWord) {
     return position - 1;
 }
 
+namespace {
+
+// With the debug log on: the states the popup's items were just given
+// ("Menu: 5601+ 5616- ..."), which another program cannot read. The items
+// of its popups, whose states were set with it, come along.
+void LogPopupStates(HMENU menu) {
+    if (!menu || GetLogLevel() <= 0) return;
+    std::wstring line;
+    LogMenuStates(menu, &line);
+    LogPrintf(1, L"Menu: %s", line.c_str());
+}
+
+}  // namespace
+
 void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     const int position = MenuBarPosition(menu, positionWord);
     const DWORD word = position < 0 ? 0xFFFFu : DWORD(position);
@@ -171,19 +185,15 @@ void InitViewMenuPopup(View* view, HMENU menu, LPARAM positionWord) {
     if (word == 1) FillObjectVerbMenu(view, menu);
     if (word <= 9) UpdateMenuState(view, menu, int(word), 1);
     if (word == 1) UpdateOleMenuItems(view, menu);
-    // With the debug log on: the states the popup's items were just given
-    // ("Menu: 5601+ 5616- ..."), which another program cannot read.
-    // The items of its popups, whose states were set with it, come along.
-    if (menu && GetLogLevel() > 0) {
-        std::wstring line;
-        LogMenuStates(menu, &line);
-        LogPrintf(1, L"Menu: %s", line.c_str());
-    }
+    LogPopupStates(menu);
 }
 
 void InitFrameMenuPopup(HMENU menu, LPARAM positionWord) { InitViewMenuPopup(nullptr, menu, positionWord); }
 
-void UpdateMenuStateAll(View* view, HMENU menu) { UpdateMenuState(view, menu, -1, 1); }
+void UpdateMenuStateAll(View* view, HMENU menu) {
+    UpdateMenuState(view, menu, -1, 1);
+    LogPopupStates(menu);
+}
 
 void UpdateMenuState(View* view, HMENU menu, int popupPosition, int verbFlag) {
     if (!menu) return;

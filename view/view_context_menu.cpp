@@ -36,9 +36,14 @@ int ShowViewContextMenu(View* view, int x, int y) {
     if (!menu) return 0;
     POINT p = {x, y};
     ClientToScreen(view->window, &p);
-    const int command = GetViewShellHooks().trackPopupMenu(GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y,
-                                            view->window, nullptr, kViewTextContextMenu, 0);
-    GetViewShellHooks().destroyMenu(menu);
+    // Greyed and with their keys as on the menu bar (the menu is shown
+    // without the popup notice that updates the menu bar's).
+    const ViewShellHooks& shell = GetViewShellHooks();
+    HMENU popup = GetSubMenu(menu, 0);
+    if (shell.updateMenuState) shell.updateMenuState(view, popup);
+    const int command = shell.trackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, view->window, nullptr,
+                                             kViewTextContextMenu, 0);
+    shell.destroyMenu(menu);
     RunViewContextCommand(view, command);
     return command;
 }

@@ -21,6 +21,8 @@ struct ViewShellHooks {
     void (*setFrameMenu)(HMENU menu, HMENU windowPopup, int helpBase);
     // WM_INITMENUPOPUP of a document window.
     void (*initViewMenuPopup)(View* view, HMENU menu, LPARAM positionWord);
+    // The states and key texts of a popup the view shows itself.
+    void (*updateMenuState)(View* view, HMENU menu);
     // The document's file joins the top of the recent list. 1.
     int (*addDocumentToRecentFiles)(Document* doc, View* view, int always);
     // The document window that shows `path`, other than the one of

@@ -138,3 +138,60 @@ TEST(AcceptanceKeys, TheWordProcessorsKeysLeaveTheDocumentAsItWas) {
     EXPECT_EQ(CopiedText(qlv), before);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+namespace {
+
+// The right button pressed and released at a point of the view.
+void RightClick(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+    mouse_event(MOUSEEVENTF_RIGHTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
+}
+
+// The states the program (started with /debug) gave the items of the menu
+// it showed last ("Menu: 5702- 5706+"), as a line; empty when none.
+std::wstring LastMenuLine(const ProgramSession& qlv, size_t from) {
+    const std::wstring log = qlv.Log();
+    const size_t at = log.rfind(L"Menu: ");
+    if (at == std::wstring::npos || at < from) return L"";
+    std::wstring line = log.substr(at + 6, log.find_first_of(L"\r\n", at) - at - 6);
+    while (!line.empty() && line.back() == L' ') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+// The right button in the text shows Copy and Select All greyed as the Edit
+// menu greys them (Copy was offered with nothing selected and then did
+// nothing), and each runs from there.
+TEST(AcceptanceContextMenu, TheTextMenuGreysCopyUntilSomethingIsSelected) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kLetter));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    size_t mark = qlv.Log().size();
+    // On the first line's words (the page's text starts an inch down).
+    const int x = 250, y = 115;
+    RightClick(qlv.View(), x, y);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(LastMenuLine(qlv, mark), L"5702- 5706+");
+    qlv.Press('A');  // Select All, by its letter
+    ASSERT_TRUE(qlv.Settle());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    mark = qlv.Log().size();
+    RightClick(qlv.View(), x, y);  // inside the selection, which stays
+    ASSERT_TRUE(qlv.Settle());
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SaveScreenRectAsPng(screen, BuildOutputPath(L"ux_context_menu_on_selection.png"));
+    EXPECT_EQ(LastMenuLine(qlv, mark), L"5702+ 5706+");
+    qlv.Press('C');
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
+        << "Copy from the menu gave other programs no text";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
