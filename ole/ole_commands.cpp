@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "base/scratch.h"
+#include "dialogs/bound_dialog.h"
 #include "graphics/device_context.h"
 #include "ole/ole_app_state.h"
 #include "ole/ole_client_site.h"
@@ -53,6 +54,41 @@ UINT CALLBACK CentreHook(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) CenterWindowOnScreen(window);
     return FALSE;
 }
+
+// Some system libraries show these dialogs without calling their hooks, so
+// they would open at the screen's corner: while one runs, a window hook of
+// this thread centres the dialog its owner gets over the frame as it first
+// comes up, as the program's own dialogs are.
+class DialogsCentred {
+public:
+    explicit DialogsCentred(HWND owner) {
+        if (gOwner) return;  // one dialog of these at a time
+        gOwner = owner;
+        gCentred = nullptr;
+        hook = SetWindowsHookExW(WH_CBT, Centre, nullptr, GetCurrentThreadId());
+    }
+    ~DialogsCentred() {
+        if (!hook) return;
+        UnhookWindowsHookEx(hook);
+        gOwner = gCentred = nullptr;
+    }
+    DialogsCentred(const DialogsCentred&) = delete;
+    DialogsCentred& operator=(const DialogsCentred&) = delete;
+
+private:
+    static LRESULT CALLBACK Centre(int code, WPARAM wParam, LPARAM lParam) {
+        const HWND window = reinterpret_cast<HWND>(wParam);
+        wchar_t name[16] = L"";
+        if (code == HCBT_ACTIVATE && window != gCentred && GetWindow(window, GW_OWNER) == gOwner &&
+            GetClassNameW(window, name, 16) && std::wcscmp(name, L"#32770") == 0) {
+            gCentred = window;
+            CenterWindow(window);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND gOwner = nullptr, gCentred = nullptr;
+    HHOOK hook = nullptr;
+};
 
 // What the verb menu asks of an object that is not loaded, answered from
 // the registry entries of its stored class: building a menu starts none
@@ -188,6 +224,7 @@ OleObjectSite* InsertOleObjectDialog(OleContainer* container) {
     BeginOleModal(&app);
     UINT result = OLEUI_CANCEL;
     if (container) {
+        const DialogsCentred centred(io.hWndOwner);
         SetLastError(0);
         result = dialog ? dialog(&io) : OLEUI_FALSE;
         // Where the library's wide entry is a stub, its 8-bit one shows the dialog.
@@ -253,6 +290,7 @@ OleObjectSite* PasteSpecial(HWND owner, OleContainer* container, const PasteItem
     ps.cLinkTypes = app.linkTypeCount;
     const auto dialog = DialogFunction<UINT(WINAPI*)(LPOLEUIPASTESPECIALW)>("OleUIPasteSpecialW");
     OleObjectSite* site = nullptr;
+    const DialogsCentred centred(owner);
     if (dialog && dialog(&ps) == OLEUI_OK && ps.nSelectedIndex >= 0 && ps.nSelectedIndex < count + 2) {
         const OLEUIPASTEENTRYW& e = list[ps.nSelectedIndex];
         if (chosen) *chosen = e.fmtetc.cfFormat;
@@ -321,6 +359,7 @@ UINT RunEditLinksDialog(HWND owner, OleContainer* container) {
     el.lpOleUILinkContainer = GetLinkContainer(container);
     OleAppState& app = GetOleAppState();
     BeginOleModal(&app);
+    const DialogsCentred centred(owner);
     SetLastError(0);
     UINT result = dialog ? dialog(&el) : OLEUI_FALSE;
     if (SystemDialogMissing(dialog != nullptr, result)) result = RunOwnEditLinksDialog(&el);
@@ -371,6 +410,7 @@ int ConvertState(HWND owner, OleContainer* container, OleObjectState* state, int
         cv.hMetaPict = GetDataHandle(data, CF_METAFILEPICT, DVASPECT_ICON, TYMED_MFPICT, &iconMedium);
     const auto dialog = DialogFunction<UINT(WINAPI*)(LPOLEUICONVERTW)>("OleUIConvertW");
     BeginOleModal(&app);
+    const DialogsCentred centred(owner);
     SetLastError(0);
     UINT result = dialog ? dialog(&cv) : OLEUI_FALSE;
     if (SystemDialogMissing(dialog != nullptr, result)) result = RunOwnConvertDialog(&cv);

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <map>
 #include <string>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
@@ -134,6 +136,16 @@ TEST(AcceptanceMenus, EveryCommandOfAFreshLetterIsGreyedOnlyForItsReason) {
         HWND dialog = qlv.WaitForWindow(L"Insert Object");
         EXPECT_NE(dialog, nullptr) << "Insert Object opened no dialog";
         if (dialog) {
+            // It comes up over the middle of the frame, as the program's
+            // own dialogs do, not at the screen's corner.
+            RECT r{}, f{};
+            GetWindowRect(dialog, &r);
+            GetWindowRect(qlv.Frame(), &f);
+            const int dx = (r.left + r.right) / 2 - (f.left + f.right) / 2;
+            const int dy = (r.top + r.bottom) / 2 - (f.top + f.bottom) / 2;
+            EXPECT_LE(std::abs(dx) + std::abs(dy), 8) << "Insert Object opened at " << r.left << "," << r.top;
+            RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            SaveScreenRectAsPng(screen, BuildOutputPath(L"ux_insert_object_centred.png"));
             SetForegroundWindow(dialog);
             qlv.Press(VK_ESCAPE);
             EXPECT_TRUE(qlv.WaitGone(dialog));
