@@ -123,3 +123,104 @@ TEST(AcceptanceBusyLayout, PagingZoomingCopyingSearchingAndClosingWhileLongDocum
     }
     EXPECT_EQ(qlv.WaitForExit(), 0u);
 }
+
+namespace {
+
+// A dialog a menu command opens: found, looked at, closed with Escape (or
+// Enter to take it). Its texts, for the messages.
+std::wstring UseDialog(ProgramSession& qlv, const wchar_t* popup, const wchar_t* item, WORD close = VK_ESCAPE) {
+    qlv.Menu(popup, item);
+    HWND dialog = qlv.WaitForWindow(L"");
+    EXPECT_NE(dialog, nullptr) << Narrow(item) << " opened no window";
+    if (!dialog) return L"";
+    const std::wstring texts = ProgramSession::Texts(dialog);
+    SetForegroundWindow(dialog);
+    qlv.Press(close);
+    EXPECT_TRUE(qlv.WaitGone(dialog)) << Narrow(item) << " stays open";
+    EXPECT_TRUE(qlv.Settle());
+    return texts;
+}
+
+}  // namespace
+
+// Changes that send the layout back to the start (the page turned, undone
+// and made again), the dialogs that count or go to pages, the outline and
+// the header and footer layer, and a chain of typing, undo and redo, all
+// while a long document is still being laid out.
+TEST(AcceptanceBusyLayout, PageChangesCountsOutlineAndUndoChainsWhileALongDocumentIsLaidOut) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"long.rtf", LongRtf(700)));
+    ASSERT_TRUE(qlv.Start(L"/debug long.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const auto alive = [&] { return qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); };
+    std::printf("layouts complete before the first step: %zu\n", CountOf(qlv.Log(), L"Layout complete: "));
+
+    // The page turned to landscape, paged through, undone, made again.
+    for (int i = 0; i < 3; ++i) qlv.Press(VK_NEXT);
+    qlv.Menu(L"&File", L"Page &Layout...");
+    HWND layout = qlv.WaitForWindow(L"Page Layout");
+    ASSERT_NE(layout, nullptr);
+    qlv.Press('A', kAlt);  // L&andscape
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(layout));
+    for (int i = 0; i < 4; ++i) qlv.Press(VK_NEXT);
+    qlv.Press(VK_END, kCtrl);
+    qlv.Press('Z', kCtrl);
+    qlv.Press(VK_PRIOR);
+    qlv.Press('Y', kCtrl);
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(alive()) << "the program ended after the page was turned";
+
+    // Counting and going to pages that may not be laid out yet.
+    UseDialog(qlv, L"&File", L"St&atistics...");
+    qlv.Menu(L"&Edit", L"&Go To...");
+    HWND goTo = qlv.WaitForWindow(L"");
+    ASSERT_NE(goTo, nullptr);
+    qlv.Type(L"300");
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.Settle());
+    if (IsWindow(goTo)) {
+        SetForegroundWindow(goTo);
+        qlv.Press(VK_ESCAPE);
+        EXPECT_TRUE(qlv.WaitGone(goTo));
+    }
+    UseDialog(qlv, L"&File", L"Document &Summary...");
+    ASSERT_TRUE(alive()) << "the program ended counting or going to pages";
+
+    // The outline and the header and footer layer, and back.
+    qlv.Menu(L"&View", L"Out&line");
+    qlv.Press(VK_END, kCtrl);
+    qlv.Menu(L"&View", L"Header and Footer La&yer");
+    qlv.Press(VK_NEXT);
+    qlv.Menu(L"&View", L"&Page Layout");
+    qlv.Press(VK_NEXT);
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(alive()) << "the program ended switching views";
+
+    // Typing at the start and in the middle, then undo and redo in a chain.
+    qlv.Press(VK_HOME, kCtrl);
+    qlv.Type(L"Typed first. ");
+    for (int i = 0; i < 5; ++i) qlv.Press(VK_NEXT);
+    qlv.Press(VK_RETURN);
+    qlv.Type(L"Typed later.");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i) qlv.Press('Z', kCtrl);
+        qlv.Press(VK_NEXT);
+        for (int i = 0; i < 4; ++i) qlv.Press('Y', kCtrl);
+        qlv.Press(VK_PRIOR);
+    }
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(alive()) << "the program ended in the undo chain";
+    EXPECT_TRUE(qlv.PageShows());
+
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    for (int i = 0; i < 3 && alive(); ++i) {
+        HWND question = qlv.WaitForWindow(L"", 10000);
+        if (!question) break;
+        SetForegroundWindow(question);
+        qlv.Press(qlv.LastMessage().find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
+        qlv.WaitGone(question, 10000);
+    }
+    EXPECT_EQ(qlv.WaitForExit(), 0u);
+}
