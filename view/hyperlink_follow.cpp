@@ -56,19 +56,19 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
         // Unsaved changes are never replaced: such a link opens a window of
         // its own, as does a file another window already shows.
         const bool ownWindow = (GetViewOptionWordA() & kViewOptionLinksInNewWindow) || !doc || !view ||
-                               doc->modified || GetViewShellHooks().findDocumentByPath(path, view);
+                               doc->modified || CallViewShell(&ViewShellHooks::findDocumentByPath, path, view);
         if (ownWindow) {
-            opened = GetViewShellHooks().openDocumentWindow(path);
+            opened = CallViewShell(&ViewShellHooks::openDocumentWindow, path);
             if (!opened) return 0;
-            target = GetViewShellHooks().viewOfWindow(opened);
+            target = CallViewShell(&ViewShellHooks::viewOfWindow, opened);
             if (!target) return 0;
         } else {
             // A link to nothing leaves the document as it is.
             const DWORD attributes = GetFileAttributesW(path);
             if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-            if (!GetViewShellHooks().addDocumentToRecentFiles(doc, view, 1)) return 0;
+            if (!CallViewShell(&ViewShellHooks::addDocumentToRecentFiles, doc, view, 1)) return 0;
             // The document is emptied before the file is read into it.
-            if (!GetViewShellHooks().loadDocumentIntoView(doc, view, path, type, 0, 1, 1)) return 0;
+            if (!CallViewShell(&ViewShellHooks::loadDocumentIntoView, doc, view, path, type, 0, 1, 1)) return 0;
             if (view->window) InvalidateRect(view->window, nullptr, TRUE);
             HWND window = DocumentWindowOf(view);
             if (window && IsIconic(window)) SendMessageW(window, WM_SYSCOMMAND, SC_RESTORE, 0);

@@ -263,7 +263,7 @@ int ChangeOutlineLevels(View* view, int command) {
     if (changed) {
         // Depths of body text follow their headings.
         ComputeOutlineLevels(doc);
-        GetViewShellHooks().buildDocumentKeyTable(doc);
+        CallViewShell(&ViewShellHooks::buildDocumentKeyTable, doc);
         view->updateFlags |= kViewRelayout;
         doc->modified = 1;
     }

@@ -317,7 +317,7 @@ int PasteHtmlFromClipboard(View* view, UINT format) {
         // any file, by the bounded readers.
         if (Document* loaded = NewDocument(nullptr, 0)) {
             const int type = format == HtmlClipboardFormat() ? kTypeHtml : 0;
-            if (GetViewShellHooks().loadDocument(loaded, path, type)) result = PasteIntoView(view, loaded, nullptr, 0, 1);
+            if (CallViewShell(&ViewShellHooks::loadDocument, loaded, path, type)) result = PasteIntoView(view, loaded, nullptr, 0, 1);
             FreeDocument(loaded);
         }
     }

@@ -38,12 +38,11 @@ int ShowViewContextMenu(View* view, int x, int y) {
     ClientToScreen(view->window, &p);
     // Greyed and with their keys as on the menu bar (the menu is shown
     // without the popup notice that updates the menu bar's).
-    const ViewShellHooks& shell = GetViewShellHooks();
     HMENU popup = GetSubMenu(menu, 0);
-    if (shell.updateMenuState) shell.updateMenuState(view, popup);
-    const int command = shell.trackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y, view->window, nullptr,
-                                             kViewTextContextMenu, 0);
-    shell.destroyMenu(menu);
+    CallViewShell(&ViewShellHooks::updateMenuState, view, popup);
+    const int command = CallViewShell(&ViewShellHooks::trackPopupMenu, popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y,
+                                      view->window, nullptr, kViewTextContextMenu, 0);
+    CallViewShell(&ViewShellHooks::destroyMenu, menu);
     RunViewContextCommand(view, command);
     return command;
 }

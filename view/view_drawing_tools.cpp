@@ -356,7 +356,7 @@ int ShowObjectListMenu(View* view, const RECT& rect, const wchar_t* const* texts
     ClientToScreen(view->window, &corner);
     HWND owner = App().frameWindow ? App().frameWindow : view->window;
     const int chosen =
-        GetViewShellHooks().trackPopupMenu(top, TPM_RIGHTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, corner.x, corner.y, owner, nullptr, 0, 0);
+        CallViewShell(&ViewShellHooks::trackPopupMenu, top, TPM_RIGHTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, corner.x, corner.y, owner, nullptr, 0, 0);
     DestroyMenu(top);  // with its submenus
     return chosen >= kFirstListItem ? chosen - kFirstListItem : -1;
 }

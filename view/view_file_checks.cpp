@@ -11,7 +11,7 @@
 
 uint32_t CheckFileAlreadyOpen(const wchar_t* path, const View* view) {
     if (!path || !path[0]) return 0;
-    if (GetViewShellHooks().findDocumentByPath(path, view)) return kTextFileOpenElsewhere;
+    if (CallViewShell(&ViewShellHooks::findDocumentByPath, path, view)) return kTextFileOpenElsewhere;
     if (view && view->document && _wcsicmp(view->document->fileName, path) == 0) return 0;
     if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) return 0;
     return CheckDocumentOpenable(path, false);

@@ -52,7 +52,7 @@ bool TipsAllowed(const View* view) { return view->window && GetFocus() == view->
 
 // A popup menu, or a button held down for the popup it opened: the popup
 // is not to be covered by a tooltip.
-bool PopupRunning() { return GetViewShellHooks().isPopupMenuActive() != 0 || IsButtonHeldForPopup() != 0; }
+bool PopupRunning() { return CallViewShell(&ViewShellHooks::isPopupMenuActive) != 0 || IsButtonHeldForPopup() != 0; }
 
 const TextRun* RunOfHit(const HitResult& hit) {
     const Paragraph* p = hit.position.paragraph;

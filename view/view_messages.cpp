@@ -550,7 +550,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return Handled(uint32_t(PrepareDocumentWindowClose(doc, view)));
         case WM_QUERYENDSESSION: return Handled(MayDropChanges(doc, view) ? 1 : 0);
         case WM_QUERYOPEN:
-            GetViewShellHooks().activateDocumentMenus(doc, view, false);
+            CallViewShell(&ViewShellHooks::activateDocumentMenus, doc, view, false);
             return 1;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -602,7 +602,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
         case WM_HSCROLL: ScrollViewBy(view, LOWORD(wParam), int16_t(HIWORD(wParam))); return kHandled;
         case WM_VSCROLL: ScrollViewByCommand(view, LOWORD(wParam), int16_t(HIWORD(wParam)), 1); return kHandled;
         case WM_INITMENUPOPUP:
-            if (!Iconic(view)) GetViewShellHooks().initViewMenuPopup(view, HMENU(wParam), lParam);
+            if (!Iconic(view)) CallViewShell(&ViewShellHooks::initViewMenuPopup, view, HMENU(wParam), lParam);
             return 0;
         case WM_NCMOUSEMOVE: SetItemTextOnStrips(1, 0, 0); return kHandled;
         case WM_MOUSEMOVE:
@@ -632,12 +632,12 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             if (HWND(lParam) == GetParent(view->window)) {
                 view->active = 1;
                 SetStatusLinePending();
-                if (!App().shuttingDown) GetViewShellHooks().activateDocumentMenus(doc, view, IsIconic(GetParent(view->window)) != 0);
+                if (!App().shuttingDown) CallViewShell(&ViewShellHooks::activateDocumentMenus, doc, view, IsIconic(GetParent(view->window)) != 0);
                 SetCaretVisible(view, 1);
             } else {
                 SetCaretVisible(view, 0);
                 view->active = 0;
-                if (!App().shuttingDown && !lParam) GetViewShellHooks().activateDocumentMenus(doc, view, true);
+                if (!App().shuttingDown && !lParam) CallViewShell(&ViewShellHooks::activateDocumentMenus, doc, view, true);
             }
             return kHandled;
         case WM_MOUSEWHEEL: return Handled(uint32_t(HandleMouseWheel(view, wParam, lParam)));

@@ -40,7 +40,7 @@ void InstallViewNotifications() {
     n.adjustSpacesAtJoin = AdjustSpacesAtJoin;
     n.askSwitchToNormalView = AskSwitchToNormalView;
     n.setViewMode = SetViewMode;
-    n.buildDocumentKeyTable = [](Document* doc) { return GetViewShellHooks().buildDocumentKeyTable(doc); };
+    n.buildDocumentKeyTable = [](Document* doc) { return CallViewShell(&ViewShellHooks::buildDocumentKeyTable, doc); };
     n.applyFrameChainUndo = ApplyFrameChainUndo;
     n.freeFrameChainUndo = FreeFrameChainUndo;
     n.applyHeaderFooterFramesUndo = ApplyHeaderFooterUndo;

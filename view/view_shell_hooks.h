@@ -2,7 +2,7 @@
 // document, the recent-files list, the frame's menu bar, the active
 // document's menus and key table, the state of a popup as it opens and
 // popup tracking. The view reaches them through this table, which the
-// program's start-up fills in.
+// program's start-up fills in. Call it through CallViewShell.
 #pragma once
 #include <windows.h>
 
@@ -46,3 +46,13 @@ struct ViewShellHooks {
     int (*destroyMenu)(HMENU menu);
 };
 ViewShellHooks& GetViewShellHooks();
+
+// Calls a slot of the table; an unset slot (a tool or test that installs no
+// shell) does nothing and answers 0.
+template <typename Slot, typename... Args>
+auto CallViewShell(Slot ViewShellHooks::*slot, Args... args) {
+    const Slot function = GetViewShellHooks().*slot;
+    using Result = decltype(function(args...));
+    if (!function) return Result();
+    return function(args...);
+}

@@ -179,7 +179,7 @@ View* RebuildAllDocumentKeyTables() {
     View* last = nullptr;
     for (View* v = FirstView(); v; v = v->nextView) {
         if (!v->document) continue;
-        GetViewShellHooks().buildDocumentKeyTable(v->document);
+        CallViewShell(&ViewShellHooks::buildDocumentKeyTable, v->document);
         last = v;
     }
     return last;

@@ -60,7 +60,7 @@ void ShowBrowseMenu(VerticalButtonState* s) {
         CheckMenuItem(menu, UINT(s->target), MF_BYCOMMAND | MF_CHECKED);
         POINT p;
         GetCursorPos(&p);
-        const int command = GetViewShellHooks().trackPopupMenu(menu, TPM_RETURNCMD, p.x, p.y, s->window, nullptr, kBrowseMenu, 1);
+        const int command = CallViewShell(&ViewShellHooks::trackPopupMenu, menu, TPM_RETURNCMD, p.x, p.y, s->window, nullptr, kBrowseMenu, 1);
         if (command == kGoToCommand) {
             if (App().frameWindow) SendMessageW(App().frameWindow, WM_COMMAND, kGoToCommand, 0);
         } else if (command >= 9570 && command <= 9578) {

@@ -155,7 +155,7 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
         case kMessageRelayout: {
             View* view = GetViewOfWindow(inner);
             if (view) {
-                GetViewShellHooks().activateDocumentMenus(view->document, view, IsIconic(window) != 0);
+                CallViewShell(&ViewShellHooks::activateDocumentMenus, view->document, view, IsIconic(window) != 0);
                 LayoutDocumentWindow(view);
                 ReleaseViewDC(view);
             }
@@ -204,7 +204,7 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
                 POINT p;
                 GetCursorPos(&p);
                 const LRESULT hit = DefWindowProcW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-                if (hit != HTNOWHERE && hit != HTMINBUTTON && hit != HTMAXBUTTON) GetViewShellHooks().setFrameMenu(nullptr, nullptr, 0);
+                if (hit != HTNOWHERE && hit != HTMINBUTTON && hit != HTMAXBUTTON) CallViewShell(&ViewShellHooks::setFrameMenu, nullptr, nullptr, 0);
             }
             SendMessageW(inner, message, wParam, lParam);
             break;
@@ -272,10 +272,10 @@ LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 int PrepareDocumentWindowClose(Document* doc, View* view) {
-    GetViewShellHooks().addDocumentToRecentFiles(doc, view, 1);
+    CallViewShell(&ViewShellHooks::addDocumentToRecentFiles, doc, view, 1);
     if (gDocumentWindows <= 1) {
         doc->untitledNumber = doc->untitledNumber > 0 ? -doc->untitledNumber : -1;
-        GetViewShellHooks().activateDocumentMenus(doc, view, true);
+        CallViewShell(&ViewShellHooks::activateDocumentMenus, doc, view, true);
     }
     return 0;
 }
