@@ -48,6 +48,10 @@ constexpr uint8_t kNotesAtSectionEnd = 1;
 constexpr uint8_t kNotesAtDocumentEnd = 2;
 // At the document's end, beginning on a page of their own.
 constexpr uint8_t kNotesOnPagesOfTheirOwn = 3;
+// When a note kind's numbers start again (NoteSettings::restart).
+constexpr uint8_t kNotesRestartNever = 0;
+constexpr uint8_t kNotesRestartEachPage = 1;
+constexpr uint8_t kNotesRestartEachSection = 2;
 
 struct NoteSettings;
 bool IsEndnote(const InlineObject* note);

@@ -504,6 +504,20 @@ void RestartNoteNumbering(LayoutContext* c, int page, int firstLine) {
             if (!note || note->placementPage != page - 1) break;
             RemoveNumberedNote(doc, note);
         }
+    // A kind that restarts every section counts from its first number
+    // again on the section's first page.
+    if (c->pageInSection == 0 && c->pendingNoteCount == 0)
+        for (int endnote = 0; endnote < 2; ++endnote) {
+            const NoteSettings& s = endnote ? doc->endnotes : doc->notes;
+            if (s.restart != kNotesRestartEachSection) continue;
+            for (int i = NumberedNoteCount(doc) - 1; i >= 0; --i) {
+                InlineObject* note = NumberedNoteAt(doc, i);
+                if (!note || IsEndnote(note) != (endnote != 0)) continue;
+                note->placementFlags |= 0x07u;
+                RemoveNumberedNote(doc, note);
+            }
+            SetNoteCounter(doc, endnote, s.firstNumber > 0 ? s.firstNumber : 1);
+        }
     if (c->pendingNoteCount > 0 || doc->notes.placement != kNotesAtPageFoot || doc->notes.restart != 1) return;
     // A page that begins inside a table row carried over from the page
     // before goes on with that row's numbers.
@@ -582,7 +596,9 @@ void StartNotesAtPage(LayoutContext* c, int n, int sectionFirstPage) {
         const NoteSettings& s = endnote ? doc->endnotes : doc->notes;
         int next = s.firstNumber > 0 ? s.firstNumber : 1;
         const bool perPage = !endnote && s.placement == kNotesAtPageFoot && s.restart == 1;
-        for (int i = placed - 1; i >= 0 && !perPage; --i) {
+        // Numbering that restarts every section looks back to the section's start only.
+        const int first = s.restart == kNotesRestartEachSection ? c->sectionNoteStart : 0;
+        for (int i = placed - 1; i >= first && !perPage; --i) {
             const InlineObject* last = PlacedNoteAt(doc, i);
             if (!last || IsEndnote(last) != (endnote != 0)) continue;
             next = last->number + ((last->flags & kNoteCustomMark) ? 0 : 1);

@@ -119,3 +119,45 @@ TEST(NoteKinds, EndnotesOnPagesOfTheirOwnAndUnsetSettings) {
     EXPECT_NE(unset.endnotes[0]->y + unset.endnotes[0]->height, kTextBottom);
     EXPECT_EQ(NoteSettingsOf(unset.m.doc, unset.endnotes[0]).numberFormat, kNoteLowerRoman);
 }
+
+// Numbering that restarts every section: each kind counts from its first
+// number again on the first page of the next section, and a kind that
+// counts on keeps counting.
+TEST(NoteKinds, NumbersRestartEverySectionWhereTheSettingsSaySo) {
+    struct Case {
+        const char* name;
+        uint8_t footRestart, endRestart;
+        std::vector<int> footnotes, endnotes;
+    };
+    const Case cases[] = {
+        {"both restart", 2, 2, {1, 2, 1}, {1, 1}},
+        {"footnotes only", 2, 0, {1, 2, 1}, {1, 2}},
+        {"neither", 0, 0, {1, 2, 3}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Section 1: lines 0-11 (two footnotes, one endnote); section 2 on a
+        // new page from line 12 (one footnote, one endnote).
+        MixedNotes d("..f.e..f.....f.e");
+        Document* doc = d.m.doc;
+        Section second = doc->sections.items[0];
+        second.frameSets = nullptr;
+        second.frameSetCount = 0;
+        second.objectLayer = nullptr;
+        const int index = AddSection(doc, &second);
+        ASSERT_GT(index, 0);
+        for (size_t i = 12; i < d.lines.size(); ++i) d.lines[i]->section = uint16_t(index);
+        d.lines[12]->flags |= kParaSectionStart;
+        doc->notes.restart = c.footRestart;
+        NoteSettings endnotes{};
+        endnotes.placement = kNotesAtSectionEnd;
+        endnotes.restart = c.endRestart;
+        SetEndnoteSettings(doc, endnotes);
+        LayOutAllPages(doc);
+        std::vector<int> foot, end;
+        for (const FrameObject* f : d.footnotes) foot.push_back(f->number);
+        for (const FrameObject* e : d.endnotes) end.push_back(e->number);
+        EXPECT_EQ(c.footnotes, foot);
+        EXPECT_EQ(c.endnotes, end);
+    }
+}

@@ -211,11 +211,14 @@ TEST_F(SectionLayoutDialogTest, TheCommandWaitsUntilTheProgramHasStarted) {
 
 namespace {
 
-// The pixels of the orientation picture as the dialog shows it.
+// The pixels of the orientation picture as the dialog shows it, once
+// every paint the dialog and its controls still owe is done (a first
+// paint can wait on the display server longer than the step's timer).
 std::vector<COLORREF> OrientationPicture(HWND dialog) {
     std::vector<COLORREF> pixels;
     RECT r = {};
     if (!GetDialogControlRect(dialog, 13, &r)) return pixels;
+    RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     HDC dc = GetDC(dialog);
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
