@@ -379,7 +379,26 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
         widths.push_back(units[size_t(k)].width);
     }
     const int limit = int(word.size());
-    {
+    auto at = [&](int k) {
+        if (k >= overflow) {
+            *breakRecord = overflowRecord;
+            *breakChar = overflowChar;
+        } else {
+            *breakRecord = units[size_t(k)].record;
+            *breakChar = units[size_t(k)].offset;
+        }
+    };
+    // Optional hyphens inside the word, as letter counts.
+    std::vector<int> optional;
+    for (int u : optionalAt)
+        if (u > wordStart && u <= overflow && int(optional.size()) < kMaxOptionalHyphens)
+            optional.push_back(u - wordStart);
+    const LineRecord* first = PeekLayoutLine(c, wordStart < overflow ? units[size_t(wordStart)].record : overflowRecord);
+    const int mode = first ? FormatOf(doc, first)->flags & 0x000C : 0;
+    // The rest of the word is looked at only when it may be hyphenated: a
+    // long word cut over thousands of narrow lines would measure its next
+    // letters again on every one of them.
+    if (first && (mode || !optional.empty()) && HyphenationAllowed(c, mode, opportunity)) {
         LineRecord* r = PeekLayoutLine(c, overflowRecord);
         int rec = overflowRecord, k = overflowChar;
         while (r && int(word.size()) < kMaxWordLetters + 1) {
@@ -397,30 +416,11 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
             widths.push_back(MeasureChar(doc, ch));
             ++k;
         }
-    }
-    auto at = [&](int k) {
-        if (k >= overflow) {
-            *breakRecord = overflowRecord;
-            *breakChar = overflowChar;
-        } else {
-            *breakRecord = units[size_t(k)].record;
-            *breakChar = units[size_t(k)].offset;
-        }
-    };
-    // Optional hyphens inside the word, as letter counts.
-    std::vector<int> optional;
-    for (int u : optionalAt)
-        if (u > wordStart && u <= overflow && int(optional.size()) < kMaxOptionalHyphens)
-            optional.push_back(u - wordStart);
-    if (int(word.size()) <= kMaxWordLetters && !word.empty()) {
-        LineRecord* first = PeekLayoutLine(c, wordStart < overflow ? units[size_t(wordStart)].record : overflowRecord);
-        const int mode = FormatOf(doc, first)->flags & 0x000C;
-        if ((mode || !optional.empty()) && HyphenationAllowed(c, mode, opportunity)) {
-            int lettersRoom = room;
+        if (int(word.size()) <= kMaxWordLetters && !word.empty()) {
             const bool startsLine = wordStart == 0;
             const int language = LanguageOf(doc, first, word[0]);
             const int kept = TryHyphenation(c, word.data(), int(word.size()), widths.data(), language,
-                                            optional.data(), int(optional.size()), lettersRoom, limit, startsLine);
+                                            optional.data(), int(optional.size()), room, limit, startsLine);
             if (kept >= 1 && kept < int(word.size()) && kept <= limit) {
                 at(wordStart + kept);
                 return 1;
