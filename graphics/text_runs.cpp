@@ -166,20 +166,30 @@ bool OrderForDisplay(const wchar_t* chars, int32_t* advances, int32_t n, bool rt
 
 const int32_t* LastRunAdvances() { return gAdvances; }
 
+bool DrawnLeftEdges(const wchar_t* chars, const int32_t* advances, int32_t n, bool rightToLeft, int32_t* left) {
+    int32_t x = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        left[i] = x;
+        x += advances[i];
+    }
+    if (n <= 0 || n > kRunChunk) return false;
+    std::vector<int32_t> visual(advances, advances + n);
+    if (!OrderForDisplay(chars, visual.data(), n, rightToLeft)) return false;
+    x = 0;
+    for (int32_t k = 0; k < n; ++k) {
+        left[gOrder[k]] = x;
+        x += visual[size_t(k)];
+    }
+    return true;
+}
+
 int32_t CaretPlaceInRun(const wchar_t* chars, const int32_t* advances, int32_t n, bool rightToLeft, int32_t at) {
     at = at < 0 ? 0 : at > n ? n : at;
     int32_t before = 0;
     for (int32_t i = 0; i < at; ++i) before += advances[i];
     if (n <= 0 || n > kRunChunk) return before;
-    std::vector<int32_t> visual(advances, advances + n);
-    if (!OrderForDisplay(chars, visual.data(), n, rightToLeft)) return before;
-    // Each character's left edge as shown.
     std::vector<int32_t> left(size_t(n), 0);
-    int32_t x = 0;
-    for (int32_t k = 0; k < n; ++k) {
-        left[size_t(gOrder[k])] = x;
-        x += visual[size_t(k)];
-    }
+    if (!DrawnLeftEdges(chars, advances, n, rightToLeft, left.data())) return before;
     // The caret follows the character before it (the first one's start
     // at the run's start): at its end, which is its left in text read
     // from the right.

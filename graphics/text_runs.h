@@ -45,6 +45,10 @@ bool DrawSmallCapsRun(DeviceContext* dc, int32_t x, int32_t y, UINT options, con
 // stands left of the characters before it. `advances` are the characters'
 // widths in stored order.
 int32_t CaretPlaceInRun(const wchar_t* chars, const int32_t* advances, int32_t n, bool rightToLeft, int32_t at);
+// Each stored character's left edge as DrawTextRun shows it, from the run's
+// left edge, in `left` (n entries); false (edges in stored order) when the
+// drawing keeps the stored order.
+bool DrawnLeftEdges(const wchar_t* chars, const int32_t* advances, int32_t n, bool rightToLeft, int32_t* left);
 
 // The device advances of the last chunk drawn.
 const int32_t* LastRunAdvances();

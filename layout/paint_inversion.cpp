@@ -67,13 +67,14 @@ void InvertTextRange(View* view, DeviceContext* dc, Story* story, const TextPosi
             }
             if (visibility == 2) {
                 const int from = p == start.paragraph && i == startRun ? start.offset - run.offset : 0;
-                int32_t left = 0, right = 0;
-                RunSpanX(doc, p, run, from, last ? end.offset - run.offset : -1, &left, &right);
-                RECT r = {left, run.lineTop, right, run.lineTop + run.lineHeight};
-                if (i == 0 && ParagraphHasDropCap(doc, p) && r.bottom < run.y + run.textHeight)
-                    r.bottom = run.y + run.textHeight;
-                RECT clipped;
-                if (IntersectRect(&clipped, &r, &pageRect) && clipped.right > clipped.left) InvertLogicalRect(dc, &clipped);
+                for (const auto& [left, right] : RunSpansX(doc, p, run, from, last ? end.offset - run.offset : -1)) {
+                    RECT r = {left, run.lineTop, right, run.lineTop + run.lineHeight};
+                    if (i == 0 && ParagraphHasDropCap(doc, p) && r.bottom < run.y + run.textHeight)
+                        r.bottom = run.y + run.textHeight;
+                    RECT clipped;
+                    if (IntersectRect(&clipped, &r, &pageRect) && clipped.right > clipped.left)
+                        InvertLogicalRect(dc, &clipped);
+                }
             }
             if (last) {
                 done = true;

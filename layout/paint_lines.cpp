@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/text_position.h"
 #include "docstruct/inline_object.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
@@ -84,12 +86,12 @@ bool InvertSelectedRun(Paragraph* p, int i, void* user) {
         if (i > ei) return true;
         if (i == ei) to = w->end.offset - run.offset;
     }
-    int32_t left = 0, right = 0;
-    RunSpanX(w->doc, p, run, from, to, &left, &right);
-    RECT r = {left, run.lineTop, right, run.lineTop + run.lineHeight};
-    if (i == 0 && ParagraphHasDropCap(w->doc, p) && run.length == 1 && r.bottom < run.y + run.textHeight)
-        r.bottom = run.y + run.textHeight;
-    if (r.right > r.left) InvertLogicalRect(w->dc, &r);
+    for (const auto& [left, right] : RunSpansX(w->doc, p, run, from, to)) {
+        RECT r = {left, run.lineTop, right, run.lineTop + run.lineHeight};
+        if (i == 0 && ParagraphHasDropCap(w->doc, p) && run.length == 1 && r.bottom < run.y + run.textHeight)
+            r.bottom = run.y + run.textHeight;
+        if (r.right > r.left) InvertLogicalRect(w->dc, &r);
+    }
     return true;
 }
 
@@ -239,6 +241,24 @@ int RunUnitsAtX(Document* doc, const Paragraph* para, const TextRun& run, int32_
     return best;
 }
 
+InlineObject* PositionAtDrawnX(Document* doc, Story* story, TextPosition* pos, int x) {
+    InlineObject* object = PositionFromX(story, pos, x);
+    Paragraph* p = pos->paragraph;
+    if (object || !p || pos->runIndex >= p->runCount) return object;
+    int first = pos->runIndex;
+    while (first > 0 && !(p->runs[first].flags & kRunLineStart)) --first;
+    for (int k = first; k < p->runCount && (k == first || !(p->runs[k].flags & kRunLineStart)); ++k) {
+        const TextRun& run = p->runs[k];
+        if (x < run.x || x >= run.x + run.width) continue;
+        if (RunShownReordered(doc, p, run)) {
+            const int into = RunUnitsAtX(doc, p, run, x);
+            *pos = {p, uint16_t(run.offset + into), uint16_t(k), uint16_t(into)};
+        }
+        break;
+    }
+    return object;
+}
+
 bool ReadsFromTheRightAt(Document* doc, const Paragraph* para, int offset) {
     for (const int at : {offset, offset - 1})
         if (para->text && at >= 0 && at < para->length) {
@@ -249,17 +269,65 @@ bool ReadsFromTheRightAt(Document* doc, const Paragraph* para, int offset) {
     return pf && (pf->flags & kParaRightToLeft);
 }
 
-void RunSpanX(Document* doc, const Paragraph* para, const TextRun& run, int from, int to, int32_t* left, int32_t* right) {
-    bool rtl = false;
-    if ((from <= 0 && to < 0) || !ReorderedUnits(doc, para, run, &rtl)) {
-        *left = from <= 0 ? run.x : RunOffsetX(doc, para, run, from);
-        *right = to < 0 ? run.x + run.width : RunOffsetX(doc, para, run, to);
-        return;
+namespace {
+
+// The run's first n characters with their widths as drawn: a justified run
+// spreads what it gained over its blanks. False without its font.
+bool DrawnAdvances(Document* doc, const Paragraph* para, const TextRun& run, int n, std::vector<wchar_t>* chars,
+                   std::vector<int32_t>* advances) {
+    const int32_t end = run.x + run.width - RunMarkWidth(doc, run);
+    const uint16_t* text = para->text + run.offset;
+    chars->assign(text, text + n);
+    advances->assign(size_t(n), 0);
+    int ascent = 0, descent = 0;
+    if (!SelectMeasureFont(doc, run.charFormat, (*chars)[0], &ascent, &descent)) return false;
+    int32_t natural = 0, blanks = 0;
+    for (int i = 0; i < n; ++i) {
+        (*advances)[size_t(i)] = MeasureChar(doc, (*chars)[size_t(i)]);
+        natural += (*advances)[size_t(i)];
+        blanks += (*chars)[size_t(i)] == 32 ? 1 : 0;
     }
-    if (to < 0) to = run.length;
-    const int32_t a = RunOffsetX(doc, para, run, from), b = RunOffsetX(doc, para, run, to);
-    *left = std::min(a, b);
-    *right = std::max(a, b);
+    int32_t gain = (run.flags & kRunFlagJustified) && blanks > 0 ? end - run.x - natural : 0;
+    for (int i = 0; i < n && gain > 0; ++i)
+        if ((*chars)[size_t(i)] == 32) {
+            const int32_t share = gain / blanks--;
+            (*advances)[size_t(i)] += share;
+            gain -= share;
+        }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<int32_t, int32_t>> RunSpansX(Document* doc, const Paragraph* para, const TextRun& run, int from,
+                                                    int to) {
+    bool rtl = false;
+    const int n = ReorderedUnits(doc, para, run, &rtl);
+    std::vector<wchar_t> chars;
+    std::vector<int32_t> advances;
+    if ((from <= 0 && to < 0) || n == 0 || !DrawnAdvances(doc, para, run, n, &chars, &advances)) {
+        const int32_t left = from <= 0 ? run.x : RunOffsetX(doc, para, run, from);
+        const int32_t right = to < 0 ? run.x + run.width : RunOffsetX(doc, para, run, to);
+        return {{left, right}};
+    }
+    // Letters read in both directions: the selected ones may stand apart
+    // as drawn; each keeps its own box, and boxes that touch join.
+    std::vector<int32_t> left(size_t(n), 0);
+    DrawnLeftEdges(chars.data(), advances.data(), n, rtl, left.data());
+    const int last = to < 0 ? n : std::min(to, n);
+    std::vector<std::pair<int32_t, int32_t>> boxes;
+    for (int i = std::max(from, 0); i < last; ++i)
+        boxes.push_back({run.x + left[size_t(i)], run.x + left[size_t(i)] + advances[size_t(i)]});
+    // To the run's end: what stands right of its letters (its mark) too.
+    const int32_t letters = run.x + std::accumulate(advances.begin(), advances.end(), 0);
+    if (to < 0 && letters < run.x + run.width) boxes.push_back({letters, run.x + run.width});
+    std::sort(boxes.begin(), boxes.end());
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    for (const auto& b : boxes) {
+        if (!spans.empty() && b.first <= spans.back().second) spans.back().second = std::max(spans.back().second, b.second);
+        else spans.push_back(b);
+    }
+    return spans;
 }
 
 int32_t RunOffsetX(Document* doc, const Paragraph* para, const TextRun& run, int units) {
@@ -269,28 +337,10 @@ int32_t RunOffsetX(Document* doc, const Paragraph* para, const TextRun& run, int
     const int n = ReorderedUnits(doc, para, run, &rtl);
     // Text the drawing shows in another order than it is stored: the place
     // is where the drawing puts it.
-    if (n > 0) {
-        std::vector<wchar_t> chars(text, text + n);
-        std::vector<int32_t> advances(size_t(n), 0);
-        int ascent = 0, descent = 0;
-        if (SelectMeasureFont(doc, run.charFormat, chars[0], &ascent, &descent)) {
-            int32_t natural = 0, blanks = 0;
-            for (int i = 0; i < n; ++i) {
-                advances[size_t(i)] = MeasureChar(doc, chars[size_t(i)]);
-                natural += advances[size_t(i)];
-                blanks += chars[size_t(i)] == 32 ? 1 : 0;
-            }
-            // A justified run spreads what it gained over its blanks.
-            int32_t gain = (run.flags & kRunFlagJustified) && blanks > 0 ? end - run.x - natural : 0;
-            for (int i = 0; i < n && gain > 0; ++i)
-                if (chars[size_t(i)] == 32) {
-                    const int32_t share = gain / blanks--;
-                    advances[size_t(i)] += share;
-                    gain -= share;
-                }
-            return run.x + CaretPlaceInRun(chars.data(), advances.data(), n, rtl, std::min(units, n));
-        }
-    }
+    std::vector<wchar_t> chars;
+    std::vector<int32_t> advances;
+    if (n > 0 && DrawnAdvances(doc, para, run, n, &chars, &advances))
+        return run.x + CaretPlaceInRun(chars.data(), advances.data(), n, rtl, std::min(units, n));
     if (units <= 0) return run.x;
     if (units >= run.length) return end;
     return run.x + MeasureTextWidth(doc, run.charFormat, text, units);

@@ -3,6 +3,8 @@
 // and leaders, and the inverted selection.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "docmodel/model_declarations.h"
 
@@ -32,12 +34,19 @@ int32_t RunOffsetX(Document* doc, const Paragraph* para, const TextRun& run, int
 // True when the drawing shows some of the run's characters in another
 // order than they are stored.
 bool RunShownReordered(Document* doc, const Paragraph* para, const TextRun& run);
+// The position on the line of `pos` at x as the line is drawn: as
+// PositionFromX, but in text shown in another order, the place between the
+// letters drawn nearest to x. The object at x, if any.
+InlineObject* PositionAtDrawnX(Document* doc, Story* story, TextPosition* pos, int x);
 // The unit offset in a run whose place (RunOffsetX) is nearest to x.
 int RunUnitsAtX(Document* doc, const Paragraph* para, const TextRun& run, int32_t x);
 // True when the text at the offset reads from the right: a Hebrew or
 // Arabic letter there (or, at the paragraph's end, before it), else, for
 // blanks and signs, the paragraph's direction.
 bool ReadsFromTheRightAt(Document* doc, const Paragraph* para, int offset);
-// Left and right of the units from..to of a run as drawn; `to` of -1 is the
-// run's end with its mark.
-void RunSpanX(Document* doc, const Paragraph* para, const TextRun& run, int from, int to, int32_t* left, int32_t* right);
+// Left and right of the units from..to of a run as drawn, one span or, in
+// text read in both directions, a span for each stretch of the selected
+// letters that stands together, left to right; `to` of -1 is the run's end
+// with its mark.
+std::vector<std::pair<int32_t, int32_t>> RunSpansX(Document* doc, const Paragraph* para, const TextRun& run, int from,
+                                                    int to);
