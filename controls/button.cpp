@@ -79,6 +79,16 @@ void LayOutMultiLineLabel(ButtonRecord* b, DeviceContext* dc) {
             if (e > lineStart && text[e - 1] == L' ') --e;
             return Measure(dc, text + lineStart, e - lineStart);
         };
+        // A new line starts at the last place it may break (in the label's
+        // own text, where the removed '&' still counts).
+        auto breakAtCandidate = [&]() {
+            const int32_t start = (removed >= 0 && candidate >= removed) ? candidate + 1 : candidate;
+            offset += lineHeight + 1;
+            b->lineStarts[b->breakCount] = start;
+            b->lineOffsets[b->breakCount] = offset;
+            ++b->breakCount;
+            lineStart = candidate;
+        };
         for (int32_t i = 0; i < n; ++i) {
             const bool breakable = MayBreakAfter(text[i]) && !IsNoLineEndChar(text[i]) &&
                                    !(i + 1 < n && IsNoLineStartChar(text[i + 1]));
@@ -88,12 +98,7 @@ void LayOutMultiLineLabel(ButtonRecord* b, DeviceContext* dc) {
                 candidate = i + 1;
                 if (w > width) width = w;
             } else if (candidate > lineStart && b->breakCount < 3) {
-                const int32_t start = (removed >= 0 && candidate >= removed) ? candidate + 1 : candidate;
-                offset += lineHeight + 1;
-                b->lineStarts[b->breakCount] = start;
-                b->lineOffsets[b->breakCount] = offset;
-                ++b->breakCount;
-                lineStart = candidate;
+                breakAtCandidate();
                 candidate = -1;
                 const int32_t again = measureTo(i + 1);
                 if (again <= available) {
@@ -104,12 +109,7 @@ void LayOutMultiLineLabel(ButtonRecord* b, DeviceContext* dc) {
         }
         const int32_t last = Measure(dc, text + lineStart, n - lineStart);
         if (last > available && candidate > lineStart && b->breakCount < 3) {
-            const int32_t start = (removed >= 0 && candidate >= removed) ? candidate + 1 : candidate;
-            offset += lineHeight + 1;
-            b->lineStarts[b->breakCount] = start;
-            b->lineOffsets[b->breakCount] = offset;
-            ++b->breakCount;
-            lineStart = candidate;
+            breakAtCandidate();
         }
         const int32_t tail = Measure(dc, text + lineStart, n - lineStart);
         if (tail > width) width = tail;
@@ -734,17 +734,13 @@ LRESULT ButtonHandleMessage(DialogRecord* container, ControlRecord* control, UIN
 namespace {
 
 bool ButtonPasses(UINT m) {
+    if (IsClickOrKeyMessage(m)) return true;
     switch (m) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
         case WM_SETTEXT:
         case WM_CHAR:
         case WM_SYSCHAR:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case kMsgKey:
         case kMsgSetFont:
         case kMsgGetFont:
         case kBtnGetCheck:

@@ -539,6 +539,7 @@ LRESULT ComboHandler(DialogRecord* container, ControlRecord* control, UINT messa
 namespace {
 
 bool ComboWindowPasses(UINT m) {
+    if (IsClickOrKeyMessage(m)) return true;
     switch (m) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
@@ -548,11 +549,6 @@ bool ComboWindowPasses(UINT m) {
         case WM_CHAR:
         case WM_SYSCHAR:
         case WM_COMMAND:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case kMsgKey:
         case kMsgSetFont:
         case kMsgGetFont:
         case kMsgOwnerDraw:

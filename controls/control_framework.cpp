@@ -191,6 +191,17 @@ ControlWindowRecord* GetControlWindowRecord(HWND window) {
     return reinterpret_cast<ControlWindowRecord*>(GetWindowLongPtrW(window, 0));
 }
 
+bool IsClickOrKeyMessage(UINT message) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case kMsgKey: return true;
+        default: return false;
+    }
+}
+
 LRESULT RunControlWindow(const ControlClassRoute& route, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
         MemPool* pool = CreatePool(1, 1, 4000, 0);

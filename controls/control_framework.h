@@ -120,6 +120,9 @@ struct ControlClassRoute {
     bool enableSetsBit;  // WM_ENABLE sets the disabled bit (buttons, scroll bars)
 };
 LRESULT RunControlWindow(const ControlClassRoute& route, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The pointer moving, the left button and the keys the dialog routes: every
+// control that takes clicks passes them to its handler.
+bool IsClickOrKeyMessage(UINT message);
 ControlWindowRecord* GetControlWindowRecord(HWND window);
 
 // Registration of the classes (1 when RegisterClass succeeds).

@@ -941,6 +941,7 @@ LRESULT EditHandleMessage(DialogRecord* container, ControlRecord* control, UINT 
 namespace {
 
 bool EditPasses(UINT m) {
+    if (IsClickOrKeyMessage(m)) return true;
     switch (m) {
         case WM_CREATE:
         case WM_SIZE:
@@ -951,15 +952,10 @@ bool EditPasses(UINT m) {
         case WM_GETTEXTLENGTH:
         case WM_CHAR:
         case WM_SYSCHAR:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_CUT:
         case WM_COPY:
         case WM_PASTE:
-        case kMsgKey:
         case kMsgSetFont:
         case kMsgGetFont: return true;
         default: return m >= kEmSetColour && m <= kEmSetStyle && m != kEmNotifyChange;

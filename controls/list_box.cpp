@@ -710,6 +710,7 @@ LRESULT HandleListBoxMessage(DialogRecord* c, ControlRecord* control, UINT messa
 namespace {
 
 bool ListWindowPasses(UINT m) {
+    if (IsClickOrKeyMessage(m)) return true;
     switch (m) {
         case WM_CREATE:
         case WM_SIZE:
@@ -723,11 +724,6 @@ bool ListWindowPasses(UINT m) {
         case WM_HSCROLL:
         case WM_VSCROLL:
         case WM_TIMER:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case kMsgKey:
         case kMsgSetFont:
         case kMsgGetFont:
         case kLbSetRedraw:

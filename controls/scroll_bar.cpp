@@ -367,17 +367,13 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
 namespace {
 
 bool ScrollBarPasses(UINT m) {
+    if (IsClickOrKeyMessage(m)) return true;
     switch (m) {
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
         case WM_SETTEXT:
         case WM_CHAR:
         case WM_TIMER:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case kMsgKey:
         case WM_SIZE: return true;
         default: return m >= kSbSetRange && m <= kSbGetRange;
     }

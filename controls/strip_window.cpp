@@ -987,9 +987,7 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             break;
         case WM_PAINT: {
             PAINTSTRUCT ps;
-            DeviceContext* dc = BeginPaintDC(window, &ps);
-            if (dc) {
-                HandleDialogMessage(record, message, reinterpret_cast<WPARAM>(dc), lParam, &result);
+            if (DeviceContext* dc = BeginDialogPaint(record, window, &ps, lParam, &result)) {
                 if (floating)
                     DrawFloatingStripCaption(dc->hdc, window, s);
                 else

@@ -158,6 +158,10 @@ HWND CreatePageDialogById(HINSTANCE instance, int templateId, HWND parent, Dialo
 HWND CreateDialogWindow(HINSTANCE instance, const WindowTemplate* t, HWND owner, DialogProc procedure, bool page);
 LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 int HandleDialogMessage(DialogRecord* record, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// WM_PAINT of a window of dialog controls: begins painting and lets the
+// controls paint. Null when the window gave no context; otherwise the
+// caller paints what else it shows and ends with EndPaintDC.
+DeviceContext* BeginDialogPaint(DialogRecord* record, HWND window, PAINTSTRUCT* ps, LPARAM lParam, LRESULT* result);
 void ResizeDialog(HWND window, int width, int height, int centre);
 void PaintDialog(DialogRecord* record, DeviceContext* dc);
 void DrawDoubleFrame(DeviceContext* dc, int left, int top, int right, int bottom);

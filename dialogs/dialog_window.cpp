@@ -422,6 +422,12 @@ void FocusCurrentPage(HWND window) {
 
 }  // namespace
 
+DeviceContext* BeginDialogPaint(DialogRecord* record, HWND window, PAINTSTRUCT* ps, LPARAM lParam, LRESULT* result) {
+    DeviceContext* dc = BeginPaintDC(window, ps);
+    if (dc) HandleDialogMessage(record, WM_PAINT, reinterpret_cast<WPARAM>(dc), lParam, result);
+    return dc;
+}
+
 int HandleDialogMessage(DialogRecord* record, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
     HWND window = record->window;
@@ -604,11 +610,7 @@ LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_PAINT: {
             PAINTSTRUCT ps;
-            DeviceContext* dc = BeginPaintDC(window, &ps);
-            if (dc) {
-                HandleDialogMessage(record, message, reinterpret_cast<WPARAM>(dc), lParam, &result);
-                EndPaintDC(window, &ps);
-            }
+            if (BeginDialogPaint(record, window, &ps, lParam, &result)) EndPaintDC(window, &ps);
             break;
         }
         case WM_ERASEBKGND: result = 1; break;

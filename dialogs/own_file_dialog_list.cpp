@@ -37,6 +37,15 @@ void FolderForEntering(const wchar_t* folder, wchar_t* out) {
     if (wcslen(out) == 2 && out[1] == L':') wcscat(out, L"\\");
 }
 
+// The file list shows the entries, in their order, drawn once at the end.
+void ShowFileEntries(HWND window, const FileEntryStore& entries) {
+    SendDialogControlMessage(window, kOwnList, kLbSetRedraw, 0, 0);
+    SendDialogControlMessage(window, kOwnList, kLbReset, 0, 0);
+    for (int i = 0; i < entries.count; ++i)
+        SendDialogControlMessage(window, kOwnList, kLbAddString, 0, reinterpret_cast<LPARAM>(entries.entries[i]->name));
+    SendDialogControlMessage(window, kOwnList, kLbSetRedraw, 1, 0);
+}
+
 void JoinFolderName(wchar_t* out, int capacity, const wchar_t* folder, const wchar_t* name) {
     const size_t n = wcslen(folder);
     swprintf(out, size_t(capacity), L"%ls%ls%ls", folder, n && folder[n - 1] == L'\\' ? L"" : L"\\", name);
@@ -79,11 +88,7 @@ void OwnFileDialog::FillFileList(int reset, HWND busyWindow, int onlyIfChanged) 
     ClearFileEntries(&entries);
     ListFolderFiles(&entries, enter, lastSpec);
     SortFileEntries(&entries, &sort);
-    SendDialogControlMessage(window, kOwnList, kLbSetRedraw, 0, 0);
-    SendDialogControlMessage(window, kOwnList, kLbReset, 0, 0);
-    for (int i = 0; i < entries.count; ++i)
-        SendDialogControlMessage(window, kOwnList, kLbAddString, 0, reinterpret_cast<LPARAM>(entries.entries[i]->name));
-    SendDialogControlMessage(window, kOwnList, kLbSetRedraw, 1, 0);
+    ShowFileEntries(window, entries);
     if (reset) {
         SendDialogControlMessage(window, kOwnList, kLbSetCurrent, WPARAM(-1), 0);
         if (multiSelect && entries.count) {
@@ -100,11 +105,7 @@ void OwnFileDialog::FillFileList(int reset, HWND busyWindow, int onlyIfChanged) 
 void OwnFileDialog::SortFileList(int clicked) {
     ChooseSortColumn(&sort, clicked);
     SortFileEntries(&entries, &sort);
-    SendDialogControlMessage(window, kOwnList, kLbSetRedraw, 0, 0);
-    SendDialogControlMessage(window, kOwnList, kLbReset, 0, 0);
-    for (int i = 0; i < entries.count; ++i)
-        SendDialogControlMessage(window, kOwnList, kLbAddString, 0, reinterpret_cast<LPARAM>(entries.entries[i]->name));
-    SendDialogControlMessage(window, kOwnList, kLbSetRedraw, 1, 0);
+    ShowFileEntries(window, entries);
     InvalidateDialogControl(window, kOwnList, nullptr);
 }
 

@@ -328,6 +328,21 @@ int GoToAdjacentFormField(View* view, int forward) {
             story = nullptr;
         }
         if (object) story = nullptr;
+        // Leaving a cell's story: the next tab-stop object after `from` in
+        // it is the target; else the walk goes on in its table from that
+        // cell. False when the walk ends (a target found, or the cell lost).
+        auto leaveCell = [&]() {
+            if (InlineObject* next = FindNextTabStopObject(doc, &from, forward)) {
+                target.object = next;
+                return false;
+            }
+            table = static_cast<Table*>(story->owner);
+            CellPlace place{};
+            if (!FindCellOfStory(table, story, &place)) return false;
+            row = place.row, column = place.cell;
+            story = nullptr;
+            return true;
+        };
         // Each step leaves one container for the one around it, so the
         // nesting depth bounds the walk; the guard only stops a cycle.
         for (int guard = 0; guard < 256 && !Found(target); ++guard) {
@@ -336,16 +351,7 @@ int GoToAdjacentFormField(View* view, int forward) {
                     story = object->anchorStory;
                     from = BesideObject(object, ahead);
                     object = nullptr;
-                    InlineObject* next = FindNextTabStopObject(doc, &from, forward);
-                    if (next) {
-                        target.object = next;
-                        break;
-                    }
-                    table = static_cast<Table*>(story->owner);
-                    CellPlace place{};
-                    if (!FindCellOfStory(table, story, &place)) break;
-                    row = place.row, column = place.cell;
-                    story = nullptr;
+                    if (!leaveCell()) break;
                     continue;
                 }
                 currentObject = object;
@@ -404,15 +410,7 @@ int GoToAdjacentFormField(View* view, int forward) {
                     continue;
                 }
                 if (kind == kStoryCell && story->owner) {
-                    if (InlineObject* next = FindNextTabStopObject(doc, &from, forward)) {
-                        target.object = next;
-                        break;
-                    }
-                    table = static_cast<Table*>(story->owner);
-                    CellPlace place{};
-                    if (!FindCellOfStory(table, story, &place)) break;
-                    row = place.row, column = place.cell;
-                    story = nullptr;
+                    if (!leaveCell()) break;
                     continue;
                 }
             }

@@ -40,6 +40,14 @@ ControlItem* NewItemArray(int32_t n) {
     return static_cast<ControlItem*>(AllocMem(uint32_t(n) * uint32_t(sizeof(ControlItem))));
 }
 
+// A list being read takes n fresh items; false when there is no memory.
+bool TakeNewItems(ControlItemList& list, int32_t n) {
+    list.items = NewItemArray(n);
+    if (!list.items) return false;
+    list.count = n;
+    return true;
+}
+
 // Whether n more bytes can come from the archive: exactly for a memory
 // reader, within a bound otherwise.
 bool Affordable(ByteStream* archive, int64_t n) {
@@ -521,9 +529,7 @@ int ControlItemList::Read(MemoryReader* stream) {
     if (!stream->ReadI16(&n)) return 0;
     if (n <= 0) return 1;
     if (int64_t(n) * kMinStoredItemBytes > stream->Remaining()) return 0;
-    items = NewItemArray(n);
-    if (!items) return 0;
-    count = n;
+    if (!TakeNewItems(*this, n)) return 0;
     const int32_t dataSize = HostControlDataSize();
     for (int32_t i = 0; i < count; ++i) {
         ControlItem& item = items[i];
@@ -596,9 +602,7 @@ int ControlItemList::Serialize(ByteStream* archive) {
     // Every item takes at least its 16-byte record and the control flag.
     if (reading) {
         if (n < 0 || !Affordable(archive, int64_t(n) * 17)) return 0;
-        items = NewItemArray(n);
-        if (!items) return 0;
-        count = n;
+        if (!TakeNewItems(*this, n)) return 0;
     }
     const int32_t dataSize = HostControlDataSize();
     for (int32_t i = 0; i < count; ++i) {
