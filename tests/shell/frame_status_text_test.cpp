@@ -31,6 +31,9 @@ std::wstring ShownStatus() {
 
 TEST_F(StatusText, TextsInQuickSuccessionShowTheNewestWhenTheirTimeIsUp) {
     ASSERT_TRUE(CreateToolStrips(frame));
+    // Every strip on, whatever an earlier start saved for them.
+    for (int i = 0; i < App().stripCount; ++i) App().stripSwitchedOn[i] = 1;
+    SetStripContext(0, 0);
     SetItemTextOnStrips(1, intptr_t(L"Loading 0%"), 1);
     ASSERT_TRUE(PumpMessagesUntil([] { return ShownStatus() == L"Loading 0%"; }, 5000))
         << "the status item is not on a shown strip";
