@@ -2,6 +2,7 @@
 // definition with its cell boundaries, the cell paragraphs marked as in a
 // table, the cell and row marks, vertical merges, cell borders, shading
 // and padding, and tables inside cells in the nested form.
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
@@ -87,10 +88,16 @@ int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row)
     if (WriteRtfWord(w, kTrowd) || WriteRtfWordValue(w, kTrwWidth, 4999)) return 1;
     const int gap = row->cellCount > 0 ? (row->cells[0].margins[0] + row->cells[0].margins[2]) / 2 : 0;
     if (WriteRtfWordValue(w, kTrgaph, RtfTwips(gap))) return 1;
-    int x = 0;
+    // The row's left edge: the table paragraph's indent and where the row's
+    // first cell in the page's order stands (a Word row at -108 keeps it).
+    int left = 0;
     if (w->tableLeftFormat >= 0 && w->tableLeftFormat < doc->paraFormats.count)
-        x = RtfTwips(doc->paraFormats.items[w->tableLeftFormat].leftIndent);
+        left = doc->paraFormats.items[w->tableLeftFormat].leftIndent;
+    int rowLeft = row->cellCount > 0 ? row->cells[0].x : 0;
+    for (int c = 1; c < row->cellCount; ++c) rowLeft = std::min(rowLeft, int(row->cells[c].x));
+    int x = RtfTwips(left + rowLeft);
     if (WriteRtfWordValue(w, kTrleft, x)) return 1;
+    if ((row->flags & kRowRightToLeft) && WriteRtfNamedWord(w, "rtlrow", 0, 0)) return 1;
     if ((row->flags & kRowHeading) && WriteRtfWord(w, kTrhdr)) return 1;
     if (!(row->flags & kRowMayBreak) && WriteRtfWord(w, kTrkeep)) return 1;
     int h = row->specifiedHeight;
@@ -118,12 +125,15 @@ int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row)
         } else if (WriteRtfWordValue(w, kClftsWidth, 3) || WriteRtfWordValue(w, kClwWidth, RtfTwips(cell.width))) {
             return 1;
         }
-        // Padding by side, each with its unit word.
-        if (WriteRtfWordValue(w, kClpadt, RtfTwips(cell.margins[1])) || WriteRtfWordValue(w, kClpadb, RtfTwips(cell.margins[3])) ||
-            WriteRtfWordValue(w, kClpadl, RtfTwips(cell.margins[0])) || WriteRtfWordValue(w, kClpadr, RtfTwips(cell.margins[2])) ||
+        // Padding by side, each with its unit word; the top and left words
+        // swapped, as word processors write and read them.
+        if (WriteRtfWordValue(w, kClpadl, RtfTwips(cell.margins[1])) || WriteRtfWordValue(w, kClpadb, RtfTwips(cell.margins[3])) ||
+            WriteRtfWordValue(w, kClpadt, RtfTwips(cell.margins[0])) || WriteRtfWordValue(w, kClpadr, RtfTwips(cell.margins[2])) ||
             WriteRtfWordValue(w, kClpadft, 3) || WriteRtfWordValue(w, kClpadfb, 3) || WriteRtfWordValue(w, kClpadfl, 3) ||
             WriteRtfWordValue(w, kClpadfr, 3))
             return 1;
+        // Cell boundaries in the row's own order, also where a right-to-left
+        // row's cells stand mirrored on the page.
         x += RtfTwips(cell.width);
         if (WriteRtfWordValue(w, kCellx, x)) return 1;
     }

@@ -4,6 +4,8 @@
 // and tables must come back as they were. Also the output's form (7-bit,
 // line breaks, escapes, Unicode fallbacks) and the failure paths.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <windows.h>
 
 #include <cstdio>
@@ -259,11 +261,23 @@ void CompareTables(Document* a, Table* ta, Document* b, Table* tb, RoundTrip* r,
             Note(&r->tables, row + ": cells " + std::to_string(x.cellCount) + "/" + std::to_string(y.cellCount));
             continue;
         }
+        if ((x.flags & kRowRightToLeft) != (y.flags & kRowRightToLeft)) Note(&r->tables, row + ": direction");
+        auto rowLeft = [](const TableRow& row) {
+            int left = row.cellCount > 0 ? row.cells[0].x : 0;
+            for (int c = 1; c < row.cellCount; ++c) left = std::min(left, int(row.cells[c].x));
+            return left;
+        };
+        if (std::abs(rowLeft(x) - rowLeft(y)) > 1)
+            Note(&r->tables, row + ": left " + std::to_string(rowLeft(x)) + "/" + std::to_string(rowLeft(y)));
         for (int c = 0; c < x.cellCount; ++c) {
             const TableCell& cx = x.cells[c];
             const TableCell& cy = y.cells[c];
             const std::string cell = row + " cell " + std::to_string(c);
             if (std::abs(cx.width - cy.width) > 1) Note(&r->tables, cell + ": width " + std::to_string(cx.width) + "/" + std::to_string(cy.width));
+            for (int side = 0; side < 4; ++side)
+                if (std::abs(cx.margins[side] - cy.margins[side]) > 1)
+                    Note(&r->tables, cell + ": padding " + std::to_string(side) + " " + std::to_string(cx.margins[side]) + "/" +
+                                         std::to_string(cy.margins[side]));
             if ((cx.flags & kCellMergeBits) != (cy.flags & kCellMergeBits)) Note(&r->tables, cell + ": merge");
             const int kx = cx.flags & kCellKindMask, ky = cy.flags & kCellKindMask;
             if (kx == kCellHoldsStory && ky == kCellHoldsStory && cx.story && cy.story)
@@ -551,6 +565,9 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
          "before\\par\\trowd\\trgaph108\\trleft0\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx2880\\cellx5760\\pard\\intbl a1\\cell "
          "{\\b b1}\\cell\\row\\trowd\\trgaph108\\clvmgf\\cellx2880\\cellx5760\\pard\\intbl a2\\cell b2\\par second\\cell\\row"
          "\\trowd\\trgaph108\\clvmrg\\cellx2880\\clcbpat5\\cellx5760\\pard\\intbl\\cell\\qc b3\\cell\\row\\pard after"},
+        {"a Word row: its own left edge, padding of each side, cells from the right",
+         "\\trowd\\trgaph108\\trleft-108\\rtlrow\\clpadl50\\clpadfl3\\clpadt150\\clpadft3\\clpadb20\\clpadfb3"
+         "\\clpadr90\\clpadfr3\\cellx2880\\cellx5760\\pard\\intbl a\\cell b\\cell\\row\\pard after"},
         {"nested table",
          "\\trowd\\cellx4000\\cellx8000\\pard\\intbl outer\\cell\\pard\\intbl\\itap2 inner1\\nestcell inner2\\nestcell"
          "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx3800\\nestrow}{\\nonesttables\\par}\\pard\\intbl\\itap1\\cell\\row"
