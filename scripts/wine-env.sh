@@ -17,7 +17,7 @@ WINESERVER=/usr/lib/wine/wineserver
 # services are started with no inherited descriptors.
 # A prefix made by an older recipe is made again: the version names the
 # recipe (fonts, links, settings) below.
-QLV_PREFIX_VERSION=5
+QLV_PREFIX_VERSION=6
 
 wine_warm_up() {
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -77,6 +77,13 @@ REG
         mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
         cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
       fi
+      # The user's shell folders (Documents, Desktop, Pictures...) are plain
+      # folders of the prefix, not links to the home folder: what a program
+      # saves there goes with the prefix and its copies.
+      local link
+      for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then rm "$link"; mkdir "$link"; fi
+      done
       "$WINESERVER" -w 9>&-
       echo "$QLV_PREFIX_VERSION" > "$WINEPREFIX/.qlv-ready"
     fi
