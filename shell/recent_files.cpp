@@ -4,6 +4,8 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <string>
+#include <vector>
 
 #include "base/paths.h"
 #include "services/application_record.h"
@@ -69,8 +71,30 @@ int Count() {
 
 int GetRecentFileCount() { return Count(); }
 
+namespace {
+
+// Paths the shell has yet to be told of.
+std::vector<std::wstring> gShellPending;
+UINT_PTR gShellTimer = 0;
+
+void CALLBACK TellShellOfRecentDocuments(HWND, UINT, UINT_PTR, DWORD) {
+    KillTimer(nullptr, gShellTimer);
+    gShellTimer = 0;
+    const std::vector<std::wstring> paths = std::move(gShellPending);
+    gShellPending.clear();
+    for (const std::wstring& path : paths) SHAddToRecentDocs(SHARD_PATHW, path.c_str());
+}
+
+}  // namespace
+
+// The shell hears of the document once the window has shown it: a timer's
+// message comes after the paint, and the shell's call took about 30 ms that
+// the first page waited for.
 void AddToShellRecentDocuments(const wchar_t* path) {
-    if (path && path[0] && !App().portableMode) SHAddToRecentDocs(SHARD_PATHW, path);
+    if (!path || !path[0] || App().portableMode) return;
+    gShellPending.emplace_back(path);
+    if (!gShellTimer) gShellTimer = SetTimer(nullptr, 0, 0, TellShellOfRecentDocuments);
+    if (!gShellTimer) TellShellOfRecentDocuments(nullptr, 0, 0, 0);
 }
 
 void AddRecentFileRecord(const RecentFileRecord* record) {
