@@ -133,8 +133,13 @@ InlineObject* CopyInlineObject(Document* target, Document* source, const InlineO
     }
 }
 
+bool FloatingObjectsShown(const Document* doc) {
+    constexpr int32_t kHtmlFormatCode = 12;
+    return doc->viewMode == 0 || doc->viewMode == 1 || (doc->viewMode == 2 && doc->detectedFormat == kHtmlFormatCode);
+}
+
 int IsObjectShown(const Document* doc, const InlineObject* object, bool printing) {
-    if (doc->viewMode > 1) return (object->flags & kObjectInText) ? 1 : 0;
+    if (!FloatingObjectsShown(doc)) return (object->flags & kObjectInText) ? 1 : 0;
     if (printing) return (doc->optionsA & 0x2000) || !(object->displayFlags & kObjectNotPrinted) ? 1 : 0;
     return (doc->optionsA & 0x1000) || !(object->displayFlags & kObjectNotShown) ? 1 : 0;
 }

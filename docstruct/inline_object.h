@@ -205,6 +205,11 @@ InlineObject* NewInlineObject(Document* doc, int type, int size, uint16_t flags)
 void FreeInlineObject(Document* doc, InlineObject* object);
 int ReleaseObjectPayload(Document* doc, InlineObject* object);
 InlineObject* CopyInlineObject(Document* target, Document* source, const InlineObject* object, uint32_t options);
+// Objects that float on the page rather than stand in a line take their
+// places and show in the page views (0 and 1), and on an HTML page also in
+// the view it always shows in (2): its floats stand beside its text there
+// as a browser shows them.
+bool FloatingObjectsShown(const Document* doc);
 int IsObjectShown(const Document* doc, const InlineObject* object, bool printing);
 
 // Per-type creators and copies.

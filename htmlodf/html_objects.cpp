@@ -20,7 +20,11 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
+#include "drawing/body_drawing_page.h"
+#include "drawing/objects/drawing_page.h"
 #include "drawing/objects/picture_frame.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 #include "shapes/inline_picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "shapes/frame_style.h"
@@ -65,6 +69,84 @@ void FitToTextArea(Document* doc, int32_t* width, int32_t* height) {
     }
     if (*width < 1) *width = 1;
     if (*height < 1) *height = 1;
+}
+
+// The side a picture floats to: align=left or right, or a float of its
+// style attribute; 0 none, 1 left, 2 right.
+int FloatSide(const HtmlTagRecord* tag) {
+    int side = 0;
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const wchar_t* value = tag->attrValue[i];
+        if (!value) continue;
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        if (id == kAttrAlign) {
+            const int align = FindHtmlKeyword(kAttrAlign, value);
+            if (align == 0 || align == 1) side = align + 1;
+        } else if (id == kAttrStyle) {
+            if (const wchar_t* f = FindWideStringNoCase(value, L"float")) {
+                f += 5;
+                while (*f == ' ') ++f;
+                if (*f++ != ':') continue;
+                while (*f == ' ') ++f;
+                if (CompareWideStringsN(f, L"left", 4, 0) == 0) side = 1;
+                else if (CompareWideStringsN(f, L"right", 5, 0) == 0) side = 2;
+                else if (CompareWideStringsN(f, L"none", 4, 0) == 0) side = 0;
+            }
+        }
+    }
+    return side;
+}
+
+// The index the body's next paragraph will have: the chain is counted on
+// from where the last count stopped, so a page of many floats costs one
+// walk of its body.
+int NextBodyParagraphIndex(HtmlReader* r) {
+    Paragraph* p = r->countedTo ? r->countedTo->next : r->document->body.first;
+    for (; p; p = p->next) {
+        r->countedTo = p;
+        ++r->countedParagraphs;
+    }
+    return r->countedParagraphs;
+}
+
+// A picture that floats to a side of the body's column: the frame goes to
+// the body's drawing page with a host that the layout places at the top
+// of the paragraph it stands in, at the column's left or right edge, the
+// text wrapping around its box; hspace and vspace keep the text away.
+// False when it cannot be placed so (it then stays in the line).
+bool FloatHtmlPicture(HtmlReader* r, DrawingInlineObject* object, int side, int hspace, int vspace) {
+    Document* doc = r->document;
+    DrawObject* frame = object->drawObject;
+    DrawingPage* page = frame ? BodyDrawingPage(doc) : nullptr;
+    if (!page) return false;
+    const int32_t size[2] = {object->width, object->height};
+    FrameObject* host = CreateFrameObject(doc, size, kObjectHostItem, 0);
+    if (!host) return false;
+    host->width = object->width;
+    host->height = object->height;
+    host->placementFlags = kHostAllPending | kWrapSquare;
+    host->placementParagraph = NextBodyParagraphIndex(r);
+    host->horizontalSpec[0] = side == 1 ? kAlignStart : kAlignEnd;
+    host->horizontalSpec[1] = kRefColumn;
+    host->horizontalSpec[2] = 0;
+    host->verticalSpec[0] = kAlignStart;
+    host->verticalSpec[1] = kRefAnchor;
+    host->verticalSpec[2] = 0;
+    host->flags |= kObjectInFrontOfText;
+    const int32_t distances[4] = {hspace, vspace, hspace, vspace};
+    for (int i = 0; i < 4; ++i) {
+        host->wrapDistances[i] = int16_t(distances[i] < 0 ? 0 : distances[i] > 32000 ? 32000 : distances[i]);
+        frame->wrapDistances[i] = host->wrapDistances[i];
+    }
+    frame->hostItem = host;
+    frame->hostIsTextFrame = false;
+    if (!AddDrawingObject(page, frame)) {
+        frame->hostItem = nullptr;
+        FreeInlineObject(doc, host);
+        return false;
+    }
+    FreeInlineObject(doc, object);
+    return true;
 }
 
 void ApplyHtmlFormAttributes(HtmlReader* r, const HtmlTagRecord* tag) {
@@ -325,6 +407,20 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
         Shading shading;
         InitShading(&shading);
         SetDrawingFrameStyle(frame, &shading, &line, nullptr, nullptr, 0, 0, 0, nullptr);
+    }
+    // A floating picture of the body's own text (a table's cells and a
+    // control's text keep theirs in the line).
+    if (const int side = FloatSide(tag); side && r->inBody && r->story == &doc->body && !r->tableDepth && !r->form.object) {
+        int hspace = 0, vspace = 0;
+        for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+            int number = 0;
+            bool percent = false;
+            const int id = FindHtmlAttribute(tag->attrName[i]);
+            if ((id == kAttrHspace || id == kAttrVspace) && ReadPictureNumber(tag->attrValue[i], &number, &percent) &&
+                !percent)
+                (id == kAttrHspace ? hspace : vspace) = MulDivRound(number, 1200, id == kAttrHspace ? dpiX : dpiY);
+        }
+        if (FloatHtmlPicture(r, object, side, hspace, vspace)) return 0;
     }
     if (!AppendHtmlObject(r, object)) FreeInlineObject(doc, object);
     return 0;

@@ -265,6 +265,10 @@ struct HtmlReader {
     // A declaration of display: inline has been read (a rule or a style
     // attribute): only then can a block element stand inside a line.
     int32_t inlineDisplaySeen;
+    // The body's paragraphs counted so far (up to and with countedTo), for
+    // the anchors of floating pictures.
+    Paragraph* countedTo;
+    int32_t countedParagraphs;
     Document* document;
     int16_t pageColour;
     int16_t textColour;

@@ -225,7 +225,7 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
     const bool wide = ls.columnRight - ls.columnLeft > kWideColumn;
     const int bandBottom = bandTop + bandHeight;
     bool pushed = false;
-    if (doc->viewMode != 2 && doc->viewMode != 3 && !IsCell(c) && IsBody(c)) {
+    if (PageObjectsEnabled(doc) && !IsCell(c) && IsBody(c)) {
         // The objects placed on the page (when the run keeps their list),
         // then those of the page's header and footer.
         DrawingPage* layer = doc->objectLayer;

@@ -18,6 +18,7 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
+#include "layout/positioned_object_anchors.h"
 #include "graphics/screen_contexts.h"
 #include "layout/relayout.h"
 #include "docstruct/header_footer_sets.h"
@@ -205,11 +206,12 @@ int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclud
         DrawPageHeaderFooterLayer(view, dc, page, flags);
     }
     if (mode != 1) {
-        if (mode == 0) DrawPageObjects(view, dc, page, 0, flags);
+        const bool objects = mode == 0 || (mode == 2 && PageObjectsEnabled(doc));
+        if (objects) DrawPageObjects(view, dc, page, 0, flags);
         if (page < doc->body.areaCount && doc->body.areas[page].firstParagraph)
             DrawStoryOnPage(view, dc, &doc->body, page, flags);
         PaintFastUpdateLines(view, dc, page, flags);
-        if (mode == 0) DrawPageObjects(view, dc, page, 1, flags);
+        if (objects) DrawPageObjects(view, dc, page, 1, flags);
         DrawPageComments(view, dc, page, flags);
     }
     if ((mode == 0 || mode == 1) && !(flags & kPaintPrinter) &&

@@ -79,7 +79,7 @@ int MoveItem(DrawObject*, InlineObject* item, void* user) {
 
 }  // namespace
 
-bool PageObjectsEnabled(const Document* doc) { return doc->viewMode == 0 || doc->viewMode == 1; }
+bool PageObjectsEnabled(const Document* doc) { return FloatingObjectsShown(doc); }
 
 bool FindObjectsAnchoredAt(Document* doc, int order, int* next) {
     bool found = false;

@@ -1,0 +1,81 @@
+// Pictures that float on an HTML page (align=left or right, a style's
+// float) stand at the column's edge in the real program, with the text of
+// their paragraph running beside them from their top down, as a browser
+// shows them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+// A 64 x 64 picture of one red.
+const char* const kRedPicture =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAEAAAABACAIAAAAlC+aJAAAAT0lEQVR42u3PQQkAAAgEsIty/dMYyQi+hcEKLNO+"
+    "FgEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQGBywI6LQEAwyG+sAAAAABJRU5ErkJggg==";
+
+bool Red(uint32_t c) { return ((c >> 16) & 0xFF) > 160 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90; }
+bool Dark(uint32_t c) { return (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110; }
+
+// The bounds of the red pixels in the columns [from, to); left -1 without any.
+RECT RedBox(const ScreenPixels& p, int from, int to) {
+    RECT box = {-1, -1, -1, -1};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = from; x < to && x < p.width; ++x)
+            if (Red(p.At(x, y))) {
+                if (box.left < 0) box = {x, y, x + 1, y + 1};
+                box.left = std::min<LONG>(box.left, x);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = y + 1;
+            }
+    return box;
+}
+
+// Dark pixels (letters) in the rows [top, bottom) and the columns [left, right).
+int Ink(const ScreenPixels& p, int left, int right, int top, int bottom) {
+    int n = 0;
+    for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(p.width, right); ++x) n += Dark(p.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(AcceptanceHtmlFloats, TextRunsBesideAPictureThatFloatsLeftOrRight) {
+    ProgramSession qlv;
+    std::string words;
+    for (int i = 0; i < 14; ++i) words += "The text flows beside the picture as the page asks, word after word. ";
+    ASSERT_TRUE(qlv.Put(L"floats.html", std::string("<html><body><p><img src=\"") + kRedPicture +
+                                            "\" align=left width=96 height=96 hspace=6>" + words + "</p><p><img src=\"" +
+                                            kRedPicture + "\" style=\"float: right\" width=96 height=96>" + words +
+                                            "</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"floats.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_floats.png"));
+    const ScreenPixels p = CaptureWindowPixels(qlv.View());
+    ASSERT_GT(p.width, 400);
+    const RECT left = RedBox(p, 0, p.width / 2);
+    ASSERT_GE(left.left, 0) << "the left picture shows";
+    const int side = left.right - left.left;
+    EXPECT_GT(side, 40);
+    // Letters stand right of the picture in its upper half: an inline
+    // picture would have only the end of one line beside its foot.
+    const int top = left.top, middle = (left.top + left.bottom) / 2;
+    EXPECT_GT(Ink(p, left.right + 4, p.width * 3 / 4, top, middle), 40) << "text beside the left picture's top";
+    EXPECT_EQ(Ink(p, 0, left.left - 2, top, left.bottom), 0) << "nothing left of it";
+    // The right picture stands at the column's right edge, its text on its left.
+    const RECT right = RedBox(p, p.width / 2, p.width);
+    if (right.left >= 0) {
+        EXPECT_GT(right.left, left.right + p.width / 3);
+        EXPECT_GT(Ink(p, left.left, right.left - 4, right.top, (right.top + right.bottom) / 2), 40)
+            << "text beside the right picture's top";
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

@@ -1,0 +1,89 @@
+// Pictures that float (align=left or right, a style's float) leave their
+// line for the body's drawing page and, in the view an HTML page shows in,
+// stand at the column's edge from their paragraph's top with the text
+// beside them; a picture in a table's cell stays in its line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/int_math.h"
+#include "docmodel/document.h"
+#include "docmodel/section.h"
+#include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/table.h"
+#include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
+#include "htmlodf/html_vocabulary.h"
+#include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
+#include "tests/htmlodf/html_test_support.h"
+#include "tests/support/paged_documents.h"
+
+namespace {
+
+class HtmlFloats : public HtmlReaderTest {};
+
+const std::string kDot =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+
+std::string Words(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "words beside the picture ";
+    return s;
+}
+
+}  // namespace
+
+TEST_F(HtmlFloats, FloatingPicturesStandAtTheColumnsEdgeWithTheTextBeside) {
+    HtmlDocPtr doc0 = Page("<body><p><img src=\"" + kDot + "\" align=left width=100 height=100 hspace=5>" + Words(40) + "</p>");
+    doc0->viewMode = 2;
+    LayOutAllPages(doc0.get());
+    EXPECT_EQ(doc0->objectLayer->objects[0]->hostItem->placementParagraph, 0);
+    EXPECT_EQ(doc0->objectLayer->objects[0]->hostItem->placementFlags & kHostAllPending, 0u);
+    HtmlDocPtr doc = Page("<body><p>first</p><p><img src=\"" + kDot + "\" align=left width=100 height=100 hspace=5>" +
+                          Words(40) + "</p><p>x <img src=\"" + kDot +
+                          "\" style=\"float: right\" width=100 height=100> " + Words(40) + "</p>"
+                          "<table><tr><td><img src=\"" + kDot + "\" align=left>cell</td></tr></table></body>");
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->objectLayer);
+    ASSERT_EQ(doc->objectLayer->count, 2);
+    // The floats left their lines; the cell's picture stayed in its own.
+    const std::vector<std::wstring> texts = HtmlTexts(&doc->body);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], L"first");
+    EXPECT_EQ(texts[1].find(L'\xFFFC'), std::wstring::npos);
+    const std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(HtmlJoined(tables[0]->rows[0].cells[0].story), L"\xFFFC" L"cell");
+
+    doc->viewMode = 2;  // as the program shows an HTML page
+    ASSERT_TRUE(PageObjectsEnabled(doc.get()));
+    LayOutAllPages(doc.get());
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    const Section& s = doc->sections.items[0];
+    const int columnLeft = s.marginLeft, columnRight = s.pageWidth - s.marginRight;
+    const struct {
+        int paragraph;
+        bool left;
+    } expected[] = {{1, true}, {2, false}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const InlineObject* host = doc->objectLayer->objects[i]->hostItem;
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->placementFlags & kHostAllPending, 0u) << "placed";
+        EXPECT_EQ(host->placementPage, 0);
+        const Paragraph* p = paras[size_t(expected[i].paragraph)];
+        ASSERT_GE(p->runCount, 2);
+        EXPECT_EQ(host->y, p->runs[0].lineTop) << "at its first line's top " << p->runs[0].y;
+        if (expected[i].left) {
+            EXPECT_EQ(host->x, columnLeft);
+            EXPECT_GE(p->runs[0].leftBound, host->x + host->width) << "the first line beside it";
+        } else {
+            EXPECT_EQ(host->x + host->width, columnRight);
+            EXPECT_EQ(p->runs[0].leftBound, columnLeft);
+        }
+    }
+    EXPECT_EQ(doc->objectLayer->objects[0]->hostItem->wrapDistances[0], MulDiv(5, 1200, HtmlScreenDpi(LOGPIXELSX)));
+}
