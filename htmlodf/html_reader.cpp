@@ -100,7 +100,10 @@ uint16_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
     text[n++] = L';';
     text[n] = 0;
     const uint16_t code = DecodeHtmlEntity(text);
-    if (code) *used = end;
+    // Browsers take a name without its ";" only for the Latin-1 letters and
+    // signs of the old pages ("&copy 2004"), not "&hellip" or "&rarr".
+    if (!code || (!numeric && code > 0xFF)) return 0;
+    *used = end;
     return code;
 }
 
@@ -430,7 +433,8 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             EnsureBytes(r, 10);
             wchar_t text[11] = {L'&'};
             int n = 1, k = r->bufferPos + 1;
-            while (n < 9 && k < r->bufferFill) {
+            // "&thetasym;", the longest name, is ten characters.
+            while (n < 10 && k < r->bufferFill) {
                 const uint8_t c = r->buffer[k++];
                 if (c == '\r' || c == '\n' || c == 0) {
                     text[n++] = L';';

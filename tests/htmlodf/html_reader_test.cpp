@@ -186,6 +186,11 @@ TEST_F(HtmlReader, CharacterSetsReferencesAndTagSoup) {
         {"<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\"></head><body>\xe1</body></html>",
          L"\x0410"},
         {"<body>&copy 2004 &amp x &#233 y &copy=1 &notanentity &eacute;</body>", L"\xa9 2004 & x \xe9 y &copy=1 &notanentity \xe9"},
+        // The whole HTML 4 set by its exact names, the longest too; without
+        // the ";" only the Latin-1 names count, as browsers read them.
+        {"<body>227&times;149 a&mdash;b&hellip; &rsquo;&ldquo;&ndash;&bull;&middot;&laquo;&thetasym;&Alpha;&alpha;</body>",
+         L"227\xd7" L"149 a\x2014" L"b\x2026 \x2019\x201c\x2013\x2022\xb7\xab\x3d1\x391\x3b1"},
+        {"<body>&hellip x &times 2 &ALPHA; &Mdash;</body>", L"&hellip x \xd7 2 &ALPHA; &Mdash;"},
         {"<P>one<P>two<UL><LI>a<LI>b</UL>after", L"one|two|a|b|after"},
     };
     for (const auto& c : cases) {
