@@ -79,3 +79,24 @@ TEST(AcceptanceHtmlFloats, TextRunsBesideAPictureThatFloatsLeftOrRight) {
     }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// The floating objects of other documents keep to the page views: in the
+// Normal view an RTF file's floating shape does not show, as before.
+TEST(AcceptanceHtmlFloats, OtherDocumentsShowTheirFloatsOnlyInThePageViews) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"shape.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Text beside a shape."
+                        "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom1440\\shpfhdr0\\shpbxcolumn"
+                        "\\shpbypara\\shpwr2\\shpwrk0\\shpz0{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 255}}}}"
+                        " More text.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"shape.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ScreenPixels p = CaptureWindowPixels(qlv.View());
+    ASSERT_GE(RedBox(p, 0, p.width).left, 0) << "the shape shows in the page layout";
+    qlv.Menu(L"&View", L"&Normal");
+    ASSERT_TRUE(qlv.Settle());
+    p = CaptureWindowPixels(qlv.View());
+    EXPECT_LT(RedBox(p, 0, p.width).left, 0) << "and not in the Normal view";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
