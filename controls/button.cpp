@@ -734,10 +734,8 @@ LRESULT ButtonHandleMessage(DialogRecord* container, ControlRecord* control, UIN
 namespace {
 
 bool ButtonPasses(UINT m) {
-    if (IsClickOrKeyMessage(m)) return true;
+    if (IsInputMessage(m)) return true;
     switch (m) {
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
         case WM_SETTEXT:
         case WM_CHAR:
         case WM_SYSCHAR:

@@ -539,10 +539,8 @@ LRESULT ComboHandler(DialogRecord* container, ControlRecord* control, UINT messa
 namespace {
 
 bool ComboWindowPasses(UINT m) {
-    if (IsClickOrKeyMessage(m)) return true;
+    if (IsInputMessage(m)) return true;
     switch (m) {
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
         case WM_SETTEXT:
         case WM_GETTEXT:
         case WM_GETTEXTLENGTH:

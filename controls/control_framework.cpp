@@ -191,8 +191,10 @@ ControlWindowRecord* GetControlWindowRecord(HWND window) {
     return reinterpret_cast<ControlWindowRecord*>(GetWindowLongPtrW(window, 0));
 }
 
-bool IsClickOrKeyMessage(UINT message) {
+bool IsInputMessage(UINT message) {
     switch (message) {
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:

@@ -120,9 +120,10 @@ struct ControlClassRoute {
     bool enableSetsBit;  // WM_ENABLE sets the disabled bit (buttons, scroll bars)
 };
 LRESULT RunControlWindow(const ControlClassRoute& route, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The pointer moving, the left button and the keys the dialog routes: every
-// control that takes clicks passes them to its handler.
-bool IsClickOrKeyMessage(UINT message);
+// The focus coming and going, the pointer moving, the left button and the
+// keys the dialog routes: every control that takes input passes them to its
+// handler.
+bool IsInputMessage(UINT message);
 ControlWindowRecord* GetControlWindowRecord(HWND window);
 
 // Registration of the classes (1 when RegisterClass succeeds).

@@ -941,12 +941,10 @@ LRESULT EditHandleMessage(DialogRecord* container, ControlRecord* control, UINT 
 namespace {
 
 bool EditPasses(UINT m) {
-    if (IsClickOrKeyMessage(m)) return true;
+    if (IsInputMessage(m)) return true;
     switch (m) {
         case WM_CREATE:
         case WM_SIZE:
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
         case WM_SETTEXT:
         case WM_GETTEXT:
         case WM_GETTEXTLENGTH:

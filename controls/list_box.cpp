@@ -710,13 +710,11 @@ LRESULT HandleListBoxMessage(DialogRecord* c, ControlRecord* control, UINT messa
 namespace {
 
 bool ListWindowPasses(UINT m) {
-    if (IsClickOrKeyMessage(m)) return true;
+    if (IsInputMessage(m)) return true;
     switch (m) {
         case WM_CREATE:
         case WM_SIZE:
         case WM_ACTIVATE:
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
         case WM_KEYDOWN:
         case WM_KEYUP:
         case WM_CHAR:

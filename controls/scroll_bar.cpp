@@ -367,10 +367,8 @@ LRESULT ScrollBarHandleMessage(DialogRecord* container, ControlRecord* control, 
 namespace {
 
 bool ScrollBarPasses(UINT m) {
-    if (IsClickOrKeyMessage(m)) return true;
+    if (IsInputMessage(m)) return true;
     switch (m) {
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
         case WM_SETTEXT:
         case WM_CHAR:
         case WM_TIMER:
