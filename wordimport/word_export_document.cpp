@@ -533,16 +533,16 @@ bool WriteNotes(DocumentOutput* out, bool endnotes, std::vector<uint8_t>* refs, 
     return PackPlc(&references, refs) && PackPlc(&ranges, texts);
 }
 
-Story* HeaderFooterStory(Document* doc, int section, int set, bool header) {
+Story* HeaderFooterStory(Document* doc, int section, int set, bool header, bool evenIfEmpty) {
     if (section < 0 || section >= doc->sections.count) return nullptr;
     const Section& s = doc->sections.items[section];
     if (set >= s.frameSetCount || !s.frameSets) return nullptr;
     InlineObject* frame = header ? s.frameSets[set].header : s.frameSets[set].footer;
     if (!frame || frame->type != kObjectFrame) return nullptr;
     Story* story = static_cast<FrameObject*>(frame)->story;
-    // A story of one empty paragraph is no header.
+    // A story of one empty paragraph is no header, unless it holds drawings.
     if (!story || !story->first || !story->first->next) return nullptr;
-    if (!story->first->next->next && story->first->length == 0) return nullptr;
+    if (!evenIfEmpty && !story->first->next->next && story->first->length == 0) return nullptr;
     return story;
 }
 
@@ -575,15 +575,15 @@ bool WriteHeadersAndFooters(DocumentOutput* out, std::vector<uint8_t>* plcfHdd, 
         const bool headers[6] = {true, true, false, false, true, false};
         for (int k = 0; k < 6; ++k) {
             positions.push_back(out->Cp() - start);
-            Story* story = section.firstOfModel && sets[k] >= 0
-                               ? HeaderFooterStory(doc, section.modelSection, sets[k], headers[k])
-                               : nullptr;
+            if (!section.firstOfModel || sets[k] < 0) continue;
+            std::vector<std::vector<DrawObject*>>* floating = nullptr;
+            for (DocumentOutput::HeaderFloating& h : out->headerFloating)
+                if (h.section == section.modelSection && h.slot == sets[k] && h.footer == !headers[k]) floating = &h.at;
+            Story* story = HeaderFooterStory(doc, section.modelSection, sets[k], headers[k], floating != nullptr);
             if (!story) continue;
             any = true;
-            out->storyFloating = nullptr;
             out->storyParagraph = 0;
-            for (DocumentOutput::HeaderFloating& h : out->headerFloating)
-                if (h.section == section.modelSection && h.slot == sets[k] && h.footer == !headers[k]) out->storyFloating = &h.at;
+            out->storyFloating = floating;
             WriteStory(out, story, 0);
             out->storyFloating = nullptr;
             out->pendingAnchors.clear();
@@ -661,7 +661,7 @@ void CollectFloatingDrawings(DocumentOutput* out) {
     }
 }
 
-Story* HeaderFooterStory(Document* doc, int section, int set, bool header);
+Story* HeaderFooterStory(Document* doc, int section, int set, bool header, bool evenIfEmpty);
 
 // The floating drawings of the sections' header and footer layers, each by
 // the paragraph of the story its host item stands at, and one page that
@@ -676,7 +676,8 @@ void CollectHeaderDrawings(DocumentOutput* out) {
             if (!host) continue;
             const int slot = host->headerKind == 1 ? 1 : 0;
             const bool footer = (host->placementFlags & kHostInFooter) != 0;
-            Story* story = HeaderFooterStory(doc, i, slot, !footer);
+            // A header or footer of nothing but drawings (a watermark) still anchors them.
+            Story* story = HeaderFooterStory(doc, i, slot, !footer, true);
             int32_t paragraphs = 0;
             for (Paragraph* p = story ? story->first : nullptr; p && p->next; p = p->next) ++paragraphs;
             if (paragraphs == 0) continue;  // no story to anchor it in

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,10 @@
 #include "graphics/colours.h"
 #include "docmodel/format_tables.h"
 #include "view/document_life.h"
+#include "nativefmt/load_dispatch.h"
 #include "tests/support/docmodel_fixtures.h"
-#include "tests/support/document_loading.h"
 #include "tests/support/scratch_files.h"
+#include "tests/support/shell_language_builder.h"
 #include "tests/wordimport/word_test_support.h"
 
 namespace {
@@ -411,6 +413,36 @@ TEST(WordExportRoundTrip, FloatingDrawingsReadBackAlike) {
         ASSERT_EQ(result, 1) << Narrow(c.file);
         ExpectSameLines(before, DescribeDrawings(back.get()), Narrow(c.file));
     }
+}
+
+// A header that holds nothing but a drawing (a watermark) keeps it: the
+// header is written for the drawing's sake and the drawing comes back on
+// the section's header layer (the file's pages show the odd headers only:
+// it has no facing pages and no title page).
+TEST(WordExportRoundTrip, HeaderOfADrawingAloneKeepsIt) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
+    LoadBuiltInColours();
+    ShippedTexts texts;
+    ScratchFolder folder;
+    OwnedDocument source(NewDocument(nullptr, 0));
+    wchar_t file[261];
+    wcsncpy(file, WordCorpusFile(L"rtf/lo_watermark.rtf").c_str(), 260);
+    file[260] = 0;
+    ASSERT_EQ(1, LoadDocumentByType(source.get(), file, 0, 0));
+    auto headerObjects = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines)
+            if (line.rfind("section ", 0) == 0 && line.find(" slot 0 ") != std::string::npos) out.push_back(line);
+        return out;
+    };
+    const std::vector<std::string> before = headerObjects(DescribeDrawings(source.get()));
+    ASSERT_FALSE(before.empty());
+    const std::wstring path = folder.File(L"watermark.doc");
+    ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1);
+    int32_t result = -1;
+    OwnedDocument back = LoadAsWord(path, &result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(before, headerObjects(DescribeDrawings(back.get())));
 }
 
 TEST(WordExportRoundTrip, FileOpensAsCompoundFileWithWordStreams) {
