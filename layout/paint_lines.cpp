@@ -247,14 +247,21 @@ InlineObject* PositionAtDrawnX(Document* doc, Story* story, TextPosition* pos, i
     if (object || !p || pos->runIndex >= p->runCount) return object;
     int first = pos->runIndex;
     while (first > 0 && !(p->runs[first].flags & kRunLineStart)) --first;
+    // The run under x, or beside the line the run nearest to it.
+    int nearest = -1;
+    int32_t distance = INT32_MAX;
     for (int k = first; k < p->runCount && (k == first || !(p->runs[k].flags & kRunLineStart)); ++k) {
         const TextRun& run = p->runs[k];
-        if (x < run.x || x >= run.x + run.width) continue;
-        if (RunShownReordered(doc, p, run)) {
-            const int into = RunUnitsAtX(doc, p, run, x);
-            *pos = {p, uint16_t(run.offset + into), uint16_t(k), uint16_t(into)};
+        const int32_t d = x < run.x ? run.x - x : x >= run.x + run.width ? x - (run.x + run.width) + 1 : 0;
+        if (d < distance) {
+            distance = d;
+            nearest = k;
         }
-        break;
+    }
+    if (nearest >= 0 && RunShownReordered(doc, p, p->runs[nearest])) {
+        const TextRun& run = p->runs[nearest];
+        const int into = RunUnitsAtX(doc, p, run, x);
+        *pos = {p, uint16_t(run.offset + into), uint16_t(nearest), uint16_t(into)};
     }
     return object;
 }

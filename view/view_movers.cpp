@@ -11,6 +11,7 @@
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/view_selection.h"
+#include "layout/paint_lines.h"
 #include "view/view_layout.h"
 #include "view/view_caret_display.h"
 #include "view/view_carets.h"
@@ -49,7 +50,7 @@ InlineObject* ObjectAtCursorRun(View* view) {
 void PlaceAtColumnInStory(View* view, Story* story, int x) {
     TextPosition at{};
     MoveToStoryStart(story, &at);
-    PositionFromX(story, &at, x);
+    PositionAtDrawnX(view->document, story, &at, x);
     SetViewCursor(view, story, &at, nullptr, 0);
     UpdateCursorLayout(view->document, story, &view->cursor, 1);
 }
@@ -98,7 +99,7 @@ int ExtendingMove(View* view, MoverStep step, int flags, int direction, const Vi
         }
     }
     if (r & kStepNoMove) flags &= ~kMoveKeepColumn;
-    if (flags & kMoveKeepColumn) PositionFromX(story, &view->cursor.pos, view->cursor.goalX);
+    if (flags & kMoveKeepColumn) PositionAtDrawnX(doc, story, &view->cursor.pos, view->cursor.goalX);
     view->cursor.flags &= ~kCursorLayoutValid;
     UpdateCursorLayout(doc, story, &view->cursor, flags & kMoveSetGoal);
     if (flags & kMoveMarkColumn) view->cursor.reserved = 32767;
@@ -154,7 +155,7 @@ int PlainMove(View* view, MoverStep step, int flags, int direction) {
         } else {
             InlineObject* object = nullptr;
             if (flags & kMoveKeepColumn)
-                object = PositionFromX(story, &view->cursor.pos, goal);
+                object = PositionAtDrawnX(doc, story, &view->cursor.pos, goal);
             else
                 object = ObjectAtCursorRun(view);
             int code = r;
