@@ -1,6 +1,8 @@
 #include "layout/page_store.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -135,13 +137,25 @@ int CommitPageLines(LayoutContext* c, int a, int b, int end) {
         }
     }
     StoryArea* area = (a >= 0 && a < story->areaCount && b < end) ? &story->areas[a] : nullptr;
+    // Each paragraph's records in the window: where they end and how many
+    // live ones stand before the page (their runs were stored with earlier
+    // pages). A cell resumed on its thousandth page holds a copy of its
+    // table's record for each earlier one: they are counted once here.
+    struct Group {
+        int end, liveBefore;
+    };
+    std::vector<Group> groups;
     // Room for every run first: a page that cannot be stored leaves the
     // window as it was, so that the run can lay the page again.
     for (int i = c->firstKept; i < end && i < c->lineCount;) {
         Paragraph* p = PeekLayoutLine(c, i)->paragraph;
-        int live = 0;
+        int live = 0, liveBefore = 0;
         for (; i < c->lineCount && PeekLayoutLine(c, i)->paragraph == p; ++i)
-            if (!(PeekLayoutLine(c, i)->lineFlags & kLineMergedAway)) ++live;
+            if (!(PeekLayoutLine(c, i)->lineFlags & kLineMergedAway)) {
+                ++live;
+                if (i < b) ++liveBefore;
+            }
+        groups.push_back({i, liveBefore});
         if (!ResizeRuns(doc, p, live)) return -1;
         const LineRecord* nextRecord = PeekLayoutLine(c, i);
         for (Paragraph* q = p->next; nextRecord && q && q != nextRecord->paragraph && !(q->flags & kParaSectionStart);
@@ -156,20 +170,21 @@ int CommitPageLines(LayoutContext* c, int a, int b, int end) {
     }
     int keepFrom = c->firstKept;
     int i = c->firstKept;
-    while (i < end && i < c->lineCount) {
+    for (const Group& group : groups) {
         LineRecord* head = PeekLayoutLine(c, i);
         Paragraph* p = head->paragraph;
-        int groupEnd = i;
-        int live = 0;
-        while (groupEnd < c->lineCount && PeekLayoutLine(c, groupEnd)->paragraph == p) {
-            if (!(PeekLayoutLine(c, groupEnd)->lineFlags & kLineMergedAway)) ++live;
-            ++groupEnd;
-        }
+        const int groupEnd = group.end;
+        // The records before the page were not joined above: their count
+        // stands.
+        const int from = std::max(i, b);
+        int live = group.liveBefore;
+        for (int n = from; n < groupEnd; ++n)
+            if (!(PeekLayoutLine(c, n)->lineFlags & kLineMergedAway)) ++live;
         p->flags2 &= uint16_t(~kParaHidden);
         keepFrom = i;
         if (!ResizeRuns(doc, p, live)) return -1;
-        int k = 0;
-        for (int n = i; n < groupEnd; ++n) {
+        int k = group.liveBefore;
+        for (int n = from; n < groupEnd; ++n) {
             LineRecord* r = PeekLayoutLine(c, n);
             if (r->lineFlags & kLineMergedAway) continue;
             if (n >= b && n < end) {

@@ -132,12 +132,24 @@ bool gReportPhases = false;
 
 std::string RenderAs(const std::wstring& path, int32_t type) {
     constexpr int kDpi = 24;
+    // Processor time beside the clock's: on a busy machine the clock says
+    // little about the work.
+    auto cpuMs = [] {
+        FILETIME created, exited, kernel, user;
+        if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return uint64_t(0);
+        auto ticks = [](const FILETIME& f) { return uint64_t(f.dwHighDateTime) << 32 | f.dwLowDateTime; };
+        return (ticks(kernel) + ticks(user)) / 10000;
+    };
     DWORD tick = GetTickCount();
+    uint64_t cpu = cpuMs();
     std::string phases;
     auto phase = [&](const char* name) {
         const DWORD now = GetTickCount();
-        phases += std::string(phases.empty() ? "" : ", ") + name + " " + std::to_string(now - tick) + " ms";
+        const uint64_t cpuNow = cpuMs();
+        phases += std::string(phases.empty() ? "" : ", ") + name + " " + std::to_string(now - tick) + " ms (cpu " +
+                  std::to_string(cpuNow - cpu) + ")";
         tick = now;
+        cpu = cpuNow;
     };
     UseShippedLanguageFile();
     SetLoadMessageHook(IgnoreLoadMessage);
