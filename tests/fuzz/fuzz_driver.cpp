@@ -61,6 +61,7 @@ struct ChildBoard {
     volatile uint64_t nowBytes;  // sampled by the child itself
     volatile uint64_t memoryLimit;  // set by the parent before the child starts
     volatile DWORD hangMs;
+    volatile LONG began;  // set by the child when it begins its first case
     char result[80];  // what the last case gave
 };
 
@@ -188,6 +189,7 @@ void RunWatched(ChildBoard* board, LONG number, const FuzzStage& stage, const st
     if (board) {
         board->startTick = start;
         board->current = number;
+        board->began = 1;
     }
     const std::string result = stage.run(path);
     DWORD took = GetTickCount() - start;
@@ -250,8 +252,11 @@ int ProbeMain(const std::vector<std::wstring>& a) {
     if (a.size() < 4) return 2;
     ChildBoard* board = OpenBoard(a[3]);
     if (!board) return 2;
+    // A process that fails while it starts, before any case.
+    if (a[2] == L"early") ExitProcess(0xC0000142);
     board->startTick = GetTickCount();
     board->current = 0;
+    board->began = 1;
     if (a[2] == L"crash") {
         volatile int* nowhere = nullptr;
         *nowhere = 1;
@@ -318,6 +323,21 @@ void Release(Watched* w) {
     CloseHandle(w->process.hThread);
     UnmapViewOfFile(w->board);
     CloseHandle(w->map);
+}
+
+// A child that died before it began its first case never read a case: on
+// a loaded machine a process now and then fails while it starts (its
+// system libraries or its display), which says nothing of the file. Such
+// a child is started again, a few times; one that fails so every time is
+// a crash. Says so with the child's exit code.
+constexpr int kStartsTried = 3;
+
+bool EndedBeforeItBegan(Watched* w, Outcome outcome) {
+    if (outcome != kCrashed || w->board->began) return false;
+    DWORD code = 0;
+    GetExitCodeProcess(w->process.hProcess, &code);
+    std::fprintf(stderr, "fuzz: a child ended before it began its case (exit code 0x%08lx)\n", (unsigned long)code);
+    return true;
 }
 
 // One look at a running child: kPassed while all is well or when it ended
@@ -388,13 +408,18 @@ OneResult RunReadersWatched(const std::string& readers, uint32_t count, const st
     Watched w;
     OneResult r = {kCrashed, 0, 0};
     DWORD start = GetTickCount();
-    if (!Launch(L"one " + Wide(readers) + L" \"" + file + L"\"", &w)) return r;
-    bool ended = false;
-    Outcome o;
-    do {
-        WaitForSingleObject(w.process.hProcess, 10);
-        o = Look(&w, count, &ended, &r.peak);
-    } while (!ended);
+    Outcome o = kCrashed;
+    for (int attempt = 0; attempt < kStartsTried; ++attempt) {
+        if (attempt > 0) Release(&w);
+        start = GetTickCount();
+        if (!Launch(L"one " + Wide(readers) + L" \"" + file + L"\"", &w)) return r;
+        bool ended = false;
+        do {
+            WaitForSingleObject(w.process.hProcess, 10);
+            o = Look(&w, count, &ended, &r.peak);
+        } while (!ended);
+        if (!EndedBeforeItBegan(&w, o)) break;
+    }
     r.outcome = o;
     r.ms = GetTickCount() - start;
     if (w.board->peakBytes > r.peak) r.peak = w.board->peakBytes;
@@ -520,6 +545,7 @@ int RunMain(const std::vector<std::wstring>& a) {
         bool busy = false;
         Batch batch = {};
         uint32_t next = 0;  // first case of the running child
+        int restarts = 0;   // of a child that ended before its first case
         Watched w;
     };
     std::vector<Slot> slots(o.jobs);
@@ -588,6 +614,12 @@ int RunMain(const std::vector<std::wstring>& a) {
             const uint32_t expected = slot.batch.first + slot.batch.count - slot.next;
             Outcome outcome = Look(&slot.w, expected, &ended, &f.peak);
             if (!ended) continue;
+            if (EndedBeforeItBegan(&slot.w, outcome) && ++slot.restarts < kStartsTried) {
+                Release(&slot.w);
+                start(slot, slot.next);
+                continue;
+            }
+            slot.restarts = 0;
             const uint32_t completed = uint32_t(slot.w.board->completed);
             const LONG failing = slot.w.board->current;
             f.cases += completed;
@@ -783,6 +815,23 @@ int SelfTestMain() {
         std::printf("probe %ls: seen as %s after %lu ms, %.0f MB at most\n", what, OutcomeName(seen),
                     (unsigned long)(GetTickCount() - start), double(peak) / (1 << 20));
         if (seen != kind) ++wrong;
+        // A child that crashed in its case is a crash, never a failed start.
+        if (kind == kCrashed && EndedBeforeItBegan(&w, seen)) ++wrong;
+        Release(&w);
+    }
+    // One that ends while it starts is told apart, so that it is started
+    // again rather than counted against the file.
+    {
+        Watched w;
+        if (!Launch(L"probe early", &w, kProbeMemoryLimit, kProbeHangMs)) return 2;
+        WaitForSingleObject(w.process.hProcess, 30000);
+        bool ended = false;
+        uint64_t peak = 0;
+        const Outcome seen = Look(&w, 1, &ended, &peak);
+        const bool early = ended && EndedBeforeItBegan(&w, seen);
+        std::printf("probe early: %s\n", early ? "seen as a failed start" : "not told apart");
+        if (!early) ++wrong;
+        if (!ended) TerminateProcess(w.process.hProcess, 1);
         Release(&w);
     }
     return wrong ? 1 : 0;
