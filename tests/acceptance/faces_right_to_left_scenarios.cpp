@@ -205,6 +205,7 @@ TEST(AcceptanceRightToLeft, UpDownKeepTheDrawnColumnAndMixedSelectionsLightTheir
     qlv.Press(VK_DOWN);
     ASSERT_TRUE(qlv.Settle());
     const RECT down = Caret(view);
+    SaveWindowAsPng(view, BuildOutputPath(L"right_to_left_down.png"));
     ASSERT_GE(down.top, first.bottom) << "Down did not reach the second line";
     EXPECT_LE(std::abs(down.left - first.left), letter) << "column " << first.left << ", after Down " << down.left;
     qlv.Press(VK_UP);
