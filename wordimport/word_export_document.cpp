@@ -1031,8 +1031,13 @@ std::vector<uint8_t> PackProperties(DocumentOutput* out, uint16_t nFib) {
     Document* doc = out->w.document;
     DocumentProperties dop;
     ResetDocumentProperties(&dop);
-    if (doc->tabLists.count > 0 && doc->tabLists.items[0].defaultDistance > 0)
-        StoreU16(dop.bytes + 10, uint16_t(MulDivRound(doc->tabLists.items[0].defaultDistance, 1440, 1200)));
+    // The interval the default tab stops have, also where the document
+    // names none (the half inch), not Word's own default; a reader that
+    // keeps it with the paragraphs' tab lists has it in the first one's.
+    const ParaFormat* first = doc->body.first ? GetParagraphFormat(doc, doc->body.first) : nullptr;
+    const TabList* tabs =
+        first && first->tabList > 0 && first->tabList < doc->tabLists.count ? &doc->tabLists.items[first->tabList] : nullptr;
+    StoreU16(dop.bytes + 10, uint16_t(MulDivRound(DefaultTabInterval(doc, tabs), 1440, 1200)));
     for (int i = 0; i < doc->sections.count; ++i)
         if (doc->sections.items[i].flags & kSectionFacingPages) dop.bytes[0] |= 1;
     WriteNoteSettings(doc, &dop);

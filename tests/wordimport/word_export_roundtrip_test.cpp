@@ -34,6 +34,7 @@
 #include "graphics/colours.h"
 #include "docmodel/format_tables.h"
 #include "view/document_life.h"
+#include "docmodel/tab_list.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/scratch_files.h"
@@ -443,6 +444,40 @@ TEST(WordExportRoundTrip, HeaderOfADrawingAloneKeepsIt) {
     OwnedDocument back = LoadAsWord(path, &result);
     ASSERT_EQ(result, 1);
     EXPECT_EQ(before, headerObjects(DescribeDrawings(back.get())));
+}
+
+// The default tab stops keep their interval: an RTF file that names
+// none has one every half inch, and so has its copy (not Word's 708 twips).
+TEST(WordExportRoundTrip, DefaultTabStopsKeepTheirInterval) {
+    LoadBuiltInColours();
+    ShippedTexts texts;
+    ScratchFolder folder;
+    struct Case {
+        const char* deftab;
+        int interval;  // document units
+    } cases[] = {{"", 600}, {"\\deftab567", 473}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deftab);
+        const std::wstring rtf = folder.File(L"tabs.rtf");
+        const std::string bytes = std::string("{\\rtf1\\ansi\\deff0") + c.deftab +
+                                  "{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard Before\\tab after\\par}";
+        FILE* f = _wfopen(rtf.c_str(), L"wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        OwnedDocument source(NewDocument(nullptr, 0));
+        wchar_t file[261];
+        wcsncpy(file, rtf.c_str(), 260);
+        file[260] = 0;
+        ASSERT_EQ(1, LoadDocumentByType(source.get(), file, 0, 0));
+        const std::wstring path = folder.File(L"tabs.doc");
+        ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1);
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1);
+        EXPECT_NEAR(c.interval, DefaultTabInterval(back.get(), nullptr), 1);
+        EXPECT_NE(std::wstring::npos, BodyText(back.get()).find(L"Before\tafter"));
+    }
 }
 
 TEST(WordExportRoundTrip, FileOpensAsCompoundFileWithWordStreams) {
