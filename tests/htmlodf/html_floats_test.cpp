@@ -37,11 +37,21 @@ std::string Words(int n) {
 }  // namespace
 
 TEST_F(HtmlFloats, FloatingPicturesStandAtTheColumnsEdgeWithTheTextBeside) {
-    HtmlDocPtr doc0 = Page("<body><p><img src=\"" + kDot + "\" align=left width=100 height=100 hspace=5>" + Words(40) + "</p>");
-    doc0->viewMode = 2;
-    LayOutAllPages(doc0.get());
-    EXPECT_EQ(doc0->objectLayer->objects[0]->hostItem->placementParagraph, 0);
-    EXPECT_EQ(doc0->objectLayer->objects[0]->hostItem->placementFlags & kHostAllPending, 0u);
+    // Whatever stands before it, a float anchors at the paragraph it stands in.
+    const char* const before[] = {"", "<p>one</p><p>two</p>", "<table><tr><td>a<td>b</tr><tr><td>c</table>",
+                                  "<ul><li>x<li>y</ul><h2>head</h2>", "<pre>kept\nlines</pre>"};
+    for (const char* lead : before) {
+        SCOPED_TRACE(lead);
+        HtmlDocPtr d = Page(std::string("<body>") + lead + "<p><img src=\"" + kDot + "\" align=right>beside</p><p>after</p>");
+        ASSERT_TRUE(d);
+        ASSERT_TRUE(d->objectLayer);
+        ASSERT_EQ(d->objectLayer->count, 1);
+        const std::vector<std::wstring> t = HtmlTexts(&d->body);
+        int at = -1;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i] == L"beside") at = int(i);
+        EXPECT_EQ(d->objectLayer->objects[0]->hostItem->placementParagraph, at);
+    }
     HtmlDocPtr doc = Page("<body><p>first</p><p><img src=\"" + kDot + "\" align=left width=100 height=100 hspace=5>" +
                           Words(40) + "</p><p>x <img src=\"" + kDot +
                           "\" style=\"float: right\" width=100 height=100> " + Words(40) + "</p>"
