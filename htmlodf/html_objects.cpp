@@ -71,10 +71,13 @@ void FitToTextArea(Document* doc, int32_t* width, int32_t* height) {
     if (*height < 1) *height = 1;
 }
 
-// The side a picture floats to: align=left or right, or a float of its
-// style attribute; 0 none, 1 left, 2 right.
-int FloatSide(const HtmlTagRecord* tag) {
+// The side a picture floats to, as the cascade gives it: align=left or
+// right, then the sheet's rules for img and its classes, then its style
+// attribute; 0 none, 1 left, 2 right.
+int FloatSide(HtmlReader* r, const HtmlTagRecord* tag) {
     int side = 0;
+    const wchar_t* classes = nullptr;
+    const wchar_t* style = nullptr;
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
         const wchar_t* value = tag->attrValue[i];
         if (!value) continue;
@@ -82,17 +85,19 @@ int FloatSide(const HtmlTagRecord* tag) {
         if (id == kAttrAlign) {
             const int align = FindHtmlKeyword(kAttrAlign, value);
             if (align == 0 || align == 1) side = align + 1;
+        } else if (id == kAttrClass) {
+            classes = value;
         } else if (id == kAttrStyle) {
-            if (const wchar_t* f = FindWideStringNoCase(value, L"float")) {
-                f += 5;
-                while (*f == ' ') ++f;
-                if (*f++ != ':') continue;
-                while (*f == ' ') ++f;
-                if (CompareWideStringsN(f, L"left", 4, 0) == 0) side = 1;
-                else if (CompareWideStringsN(f, L"right", 5, 0) == 0) side = 2;
-                else if (CompareWideStringsN(f, L"none", 4, 0) == 0) side = 0;
-            }
+            style = value;
         }
+    }
+    if (const int ruled = HtmlRuleFloat(r, kTagImg, classes); ruled >= 0) side = ruled;
+    if (style) {
+        HtmlStyleProps own;
+        std::memset(static_cast<void*>(&own), 0, sizeof own);
+        std::wstring text(style);
+        ApplyCssDeclarations(r, kTagImg, text.data(), &own);
+        if (own.set & kPropFloat) side = own.floatSide;
     }
     return side;
 }
@@ -410,7 +415,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     }
     // A floating picture of the body's own text (a table's cells and a
     // control's text keep theirs in the line).
-    if (const int side = FloatSide(tag); side && r->inBody && r->story == &doc->body && !r->tableDepth && !r->form.object) {
+    if (const int side = FloatSide(r, tag); side && r->inBody && r->story == &doc->body && !r->tableDepth && !r->form.object) {
         int hspace = 0, vspace = 0;
         for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
             int number = 0;

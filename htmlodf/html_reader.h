@@ -55,6 +55,7 @@ enum : uint64_t {
     kPropFontScale = 1ull << 38,
     kPropWhiteSpace = 1ull << 39,
     kPropDisplay = 1ull << 40,
+    kPropFloat = 1ull << 41,
 };
 
 // CSS white-space (inherited) and display (the element's own; block and
@@ -110,6 +111,7 @@ struct HtmlStyleProps {
     int32_t fontScale;  // per mille of the parent's font size
     int32_t whiteSpace;
     int32_t display;
+    int32_t floatSide;  // CSS float of the element itself: 0 none, 1 left, 2 right
 };
 
 constexpr int kHtmlClassUnits = 64;
@@ -361,6 +363,10 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
 void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags);
 void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* flags);
 void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags);
+// The float that the sheet's rules give an element of the tag and classes
+// (the tag's rules, then its classes' rules, in the cascade's order): 0
+// none, 1 left, 2 right; -1 when no rule says.
+int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes);
 int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className);
 void ParseCssText(HtmlReader* r, const wchar_t* text, int length);
 void ApplyHtmlStyleText(HtmlReader* r);

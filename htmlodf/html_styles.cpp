@@ -431,6 +431,17 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         if (id < 0) {
             // Longhand forms of properties the vocabulary names in short.
             if (CompareWideStrings(d.name, L"background-color", 0) == 0) id = kAttrBackground;
+            if (CompareWideStrings(d.name, L"float", 0) == 0) {
+                const int side = CompareWideStrings(v, L"left", 0) == 0    ? 1
+                                 : CompareWideStrings(v, L"right", 0) == 0 ? 2
+                                 : CompareWideStrings(v, L"none", 0) == 0  ? 0
+                                                                           : -1;
+                if (side >= 0) {
+                    out->floatSide = side;
+                    out->set |= kPropFloat;
+                }
+                continue;
+            }
             if (CompareWideStrings(d.name, L"white-space", 0) == 0) {
                 // pre-wrap keeps the lines and blanks too; pre-line only
                 // the lines.
@@ -737,6 +748,22 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
         if (rule.tagId == tagId && !rule.className[0] && rule.ancestorTag >= 0 && AncestorMatches(r, rule))
             MergeProps(&r->props, &rule.props, flags, true);
     }
+}
+
+int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes) {
+    int side = -1;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < r->ruleCount; ++i) {
+            const HtmlStyleRule& rule = r->rules[i];
+            if (!(rule.props.set & kPropFloat)) continue;
+            const bool matches = pass == 0   ? rule.tagId == tagId && !rule.className[0]
+                                 : pass == 1 ? rule.tagId == 0 && rule.className[0]
+                                             : rule.tagId == tagId && rule.className[0];
+            if (!matches || (rule.className[0] && (!classes || !HasClass(classes, rule.className)))) continue;
+            if (rule.ancestorTag >= 0 && !AncestorMatches(r, rule)) continue;
+            side = rule.props.floatSide;
+        }
+    return side;
 }
 
 int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className) {

@@ -97,3 +97,35 @@ TEST_F(HtmlFloats, FloatingPicturesStandAtTheColumnsEdgeWithTheTextBeside) {
     }
     EXPECT_EQ(doc->objectLayer->objects[0]->hostItem->wrapDistances[0], MulDiv(5, 1200, HtmlScreenDpi(LOGPIXELSX)));
 }
+
+// The side comes from the cascade: the align attribute, then the sheet's
+// rules for img and for its classes, then its own style attribute.
+TEST_F(HtmlFloats, TheCascadeDecidesTheSide) {
+    const struct {
+        const char* sheet;
+        const char* attributes;
+        int side;  // 0 in the line, 1 left, 2 right
+    } cases[] = {
+        {"", "align=left", 1},
+        {"", "align=middle", 0},
+        {"img { float: right }", "", 2},
+        {".pic { float: left }", "class=\"x pic\"", 1},
+        {"img.pic { float: right } .pic { float: left }", "class=pic", 2},
+        {".pic { float: left }", "class=pic style=\"float: none\"", 0},
+        {"img { float: left }", "align=right", 1},
+        {"div.side img { float: right }", "", 0},
+        {"", "style=\"width: 10px; FLOAT: right\"", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " | " + c.attributes);
+        HtmlDocPtr doc = Page(std::string("<html><head><style>") + c.sheet + "</style></head><body><p><img src=\"" + kDot +
+                              "\" " + c.attributes + ">text</p></body></html>");
+        ASSERT_TRUE(doc);
+        const int floats = doc->objectLayer ? doc->objectLayer->count : 0;
+        ASSERT_EQ(floats, c.side ? 1 : 0);
+        if (c.side)
+            EXPECT_EQ(doc->objectLayer->objects[0]->hostItem->horizontalSpec[0], c.side == 1 ? kAlignStart : kAlignEnd);
+        else
+            EXPECT_EQ(HtmlJoined(&doc->body), L"\xFFFCtext");
+    }
+}
