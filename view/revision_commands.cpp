@@ -29,13 +29,6 @@ const CharFormat* RunFormat(const Document* doc, const Paragraph* p, int run) {
     return &doc->charFormats.items[p->runs[run].charFormat];
 }
 
-bool Before(const TextPosition& a, const TextPosition& b) {
-    if (a.paragraph == b.paragraph) return a.offset < b.offset;
-    for (const Paragraph* p = a.paragraph; p; p = p->next)
-        if (p == b.paragraph) return true;
-    return false;
-}
-
 int Navigate(View* view, int forward) {
     if (!view || !view->document || !view->story) return 0;
     if (view->cursorKind != kCursorCaret && view->cursorKind != kCursorSelection) return 0;
@@ -162,8 +155,10 @@ int FindRevisionAtSelection(View* view, Story** storyOut, TextPosition* startOut
         int atRun[3] = {};
         for (Paragraph* p = start.paragraph; p && revision == 0; p = p->next) {
             for (int run = p == start.paragraph ? RunAt(p, start.offset) : 0; run < p->runCount; ++run) {
-                const TextPosition here{p, p->runs[run].offset, uint16_t(run), 0};
-                if (!Before(here, end) && !(p == start.paragraph && run == RunAt(p, start.offset))) break;
+                // The walk goes from the start on, so only the end's own
+                // paragraph can hold runs past the end.
+                const bool pastEnd = p == end.paragraph && p->runs[run].offset >= end.offset;
+                if (pastEnd && !(p == start.paragraph && run == RunAt(p, start.offset))) break;
                 const CharFormat* f = RunFormat(doc, p, run);
                 if (!f) continue;
                 if (f->deletionRevision > 0) {

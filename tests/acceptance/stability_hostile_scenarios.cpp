@@ -1,7 +1,8 @@
 // Hostile files of the corpus (damaged, truncated, fuzzed and exploit
 // samples) handed to the running program one after another, as the shell's
 // Open hands them over: each one opens or is refused with a message, the
-// program answers again within a bound, and it ends cleanly at the end.
+// program answers again within a bound (also after going through an opened
+// one, selecting and copying all of it), and it ends cleanly at the end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +145,15 @@ void HandEachOf(bool documents, const std::wstring& group) {
         summary += "\n";
         if (o.opened) {
             ASSERT_TRUE(qlv.WaitForView());
+            // What a user does first in a document: to its end, all of it
+            // selected and copied, the whole page, back to the start.
+            qlv.Press(VK_END, kCtrl);
+            qlv.Press('A', kCtrl);
+            qlv.Press('C', kCtrl);
+            qlv.Menu(L"&View", L"W&hole Page");
+            qlv.Press(VK_HOME, kCtrl);
+            ASSERT_TRUE(qlv.Settle(60000)) << "the program does not answer after moving through the document";
+            ASSERT_EQ(qlv.WaitForExit(0), DWORD(STILL_ACTIVE)) << "the program ended moving through the document";
             qlv.Press(VK_F4, kCtrl);
             EXPECT_TRUE(WaitUntil([&] { return qlv.Title().find(name) == std::wstring::npos; }, 20000))
                 << "the document did not close";
