@@ -69,6 +69,9 @@ int ApplyObjectParagraphUndo(View* view, UndoRecord* record, int state) {
     AnchorParagraphObjects(doc, r->story, restored);
     restored->flags |= kParaChanged;
     if (restored->prev) restored->prev->flags |= kParaChanged;
+    // As after a text change: the layout and the stored pages may stand in
+    // the paragraph swapped out, which goes with this record.
+    GetViewNotifications().invalidateParagraphLayout(doc, r->story, restored->prev ? restored->prev : restored);
 
     // Older records and the view name the objects that just left.
     GetViewNotifications().resetViewCursor(view);

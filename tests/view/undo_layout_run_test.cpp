@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "docmodel/copy_between_documents.h"
 #include "docmodel/document.h"
@@ -25,11 +26,17 @@
 #include "tools/find_replace.h"
 #include "view/clipboard_state.h"
 #include "view/paste_text.h"
+#include "view/view_messages.h"
 #include "view/view_record.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/view_selection.h"
 
 namespace {
 
 constexpr int kParagraphs = 600;
+
+// The check box in the first paragraph of the document.
+InlineObject* gBox = nullptr;
 
 bool InStory(const Story* story, const Paragraph* para) {
     for (const Paragraph* p = story->first; p; p = p->next)
@@ -83,14 +90,26 @@ TEST(UndoDuringLayout, AChangeUndoneInsideItsLayoutRunLeavesTheRunInTheStory) {
              InvalidateParagraphLayout(doc, &doc->body, before);
              return pages / 2 + 2;
          }},
+        {"an object selected in the first paragraph taken out with Delete",
+         [](View* view, Document* doc, int) {
+             gBox->anchorStory = &doc->body;
+             gBox->anchorParagraph = Nth(doc, 0);
+             EXPECT_EQ(SelectInlineObject(view, gBox), 1);
+             SendMessageW(view->window, kViewMessageKey, 0, LPARAM(uint32_t(VK_DELETE) << 16));
+             return 0;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClipTestLock lock;
         Document* doc = NewDocument(nullptr, 0);
-        for (int i = 0; i < kParagraphs; ++i)
-            AppendTestParagraph(doc, &doc->body,
-                                Units((L"Paragraph " + std::to_wstring(i) + L" of the document, one line long.").c_str()));
+        gBox = NewInlineObject(doc, kObjectCheckBox, 0, kObjectInText);
+        for (int i = 0; i < kParagraphs; ++i) {
+            std::vector<uint16_t> text =
+                Units((L"Paragraph " + std::to_wstring(i) + L" of the document, one line long.").c_str());
+            if (i == 0) text = Concat({text, ObjectEscape(RegisterObjectHandle(doc, gBox))});
+            AppendTestParagraph(doc, &doc->body, text);
+        }
         DropLeadingEmptyParagraph(doc);
         ViewWindowFixture f(doc, 600, 400);
         UndoHistoryGuard undoGuard{doc};
