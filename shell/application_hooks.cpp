@@ -66,7 +66,6 @@ void InstallApplicationHooks() {
     shell.addDocumentToRecentFiles = AddDocumentToRecentFiles;
     shell.findDocumentByPath = FindDocumentByPath;
     shell.openDocumentWindow = [](const wchar_t* path) { return OpenDocumentWindow(path); };
-    shell.viewOfWindow = ViewOfWindow;
     shell.loadDocument = [](Document* doc, const wchar_t* path, int type) { return LoadDocument(doc, path, type); };
     shell.loadDocumentIntoView = [](Document* doc, View* view, const wchar_t* path, int type, int asNew, int setTitle,
                                     int noReuseCheck) {

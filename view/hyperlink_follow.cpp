@@ -18,6 +18,7 @@
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 #include "view/view_shell_hooks.h"
+#include "view/view_windows.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
         if (ownWindow) {
             opened = CallViewShell(&ViewShellHooks::openDocumentWindow, path);
             if (!opened) return 0;
-            target = CallViewShell(&ViewShellHooks::viewOfWindow, opened);
+            target = GetFrameChildView(opened);
             if (!target) return 0;
         } else {
             // A link to nothing leaves the document as it is.

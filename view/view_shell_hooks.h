@@ -31,7 +31,6 @@ struct ViewShellHooks {
     // A document window for `path`, brought forward when one shows it; 0 when
     // the file could not be read.
     HWND (*openDocumentWindow)(const wchar_t* path);
-    View* (*viewOfWindow)(HWND child);
     // Reads `path` into a fresh document that no window shows; 1 when read.
     int (*loadDocument)(Document* doc, const wchar_t* path, int typeCode);
     // Loads `path` into the document of a view, which shows it from then on.
