@@ -340,6 +340,14 @@ void HandleStripNotification(DialogRecord* record, int index, int number, int co
             ResetPressedButton();
             SendToOwner(s, command, code, item.check);
             break;
+        // A click on a status item that sends its command: posted, so that
+        // a dialog it opens runs after the click is done with, with the
+        // keyboard at the owner.
+        case kStripItemText:
+            if (code != 2 || !s->owner) break;
+            FocusOwner(s);
+            PostMessageW(s->owner, WM_COMMAND, MAKEWPARAM(uint16_t(command), uint16_t(code)), 0);
+            break;
         case kStripItemList:
         case kStripItemList2:
         case kStripItemEdit:

@@ -64,7 +64,7 @@ uint32_t ControlStyle(const StripItem& item) {
             return IsStripColourCommand(item.command) ? kStripColourComboStyle
                                                       : 0x1003008Au | (item.style & kComboOwnerDraw);
         case kStripItemList2: return 0x1003008Cu;
-        case kStripItemText: return 0x10000000u;
+        case kStripItemText: return item.style | 0x10000000u;
         default: return 0x10800000u;
     }
 }
@@ -1044,8 +1044,11 @@ LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             if (s->flags & kStripClosePressed) {
                 ReleaseCloseBox(window, s, p);
             } else if (app.stripButtonWord) {
+                // A press on the background that never became a drag is a
+                // click: a status item under it sends its command.
                 app.stripButtonWord = 0;
                 if (GetCapture() == window) ReleaseCapture();
+                HandleDialogMessage(record, message, wParam, lParam, &result);
             } else {
                 HandleDialogMessage(record, message, wParam, lParam, &result);
             }

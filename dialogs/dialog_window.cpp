@@ -365,8 +365,10 @@ LRESULT RouteMouseToControl(DialogRecord* record, UINT message, WPARAM wParam, L
         if (!e.handler || !(e.style & kStyleVisible) || e.kind == kSlotWindowed || e.kind == kSlotFrame) continue;
         if (!PtInRect(&e.rect, p)) continue;
         if (e.kind == kSlotStatic && message != WM_MOUSEMOVE) {
+            // The strip window turns its control's id into the item's
+            // command for the frame.
             if (message == WM_LBUTTONUP && (e.style & 0x2000) && record->strip)
-                SendMessageW(App().frameWindow, WM_COMMAND, MAKEWPARAM(e.id, 2), 0);
+                SendMessageW(record->window, WM_COMMAND, MAKEWPARAM(e.id, 2), 0);
             continue;
         }
         if (message == WM_MOUSEMOVE && (!Enabled(e) || e.kind == kSlotStatic)) {

@@ -108,11 +108,11 @@ int ZoomDialogCommand(const CommandCall& c) {
     return MayOpenDialog(c) && Tools().runZoomDialog ? Tools().runZoomDialog(c.view) : 0;
 }
 int FindAgainCommand(const CommandCall& c) { return MayOpenDialog(c) && Tools().findAgain ? Tools().findAgain(c.view) : 0; }
-// The rows 5710, 7763, 7769 and 7768 carry 0 to 3; the dialog's presets
-// for them are 0 (the kind chosen last), 3 and 2 (sections) and 1 (pages).
+// The rows 5710, 7763, 7769 and 7768 carry the dialog's preset 0 to 3: the
+// kind chosen last (Edit > Go To), pages (the status line's page number),
+// sections (its section and page-format numbers).
 int GoToCommand(const CommandCall& c) {
-    constexpr int kPresetOfRow[4] = {0, 3, 1, 2};
-    const int preset = c.argument >= 0 && c.argument < 4 ? kPresetOfRow[c.argument] : 0;
+    const int preset = c.argument >= 0 && c.argument < 4 ? c.argument : 0;
     return MayOpenDialog(c) && Tools().runGoToDialog ? Tools().runGoToDialog(c.view, preset) : 0;
 }
 int Properties(const CommandCall& c) {

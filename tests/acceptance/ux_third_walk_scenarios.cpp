@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/screen_pixels.h"
@@ -193,5 +195,87 @@ TEST(AcceptanceContextMenu, TheTextMenuGreysCopyUntilSomethingIsSelected) {
     ASSERT_TRUE(qlv.Settle());
     EXPECT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000))
         << "Copy from the menu gave other programs no text";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+namespace {
+
+// The horizontal spans of ink along the middle row of a window (texts
+// whose words lie closer than `gap` pixels count as one), left to right.
+std::vector<std::pair<int, int>> InkSpans(HWND window, int gap) {
+    const ScreenPixels p = CaptureWindowPixels(window, true);
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 0; x < p.width; ++x) {
+        bool ink = false;
+        for (int y = p.height / 4; y < p.height * 3 / 4 && !ink; ++y) ink = (p.At(x, y) & 0xFF) < 0x60;
+        if (!ink) continue;
+        if (!spans.empty() && x - spans.back().second <= gap) spans.back().second = x;
+        else spans.push_back({x, x});
+    }
+    return spans;
+}
+
+void LeftClick(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+// A click on the page number of the status line opens Go To on its Page
+// kind, one on the section number on its Section kind (the status items
+// took no clicks: the press was taken for a drag of the strip).
+TEST(AcceptanceStatusLine, AClickOnThePageOrSectionNumberOpensGoTo) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"pages.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+                        "First page.\\page Second page.\\page Third page.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/debug pages.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND status = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Status");
+    ASSERT_NE(status, nullptr);
+    // From the right: the section, the paragraph group, the line and
+    // column, then the page ("Page 1 of 3", "Line 1 Col 1", "Page format 1",
+    // "Section 1"); the status message left of them is empty.
+    const std::vector<std::pair<int, int>> spans = InkSpans(status, 12);
+    std::string seen;
+    for (const auto& s : spans) seen += std::to_string(s.first) + "-" + std::to_string(s.second) + " ";
+    ASSERT_GE(spans.size(), 4u) << "the status line shows " << spans.size() << " texts: " << seen;
+    const auto& section = spans[spans.size() - 1];
+    const auto& page = spans[spans.size() - 4];
+    RECT client;
+    GetClientRect(status, &client);
+    const struct {
+        std::pair<int, int> span;
+        const wchar_t* typed;
+        const char* what;
+    } clicks[] = {{page, L"3", "the page number"}, {section, L"1", "the section number"}};
+    for (const auto& c : clicks) {
+        const size_t mark = qlv.Log().size();
+        const ScreenPixels before = CaptureWindowPixels(qlv.View(), true);
+        LeftClick(status, (c.span.first + c.span.second) / 2, client.bottom / 2);
+        HWND goTo = qlv.WaitForWindow(L"Go To", 10000);
+        ASSERT_NE(goTo, nullptr) << "a click on " << c.what << " opened nothing";
+        if (c.typed[0] == L'3') {
+            RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            SaveScreenRectAsPng(screen, BuildOutputPath(L"ux_status_page_go_to.png"));
+        }
+        // Typed into the number field of the kind the click chose; a number
+        // that kind does not have would be refused with a message.
+        qlv.Type(c.typed);
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_EQ(qlv.Log().find(L"Message: ", mark), std::wstring::npos) << c.what << ": " << Narrow(qlv.LastMessage());
+        if (IsWindow(goTo)) {
+            SetForegroundWindow(goTo);
+            qlv.Press(VK_ESCAPE);
+            EXPECT_TRUE(qlv.WaitGone(goTo));
+        }
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_FALSE(CaptureWindowPixels(qlv.View(), true) == before) << c.what << ": the view did not move";
+    }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
