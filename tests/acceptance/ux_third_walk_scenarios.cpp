@@ -277,5 +277,11 @@ TEST(AcceptanceStatusLine, AClickOnThePageOrSectionNumberOpensGoTo) {
         ASSERT_TRUE(qlv.Settle());
         EXPECT_FALSE(CaptureWindowPixels(qlv.View(), true) == before) << c.what << ": the view did not move";
     }
+    // The insert/overwrite item, the line's last, shows "OVR" once clicked.
+    LeftClick(status, client.right - 20, client.bottom / 2);
+    ASSERT_TRUE(qlv.Settle());
+    const std::vector<std::pair<int, int>> after = InkSpans(status, 12);
+    ASSERT_FALSE(after.empty());
+    EXPECT_GT(after.back().first, section.second) << "a click on the insert/overwrite item showed nothing";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
