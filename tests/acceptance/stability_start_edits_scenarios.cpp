@@ -56,6 +56,15 @@ std::wstring WholeText(ProgramSession& qlv) {
     return text;
 }
 
+// Where two texts part, for a failure's message.
+std::string FirstDifference(const std::wstring& got, const std::wstring& want) {
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    const size_t from = at > 40 ? at - 40 : 0;
+    return "at " + std::to_string(at) + " of " + std::to_string(want.size()) + ": got \"" +
+           Narrow(got.substr(from, 120)) + "\", want \"" + Narrow(want.substr(from, 120)) + "\"";
+}
+
 // Find and Replace, Replace All of `what` by nothing.
 void ReplaceAll(ProgramSession& qlv, const std::wstring& what) {
     qlv.Menu(L"&Edit", L"R&eplace...");
@@ -139,12 +148,15 @@ void EditFromTheStartAndUndo(const std::string& rtf) {
         ASSERT_EQ(qlv.WaitForExit(0), DWORD(STILL_ACTIVE)) << "the program ended";
         ASSERT_TRUE(qlv.Settle());
         EXPECT_TRUE(qlv.PageShows());
-        EXPECT_TRUE(WholeText(qlv) == original) << "the text after the undo differs from the document's";
+        std::wstring now = WholeText(qlv);
+        EXPECT_TRUE(now == original) << "the text after the undo differs from the document's "
+                                     << FirstDifference(now, original);
         // The edit was made, and is made again by Redo.
         qlv.Press('Y', kCtrl);
         EXPECT_FALSE(WholeText(qlv) == original) << "the edit changed nothing";
         qlv.Press('Z', kCtrl);
-        EXPECT_TRUE(WholeText(qlv) == original) << "the second undo left the text changed";
+        now = WholeText(qlv);
+        EXPECT_TRUE(now == original) << "the second undo left the text changed " << FirstDifference(now, original);
     }
     EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
 }
