@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwchar>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "base/memory.h"
 #include "base/string_functions.h"
@@ -81,6 +82,11 @@ struct NoteLists {
     // asking whether a note is placed does not walk a list of every note
     // placed so far, once for each note laid out. Keyed by address only.
     std::unordered_map<const InlineObject*, int32_t>* placedAt;
+    // The objects the handle table held when the handle table had seen
+    // `registeredAt` releases, and those found registered since: only a
+    // release takes an object out, and a release makes the set anew.
+    std::unordered_set<const InlineObject*>* registered;
+    uint32_t registeredAt;
 };
 
 NoteLists** gLists = nullptr;
@@ -95,6 +101,7 @@ int ListIndexOf(const Document* doc) {
 
 void ClearLists(NoteLists* lists, const Document* doc) {
     delete lists->placedAt;
+    delete lists->registered;
     FreeMem(lists->placed);
     FreeMem(lists->pending);
     FreeMem(lists->numbered);
@@ -105,21 +112,38 @@ void ClearLists(NoteLists* lists, const Document* doc) {
     lists->endnoteCounter = 1;
 }
 
-// The record of a document, made when missing; null without memory.
-bool IsRegistered(const Document* doc, const InlineObject* note) {
+bool InHandleTable(const Document* doc, const InlineObject* note) {
     const ObjectHandleTable& table = doc->objectHandles;
     for (int i = 0; i < table.count; ++i)
         if (table.objects[i] == note) return true;
     return false;
 }
 
+// Whether the note is still registered. A walk of the handle table for
+// each entry cost notes times handles once a release had the lists
+// checked again; the set is made once per release seen, and the table is
+// walked only for an object not in it (registered since, or freed).
+bool IsRegistered(NoteLists* lists, const Document* doc, const InlineObject* note, uint32_t releases) {
+    if (!lists->registered || lists->registeredAt != releases) {
+        const ObjectHandleTable& table = doc->objectHandles;
+        delete lists->registered;
+        lists->registered = new std::unordered_set<const InlineObject*>(table.objects, table.objects + table.count);
+        lists->registeredAt = releases;
+    }
+    if (lists->registered->count(note)) return true;
+    if (!InHandleTable(doc, note)) return false;
+    lists->registered->insert(note);
+    return true;
+}
+
 // Drops the entries from `checked` on (from 0 with `all`) whose note is
 // no longer registered. Checking every entry each time the lists are read
 // made each read cost notes times handles.
-void DropFreedNotes(const Document* doc, InlineObject** items, int32_t* count, int32_t* checked, bool all) {
+void DropFreedNotes(NoteLists* lists, const Document* doc, InlineObject** items, int32_t* count, int32_t* checked,
+                    bool all, uint32_t releases) {
     int kept = all ? 0 : std::min(*checked, *count);
     for (int i = kept; i < *count; ++i)
-        if (IsRegistered(doc, items[i])) items[kept++] = items[i];
+        if (IsRegistered(lists, doc, items[i], releases)) items[kept++] = items[i];
     *count = kept;
     *checked = kept;
 }
@@ -130,6 +154,7 @@ void IndexPlacedNotes(NoteLists* lists, int from) {
     for (int i = from; i < lists->placedCount; ++i) lists->placedAt->emplace(lists->placed[i], i);
 }
 
+// The record of a document, made when missing; null without memory.
 NoteLists* ListsOf(const Document* doc, bool make) {
     const int i = ListIndexOf(doc);
     if (i >= 0) {
@@ -140,13 +165,13 @@ NoteLists* ListsOf(const Document* doc, bool make) {
         const bool all = releases != lists->releasesSeen;
         lists->releasesSeen = releases;
         const int32_t placedBefore = lists->placedCount;
-        DropFreedNotes(doc, lists->placed, &lists->placedCount, &lists->placedChecked, all);
+        DropFreedNotes(lists, doc, lists->placed, &lists->placedCount, &lists->placedChecked, all, releases);
         if (lists->placedCount != placedBefore && lists->placedAt) {
             lists->placedAt->clear();
             IndexPlacedNotes(lists, 0);
         }
-        DropFreedNotes(doc, lists->pending, &lists->pendingCount, &lists->pendingChecked, all);
-        DropFreedNotes(doc, lists->numbered, &lists->numberedCount, &lists->numberedChecked, all);
+        DropFreedNotes(lists, doc, lists->pending, &lists->pendingCount, &lists->pendingChecked, all, releases);
+        DropFreedNotes(lists, doc, lists->numbered, &lists->numberedCount, &lists->numberedChecked, all, releases);
         return lists;
     }
     if (!make) return nullptr;
@@ -580,6 +605,7 @@ void ForgetDocumentNotes(Document* doc) {
     const int i = ListIndexOf(doc);
     if (i < 0) return;
     delete gLists[i]->placedAt;
+    delete gLists[i]->registered;
     FreeMem(gLists[i]->placed);
     FreeMem(gLists[i]->pending);
     FreeMem(gLists[i]->numbered);
