@@ -251,7 +251,7 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
         TextPosition pos{hitPara, run->offset, uint16_t(hitRun), 0};
         MoveToLineStart(story, &pos, 0);
         InlineObject* under = nullptr;
-        if (!(hitPara->flags & kParaObject)) under = PositionFromX(story, &pos, x);
+        if (!(hitPara->flags & kParaObject)) under = PositionAtDrawnX(doc, story, &pos, x);
         if ((hitPara->flags & kParaObject) || under) {
             // Beside an object: as a hit on its run, the point brought into
             // the run's box.

@@ -227,6 +227,14 @@ TEST(AcceptanceRightToLeft, UpDownKeepTheDrawnColumnAndMixedSelectionsLightTheir
     EXPECT_EQ(firstLeft.top, first.top);
     EXPECT_LE(std::abs(firstLeft.left - ink.first), letter) << "letters from " << ink.first << ", after Up " << firstLeft.left;
 
+    // A click right of the first line, beside its right end, puts the
+    // caret at its start, where it is drawn.
+    qlv.Click(view, start.left + 3 * letter, (first.top + first.bottom) / 2);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT beside = Caret(view);
+    EXPECT_EQ(beside.top, first.top);
+    EXPECT_LE(std::abs(beside.left - start.left), letter / 2) << "line starts at " << start.left << ", caret at " << beside.left;
+
     // The third line: its start (alef) is drawn at the right end.
     qlv.Press(VK_DOWN);
     qlv.Press(VK_DOWN);
