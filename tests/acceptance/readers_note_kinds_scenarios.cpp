@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/readers_copy_steps.h"
 
 TEST(AcceptanceReaders, FootnotesAndEndnotesNumberEachInTheirOwnKind) {
     ProgramSession qlv;
@@ -18,15 +19,7 @@ TEST(AcceptanceReaders, FootnotesAndEndnotesNumberEachInTheirOwnKind) {
     ASSERT_TRUE(qlv.Start(L"notes.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
     ASSERT_TRUE(qlv.Settle());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    qlv.Menu(L"&Edit", L"Select &All");
-    ASSERT_TRUE(qlv.Settle());
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
+    ASSERT_TRUE(CopyWholeDocument(qlv));
     const std::wstring text = ClipboardText();
     EXPECT_NE(text.find(L"Opening1 middlei closing"), std::wstring::npos)
         << "copied: " << std::string(text.begin(), text.end());

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/readers_copy_steps.h"
 
 TEST(AcceptanceReaders, CopiedTableKeepsItsRowEdgeDirectionAndPadding) {
     ProgramSession qlv;
@@ -18,15 +19,7 @@ TEST(AcceptanceReaders, CopiedTableKeepsItsRowEdgeDirectionAndPadding) {
     ASSERT_TRUE(qlv.Start(L"table.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
     ASSERT_TRUE(qlv.Settle());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    qlv.Menu(L"&Edit", L"Select &All");
-    ASSERT_TRUE(qlv.Settle());
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
+    ASSERT_TRUE(CopyWholeDocument(qlv));
     const std::string rtf = ClipboardRtf();
     EXPECT_NE(rtf.find("\\trleft-108"), std::string::npos) << rtf.substr(0, 3000);
     EXPECT_NE(rtf.find("\\rtlrow"), std::string::npos) << "the row still runs from the right";
