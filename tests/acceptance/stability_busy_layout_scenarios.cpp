@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/protected_fixtures.h"
 #include "tests/support/long_documents.h"
 #include "tests/support/program_launch.h"
 
@@ -145,11 +146,13 @@ std::wstring UseDialog(ProgramSession& qlv, const wchar_t* popup, const wchar_t*
 
 // Changes that send the layout back to the start (the page turned, undone
 // and made again), the dialogs that count or go to pages, the outline and
-// the header and footer layer, and a chain of typing, undo and redo, all
-// while a long document is still being laid out.
+// the header and footer layer, a protected document opened with its
+// password, and a chain of typing, undo and redo, all while a long document
+// is still being laid out.
 TEST(AcceptanceBusyLayout, PageChangesCountsOutlineAndUndoChainsWhileALongDocumentIsLaidOut) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"long.rtf", LongRtf(700)));
+    ASSERT_TRUE(qlv.Put(L"locked.qld", ProtectedNativeDocument(L"The protected document.", L"Secret")));
     ASSERT_TRUE(qlv.Start(L"/debug long.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
     const auto alive = [&] { return qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); };
@@ -197,6 +200,26 @@ TEST(AcceptanceBusyLayout, PageChangesCountsOutlineAndUndoChainsWhileALongDocume
     qlv.Press(VK_NEXT);
     ASSERT_TRUE(qlv.Settle());
     ASSERT_TRUE(alive()) << "the program ended switching views";
+
+    // A protected document opened meanwhile: its password asked and given,
+    // then closed again.
+    qlv.Press('O', kCtrl);
+    HWND open = qlv.WaitForWindow(L"Open Document");
+    ASSERT_NE(open, nullptr);
+    qlv.Type(qlv.Path(L"locked.qld"));
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(open));
+    HWND prompt = qlv.WaitForWindow(L"Protected Document", 60000);
+    ASSERT_NE(prompt, nullptr) << "no password was asked";
+    SetForegroundWindow(prompt);
+    qlv.Type(L"Secret");
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(prompt));
+    ASSERT_TRUE(WaitUntil([&] { return qlv.Title().find(L"locked.qld") != std::wstring::npos; }, 60000))
+        << "the protected document did not open: " << Narrow(qlv.Title());
+    qlv.Menu(L"&File", L"&Close");
+    ASSERT_TRUE(WaitUntil([&] { return qlv.Title().find(L"long.rtf") != std::wstring::npos; }, 20000));
+    ASSERT_TRUE(alive()) << "the program ended with the protected document";
 
     // Typing at the start and in the middle, then undo and redo in a chain.
     qlv.Press(VK_HOME, kCtrl);
