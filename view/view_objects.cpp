@@ -189,7 +189,9 @@ ObjectHitFlags ComputeObjectHitFlags(View* view, int ignoreSelection) {
     Document* doc = view->document;
     const int m = doc ? doc->viewMode : 0;
     const uint16_t options = doc ? doc->optionsB : 0;
-    uint32_t r = m == 0 ? kObjectHitBody : 0;
+    // The body's floating objects, shown in page layout and, for a page
+    // read from HTML, in the view it shows in.
+    uint32_t r = m == 0 || (m == 2 && FloatingObjectsShown(doc)) ? kObjectHitBody : 0;
     if ((m == 0 || m == 2) && !(options & kDocHidesComments)) {
         if (m == 0 || !GetViewState(view, 14)) r |= kObjectHitComments;
     }

@@ -285,3 +285,45 @@ TEST(AcceptanceStatusLine, AClickOnThePageOrSectionNumberOpensGoTo) {
     EXPECT_GT(after.back().first, section.second) << "a click on the insert/overwrite item showed nothing";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A picture that floats on an HTML page is selected by a click on it, as
+// one in page layout is, and copied from the Edit menu (the click went to
+// the text under it, so there was nothing to copy).
+TEST(AcceptanceHtmlFloats, AClickOnAFloatingPictureSelectsIt) {
+    ProgramSession qlv;
+    // A 64 x 64 picture of one red, floating left of a paragraph.
+    const std::string picture =
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAEAAAABACAIAAAAlC+aJAAAAT0lEQVR42u3PQQkAAAgEsIty/dMYyQi+hcEKLNO+"
+        "FgEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQGBywI6LQEAwyG+sAAAAABJRU5ErkJggg==";
+    std::string words;
+    for (int i = 0; i < 14; ++i) words += "The text flows beside the picture, word after word. ";
+    ASSERT_TRUE(qlv.Put(L"float.html", "<html><body><p><img src=\"" + picture +
+                                           "\" align=left width=160 height=160>" + words + "</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"float.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    // The picture's middle, found by its red.
+    const ScreenPixels p = CaptureWindowPixels(qlv.View(), true);
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint32_t c = p.At(x, y);
+            if (((c >> 16) & 0xFF) > 160 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90) sx += x, sy += y, ++n;
+        }
+    ASSERT_GT(n, 1000) << "the floating picture does not show";
+    LeftClick(qlv.View(), int(sx / n), int(sy / n));
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_html_float_selected.png"));
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    const UINT shapes = RegisterClipboardFormatW(L"Office Drawing Shape Format");
+    EXPECT_TRUE(WaitUntil([&] { return IsClipboardFormatAvailable(shapes) != 0; }, 10000))
+        << "the clicked picture was not selected as an object";
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT) && !IsClipboardFormatAvailable(shapes))
+        << "the click selected text";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
