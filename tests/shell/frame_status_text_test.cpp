@@ -34,9 +34,17 @@ TEST_F(StatusText, TextsInQuickSuccessionShowTheNewestWhenTheirTimeIsUp) {
     // Every strip on, whatever an earlier start saved for them.
     for (int i = 0; i < App().stripCount; ++i) App().stripSwitchedOn[i] = 1;
     SetStripContext(0, 0);
-    SetItemTextOnStrips(1, intptr_t(L"Loading 0%"), 1);
-    ASSERT_TRUE(PumpMessagesUntil([] { return ShownStatus() == L"Loading 0%"; }, 5000))
+    // A text not asked to show at once goes to the strips straight away,
+    // once their items stand (the frame lays the strips out in its own time).
+    ASSERT_TRUE(PumpMessagesUntil(
+        [] {
+            SetItemTextOnStrips(1, intptr_t(L"ready"), 0);
+            return ShownStatus() == L"ready";
+        },
+        10000))
         << "the status item is not on a shown strip";
+    SetItemTextOnStrips(1, intptr_t(L"Loading 0%"), 1);
+    ASSERT_TRUE(PumpMessagesUntil([] { return ShownStatus() == L"Loading 0%"; }, 5000)) << ShownStatus().c_str();
     const DWORD shownAt = GetTickCount();
     for (int percent = 1; percent <= 40; ++percent) {
         const std::wstring text = L"Loading " + std::to_wstring(percent) + L"%";
