@@ -1041,6 +1041,9 @@ std::vector<uint8_t> PackProperties(DocumentOutput* out, uint16_t nFib) {
     for (int i = 0; i < doc->sections.count; ++i)
         if (doc->sections.items[i].flags & kSectionFacingPages) dop.bytes[0] |= 1;
     WriteNoteSettings(doc, &dop);
+    // Automatic hyphenation where a paragraph hyphenates (fAutoHyphen).
+    for (int i = 0; i < doc->paraFormats.count; ++i)
+        if (doc->paraFormats.items[i].flags & 0x000C) dop.bytes[5] |= 0x10;
     std::vector<uint8_t> bytes(kDopSize);
     uint32_t n = 0;
     if (!PackDocumentProperties(&dop, bytes.data(), kDopSize, &n, nFib)) return {};

@@ -608,7 +608,9 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     case 2: flags = 1; break;
     default: flags = 3; break;
     }
-    if (!pap->fNoAutoHyph) flags |= im->dop.bytes[0x54] == 1 ? 8 : 4;
+    // Words are hyphenated only where the document turns automatic
+    // hyphenation on (fAutoHyphen) and the paragraph does not turn it off.
+    if (!pap->fNoAutoHyph && (im->dop.bytes[5] & 0x10)) flags |= im->dop.bytes[0x54] == 1 ? 8 : 4;
     if (pap->fPageBreakBefore && (fromStyle || !fromPapx || im->currentTarget == &im->document->body)) flags |= 0x40;
     if (pap->fKeepFollow) flags |= 0x80;
     if (pap->fKeep) flags |= 0x100;

@@ -480,6 +480,49 @@ TEST(WordExportRoundTrip, DefaultTabStopsKeepTheirInterval) {
     }
 }
 
+// Words are hyphenated only where the document turns automatic
+// hyphenation on: a copy of a document whose paragraphs hyphenate keeps
+// them so, one of a document without keeps them whole.
+TEST(WordExportRoundTrip, HyphenationOnlyWhereTheDocumentTurnsItOn) {
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    for (bool hyphenated : {false, true}) {
+        SCOPED_TRACE(hyphenated);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        ParaFormat f = doc->paraFormats.items[0];
+        f.flags = uint16_t((f.flags & ~0x000C) | (hyphenated ? 0x0004 : 0));
+        const int format = FindOrAddParaFormat(doc.get(), &f, 0);
+        ASSERT_GE(format, 0);
+        ASSERT_NE(nullptr, AppendTestParagraph(doc.get(), &doc->body, Units(L"Consisting of words"), format));
+        const std::wstring path = folder.File(L"hyphens.doc");
+        ASSERT_EQ(WriteWordFile(doc.get(), path, 2), 1);
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1);
+        bool seen = false;
+        for (Paragraph* p = back->body.first; p && p->next; p = p->next) {
+            if (VisibleText(p) != L"Consisting of words") continue;
+            seen = true;
+            EXPECT_EQ(hyphenated ? 4 : 0, back->paraFormats.items[p->paraFormat].flags & 0x000C);
+        }
+        EXPECT_TRUE(seen);
+    }
+}
+
+// A file written by Word with automatic hyphenation off (its document
+// properties' fAutoHyphen clear, as Word's are unless the user turns it
+// on): no paragraph hyphenates, though none says so on its own.
+TEST(WordExportRoundTrip, WordFileWithoutAutomaticHyphenationKeepsWordsWhole) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
+    int32_t result = -1;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_simple-table.doc"), &result);
+    ASSERT_EQ(result, 1);
+    int paragraphs = 0;
+    for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++paragraphs)
+        EXPECT_EQ(0, doc->paraFormats.items[p->paraFormat].flags & 0x000C) << Narrow(VisibleText(p));
+    EXPECT_GT(paragraphs, 1);
+}
+
 TEST(WordExportRoundTrip, FileOpensAsCompoundFileWithWordStreams) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus beside the checkout";
     ScratchFolder folder;
