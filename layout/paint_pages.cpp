@@ -218,7 +218,8 @@ int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclud
         ((mode == 0 && !(GetPaintViewOptions() & kViewOptNoMarginMarks)) || mode == 1)) {
         if (HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, 0)) DrawPageMarginMarks(doc, dc, set, &rect);
     }
-    if ((flags & kPaintWindow) && (mode == 0 || mode == 1) && view->objectMode) DrawObjectSelection(view, dc, page, flags);
+    if ((flags & kPaintWindow) && (mode == 0 || mode == 1 || (mode == 2 && PageObjectsEnabled(doc))) && view->objectMode)
+        DrawObjectSelection(view, dc, page, flags);
     if (saved) RestoreDCState(dc, -1);
     if (exclude) ExcludeClipLogicalRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     return 0;
