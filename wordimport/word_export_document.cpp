@@ -383,8 +383,13 @@ void WriteTable(DocumentOutput* out, Table* table, const Pap& holder, int depth)
         TableRow& row = table->rows[r];
         Tap tap;
         ResetTableProperties(&tap);
-        int x = 0;
         const int cells = row.cellCount < kMaxTableCells ? row.cellCount : kMaxTableCells;
+        // The row's left edge: the table paragraph's indent and where the
+        // row's first cell in the page's order stands.
+        int rowLeft = cells > 0 ? row.cells[0].x : 0;
+        for (int c = 1; c < cells; ++c) rowLeft = std::min(rowLeft, int(row.cells[c].x));
+        int x = MulDivRound(holder.dxaLeft, 1200, 1440) + rowLeft;
+        tap.rgdxaCenter[0] = int16_t(MulDivRound(x, 1440, 1200));
         tap.itcMac = int16_t(cells);
         for (int c = 0; c < cells; ++c) {
             x += row.cells[c].width > 0 ? row.cells[c].width : 1200;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -521,6 +522,52 @@ TEST(WordExportRoundTrip, WordFileWithoutAutomaticHyphenationKeepsWordsWhole) {
     for (Paragraph* p = doc->body.first; p && p->next; p = p->next, ++paragraphs)
         EXPECT_EQ(0, doc->paraFormats.items[p->paraFormat].flags & 0x000C) << Narrow(VisibleText(p));
     EXPECT_GT(paragraphs, 1);
+}
+
+// A table row keeps its left edge in a Word copy: a Word row 108 twips
+// left of the text, and one at the text's edge.
+TEST(WordExportRoundTrip, TableRowsKeepTheirLeftEdge) {
+    LoadBuiltInColours();
+    ShippedTexts texts;
+    ScratchFolder folder;
+    // The row's left edge in document units: the table paragraph's indent
+    // and its leftmost cell.
+    auto rowLeft = [](Document* doc) {
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next) {
+            Table* t = (p->flags & kParaObject) && p->length >= kObjectEscUnits && p->text[0] == kEscObject
+                           ? static_cast<TableObject*>(ObjectFromHandle(doc, HandleAt(p->text + 2)))->table
+                           : nullptr;
+            if (!t || t->rowCount < 1 || t->rows[0].cellCount < 1) continue;
+            int left = t->rows[0].cells[0].x;
+            for (int c = 1; c < t->rows[0].cellCount; ++c) left = std::min(left, int(t->rows[0].cells[c].x));
+            return doc->paraFormats.items[p->paraFormat].leftIndent + left;
+        }
+        return -99999;
+    };
+    for (const char* left : {"-108", "0"}) {
+        SCOPED_TRACE(left);
+        const std::wstring rtf = folder.File(L"row.rtf");
+        const std::string bytes = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard Before\\par"
+                                              "\\trowd\\trgaph108\\trleft") + left +
+                                  "\\cellx4000\\cellx7000\\pard\\intbl a\\cell b\\cell\\row\\pard After\\par}";
+        FILE* f = _wfopen(rtf.c_str(), L"wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        OwnedDocument source(NewDocument(nullptr, 0));
+        wchar_t file[261];
+        wcsncpy(file, rtf.c_str(), 260);
+        file[260] = 0;
+        ASSERT_EQ(1, LoadDocumentByType(source.get(), file, 0, 0));
+        const int before = rowLeft(source.get());
+        ASSERT_NE(-99999, before);
+        const std::wstring path = folder.File(L"row.doc");
+        ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1);
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1);
+        EXPECT_NEAR(before, rowLeft(back.get()), 2);
+    }
 }
 
 TEST(WordExportRoundTrip, FileOpensAsCompoundFileWithWordStreams) {
