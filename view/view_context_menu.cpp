@@ -5,6 +5,7 @@
 #include "dialogs/docstruct/table_dialogs.h"
 #include "view/table_view_commands.h"
 #include "services/application_record.h"
+#include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_hit_test.h"
 #include "services/service_hooks.h"
@@ -75,9 +76,19 @@ int ViewContextMenuMessage(View* view, LPARAM lParam) {
     if (!view || !view->window) return 0;
     POINT p = {int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
     if (p.x == -1 && p.y == -1) {
-        // From the keyboard: below the caret, or the window's corner.
+        // From the keyboard: below the caret, below the selection's moving
+        // end (which shows no caret), or at the window's corner.
         p = {0, 0};
-        if (view->hasFocus && view->cursorKind <= kCursorSelection && GetCaretPos(&p)) p.y += 16;
+        CaretRect end{};
+        if (view->hasFocus && view->cursorKind == kCursorCaret && GetCaretPos(&p)) {
+            p.y += 16;
+        } else if (view->cursorKind == kCursorSelection && view->story &&
+                   GetCaretRect(view, view->story, &view->cursor, &end, nullptr)) {
+            RECT client{};
+            GetClientRect(view->window, &client);
+            const POINT below = {end.x, end.y + end.height};
+            if (PtInRect(&client, below)) p = below;
+        }
         return ShowViewContextMenu(view, p.x, p.y);
     }
     ScreenToClient(view->window, &p);

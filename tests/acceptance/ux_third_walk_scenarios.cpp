@@ -327,3 +327,31 @@ TEST(AcceptanceHtmlFloats, AClickOnAFloatingPictureSelectsIt) {
         << "the click selected text";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// The menu key with a selection opens the text's menu below the
+// selection's end (it opened at the window's corner: a selection shows no
+// caret to put it under).
+TEST(AcceptanceContextMenu, TheMenuKeyOpensTheMenuBelowTheSelection) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kLetter));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Press(VK_END, kShift);  // the first line selected, its end moving
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_APPS);
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr && IsWindowVisible(menu); },
+                          10000))
+        << "the menu key opened no menu";
+    RECT at{}, view{};
+    GetWindowRect(menu, &at);
+    GetWindowRect(qlv.View(), &view);
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SaveScreenRectAsPng(screen, BuildOutputPath(L"ux_menu_key_below_selection.png"));
+    qlv.Press(VK_ESCAPE);
+    // The first line's end lies well inside the page, an inch and more from
+    // the window's left and top.
+    EXPECT_GT(at.left - view.left, 150) << "the menu opened at " << at.left - view.left << "," << at.top - view.top;
+    EXPECT_GT(at.top - view.top, 60);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
