@@ -21,6 +21,14 @@ const char kPictureLine[] =
     "feffb49ea103093bd51c118bc562b1582c168bc562f1db7801e767ab8d068959960000000049454e44ae426082}"
     " after the picture\\par}";
 
+// Empties the clipboard, which another program may have left full.
+void EmptyTheClipboard() {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
 // The pixels where two pictures of one window differ, as a box (empty when
 // none differ).
 RECT DifferingBox(const ScreenPixels& a, const ScreenPixels& b) {
@@ -89,10 +97,7 @@ const char kLetter[] =
 // The document's whole text as another program gets it after Ctrl+A and
 // Ctrl+C; empty when nothing arrived.
 std::wstring CopiedText(ProgramSession& qlv) {
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    EmptyTheClipboard();
     qlv.Press('A', kCtrl);
     qlv.Press('C', kCtrl);
     qlv.Settle();
@@ -181,10 +186,7 @@ TEST(AcceptanceContextMenu, TheTextMenuGreysCopyUntilSomethingIsSelected) {
     EXPECT_EQ(LastMenuLine(qlv, mark), L"5702- 5706+");
     qlv.Press('A');  // Select All, by its letter
     ASSERT_TRUE(qlv.Settle());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    EmptyTheClipboard();
     mark = qlv.Log().size();
     RightClick(qlv.View(), x, y);  // inside the selection, which stays
     ASSERT_TRUE(qlv.Settle());
@@ -302,10 +304,7 @@ TEST(AcceptanceHtmlFloats, AClickOnAFloatingPictureSelectsIt) {
     ASSERT_TRUE(qlv.Start(L"float.html"));
     ASSERT_TRUE(qlv.WaitForView());
     ASSERT_TRUE(qlv.Settle());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    EmptyTheClipboard();
     // The picture's middle, found by its red.
     const ScreenPixels p = CaptureWindowPixels(qlv.View(), true);
     long sx = 0, sy = 0, n = 0;
