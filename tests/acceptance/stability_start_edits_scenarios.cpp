@@ -32,16 +32,17 @@ void Resize(ProgramSession& qlv, int width, int height) {
 
 // Copies the selection and waits until the clipboard holds the copy:
 // under load the keys may reach the program after it looked idle, and the
-// clipboard would still hold an earlier copy. The clipboard is emptied
-// first, so that the copy is told from that one.
+// clipboard would still hold an earlier copy. The copy is told from that
+// one by the clipboard's change count, which every change moves on (an
+// earlier way, emptying the clipboard first, did nothing whenever another
+// program had it open at that moment, and the earlier copy was read).
 std::wstring CopyNow(ProgramSession& qlv) {
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
+    const DWORD before = GetClipboardSequenceNumber();
     qlv.Press('C', kCtrl);
     std::wstring text;
-    EXPECT_TRUE(WaitUntil([&] { return !(text = ClipboardText()).empty(); }, 30000)) << "nothing was copied";
+    EXPECT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != before && !(text = ClipboardText()).empty(); },
+                          30000))
+        << "nothing was copied";
     return text;
 }
 
