@@ -65,9 +65,12 @@ TEST(AcceptanceBusyLayout, PagingZoomingCopyingSearchingAndClosingWhileLongDocum
     // The whole text, while pages are still being made, reaches the
     // clipboard whole.
     qlv.Press('A', kCtrl);
+    const DWORD copies = GetClipboardSequenceNumber();
     qlv.Press('C', kCtrl);
-    ASSERT_TRUE(qlv.Settle());
-    const std::wstring text = ClipboardText();
+    std::wstring text;
+    ASSERT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != copies && !(text = ClipboardText()).empty(); },
+                          30000))
+        << "nothing was copied";
     EXPECT_NE(text.find(L"Section 700"), std::wstring::npos) << "the copy lacks the end of the text";
     qlv.Press(VK_HOME, kCtrl);
 
