@@ -9,6 +9,7 @@
 #include "base/memory_stream.h"
 #include "drawing/host/drawing_host.h"
 #include "drawing/objects/ole_frame.h"
+#include "layout/positioned_object_anchors.h"
 #include "officedrawing/blip_store.h"
 #include "pictures/picture_record.h"
 #include "shapes/shape_factory.h"
@@ -876,4 +877,15 @@ int32_t* ShapePropertySet::ResizeControlParameters(int32_t count) {
     controlParameters = grown;
     controlParameterCount = count;
     return grown;
+}
+
+uint16_t TextWrapOfCode(int32_t code) {
+    switch (code) {
+        case 0:
+        case 2: return kWrapSquare;
+        case 1: return kWrapTopBottom;
+        case 4:
+        case 5: return kWrapTight;
+        default: return 0;
+    }
 }

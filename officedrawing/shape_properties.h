@@ -17,6 +17,12 @@
 class MemoryReader;
 class MemoryWriter;
 
+// How the text wraps around a shape (the layout's kWrap* bits) from the wrap
+// code both formats store (RTF's \shpwr, the wr bits of Word's FSPA): 1 above
+// and below it, 0 and 2 around its box, 4 and 5 around its outline; 3 (in
+// front of or behind the text) and others leave the text whole (0).
+uint16_t TextWrapOfCode(int32_t code);
+
 // Property ids (the names as the system stores them).
 namespace prop {
 enum : int32_t {

@@ -319,21 +319,6 @@ void SetBehindText(DrawObject* object, const ShapeAnchorEntry& anchor) {
     HostSetBehindText(behind ? 1 : 0, object->hostItemData);
 }
 
-// The wrap kind of an FSPA's wrap mode (bits 5-8): 0 around the shape, 2
-// square and 1 above and below it; 4 tight and 5 through follow the
-// outline; 3 (in front of or behind the text) and others leave the text
-// whole.
-uint16_t WrapKind(uint16_t fspaFlags) {
-    switch ((fspaFlags >> 5) & 0x0F) {
-        case 0:
-        case 2: return kWrapSquare;
-        case 1: return kWrapTopBottom;
-        case 4:
-        case 5: return kWrapTight;
-        default: return 0;
-    }
-}
-
 // A text box placed on a page: its shape, its story number, the frame its
 // host item is and the next shape of its chain, where its anchor stands.
 struct PlacedTextBox {
@@ -434,7 +419,7 @@ void PlaceFloatingShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapeP
     SetHostPosition(doc, host, anchor, shape);
     SetBehindText(object, anchor);
     // The text wraps around the shape's own outline (tight) or its box.
-    const uint16_t wrap = WrapKind(anchor.fspa.flags);
+    const uint16_t wrap = TextWrapOfCode((anchor.fspa.flags >> 5) & 0x0F);
     if (wrap) {
         const int wrk = (anchor.fspa.flags >> 9) & 0x0F;
         host->placementFlags |= wrap;

@@ -13,6 +13,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "graphics/device_context.h"
+#include "graphics/metafile.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/shape_objects.h"
@@ -27,9 +28,6 @@
 namespace {
 
 constexpr int16_t kMmBitmap = 99, kMmLinkedTiff = 98, kMmDrawing = 100, kMmDrawingLinked = 94;
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
-
-void PutU16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
 
 // The 22-byte placeable header of a Word metafile: its extent, or the goal
 // size in 0.01 mm, at the units per inch of its mapping mode.
@@ -46,14 +44,7 @@ void BuildPlaceableHeader(const PictureHeader& picf, uint8_t out[22]) {
         case 6: inch = 1440; break;
         default: break;
     }
-    const uint16_t words[10] = {uint16_t(kPlaceableKey), uint16_t(kPlaceableKey >> 16), 0, 0, 0,
-                                uint16_t(int16_t(right)), uint16_t(int16_t(bottom)), inch, 0, 0};
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) {
-        PutU16(out + 2 * i, words[i]);
-        sum ^= words[i];
-    }
-    PutU16(out + 20, sum);
+    StorePlaceableHeader(out, 0, 0, int16_t(right), int16_t(bottom), inch);
 }
 
 

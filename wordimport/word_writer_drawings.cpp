@@ -25,6 +25,7 @@
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/picture_frame.h"
+#include "graphics/metafile.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_reader.h"
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr uint32_t kTypeI2 = 2, kTypeI4 = 3, kTypeString = 30, kTypeFileTime = 64;
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kClientAnchorInline = 0x80000000u;
 constexpr uint16_t kFirstShapeCounter = 1024;
 
@@ -84,6 +84,19 @@ void Words(CompoundStream* s, uint16_t fbt, uint16_t version, uint16_t instance,
     Begin(&r, s, fbt, version, instance, failed);
     StreamOut out{s};
     for (uint32_t w : words) out.U32(w);
+    if (out.failed) *failed = true;
+    End(&r, failed);
+}
+
+// One record whose body is what a memory writer holds.
+void RecordOfBytes(CompoundStream* s, uint16_t fbt, uint16_t version, uint16_t instance, MemoryWriter* body,
+                   bool* failed) {
+    const uint8_t* bytes = nullptr;
+    const int32_t size = body->GetData(&bytes, 0);
+    WordEscherRecord r;
+    Begin(&r, s, fbt, version, instance, failed);
+    StreamOut out{s};
+    out.Bytes(bytes, uint32_t(size));
     if (out.failed) *failed = true;
     End(&r, failed);
 }
@@ -720,23 +733,10 @@ int WriteWordShape(DrawObject* object, const BlipStore*, ShapePropertySet* set, 
         ShapePropertySet baseline;
         MemoryWriter table;
         const int32_t n = set->WriteShapeProperties(&table, &baseline, 0, 1000);
-        const uint8_t* bytes = nullptr;
-        const int32_t size = table.GetData(&bytes, 0);
-        WordEscherRecord opt;
-        Begin(&opt, s, fbt::FOPT, 3, uint16_t(n), &failed);
-        StreamOut out{s};
-        out.Bytes(bytes, uint32_t(size));
-        failed |= out.failed;
-        End(&opt, &failed);
+        RecordOfBytes(s, fbt::FOPT, 3, uint16_t(n), &table, &failed);
         MemoryWriter native;
         const int32_t blocks = set->WriteNativeProperties(&native, 0);
-        const int32_t nativeSize = native.GetData(&bytes, 0);
-        WordEscherRecord own;
-        Begin(&own, s, fbt::NativeProperties, 0, uint16_t(blocks), &failed);
-        StreamOut ownOut{s};
-        ownOut.Bytes(bytes, uint32_t(nativeSize));
-        failed |= ownOut.failed;
-        End(&own, &failed);
+        RecordOfBytes(s, fbt::NativeProperties, 0, uint16_t(blocks), &native, &failed);
     }
     if (topLevel) {
         Words(s, fbt::ClientAnchor, 0, 0, {kClientAnchorInline}, &failed);

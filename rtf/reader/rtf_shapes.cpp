@@ -130,17 +130,6 @@ int32_t Alignment(int32_t pos) {
 int32_t Reference(int32_t value) {
     return value == 0 ? kRefMargins : value == 1 ? kRefPage : value == 3 ? kRefAnchor : kRefColumn;
 }
-uint32_t WrapFlags(int32_t wrap) {
-    switch (wrap) {
-    case 0:
-    case 2: return kWrapSquare;
-    case 1: return kWrapTopBottom;
-    case 4:
-    case 5: return kWrapTight;
-    default: return 0;
-    }
-}
-
 // Text frames of group members get their share of the placed group's size.
 void SizeMemberFrames(GroupObject* group, int32_t width, int32_t height, int depth) {
     if (!group || depth > kMaxGroupNesting) return;
@@ -216,7 +205,7 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
     }
     host->headerSection = int16_t(section);
     if (!a.belowText) host->flags |= 0x8000;  // painted over the text
-    const uint32_t wrap = WrapFlags(a.wrap);
+    const uint32_t wrap = TextWrapOfCode(a.wrap);
     if (wrap) {
         host->placementFlags |= wrap;
         host->wrapSideWord = (host->wrapSideWord & ~3u) | uint32_t(a.wrapSide >= 1 && a.wrapSide <= 3 ? a.wrapSide : 0);
