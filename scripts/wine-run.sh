@@ -55,6 +55,16 @@ if [ $status -eq 1 ] && [ ! -s "$out" ] && awk -v e="$elapsed" 'BEGIN { exit !(e
     "printed; the loader said: $(tr '\n' ' ' < "$err" | cut -c1-400)); starting it again" >&2
   run_once "$@"
 fi
+# Listing a test program's tests (what ctest does before it runs them) has
+# been seen to end with status 127 after the whole list was printed: glibc's
+# loader asserting in Wine's own process at exit ("Inconsistency detected by
+# ld.so: dl-fini.c"), after the program had returned. The list stands as
+# printed; only that exit is taken as the success it was.
+if [ $status -eq 127 ] && [[ " $* " == *" --gtest_list_tests "* ]] && [ -s "$out" ] \
+   && grep -q "Inconsistency detected by ld.so: dl-fini.c" "$err"; then
+  echo "wine-run: $(basename "$1") listed its tests and then Wine's loader failed at exit (status 127); the list stands" >&2
+  status=0
+fi
 # A failing program's log names its slot and how long it ran.
 if [ $status -ne 0 ]; then
   echo "wine-run: $(basename "$1") ended with status $status after $elapsed s in $(basename "$QLV_SLOT")" >&2
