@@ -26,6 +26,26 @@ static bool ReadPageFileOffsets(const uint8_t* page, uint32_t crun, std::vector<
     return true;
 }
 
+int FormattedDiskPage::LoadPageHead(const uint8_t* bytes, uint32_t number, int newVersion, uint32_t entrySize) {
+    // The bytes may be this page's own.
+    std::vector<uint8_t> copy(bytes, bytes + kDiskPageSize);
+    Clear();
+    version = newVersion;
+    pageNumber = number;
+    std::memcpy(page, copy.data(), kDiskPageSize);
+    crun = page[511];
+    if (crun == 0) return 1;
+    if (4 * (crun + 1) + crun * entrySize > 511) {
+        crun = 0;
+        return Fail("run count past the page");
+    }
+    if (!ReadPageFileOffsets(page, crun, &rgfc)) {
+        crun = 0;
+        return Fail("run offsets go down");
+    }
+    return 1;
+}
+
 void FormattedDiskPage::Clear() {
     for (WordGrpprl* list : lists) DeleteGrpprlItem(list, 0);
     lists.clear();
@@ -79,22 +99,9 @@ int ParagraphFkp::Load(CompoundStream* stream, uint32_t number, uint32_t offset,
 }
 
 int ParagraphFkp::LoadBytes(const uint8_t* bytes, uint32_t number, int newVersion) {
-    std::vector<uint8_t> copy(bytes, bytes + kDiskPageSize);
-    Clear();
-    version = newVersion;
-    pageNumber = number;
-    std::memcpy(page, copy.data(), kDiskPageSize);
-    crun = page[511];
+    const uint32_t bxSize = RunOffsetSize(newVersion);
+    if (!LoadPageHead(bytes, number, newVersion, bxSize)) return 0;
     if (crun == 0) return 1;
-    const uint32_t bxSize = RunOffsetSize(version);
-    if (4 * (crun + 1) + crun * bxSize > 511) {
-        crun = 0;
-        return Fail("run count past the page");
-    }
-    if (!ReadPageFileOffsets(page, crun, &rgfc)) {
-        crun = 0;
-        return Fail("run offsets go down");
-    }
     runs.resize(crun);
     const uint8_t* bx = page + 4 * (crun + 1);
     for (uint32_t i = 0; i < crun; ++i) {
@@ -190,21 +197,8 @@ int CharacterFkp::Load(CompoundStream* stream, uint32_t number, uint32_t offset,
 }
 
 int CharacterFkp::LoadBytes(const uint8_t* bytes, uint32_t number, int newVersion) {
-    std::vector<uint8_t> copy(bytes, bytes + kDiskPageSize);
-    Clear();
-    version = newVersion;
-    pageNumber = number;
-    std::memcpy(page, copy.data(), kDiskPageSize);
-    crun = page[511];
+    if (!LoadPageHead(bytes, number, newVersion, 1)) return 0;
     if (crun == 0) return 1;
-    if (4 * (crun + 1) + crun > 511) {
-        crun = 0;
-        return Fail("run count past the page");
-    }
-    if (!ReadPageFileOffsets(page, crun, &rgfc)) {
-        crun = 0;
-        return Fail("run offsets go down");
-    }
     runs.resize(crun);
     const uint8_t* offsets = page + 4 * (crun + 1);
     for (uint32_t i = 0; i < crun; ++i) {

@@ -46,6 +46,10 @@ protected:
         int32_t list = -1;   // index into lists, -1 = no stored record
     };
     int ReadPage(CompoundStream* stream, uint32_t number, uint32_t offset);
+    // Takes the page's bytes, its run count and its file offsets, for runs
+    // whose entries after the offsets take entrySize bytes each: 0 with the
+    // failure said when they cannot stand on the page (no runs then).
+    int LoadPageHead(const uint8_t* bytes, uint32_t number, int newVersion, uint32_t entrySize);
     int Fail(const char* why) { failure = why; return 0; }
     // Writing: a new run of [start, end) continuing the page.
     int AppendRun(uint32_t start, uint32_t end);
