@@ -46,6 +46,18 @@ int FormattedDiskPage::LoadPageHead(const uint8_t* bytes, uint32_t number, int n
     return 1;
 }
 
+int FormattedDiskPage::ReadRunList(Run* run, const uint8_t* bytes, uint32_t size) {
+    WordGrpprl* list = new (std::nothrow) WordGrpprl;
+    if (!list) return Fail("no memory");
+    if (!list->ParseBytes(bytes, size, version)) {
+        delete list;
+        return Fail("damaged modifiers");
+    }
+    lists.push_back(list);
+    run->list = int32_t(lists.size() - 1);
+    return 1;
+}
+
 void FormattedDiskPage::Clear() {
     for (WordGrpprl* list : lists) DeleteGrpprlItem(list, 0);
     lists.clear();
@@ -155,14 +167,7 @@ int ParagraphFkp::LoadBytes(const uint8_t* bytes, uint32_t number, int newVersio
             if (size == total - 1 && off + 3 + uint32_t(total) <= 511) size = total;
         }
         if (size < 0) size = 0;
-        WordGrpprl* list = new (std::nothrow) WordGrpprl;
-        if (!list) return Fail("no memory");
-        if (!list->ParseBytes(page + off + 3, uint32_t(size), version)) {
-            delete list;
-            return Fail("damaged modifiers");
-        }
-        lists.push_back(list);
-        run.list = int32_t(lists.size() - 1);
+        if (!ReadRunList(&run, page + off + 3, uint32_t(size))) return 0;
     }
     return 1;
 }
@@ -219,14 +224,7 @@ int CharacterFkp::LoadBytes(const uint8_t* bytes, uint32_t number, int newVersio
         uint32_t cb = page[off];
         if (off + 1 + cb > 511) continue;  // a record leaving the page is none
         run.cb = uint8_t(cb);
-        WordGrpprl* list = new (std::nothrow) WordGrpprl;
-        if (!list) return Fail("no memory");
-        if (!list->ParseBytes(page + off + 1, cb, version)) {
-            delete list;
-            return Fail("damaged modifiers");
-        }
-        lists.push_back(list);
-        run.list = int32_t(lists.size() - 1);
+        if (!ReadRunList(&run, page + off + 1, cb)) return 0;
     }
     return 1;
 }

@@ -50,6 +50,9 @@ protected:
     // whose entries after the offsets take entrySize bytes each: 0 with the
     // failure said when they cannot stand on the page (no runs then).
     int LoadPageHead(const uint8_t* bytes, uint32_t number, int newVersion, uint32_t entrySize);
+    // The run's stored modifiers, kept in the page's lists: 0 with the
+    // failure said when they cannot be read.
+    int ReadRunList(Run* run, const uint8_t* bytes, uint32_t size);
     int Fail(const char* why) { failure = why; return 0; }
     // Writing: a new run of [start, end) continuing the page.
     int AppendRun(uint32_t start, uint32_t end);
