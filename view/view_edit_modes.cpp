@@ -4,7 +4,6 @@
 #include "docmodel/document.h"
 #include "docstruct/inline_object.h"
 #include "services/application_record.h"
-#include "view/ruler_horizontal.h"
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
 #include "view/view_state.h"
@@ -109,24 +108,3 @@ bool RunEditModeCommand(View* view, int command) {
     }
 }
 
-void BeginTemporaryMouseMode(View* view) {
-    if (!view) return;
-    SetViewMouseMode(view, 1, 12, view->editMode, 7);
-    if (view->window) SetCapture(view->window);
-}
-
-void BeginObjectCreationMode(View* view, int cursorSlot) {
-    if (!view) return;
-    SetViewMouseMode(view, 1, 1, 0, cursorSlot >= 1 && cursorSlot <= 17 ? cursorSlot : 0);
-    if (view->window) SetCapture(view->window);
-}
-
-void UpdateContextStrips(View* view) {
-    if (!view) return;
-    // Back in the text, a ruler drag still running is given up.
-    if (view->editMode == 0 && view->horizontalRuler) SetRulerValue(view->horizontalRuler, kRulerCancelDrag, 0, 0);
-    const int mode = view->mouseSubMode == 12 ? view->previousMouseMode : view->editMode;
-    SetViewMouseMode(view, mode, 0, 0, 0);
-    if (view->window && GetCapture() == view->window) ReleaseCapture();
-    if (view->window) InvalidateRect(view->window, nullptr, FALSE);
-}

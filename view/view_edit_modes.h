@@ -9,7 +9,6 @@ struct View;
 constexpr int kCommandTextMode = 5821;
 constexpr int kCommandObjectMode = 7117;
 constexpr int kCommandStickyObjectMode = 5820;
-constexpr int kCommandTemporaryMouseMode = 5812;
 
 // 5821 text editing, 7117 object selection; 0 when the switch was refused.
 int SetViewEditMode(View* view, int command, bool sticky);
@@ -21,9 +20,5 @@ bool RunEditModeCommand(View* view, int command);
 void EnterObjectMode(View* view);
 void LeaveObjectMode(View* view, bool cursorToTextStart, bool updateStatus);
 void SetViewMouseMode(View* view, int mode, int subMode, int previousMode, int cursorSlot);
-void BeginTemporaryMouseMode(View* view);
-void BeginObjectCreationMode(View* view, int cursorSlot);
-// Ends a temporary mouse mode: back to the mode before it.
-void UpdateContextStrips(View* view);
 // The mouse cursor of a slot of the document windows' cursor table.
 HCURSOR DocumentCursor(int slot);
