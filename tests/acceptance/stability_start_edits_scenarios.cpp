@@ -57,6 +57,29 @@ std::wstring WholeText(ProgramSession& qlv) {
     return text;
 }
 
+// The text without the page numbers of the contents list (the digits after
+// a tab at a line's end). They are page references, which the background
+// layout brings up to date only when it reaches their targets again, so
+// right after an undo they may still show the pages of the edited text;
+// the words are what an undo must give back at once.
+std::wstring WithoutPageNumbers(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\t') {
+            size_t j = i + 1;
+            while (j < text.size() && text[j] >= L'0' && text[j] <= L'9') ++j;
+            if (j > i + 1 && (j == text.size() || text[j] == L'\r' || text[j] == L'\n')) {
+                out += L'\t';
+                i = j - 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 // Where two texts part, for a failure's message.
 std::string FirstDifference(const std::wstring& got, const std::wstring& want) {
     size_t at = 0;
@@ -115,7 +138,7 @@ void EditFromTheStartAndUndo(const std::string& rtf) {
     ASSERT_TRUE(qlv.Put(L"long.rtf", rtf));
     ASSERT_TRUE(qlv.Start(L"/debug long.rtf"));
     ASSERT_TRUE(qlv.WaitForView());
-    const std::wstring original = WholeText(qlv);
+    const std::wstring original = WithoutPageNumbers(WholeText(qlv));
     ASSERT_NE(original.find(L"Contents"), std::wstring::npos) << Narrow(original.substr(0, 200));
     for (const auto& e : edits) {
         SCOPED_TRACE(e.what);
@@ -149,14 +172,14 @@ void EditFromTheStartAndUndo(const std::string& rtf) {
         ASSERT_EQ(qlv.WaitForExit(0), DWORD(STILL_ACTIVE)) << "the program ended";
         ASSERT_TRUE(qlv.Settle());
         EXPECT_TRUE(qlv.PageShows());
-        std::wstring now = WholeText(qlv);
+        std::wstring now = WithoutPageNumbers(WholeText(qlv));
         EXPECT_TRUE(now == original) << "the text after the undo differs from the document's "
                                      << FirstDifference(now, original);
         // The edit was made, and is made again by Redo.
         qlv.Press('Y', kCtrl);
-        EXPECT_FALSE(WholeText(qlv) == original) << "the edit changed nothing";
+        EXPECT_FALSE(WithoutPageNumbers(WholeText(qlv)) == original) << "the edit changed nothing";
         qlv.Press('Z', kCtrl);
-        now = WholeText(qlv);
+        now = WithoutPageNumbers(WholeText(qlv));
         EXPECT_TRUE(now == original) << "the second undo left the text changed " << FirstDifference(now, original);
     }
     EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
