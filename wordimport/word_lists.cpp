@@ -19,6 +19,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
+#include "docmodel/number_format_codes.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/styles.h"
@@ -38,27 +39,7 @@ constexpr uint16_t kOutlineNumbering = 2047;
 
 int16_t Units(int32_t twips) { return int16_t(MulDivRound(twips, 1200, 1440)); }
 
-// The number style of a level's number format; a bullet gives -1.
-int NumberStyleOfFormat(uint8_t nfc) {
-    switch (nfc) {
-    case 0: return 1;
-    case 1: return 4;
-    case 2: return 5;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: case 6: case 7: return 0;
-    case 22: return 7;  // "01"
-    case 30: return kNumberStems;
-    case 31: return kNumberBranches;
-    case 11: case 33: case 37: case 39: return kNumberIdeographCounting;
-    case 10: case 36: return kNumberIdeographDigits;
-    case 14: case 19: return kNumberFullWidth;
-    case 18: case 28: return kNumberCircled;
-    case 23: return -1;
-    case 255: return 6;
-    default: return 1;
-    }
-}
+int NumberStyleOfFormat(uint8_t nfc) { return NumberStyleOfFormatCode(nfc, NumberFormatSource::WordListLevel); }
 
 // The built-in bullet symbol of a bullet character (private-use forms).
 uint16_t BulletType(uint16_t c) {
@@ -358,21 +339,7 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
 
 namespace {
 
-// The number style of a Word 6/95 level format; -1 a bullet.
-int AutoNumberStyle(uint8_t nfc) {
-    switch (nfc) {
-    case 0: return 1;
-    case 1: return 4;
-    case 2: return 5;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 0;
-    case 6: return 1;
-    case 7: return 0;
-    case 23: return -1;
-    default: return 6;
-    }
-}
+int AutoNumberStyle(uint8_t nfc) { return NumberStyleOfFormatCode(nfc, NumberFormatSource::WordAutoNumber); }
 
 // The paragraphs leave the outline numbering: the next outline paragraph
 // starts a list style of its own.

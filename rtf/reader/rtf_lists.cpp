@@ -12,6 +12,7 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/list_style.h"
+#include "docmodel/number_format_codes.h"
 #include "docmodel/numbering.h"
 #include "rtf/reader/rtf_reader.h"
 #include "services/language_file.h"
@@ -111,25 +112,6 @@ int ReadRtfCharacterList(RtfReader* r, uint16_t* values, int count) {
         values[n++] = c;
     }
     return n;
-}
-
-int NumberStyleOf(int format) {
-    switch (format) {
-    case 0:
-    case 6: return 1;
-    case 22: return 7;  // "01"
-    case 30: return kNumberStems;
-    case 31: return kNumberBranches;
-    case 11: case 33: case 37: case 39: return kNumberIdeographCounting;
-    case 10: case 36: return kNumberIdeographDigits;
-    case 14: case 19: return kNumberFullWidth;
-    case 18: case 28: return kNumberCircled;
-    case 1: return 4;
-    case 2: return 5;
-    case 3: return 2;
-    case 4: return 3;
-    default: return (format == 5 || format == 7 || (format >= 10 && format <= 48)) ? 0 : 6;
-    }
 }
 
 RtfListLevelRecord* CurrentLevel(RtfReader* r) {
@@ -270,7 +252,7 @@ int CommitRtfListDefinition(RtfReader* r) {
         def.labelAlignment = l.justification == 1 || l.justification == 2 ? uint16_t(l.justification) : kLabelAlignLeft;
         const int format = l.farEastFormat ? l.farEastFormat : l.format;
         if (format == 23) def.type = kNumberingBulletChar;
-        else def.numberStyle = int16_t(NumberStyleOf(format));
+        else def.numberStyle = int16_t(NumberStyleOfFormatCode(format, NumberFormatSource::RtfListLevel));
         ListLevel& entry = style.levels[i];
         bool doubleSize = false;
         if (!l.old) {

@@ -9,6 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
+#include "docmodel/number_format_codes.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -90,6 +91,28 @@ TEST(NumberingDefs, LabelNeverOverrunsItsBuffer) {
     EXPECT_EQ(full, std::wstring(21, L'p') + L"65535" + std::wstring(21, L's'));
     EXPECT_EQ(Label(d, 65535, 10), std::wstring(9, L'p'));
     EXPECT_EQ(Label(d, 7, 1), L"");
+}
+
+// The three readers share the codes' meanings: the ordinals show as "1."
+// and the cardinal text as "1" wherever they are read; each keeps its own
+// answer for the codes it does not know.
+TEST(NumberingDefs, FormatCodesOfEachReader) {
+    const struct {
+        int code, wordList, wordAutoNumber, rtf;
+    } cases[] = {
+        {0, 1, 1, 1},       {3, 2, 2, 2},
+        {5, 0, 0, 0},       {6, 1, 1, 1},
+        {7, 0, 0, 0},       {12, 1, 6, 0},
+        {22, 7, 6, 7},      {23, -1, -1, -1},
+        {30, kNumberStems, 6, kNumberStems},
+        {255, 6, 6, 6},     {99, 1, 6, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(c.wordList, NumberStyleOfFormatCode(c.code, NumberFormatSource::WordListLevel));
+        EXPECT_EQ(c.wordAutoNumber, NumberStyleOfFormatCode(c.code, NumberFormatSource::WordAutoNumber));
+        EXPECT_EQ(c.rtf, NumberStyleOfFormatCode(c.code, NumberFormatSource::RtfListLevel));
+    }
 }
 
 TEST(NumberingDefs, MergeAndChanges) {
