@@ -78,6 +78,16 @@ size_t MatchingClose(const std::wstring& s, size_t i) {
     return std::wstring::npos;
 }
 
+// The call whose opening parenthesis stands at open: where it closes, what
+// stands between the two and the name before it; false when it never closes.
+bool SplitCall(const std::wstring& s, size_t nameStart, size_t open, size_t* close, std::wstring* arg, std::wstring* name) {
+    *close = MatchingClose(s, open);
+    if (*close == std::wstring::npos) return false;
+    *arg = s.substr(open + 1, *close - open - 1);
+    *name = Trim(s.substr(nameStart, open - nameStart));
+    return true;
+}
+
 std::vector<std::wstring> ListItems(const std::wstring& text) {
     std::vector<std::wstring> items;
     wchar_t buffer[4096];
@@ -278,10 +288,9 @@ bool ConvertToOwn(const std::wstring& expression, const Context& ctx, std::wstri
             continue;
         }
         if (c == L'(') {
-            size_t close = MatchingClose(s, i);
-            if (close == std::wstring::npos) return false;
-            std::wstring arg = s.substr(i + 1, close - i - 1);
-            std::wstring token = Trim(s.substr(tokenStart, i - tokenStart));
+            std::wstring arg, token;
+            size_t close = 0;
+            if (!SplitCall(s, tokenStart, i, &close, &arg, &token)) return false;
             bool handled = false;
             if (ctx.inTable && FindWordFormulaFunction(token.c_str()) == kRowSum) {
                 std::wstring replaced;
@@ -427,10 +436,9 @@ bool ConvertToWord(const std::wstring& expression, wchar_t extra1, wchar_t extra
             continue;
         }
         if (c == L'(') {
-            size_t close = MatchingClose(s, i);
-            if (close == std::wstring::npos) return false;
-            std::wstring arg = s.substr(i + 1, close - i - 1);
-            std::wstring token = Trim(s.substr(tokenStart, i - tokenStart));
+            std::wstring arg, token;
+            size_t close = 0;
+            if (!SplitCall(s, tokenStart, i, &close, &arg, &token)) return false;
             std::wstring converted;
             std::vector<std::wstring> items = ListItems(arg);
             auto cell = [](const std::wstring& t) {
