@@ -398,12 +398,16 @@ int ParagraphFkp::HasRoomFor(const Pap* pap, WordStylesheet* stylesheet) const {
     return GetUsedBytes() + RunOffsetSize(version) + s + 4 + 8 < kDiskPageSize;
 }
 
-int ParagraphFkp::BuildPage() {
-    uint32_t used = GetUsedBytes();
+int FormattedDiskPage::StartPage(uint32_t used) {
     if (crun == 0 || used == 0 || used > kDiskPageSize) return 0;
     std::memset(page, 0, sizeof(page));
     page[511] = uint8_t(crun);
     for (uint32_t i = 0; i <= crun; ++i) StoreU32(page + 4 * i, rgfc[i]);
+    return 1;
+}
+
+int ParagraphFkp::BuildPage() {
+    if (!StartPage(GetUsedBytes())) return 0;
     std::vector<uint8_t> placed(listBytes.size(), 0);
     uint32_t position = 511;
     const uint32_t bxSize = RunOffsetSize(version);
@@ -504,11 +508,7 @@ int CharacterFkp::HasRoomFor(const Chp* chp, uint16_t paragraphIstd, WordStylesh
 }
 
 int CharacterFkp::BuildPage() {
-    uint32_t used = GetUsedBytes();
-    if (crun == 0 || used == 0 || used > kDiskPageSize) return 0;
-    std::memset(page, 0, sizeof(page));
-    page[511] = uint8_t(crun);
-    for (uint32_t i = 0; i <= crun; ++i) StoreU32(page + 4 * i, rgfc[i]);
+    if (!StartPage(GetUsedBytes())) return 0;
     std::vector<uint8_t> placed(listBytes.size(), 0);
     uint32_t position = 511;
     const uint32_t end = 4 * (crun + 1) + crun;

@@ -58,6 +58,9 @@ protected:
     int AppendRun(uint32_t start, uint32_t end);
     int32_t FindList(const std::vector<uint8_t>& bytes, uint16_t istd, bool paragraphs) const;
     int32_t AddList(const std::vector<uint8_t>& bytes);
+    // Clears the page and writes its run count and run boundaries: 0 when it
+    // has no runs or they need more than the page (used bytes).
+    int StartPage(uint32_t used);
     int StorePage(CompoundStream* stream);
     bool writeBack = false;
     CompoundStream* target = nullptr;

@@ -652,25 +652,31 @@ namespace {
 
 // The start of a picture record of a shape only: the header of the
 // object's size in twips (mm 100) for the version.
-void ShapeRecordHeader(WordWriter* w, DrawObject* object, PictureHeader* picf, int32_t* width, int32_t* height) {
+// Starts the picture record of a drawn shape in the data stream: where it
+// begins, the shape's size and a picture header of that size; null when the
+// writer has no data stream.
+CompoundStream* StartShapeRecord(WordWriter* w, DrawObject* object, uint32_t* start, PictureHeader* picf,
+                                 int32_t* width, int32_t* height) {
+    if (!w || !object || !w->dataStream) return nullptr;
+    *start = w->dataStream->Tell();
     if (!w->shapeCounter) w->shapeCounter = kFirstShapeCounter;
     ObjectSize(object, width, height);
     ResetPictureHeader(picf, w->version);
     picf->mm = 100;
     picf->dxaGoal = Clamp16(Twips(*width));
     picf->dyaGoal = Clamp16(Twips(*height));
+    return w->dataStream;
 }
 
 }  // namespace
 
 int WriteHorizontalRulePicture(WordWriter* w, DrawObject* object, uint32_t* offset, uint32_t* length,
                                int32_t alignment, int noShade, int32_t widthTenthsPercent) {
-    if (!w || !object || !w->dataStream) return 0;
-    CompoundStream* s = w->dataStream;
-    const uint32_t p0 = s->Tell();
+    uint32_t p0 = 0;
     int32_t width, height;
     PictureHeader picf;
-    ShapeRecordHeader(w, object, &picf, &width, &height);
+    CompoundStream* s = StartShapeRecord(w, object, &p0, &picf, &width, &height);
+    if (!s) return 0;
     picf.mx = picf.my = 1000;
     StreamOut out{s};
     bool failed = !WriteHeader(picf, w->version, nullptr, 68, &out);
@@ -695,12 +701,11 @@ int WriteHorizontalRulePicture(WordWriter* w, DrawObject* object, uint32_t* offs
 }
 
 int WriteEmptyPictureFrame(WordWriter* w, DrawObject* object, uint32_t* offset, uint32_t* length) {
-    if (!w || !object || !w->dataStream) return 0;
-    CompoundStream* s = w->dataStream;
-    const uint32_t p0 = s->Tell();
+    uint32_t p0 = 0;
     int32_t width, height;
     PictureHeader picf;
-    ShapeRecordHeader(w, object, &picf, &width, &height);
+    CompoundStream* s = StartShapeRecord(w, object, &p0, &picf, &width, &height);
+    if (!s) return 0;
     picf.bm[0] = 2;
     picf.xExt = Clamp16(int64_t(picf.dxaGoal) * 2540 / 1440);
     picf.yExt = Clamp16(int64_t(picf.dyaGoal) * 2540 / 1440);
