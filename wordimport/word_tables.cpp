@@ -139,10 +139,11 @@ void SetRowHeight(TableRow& row, const Tap& tap) {
     if (tap.fBiDi) row.flags |= kRowRightToLeft;
 }
 
-// A cell's place, widths, margins, layout, borders and shading from the
-// row's properties; false when the properties do not describe the cell
-// (it then takes the place and width after the cell before it).
-bool ConvertCellBorders(WordImporter* im, const Tap& tap, TableRow& row, int a, int position) {
+// A cell's place (from the table's left edge `origin`, in twips), widths,
+// margins, layout, borders and shading from the row's properties; false
+// when the properties do not describe the cell (it then takes the place
+// and width after the cell before it).
+bool ConvertCellBorders(WordImporter* im, const Tap& tap, TableRow& row, int a, int position, int32_t origin) {
     Document* doc = im->document;
     const int n = row.cellCount;
     const int known = KnownCells(tap);
@@ -152,7 +153,7 @@ bool ConvertCellBorders(WordImporter* im, const Tap& tap, TableRow& row, int a, 
     InitObjectFormat(&format);
     if (a >= known) {
         // More cells than the row's properties describe: equal to the last known one.
-        cell.x = a > 0 ? int16_t(row.cells[a - 1].x + row.cells[a - 1].width) : 0;
+        cell.x = a > 0 ? int16_t(row.cells[a - 1].x + row.cells[a - 1].width) : Units(tap.rgdxaCenter[0] - origin);
         cell.width = a > 0 ? row.cells[a - 1].width : 1200;
         cell.preferredWidth = cell.width;
         int f = FindOrAddObjectFormat(doc, &format);
@@ -161,7 +162,7 @@ bool ConvertCellBorders(WordImporter* im, const Tap& tap, TableRow& row, int a, 
     }
     const Tc& tc = tap.rgtc[a];
     const uint16_t tcFlags = version < 9 ? uint16_t(tc.flags & 0x1FF) : tc.flags;
-    cell.x = Units(tap.rgdxaCenter[a] - tap.rgdxaCenter[0]);
+    cell.x = Units(tap.rgdxaCenter[a] - origin);
     int32_t width = tap.rgdxaCenter[a + 1] - tap.rgdxaCenter[a];
     if (width < 0) width = 0;  // descending boundaries give an empty cell
     cell.width = Units(width);
@@ -254,7 +255,8 @@ void CloseMergeAbove(WordImporter* im, TableCell& up, const Tc& tcAbove, const T
 }
 
 // The cells of one row from its table properties.
-void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, const Tap* tapAbove, int position) {
+void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, const Tap* tapAbove, int position,
+             int32_t origin) {
     TableRow& row = table->rows[r];
     Tap equal;
     const bool noProperties = built.tap.itcMac <= 0 && row.cellCount > 0;
@@ -272,7 +274,7 @@ void FillRow(WordImporter* im, Table* table, int r, const WordTableRow& built, c
         cell.story->owner = table;
         cell.flags = kCellHoldsStory;
         cell.link = -1;
-        if (!ConvertCellBorders(im, tap, row, a, position)) continue;
+        if (!ConvertCellBorders(im, tap, row, a, position, noProperties ? 0 : origin)) continue;
         const uint16_t tcFlags = version < 9 ? uint16_t(tap.rgtc[a].flags & 0x1FF) : tap.rgtc[a].flags;
 
         // Vertically merged cells of the row above that this cell closes.
@@ -339,10 +341,24 @@ void RemoveMergedCells(Document* doc, Table* table) {
     (void)doc;
 }
 
+// Where the table's leftmost row starts, in twips: each row stands at its
+// own left edge, and the cells' places are counted from this one.
+int32_t TableOrigin(const WordTableLevel& level) {
+    int32_t origin = 0;
+    bool any = false;
+    for (const WordTableRow& row : level.rowTapHistory) {
+        if (row.tap.itcMac <= 0) continue;
+        if (!any || row.tap.rgdxaCenter[0] < origin) origin = row.tap.rgdxaCenter[0];
+        any = true;
+    }
+    return origin;
+}
+
 // The object paragraph's format: the paragraph's without spacing or list,
-// aligned as the table, its left indent no further in than the table's
-// left edge (a copy is interned; shared records stay as they are).
-int TableParagraphFormat(WordImporter* im, const Tap& tap, bool body) {
+// aligned as the table; a left-aligned table's indent is its left edge
+// less half its left line, wherever the paragraph's own indent stands (a
+// copy is interned; shared records stay as they are).
+int TableParagraphFormat(WordImporter* im, const Tap& tap, int32_t origin, bool body) {
     Document* doc = im->document;
     const int base = im->currentParaFormat >= 0 && im->currentParaFormat < doc->paraFormats.count ? im->currentParaFormat : 0;
     ParaFormat f = doc->paraFormats.items[base];
@@ -359,8 +375,7 @@ int TableParagraphFormat(WordImporter* im, const Tap& tap, bool body) {
     } else {
         BorderLine left;
         CellBorder(tap.rgtc[0].brcLeft, tap.rgcvCellBorder[0][1], tap.rgbrcTable[1], tap.rgbrcTableNew[1], im->version, &left);
-        const int edge = Units(tap.rgdxaCenter[0]) - GetBorderLineWidth(&left) / 2;
-        if (f.leftIndent > edge) f.leftIndent = int16_t(edge);
+        f.leftIndent = int16_t(Units(origin) - GetBorderLineWidth(&left) / 2);
         f.firstLineIndent = 0;
     }
     if (!body && f.leftIndent < 0) f.leftIndent = 0;
@@ -483,7 +498,8 @@ int BuildTableRevisions(WordImporter* im, WordTableLevel& level, TableObject* ob
                 TableRow& target = old->rows[row];
                 SetRowHeight(target, tap);
                 const int position = count == 1 ? 3 : row == count - 1 ? 2 : row == 0 ? 0 : 1;
-                for (int a = 0; a < target.cellCount; ++a) ConvertCellBorders(im, tap, target, a, position);
+                for (int a = 0; a < target.cellCount; ++a)
+                    ConvertCellBorders(im, tap, target, a, position, TableOrigin(level));
             }
         }
         group.before = g == 0 ? snapshot : CopyInlineObject(doc, doc, snapshot, 0);
@@ -536,6 +552,7 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     if (rows == 0) return 1;
     Table* table = NewTable(doc, rows, 0);
     if (!table) return 0;
+    const int32_t origin = TableOrigin(level);
     for (int r = 0; r < rows; ++r) {
         WordTableRow& built = level.rowTapHistory[size_t(r)];
         if (!AllocRowCells(doc, table, r, int(built.cells.size()))) {
@@ -544,7 +561,7 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
         }
         for (Story* s : built.cells) TrimCellStory(doc, s);
         const int position = rows == 1 ? 3 : r == 0 ? 0 : r == rows - 1 ? 2 : 1;
-        FillRow(im, table, r, built, r > 0 ? &level.rowTapHistory[size_t(r - 1)].tap : nullptr, position);
+        FillRow(im, table, r, built, r > 0 ? &level.rowTapHistory[size_t(r - 1)].tap : nullptr, position, origin);
         built.cells.clear();  // the table owns the stories now
     }
     RemoveMergedCells(doc, table);
@@ -576,7 +593,7 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     }
     para->length = kObjectEscUnits;
     const bool body = im->currentTarget == &doc->body;
-    para->paraFormat = uint16_t(TableParagraphFormat(im, level.rowTapHistory.back().tap, body));
+    para->paraFormat = uint16_t(TableParagraphFormat(im, level.rowTapHistory.back().tap, origin, body));
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);
     LinkImportedParagraph(im, para);

@@ -361,7 +361,8 @@ TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
     const Case cases[] = {
         {"centred: indents out by half the gap", 1, 144, 0, 2, -120},
         {"right aligned", 2, 144, 0, 1, -120},
-        {"left: the indent no further in than the table's edge", 0, 0, -720, 0, -600},
+        {"left: the table's edge left of the paragraph's indent", 0, 0, -720, 0, -600},
+        {"left: a table indented further than the paragraph stays indented", 0, 0, 1440, 0, 1200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,6 +386,23 @@ TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
         // The paragraph format it came from is unchanged.
         EXPECT_EQ(600, run.doc->paraFormats.items[indented].leftIndent);
     }
+}
+
+// Rows of one table that start at different left edges each keep theirs:
+// the table stands at the leftmost, and a row further in has its first
+// cell that far from it.
+TEST(WordTables, RowsKeepTheirOwnLeftEdges) {
+    TableRun run;
+    run.Row({L"a", L"b"}, Columns({720, 2160, 3600}));
+    run.Row({L"c"}, Columns({2160, 3600}));
+    const Table* t = run.Finish();
+    ASSERT_NE(nullptr, t);
+    ASSERT_EQ(2, t->rowCount);
+    EXPECT_EQ(600, run.doc->paraFormats.items[run.im.lastParagraph->paraFormat].leftIndent);
+    EXPECT_EQ(0, t->rows[0].cells[0].x);
+    EXPECT_EQ(1200, t->rows[0].cells[1].x);
+    EXPECT_EQ(1200, t->rows[1].cells[0].x);
+    EXPECT_EQ(1200, t->rows[1].cells[0].width);
 }
 
 // Tracked changes of rows become object revisions, oldest first, each
