@@ -41,6 +41,7 @@ void SetShadings(Shd* target, int first, const Operand& op) {
 
 int ApplyWord6TableDefinition(const WordSprm* sprm, Tap* tap) {
     if (!sprm || !sprm->Operand() || !tap) return 0;
+    tap->written = 1;
     return DefineTable(Operand{sprm->Operand(), sprm->OperandLength()}, tap, 6, 1);
 }
 
@@ -117,6 +118,7 @@ int ApplySectionSprm(const WordSprm* sprm, Sep* sep) {
 }
 
 int ApplyTableSprm(const WordSprm* sprm, Tap* tap) {
+    tap->written = 1;
     Operand op{sprm->Operand(), sprm->OperandLength()};
     const int version = sprm->Version();
     const uint8_t v = op.U8(0);

@@ -114,9 +114,8 @@ int ApplyParagraph(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     switch (sprm->GetCode()) {
     case 0x4600: {  // sprmPIstd: the style, keeping the table, frame and revision state
         if (!sheet) return 1;
-        Pap saved;
-        CopyParagraphProperties(&saved, pap);
-        sheet->ApplyParagraphStyle(op.U16(0), pap);
+        const PapFields saved = *pap;
+        sheet->ApplyParagraphStyle(op.U16(0), pap, false);
         pap->istd = op.U16(0);
         pap->flags = uint8_t((pap->flags & 0x0F) | (saved.flags & 0xF0));
         pap->fInTable = saved.fInTable;
@@ -136,8 +135,6 @@ int ApplyParagraph(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
         pap->ibstPropRMark = saved.ibstPropRMark;
         pap->dttmPropRMark = saved.dttmPropRMark;
         pap->numrm = saved.numrm;
-        pap->papOld = saved.papOld;
-        CopyTableProperties(&pap->tap, &saved.tap);
         return 1;
     }
     case 0xC601: {  // sprmPIstdPermute

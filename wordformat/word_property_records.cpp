@@ -42,6 +42,7 @@ void CopyTableProperties(Tap* to, const Tap* from) {
     bool snapshot = from->tapOld.get() == to;
     *to = *from;
     if (snapshot) to->tapOld = keep;
+    to->written = 1;  // its source may have been written field by field
 }
 
 int FreeTableProperties(Tap* tap) {
@@ -50,14 +51,21 @@ int FreeTableProperties(Tap* tap) {
     return 1;
 }
 
-void ResetParagraphProperties(Pap* pap) { *pap = Pap{}; }
+// Rows are copied only where one side was written: most paragraphs end
+// no row, and the row record is most of a paragraph's.
+void ResetParagraphProperties(Pap* pap) {
+    static_cast<PapFields&>(*pap) = PapFields{};
+    if (pap->tap.written) pap->tap = Tap();
+    pap->papOld.reset();
+}
 
 void CopyParagraphProperties(Pap* to, const Pap* from) {
     if (to == from) return;
     bool snapshot = from->papOld.get() == to;
     std::shared_ptr<Pap> keep = snapshot ? to->papOld : nullptr;
-    *to = *from;
-    if (snapshot) to->papOld = keep;
+    static_cast<PapFields&>(*to) = *from;
+    if (from->tap.written || to->tap.written) to->tap = from->tap;
+    to->papOld = snapshot ? keep : from->papOld;
 }
 
 void FreeParagraphProperties(Pap* pap) {

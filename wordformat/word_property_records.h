@@ -48,9 +48,13 @@ struct Tap {
     uint8_t pcVert = 0, pcHorz = 0;
     int32_t dxaAbs = 0, dyaAbs = 0, dxaFromText = 0, dyaFromText = 0, dxaFromTextRight = 0, dyaFromTextBottom = 0;
     std::shared_ptr<Tap> tapOld;
+    // Set by every modifier and copy that writes the record: one never
+    // written equals Tap(), so paragraph copies skip it (5 KB each).
+    uint8_t written = 0;
 };
 
-struct Pap {
+// A paragraph's own properties, without the table row it may end.
+struct PapFields {
     uint16_t istd = 0;
     uint8_t jc = 0, fKeep = 0, fKeepFollow = 0, fPageBreakBefore = 0;
     uint8_t flags = 0;  // fBrLnAbove 0, fBrLnBelow 1, pcVert 4-5, pcHorz 6-7
@@ -67,7 +71,6 @@ struct Pap {
     uint16_t wAlignFont = 0;
     uint16_t textFlow = 0;  // fVertical 0, fBackward 1, fRotateFont 2
     uint8_t fInTable = 0, fTtp = 0, wr = 0, fLocked = 0;
-    Tap tap;
     int16_t dxaAbs = 0, dyaAbs = 0;
     uint32_t dxaWidth = 0;
     Brc80 brcTop, brcLeft, brcBottom, brcRight, brcBetween, brcBar;
@@ -88,6 +91,10 @@ struct Pap {
     uint8_t fInnerTableCell = 0, fInnerTtp = 0;
     Shd shdNew;
     Brc brcTopNew, brcLeftNew, brcBottomNew, brcRightNew, brcBetweenNew, brcBarNew;
+};
+
+struct Pap : PapFields {
+    Tap tap;
     std::shared_ptr<Pap> papOld;
 };
 

@@ -221,13 +221,14 @@ int WordStyle::ExpandParagraph() {
     return 1;
 }
 
-int WordStylesheet::ApplyParagraphStyle(uint32_t istd, Pap* pap) {
+int WordStylesheet::ApplyParagraphStyle(uint32_t istd, Pap* pap, bool withRow) {
     if (!pap) return 0;
     const WordStyle* style = GetStyle(istd);
-    if (istd != kNoStyle && style && style->GetKind() == 1 && style->GetExpandedParagraph())
-        CopyParagraphProperties(pap, style->GetExpandedParagraph());
-    else
-        CopyParagraphProperties(pap, &defaultPap);
+    const Pap* styled = istd != kNoStyle && style && style->GetKind() == 1 && style->GetExpandedParagraph()
+                            ? style->GetExpandedParagraph()
+                            : &defaultPap;
+    if (withRow) CopyParagraphProperties(pap, styled);
+    else static_cast<PapFields&>(*pap) = *styled;
     return 1;
 }
 

@@ -105,8 +105,9 @@ public:
     const WordStyle* FindStyleBySti(uint32_t sti) const;
     const Stshi& GetHeader() const { return header; }
     // A paragraph style's properties into pap (the default ones for 4095,
-    // a missing style or one of another kind).
-    int ApplyParagraphStyle(uint32_t istd, Pap* pap);
+    // a missing style or one of another kind); without withRow, the
+    // paragraph keeps its own table row and revision chain.
+    int ApplyParagraphStyle(uint32_t istd, Pap* pap, bool withRow = true);
     // Any style's character properties into chp.
     int ApplyStyle(uint32_t istd, Chp* chp);
     int Version() const { return version; }
