@@ -1,7 +1,8 @@
 # The link half of the layer rule: each library is linked whole into a
 # throwaway DLL with only the libraries of its own layer and those below
 # (and the third-party and system libraries), so a symbol that it takes from
-# a higher layer fails the build with the object and function that use it.
+# a higher layer fails the build with the object and function that use it
+# and the source line where the symbol's name stands.
 # A library that layers_pending.txt still lists as "link LIBRARY" is not
 # linked alone, and the references from its objects are let pass in the
 # links of the libraries above it (scripts/layer_link.py judges each
@@ -55,7 +56,7 @@ foreach(layer ${QLV_LAYERS})
       "-Wl,--whole-archive" "$<TARGET_FILE:${lib}>" "-Wl,--no-whole-archive"
       "-Wl,--start-group" ${archives} ${QLV_THIRD_PARTY} ${QLV_WIN32_LIBS} "-Wl,--end-group")
     set_target_properties(layer_link_${lib} PROPERTIES RULE_LAUNCH_LINK
-      "${QLV_LINK_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/layer_link.py ${pending_archives} --")
+      "${QLV_LINK_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/layer_link.py ${CMAKE_SOURCE_DIR} ${pending_archives} --")
     add_dependencies(layer_link_check layer_link_${lib})
   endforeach()
 endforeach()
