@@ -87,6 +87,10 @@ struct NoteLists {
     // release takes an object out, and a release makes the set anew.
     std::unordered_set<const InlineObject*>* registered;
     uint32_t registeredAt;
+    // The index of the first placed footnote and endnote (-1 for none), so
+    // that asking at each page end whether notes wait for a section's end
+    // does not walk every note placed so far.
+    int32_t firstPlaced[2];
 };
 
 NoteLists** gLists = nullptr;
@@ -110,6 +114,7 @@ void ClearLists(NoteLists* lists, const Document* doc) {
     lists->heap = doc->largePool;
     lists->counter = 1;
     lists->endnoteCounter = 1;
+    lists->firstPlaced[0] = lists->firstPlaced[1] = -1;
 }
 
 bool InHandleTable(const Document* doc, const InlineObject* note) {
@@ -151,7 +156,12 @@ void DropFreedNotes(NoteLists* lists, const Document* doc, InlineObject** items,
 // Indexes the placed notes from `from` on.
 void IndexPlacedNotes(NoteLists* lists, int from) {
     if (!lists->placedAt) lists->placedAt = new std::unordered_map<const InlineObject*, int32_t>;
-    for (int i = from; i < lists->placedCount; ++i) lists->placedAt->emplace(lists->placed[i], i);
+    if (from == 0) lists->firstPlaced[0] = lists->firstPlaced[1] = -1;
+    for (int i = from; i < lists->placedCount; ++i) {
+        lists->placedAt->emplace(lists->placed[i], i);
+        int32_t& first = lists->firstPlaced[IsEndnote(lists->placed[i]) ? 1 : 0];
+        if (first < 0) first = i;
+    }
 }
 
 // The record of a document, made when missing; null without memory.
@@ -166,8 +176,8 @@ NoteLists* ListsOf(const Document* doc, bool make) {
         lists->releasesSeen = releases;
         const int32_t placedBefore = lists->placedCount;
         DropFreedNotes(lists, doc, lists->placed, &lists->placedCount, &lists->placedChecked, all, releases);
-        if (lists->placedCount != placedBefore && lists->placedAt) {
-            lists->placedAt->clear();
+        if (lists->placedCount != placedBefore) {
+            if (lists->placedAt) lists->placedAt->clear();
             IndexPlacedNotes(lists, 0);
         }
         DropFreedNotes(lists, doc, lists->pending, &lists->pendingCount, &lists->pendingChecked, all, releases);
@@ -494,6 +504,8 @@ void TruncatePlacedNotes(Document* doc, int count) {
         }
     lists->placedCount = count;
     if (lists->placedChecked > count) lists->placedChecked = count;
+    for (int32_t& first : lists->firstPlaced)
+        if (first >= count) first = -1;
 }
 
 int IndexOfPlacedNote(const Document* doc, const InlineObject* note) {
@@ -509,6 +521,11 @@ int IndexOfPlacedNote(const Document* doc, const InlineObject* note) {
 int PlacedNoteCount(const Document* doc) {
     const NoteLists* lists = ListsOf(doc, false);
     return lists ? lists->placedCount : 0;
+}
+
+int FirstPlacedNoteOfKind(const Document* doc, int endnote) {
+    const NoteLists* lists = ListsOf(doc, false);
+    return lists ? lists->firstPlaced[endnote ? 1 : 0] : -1;
 }
 
 InlineObject* PlacedNoteAt(const Document* doc, int index) {
@@ -594,6 +611,7 @@ void ResetNoteLists(Document* doc) {
     NoteLists* lists = ListsOf(doc, true);
     if (!lists) return;
     lists->placedCount = lists->placedChecked = 0;
+    lists->firstPlaced[0] = lists->firstPlaced[1] = -1;
     if (lists->placedAt) lists->placedAt->clear();
     lists->pendingCount = lists->pendingChecked = 0;
     lists->numberedCount = lists->numberedChecked = 0;

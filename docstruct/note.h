@@ -93,6 +93,9 @@ int IndexOfPlacedNote(const Document* doc, const InlineObject* note);
 // notes back).
 void TruncatePlacedNotes(Document* doc, int count);
 int PlacedNoteCount(const Document* doc);
+// The index of the first placed endnote (or footnote without `endnote`),
+// -1 when none is placed.
+int FirstPlacedNoteOfKind(const Document* doc, int endnote);
 InlineObject* PlacedNoteAt(const Document* doc, int index);
 InlineObject* FindNoteByName(const Document* doc, const wchar_t* name);
 int AddPendingNote(Document* doc, InlineObject* note);

@@ -451,9 +451,11 @@ int PlaceEndNotes(LayoutContext* c, int pageEnd, int firstNote, int sectionFirst
 
 void PlaceEndNotesWhenDue(LayoutContext* c) {
     if (!IsBodyRun(c) || c->pageEndLine <= c->pageFirstLine) return;
+    // A kind's notes share its placement: its first placed note says
+    // whether any of them waits for an end.
     bool any = false;
-    for (int i = 0, n = PlacedNoteCount(c->doc); i < n && !any; ++i) {
-        const InlineObject* note = PlacedNoteAt(c->doc, i);
+    for (int endnote = 0; endnote < 2 && !any; ++endnote) {
+        const InlineObject* note = PlacedNoteAt(c->doc, FirstPlacedNoteOfKind(c->doc, endnote));
         any = note && !AtFoot(c, note);
     }
     if (!any) return;
