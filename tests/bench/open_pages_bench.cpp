@@ -12,7 +12,8 @@
 // Without files it writes its own documents first: 1, 10, 100 and 1000
 // pages of RTF, of Word (that RTF read and written again by the program's
 // Word writer) and of OpenDocument text, each a contents list of page
-// references followed by sections of a heading and five paragraphs. Needs
+// references followed by sections of a heading and five paragraphs, and
+// Word files of 1 and 100 sections with a watermark in the header. Needs
 // a display; run it inside a Wine desktop, as the run command runs the
 // program (without a window manager Wine holds every start for two
 // seconds when the title window closes):
@@ -189,11 +190,28 @@ double MeasureReading(const std::wstring& document) {
     return Median(read);
 }
 
-// One generated document of the kind ("rtf", "doc", "odt"); the Word one
-// goes through an RTF at scratchRtf.
+// The long RTF with a watermark in its header: a text effect behind the
+// text, drawn on every page.
+std::string WatermarkedRtf(int sections) {
+    static const char kHeader[] =
+        "{\\header \\pard\\plain{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright8484\\shpbottom4242"
+        "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz0\\shplid2049"
+        "{\\sp{\\sn shapeType}{\\sv 136}}{\\sp{\\sn rotation}{\\sv 20643840}}"
+        "{\\sp{\\sn gtextUNICODE}{\\sv DRAFT}}{\\sp{\\sn gtextSize}{\\sv 65536}}"
+        "{\\sp{\\sn gtextFont}{\\sv Times New Roman}}{\\sp{\\sn fGtext}{\\sv 1}}"
+        "{\\sp{\\sn fillColor}{\\sv 8421504}}{\\sp{\\sn fillOpacity}{\\sv 32768}}{\\sp{\\sn fFilled}{\\sv 1}}{\\sp{\\sn fLine}{\\sv 0}}"
+        "{\\sp{\\sn posh}{\\sv 2}}{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posv}{\\sv 2}}"
+        "{\\sp{\\sn posrelv}{\\sv 0}}{\\sp{\\sn fBehindDocument}{\\sv 1}}}}\\par}\n";
+    std::string text = LongRtf(sections);
+    const size_t body = text.find("\\pard");
+    return body == std::string::npos ? text : text.insert(body, kHeader);
+}
+
+// One generated document of the kind ("rtf", "doc", "odt", "wm.doc" for
+// a watermarked Word file); the Word ones go through an RTF at scratchRtf.
 bool WriteDocument(const wchar_t* kind, int sections, const std::wstring& path, const std::wstring& scratchRtf) {
     if (wcscmp(kind, L"odt") == 0) return WriteLongOdt(path, sections);
-    const std::string text = LongRtf(sections);
+    const std::string text = wcscmp(kind, L"wm.doc") == 0 ? WatermarkedRtf(sections) : LongRtf(sections);
     const std::wstring target = wcscmp(kind, L"rtf") == 0 ? path : scratchRtf;
     return WriteBytes(target, text) && (target == path || WriteLongWord(scratchRtf, path));
 }
@@ -232,7 +250,7 @@ int wmain(int argc, wchar_t** argv) {
     (void)language;
     if (argc == 3 && wcscmp(argv[1], L"--write") == 0) {
         // The generated documents only, into the given folder, for looking at by hand.
-        for (const wchar_t* kind : {L"rtf", L"doc", L"odt"})
+        for (const wchar_t* kind : {L"rtf", L"doc", L"odt", L"wm.doc"})
             for (const int sections : {1, 10, 100, 1000}) {
                 wchar_t name[64];
                 swprintf(name, 64, L"\\long_%04d.%ls", sections, kind);
@@ -266,8 +284,10 @@ int wmain(int argc, wchar_t** argv) {
     if (argc > firstFile) {
         for (int i = firstFile; i < argc; ++i) documents.push_back(argv[i]);
     } else {
-        for (const wchar_t* kind : {L"rtf", L"doc", L"odt"})
+        for (const wchar_t* kind : {L"rtf", L"doc", L"odt", L"wm.doc"})
             for (const int sections : {1, 10, 100, 1000}) {
+                // Watermarked Word files of one and of 100 sections.
+                if (wcscmp(kind, L"wm.doc") == 0 && sections != 1 && sections != 100) continue;
                 wchar_t name[64];
                 swprintf(name, 64, L"\\long_%04d.%ls", sections, kind);
                 const std::wstring path = made + name;
