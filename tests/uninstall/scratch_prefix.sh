@@ -3,7 +3,9 @@
 # and never the shared prefix of the build folder: the tests delete files,
 # shortcuts and keys in it. It has its own home folder too, so that no shell
 # folder links into the real one, and its own wineserver, stopped at the end.
-#   scratch_prefix.sh create DIR      a fresh prefix in DIR
+#   scratch_prefix.sh create DIR [KEEPER]  a fresh prefix in DIR; KEEPER, a
+#                                     program that holds the desktop, runs in
+#                                     it until the server stops
 #   scratch_prefix.sh run DIR PROG..  runs a Windows program in it
 #   scratch_prefix.sh library DIR PROG  the library tests, with their links
 #   scratch_prefix.sh stop DIR        stops its wineserver
@@ -39,6 +41,13 @@ case "$action" in
     # held open by them.
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 &
     "$WINE" wineboot </dev/null >/dev/null 2>&1
+    # Wine closes the desktop a second after the last program on it ends;
+    # a program started just then finds no desktop and its message box
+    # returns at once, unseen. The keeper stays on it between the runs.
+    keeper=${1:-}
+    if [ -n "$keeper" ]; then
+      "$WINE" "$keeper" </dev/null >/dev/null 2>&1 &
+    fi
     echo "scratch prefix ready: $WINEPREFIX"
     ;;
   run)
