@@ -495,6 +495,10 @@ void ArmHoverTimer(View* view, int32_t x, int32_t y) {
 
 void HoverTimerTick(View* view) {
     if (GetTickCount() - gMouse.moveTick <= 500) return;
-    RepeatLastMouseMove(view);
     KillTimer(view->window, kHoverTimer);
+    // The pointer may have come to rest elsewhere (on a strip button whose
+    // tip is waiting): the view's last move then no longer stands.
+    POINT at{};
+    const HWND under = GetCursorPos(&at) ? WindowFromPoint(at) : nullptr;
+    if (under == view->window || IsChild(view->window, under)) RepeatLastMouseMove(view);
 }
