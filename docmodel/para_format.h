@@ -37,6 +37,10 @@ static_assert(sizeof(ParaFormat) == 40, "paragraph formats are 40 bytes");
 
 constexpr uint16_t kParaFormatFree = 0x8000;
 constexpr uint16_t kParaHyphenationOn = 0x0004;
+// Space between East Asian text and Latin letters, and digits, beside it.
+// Only readers set them, outside the flag groups: overlays keep them.
+constexpr uint16_t kParaAutoSpaceLatin = 0x0800;
+constexpr uint16_t kParaAutoSpaceDigits = 0x1000;
 constexpr uint16_t kParaFormatColumnBreakBefore = 0x0010;
 constexpr uint16_t kParaFormatPageBreakBefore = 0x0040;
 constexpr int kParaFormatFieldCount = 17;

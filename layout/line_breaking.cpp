@@ -56,7 +56,11 @@ bool EastAsianBreakBetween(wchar_t before, wchar_t after) {
     return !MayNotStartLine(after) && !MayNotEndLine(before);
 }
 
-bool IsLetter(wchar_t ch) { return ch > 32 && ch != L'-' && (std::iswalnum(ch) || ch >= 0xC0); }
+// A letter of a word that hyphenation may cut: East Asian characters are
+// no such letters (a line may break beside any of them).
+bool IsLetter(wchar_t ch) {
+    return ch > 32 && ch != L'-' && (std::iswalnum(ch) || ch >= 0xC0) && GetCharBlockKind(ch) != kEastAsianBlock;
+}
 
 const ParaFormat* FormatOf(Document* doc, const LineRecord* r) { return GetParagraphFormat(doc, r->paragraph); }
 

@@ -15,6 +15,7 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "layout/drop_cap_lines.h"
+#include "layout/east_asian_spacing.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
 #include "layout/inline_sizing_objects.h"
@@ -150,6 +151,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
     }
     Walk w{c, c->doc, para, {}};
     const ParaFormat* pf = GetParagraphFormat(w.doc, para);
+    const uint16_t paraFlags = pf->flags;
     const int base = pf->markFormat >= 0 && pf->markFormat < w.doc->charFormats.count ? pf->markFormat : 0;
     if (w.doc->charFormats.count > 0) w.format = w.doc->charFormats.items[base];
     else InitCharFormat(&w.format);
@@ -281,7 +283,10 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
             lastWasText = false;
             continue;
         }
-        if (!w.isOpen) w.Start(p, wchar_t(u));
+        if (!w.isOpen) {
+            SpaceBeforeRecord(c, w.madeFrom, paraFlags, w.Index(), wchar_t(u));
+            w.Start(p, wchar_t(u));
+        }
         lastWasText = true;
         const int format = w.Index();
         int width = w.open.width;
@@ -300,8 +305,9 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
                 w.open.width = int16_t(width);  // stays open at a control unit
                 break;
             }
-            if (!IsSameFontVariant(w.doc, format, wchar_t(u), wchar_t(next)) &&
-                !ContinuesComplexStretch(wchar_t(u), t, p, length)) {
+            if ((!IsSameFontVariant(w.doc, format, wchar_t(u), wchar_t(next)) &&
+                 !ContinuesComplexStretch(wchar_t(u), t, p, length)) ||
+                EastAsianSpacing(w.doc, paraFlags, format, wchar_t(t[p - 1]), format, wchar_t(next)) > 0) {
                 w.open.width = int16_t(width);
                 w.Close(p);
                 break;

@@ -616,6 +616,8 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     if (pap->fKeep) flags |= 0x100;
     if (pap->fWidowControl) flags |= 0x200;
     if (pap->fBiDi) flags |= 0x400;
+    if (pap->fAutoSpaceDE) flags |= kParaAutoSpaceLatin;
+    if (pap->fAutoSpaceDN) flags |= kParaAutoSpaceDigits;
     pf.flags = flags;
     const int16_t rightBefore = pap->dxaRight;
     pf.tabList = int16_t(ConvertTabStops(im, pap));

@@ -188,6 +188,8 @@ struct RtfReaderWordEntry {
 
 const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"widctlpar", kRtfWidctlpar, HandleRtfParagraphWord},
+    {L"aspalpha", kRtfAspalpha, HandleRtfParagraphWord},
+    {L"aspnum", kRtfAspnum, HandleRtfParagraphWord},
     {L"linex", kRtfLinex, HandleRtfSectionWord},
     {L"rtlrow", kRtfRtlrow, HandleRtfTableWord},
     {L"ltrrow", kRtfLtrrow, HandleRtfTableWord},

@@ -163,6 +163,12 @@ int HandleRtfParagraphWord(RtfReader* r) {
     // The direction is its own flag: 0x8 belongs to the hyphenation mode.
     case 382: p.flags = uint16_t(p.flags & ~0x400); break;
     case 560: p.flags |= 0x400; break;
+    case kRtfAspalpha:
+        p.flags = uint16_t(RtfParameterAbsent(r) || n ? (p.flags | kParaAutoSpaceLatin) : (p.flags & ~kParaAutoSpaceLatin));
+        break;
+    case kRtfAspnum:
+        p.flags = uint16_t(RtfParameterAbsent(r) || n ? (p.flags | kParaAutoSpaceDigits) : (p.flags & ~kParaAutoSpaceDigits));
+        break;
     case 316:
         if (n) p.flags |= 0x4;
         else p.flags = uint16_t(p.flags & ~0xC);

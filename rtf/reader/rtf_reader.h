@@ -71,6 +71,8 @@ enum RtfReaderWord : int {
     kRtfLinex,  // line numbers' distance from the text
     kRtfRtlrow,  // the row's cells run from the right
     kRtfLtrrow,
+    kRtfAspalpha,  // space between East Asian text and Latin letters
+    kRtfAspnum,    // and between it and digits
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches

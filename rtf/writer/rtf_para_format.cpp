@@ -4,6 +4,7 @@
 // numbered paragraph, borders, shading, tab stops and paragraph revisions.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
@@ -363,6 +364,14 @@ int WriteRtfParaFormat(RtfWriter* w, int format, Paragraph* para, int styleFlag)
     }
     if (differs(last && last->lineSpacing != p.lineSpacing) && WriteLineSpacing(w, p)) return 1;
     if (differs(flagDiff & kKeepWithNext) && (p.flags & kKeepWithNext) && WriteRtfWord(w, kKeepn)) return 1;
+    // Space between East Asian and Latin text or digits: on is written, off
+    // only where it follows a paragraph that had it.
+    for (const auto& [bit, word] : {std::pair<uint16_t, const char*>{kParaAutoSpaceLatin, "aspalpha"},
+                                    std::pair<uint16_t, const char*>{kParaAutoSpaceDigits, "aspnum"}}) {
+        if (!differs(flagDiff & bit)) continue;
+        const bool on = (p.flags & bit) != 0;
+        if ((on || (last && (last->flags & bit))) && WriteRtfNamedWord(w, word, on ? 0 : 1, 0)) return 1;
+    }
     if (differs(flagDiff & kHyphenation)) {
         const int mode = p.flags & kHyphenation;
         if (mode == 0) {

@@ -1,0 +1,75 @@
+// A paragraph that asks for it puts a quarter of the East Asian text's size
+// between East Asian text and the Latin letters (\aspalpha) or digits
+// (\aspnum) beside it, on both sides; other paragraphs set them close.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "docmodel/document.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "view/document_life.h"
+#include "tests/support/document_loading.h"
+#include "tests/support/paged_documents.h"
+#include "tests/support/shell_language_builder.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(Document* d) const { FreeDocument(d); }
+};
+using DocPtr = std::unique_ptr<Document, DocDeleter>;
+
+// The left edge of the paragraph's first `letter` as laid out.
+int XOf(const Paragraph* p, wchar_t letter) {
+    int offset = 0;
+    while (offset < p->length && p->text[offset] != letter) ++offset;
+    for (int i = 0; i < p->runCount; ++i)
+        if (p->runs[i].offset <= offset && offset < p->runs[i].offset + p->runs[i].length) return p->runs[i].x;
+    return -1;
+}
+
+}  // namespace
+
+TEST(EastAsianSpacing, LatinLettersAndDigitsStandApartFromEastAsianText) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    const std::string cjk = "\\u26085?\\u26412?\\u35486?";  // three ideographs
+    const std::string line = cjk + "abc" + cjk + "123";
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}"
+                            "\\pard\\plain\\fs24 " + line + "\\par"
+                            "\\pard\\plain\\aspalpha\\aspnum\\fs24 " + line + "\\par"
+                            "\\pard\\plain\\aspalpha\\fs24 " + line + "\\par"
+                            "\\pard\\plain\\aspnum\\fs24 " + line + "\\par}";
+    const std::wstring path = scratch.File(L"spacing.rtf");
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD put = 0;
+    WriteFile(f, rtf.data(), DWORD(rtf.size()), &put, nullptr);
+    CloseHandle(f);
+    DocPtr doc(LoadFileIntoNewDocument(path));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+    const Paragraph* plain = doc->body.first;
+    ASSERT_TRUE(plain && plain->next && plain->next->next && plain->next->next->next);
+    const int gap = 200 / 4;  // a quarter of 12 points
+    struct Case {
+        const char* name;
+        const Paragraph* para;
+        uint16_t flags;
+        int gapsBeforeLetters, gapsBeforeDigits;  // "abc" has a gap on each side, "123" one before it
+    } cases[] = {
+        {"letters and digits", plain->next, kParaAutoSpaceLatin | kParaAutoSpaceDigits, 1, 3},
+        {"letters only", plain->next->next, kParaAutoSpaceLatin, 1, 2},
+        {"digits only", plain->next->next->next, kParaAutoSpaceDigits, 0, 1},
+    };
+    EXPECT_EQ(GetParagraphFormat(doc.get(), plain)->flags & (kParaAutoSpaceLatin | kParaAutoSpaceDigits), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetParagraphFormat(doc.get(), c.para)->flags & (kParaAutoSpaceLatin | kParaAutoSpaceDigits), c.flags);
+        EXPECT_NEAR(XOf(c.para, L'a') - XOf(plain, L'a'), c.gapsBeforeLetters * gap, 2);
+        EXPECT_NEAR(XOf(c.para, L'1') - XOf(plain, L'1'), c.gapsBeforeDigits * gap, 3);
+    }
+}
