@@ -41,7 +41,6 @@ namespace {
 
 constexpr int kHrefUnits = 301;
 constexpr int kPlaceableHeaderBytes = 22;
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 // A picture without a size of its own, in pixels.
 constexpr int kPictureWithoutSizePixels = 32;
 // Metafile bits read from a presentation stream at most.

@@ -6,11 +6,10 @@
 #include "base/byte_append.h"
 #include "base/byte_order.h"
 #include "base/file_layer.h"
+#include "graphics/metafile.h"
 #include "graphics/metafile_player.h"
 
 namespace {
-
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 // Word's two comment records: "Word" and "Microsoft Word", then "Word"
 // with 0xFFFF and 8 and the lengths of the metafile and of what follows.

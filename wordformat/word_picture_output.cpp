@@ -10,6 +10,7 @@
 #include "base/files_by_name.h"
 #include "base/memory_stream.h"
 #include "base/paths.h"
+#include "graphics/metafile.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_load_save.h"
@@ -66,16 +67,8 @@ void Polyline(std::vector<uint8_t>* b, std::initializer_list<int16_t> xy) {
 // lines of text, in a 4000 x 3000 box.
 std::vector<uint8_t> BuildPlaceholder() {
     std::vector<uint8_t> b;
-    // The placeable header; its checksum is filled below.
-    AppendU32(&b, 0x9AC6CDD7);
-    AppendU16(&b, 0);
-    AppendU16(&b, 0);
-    AppendU16(&b, 0);
-    AppendU16(&b, 4000);
-    AppendU16(&b, 3000);
-    AppendU16(&b, 2540);
-    AppendU32(&b, 0);
-    AppendU16(&b, 0);
+    b.resize(22);
+    StorePlaceableHeader(b.data(), 0, 0, 4000, 3000, 2540);
     // The metafile header; size and largest record are filled below.
     AppendU16(&b, 1);
     AppendU16(&b, 9);
@@ -133,10 +126,6 @@ std::vector<uint8_t> BuildPlaceholder() {
         at += size_t(size) * 2;
     }
     std::memcpy(b.data() + 22 + 12, &largest, 4);
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i) sum ^= uint16_t(b[size_t(i) * 2] | (b[size_t(i) * 2 + 1] << 8));
-    b[20] = uint8_t(sum);
-    b[21] = uint8_t(sum >> 8);
     return b;
 }
 

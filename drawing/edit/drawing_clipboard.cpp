@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
@@ -22,6 +23,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "graphics/bitmaps.h"
 #include "graphics/clipboard_buffer.h"
+#include "graphics/metafile.h"
 #include "pictures/picture_record.h"
 #include "shapes/shape_factory.h"
 
@@ -34,16 +36,6 @@ namespace {
 
 constexpr int kUndoPaste = 25094;
 constexpr uint32_t kBmpFileHeaderBytes = 14;
-
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
 
 // The clipboard open for one operation, closed again on leaving.
 struct OpenClipboardScope {
@@ -143,11 +135,11 @@ uint8_t* PackedDibToBmpFile(const uint8_t* dib, uint32_t n, int32_t* fileBytes) 
     if (fileBytes) *fileBytes = 0;
     // Every size of the header is held to the bytes there are.
     if (!dib || n < 40 || n > 0x7FFFFFF0u - kBmpFileHeaderBytes) return nullptr;
-    const uint32_t headerBytes = U32(dib);
+    const uint32_t headerBytes = LoadU32(dib);
     if (headerBytes < 40 || headerBytes > n) return nullptr;
-    const int32_t width = int32_t(U32(dib + 4)), height = int32_t(U32(dib + 8));
-    const uint16_t planes = U16(dib + 12), bits = U16(dib + 14);
-    const uint32_t compression = U32(dib + 16), used = U32(dib + 32);
+    const int32_t width = int32_t(LoadU32(dib + 4)), height = int32_t(LoadU32(dib + 8));
+    const uint16_t planes = LoadU16(dib + 12), bits = LoadU16(dib + 14);
+    const uint32_t compression = LoadU32(dib + 16), used = LoadU32(dib + 32);
     if (planes != 1 || width <= 0 || height == 0 || height == INT32_MIN) return nullptr;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return nullptr;
     if (bits <= 8 && used > (1u << bits)) return nullptr;
@@ -166,11 +158,11 @@ uint8_t* PackedDibToBmpFile(const uint8_t* dib, uint32_t n, int32_t* fileBytes) 
     const uint32_t total = n + kBmpFileHeaderBytes;
     auto* file = static_cast<uint8_t*>(AllocMem(total));
     if (!file) return nullptr;
-    Put16(file, 0x4D42);
-    Put32(file + 2, total);
-    Put16(file + 6, 0);
-    Put16(file + 8, 0);
-    Put32(file + 10, uint32_t(kBmpFileHeaderBytes + bitsOffset));
+    StoreU16(file, 0x4D42);
+    StoreU32(file + 2, total);
+    StoreU16(file + 6, 0);
+    StoreU16(file + 8, 0);
+    StoreU32(file + 10, uint32_t(kBmpFileHeaderBytes + bitsOffset));
     std::memcpy(file + kBmpFileHeaderBytes, dib, n);
     if (fileBytes) *fileBytes = int32_t(total);
     return file;
@@ -257,14 +249,7 @@ std::vector<uint8_t> ClipboardMetafile() {
         if (GetMetaFileBitsEx(pict->hMF, n, out.data() + head) != n) {
             out.clear();
         } else if (sized) {
-            uint8_t* p = out.data();
-            Put32(p, 0x9AC6CDD7u);
-            Put16(p + 10, uint16_t(pict->xExt));
-            Put16(p + 12, uint16_t(pict->yExt));
-            Put16(p + 14, 2540);  // HIMETRIC units per inch
-            uint16_t sum = 0;
-            for (int i = 0; i < 10; ++i) sum ^= U16(p + 2 * i);
-            Put16(p + 20, sum);
+            StorePlaceableHeader(out.data(), 0, 0, int16_t(pict->xExt), int16_t(pict->yExt), 2540);  // HIMETRIC
         }
     }
     GlobalUnlock(data);

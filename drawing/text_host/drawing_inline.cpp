@@ -8,6 +8,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/ole_frame_pictures.h"
+#include "graphics/metafile.h"
 #include "pictures/picture_record.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 // Sizing from the anchor alone (no wrap bounds, no offset).
 constexpr uint32_t kCompatInlineAnchorSize = 0x10;
 
-constexpr uint32_t kPlaceableMagic = 0x9AC6CDD7;
 constexpr uint32_t kPlaceableHeaderBytes = 22;
 constexpr uint32_t kEmfSignature = 0x464D4520;
 constexpr uint16_t kMemoryMetafile = 1;
@@ -110,7 +110,7 @@ void ForEachMetafileRecord(MetafileRecordVisitor visitor, const uint8_t* data, u
     if (!visitor || !data) return;
     if (byteCount > 88 && LoadU32(data) == 1 && LoadU32(data + 40) == kEmfSignature) return;
     uint32_t at = 0;
-    if (byteCount >= 4 && LoadU32(data) == kPlaceableMagic) at = kPlaceableHeaderBytes;
+    if (byteCount >= 4 && LoadU32(data) == kPlaceableKey) at = kPlaceableHeaderBytes;
     if (byteCount >= at + 4 && LoadU16(data + at) == kMemoryMetafile) {
         const uint64_t header = uint64_t(LoadU16(data + at + 2)) * 2;
         if (header > byteCount - at) return;

@@ -41,7 +41,6 @@ int32_t KindOf(const PictureRecord* p) {
     return p->kind;
 }
 
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr uint32_t kPlainMetafileHeader = 0x00090001u;
 constexpr int kPlaceableHeaderBytes = 22;
 constexpr int kHexBytesPerLine = 110;
