@@ -36,6 +36,10 @@ constexpr uint16_t kParaSectionStart = 0x0020;
 constexpr uint16_t kParaChanged = 0x0800;
 // Second flags.
 constexpr uint16_t kParaHidden = 0x1000;
+// The paragraph starts below the floating objects anchored before it that
+// stand at the column's left or right edge.
+constexpr uint16_t kParaClearLeft = 0x2000;
+constexpr uint16_t kParaClearRight = 0x4000;
 
 // The stored form of one line record of a laid-out line (28 bytes, also
 // the form native files keep). `offset` and `length` are the run's first

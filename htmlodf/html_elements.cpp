@@ -181,6 +181,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         BeginHtmlElement(r, tagId, tag, &restore);
         if (IsWrappingBlock(tagId)) OpenHtmlBlockMargin(r, HtmlBlockMargin(r, tagId));
         PushHtmlStyle(r, &restore, tagId);
+        TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
     }
@@ -211,6 +212,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         }
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
+        TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
     }
@@ -377,6 +379,7 @@ int OnHtmlHeadingTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         HtmlStyleProps restore;
         BeginHtmlElement(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
+        TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
     }
@@ -458,7 +461,27 @@ int OnHtmlBodyTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     return 0;
 }
 
-int OnHtmlBreakTag(HtmlReader* r, int, HtmlTagRecord*) {
+int OnHtmlBreakTag(HtmlReader* r, int, HtmlTagRecord* tag) {
+    // A break that clears ends its line's paragraph: what follows starts
+    // below the floats on those sides.
+    int clear = -1;
+    for (int i = 0; i < kHtmlMaxAttributes && tag && tag->attrName[i]; ++i) {
+        if (!tag->attrValue[i]) continue;
+        if (CompareWideStrings(tag->attrName[i], L"clear", 0) == 0) {
+            clear = ParseHtmlClear(tag->attrValue[i]);
+        } else if (FindHtmlAttribute(tag->attrName[i]) == kAttrStyle) {
+            HtmlStyleProps own;
+            std::memset(static_cast<void*>(&own), 0, sizeof own);
+            std::wstring text(tag->attrValue[i]);
+            ApplyCssDeclarations(r, kTagBr, text.data(), &own);
+            if (own.set & kPropClear) clear = own.clearSides;
+        }
+    }
+    if (clear > 0 && r->inBody) {
+        if (EndHtmlPendingParagraph(r)) return 1;
+        r->pendingClear |= clear;
+        return 0;
+    }
     const uint16_t lf = '\n';
     AppendHtmlText(r, &lf, 1);
     return 0;

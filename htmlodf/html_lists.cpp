@@ -114,6 +114,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         ApplyHtmlListAttributes(r, tagId, tag);
         PushHtmlStyle(r, &restore, tagId);
+        TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
     case kTagLi:
@@ -130,6 +131,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
             ++r->lists[r->listDepth - 1].itemCount;
             r->inListItem = 1;
         }
+        TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
     case kTagLi + 1:
@@ -165,6 +167,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         ApplyHtmlDefaultLook(r, tagId, &restore);
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
+        TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
     case kTagDl + 1:

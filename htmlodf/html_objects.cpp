@@ -114,6 +114,10 @@ int NextBodyParagraphIndex(HtmlReader* r) {
     return r->countedParagraphs;
 }
 
+// The document option under which the layout keeps an object's wrap
+// distances free of text.
+constexpr uint32_t kLayoutKeepsWrapDistances = 0x0010;
+
 // A picture that floats to a side of the body's column: the frame goes to
 // the body's drawing page with a host that the layout places at the top
 // of the paragraph it stands in, at the column's left or right edge, the
@@ -143,6 +147,9 @@ bool FloatHtmlPicture(HtmlReader* r, DrawingInlineObject* object, int side, int 
         host->wrapDistances[i] = int16_t(distances[i] < 0 ? 0 : distances[i] > 32000 ? 32000 : distances[i]);
         frame->wrapDistances[i] = host->wrapDistances[i];
     }
+    // hspace and vspace count only where the layout keeps the wrap
+    // distances clear.
+    if (hspace > 0 || vspace > 0) doc->compatibilityFlags |= kLayoutKeepsWrapDistances;
     frame->hostItem = host;
     frame->hostIsTextFrame = false;
     if (!AddDrawingObject(page, frame)) {

@@ -235,6 +235,11 @@ Paragraph* MakeParagraph(HtmlReader* r) {
     if (length > 0) std::memcpy(p->text, units, size_t(length) * 2);
     p->text[length] = 0;
     p->paraFormat = uint16_t(r->paraFormat);
+    if (r->pendingClear && r->story == &r->document->body) {
+        if (r->pendingClear & kHtmlClearLeft) p->flags2 |= kParaClearLeft;
+        if (r->pendingClear & kHtmlClearRight) p->flags2 |= kParaClearRight;
+        r->pendingClear = 0;
+    }
     if (escapes) ForEachCharacter(p->text, p->length, [&](int i, int n) {
         if (p->text[i] == kEscObject && n == kObjectEscUnits) {
             InlineObject* object = ObjectFromHandle(r->document, HandleAt(p->text + i + 2));
@@ -964,6 +969,7 @@ int FinishHtmlImport(HtmlReader* r) {
                     BeginHtmlElement(r, kTagPre, tag, &restore);
                     OpenHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
                     PushHtmlStyle(r, &restore, kTagPre);
+                    TakeHtmlBlockClear(r);
                     StartHtmlParagraphFormat(r);
                     break;
                 }

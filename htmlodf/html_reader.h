@@ -56,12 +56,17 @@ enum : uint64_t {
     kPropWhiteSpace = 1ull << 39,
     kPropDisplay = 1ull << 40,
     kPropFloat = 1ull << 41,
+    kPropClear = 1ull << 42,
 };
 
 // CSS white-space (inherited) and display (the element's own; block and
 // inline change how an element stands in the text, none hides it).
 enum : int32_t { kWhiteSpaceNormal = 0, kWhiteSpacePre = 1, kWhiteSpaceNowrap = 2, kWhiteSpacePreLine = 3 };
 enum : int32_t { kDisplayAsTag = 0, kDisplayBlock = 1, kDisplayInline = 2 };
+
+// The sides a block clears of the floats before it.
+constexpr int32_t kHtmlClearLeft = 1;
+constexpr int32_t kHtmlClearRight = 2;
 
 // Character flag bits of the property set.
 constexpr uint16_t kHtmlItalic = 0x80;
@@ -112,6 +117,7 @@ struct HtmlStyleProps {
     int32_t whiteSpace;
     int32_t display;
     int32_t floatSide;  // CSS float of the element itself: 0 none, 1 left, 2 right
+    int32_t clearSides;  // CSS clear of the element itself: kHtmlClearLeft | kHtmlClearRight
 };
 
 constexpr int kHtmlClassUnits = 64;
@@ -271,6 +277,9 @@ struct HtmlReader {
     // the anchors of floating pictures.
     Paragraph* countedTo;
     int32_t countedParagraphs;
+    // The sides that the body's next paragraph clears of the floats before
+    // it (<br clear>, a block's clear).
+    int32_t pendingClear;
     Document* document;
     int16_t pageColour;
     int16_t textColour;
@@ -360,6 +369,11 @@ void MergeHtmlStyleProps(HtmlReader* r, HtmlStyleProps* target, const HtmlStyleP
 // The restore record of a tag: a copy of the current properties, no bits.
 void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore);
 void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlStyleProps* out);
+// The sides a clear value names (CSS clear, br's clear attribute): left,
+// right, both or all, none; -1 for any other value.
+int ParseHtmlClear(const wchar_t* value);
+// A block that starts takes its clear to the next paragraph.
+void TakeHtmlBlockClear(HtmlReader* r);
 void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags);
 void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* flags);
 void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags);

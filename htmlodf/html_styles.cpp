@@ -153,6 +153,7 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
     HTML_MERGE(kPropParaStyle, paraStyle)
     HTML_MERGE(kPropWhiteSpace, whiteSpace)
     HTML_MERGE(kPropDisplay, display)
+    HTML_MERGE(kPropClear, clearSides)
 #undef HTML_MERGE
     if (set & kPropCharFlags) target->charFlags = combine ? uint16_t(target->charFlags | source->charFlags) : source->charFlags;
     if (set & kPropUnderline) target->underline = combine ? uint16_t(target->underline | source->underline) : source->underline;
@@ -389,11 +390,25 @@ void SyncHtmlWhiteSpace(HtmlReader* r) {
     r->preColumn = 0;
 }
 
+int ParseHtmlClear(const wchar_t* value) {
+    const struct {
+        const wchar_t* name;
+        int sides;
+    } kValues[] = {{L"none", 0}, {L"left", kHtmlClearLeft}, {L"right", kHtmlClearRight},
+                   {L"both", kHtmlClearLeft | kHtmlClearRight}, {L"all", kHtmlClearLeft | kHtmlClearRight}};
+    for (const auto& v : kValues)
+        if (value && CompareWideStrings(value, v.name, 0) == 0) return v.sides;
+    return -1;
+}
+
+void TakeHtmlBlockClear(HtmlReader* r) { r->pendingClear |= r->props.clearSides; }
+
 void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore) {
     *restore = r->props;
     // display is not inherited: each element starts from its tag's own.
-    restore->set = kPropDisplay;
+    restore->set = kPropDisplay | kPropClear;
     r->props.display = kDisplayAsTag;
+    r->props.clearSides = 0;
     r->elementClasses[0] = 0;
 }
 
@@ -439,6 +454,14 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
                 if (side >= 0) {
                     out->floatSide = side;
                     out->set |= kPropFloat;
+                }
+                continue;
+            }
+            if (CompareWideStrings(d.name, L"clear", 0) == 0) {
+                const int sides = ParseHtmlClear(v);
+                if (sides >= 0) {
+                    out->clearSides = sides;
+                    out->set |= kPropClear;
                 }
                 continue;
             }

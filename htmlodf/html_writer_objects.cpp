@@ -25,6 +25,7 @@
 #include "htmlodf/html_writer.h"
 #include "layout/drawing_object_picture.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 #include "pictures/picture_convert.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
@@ -135,6 +136,17 @@ void NextPictureFile(HtmlWriter* w, const wchar_t* format, wchar_t* file, wchar_
     }
 }
 
+// The side of the column a drawing anchored in the text floats to, as an
+// img's align names it; null for one that stands in its line, on the page
+// or anywhere else.
+const wchar_t* FloatSideName(const InlineObject* host) {
+    if (!host || (host->flags & kObjectInText) || (host->placementFlags & kHostPageAnchored)) return nullptr;
+    const uint32_t wrap = host->placementFlags & kWrapTight;
+    if (wrap != kWrapSquare && wrap != kWrapTight) return nullptr;
+    if (host->horizontalSpec[1] != kRefColumn && host->horizontalSpec[1] != kRefMargins) return nullptr;
+    return host->horizontalSpec[0] == kAlignStart ? L"left" : host->horizontalSpec[0] == kAlignEnd ? L"right" : nullptr;
+}
+
 int WritePicture(HtmlWriter* w, PictureFrameObject* frame, const InlineObject* host) {
     PictureRecord* record = frame->picture;
     if (!record || !record->decoded) return 0;
@@ -198,6 +210,8 @@ int WritePicture(HtmlWriter* w, PictureFrameObject* frame, const InlineObject* h
     // A hairline outline has no pixel width to give.
     const int border = frame->line.present ? HtmlPixelsX(w, frame->line.width) : 0;
     if (border > 0 && WriteHtmlAttribute(w, kAttrBorder, FormatInteger(border, text, 10), &a, 1, 1)) return release(1);
+    if (const wchar_t* side = FloatSideName(host); side && WriteHtmlAttribute(w, kAttrAlign, side, &a, 1, 1))
+        return release(1);
     if (host) {
         const int hspace = HtmlPixelsX(w, (host->wrapDistances[0] + host->wrapDistances[2]) / 2);
         const int vspace = HtmlPixelsY(w, (host->wrapDistances[1] + host->wrapDistances[3]) / 2);

@@ -472,6 +472,16 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
         }
         return WriteHtmlObject(w, first);
     }
+    // A paragraph that starts below the floats before it follows a break
+    // that clears them.
+    if (const uint16_t clear = body ? uint16_t(para->flags2 & (kParaClearLeft | kParaClearRight)) : 0) {
+        const wchar_t* value = clear == kParaClearLeft    ? L"clear: left"
+                               : clear == kParaClearRight ? L"clear: right"
+                                                          : L"clear: both";
+        w->pendingAttributes.clear();
+        if (WriteHtmlAttribute(w, kAttrStyle, value, &w->pendingAttributes, 1, 1) || WriteHtmlTag(w, kTagBr, 1, 0, 1))
+            return 1;
+    }
     w->lastCharFormat = 0;
     if (!w->open[kOpenForm] && HoldsFormControl(w, para)) {
         w->open[kOpenForm] = 1;

@@ -22,6 +22,7 @@
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 
 namespace {
 
@@ -167,6 +168,24 @@ uint16_t GetPlacedWrapBox(LayoutContext* c, DrawObject* object, int rect[4]) {
     return WrapBoxOf(c, object, rect);
 }
 
+// A paragraph that clears a side of the column (an HTML page's clear)
+// starts below the floats anchored before it at that edge: to its lines
+// they wrap top and bottom.
+bool ClearsFloat(LayoutContext* c, const InlineObject* host) {
+    const LineRecord* record = PeekLayoutLine(c, c->line.firstRecord);
+    const Paragraph* p = record ? record->paragraph : nullptr;
+    const uint16_t clear = p ? uint16_t(p->flags2 & (kParaClearLeft | kParaClearRight)) : 0;
+    if (!clear || !host || (host->placementFlags & (kHostPageAnchored | kHostHeaderFooterPage))) return false;
+    // Paragraph orders are 16 bits: the difference tells before from after.
+    const uint16_t before = uint16_t(p->order - uint16_t(host->placementParagraph));
+    if (before == 0 || before > 0x7FFF) return false;
+    switch (host->horizontalSpec[0]) {
+    case kAlignStart: return clear & kParaClearLeft;
+    case kAlignEnd: return clear & kParaClearRight;
+    default: return clear == (kParaClearLeft | kParaClearRight);
+    }
+}
+
 int HeaderFooterWrapObjects(LayoutContext* c, DrawObject** out, int capacity) {
     Document* doc = c->doc;
     if (c->sectionIndex < 0 || c->sectionIndex >= doc->sections.count) return 0;
@@ -239,7 +258,7 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
             const uint16_t wrap = GetPlacedWrapBox(c, object, rect);
             if (!wrap) continue;
             const bool crosses = bandBottom > rect[1] && bandTop < rect[3];
-            if (wrap == kWrapTopBottom) {
+            if (wrap == kWrapTopBottom || (k < count && ClearsFloat(c, object->hostItem))) {
                 if (crosses && rect[2] > ls.columnLeft && rect[0] < ls.columnRight) return 0;
                 continue;
             }

@@ -100,3 +100,35 @@ TEST(AcceptanceHtmlFloats, OtherDocumentsShowTheirFloatsOnlyInThePageViews) {
     EXPECT_LT(RedBox(p, 0, p.width).left, 0) << "and not in the Normal view";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A break that clears starts the next text below the picture, at the
+// column's left edge; hspace keeps the lines beside it that far off.
+TEST(AcceptanceHtmlFloats, ABreakThatClearsStartsTheTextBelowThePicture) {
+    ProgramSession qlv;
+    std::string words;
+    for (int i = 0; i < 10; ++i) words += "The text after the break runs the whole width of the column. ";
+    ASSERT_TRUE(qlv.Put(L"clear.html", std::string("<html><body><p><img src=\"") + kRedPicture +
+                                           "\" align=left width=96 height=96 hspace=24>Beside it.</p>"
+                                           "<br clear=all><p>" + words + "</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"clear.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_clear.png"));
+    const ScreenPixels p = CaptureWindowPixels(qlv.View());
+    ASSERT_GT(p.width, 400);
+    const RECT pic = RedBox(p, 0, p.width / 2);
+    ASSERT_GE(pic.left, 0) << "the picture shows";
+    const int side = pic.right - pic.left;
+    ASSERT_GT(side, 40);
+    // The one line beside it keeps the gap.
+    const int gap = 24 * side / 96;
+    EXPECT_GT(Ink(p, pic.right, p.width * 3 / 4, pic.top, pic.bottom), 20) << "the line beside the picture";
+    EXPECT_EQ(Ink(p, pic.right, pic.right + gap * 3 / 4, pic.top, pic.bottom), 0) << "hspace's gap";
+    // Under the picture, in its own columns, the text after the break.
+    EXPECT_GT(Ink(p, pic.left, pic.right, pic.bottom, pic.bottom + side / 2), 40) << "text below the picture";
+    // Beside the picture's lower half stands nothing but the first line.
+    EXPECT_EQ(Ink(p, pic.right, p.width * 3 / 4, (pic.top + 3 * pic.bottom) / 4, pic.bottom), 0)
+        << "no text beside the picture's foot";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

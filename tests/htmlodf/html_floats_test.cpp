@@ -16,6 +16,8 @@
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "htmlodf/html_vocabulary.h"
+#include "htmlodf/html_writer.h"
+#include "nativefmt/load_dispatch.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "tests/htmlodf/html_test_support.h"
@@ -128,4 +130,91 @@ TEST_F(HtmlFloats, TheCascadeDecidesTheSide) {
         else
             EXPECT_EQ(HtmlJoined(&doc->body), L"\xFFFCtext");
     }
+}
+
+namespace {
+
+// The first line's top of the body paragraph whose text starts so.
+const Paragraph* ParagraphStarting(Document* doc, const wchar_t* start) {
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    const std::vector<std::wstring> texts = HtmlTexts(&doc->body);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i].rfind(start, 0) == 0) return paras[i];
+    return nullptr;
+}
+
+}  // namespace
+
+// A break or a block that clears a side starts below the floats anchored
+// before it on that side, and beside those on the other; a block that
+// clears keeps its own float beside its text.
+TEST_F(HtmlFloats, ClearPutsTheTextBelowTheFloatsOnItsSides) {
+    const std::string left = "<img src=\"" + kDot + "\" align=left width=120 height=120>";
+    const std::string right = "<img src=\"" + kDot + "\" align=right width=120 height=120>";
+    const struct {
+        const char* what;
+        std::string body;
+        bool below;
+    } cases[] = {
+        {"br clear=all", "<p>" + left + "short</p><br clear=all><p>after</p>", true},
+        {"br clear=left", "<p>" + left + "short</p><br clear=\"LEFT\"><p>after</p>", true},
+        {"br clear=right beside a left float", "<p>" + left + "short</p><br clear=right><p>after</p>", false},
+        {"br clear=right", "<p>" + right + "short</p><br clear=right><p>after</p>", true},
+        {"br clear inside a paragraph", "<p>" + left + "short<br clear=all>after</p>", true},
+        {"br style clear", "<p>" + left + "short</p><br style=\"clear: both\"><p>after</p>", true},
+        {"block style clear", "<p>" + left + "short</p><h2 style=\"clear: left\">after</h2>", true},
+        {"sheet rule clear", "<style>.next { clear: both }</style><p>" + left + "short</p><div class=next>after</div>", true},
+        {"no clear", "<p>" + left + "short</p><p>after</p>", false},
+        {"its own float", "<p>x</p><p style=\"clear: both\">" + left + "after</p>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HtmlDocPtr doc = Page("<body>" + c.body + "</body>");
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->objectLayer);
+        ASSERT_EQ(doc->objectLayer->count, 1);
+        doc->viewMode = 2;
+        LayOutAllPages(doc.get());
+        const InlineObject* host = doc->objectLayer->objects[0]->hostItem;
+        const Paragraph* after = ParagraphStarting(doc.get(), L"after");
+        ASSERT_TRUE(after);
+        ASSERT_GE(after->runCount, 1);
+        if (c.below) {
+            EXPECT_GE(after->runs[0].lineTop, host->y + host->height);
+        } else {
+            EXPECT_LT(after->runs[0].lineTop, host->y + host->height);
+        }
+    }
+}
+
+// hspace keeps the text that far from the picture's side; a copy written
+// as HTML keeps the float, its side, its gap and the clear after it.
+TEST_F(HtmlFloats, TheGapAndTheFloatSurviveWritingThePage) {
+    HtmlDocPtr doc = Page("<body><p><img src=\"" + kDot + "\" align=left width=100 height=100 hspace=20>" + Words(30) +
+                          "</p><br clear=all><p>after</p><p><img src=\"" + kDot +
+                          "\" style=\"float: right\" width=50 height=50>right</p></body>");
+    ASSERT_TRUE(doc);
+    doc->viewMode = 2;
+    LayOutAllPages(doc.get());
+    ASSERT_TRUE(doc->objectLayer);
+    ASSERT_EQ(doc->objectLayer->count, 2);
+    const InlineObject* host = doc->objectLayer->objects[0]->hostItem;
+    const int gap = MulDiv(20, 1200, HtmlScreenDpi(LOGPIXELSX));
+    const Paragraph* beside = HtmlParagraphs(&doc->body)[0];
+    ASSERT_GE(beside->runCount, 1);
+    EXPECT_GE(beside->runs[0].leftBound, host->x + host->width + gap);
+
+    const std::wstring path = scratch.File(L"floats_out.html");
+    ASSERT_EQ(WriteHtml(doc.get(), path.c_str(), 0), 1);
+    HtmlDocPtr back;
+    ASSERT_EQ(Load(path, kTypeHtml, &back), 1);
+    ASSERT_TRUE(back->objectLayer);
+    ASSERT_EQ(back->objectLayer->count, 2);
+    const int sides[2] = {kAlignStart, kAlignEnd};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(back->objectLayer->objects[i]->hostItem->horizontalSpec[0], sides[i]) << i;
+    EXPECT_EQ(back->objectLayer->objects[0]->hostItem->wrapDistances[0], host->wrapDistances[0]);
+    const Paragraph* after = ParagraphStarting(back.get(), L"after");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->flags2 & (kParaClearLeft | kParaClearRight), kParaClearLeft | kParaClearRight);
 }
