@@ -44,22 +44,29 @@ int Ink(const ScreenPixels& p, int left, int right, int top, int bottom) {
     return n;
 }
 
+// Opens the page in the program and gives the view's pixels once the
+// page shows (a picture of the window goes to the test output); empty
+// when it does not open.
+ScreenPixels ShowPage(ProgramSession& qlv, const wchar_t* name, const std::string& html) {
+    const std::wstring file = std::wstring(name) + L".html";
+    if (!qlv.Put(file.c_str(), html) || !qlv.Start(file.c_str()) || !qlv.WaitForView() || !qlv.Settle() ||
+        !qlv.PageShows())
+        return {};
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath((std::wstring(L"acceptance_html_") + name + L".png").c_str()));
+    return CaptureWindowPixels(qlv.View());
+}
+
 }  // namespace
 
 TEST(AcceptanceHtmlFloats, TextRunsBesideAPictureThatFloatsLeftOrRight) {
     ProgramSession qlv;
     std::string words;
     for (int i = 0; i < 14; ++i) words += "The text flows beside the picture as the page asks, word after word. ";
-    ASSERT_TRUE(qlv.Put(L"floats.html", std::string("<html><body><p><img src=\"") + kRedPicture +
-                                            "\" align=left width=96 height=96 hspace=6>" + words + "</p><p><img src=\"" +
-                                            kRedPicture + "\" style=\"float: right\" width=96 height=96>" + words +
-                                            "</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"floats.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(qlv.PageShows());
-    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_floats.png"));
-    const ScreenPixels p = CaptureWindowPixels(qlv.View());
+    const ScreenPixels p = ShowPage(qlv, L"floats", std::string("<html><body><p><img src=\"") + kRedPicture +
+                                                        "\" align=left width=96 height=96 hspace=6>" + words +
+                                                        "</p><p><img src=\"" + kRedPicture +
+                                                        "\" style=\"float: right\" width=96 height=96>" + words +
+                                                        "</p></body></html>");
     ASSERT_GT(p.width, 400);
     const RECT left = RedBox(p, 0, p.width / 2);
     ASSERT_GE(left.left, 0) << "the left picture shows";
@@ -107,15 +114,9 @@ TEST(AcceptanceHtmlFloats, ABreakThatClearsStartsTheTextBelowThePicture) {
     ProgramSession qlv;
     std::string words;
     for (int i = 0; i < 10; ++i) words += "The text after the break runs the whole width of the column. ";
-    ASSERT_TRUE(qlv.Put(L"clear.html", std::string("<html><body><p><img src=\"") + kRedPicture +
-                                           "\" align=left width=96 height=96 hspace=24>Beside it.</p>"
-                                           "<br clear=all><p>" + words + "</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"clear.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(qlv.PageShows());
-    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_clear.png"));
-    const ScreenPixels p = CaptureWindowPixels(qlv.View());
+    const ScreenPixels p = ShowPage(qlv, L"clear", std::string("<html><body><p><img src=\"") + kRedPicture +
+                                                       "\" align=left width=96 height=96 hspace=24>Beside it.</p>"
+                                                       "<br clear=all><p>" + words + "</p></body></html>");
     ASSERT_GT(p.width, 400);
     const RECT pic = RedBox(p, 0, p.width / 2);
     ASSERT_GE(pic.left, 0) << "the picture shows";
