@@ -240,6 +240,8 @@ void KeepTertiaryProperties(uint32_t spid, uint16_t type, int32_t, uint16_t inst
 // height) and its text box.
 struct ShapePlacement {
     uint32_t spid = 0;
+    // The relations as the FSPA counts them (0 margin, 1 page, 2 text, 3
+    // the character or line); the properties count from 1.
     int32_t posh = -1, posRelH = -1, posv = -1, posRelV = -1;
     bool line = false, group = false;
     const TextBoxEntry* textBox = nullptr;
@@ -261,9 +263,9 @@ ShapePlacement PlacementOf(const WordDrawingCallbackState* s, DrawObject* object
             if (id & 0x8000) continue;  // complex values place nothing
             switch (id & 0x3FFF) {
                 case kPropPosH: p.posh = value <= 5 ? int32_t(value) : -1; break;
-                case kPropPosRelH: p.posRelH = value <= 3 ? int32_t(value) : -1; break;
+                case kPropPosRelH: p.posRelH = value >= 1 && value <= 4 ? int32_t(value - 1) : -1; break;
                 case kPropPosV: p.posv = value <= 5 ? int32_t(value) : -1; break;
-                case kPropPosRelV: p.posRelV = value <= 3 ? int32_t(value) : -1; break;
+                case kPropPosRelV: p.posRelV = value >= 1 && value <= 4 ? int32_t(value - 1) : -1; break;
                 default: break;
             }
         }
@@ -286,20 +288,16 @@ int32_t Alignment(int pos) {
 }
 
 // The host's position specs from the anchor and the shape's position
-// properties: the FSPA's relations unless the properties name others,
-// its offsets for an absolute or start position. An offset that the FSPA
-// gives from the page for a position relative to the margin is taken
-// from the margin.
-void SetHostPosition(Document* doc, InlineObject* host, const ShapeAnchorEntry& anchor, const ShapePlacement& shape) {
+// properties: an aligned position (left, centre, right, inside, outside)
+// is aligned in the relation its properties name, an absolute one stands
+// at the FSPA's offsets from the FSPA's own origin, unless the properties
+// put it at its character or line, which the FSPA cannot name.
+void SetHostPosition(InlineObject* host, const ShapeAnchorEntry& anchor, const ShapePlacement& shape) {
     const int bx = (anchor.fspa.flags >> 1) & 3, by = (anchor.fspa.flags >> 3) & 3;
     const int posh = shape.posh < 0 ? 0 : shape.posh, posv = shape.posv < 0 ? 0 : shape.posv;
-    const int relH = shape.posRelH < 0 ? bx : shape.posRelH, relV = shape.posRelV < 0 ? by : shape.posRelV;
-    int32_t x = anchor.fspa.xaLeft, y = anchor.fspa.yaTop;
-    if (anchor.section >= 0 && anchor.section < doc->sections.count) {
-        const Section& section = doc->sections.items[anchor.section];
-        if (posh < 2 && relH == 0 && bx == 1) x -= MulDivRound(section.marginLeft, 1440, 1200);
-        if (posv < 2 && relV == 0 && by == 1) y -= MulDivRound(section.marginTop, 1440, 1200);
-    }
+    const int relH = shape.posRelH >= 0 && (posh >= 2 || shape.posRelH == 3) ? shape.posRelH : bx;
+    const int relV = shape.posRelV >= 0 && (posv >= 2 || shape.posRelV == 3) ? shape.posRelV : by;
+    const int32_t x = anchor.fspa.xaLeft, y = anchor.fspa.yaTop;
     host->horizontalSpec[0] = Alignment(posh);
     host->horizontalSpec[1] = Reference(relH);
     host->horizontalSpec[2] = posh < 2 ? Units(x) : 0;
@@ -416,7 +414,7 @@ void PlaceFloatingShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapeP
     SizeObject(object, width, height);
     host->placementFlags = kHostPositionPending;
     host->placementParagraph = anchor.paragraph;
-    SetHostPosition(doc, host, anchor, shape);
+    SetHostPosition(host, anchor, shape);
     SetBehindText(object, anchor);
     // The text wraps around the shape's own outline (tight) or its box.
     const uint16_t wrap = TextWrapOfCode((anchor.fspa.flags >> 5) & 0x0F);
@@ -470,7 +468,7 @@ void PlaceSectionShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapePl
     host->placementFlags = kHostAllPending | (anchor.footer ? kHostInFooter : 0);
     host->placementParagraph = anchor.paragraph;
     host->headerKind = int16_t(anchor.frameSelector);
-    SetHostPosition(doc, host, anchor, shape);
+    SetHostPosition(host, anchor, shape);
     SetBehindText(object, anchor);
     object->hostItem = host;
     object->hostIsTextFrame = false;

@@ -530,9 +530,9 @@ int WritePositionProperties(void* page, const void* anchorRecord, uint16_t* fbt,
     if (PageHolds(static_cast<DrawingPage*>(page), anchorRecord)) {
         // In the text: on the character and its line.
         entry(911, 0);
-        entry(912, 3);
+        entry(912, 4);
         entry(913, 0);
-        entry(914, 3);
+        entry(914, 4);
         if (a->flags & 0x8) entry(1280, 0);
         entry(1343, 0x00010001);
     } else {
@@ -550,10 +550,11 @@ int WritePositionProperties(void* page, const void* anchorRecord, uint16_t* fbt,
             posv = 0;
             if (a->verticalReference > 1) posRelV = 1;
         }
+        // The relations count from 1 in the properties (0 in the FSPA).
         entry(911, posh);
-        entry(912, posRelH);
+        entry(912, posRelH + 1);
         entry(913, posv);
-        entry(914, posRelV);
+        entry(914, posRelV + 1);
         if (a->flags & 0x8) entry(1280, 0);
     }
     if (instance) *instance = count;
@@ -587,6 +588,8 @@ int WriteMainPagePositionProperties(void* user, const void* anchorRecord, uint16
                                        version, instance, sink);
     uint32_t values[4];
     HostPositionProperties(floating->hostItem, values);
+    values[1] += 1;  // the relations count from 1 in the properties
+    values[3] += 1;
     const uint16_t ids[4] = {911, 912, 913, 914};
     for (int k = 0; k < 4; ++k) {
         sink->WriteU16(ids[k]);

@@ -435,11 +435,12 @@ TEST(WordWriterDrawings, PositionPropertiesFromTheAnchor) {
         std::vector<uint32_t> want;  // id, value pairs
     };
     const Case cases[] = {
-        {1, 0, 1, 0, 0, {911, 0, 912, 1, 913, 0, 914, 1}},
-        {2, 1, 3, 2, 0x8, {911, 2, 912, 0, 913, 3, 914, 2, 1280, 0}},
-        {4, 2, 0, 5, 0, {911, 4, 912, 2, 913, 0, 914, 2}},
-        {3, 2, 2, 2, kAnchorPendingHorizontal | kAnchorPendingVertical, {911, 0, 912, 1, 913, 0, 914, 1}},
-        {3, 7, 1, 1, 0, {911, 3, 912, 3, 913, 0, 914, 0}},
+        // The relations count from 1: margin, page, text, character or line.
+        {1, 0, 1, 0, 0, {911, 0, 912, 2, 913, 0, 914, 2}},
+        {2, 1, 3, 2, 0x8, {911, 2, 912, 1, 913, 3, 914, 3, 1280, 0}},
+        {4, 2, 0, 5, 0, {911, 4, 912, 3, 913, 0, 914, 3}},
+        {3, 2, 2, 2, kAnchorPendingHorizontal | kAnchorPendingVertical, {911, 0, 912, 2, 913, 0, 914, 2}},
+        {3, 7, 1, 1, 0, {911, 3, 912, 4, 913, 0, 914, 1}},
     };
     for (const Case& c : cases) {
         ObjectAnchor anchor = {};
@@ -472,7 +473,7 @@ TEST(WordWriterDrawings, PositionPropertiesFromTheAnchor) {
     const uint8_t* bytes = nullptr;
     sink.GetData(&bytes, 0);
     EXPECT_EQ(912, LoadU16(bytes + 6));
-    EXPECT_EQ(3u, LoadU32(bytes + 8));
+    EXPECT_EQ(4u, LoadU32(bytes + 8));
     EXPECT_EQ(1343, LoadU16(bytes + 30));
     object->hostItemData = nullptr;
     object->Release();

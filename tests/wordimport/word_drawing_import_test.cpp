@@ -351,37 +351,53 @@ TEST(WordDrawings, HeaderAndFooterShapesGoOntoTheirLayers) {
     EXPECT_EQ(want, lines);
 }
 
-// Position properties override the FSPA: shape 1028 of poi_TestShiftJIS
-// keeps its tertiary properties at 12212 of 1Table (posrelh 1, posrelv
-// 1). Made posrelh 0 (margin) and posv 2 (centred), the line's offset of
-// 1425 twips from the page becomes one from the margin, and it is
-// centred down the page with no offset.
+// Position properties: shape 1028 of poi_TestShiftJIS keeps its tertiary
+// properties at 12212 of 1Table (posrelh 1, posrelv 1), which the cases
+// replace. The relations of the properties count from 1 (margin, page,
+// text, character); an aligned place takes its relation from them, an
+// absolute one stays at the FSPA's offset (1425 twips) from the FSPA's
+// origin (the page).
 TEST(WordDrawings, PositionPropertiesPlaceTheShape) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     Hooks hooks;
     const std::wstring file = WordCorpusFile(L"doc/poi_TestShiftJIS.doc");
-    ScratchFolder scratch;
-    const std::wstring patched = scratch.File(L"positions.doc");
-    std::vector<uint8_t> props = {0x90, 0x03, 0, 0, 0, 0, 0x91, 0x03, 2, 0, 0, 0};
-    ASSERT_TRUE(WriteDamagedWordCopy(file, patched, {{L"1Table", 12212, props}}));
-    int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(patched, &result);
-    ASSERT_EQ(1, result);
-    const InlineObject* line = nullptr;
-    for (int i = 0; i < doc->sections.count && !line; ++i) {
-        const DrawingPage* layer = doc->sections.items[i].objectLayer;
-        for (int k = 0; layer && k < layer->count; ++k) {
-            const InlineObject* host = layer->objects[k]->hostItem;
-            if (host && host->verticalSpec[0] == kAlignCentre) line = host;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> props;
+        int32_t h[3], v0, v1;  // the horizontal spec; the vertical alignment and relation
+    };
+    const Case cases[] = {
+        {"posrelh 1 with an absolute place, posv 2 (centred) without posrelv",
+         {0x90, 0x03, 1, 0, 0, 0, 0x91, 0x03, 2, 0, 0, 0}, {kAlignStart, kRefPage, MulDiv(1425, 1200, 1440)},
+         kAlignCentre, kRefPage},
+        {"posh 3 (right) in posrelh 1 (the margin)", {0x8F, 0x03, 3, 0, 0, 0, 0x90, 0x03, 1, 0, 0, 0},
+         {kAlignEnd, kRefMargins, 0}, kAlignStart, kRefPage},
+        {"posh 2 (centred) in posrelh 2 (the page)", {0x8F, 0x03, 2, 0, 0, 0, 0x90, 0x03, 2, 0, 0, 0},
+         {kAlignCentre, kRefPage, 0}, kAlignStart, kRefPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::wstring patched = scratch.File(L"positions.doc");
+        ASSERT_TRUE(WriteDamagedWordCopy(file, patched, {{L"1Table", 12212, c.props}}));
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(patched, &result);
+        ASSERT_EQ(1, result);
+        const InlineObject* line = nullptr;
+        for (int i = 0; i < doc->sections.count && !line; ++i) {
+            const DrawingPage* layer = doc->sections.items[i].objectLayer;
+            for (int k = 0; layer && k < layer->count; ++k) {
+                const InlineObject* host = layer->objects[k]->hostItem;
+                if (host && (host->verticalSpec[0] != kAlignStart || host->horizontalSpec[0] != kAlignStart)) line = host;
+            }
         }
+        ASSERT_NE(nullptr, line);
+        EXPECT_EQ(c.h[0], line->horizontalSpec[0]);
+        EXPECT_EQ(c.h[1], line->horizontalSpec[1]);
+        EXPECT_EQ(c.h[2], line->horizontalSpec[2]);
+        EXPECT_EQ(c.v0, line->verticalSpec[0]);
+        EXPECT_EQ(c.v1, line->verticalSpec[1]);
     }
-    ASSERT_NE(nullptr, line);
-    const int32_t marginLeft = doc->sections.items[line->headerSection].marginLeft;
-    EXPECT_EQ(kAlignStart, line->horizontalSpec[0]);
-    EXPECT_EQ(kRefMargins, line->horizontalSpec[1]);
-    EXPECT_EQ(MulDiv(1425 - MulDiv(marginLeft, 1440, 1200), 1200, 1440), line->horizontalSpec[2]);
-    EXPECT_EQ(kRefPage, line->verticalSpec[1]);
-    EXPECT_EQ(0, line->verticalSpec[2]);
 }
 
 // poi_FloatingPictures anchors picture 1029 with wrap mode 2 (square) and
