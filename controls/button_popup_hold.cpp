@@ -2,7 +2,7 @@
 
 #include "controls/button.h"
 #include "controls/control_framework.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "controls/control_frames.h"
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "services/application_record.h"

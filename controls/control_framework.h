@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 
 struct DeviceContext;
 struct PenObject;

@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "controls/scroll_bar.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"

@@ -8,7 +8,7 @@
 
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"

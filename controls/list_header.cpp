@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "controls/control_painters.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"

@@ -6,7 +6,7 @@
 #include "base/memory.h"
 #include "controls/list_box.h"
 #include "controls/scroll_bar.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"

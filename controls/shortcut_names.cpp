@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/language_file.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "controls/strip_window.h"
 #include "controls/tool_tip.h"
 #include "controls/tool_user_buttons.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
 #include "services/application_record.h"

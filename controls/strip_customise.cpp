@@ -16,7 +16,7 @@
 #include "controls/strip_commands.h"
 #include "controls/strip_layout.h"
 #include "controls/strip_window.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "dialogs/prompt_dialog.h"
 #include "graphics/device_context.h"

@@ -17,7 +17,7 @@
 #include "controls/strip_layout.h"
 #include "controls/tool_tip.h"
 #include "controls/tool_user_buttons.h"
-#include "dialogs/dialog_fonts.h"
+#include "controls/dialog_fonts.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"

@@ -11,7 +11,7 @@
 
 #include "controls/tool_strip_definitions.h"
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 
 constexpr wchar_t kStripClassName[] = L"DVCTLSTRIP";
 constexpr int kMaxStrips = 30;

@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/measurements.h"
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"

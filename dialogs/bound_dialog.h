@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "dialogs/dialog_item.h"
+#include "controls/dialog_item.h"
 
 struct TabbedDialogRecord;
 

@@ -8,7 +8,7 @@
 #include "base/string_functions.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/dialog_base.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/language_file.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "base/wide_string.h"
-#include "dialogs/dialog_item.h"
+#include "controls/dialog_item.h"
 
 class DialogBase;
 struct PtrArray;

@@ -1,8 +1,8 @@
 #include "dialogs/dialog_base.h"
 
 #include "base/memory.h"
-#include "dialogs/dialog_record.h"
-#include "dialogs/dialog_templates.h"
+#include "controls/dialog_record.h"
+#include "controls/dialog_templates.h"
 #include "controls/window_services.h"
 
 DialogBase::DialogBase() { InitOnce(); }

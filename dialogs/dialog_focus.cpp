@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "controls/control_framework.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/tabbed_dialog.h"
 
 namespace {

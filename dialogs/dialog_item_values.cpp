@@ -1,6 +1,6 @@
 #include "dialogs/dialog_item_values.h"
 
-#include "dialogs/dialog_item.h"
+#include "controls/dialog_item.h"
 
 namespace {
 constexpr uint32_t kUndeterminedBits = kItemUndetermined | kItemUndeterminedToo;

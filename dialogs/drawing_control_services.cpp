@@ -1,7 +1,7 @@
 #include "dialogs/drawing_control_services.h"
 
 #include "controls/ui_bitmaps.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "drawing/forms/child_window_services.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "controls/window_framework_hooks.h"
 #include "base/memory.h"
 #include "controls/tool_tip.h"
-#include "dialogs/dialog_templates.h"
+#include "controls/dialog_templates.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "services/application_record.h"

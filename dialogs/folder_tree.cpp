@@ -5,7 +5,7 @@
 
 #include "base/paths.h"
 #include "controls/list_box.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/own_file_dialog.h"
 #include "services/busy_state.h"
 #include "services/language_file.h"

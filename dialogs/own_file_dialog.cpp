@@ -11,7 +11,7 @@
 #include "controls/edit_control.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/quick_path.h"
 #include "services/application_record.h"
 #include "services/busy_state.h"

@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "controls/combo_box.h"
 #include "controls/list_box.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "dialogs/own_file_dialog.h"
 #include "nativefmt/native_openable.h"

@@ -5,7 +5,7 @@
 
 #include "dialogs/bound_members.h"
 #include "base/string_functions.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/application_record.h"
 #include "services/help_context.h"
 #include "services/language_file.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 
-#include "dialogs/dialog_item.h"
+#include "controls/dialog_item.h"
 
 constexpr int kMaxQuickPaths = 30;
 constexpr int kQuickPathNameCapacity = 518;

@@ -2,7 +2,7 @@
 
 #include "base/containers.h"
 #include "controls/list_header.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/help_context.h"
 #include "controls/window_services.h"
 

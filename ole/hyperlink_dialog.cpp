@@ -5,7 +5,7 @@
 
 #include "base/memory.h"
 #include "dialogs/bound_members.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/file_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"

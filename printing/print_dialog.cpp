@@ -5,7 +5,7 @@
 
 #include "dialogs/bound_members.h"
 #include "base/memory.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "printing/print_document.h"

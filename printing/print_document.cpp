@@ -7,7 +7,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"

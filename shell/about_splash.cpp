@@ -6,8 +6,8 @@
 
 #include "base/memory.h"
 #include "dialogs/bound_dialog.h"
-#include "dialogs/dialog_record.h"
-#include "dialogs/dialog_templates.h"
+#include "controls/dialog_record.h"
+#include "controls/dialog_templates.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/fonts.h"

@@ -6,7 +6,7 @@
 
 #include "dialogs/bound_members.h"
 #include "controls/strip_commands.h"
-#include "dialogs/dialog_fonts.h"
+#include "controls/dialog_fonts.h"
 #include "docmodel/font_table.h"
 #include "services/application_record.h"
 #include "controls/frame_strips.h"

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/application_record.h"
 #include "services/language_file.h"
 

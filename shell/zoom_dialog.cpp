@@ -4,7 +4,7 @@
 
 #include "dialogs/bound_members.h"
 #include "base/int_math.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "services/application_record.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "layout/background_layout.h"
 #include "layout/pagination.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "dialogs/bound_members.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

@@ -9,7 +9,7 @@
 #include "dialogs/bound_members.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"

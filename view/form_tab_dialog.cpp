@@ -8,7 +8,7 @@
 #include "controls/button.h"
 #include "controls/button_images.h"
 #include "controls/list_box_messages.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docstruct/formula_internal.h"
 #include "docstruct/inline_object.h"

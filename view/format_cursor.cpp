@@ -20,7 +20,7 @@
 #include "docstruct/table_cells.h"
 #include "docstruct/table_selection.h"
 #include "view/rich_text_control.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/graphics/colour_list.h"
 #include "graphics/colours.h"
 #include "graphics/fonts.h"

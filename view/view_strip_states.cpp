@@ -5,7 +5,7 @@
 #include "controls/tool_user_buttons.h"
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"

@@ -5,7 +5,7 @@
 #include "base/memory.h"
 #include "dialogs/bound_dialog.h"
 #include "dialogs/bound_members.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/service_hooks.h"
 #include "services/measurements.h"
 #include "docmodel/document.h"

@@ -1,7 +1,7 @@
 #include "dialogs/docmodel/section_page_dialog.h"
 
 #include "dialogs/bound_members.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 
 SectionPageSetupHook gRunSectionPageSetup = nullptr;
 

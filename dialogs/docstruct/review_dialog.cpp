@@ -10,7 +10,7 @@
 #include "controls/control_framework.h"
 #include "controls/list_box_messages.h"
 #include "controls/list_header.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/paragraph_index.h"

@@ -8,7 +8,7 @@
 #include "base/memory.h"
 #include "controls/list_box_messages.h"
 #include "dialogs/bound_dialog.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "dialogs/prompt_dialog.h"
 #include "dialogs/graphics/colour_list.h"

@@ -5,7 +5,7 @@
 
 #include "controls/list_box_messages.h"
 #include "dialogs/bound_dialog.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"

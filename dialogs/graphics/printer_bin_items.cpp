@@ -2,7 +2,7 @@
 
 #include "base/memory.h"
 #include "base/text_ids.h"
-#include "dialogs/dialog_item.h"
+#include "controls/dialog_item.h"
 #include "graphics/paper_bins.h"
 #include "services/language_file.h"
 

@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "controls/list_box.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/printer_devices.h"
 #include "dialogs/graphics/printer_list.h"
 #include "services/application_record.h"

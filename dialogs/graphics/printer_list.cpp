@@ -6,7 +6,7 @@
 #include "base/memory.h"
 #include "controls/combo_box.h"
 #include "controls/list_box.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/printer_devices.h"
 #include "services/language_file.h"
 

@@ -6,8 +6,8 @@
 #include "base/paths.h"
 #include "controls/control_painters.h"
 #include "dialogs/bound_dialog.h"
-#include "dialogs/dialog_record.h"
-#include "dialogs/dialog_templates.h"
+#include "controls/dialog_record.h"
+#include "controls/dialog_templates.h"
 #include "dialogs/message_box.h"
 #include "services/application_record.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialogs/bound_members.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "nativefmt/document_protection.h"
 #include "services/application_record.h"
 

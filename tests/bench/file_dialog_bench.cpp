@@ -20,7 +20,7 @@
 #include "controls/static_text.h"
 #include "controls/edit_control.h"
 #include "controls/button.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/file_list.h"
 #include "dialogs/own_file_dialog.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 
 #include "graphics/device_context.h"
 #include "graphics/pens_brushes.h"

@@ -6,7 +6,7 @@
 
 #include "controls/list_header.h"
 #include "controls_fixture.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/text_runs.h"

@@ -9,7 +9,7 @@
 #include "controls/control_framework.h"
 #include "controls/strip_commands.h"
 #include "controls_fixture.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "services/application_record.h"
 #include "tests/support/control_host.h"

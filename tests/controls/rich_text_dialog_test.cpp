@@ -3,10 +3,10 @@
 // has no formats, OK writes the boxes back and Cancel leaves the record.
 #include <windows.h>
 
-#include "controls/rich_text_dialog.h"
+#include "dialogs/rich_text_dialog.h"
 #include "controls_fixture.h"
-#include "dialogs/dialog_fonts.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_fonts.h"
+#include "controls/dialog_record.h"
 #include "services/application_record.h"
 #include "tests/support/dialog_driver.h"
 

@@ -9,7 +9,7 @@
 #include "controls/list_box_messages.h"
 #include "dialogs/control_wrappers.h"
 #include "dialogs/dialog_base.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialog_fixture.h"
 #include "services/application_record.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_item.h"
+#include "controls/dialog_item.h"
 
 TEST(MetricUnits, ConversionsAndDialogItems) {
     EXPECT_EQ(ToMetricUnits(0), 0);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "controls/list_box_messages.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "dialogs/graphics/colour_editor_dialog.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/list_box_messages.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/text_frames.h"
 #include "docmodel/undo_records.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls/list_box_messages.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "docmodel/document.h"

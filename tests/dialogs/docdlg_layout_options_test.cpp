@@ -2,7 +2,7 @@
 // prompt for a named file, each from its shipped template.
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "dialogs/layout/file_prompt_dialog.h"
 #include "dialogs/layout/layout_options_dialog.h"

@@ -11,7 +11,7 @@
 #include "base/time_values.h"
 #include "controls/list_box_messages.h"
 #include "controls/list_header.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"

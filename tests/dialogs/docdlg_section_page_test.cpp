@@ -3,7 +3,7 @@
 // fields, and the format it hands back, applied with one undo step.
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/tabbed_dialog.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"

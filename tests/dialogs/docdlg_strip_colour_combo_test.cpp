@@ -12,7 +12,7 @@
 #include "controls/list_box_messages.h"
 #include "controls/strip_commands.h"
 #include "controls/strip_window.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "dialogs/tabbed_dialog.h"
 #include "dialogs/graphics/colour_picker.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docstruct/table.h"
 #include "dialogs/docstruct/table_dialogs.h"

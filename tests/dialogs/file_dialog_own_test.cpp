@@ -7,7 +7,7 @@
 #include "controls/combo_box.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"

@@ -17,7 +17,7 @@
 #include "view/document_life.h"
 #include "docmodel/document.h"
 #include "base/time_values.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/native_writer.h"
 #include "tests/support/scratch_files.h"

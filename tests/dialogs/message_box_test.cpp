@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "dialogs/dialog_base.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/prompt_dialog.h"
 #include "dialog_fixture.h"
 #include "services/application_record.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/quick_path.h"
 #include "file_dialog_fixture.h"
 #include "shell/menus.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "view/document_life.h"
 #include "tools/document_info_page.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/application_record.h"
 #include "services/language_file.h"
 #include "services/language_table.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "view/document_life.h"
 #include "shell/zoom_dialog.h"

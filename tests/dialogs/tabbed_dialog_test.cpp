@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/tabbed_dialog.h"
 #include "dialog_fixture.h"
 #include "services/application_record.h"

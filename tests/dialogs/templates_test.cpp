@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "dialogs/dialog_templates.h"
+#include "controls/dialog_templates.h"
 #include "services/application_record.h"
 #include "tests/support/shell_language_builder.h"
 

@@ -14,7 +14,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docmodel/undo_records.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/comments.h"
 #include "docstruct/field_record.h"

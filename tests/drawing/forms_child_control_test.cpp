@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "drawing/forms/child_control.h"
 #include "services/application_record.h"
 #include "tests/drawing/forms_test_window.h"

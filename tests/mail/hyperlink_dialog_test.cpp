@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/hyperlink.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "drawing/text_host/drawing_host.h"
 #include "drawing/text_host/drawing_host_context.h"

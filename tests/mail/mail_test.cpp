@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "ole/mail.h"

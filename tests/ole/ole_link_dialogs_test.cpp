@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/list_box_messages.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "ole/ole_commands.h"
 #include "ole/ole_container.h"
 #include "ole/ole_link_dialogs.h"

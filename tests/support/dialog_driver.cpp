@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_capture.h"
 

@@ -8,7 +8,7 @@
 #include "controls/control_painters.h"
 #include "controls/list_box.h"
 #include "controls/list_header.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "services/application_record.h"
 #include "services/language_file.h"

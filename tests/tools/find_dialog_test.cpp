@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/story.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "controls/list_box_messages.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/formula_objects.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/list_box_messages.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"

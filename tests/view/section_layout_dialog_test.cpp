@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"
 #include "docmodel/section.h"

@@ -11,7 +11,7 @@
 #include "controls/list_box.h"
 #include "controls/list_header.h"
 #include "dialogs/bound_dialog.h"
-#include "dialogs/dialog_fonts.h"
+#include "controls/dialog_fonts.h"
 #include "dialogs/message_box.h"
 #include "services/application_record.h"
 #include "shell/menus.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "dialogs/dialog_fonts.h"
+#include "controls/dialog_fonts.h"
 
 struct MemPool;
 struct DeviceContext;

@@ -1,9 +1,9 @@
-#include "controls/rich_text_dialog.h"
+#include "dialogs/rich_text_dialog.h"
 
 #include <new>
 
 #include "dialogs/bound_members.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "services/application_record.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "dialogs/dialog_fonts.h"
+#include "controls/dialog_fonts.h"
 
 #include <cstring>
 #include <cwchar>
 
 #include "base/int_math.h"
 #include "controls/control_framework.h"
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "services/application_record.h"

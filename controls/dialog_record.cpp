@@ -1,4 +1,4 @@
-#include "dialogs/dialog_record.h"
+#include "controls/dialog_record.h"
 
 #include <cstring>
 #include <cwchar>
@@ -8,8 +8,8 @@
 #include "base/memory.h"
 #include "controls/combo_box.h"
 #include "controls/control_framework.h"
-#include "dialogs/dialog_templates.h"
-#include "dialogs/spin_control.h"
+#include "controls/dialog_templates.h"
+#include "controls/spin_control.h"
 #include "graphics/device_context.h"
 #include "services/application_record.h"
 #include "controls/window_services.h"

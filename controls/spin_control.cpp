@@ -1,4 +1,4 @@
-#include "dialogs/spin_control.h"
+#include "controls/spin_control.h"
 
 #include "base/memory.h"
 #include "controls/control_painters.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "dialogs/dialog_item.h"
+#include "controls/dialog_item.h"
 
 // A window template read from the language file: its bytes after the
 // resource header. One block; free it with FreeMem.

@@ -1,4 +1,4 @@
-#include "dialogs/dialog_templates.h"
+#include "controls/dialog_templates.h"
 
 #include <cstring>
 
