@@ -20,6 +20,12 @@ bool Enabled(const DialogControlEntry& e) {
     if (e.window) return IsWindowEnabled(e.window) != 0;
     return !(e.style & kStyleDisabled);
 }
+bool HasPushButton(const DialogRecord* record) {
+    for (int i = 0; i < record->count; ++i)
+        if (record->controls[i].isPushButton) return true;
+    return false;
+}
+
 bool IsRadio(const DialogControlEntry& e) { return e.kind == kSlotButton && ((e.style & 7) == 4 || (e.style & 7) == 6); }
 
 LRESULT SendMark(DialogRecord* record, int i, int on) {
@@ -294,7 +300,13 @@ int HandleDialogKey(HWND window, DialogRecord* record, uint32_t key, UINT messag
                 ClickButton(record, window, d);
                 return 1;
             }
-            if (page) CommandToFrame(record, MAKEWPARAM(IDOK, 2));
+            if (page) {
+                CommandToFrame(record, MAKEWPARAM(IDOK, 2));
+            } else if (!HasPushButton(record)) {
+                // A window without buttons (the about box) takes Enter as OK,
+                // as Escape as Cancel.
+                CallDialogProc(record, window, WM_COMMAND, MAKEWPARAM(IDOK, 2), 0);
+            }
             return 1;
         }
         case VK_ESCAPE:

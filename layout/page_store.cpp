@@ -13,6 +13,7 @@
 #include "layout/drop_cap_lines.h"
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
+#include "layout/positioned_object_anchors.h"
 #include "docmodel/document_heaps.h"
 
 namespace {
@@ -278,7 +279,8 @@ int StorePage(LayoutContext* c, int index, const PageSnapshot& s) {
     if (body && ((doc->layoutFlags & kDisplayContentHeight) || doc->noPageDisplay) && area->firstParagraph) {
         int size[2];
         MeasureAreaContent(story, index, 0, size, nullptr);
-        area->height = size[1];
+        // A picture floating beside the last lines may reach below them.
+        area->height = std::max(size[1], LowestObjectOnPage(c));
     }
     DropLinesBefore(c, keep);
     const int blocks = area->firstParagraph ? c->columnAreaDepth : 0;

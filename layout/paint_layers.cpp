@@ -53,6 +53,9 @@ struct LayerFilter {
     int32_t pageOrSlot;
 };
 
+// Half a selection mark, and a pixel more.
+constexpr int32_t kSelectionMarkPixels = 5;
+
 bool HostOnLayerPart(const InlineObject* host, const LayerFilter& f) {
     if (!host || (host->flags & kObjectHiddenHost)) return false;
     return f.section ? host->headerKind == f.pageOrSlot : host->placementPage == f.pageOrSlot;
@@ -121,7 +124,11 @@ void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, int secti
                     const RECT& area, int32_t shift, uint32_t flags, bool selectionOnly) {
     if (!layer || !SaveDCState(dc)) return;
     Document* doc = view->document;
-    IntersectClipLogicalRect(dc, area.left, area.top, area.right, area.bottom);
+    // The selection marks stand half outside the objects' boxes: an object
+    // at the area's edge keeps them whole.
+    const int32_t markX = selectionOnly ? DeviceToLogicalWidth(dc, kSelectionMarkPixels) : 0;
+    const int32_t markY = selectionOnly ? DeviceToLogicalHeight(dc, kSelectionMarkPixels) : 0;
+    IntersectClipLogicalRect(dc, area.left - markX, area.top - markY, area.right + markX, area.bottom + markY);
     DrawContext context;
     InitDrawContext(&context, view, doc, dc);
     context.spare = &record;
@@ -130,6 +137,7 @@ void PaintLayerPart(View* view, DeviceContext* dc, DrawingPage* layer, int secti
     OffsetRect(&clip, 0, shift);
     RECT visible = clip;
     if (!(flags & kPaintPrinter) && view->window) GetVisiblePagePart(view->window, dc, shift, &clip, &visible);
+    InflateRect(&visible, markX, markY);
     if (selectionOnly) {
         // Objects behind the text are framed as well as those in front.
         record.flags |= kPassBothLayers;

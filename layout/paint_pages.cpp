@@ -218,9 +218,12 @@ int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclud
         ((mode == 0 && !(GetPaintViewOptions() & kViewOptNoMarginMarks)) || mode == 1)) {
         if (HeaderFooterSet* set = GetPageHeaderFooterSet(doc, page, 0)) DrawPageMarginMarks(doc, dc, set, &rect);
     }
+    if (saved) RestoreDCState(dc, -1);
+    // The selection marks stand half outside an object's box, so an object
+    // at the area's edge (a picture that starts or ends an HTML page) keeps
+    // them whole.
     if ((flags & kPaintWindow) && (mode == 0 || mode == 1 || (mode == 2 && PageObjectsEnabled(doc))) && view->objectMode)
         DrawObjectSelection(view, dc, page, flags);
-    if (saved) RestoreDCState(dc, -1);
     if (exclude) ExcludeClipLogicalRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     return 0;
 }

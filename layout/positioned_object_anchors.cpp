@@ -349,6 +349,17 @@ void ResetObjectsForPage(LayoutContext* c) {
     if (PageObjectsEnabled(c->doc)) (void)PositionAnchoredObjects(c, -1, false);
 }
 
+int LowestObjectOnPage(LayoutContext* c) {
+    if (!IsBody(c)) return 0;
+    int bottom = 0;
+    ForEachPageObject(c, [&](DrawObject*, InlineObject* host) {
+        if (host->placementPage != c->pageNumber || (host->flags & kObjectHiddenHost)) return;
+        if (host->placementFlags & (kHostPositionPending | kHostHidden)) return;
+        bottom = std::max(bottom, int(host->y + host->height));
+    });
+    return bottom;
+}
+
 int PageHasAnchoredObject(LayoutContext* c) {
     if (!IsBody(c)) return 0;
     int found = 0;

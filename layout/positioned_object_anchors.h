@@ -86,4 +86,7 @@ bool MarkLineItemsForReplacement(LayoutContext* c, int k);
 // then the page's own objects are placed.
 void ResetObjectsForPage(LayoutContext* c);
 int PageHasAnchoredObject(LayoutContext* c);
+// The lowest bottom edge of the objects placed on the page being laid out
+// (0 for none), in the page's coordinates.
+int LowestObjectOnPage(LayoutContext* c);
 int TextAreaCoveredByObject(LayoutContext* c);

@@ -1,5 +1,6 @@
 #include "view/section_layout_dialog.h"
 
+#include <cstring>
 #include <cwchar>
 #include <initializer_list>
 
@@ -305,7 +306,10 @@ int SectionLayoutCommand(View* view) {
     PaperBinRecord bins;
     SectionFormatToLayout(&format, &layout, &bins);
     if (RunSectionLayoutDialog(view->window, &layout, doc, &bins) != 1) return 0;
+    const Section collected = format;
     LayoutToSectionFormat(&layout, &bins, &format);
+    // OK on the values as they were shown changes nothing.
+    if (std::memcmp(&collected, &format, sizeof format) == 0) return 1;
     SectionUndo* left = nullptr;
     if (!ApplySectionFormatChange(doc, &format, sections, count, kTextPageLayoutUndo, &left)) return 0;
     FreeSectionUndo(left);

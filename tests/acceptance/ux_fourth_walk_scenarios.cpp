@@ -1,0 +1,217 @@
+// What a user meets going once more through the program's windows: a
+// picture floating at the end of an HTML page, the zoom to a dragged
+// rectangle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+// A 64 x 64 PNG picture of one red.
+const char kRedPngBase64[] =
+    "iVBORw0KGgoAAAANSUhEUgAAAEAAAABACAIAAAAlC+aJAAAAT0lEQVR42u3PQQkAAAgEsIty/dMYyQi+hcEKLNO+"
+    "FgEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQGBywI6LQEAwyG+sAAAAABJRU5ErkJggg==";
+const char kRedPngHex[] =
+    "89504e470d0a1a0a0000000d4948445200000040000000400802000000250be6890000004f4944415478daedcf410900000804b08b72"
+    "fdd318c908be85c10a2cd3be160101010101010101010101010101010101010101010101010101010101010101010101010101010101"
+    "010101010181cb023a2d0100c321beb00000000049454e44ae426082";
+
+bool Red(uint32_t c) { return ((c >> 16) & 0xFF) > 160 && ((c >> 8) & 0xFF) < 90 && (c & 0xFF) < 90; }
+bool Dark(uint32_t c) { return ((c >> 16) & 0xFF) < 80 && ((c >> 8) & 0xFF) < 80 && (c & 0xFF) < 80; }
+
+// The box of the red pixels the view shows (empty when none).
+RECT RedBox(const ScreenPixels& p) {
+    RECT box{p.width, p.height, -1, -1};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (Red(p.At(x, y))) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box.right < 0 ? RECT{0, 0, 0, 0} : box;
+}
+
+// Dark pixels in a box of the picture (clipped to it).
+int DarkIn(const ScreenPixels& p, RECT r) {
+    int n = 0;
+    for (int y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, p.height); ++y)
+        for (int x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, p.width); ++x) n += Dark(p.At(x, y));
+    return n;
+}
+
+// Pixels that differ between two pictures of one window (the blinking
+// caret makes a few dozen).
+int DifferingPixels(const ScreenPixels& a, const ScreenPixels& b) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += (a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF);
+    return n;
+}
+
+void MouseTo(HWND window, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    SetCursorPos(p.x, p.y);
+    mouse_event(MOUSEEVENTF_MOVE, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+// A picture floating beside a paragraph shorter than itself, at the end of
+// an HTML page, shows whole, and selected it shows its marks at its foot
+// too: the page ended below the text's last line and cut both off.
+TEST(AcceptanceHtmlFloats, APictureReachingBelowThePagesLastLineShowsWholeWithItsMarks) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"float.html", std::string("<html><body><p><img src=\"data:image/png;base64,") +
+                                           kRedPngBase64 +
+                                           "\" align=left width=160 height=160>Two short lines of text beside "
+                                           "the picture, which reaches well below them.</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"float.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    const RECT red = RedBox(CaptureWindowPixels(qlv.View(), true));
+    ASSERT_GT(red.right - red.left, 100) << "the floating picture does not show";
+    EXPECT_NEAR(red.bottom - red.top, red.right - red.left, 3) << "the square picture shows cut";
+    qlv.Click(qlv.View(), (red.left + red.right) / 2, (red.top + red.bottom) / 2);
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels selected = CaptureWindowPixels(qlv.View(), true);
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_html_float_at_page_end_selected.png"));
+    // The marks stand over the picture's corners, half outside it.
+    for (const LONG x : {red.left, red.right}) {
+        EXPECT_GT(DarkIn(selected, RECT{x - 8, red.top - 8, x + 8, red.top}), 4) << "no mark at the top, x " << x;
+        EXPECT_GT(DarkIn(selected, RECT{x - 8, red.bottom, x + 8, red.bottom + 8}), 4) << "no mark at the foot, x " << x;
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// View > Zoom to a Rectangle, then a drag around a picture: the view zooms
+// until the dragged part fills it, with the part's top left corner at the
+// window's.
+TEST(AcceptanceZoom, ZoomToARectangleFillsTheWindowWithTheDraggedPart) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"picture.rtf",
+                        std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+                                    "A line above the picture.\\par\\li2880 {\\pict\\pngblip\\picw64\\pich64"
+                                    "\\picwgoal1440\\pichgoal1440 ") +
+                            kRedPngHex + "}\\par\\pard A line below it.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"picture.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels before = CaptureWindowPixels(qlv.View(), true);
+    const RECT red = RedBox(before);
+    ASSERT_GT(red.right - red.left, 50) << "the picture does not show";
+
+    qlv.Menu(L"&View", L"Zoom to a Rec&tangle");
+    ASSERT_TRUE(qlv.Settle());
+    // Pressed a little above and left of the picture, released as far
+    // below and right of it.
+    MouseTo(qlv.View(), red.left - 10, red.top - 10);
+    ASSERT_TRUE(qlv.Settle());
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    ASSERT_TRUE(qlv.Settle());
+    MouseTo(qlv.View(), (red.left + red.right) / 2, (red.top + red.bottom) / 2);
+    ASSERT_TRUE(qlv.Settle());
+    MouseTo(qlv.View(), red.right + 10, red.bottom + 10);
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_zoom_rectangle_dragged.png"));
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_zoom_rectangle_zoomed.png"));
+
+    const ScreenPixels after = CaptureWindowPixels(qlv.View(), true);
+    const RECT zoomed = RedBox(after);
+    const int dragged = red.bottom - red.top + 20;
+    // Fitted to the window's height (the rectangle is square, the window
+    // wider than tall), the zoom rounded down to a step of 25 %.
+    const double expected = double(red.bottom - red.top) * after.height / dragged;
+    EXPECT_GT(zoomed.bottom - zoomed.top, expected * 0.8) << "the picture is " << zoomed.bottom - zoomed.top << " high";
+    EXPECT_LE(zoomed.bottom - zoomed.top, after.height);
+    EXPECT_NEAR(zoomed.left, 10.0 * (zoomed.right - zoomed.left) / (red.right - red.left), 30)
+        << "the rectangle's left edge is not at the window's";
+    EXPECT_NEAR(zoomed.top, 10.0 * (zoomed.bottom - zoomed.top) / (red.bottom - red.top), 30)
+        << "the rectangle's top edge is not at the window's";
+
+    // The mode ends with the zoom: a second drag selects text and leaves
+    // the zoom as it is.
+    MouseTo(qlv.View(), after.width / 2, after.height / 2);
+    ASSERT_TRUE(qlv.Settle());
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    ASSERT_TRUE(qlv.Settle());
+    MouseTo(qlv.View(), after.width / 2 + 40, after.height / 2 + 40);
+    ASSERT_TRUE(qlv.Settle());
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(RedBox(CaptureWindowPixels(qlv.View(), true)).bottom - zoomed.bottom, 0);
+    // Previous Zoom goes back to 100 %.
+    qlv.Menu(L"&View", L"Pre&vious Zoom");
+    ASSERT_TRUE(qlv.Settle());
+    const RECT back = RedBox(CaptureWindowPixels(qlv.View(), true));
+    EXPECT_NEAR(back.right - back.left, red.right - red.left, 2);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A dialog confirmed with OK as it opened changes nothing: the document
+// closes without asking about changes, and its page stands where it stood
+// (Page Layout's OK moved an OpenDocument page's margin by the rounding of
+// its shown centimetres, and the document asked to be saved).
+TEST(AcceptanceDialogs, OkOnADialogLeftAsItOpenedChangesNothing) {
+    const struct {
+        const wchar_t* popup;
+        const wchar_t* item;
+        const wchar_t* title;
+    } dialogs[] = {
+        {L"&File", L"Page &Layout...", L"Page Layout"},
+        {L"&File", L"Propert&ies...", L"Properties"},
+        {L"E&xtras", L"&Options...", L"Options"},
+        {L"&View", L"&Zoom...", L"Zoom"},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(Narrow(d.title));
+        ProgramSession qlv;
+        ASSERT_TRUE(qlv.CopyIn(CorpusFile(L"odt/pandoc_tableWithSpans.odt"), L"spans.odt"));
+        SetFileAttributesW(qlv.Path(L"spans.odt").c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(qlv.Start(L"spans.odt"));
+        ASSERT_TRUE(qlv.WaitForView());
+        ASSERT_TRUE(qlv.Settle());
+        const ScreenPixels before = CaptureWindowPixels(qlv.View(), true);
+        qlv.Menu(d.popup, d.item);
+        HWND dialog = qlv.WaitForWindow(d.title);
+        ASSERT_NE(dialog, nullptr);
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.WaitGone(dialog));
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_LT(DifferingPixels(CaptureWindowPixels(qlv.View(), true), before), 100) << "the page moved";
+        HWND view = qlv.View();
+        qlv.Menu(L"&File", L"&Close");
+        ASSERT_TRUE(qlv.Settle());
+        HWND asks = qlv.FindProgramWindow(L"");
+        EXPECT_EQ(asks, nullptr) << "closing asks about changes";
+        if (asks) qlv.Press(VK_ESCAPE);
+        EXPECT_FALSE(IsWindow(view) && IsWindowVisible(view) && !asks) << "the document did not close";
+        EXPECT_EQ(qlv.Quit(), 0u);
+    }
+}
+
+// The about box has no buttons: Enter closes it as Escape does (Enter did
+// nothing).
+TEST(AcceptanceDialogs, EnterClosesTheAboutBox) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi A letter.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    for (const WORD key : {WORD(VK_RETURN), WORD(VK_ESCAPE)}) {
+        qlv.Menu(L"&Help", L"&About Quillora Viewer...");
+        HWND about = qlv.WaitForWindow(L"About Quillora Viewer");
+        ASSERT_NE(about, nullptr);
+        qlv.Press(key);
+        EXPECT_TRUE(qlv.WaitGone(about, 5000)) << "key " << key;
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
