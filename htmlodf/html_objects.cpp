@@ -28,6 +28,7 @@
 #include "shapes/inline_picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "shapes/frame_style.h"
+#include "shapes/text_box_shape.h"
 #include "htmlodf/html_reader.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"
@@ -113,6 +114,9 @@ int NextBodyParagraphIndex(HtmlReader* r) {
     }
     return r->countedParagraphs;
 }
+
+// The least height of a float's box before its text has been measured.
+constexpr int32_t kMinimumFloatHeight = 94;
 
 // The document option under which the layout keeps an object's wrap
 // distances free of text.
@@ -524,4 +528,34 @@ void FinishHtmlFormControl(HtmlReader* r) {
     ClearForm(&f);
     r->paragraphStarted = 1;
     if (!AppendHtmlObject(r, object)) FreeInlineObject(doc, object);
+}
+
+Story* FloatHtmlTable(HtmlReader* r, int side, int32_t width) {
+    Document* doc = r->document;
+    DrawingPage* page = BodyDrawingPage(doc);
+    if (!page || doc->sections.count <= 0) return nullptr;
+    const Section& s = doc->sections.items[0];
+    PlacementAnchor anchor = {};
+    anchor.paragraph = NextBodyParagraphIndex(r);
+    anchor.flags = kHostAllPending | kWrapSquare | kTextBoxGrows;
+    anchor.horizontalKind = side == 1 ? kAlignStart : kAlignEnd;
+    anchor.horizontalReference = kRefColumn;
+    anchor.verticalKind = kAlignStart;
+    anchor.verticalReference = kRefAnchor;
+    anchor.width = width;
+    anchor.height = kMinimumFloatHeight;
+    TextBoxShape* box = AddTextBoxWithFrame(page, doc, anchor, false);
+    FrameObject* frame = box ? TextBoxFrame(box) : nullptr;
+    if (!frame || !frame->story) return nullptr;
+    frame->flags |= kObjectInFrontOfText;
+    // No outline, no fill, no insets: the box is only the table's place;
+    // it grows down to the table's height.
+    const int16_t none[4] = {0, 0, 0, 0};
+    SetDrawingFrameStyle(box, nullptr, nullptr, nullptr, none, 0, 1, 0, none);
+    box->pageWidth = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+    box->pageHeight = s.pageHeight;
+    // The table's paragraphs take the place of the frame's empty text.
+    FreeParagraphChain(doc, frame->story->first);
+    frame->story->first = nullptr;
+    return frame->story;
 }

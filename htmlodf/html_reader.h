@@ -194,6 +194,9 @@ struct HtmlTableLevel {
     // cellspacing: the model's cells have no room between them, so each
     // cell takes half of it beside its text on the left and the right.
     int32_t cellSpacing;
+    // A floating table: the story and paragraph the text goes on in after it.
+    Story* floatReturnStory;
+    Paragraph* floatReturnLast;
 };
 // Tables nest to 19 levels; a deeper table's rows and cells join the 19th.
 constexpr int kHtmlMaxTableLevels = 19;
@@ -372,6 +375,10 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
 // The sides a clear value names (CSS clear, br's clear attribute): left,
 // right, both or all, none; -1 for any other value.
 int ParseHtmlClear(const wchar_t* value);
+// A table with align=left or right floats to that side of the body's
+// column in a box of the width given: the story its rows go into (empty),
+// null when it cannot float (it then stands in the text).
+Story* FloatHtmlTable(HtmlReader* r, int side, int32_t width);
 // A block that starts takes its clear to the next paragraph.
 void TakeHtmlBlockClear(HtmlReader* r);
 void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags);

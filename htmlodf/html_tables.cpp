@@ -456,6 +456,33 @@ void PopOpenRowStyle(HtmlReader* r) {
     level->rowPushed = 0;
 }
 
+// A table of the body's own text with align=left or right and a width
+// narrower than the column floats: its rows go into a box at the
+// column's side, the body's text goes on beside it.
+void StartFloatingTable(HtmlReader* r, HtmlTableLevel* level) {
+    Document* doc = r->document;
+    if ((level->alignment != 0 && level->alignment != 1) || r->tableDepth != 1 || r->story != &doc->body ||
+        !r->inBody || r->form.object || doc->sections.count <= 0)
+        return;
+    const Section& s = doc->sections.items[0];
+    const int32_t column = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+    int32_t width = 0;
+    if (level->width.kind == kLengthAbsolute) width = level->width.value;
+    else if (level->width.kind == kLengthRelative) width = int32_t(int64_t(column) * level->width.value / 1000);
+    if (width <= 0 || width >= column) return;
+    // The text before the table ends first: the box stands at the top of
+    // the paragraph after it.
+    if (HtmlPendingHasContent(r) && !EndHtmlParagraph(r)) return;
+    Story* story = FloatHtmlTable(r, level->alignment + 1, width);
+    if (!story) return;
+    level->floatReturnStory = level->returnStory;
+    level->floatReturnLast = r->storyLast;
+    level->returnStory = story;
+    level->returnLast = nullptr;
+    // The box has the table's width: the table fills it.
+    level->width = HtmlLength{kLengthNone, 0};
+}
+
 void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flags) {
     if (r->tableDepth >= kHtmlMaxTableLevels) return;
     HtmlTableLevel& level = r->tables[r->tableDepth++];
@@ -476,6 +503,7 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
     flags->set |= kPropWidth | kPropHeight;
     level.returnStory = r->story;
     level.returnLast = r->storyLast;
+    StartFloatingTable(r, &level);
     // The margin pending before the table is the table's, not its first
     // cell's.
     level.topMargin = r->blockTopMargin;
@@ -522,6 +550,11 @@ void CloseHtmlTable(HtmlReader* r) {
     SetHtmlStory(r, level->returnStory, level->returnLast);
     PopHtmlStyle(r, kTagTable + 1);
     AnchorHtmlTable(r, level);
+    if (level->floatReturnStory) {
+        // The box's story ends; the body's text goes on after the table.
+        CloseHtmlStory(r, 1);
+        SetHtmlStory(r, level->floatReturnStory, level->floatReturnLast);
+    }
     --r->tableDepth;
 }
 

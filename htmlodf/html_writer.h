@@ -89,6 +89,8 @@ struct HtmlWriter {
     int32_t inTable = 0;
     int32_t gridStale = 0;
     int32_t tableDepth = 0;
+    // The side ("left", "right") the next table floats to, else null.
+    const wchar_t* floatingTableSide = nullptr;
     int32_t column = 0;
     bool lastWrittenBlank = false;  // the paragraph's last character was a blank or a break
     int32_t cellLeft = 0;
@@ -174,8 +176,9 @@ int BuildHtmlColumnGrid(HtmlWriter* w, const Table* table);
 int WriteHtmlObject(HtmlWriter* w, InlineObject* object);
 // The drawings of the document's layer anchored to the body's paragraph of
 // this index (the last paragraph: to it or any later one), as pictures;
-// each counts in *written.
-int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* written);
+// each counts in *written. With floatingTables only the tables that float
+// there (boxes that hold a table), else everything but them.
+int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* written, bool floatingTables = false);
 int NeedsPictureConversion(const wchar_t* name);
 int CopyFileRaw(const wchar_t* source, const wchar_t* target);
 int ConvertPictureFile(const wchar_t* source, const wchar_t* target, const wchar_t* format);

@@ -255,7 +255,18 @@ int WriteLayerDrawing(HtmlWriter* w, DrawObject* drawing) {
 
 }  // namespace
 
-int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* written) {
+// A frame whose story holds a table: a table that floats.
+bool HoldsTable(Document* doc, InlineObject* host) {
+    const Story* story = host->type == kObjectFrame ? static_cast<FrameObject*>(host)->story : nullptr;
+    for (const Paragraph* p = story ? story->first : nullptr; p; p = p->next) {
+        if (!(p->flags & kParaObject) || p->length < kObjectEscUnits || p->text[0] != kEscObject) continue;
+        const InlineObject* o = ObjectFromHandle(doc, HandleAt(p->text + 2));
+        if (o && o->type == kObjectTable) return true;
+    }
+    return false;
+}
+
+int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* written, bool floatingTables) {
     const DrawingPage* layer = w->document->objectLayer;
     for (int i = 0; layer && i < layer->count; ++i) {
         DrawObject* object = layer->objects[i];
@@ -267,9 +278,19 @@ int WriteHtmlAnchoredDrawings(HtmlWriter* w, int paragraph, int last, int* writt
         if (host->type == kObjectFrame && (static_cast<FrameObject*>(host)->frameFlags & kFrameHeaderFooterBox)) continue;
         const int anchor = host->placementParagraph > 0 ? host->placementParagraph : 0;
         if (last ? anchor < paragraph : anchor != paragraph) continue;
+        // A floating table goes as its story, the table taking the side it
+        // floats to; it stands before the paragraph it floats beside.
+        const bool table = HoldsTable(w->document, host);
+        if (table != floatingTables) continue;
+        if (table) {
+            w->floatingTableSide = FloatSideName(host);
+            const int failed = WriteHtmlStory(w, static_cast<FrameObject*>(host)->story);
+            w->floatingTableSide = nullptr;
+            if (failed) return 1;
+        }
         // A text box goes as a frame of the text does, with its words; a
         // picture of it would show the box without them.
-        if (HoldsWords(host)) WriteFormField(w, 0, host);
+        else if (HoldsWords(host)) WriteFormField(w, 0, host);
         else if (WriteLayerDrawing(w, object)) return 1;
         ++*written;
     }

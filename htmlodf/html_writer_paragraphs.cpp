@@ -464,7 +464,9 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
         if (CloseHtmlInlineTags(w) || CloseHtmlLists(w) || CloseHtmlBorderBox(w)) return 1;
         w->lastParaFormat = -1;
         int drawings = 0;
-        if (body && WriteHtmlAnchoredDrawings(w, w->bodyParagraph, w->bodyParagraphLast, &drawings)) return 1;
+        if (body && (WriteHtmlAnchoredDrawings(w, w->bodyParagraph, w->bodyParagraphLast, &drawings, true) ||
+                     WriteHtmlAnchoredDrawings(w, w->bodyParagraph, w->bodyParagraphLast, &drawings)))
+            return 1;
         // A text box among them opened a form: it ends before the table.
         if (w->open[kOpenForm]) {
             w->open[kOpenForm] = 0;
@@ -481,6 +483,11 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
         w->pendingAttributes.clear();
         if (WriteHtmlAttribute(w, kAttrStyle, value, &w->pendingAttributes, 1, 1) || WriteHtmlTag(w, kTagBr, 1, 0, 1))
             return 1;
+    }
+    // The tables that float beside this paragraph stand before it.
+    if (body) {
+        int tables = 0;
+        if (WriteHtmlAnchoredDrawings(w, w->bodyParagraph, w->bodyParagraphLast, &tables, true)) return 1;
     }
     w->lastCharFormat = 0;
     if (!w->open[kOpenForm] && HoldsFormControl(w, para)) {

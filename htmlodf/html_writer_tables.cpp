@@ -188,6 +188,10 @@ int WriteHtmlTable(HtmlWriter* w, InlineObject* object, Table* table) {
         WriteHtmlAttribute(w, kAttrWidth, FormatInteger(HtmlPixelsX(w, width), text, 10), &w->pendingAttributes, 1, 1))
         return 1;
     if (WriteHtmlAttribute(w, kAttrCellspacing, L"0", &w->pendingAttributes, 1, 1)) return 1;
+    if (const wchar_t* side = w->tableDepth ? nullptr : w->floatingTableSide) {
+        w->floatingTableSide = nullptr;
+        if (WriteHtmlAttribute(w, kAttrAlign, side, &w->pendingAttributes, 1, 1)) return 1;
+    }
     if (const int border = TableBorderPixels(w, table);
         border > 0 && WriteHtmlAttribute(w, kAttrBorder, FormatInteger(border, text, 10), &w->pendingAttributes, 1, 1))
         return 1;

@@ -133,3 +133,24 @@ TEST(AcceptanceHtmlFloats, ABreakThatClearsStartsTheTextBelowThePicture) {
         << "no text beside the picture's foot";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A table with align=right and a width stands at the column's right edge
+// with the text after it running down its left side.
+TEST(AcceptanceHtmlFloats, ATableThatFloatsRightHasTheTextBesideIt) {
+    ProgramSession qlv;
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += "The text runs down the left side of the table, line after line. ";
+    const ScreenPixels p = ShowPage(qlv, L"table", "<html><body><p>Before the table.</p>"
+                                                   "<table align=right width=35% border=1><tr><td bgcolor=red>Name"
+                                                   "<td bgcolor=red>Value</tr><tr><td bgcolor=red>one<td bgcolor=red>1"
+                                                   "</tr><tr><td bgcolor=red>two<td bgcolor=red>2</tr></table><p>" +
+                                                       words + "</p></body></html>");
+    ASSERT_GT(p.width, 400);
+    const RECT table = RedBox(p, p.width / 2, p.width);
+    ASSERT_GE(table.left, 0) << "the table shows on the right";
+    EXPECT_GT(table.bottom - table.top, 30);
+    const RECT anywhere = RedBox(p, 0, p.width / 2);
+    EXPECT_LT(anywhere.left, 0) << "nothing of it on the left half";
+    EXPECT_GT(Ink(p, 0, table.left - 4, table.top, table.bottom), 60) << "text beside the table";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

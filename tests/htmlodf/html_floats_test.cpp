@@ -218,3 +218,59 @@ TEST_F(HtmlFloats, TheGapAndTheFloatSurviveWritingThePage) {
     ASSERT_TRUE(after);
     EXPECT_EQ(after->flags2 & (kParaClearLeft | kParaClearRight), kParaClearLeft | kParaClearRight);
 }
+
+// A table with align=left or right and a width narrower than the column
+// floats there in a box as tall as the table, the text after it beside it;
+// one without a width, or nested in another, stays in the text.
+TEST_F(HtmlFloats, TablesWithAlignFloatBesideTheText) {
+    const std::string rows = "<caption>Facts</caption><tr><th>Name<td>Value</tr><tr><td>one<td>1</tr><tr><td>two<td>2</tr>";
+    HtmlDocPtr doc = Page("<body><p>Before.</p><table align=right width=40% border=1>" + rows + "</table><p>" + Words(30) +
+                          "</p><table align=left><tr><td>stays</table>"
+                          "<table><tr><td><table align=right width=50><tr><td>inner</table></table></body>");
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->objectLayer);
+    ASSERT_EQ(doc->objectLayer->count, 1);
+    EXPECT_EQ(HtmlTables(doc.get(), &doc->body).size(), 2u) << "the others stay in the body";
+    InlineObject* host = doc->objectLayer->objects[0]->hostItem;
+    ASSERT_TRUE(host && host->type == kObjectFrame);
+    Story* box = static_cast<FrameObject*>(host)->story;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(HtmlTexts(box).front(), L"Facts") << "the caption goes with its table";
+    ASSERT_EQ(HtmlTables(doc.get(), box).size(), 1u);
+    EXPECT_EQ(HtmlJoined(HtmlTables(doc.get(), box)[0]->rows[2].cells[0].story), L"two");
+
+    doc->viewMode = 2;
+    LayOutAllPages(doc.get());
+    const Section& s = doc->sections.items[0];
+    EXPECT_EQ(host->x + host->width, s.pageWidth - s.marginRight) << "at the column's right edge";
+    EXPECT_GT(host->height, 3 * 200) << "as tall as its caption and three rows";
+    const Paragraph* beside = ParagraphStarting(doc.get(), L"words");
+    ASSERT_TRUE(beside);
+    ASSERT_GE(beside->runCount, 2);
+    EXPECT_EQ(host->y, beside->runs[0].lineTop);
+    EXPECT_LE(beside->runs[0].rightBound, host->x) << "its first line beside the table";
+}
+
+// Written as HTML, a floating table goes before the paragraph it floats
+// beside with its side as align, and floats again when read back.
+TEST_F(HtmlFloats, AFloatingTableIsWrittenBackFloating) {
+    HtmlDocPtr doc = Page("<body><p>Before.</p><table align=left width=200 border=1><tr><td>a<td>b</tr><tr><td>c<td>d"
+                          "</tr></table><p>beside</p></body>");
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->objectLayer);
+    ASSERT_EQ(doc->objectLayer->count, 1);
+    const std::wstring path = scratch.File(L"table_out.html");
+    ASSERT_EQ(WriteHtml(doc.get(), path.c_str(), 0), 1);
+    HtmlDocPtr back;
+    ASSERT_EQ(Load(path, kTypeHtml, &back), 1);
+    ASSERT_TRUE(back->objectLayer);
+    ASSERT_EQ(back->objectLayer->count, 1);
+    InlineObject* host = back->objectLayer->objects[0]->hostItem;
+    EXPECT_EQ(host->horizontalSpec[0], kAlignStart);
+    ASSERT_EQ(host->type, kObjectFrame);
+    const std::vector<Table*> tables = HtmlTables(back.get(), static_cast<FrameObject*>(host)->story);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(HtmlJoined(tables[0]->rows[1].cells[1].story), L"d");
+    EXPECT_EQ(HtmlTexts(&back->body), (std::vector<std::wstring>{L"Before.", L"beside"}));
+    EXPECT_EQ(host->placementParagraph, 1);
+}
