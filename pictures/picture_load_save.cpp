@@ -90,13 +90,26 @@ int WriteByFormat(int32_t format, PictureHandle* p, const void* target, uint32_t
     }
 }
 
-// A JPEG read from memory keeps the bytes it came in as its packed form:
-// packing its pixels as a PNG again cost several times its reading (a
-// Word file of photographs read at a fifth of the speed of the others),
-// and the JPEG gives the same pixels back when the picture is drawn.
-void KeepJpegAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length) {
-    if (p->format != kPictureJpeg || !p->bits || p->palette || p->packedData || p->header.biBitCount != 24 ||
-        length < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8 || App().pictureLoadNesting)
+// A picture read from memory keeps the bytes it came in as its packed form
+// when they are compact: packing its pixels as a PNG again cost several
+// times its reading (a Word file of photographs read at a fifth of the
+// speed of the others), and the file gives the same pixels back when the
+// picture is drawn. A JPEG always is; a compressed TIFF (or any other kind)
+// when its bytes are at most half its pixels. Bytes as big as the pixels
+// (an uncompressed bitmap) are packed as a PNG instead.
+// Drawing reads the bytes again as a plain load does, so a load with
+// flags of its own packs as a PNG.
+bool KeepsItsBytes(const PictureHandle* p, const uint8_t* bytes, uint32_t length, uint32_t flags) {
+    if (length < 4) return false;
+    if (p->format == kPictureJpeg) return bytes[0] == 0xFF && bytes[1] == 0xD8;
+    if (p->format == kPictureMetafile || p->format == kPicturePhotoCd || (flags & ~(kCodecMemory | kLoadAnyFormat)))
+        return false;
+    return uint64_t(length) * 2 <= uint64_t(uint32_t(p->bitsSize));
+}
+
+void KeepBytesAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length, uint32_t flags) {
+    if (!p->bits || p->palette || p->packedData || p->header.biBitCount != 24 || App().pictureLoadNesting ||
+        !KeepsItsBytes(p, bytes, length, flags))
         return;
     void* kept = AllocMem(length, kMemNoZero);
     if (!kept) return;  // packed as a PNG instead
@@ -104,7 +117,7 @@ void KeepJpegAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length) {
     p->packedData = kept;
     FreeMem(p->bits);
     p->bits = nullptr;
-    p->packing = kPictureJpeg;
+    p->packing = p->format;
 }
 
 }  // namespace
@@ -129,7 +142,7 @@ PictureHandle* LoadPictureByType(const void* source, uint32_t offset, uint32_t l
     }
     *picture = read;
     if (!(flags & kCodecHeaderOnly)) {
-        if (flags & kCodecMemory) KeepJpegAsPacked(picture, static_cast<const uint8_t*>(source) + offset, length);
+        if (flags & kCodecMemory) KeepBytesAsPacked(picture, static_cast<const uint8_t*>(source) + offset, length, flags);
         SetPicturePacking(kPicturePng, picture);
     }
     return picture;

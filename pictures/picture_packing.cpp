@@ -37,6 +37,15 @@ void LinkAtHead(CachedBitmapEntry* e) {
     if (!cache.tail) cache.tail = e;
 }
 
+// The kind of the packed stream: a stream this code packed is a PNG (the
+// target's); the bytes a picture was read from, kept as they came, are
+// of the picture's own format.
+int32_t PackedStreamFormat(const PictureHandle* p, int32_t target) {
+    const auto* b = static_cast<const uint8_t*>(p->packedData);
+    const bool png = GetMemSize(b) >= 4 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G';
+    return png ? target : p->format;
+}
+
 void Unpack(PictureHandle* p) {
     if (!p->packedData) return;
     // A 32-bit picture was packed here with its fourth bytes; a 24-bit one
@@ -75,10 +84,8 @@ void Pack(PictureHandle* p, int32_t target) {
     }
     FreeMem(p->bits);
     p->bits = nullptr;
-    // A JPEG kept as it was read stays one.
-    const auto* stream = static_cast<const uint8_t*>(p->packedData);
-    const bool jpeg = p->format == kPictureJpeg && GetMemSize(stream) >= 2 && stream[0] == 0xFF && stream[1] == 0xD8;
-    p->packing = jpeg ? kPictureJpeg : target;
+    // The bytes a picture was read from stay the kind they are.
+    p->packing = PackedStreamFormat(p, target);
 }
 
 }  // namespace

@@ -112,6 +112,44 @@ TEST(PictureLoading, AJpegFromMemoryStaysItsOwnBytesUntilDrawn) {
     FreePictureData(&p);
 }
 
+// Other kinds keep their bytes too when these are compact (a PackBits TIFF
+// of few colours), and are drawn from them; bytes as big as the pixels (a
+// 24-bit bitmap) are packed as a PNG.
+TEST(PictureLoading, CompactFileBytesStayTheirOwnUntilDrawn) {
+    PictureHandle p = MakeTestPicture(64, 48, 24);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64 * 3; ++x) p.bits[size_t(y) * p.stride + x] = uint8_t(y < 24 ? 200 : 30);
+    struct Case {
+        const char* codec;
+        int32_t packing;
+        bool keepsBytes;
+    } cases[] = {{"tiff", kPictureTiff, true}, {"bmp", kPicturePng, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codec);
+        const std::vector<uint8_t> bytes = WrittenBy(c.codec, &p);
+        ASSERT_FALSE(bytes.empty());
+        PictureHandle* loaded = LoadPictureFromMemory(bytes.data(), uint32_t(bytes.size()));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->packing, c.packing);
+        EXPECT_EQ(loaded->bits, nullptr);
+        ASSERT_NE(loaded->packedData, nullptr);
+        EXPECT_EQ(GetMemSize(loaded->packedData) == bytes.size() &&
+                      memcmp(loaded->packedData, bytes.data(), bytes.size()) == 0,
+                  c.keepsBytes);
+        for (int round = 0; round < 2; ++round) {
+            SetPicturePacking(0, loaded);
+            ASSERT_NE(loaded->bits, nullptr) << round;
+            EXPECT_EQ(loaded->header.biBitCount, 24);
+            EXPECT_EQ(PixelAt(loaded, 5, 40), PixelAt(&p, 5, 40)) << round;
+            EXPECT_EQ(PixelAt(loaded, 63, 2), PixelAt(&p, 63, 2)) << round;
+            SetPicturePacking(kPicturePng, loaded);
+            EXPECT_EQ(loaded->packing, c.packing) << round;
+        }
+        FreePicture(loaded);
+    }
+    FreePictureData(&p);
+}
+
 TEST(PictureSaving, WritersByFormatOrExtension) {
     ScratchFolder folder;
     PictureHandle p = Gradient(16);
