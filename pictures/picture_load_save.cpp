@@ -94,17 +94,16 @@ int WriteByFormat(int32_t format, PictureHandle* p, const void* target, uint32_t
 // when they are compact: packing its pixels as a PNG again cost several
 // times its reading (a Word file of photographs read at a fifth of the
 // speed of the others), and the file gives the same pixels back when the
-// picture is drawn. A JPEG always is; a compressed TIFF (or any other kind)
-// when its bytes are at most half its pixels. Bytes as big as the pixels
-// (an uncompressed bitmap) are packed as a PNG instead.
-// Drawing reads the bytes again as a plain load does, so a load with
-// flags of its own packs as a PNG.
+// picture is drawn. A JPEG always does; a PNG, TIFF, BMP or GIF when its
+// bytes are at most half its pixels (a compressed TIFF) and it was read
+// as a plain load reads it again when drawn. Bytes as big as the pixels
+// (an uncompressed bitmap), or of a kind the signature does not tell, are
+// packed as a PNG instead.
 bool KeepsItsBytes(const PictureHandle* p, const uint8_t* bytes, uint32_t length, uint32_t flags) {
-    if (length < 4) return false;
-    if (p->format == kPictureJpeg) return bytes[0] == 0xFF && bytes[1] == 0xD8;
-    if (p->format == kPictureMetafile || p->format == kPicturePhotoCd || (flags & ~(kCodecMemory | kLoadAnyFormat)))
-        return false;
-    return uint64_t(length) * 2 <= uint64_t(uint32_t(p->bitsSize));
+    // Only bytes whose signature says they are the picture's own format.
+    if (PictureStreamFormat(bytes, length) != p->format) return false;
+    if (p->format == kPictureJpeg) return true;
+    return !(flags & ~(kCodecMemory | kLoadAnyFormat)) && uint64_t(length) * 2 <= uint64_t(uint32_t(p->bitsSize));
 }
 
 void KeepBytesAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length, uint32_t flags) {

@@ -37,21 +37,16 @@ void LinkAtHead(CachedBitmapEntry* e) {
     if (!cache.tail) cache.tail = e;
 }
 
-// The kind of the packed stream: a stream this code packed is a PNG (the
-// target's); the bytes a picture was read from, kept as they came, are
-// of the picture's own format.
-int32_t PackedStreamFormat(const PictureHandle* p, int32_t target) {
-    const auto* b = static_cast<const uint8_t*>(p->packedData);
-    const bool png = GetMemSize(b) >= 4 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G';
-    return png ? target : p->format;
-}
-
 void Unpack(PictureHandle* p) {
     if (!p->packedData) return;
     // A 32-bit picture was packed here with its fourth bytes; a 24-bit one
     // may also be a PNG file kept as it came, read as any load reads it.
     const uint32_t flags = p->header.biBitCount == 32 ? kCodecMemory | kLoadKeepDepth | kPngKeepClearColour : kCodecMemory;
-    PictureHandle* plain = LoadPictureByType(p->packedData, 0, GetMemSize(p->packedData), p->packing, flags);
+    // The stream says itself what it is: a file's bytes kept as they came
+    // or a PNG packed here.
+    const uint32_t length = GetMemSize(p->packedData);
+    const int32_t kind = PictureStreamFormat(p->packedData, length);
+    PictureHandle* plain = LoadPictureByType(p->packedData, 0, length, kind ? kind : p->packing, flags);
     // The packed stream must give back the picture it was made from.
     if (!plain || !plain->bits || plain->header.biWidth != p->header.biWidth ||
         plain->header.biHeight != p->header.biHeight || plain->header.biBitCount != p->header.biBitCount) {
@@ -85,10 +80,23 @@ void Pack(PictureHandle* p, int32_t target) {
     FreeMem(p->bits);
     p->bits = nullptr;
     // The bytes a picture was read from stay the kind they are.
-    p->packing = PackedStreamFormat(p, target);
+    const int32_t kind = PictureStreamFormat(p->packedData, GetMemSize(p->packedData));
+    p->packing = kind ? kind : target;
 }
 
 }  // namespace
+
+int32_t PictureStreamFormat(const void* bytes, uint32_t length) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    if (!b || length < 4) return 0;
+    if (b[0] == 0xFF && b[1] == 0xD8) return kPictureJpeg;
+    if (b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return kPicturePng;
+    if ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) || (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42))
+        return kPictureTiff;
+    if (b[0] == 'B' && b[1] == 'M') return kPictureBmp;
+    if (b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8') return kPictureGif;
+    return 0;
+}
 
 void SuspendPicturePacking() { ++App().pictureLoadNesting; }
 void ResumePicturePacking() {

@@ -15,6 +15,9 @@ struct PictureHandle;
 // exactly those. An unpack that fails keeps the picture packed (no bits):
 // callers check the bits before reading them.
 void SetPicturePacking(int32_t target, PictureHandle* picture);
+// The format a picture file's bytes say they are by their signature
+// (JPEG, PNG, TIFF, BMP or GIF); 0 for any other.
+int32_t PictureStreamFormat(const void* bytes, uint32_t length);
 // Unpacked copy with its own bits and palette; null for metafiles and on
 // lack of memory (the source is left as it was).
 PictureHandle* DuplicatePicture(PictureHandle* picture);
