@@ -45,6 +45,7 @@ int MinimumPayload(const uint16_t* record) {
             return DateFormatCapacity(record) + DateResultCapacity(record) + 5;
         }
         case kFieldLiteralText: return 1;
+        case kFieldRuby: return 4;
         // Records whose layouts other modules read.
         case kFieldNoteMark: return 41 - kFieldRecordOverhead;
         case kFieldBookmark: return 32 - kFieldRecordOverhead;
@@ -82,12 +83,18 @@ bool IsFieldRecordSound(const uint16_t* record, int available) {
     const uint16_t* tail = record + kFieldHeadUnits + n;
     if (tail[0] != 255 || tail[1] != n || tail[2] != kEscField) return false;
     if (n < MinimumPayload(record)) return false;
-    if (FieldType(record) == kFieldLiteralText) {
-        // The text must end inside the payload.
+    if (FieldType(record) == kFieldLiteralText || FieldType(record) == kFieldRuby) {
+        // The text (a ruby's base, its reading and two numbers) must end
+        // inside the payload.
         const uint16_t* text = GetFieldData(record);
         int i = 0;
         while (i < n && text[i]) ++i;
         if (i == n) return false;
+        if (FieldType(record) == kFieldRuby) {
+            ++i;
+            while (i < n && text[i]) ++i;
+            if (i + 3 > n) return false;
+        }
     }
     return true;
 }
@@ -205,6 +212,34 @@ int MakeTextField(uint16_t* buffer, int* size, const wchar_t* text) {
     return 1;
 }
 
+int MakeRubyField(uint16_t* buffer, int* size, const wchar_t* base, const wchar_t* ruby, int halfPoints, int raisePoints) {
+    const int baseLength = base ? int(wcslen(base)) : 0;
+    const int rubyLength = ruby ? int(wcslen(ruby)) : 0;
+    const int payload = baseLength + 1 + rubyLength + 1 + 2;
+    if (payload + kFieldRecordOverhead > kMaxParagraphUnits) {
+        *size = 0;
+        return 0;
+    }
+    if (!HasRoom(size, payload + kFieldRecordOverhead)) return 0;
+    BuildFieldRecord(buffer, 2 * payload, kFieldRuby);
+    uint16_t* data = GetFieldData(buffer);
+    for (int i = 0; i < baseLength; ++i) data[i] = uint16_t(base[i]);
+    for (int i = 0; i < rubyLength; ++i) data[baseLength + 1 + i] = uint16_t(ruby[i]);
+    data[payload - 2] = uint16_t(halfPoints < 0 ? 0 : halfPoints > 0x7FFF ? 0x7FFF : halfPoints);
+    data[payload - 1] = uint16_t(int16_t(raisePoints < -0x7FFF ? -0x7FFF : raisePoints > 0x7FFF ? 0x7FFF : raisePoints));
+    return 1;
+}
+
+const wchar_t* GetRubyText(const uint16_t* record) {
+    const uint16_t* data = GetFieldData(record);
+    int i = 0;
+    while (data[i]) ++i;
+    return reinterpret_cast<const wchar_t*>(data + i + 1);
+}
+
+int GetRubyHalfPoints(const uint16_t* record) { return GetFieldData(record)[FieldPayloadUnits(record) - 2]; }
+int GetRubyRaisePoints(const uint16_t* record) { return int16_t(GetFieldData(record)[FieldPayloadUnits(record) - 1]); }
+
 int GetItemCounter(const uint16_t* record, int level) {
     if (level < 0 || level > 10) return 0;
     int value = FieldByte(record, kItemCounterLowByte + level);
@@ -253,6 +288,7 @@ const wchar_t* StoredFieldText(const uint16_t* record) {
             room = DateResultCapacity(record);
             break;
         case kFieldLiteralText:
+        case kFieldRuby:
             text = FieldTextAt(record, kFieldHeadUnits);
             room = FieldPayloadUnits(record);
             break;

@@ -28,6 +28,10 @@ constexpr int kFieldUserInfo = 20;
 constexpr int kFieldReference = 21;
 constexpr int kFieldMergeField = 22;
 constexpr int kFieldLiteralText = 23;
+// A phonetic guide: its base text shows in the line, its reading (ruby)
+// small above it. Payload: base, 0, ruby, 0, ruby size in half points (0 =
+// half the base's), raise of the ruby's baseline in points (0 = just above).
+constexpr int kFieldRuby = 24;
 
 constexpr int kFieldHeadUnits = 3;
 constexpr int kFieldRecordOverhead = 6;
@@ -133,6 +137,13 @@ int MakeNumberedItemField(uint16_t* buffer, int* size, int selector);
 int MakeDateTimeField(uint16_t* buffer, int* size, const wchar_t* picture, int kind, int script);
 int MakeNumberStyleField(uint16_t* buffer, int* size, int count, int kind, int style);
 int MakeTextField(uint16_t* buffer, int* size, const wchar_t* text);
+int MakeRubyField(uint16_t* buffer, int* size, const wchar_t* base, const wchar_t* ruby, int halfPoints, int raisePoints);
+
+// The reading of a sound ruby record, its size in half points and raise in
+// points (0 when not given).
+const wchar_t* GetRubyText(const uint16_t* record);
+int GetRubyHalfPoints(const uint16_t* record);
+int GetRubyRaisePoints(const uint16_t* record);
 
 // Level counters of a numbered item: levels 1-5 hold 16 bits, 0 and 6-10 a
 // byte; reading a level above 10 gives 0, writing one does nothing.

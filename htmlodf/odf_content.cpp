@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/char_format.h"
@@ -503,6 +504,31 @@ bool IsSkippedOdfContent(int id) {
     }
 }
 
+// A phonetic guide: its base and its reading collected apart, then one
+// ruby field in the line.
+std::vector<uint16_t>& RubyBase() {
+    static std::vector<uint16_t> base;
+    return base;
+}
+
+std::vector<uint16_t>& RubyReading() {
+    static std::vector<uint16_t> reading;
+    return reading;
+}
+
+void EndRuby() {
+    std::wstring base(RubyBase().begin(), RubyBase().end()), reading(RubyReading().begin(), RubyReading().end());
+    RubyBase().clear();
+    RubyReading().clear();
+    int size = 0;
+    MakeRubyField(nullptr, &size, base.c_str(), reading.c_str(), 0, 0);
+    std::vector<uint16_t> record(size_t(size > 0 ? size : 0), 0);
+    if (size > 0 && !base.empty() && !reading.empty() && MakeRubyField(record.data(), &size, base.c_str(), reading.c_str(), 0, 0))
+        AppendUnits(record.data(), size);
+    else if (!base.empty())
+        AppendUnits(reinterpret_cast<const uint16_t*>(base.data()), int(base.size()));
+}
+
 void OdfContentElementStart(int id, const char** attributes) {
     OpenDocumentParse& s = S();
     if (IsSkippedOdfContent(id)) {
@@ -527,6 +553,11 @@ void OdfContentElementStart(int id, const char** attributes) {
     }
     if (StartOdfTableElement(id, attributes)) return;
     switch (id) {
+    case kOdfETextRuby:
+        RubyBase().clear();
+        RubyReading().clear();
+        s.elementText.length = 0;
+        break;
     case kOdfETextP:
     case kOdfETextH: StartParagraph(attributes); break;
     case kOdfETextNote:
@@ -655,6 +686,14 @@ void OdfContentElementEnd(int id) {
     case kOdfETextP:
     case kOdfETextH: EndOdfParagraph(); break;
     case kOdfETextA: EndHyperlink(); return;
+    case kOdfETextRubyBase:
+    case kOdfETextRubyText: {
+        std::vector<uint16_t>& to = id == kOdfETextRubyBase ? RubyBase() : RubyReading();
+        to.assign(s.elementText.text, s.elementText.text + s.elementText.length);
+        s.elementText.length = 0;
+        return;
+    }
+    case kOdfETextRuby: EndRuby(); return;
     case kOdfETextNote:
     case kOdfETextFootnote:
     case kOdfETextEndnote: EndNote(); break;

@@ -61,7 +61,7 @@ const char* const kOdfElementNames[] = {
     "text:print-date", "text:print-time", "text:modification-date", "text:modification-time", "number:am-pm",
     "text:creator", "text:note-ref", "meta:generator", "meta:print-date", "manifest:manifest", "manifest:file-entry",
     "style:list-level-label-alignment", "style:section-properties", "draw:a", "text:bibliography", "office:document",
-    "",
+    "text:ruby", "text:ruby-base", "text:ruby-text", "",
 };
 
 const char* const kOdfAttributeNames[] = {

@@ -233,6 +233,10 @@ enum OdfElement : int {
     // The root of a content member written in the single-file form: its
     // children are read as those of the other roots are.
     kOdfEOfficeDocument = 219,
+    // A phonetic guide: its base and its reading (ruby).
+    kOdfETextRuby = 220,
+    kOdfETextRubyBase = 221,
+    kOdfETextRubyText = 222,
 };
 
 enum OdfAttribute : int {
@@ -532,7 +536,7 @@ enum OdfAttribute : int {
     kOdfAStyleDynamicSpacing = 286,
 };
 
-constexpr int kOdfElementCount = 220;
+constexpr int kOdfElementCount = 223;
 constexpr int kOdfAttributeCount = 287;
 
 // Unit kinds the length parser reports.

@@ -84,7 +84,8 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
         case kFieldTotalPages:
             AddPageRefField(doc, story, para, OffsetOf(para, record));
             return GetNumberFieldText(story, record, para, !current);
-        case kFieldLiteralText: return GetLiteralFieldText(record);
+        case kFieldLiteralText:
+        case kFieldRuby: return GetLiteralFieldText(record);
         case kFieldMergeMarkup:
         case kFieldMergeMarker:
             if (mode == kFieldModeRemoveMarkers && (doc->optionsB & kDocRemoveMergeMarkup) && removal) *removal = 1;

@@ -1,4 +1,5 @@
 #include "layout/paint_lines.h"
+#include "layout/ruby_text.h"
 
 #include "layout/fast_update.h"
 
@@ -538,4 +539,5 @@ void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, i
         DrawTextRun(dc, at, baseline, uint16_t(drawFlags & ~kRunJustify), &rest, text.data() + main, trailing, nullptr,
                     options);
     }
+    DrawRubyOverRun(doc, dc, para, runIndex, baseline, options);
 }

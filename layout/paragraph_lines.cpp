@@ -13,6 +13,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "layout/drop_cap_lines.h"
 #include "layout/east_asian_spacing.h"
@@ -23,6 +24,7 @@
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/ruby_text.h"
 #include "layout/page_areas.h"
 #include "layout/paragraph_preparation.h"
 #include "layout/pagination.h"
@@ -169,7 +171,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
     bool visible = false;
     bool keepable = run != 0;
     // The field whose display text is being walked.
-    int fieldEnd = -1, fieldFirstRecord = 0;
+    int fieldEnd = -1, fieldFirstRecord = 0, fieldAt = 0, fieldType = 0;
     uint32_t fieldKind = 0;
 
     while (!w.failed) {
@@ -178,6 +180,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
         if (u == 0) {
             if (fieldEnd < 0) break;
             w.Close(p);
+            if (fieldType == kFieldRuby) PlaceRubyRecords(c, t + fieldAt, w.madeFrom, fieldFirstRecord, c->lineCount);
             for (int i = fieldFirstRecord; i < c->lineCount; ++i) {
                 LineRecord* r = PeekLayoutLine(c, i);
                 r->flags |= kRecField | (i == fieldFirstRecord ? kRecFieldFirst : 0);
@@ -244,6 +247,8 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
                 fieldKind = GetFieldResultLineFlags(w.doc, t + p);
                 fieldEnd = end;
                 fieldFirstRecord = c->lineCount;
+                fieldAt = p;
+                fieldType = type;
                 p = start;
                 visible = true;
                 continue;

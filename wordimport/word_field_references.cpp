@@ -208,6 +208,20 @@ int ImportSymbolCharacter(WordImporter* im, const Chp* chp) {
 int ImportEquationField(WordImporter* im, const wchar_t* fieldText, const CharFormat* run) {
     if (!fieldText || !run || std::wcschr(fieldText, 0x14)) return 0;
     const EquationText shown = ReadEquationFieldText(fieldText);
+    // A phonetic guide, \o\ad(\s\up N(reading),base): the base in the line
+    // with its reading above it.
+    if (shown.pieces.size() == 2 && shown.pieces[0].raisePoints > 0 && shown.pieces[1].raisePoints == 0 &&
+        std::wcsstr(fieldText, L"\\o")) {
+        int size = 0;
+        MakeRubyField(nullptr, &size, shown.pieces[1].text.c_str(), shown.pieces[0].text.c_str(), shown.raisedHalfPoints,
+                      shown.pieces[0].raisePoints);
+        if (size > 0) {
+            std::vector<uint16_t> record(size_t(size), 0);
+            if (MakeRubyField(record.data(), &size, shown.pieces[1].text.c_str(), shown.pieces[0].text.c_str(),
+                              shown.raisedHalfPoints, shown.pieces[0].raisePoints))
+                return AppendImportText(im, record.data(), size);
+        }
+    }
     Document* doc = im->document;
     const int paraFormat = im->currentParaFormat;
     std::vector<uint16_t> units;

@@ -31,6 +31,8 @@ TEST(FieldRecord, BuildersAskForTheirSizeFirst) {
         {[](uint16_t* b, int* s) { return MakeNumberedItemField(b, s, 1); }, 58, kFieldNumberedItem},
         {[](uint16_t* b, int* s) { return MakeDateTimeField(b, s, L"dd.mm.yy", 2, 1); }, 60, kFieldDateTime},
         {[](uint16_t* b, int* s) { return MakeTextField(b, s, L"abc"); }, 10, kFieldLiteralText},
+        // Base, 0, reading, 0, size, raise.
+        {[](uint16_t* b, int* s) { return MakeRubyField(b, s, L"ab", L"xyz", 11, -3); }, 15, kFieldRuby},
     };
     for (const Case& c : cases) {
         std::vector<uint16_t> buffer(600, 0xAAAA);
@@ -51,6 +53,15 @@ TEST(FieldRecord, BuildersAskForTheirSizeFirst) {
 TEST(FieldRecord, StoredParametersLandAtTheirBytes) {
     uint16_t record[600];
     int size = 600;
+    MakeRubyField(record, &size, L"ab", L"xyz", 11, -3);
+    EXPECT_STREQ(StoredFieldText(record), L"ab") << "the base is what the field shows";
+    EXPECT_STREQ(GetRubyText(record), L"xyz");
+    EXPECT_EQ(GetRubyHalfPoints(record), 11);
+    EXPECT_EQ(GetRubyRaisePoints(record), -3);
+    record[3 + 6] = L'w';  // the reading's terminator gone: the numbers would be read as text
+    EXPECT_FALSE(IsFieldRecordSound(record, size));
+
+    size = 600;
     MakePageNumberField(record, &size, 1, 2);
     EXPECT_EQ(FieldWord(record, kPageNumberValueByte), -1);
     EXPECT_EQ(FieldByte(record, kPageNumberStyleByte), 2);

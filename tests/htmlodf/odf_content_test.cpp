@@ -472,6 +472,26 @@ TEST_F(OdfContentTest, FieldsWithoutAFieldShowTheirText) {
     }
 }
 
+// A phonetic guide becomes one ruby field: its base in the line, its
+// reading kept for above it.
+TEST_F(OdfContentTest, RubyKeepsItsReadingApartFromItsBase) {
+    auto doc = Open(OdfContent("", "<text:p>a<text:ruby><text:ruby-base>\xE6\x9D\xB1\xE4\xBA\xAC</text:ruby-base>"
+                                   "<text:ruby-text>\xE3\x81\xA8\xE3\x81\x86</text:ruby-text></text:ruby>c</text:p>"));
+    ASSERT_TRUE(doc);
+    const Paragraph* p = doc->body.first;
+    ASSERT_TRUE(p);
+    int field = -1;
+    for (int i = 0; i < p->length && field < 0; ++i)
+        if (p->text[i] == kEscField) field = i;
+    ASSERT_GE(field, 0);
+    const uint16_t* record = p->text + field;
+    ASSERT_TRUE(IsFieldRecordSound(record, p->length - field));
+    EXPECT_EQ(FieldType(record), kFieldRuby);
+    EXPECT_STREQ(StoredFieldText(record), L"\u6771\u4EAC");
+    EXPECT_STREQ(GetRubyText(record), L"\u3068\u3046");
+    EXPECT_EQ(HtmlJoined(&doc->body).find(L'\u3068'), std::wstring::npos) << "the reading is not in the line's text";
+}
+
 // Headings take their level from text:outline-level (text:level in the
 // older form) and are numbered from the outline style, styled or not; the
 // paragraph after a heading is no heading.

@@ -464,8 +464,9 @@ TEST(WordFields, SymbolPlaceholderCharacters) {
     }
 }
 
-// An equation field without a stored result shows its arguments: a
-// phonetic guide's reading raised and smaller before its base text.
+// An equation field without a stored result shows its arguments, each
+// raised as \s\up says and at the size \* hps gives; a phonetic guide
+// becomes a ruby field: its base in the line, its reading above.
 TEST(WordFields, EquationFieldsShowTheirText) {
     Importer t;
     WordImporter* im = &t.im;
@@ -474,13 +475,25 @@ TEST(WordFields, EquationFieldsShowTheirText) {
     run.westernSize = run.asianSize = 175;  // 10.5 pt
     const wchar_t* guide = L"EQ \\* hps10 \\o\\ad(\\s\\up 10(\x3068\x3046),\x6771\x4eac)\x15";
     ASSERT_NE(0, ImportEquationField(im, guide, &run));
-    // The characters in order, each with the format in effect at it.
+    std::vector<uint16_t> out = t.Out();
+    ASSERT_TRUE(IsFieldRecordSound(out.data(), int(out.size())));
+    EXPECT_EQ(FieldRecordUnits(out.data()), int(out.size()));
+    EXPECT_EQ(FieldType(out.data()), kFieldRuby);
+    EXPECT_STREQ(StoredFieldText(out.data()), L"\x6771\x4eac");
+    EXPECT_STREQ(GetRubyText(out.data()), L"\x3068\x3046");
+    EXPECT_EQ(GetRubyHalfPoints(out.data()), 10);
+    EXPECT_EQ(GetRubyRaisePoints(out.data()), 10);
+
+    // Other equations: the characters in order, each with the format in
+    // effect at it.
+    t.Clear();
+    ASSERT_NE(0, ImportEquationField(im, L"EQ \\* hps10 a\\s\\up 10(b)c\x15", &run));
     std::wstring chars;
     std::vector<CharFormat> looks;
     CharFormat now = run;
     Paragraph para{};
     para.paraFormat = im->currentParaFormat;
-    const std::vector<uint16_t> out = t.Out();
+    out = t.Out();
     for (size_t i = 0; i < out.size();) {
         if (out[i] == kEscFormat) {
             ASSERT_LE(i + kFormatEscUnits, out.size());
@@ -492,11 +505,12 @@ TEST(WordFields, EquationFieldsShowTheirText) {
         chars += wchar_t(out[i++]);
         looks.push_back(now);
     }
-    ASSERT_EQ(chars, L"\x3068\x3046\x6771\x4eac");
+    ASSERT_EQ(chars, L"abc");
     // Raised by 10 points: the layout raises by size x shift / 60.
-    EXPECT_EQ(looks[0].baselineShift, 57);
-    EXPECT_EQ(looks[0].raisedSize, 48);  // 5 of 10.5 points
-    EXPECT_EQ(looks[3].baselineShift, run.baselineShift);
+    EXPECT_EQ(looks[1].baselineShift, 57);
+    EXPECT_EQ(looks[1].raisedSize, 48);  // 5 of 10.5 points
+    EXPECT_EQ(looks[0].baselineShift, run.baselineShift);
+    EXPECT_EQ(looks[2].baselineShift, run.baselineShift);
     EXPECT_EQ(CharFormatsEqual(&now, &run), 1);
     // A stored result shows instead, as any field's does.
     t.Clear();
@@ -544,16 +558,20 @@ void CollectFields(const Story* story, std::vector<std::vector<uint16_t>>* out) 
 
 // Expected values were read from each file's field plexes, the field
 // characters of its text and the form-field data of its Data stream.
-TEST(WordFieldsCorpus, APhoneticGuideShowsItsReadingAndBase) {
+TEST(WordFieldsCorpus, APhoneticGuideIsARubyOverItsBase) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     SetLoadMessageHook(IgnoreLoadMessage);
     int32_t result = 0;
     OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/tika_testWORD_phonetic.doc"), &result);
     SetLoadMessageHook(nullptr);
     ASSERT_EQ(1, result);
-    std::wstring all;
-    for (const Paragraph* p = doc->body.first; p; p = p->next) all += VisibleText(p);
-    EXPECT_NE(all.find(L"\x3068\x3046\x304d\x3087\x3046\x6771\x4eac"), std::wstring::npos);
+    std::vector<std::vector<uint16_t>> fields;
+    CollectFields(&doc->body, &fields);
+    ASSERT_EQ(1u, fields.size());
+    EXPECT_EQ(kFieldRuby, FieldType(fields[0].data()));
+    EXPECT_STREQ(StoredFieldText(fields[0].data()), L"\x6771\x4eac");
+    EXPECT_STREQ(GetRubyText(fields[0].data()), L"\x3068\x3046\x304d\x3087\x3046");
+    EXPECT_EQ(GetRubyHalfPoints(fields[0].data()), 11);
 }
 
 TEST(WordFieldsCorpus, FieldsMergeFieldsAndFormFields) {
