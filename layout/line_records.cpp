@@ -238,8 +238,28 @@ void RemoveLineRecord(LayoutContext* c, int a) {
     ShiftLineIndices(c, a, 0);
 }
 
+void CountCopiesBeforeWindow(LayoutContext* c, int n) {
+    LineRecord* first = PeekLayoutLine(c, c->firstKept);
+    if (!first || n <= 0) return;
+    first->flags &= kSecondHalfFlags;
+    first->lineFlags &= 0x0000FFFFu;
+    c->runsBefore = n;
+    c->runsBeforeParagraph = first->paragraph;
+}
+
 void DropLinesBefore(LayoutContext* c, int a) {
     if (!(c->firstKept < a && a <= c->lineCount)) return;
+    // Records of the counted paragraph that go count on when it goes on.
+    const LineRecord* next = PeekLayoutLine(c, a);
+    if (c->runsBefore > 0 && next && next->paragraph == c->runsBeforeParagraph) {
+        for (int i = c->firstKept; i < a; ++i) {
+            const LineRecord* r = PeekLayoutLine(c, i);
+            if (r->paragraph == c->runsBeforeParagraph && !(r->lineFlags & kLineMergedAway)) ++c->runsBefore;
+        }
+    } else {
+        c->runsBefore = 0;
+        c->runsBeforeParagraph = nullptr;
+    }
     std::memmove(c->lines, Slot(c, a), size_t(c->lineCount - a) * sizeof(LineRecord));
     c->firstKept = a;
 }

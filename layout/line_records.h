@@ -130,6 +130,13 @@ struct LayoutContext {
     LineRecord* lines;
     int32_t firstKept;
     int32_t capacity;
+    // Live records of runsBeforeParagraph, the paragraph of the window's
+    // first record, that stand before the window: runs that earlier areas
+    // hold (a table's fragments laid before), counted, not held. A cell
+    // resumed on its thousandth page would otherwise copy its table's
+    // record a thousand times, at every level of nesting.
+    int32_t runsBefore;
+    Paragraph* runsBeforeParagraph;
     int32_t sectionIndex;
     int32_t pageNumber;
     int32_t lineBeforePage;
@@ -181,6 +188,7 @@ struct LayoutContext {
     // run (the run replaces the story's areas).
     StoryArea* storyGeometry;
     int32_t storyGeometryCount;
+    int32_t storyGeometryFirst;  // the area storyGeometry[0] stands for
     // Set when a page could not be stored: the run stops at that page.
     int32_t storeFailed;
     // The page layer's objects placed on the body page being laid out, so
@@ -231,6 +239,10 @@ int InsertLineRecordCopies(LayoutContext* context, int a, int n);
 // the first record keeps a's first half, the last its second half, the
 // ones between neither; 0 when the window could not grow.
 int InsertLineRecordSplits(LayoutContext* context, int a, int n);
+// Makes the window's first record stand as if n copies of it came before
+// it (as InsertLineRecordCopies leaves it), counted in runsBefore instead
+// of held: the runs of its paragraph that earlier areas hold.
+void CountCopiesBeforeWindow(LayoutContext* context, int n);
 void RemoveLineRecord(LayoutContext* context, int a);
 void DropLinesBefore(LayoutContext* context, int a);
 void ShiftLineIndices(LayoutContext* context, int a, int inserted);

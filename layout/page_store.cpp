@@ -140,8 +140,7 @@ int CommitPageLines(LayoutContext* c, int a, int b, int end) {
     StoryArea* area = (a >= 0 && a < story->areaCount && b < end) ? &story->areas[a] : nullptr;
     // Each paragraph's records in the window: where they end and how many
     // live ones stand before the page (their runs were stored with earlier
-    // pages). A cell resumed on its thousandth page holds a copy of its
-    // table's record for each earlier one: they are counted once here.
+    // pages), the first paragraph's counted ones before the window too.
     struct Group {
         int end, liveBefore;
     };
@@ -151,6 +150,7 @@ int CommitPageLines(LayoutContext* c, int a, int b, int end) {
     for (int i = c->firstKept; i < end && i < c->lineCount;) {
         Paragraph* p = PeekLayoutLine(c, i)->paragraph;
         int live = 0, liveBefore = 0;
+        if (i == c->firstKept && p == c->runsBeforeParagraph) live = liveBefore = c->runsBefore;
         for (; i < c->lineCount && PeekLayoutLine(c, i)->paragraph == p; ++i)
             if (!(PeekLayoutLine(c, i)->lineFlags & kLineMergedAway)) {
                 ++live;

@@ -55,20 +55,28 @@ constexpr int kMaxStatusText = 200;
 
 bool IsBody(const LayoutContext* c) { return c->story == &c->doc->body; }
 
-// The story's present areas give the geometry of the run's areas.
-void CopyStoryGeometry(LayoutContext* c, const Story* story) {
+// The story's present areas from `first` on give the geometry of the
+// run's areas (a run resumed at area n lays no area before it: a cell
+// resumed on its thousandth page copies only the areas it lays).
+void CopyStoryGeometry(LayoutContext* c, const Story* story, int first = 0) {
     if (!story->areas || story->areaCount == 0) return;
-    const uint32_t size = uint32_t(story->areaCount) * sizeof(StoryArea);
+    first = std::clamp(first, 0, story->areaCount - 1);
+    const uint32_t size = uint32_t(story->areaCount - first) * sizeof(StoryArea);
     c->storyGeometry = static_cast<StoryArea*>(PoolAlloc(c->pool, size));
     if (!c->storyGeometry) return;
-    std::memcpy(c->storyGeometry, story->areas, size);
+    std::memcpy(c->storyGeometry, story->areas + first, size);
+    c->storyGeometryFirst = first;
     c->storyGeometryCount = story->areaCount;
 }
 
 // A run that resumes at paragraph p for page (area) n: its section and
-// page format, one line kept before.
+// page format, one line kept before. A story other than the body has no
+// sections (formatting takes the section starts off its paragraphs): its
+// first paragraph stands for the start, not found by a walk back over
+// every paragraph before p, which a cell resumed on each of its pages
+// would make again on each.
 void ResumeAtParagraph(LayoutContext* c, Paragraph* p, int n, Paragraph* storyFirst) {
-    Paragraph* sectionFirst = c->story == &c->doc->body ? PageSectionStart(c->doc, p) : FindSectionStartParagraph(p);
+    Paragraph* sectionFirst = c->story == &c->doc->body ? PageSectionStart(c->doc, p) : storyFirst;
     c->sectionFirstParagraph = sectionFirst ? sectionFirst : storyFirst;
     c->nextParagraph = p;
     c->nextOrdinal = p->order;
@@ -118,7 +126,8 @@ void PageGeometry(LayoutContext* c) {
     bool found = false;
     if (c->storyGeometry && c->storyGeometryCount > 0) {
         const int last = c->storyGeometryCount - 1;
-        const StoryArea& g = c->storyGeometry[c->pageNumber < last ? c->pageNumber : last];
+        const int first = c->storyGeometryFirst;
+        const StoryArea& g = c->storyGeometry[std::clamp(c->pageNumber, first, last) - first];
         size[0] = g.width;
         size[1] = g.height;
         std::memcpy(margins, g.insets, sizeof margins);
@@ -782,8 +791,8 @@ int SeedTableLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide)
     // The table layout counts the copies of the table's record before a
     // line as the fragments laid before it.
     const int copies = endSide ? (p->runs[k].length > 4 ? k + 1 : k - 1) : k;
-    if (copies > 0 && !InsertLineRecordCopies(c, c->firstKept, copies)) return -1;
-    const int start = c->firstKept + (endSide ? k + 1 : k);
+    CountCopiesBeforeWindow(c, copies);
+    const int start = c->firstKept + (endSide ? k + 1 : k) - std::max(copies, 0);
     if (start > c->firstKept && start <= c->lineCount) {
         LineRecord* last = PeekLayoutLine(c, start - 1);
         const int from = endSide ? k : k - 1;
@@ -854,11 +863,12 @@ LayoutContext* CreateStoryContext(Story* story, int n, uint32_t flags) {
     Document* doc = story->doc;
     LayoutContext* c = AcquireLayoutContext(doc, 0, flags);
     if (!c) return nullptr;
-    CopyStoryGeometry(c, story);
     const StoryArea* before = n > 0 && n <= story->areaCount ? &story->areas[n - 1] : nullptr;
     Paragraph* p = before ? before->lastParagraph : nullptr;
     const int k = before ? before->lastRun : 0;
-    if (!p || k >= p->runCount) {
+    const bool fromStart = !p || k >= p->runCount;
+    CopyStoryGeometry(c, story, fromStart ? 0 : n);
+    if (fromStart) {
         // From the story's start.
         SetLayoutStory(c, story);
         return c;

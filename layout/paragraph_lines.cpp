@@ -89,7 +89,6 @@ constexpr size_t kKeptRecordBudget = size_t(1) << 20;
 struct KeptRecords {
     const uint16_t* text;
     int length;
-    uint64_t textHash;
     uint32_t layoutFlags;
     uint16_t flags, flags2;
     std::vector<LineRecord> records;
@@ -111,19 +110,28 @@ KeptStore& KeptParagraphs(uint32_t run) {
     return kept;
 }
 
-uint64_t TextHash(const Paragraph* para) {
-    uint64_t h = 1469598103934665603ull;
-    for (int i = 0; i < para->length; ++i) h = (h ^ para->text[i]) * 1099511628211ull;
-    return h;
-}
-
-bool SameKeptParagraph(const KeptRecords& k, const Paragraph* para, uint64_t hash, uint32_t layoutFlags) {
-    return k.text == para->text && k.length == para->length && k.textHash == hash && k.layoutFlags == layoutFlags;
-}
-
 bool KeepsRecords(const LayoutContext* c, const Paragraph* para) {
     const int kind = c->story ? (c->story->kindFlags & kStoryKindMask) : kStoryBody;
     return para->length >= kKeptMinimumLength || kind == kStoryCell;
+}
+
+// A run changes no text but by the preparation of a paragraph, which
+// changes its length (codes and fields taken out) and leaves nothing to
+// take out again: a paragraph met again in the run with the same text and
+// length holds what it held, and is neither prepared nor walked again (a
+// paragraph over many pages would be walked whole on each of them, at
+// every level of nesting above it).
+bool SameKeptParagraph(const KeptRecords& k, const Paragraph* para, uint32_t layoutFlags) {
+    return k.text == para->text && k.length == para->length && k.layoutFlags == layoutFlags;
+}
+
+const KeptRecords* KeptRecordsOf(const LayoutContext* c, const Paragraph* para) {
+    const uint32_t run = KeepsRecords(c, para) ? CurrentLayoutRun() : 0;
+    if (!run) return nullptr;
+    const KeptStore& kept = KeptParagraphs(run);
+    const auto found = kept.byParagraph.find(para);
+    return found != kept.byParagraph.end() && SameKeptParagraph(found->second, para, c->doc->layoutFlags) ? &found->second
+                                                                                                          : nullptr;
 }
 
 }  // namespace
@@ -132,13 +140,9 @@ int FieldSwallowsBlanks(int type) { return type == 0 || type == 6 || type == 7 |
 
 int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
     const uint32_t run = KeepsRecords(c, para) ? CurrentLayoutRun() : 0;
-    uint64_t hash = 0;
     if (run) {
-        hash = TextHash(para);
-        KeptStore& kept = KeptParagraphs(run);
-        const auto found = kept.byParagraph.find(para);
-        if (found != kept.byParagraph.end() && SameKeptParagraph(found->second, para, hash, c->doc->layoutFlags)) {
-            const KeptRecords& k = found->second;
+        if (const KeptRecords* found = KeptRecordsOf(c, para)) {
+            const KeptRecords& k = *found;
             const int madeFrom = c->lineCount;
             for (LineRecord r : k.records) {
                 if (!AppendLineRecord(c, &r, r.first + r.count)) {
@@ -356,7 +360,7 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
             kept.byParagraph.clear();
             kept.records = 0;
         }
-        KeptRecords k{para->text, para->length, hash, c->doc->layoutFlags, para->flags, para->flags2, {}};
+        KeptRecords k{para->text, para->length, c->doc->layoutFlags, para->flags, para->flags2, {}};
         k.records.reserve(made);
         for (int i = w.madeFrom; i < c->lineCount; ++i) k.records.push_back(*PeekLayoutLine(c, i));
         KeptRecords& slot = kept.byParagraph[para];
@@ -431,7 +435,7 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
             para->flags &= uint16_t(kind == kStoryFrame ? ~kParaSectionStart : ~(kParaSectionStart | 0x0004));
         }
         NumberParagraph(c->doc, c->story, para);
-        if (para != seed) {
+        if (para != seed && !KeptRecordsOf(c, para)) {
             CompactFormatCodes(c->doc, para);
             StripParagraphCodes(c->doc, c->story, para, restricted);
         }

@@ -111,7 +111,8 @@ int TableFragmentIndexOfLine(LayoutContext* c, int line) {
         if (SameItem(PeekLayoutLine(c, mid), r)) hi = mid;
         else lo = mid;
     }
-    return line - hi;
+    const bool counted = hi == c->firstKept && c->runsBefore > 0 && r->paragraph == c->runsBeforeParagraph;
+    return line - hi + (counted ? c->runsBefore : 0);
 }
 
 void CollapseTableLines(LayoutContext* c, int line) {
@@ -241,7 +242,8 @@ LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int l
     if (t->rowCount > 0 && (t->rows[0].flags & kRowHeading) && line > 0 && e > 0) {
         const LineRecord* before = PeekLayoutLine(c, line - 1);
         const uint16_t here = uint16_t((c->currentColumn << 12) | (c->pageNumber & 0x0FFF));
-        if (before && before->pageColumn != here) frag().headingRows = uint16_t(CountHeadingRows(doc, t));
+        // A fragment before the window stands on an earlier page.
+        if (!before || before->pageColumn != here) frag().headingRows = uint16_t(CountHeadingRows(doc, t));
     }
     int g = 0;
     uint16_t f = 0;

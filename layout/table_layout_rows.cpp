@@ -119,6 +119,10 @@ struct CellGeometry {
     std::vector<int> heights;
     int hintArea, hintRow;  // a merged cell measured for a later row
     uint64_t content;       // what the story holds
+    // The leading parts whose heights came from fragments made in this
+    // run: while the last of them keeps its stamp, so do those parts.
+    int prefixBegin = -1, prefixLastRow = -1, prefixCount = 0;
+    uint32_t prefixStamp = 0;
     // After the layout: the height its last area's text takes, and
     // whether the text ran on past the last area.
     int lastUsed = 0;
@@ -127,14 +131,17 @@ struct CellGeometry {
 
 // Whether a story laid out at `laid` holds the lines it would get at
 // `wanted`: the same areas, except that the last may be of another height
-// when the text that filled it fits both.
-bool SameCellLayout(const CellGeometry& laid, const CellGeometry& wanted) {
+// when the text that filled it fits both. The first `known` heights are
+// known to be the same.
+bool SameCellLayout(const CellGeometry& laid, const CellGeometry& wanted, size_t known = 0) {
     if (laid.width != wanted.width || !std::equal(laid.insets, laid.insets + 4, wanted.insets) ||
         laid.heights.size() != wanted.heights.size() || laid.hintArea != wanted.hintArea ||
         laid.hintRow != wanted.hintRow || laid.content != wanted.content)
         return false;
     const size_t last = laid.heights.size() - 1;
-    if (!std::equal(laid.heights.begin(), laid.heights.begin() + long(last), wanted.heights.begin())) return false;
+    known = std::min(known, last);
+    if (!std::equal(laid.heights.begin() + long(known), laid.heights.begin() + long(last), wanted.heights.begin() + long(known)))
+        return false;
     if (laid.heights[last] == wanted.heights[last]) return true;
     return !laid.ranOn && laid.lastUsed <= laid.heights[last] && laid.lastUsed <= wanted.heights[last];
 }
@@ -166,12 +173,12 @@ bool ResizeCellAreas(Story* story, int count) {
 // to it, so the areas before the first that differs keep theirs. At most
 // all but the last of `wanted`; a story whose text ended within `laid`
 // has nothing for an area past them.
-int KeptCellAreas(const CellGeometry& laid, const CellGeometry& wanted) {
+int KeptCellAreas(const CellGeometry& laid, const CellGeometry& wanted, size_t known = 0) {
     if (laid.width != wanted.width || !std::equal(laid.insets, laid.insets + 4, wanted.insets) ||
         laid.hintArea >= 0 || wanted.hintArea >= 0 || laid.content != wanted.content || wanted.heights.empty())
         return 0;
     const size_t most = std::min(laid.heights.size(), wanted.heights.size() - 1);
-    size_t same = 0;
+    size_t same = std::min(known, most);
     while (same < most && laid.heights[same] == wanted.heights[same]) ++same;
     if (same == laid.heights.size() && !laid.ranOn) return 0;
     return int(same);
@@ -303,6 +310,12 @@ CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool 
             known->stamp = stamp;
         }
     }
+    if (memo.run && settled > 0 && FragmentStamp(memo, t, begin) != 0) {
+        g.prefixStamp = FragmentStamp(memo, t, begin + settled - 1);
+        g.prefixBegin = begin;
+        g.prefixLastRow = lastRow;
+        g.prefixCount = g.prefixStamp ? settled : 0;
+    }
     if (measuring && ref.originRow < lastRow) {
         g.hintArea = k;
         g.hintRow = lastRow;
@@ -315,6 +328,16 @@ const CellLayoutMemo::Facts& FactsOf(CellLayoutMemo& memo, Document* doc, Story*
     if (known == memo.facts.end())
         known = memo.facts.emplace(story, CellLayoutMemo::Facts{ContentSignature(story), StoryDependsOnPage(doc, story) != 0}).first;
     return known->second;
+}
+
+// How many leading heights of `laid` (a geometry of the story found
+// earlier in the run) are known to be those of `wanted` (found now): the
+// parts whose fragments kept their stamps since.
+size_t KnownSameParts(CellLayoutMemo& memo, const Table* t, const CellGeometry& laid, const CellGeometry& wanted) {
+    if (!laid.prefixStamp || !wanted.prefixStamp || laid.prefixBegin != wanted.prefixBegin ||
+        laid.prefixLastRow != wanted.prefixLastRow || laid.prefixCount > wanted.prefixCount)
+        return 0;
+    return FragmentStamp(memo, t, laid.prefixBegin + laid.prefixCount - 1) == laid.prefixStamp ? size_t(laid.prefixCount) : 0;
 }
 
 // The area, before the one the row asks for now (k), that the story's text
@@ -377,12 +400,19 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
     CellLayoutMemo& memo = Memo();
     g.content = memo.run ? FactsOf(memo, c->doc, story).content : 0;
     int from = 0;  // the area the story is laid from
+    int unchangedAreas = 0;  // areas before it that keep their heights too
     if (memo.run) {
         memo.unsettled.erase(story);
         const auto kept = memo.laid.find(story);
-        if (kept != memo.laid.end() && SameCellLayout(kept->second, g) && story->areaCount >= k + 1) {
+        const size_t known = kept != memo.laid.end() ? KnownSameParts(memo, t, kept->second, g) : 0;
+        // The areas of parts known to be the same hold their heights
+        // already: every writer sets a part's area to the height of its
+        // part (a merged cell's parts depend on the row it is measured
+        // for, so its areas are all set again).
+        const bool merged = ref.originRow != lastRow || g.hintArea >= 0;
+        if (kept != memo.laid.end() && SameCellLayout(kept->second, g, known) && story->areaCount >= k + 1) {
             // Only the heights of its areas may have changed since.
-            for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
+            for (int j = merged ? 0 : int(known); j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
             return k;
         }
         // A row that runs on into one more fragment, or whose last part
@@ -390,7 +420,8 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
         // changed, the areas before keep their lines. (Laying it from its
         // start would lay out every table nested in it from its start
         // again, at every level, for every part.)
-        if (kept != memo.laid.end()) from = std::min(KeptCellAreas(kept->second, g), int(story->areaCount));
+        if (kept != memo.laid.end()) from = std::min(KeptCellAreas(kept->second, g, known), int(story->areaCount));
+        if (!merged) unchangedAreas = from;
         memo.laid.erase(story);
     }
     if (from > 0) {
@@ -406,7 +437,7 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
         c->appendFailed = 1;
         return -1;
     }
-    for (int j = 0; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
+    for (int j = unchangedAreas; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
     if (g.hintArea >= 0) SetStoryRowHint(story, g.hintArea, g.hintRow);
     if (showsOverflow) story->areas[k].height = kUnbounded;
     const int laid = LayoutCellStoryFrom(story, from, k);
@@ -450,14 +481,15 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
 
 // The height a cell story measured came to in this run at the same
 // geometry; -1 when it has not been measured so.
-int KnownCellHeight(CellLayoutMemo& memo, const Story* story, const CellGeometry& g) {
+int KnownCellHeight(CellLayoutMemo& memo, const Table* t, const Story* story, const CellGeometry& g) {
     const auto known = memo.measured.find(story);
     if (known == memo.measured.end()) return -1;
     const auto same = std::find_if(known->second.begin(), known->second.end(),
-                                   [&g](const MeasuredHeight& m) { return SameCellLayout(m.geometry, g); });
+                                   [&](const MeasuredHeight& m) { return SameCellLayout(m.geometry, g, KnownSameParts(memo, t, m.geometry, g)); });
     if (same == known->second.end()) return -1;
     const auto kept = memo.laid.find(story);
-    if (kept == memo.laid.end() || !SameCellLayout(kept->second, g)) memo.unsettled.insert(story);
+    if (kept == memo.laid.end() || !SameCellLayout(kept->second, g, KnownSameParts(memo, t, kept->second, g)))
+        memo.unsettled.insert(story);
     return same->height;
 }
 
@@ -490,7 +522,7 @@ int MeasureCell(LayoutContext* c, Table* t, const CellRef& ref, int row, int roo
     if (byItself) {
         alone = WantedCellGeometry(t, ref, row, true);
         alone.content = FactsOf(memo, c->doc, story).content;
-        const int known = KnownCellHeight(memo, story, alone);
+        const int known = KnownCellHeight(memo, t, story, alone);
         if (known >= 0) return known;
     }
     const int k = LayOutCell(c, t, ref, row, true);
@@ -678,7 +710,9 @@ int MinimumRowSplitHeight(LayoutContext* c, Table* t, int fragment, int row) {
         // A cell whose height came from an earlier measure is measured
         // again, so that its lines are there to look at.
         if (Memo().unsettled.count(cell.story)) LayOutCell(c, t, {&r.cells[k], row, k}, row, true);
-        const int area = CountRowContinuations(t, fragment, row);
+        // The parts of the row before this fragment (as many as its
+        // continuations, found without walking them).
+        const int area = std::max(fragment - BeginFragmentOfRow(t, row), 0);
         if (area >= cell.story->areaCount) continue;
         result = std::max(result, FirstLineBottom(cell.story, area) + cell.margins[3]);
     }

@@ -13,6 +13,9 @@
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
 #include "docstruct/table.h"
+#include "layout/line_records.h"
+#include "layout/pagination.h"
+#include "layout/table_layout.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
@@ -228,4 +231,63 @@ TEST_F(NestedTableSplit, ACellOfSmallTablesGoesOnBehindTheTableThatEndedThePage)
         EXPECT_GE(paragraphs, 160) << name;
         EXPECT_EQ(laid, paragraphs) << name;
     }
+}
+
+namespace {
+
+// The runs of a story's paragraphs and of the cells of the tables in it.
+std::string RunsOfStory(Document* doc, Story* story) {
+    std::string out;
+    for (const Paragraph* p = story->first; p; p = p->next) {
+        out.append(reinterpret_cast<const char*>(p->runs), size_t(p->runCount) * sizeof(TextRun));
+        out += '|';
+        if (Table* t = GetParagraphTable(doc, p))
+            for (int r = 0; r < t->rowCount; ++r)
+                for (int k = 0; k < t->rows[r].cellCount; ++k)
+                    if (Story* cell = t->rows[r].cells[k].story) out += RunsOfStory(doc, cell) + "/";
+    }
+    return out;
+}
+
+}  // namespace
+
+// A cell that holds a table with a heading row, over many pages: laid on
+// from one of its later parts it comes out as laid whole, holding the
+// nested table's line once (not once for every part before, which made a
+// cell resumed on its thousandth page copy it a thousand times), and the
+// heading row stands on every part of the nested table.
+TEST_F(NestedTableSplit, ACellLaidOnFromALaterPartHoldsItsTableOnceAndLaysAsWhole) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\trowd\\cellx8800 "
+                      "\\pard\\intbl\\itap2 head\\nestcell{\\*\\nesttableprops\\trowd\\trhdr\\cellx8000\\nestrow}"
+                      "{\\nonesttables\\par}";
+    for (int i = 0; i < 400; ++i) rtf += "\\pard\\intbl\\itap2 line " + std::to_string(i) + (i < 399 ? "\\par " : "");
+    rtf += "\\nestcell{\\*\\nesttableprops\\trowd\\cellx8000\\nestrow}{\\nonesttables\\par}"
+           "\\pard\\intbl\\itap1 after\\cell\\trowd\\cellx8800\\row\\pard end\\par}";
+    DocPtr doc(LoadBytes(scratch, L"heading.rtf", rtf));
+    ASSERT_TRUE(doc);
+    const int pages = LayOutAllPages(doc.get());
+    EXPECT_GE(pages, 7);
+    Table* outer = FirstTableOf(doc.get(), &doc->body);
+    ASSERT_TRUE(outer);
+    Story* cell = GetCellStory(doc.get(), outer, 0, 0, false, nullptr);
+    ASSERT_TRUE(cell);
+    Table* inner = FirstTableOf(doc.get(), cell);
+    ASSERT_TRUE(inner);
+    ASSERT_GE(inner->fragmentCount, pages - 1);
+    ASSERT_TRUE(inner->rows[0].flags & kRowHeading);
+    for (int e = 1; e < inner->fragmentCount; ++e) EXPECT_EQ(inner->fragments[e].headingRows, 1) << "part " << e;
+    const std::string whole = RunsOfStory(doc.get(), cell);
+    const int last = cell->areaCount - 1;
+    for (const int from : {last, last / 2, 1}) {
+        ASSERT_TRUE(LayoutCellStoryFrom(cell, from, last)) << from;
+        EXPECT_EQ(RunsOfStory(doc.get(), cell), whole) << "laid on from part " << from;
+        for (int e = 1; e < inner->fragmentCount; ++e) EXPECT_EQ(inner->fragments[e].headingRows, 1) << from << " part " << e;
+    }
+    // The window of a run resumed at the last part: the nested table's
+    // line and what follows it, not a copy for each part before.
+    LayoutContext* c = CreateStoryContext(cell, last, kRunReturnAtTarget);
+    ASSERT_TRUE(c);
+    EXPECT_LT(c->lineCount - c->firstKept, 8);
+    EXPECT_EQ(c->runsBefore, last);
+    ReleaseStoryContext(c);
 }
