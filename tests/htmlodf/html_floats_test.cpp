@@ -25,7 +25,16 @@
 
 namespace {
 
-class HtmlFloats : public HtmlReaderTest {};
+class HtmlFloats : public HtmlReaderTest {
+protected:
+    // The page written as HTML and read back.
+    HtmlDocPtr WrittenAndReadBack(Document* doc, const wchar_t* name) {
+        const std::wstring path = scratch.File(name);
+        HtmlDocPtr back;
+        if (WriteHtml(doc, path.c_str(), 0) != 1 || Load(path, kTypeHtml, &back) != 1) back.reset();
+        return back;
+    }
+};
 
 const std::string kDot =
     "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
@@ -204,10 +213,8 @@ TEST_F(HtmlFloats, TheGapAndTheFloatSurviveWritingThePage) {
     ASSERT_GE(beside->runCount, 1);
     EXPECT_GE(beside->runs[0].leftBound, host->x + host->width + gap);
 
-    const std::wstring path = scratch.File(L"floats_out.html");
-    ASSERT_EQ(WriteHtml(doc.get(), path.c_str(), 0), 1);
-    HtmlDocPtr back;
-    ASSERT_EQ(Load(path, kTypeHtml, &back), 1);
+    HtmlDocPtr back = WrittenAndReadBack(doc.get(), L"floats_out.html");
+    ASSERT_TRUE(back);
     ASSERT_TRUE(back->objectLayer);
     ASSERT_EQ(back->objectLayer->count, 2);
     const int sides[2] = {kAlignStart, kAlignEnd};
@@ -259,10 +266,8 @@ TEST_F(HtmlFloats, AFloatingTableIsWrittenBackFloating) {
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->objectLayer);
     ASSERT_EQ(doc->objectLayer->count, 1);
-    const std::wstring path = scratch.File(L"table_out.html");
-    ASSERT_EQ(WriteHtml(doc.get(), path.c_str(), 0), 1);
-    HtmlDocPtr back;
-    ASSERT_EQ(Load(path, kTypeHtml, &back), 1);
+    HtmlDocPtr back = WrittenAndReadBack(doc.get(), L"table_out.html");
+    ASSERT_TRUE(back);
     ASSERT_TRUE(back->objectLayer);
     ASSERT_EQ(back->objectLayer->count, 1);
     InlineObject* host = back->objectLayer->objects[0]->hostItem;
