@@ -194,9 +194,6 @@ struct HtmlTableLevel {
     // cellspacing: the model's cells have no room between them, so each
     // cell takes half of it beside its text on the left and the right.
     int32_t cellSpacing;
-    // A floating table: the story and paragraph the text goes on in after it.
-    Story* floatReturnStory;
-    Paragraph* floatReturnLast;
 };
 // Tables nest to 19 levels; a deeper table's rows and cells join the 19th.
 constexpr int kHtmlMaxTableLevels = 19;

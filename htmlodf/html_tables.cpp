@@ -456,31 +456,61 @@ void PopOpenRowStyle(HtmlReader* r) {
     level->rowPushed = 0;
 }
 
-// A table of the body's own text with align=left or right and a width
-// narrower than the column floats: its rows go into a box at the
-// column's side, the body's text goes on beside it.
-void StartFloatingTable(HtmlReader* r, HtmlTableLevel* level) {
+// A box cannot go on over a page: only a table that is short enough
+// floats, its cells' units counted, a picture or a nested table as many.
+constexpr int kFloatingTableUnits = 2000;
+constexpr int kUnitsOfAnObject = 400;
+
+bool ShortEnoughToFloat(const HtmlTableLevel* level) {
+    int units = 0;
+    for (int i = 0; i < level->rowCount; ++i)
+        for (int k = 0; k < level->rows[i].cellCount; ++k) {
+            const Story* story = level->rows[i].cells[k].story;
+            for (const Paragraph* p = story ? story->first : nullptr; p; p = p->next) {
+                units += p->length + 20;
+                for (int u = 0; u < p->length; ++u)
+                    if (p->text[u] == kEscObject) units += kUnitsOfAnObject;
+                if (units > kFloatingTableUnits) return false;
+            }
+        }
+    return true;
+}
+
+// The width a table of the body's own text with align=left or right
+// floats in: its width, narrower than the column; 0 when it does not
+// float (nested, without a width, as wide as the column, too long).
+int32_t FloatingTableWidth(HtmlReader* r, const HtmlTableLevel* level) {
     Document* doc = r->document;
     if ((level->alignment != 0 && level->alignment != 1) || r->tableDepth != 1 || r->story != &doc->body ||
-        !r->inBody || r->form.object || doc->sections.count <= 0)
-        return;
+        !r->inBody || r->form.object || doc->sections.count <= 0 || !ShortEnoughToFloat(level))
+        return 0;
     const Section& s = doc->sections.items[0];
     const int32_t column = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
     int32_t width = 0;
     if (level->width.kind == kLengthAbsolute) width = level->width.value;
     else if (level->width.kind == kLengthRelative) width = int32_t(int64_t(column) * level->width.value / 1000);
-    if (width <= 0 || width >= column) return;
+    return width > 0 && width < column ? width : 0;
+}
+
+// Anchors the finished table in a box at the column's side, the body's
+// text going on beside it; false when it cannot float.
+bool AnchorFloatingTable(HtmlReader* r, HtmlTableLevel* level) {
+    const int32_t width = FloatingTableWidth(r, level);
+    if (!width) return false;
     // The text before the table ends first: the box stands at the top of
     // the paragraph after it.
-    if (HtmlPendingHasContent(r) && !EndHtmlParagraph(r)) return;
-    Story* story = FloatHtmlTable(r, level->alignment + 1, width);
-    if (!story) return;
-    level->floatReturnStory = level->returnStory;
-    level->floatReturnLast = r->storyLast;
-    level->returnStory = story;
-    level->returnLast = nullptr;
+    if (HtmlPendingHasContent(r) && !EndHtmlParagraph(r)) return false;
+    Story* box = FloatHtmlTable(r, level->alignment + 1, width);
+    if (!box) return false;
+    Story* body = r->story;
+    Paragraph* last = r->storyLast;
     // The box has the table's width: the table fills it.
     level->width = HtmlLength{kLengthNone, 0};
+    SetHtmlStory(r, box, nullptr);
+    AnchorHtmlTable(r, level);
+    CloseHtmlStory(r, 1);
+    SetHtmlStory(r, body, last);
+    return true;
 }
 
 void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flags) {
@@ -503,7 +533,6 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
     flags->set |= kPropWidth | kPropHeight;
     level.returnStory = r->story;
     level.returnLast = r->storyLast;
-    StartFloatingTable(r, &level);
     // The margin pending before the table is the table's, not its first
     // cell's.
     level.topMargin = r->blockTopMargin;
@@ -541,7 +570,8 @@ void CloseHtmlCaption(HtmlReader* r) {
     SetHtmlStory(r, nullptr, nullptr);
 }
 
-void CloseHtmlTable(HtmlReader* r) {
+// Closes the innermost table; one that its closing tag ends may float.
+void CloseHtmlTable(HtmlReader* r, bool byItsTag = false) {
     HtmlTableLevel* level = Top(r);
     if (!level) return;
     CloseHtmlCaption(r);
@@ -549,12 +579,7 @@ void CloseHtmlTable(HtmlReader* r) {
     PopOpenRowStyle(r);
     SetHtmlStory(r, level->returnStory, level->returnLast);
     PopHtmlStyle(r, kTagTable + 1);
-    AnchorHtmlTable(r, level);
-    if (level->floatReturnStory) {
-        // The box's story ends; the body's text goes on after the table.
-        CloseHtmlStory(r, 1);
-        SetHtmlStory(r, level->floatReturnStory, level->floatReturnLast);
-    }
+    if (!byItsTag || !AnchorFloatingTable(r, level)) AnchorHtmlTable(r, level);
     --r->tableDepth;
 }
 
@@ -682,7 +707,7 @@ int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     case kTagTable + 1:
         CloseHtmlTableCell(r);
         level->rowOpen = 0;
-        CloseHtmlTable(r);
+        CloseHtmlTable(r, true);
         return 0;
     case kTagCaption: OpenHtmlCaption(r, level, tag); return 0;
     case kTagCaption + 1: CloseHtmlCaption(r); return 0;
