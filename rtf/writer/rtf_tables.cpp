@@ -147,8 +147,12 @@ int WriteRtfTable(RtfWriter* w, InlineObject* object, Table* table) {
     w->inTable = 1;
     EnterRtfTable(w);
     const bool outermost = !nested;
+    // An outermost table's rows stand at its own paragraph's indent (its
+    // cells' paragraphs set the holder of tables nested in them).
+    const int holder = outermost && object && object->anchorParagraph ? object->anchorParagraph->paraFormat : -1;
     for (int i = 0; i < table->rowCount; ++i) {
         TableRow& row = table->rows[i];
+        if (holder >= 0) w->tableLeftFormat = holder;
         if (outermost) {
             if (WriteRtfRowDefinition(w, table, &row)) return 1;
             if (i > 0 && (WriteRtfWord(w, kPard) || WriteRtfWord(w, kIntbl))) return 1;
@@ -157,6 +161,7 @@ int WriteRtfTable(RtfWriter* w, InlineObject* object, Table* table) {
         }
         for (int c = 0; c < row.cellCount; ++c)
             if (WriteRtfCell(w, row.cells[c], !outermost, object, i, c)) return 1;
+        if (holder >= 0) w->tableLeftFormat = holder;
         if (outermost) {
             if (WriteRtfWord(w, kPard) || WriteRtfWord(w, kIntbl) || OpenRtfGroup(w) ||
                 WriteRtfRowDefinition(w, table, &row) || WriteRtfWord(w, kRow) || CloseRtfGroup(w))

@@ -59,7 +59,9 @@
 #include "rtf/writer/rtf_writer.h"
 #include "shapes/text_box_shape.h"
 #include "services/busy_state.h"
+#include "test_locations.h"
 #include "tests/rtf/rtf_test_support.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -248,7 +250,10 @@ std::wstring LabelOf(Document* doc, Story* story, Paragraph* p) {
 
 void CompareStories(Document* a, Story* sa, Document* b, Story* sb, RoundTrip* r, const std::string& where);
 
-void CompareTables(Document* a, Table* ta, Document* b, Table* tb, RoundTrip* r, const std::string& where) {
+// A row stands at its table paragraph's indent (given for an outermost
+// table) plus its leftmost cell's place.
+void CompareTables(Document* a, Table* ta, Document* b, Table* tb, RoundTrip* r, const std::string& where, int indentA = 0,
+                   int indentB = 0) {
     if (ta->rowCount != tb->rowCount) {
         Note(&r->tables, where + ": rows " + std::to_string(ta->rowCount) + "/" + std::to_string(tb->rowCount));
         return;
@@ -267,8 +272,9 @@ void CompareTables(Document* a, Table* ta, Document* b, Table* tb, RoundTrip* r,
             for (int c = 1; c < row.cellCount; ++c) left = std::min(left, int(row.cells[c].x));
             return left;
         };
-        if (std::abs(rowLeft(x) - rowLeft(y)) > 1)
-            Note(&r->tables, row + ": left " + std::to_string(rowLeft(x)) + "/" + std::to_string(rowLeft(y)));
+        const int leftX = indentA + rowLeft(x), leftY = indentB + rowLeft(y);
+        if (std::abs(leftX - leftY) > 1)
+            Note(&r->tables, row + ": left " + std::to_string(leftX) + "/" + std::to_string(leftY));
         for (int c = 0; c < x.cellCount; ++c) {
             const TableCell& cx = x.cells[c];
             const TableCell& cy = y.cells[c];
@@ -343,7 +349,8 @@ void CompareStories(Document* a, Story* sa, Document* b, Story* sb, RoundTrip* r
         } else {
             for (size_t t = 0; t < tablesA.size(); ++t) {
                 ++r->tableCount;
-                CompareTables(a, tablesA[t], b, tablesB[t], r, at + " table");
+                CompareTables(a, tablesA[t], b, tablesB[t], r, at + " table", GetParagraphFormat(a, pa[i])->leftIndent,
+                              GetParagraphFormat(b, pb[i])->leftIndent);
             }
         }
     }
@@ -982,6 +989,8 @@ TEST_F(RtfWriterCorpus, RoundTripTable) {
     // own the same names, and an RTF stylesheet keeps one style of a name.
     const char* kSameNamedStyles = "style";
     const std::wstring sample = BuildOutputPath(L"..\\sample.qld");
+    // A Word table indented an inch from the margin (written by another program).
+    const std::wstring indented = WindowsPathOf(QLV_TEST_DATA) + L"\\readers\\indented-table.doc";
     const Source sources[] = {
         {sample.c_str(), false, ""},
         {L"rtf\\lo_hello.rtf", true, ""},
@@ -996,6 +1005,7 @@ TEST_F(RtfWriterCorpus, RoundTripTable) {
         {L"rtf\\tika_testRTFVarious.rtf", true, ""},
         {L"doc\\poi_simple.doc", true, ""},
         {L"doc\\poi_simple-table.doc", true, ""},
+        {indented.c_str(), false, ""},
         {L"doc\\poi_table-merges.doc", true, ""},
         {L"doc\\poi_innertable.doc", true, ""},
         {L"doc\\poi_Lists.doc", true, kSameNamedStyles},
