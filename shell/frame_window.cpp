@@ -10,6 +10,7 @@
 
 #include "controls/button_popup_hold.h"
 #include "controls/control_painters.h"
+#include "controls/dialog_record.h"
 #include "controls/strip_commands.h"
 #include "controls/strip_customise.h"
 #include "controls/tool_tip.h"
@@ -250,6 +251,27 @@ bool DispatchFrameCommand(HWND window, int* forwarded, int notify) {
         case 1234: CloseAllDocumentWindows(); return true;
         default: return false;
     }
+}
+
+// The dialog or box a modal loop of this thread runs: the visible top-level
+// dialog window still enabled (one it opened in turn disables it), the
+// highest first.
+BOOL CALLBACK FindEnabledDialog(HWND window, LPARAM found) {
+    if (!IsDialogWindow(window) || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+        (GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// While a modal box or dialog disables the frame, it goes back over the
+// frame that was raised (and, when the frame was activated, takes the
+// activation: it is the only window that takes input then).
+void RaiseModalPopup(HWND frame, bool activate) {
+    if (IsWindowEnabled(frame)) return;
+    HWND popup = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindEnabledDialog, reinterpret_cast<LPARAM>(&popup));
+    if (popup) SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
 }
 
 }  // namespace
@@ -495,11 +517,19 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
         case WM_ACTIVATE:
             // Activated or brought to the top, the frame would cover its
-            // floating strips where nothing keeps owned popups above it.
-            if (LOWORD(wParam) != WA_INACTIVE) RaiseFloatingStrips();
+            // floating strips where nothing keeps owned popups above it,
+            // and a modal box or dialog it waits on, the only window that
+            // takes input then.
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                RaiseFloatingStrips();
+                RaiseModalPopup(window, true);
+            }
             break;
         case WM_WINDOWPOSCHANGED:
-            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) RaiseFloatingStrips();
+            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER)) {
+                RaiseFloatingStrips();
+                RaiseModalPopup(window, false);
+            }
             break;
         case WM_SETFOCUS: {
             HWND active = ActiveDocumentWindow();
