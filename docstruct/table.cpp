@@ -461,13 +461,22 @@ int GetFragmentHeight(const Table* table, int fragmentIndex, int limitRow) {
 
 int CountRowContinuations(const Table* table, int fragmentIndex, int row) {
     if (fragmentIndex >= table->fragmentCount) fragmentIndex = table->fragmentCount - 1;
-    int n = 0;
-    for (int i = fragmentIndex; i > 0; --i) {
+    // Fragments come in the rows' order, and those that continue the row
+    // stand together right after the one it begins in: the first of them
+    // is found by halving (a row split over a thousand pages is asked for
+    // on each of them).
+    auto continues = [&](int i) {
         const TableFragment& f = table->fragments[i];
-        if (row > f.firstRow || (row == f.firstRow && !(f.flags & kFragmentContinued))) break;
-        ++n;
+        return row < f.firstRow || (row == f.firstRow && (f.flags & kFragmentContinued));
+    };
+    if (fragmentIndex < 1 || !continues(fragmentIndex)) return 0;
+    int lo = 0, hi = fragmentIndex;  // continues(hi); lo is 0 or does not
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (continues(mid)) hi = mid;
+        else lo = mid;
     }
-    return n;
+    return fragmentIndex - hi + 1;
 }
 
 int FindNthFragmentOfCell(const Table* table, const Story* cellStory, int n) {
