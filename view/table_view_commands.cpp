@@ -17,6 +17,7 @@
 #include "docstruct/table_edit.h"
 #include "docstruct/table_selection.h"
 #include "docstruct/table_tracking.h"
+#include "layout/relayout.h"
 #include "layout/table_layout.h"
 #include "view/view_refresh.h"
 #include "services/language_file.h"
@@ -27,6 +28,19 @@ namespace {
 
 bool HasTextCursor(const View* view) {
     return view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection;
+}
+
+// The table is laid out again after its rows or cells changed: its widths
+// at once, its rows' heights and its pages with the text that anchors the
+// outermost table (the view showed the table as it was until something
+// else laid that text again).
+void RelayoutTableObject(View* view, Table* table) {
+    Document* doc = view->document;
+    LayoutTableWidthsAgain(doc, table);
+    TableObject* object = GetTableObjectOf(table);
+    if (!object || !object->anchorParagraph) return;
+    view->updateFlags |= kViewRelayout;
+    InvalidateParagraphLayout(doc, object->anchorStory, object->anchorParagraph);
 }
 
 void CaretToParagraphStart(View* view, Story* story, Paragraph* para) {
@@ -206,7 +220,7 @@ int DeleteCellsCommand(View* view) {
     int result = RemoveEmptyRows(table);
     if (mode == 0 && result == 0) result = 1;
     const bool gone = table->rowCount == 0;
-    if (!gone) LayoutTableWidthsAgain(doc, table);
+    if (!gone) RelayoutTableObject(view, table);
     view->updateFlags |= kViewFastUpdateDone;
     RestoreTableCursor(view, table, &saved, gone);
     if (result == 1) {
@@ -281,7 +295,7 @@ int InsertCellsCommand(View* view) {
     }
     view->cellRow = current.row;
     view->cellColumn = current.cell;
-    LayoutTableWidthsAgain(doc, table);
+    RelayoutTableObject(view, table);
     view->updateFlags |= kViewFastUpdateDone;
     RestoreTableCursor(view, table, &saved, 0);
     AfterStructureEdit(view);
@@ -310,7 +324,7 @@ int SplitCellsCommand(View* view) {
     SplitTableCells(doc, table, &range, &p);
     RemoveFullyMergedRows(table, -1, 0);
     RefillTableParagraph(doc, table);
-    LayoutTableWidthsAgain(doc, table);
+    RelayoutTableObject(view, table);
     SetDocumentModified(doc);
     MoveCursorToCell(view, table, range.firstRow, range.firstCell, kCellPlaceStart);
     SetCaretVisible(view, 1);
@@ -330,7 +344,7 @@ int MergeCellsCommand(View* view) {
     MergeTableCells(doc, table, &range);
     RemoveFullyMergedRows(table, range.firstRow + 1, range.lastRow);
     SetDocumentModified(doc);
-    LayoutTableWidthsAgain(doc, table);
+    RelayoutTableObject(view, table);
     MoveCursorToCell(view, table, range.firstRow, range.firstCell, kCellPlaceStart);
     SetCaretVisible(view, 1);
     return 1;
@@ -403,7 +417,7 @@ int AppendTableRow(View* view, Table* table) {
     RecordTrackedTableChange(doc, table);
     if (InsertTableRows(doc, table, table->rowCount - 1, 1) <= 0) return 0;
     RefillTableParagraph(doc, table);
-    LayoutTableWidthsAgain(doc, table);
+    RelayoutTableObject(view, table);
     return 1;
 }
 
@@ -442,7 +456,7 @@ int CopyTableSelection(View* view, int mode) {
     if (changes) {
         SetCaretVisible(view, 1);
         SetDocumentModified(doc);
-        LayoutTableWidthsAgain(doc, table);
+        RelayoutTableObject(view, table);
     }
     // A copy or cut that could not put the cells on the clipboard did not
     // do what was asked.

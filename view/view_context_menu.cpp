@@ -11,6 +11,12 @@
 #include "services/service_hooks.h"
 #include "view/view_shell_hooks.h"
 
+namespace {
+
+constexpr UINT kTablePropertiesCommand = 6101;
+
+}  // namespace
+
 HMENU BuildViewContextMenu(View* view) {
     HMENU menu = GetServiceHooks().loadMenu(kViewTextContextMenu);
     if (!menu) return nullptr;
@@ -41,6 +47,8 @@ int ShowViewContextMenu(View* view, int x, int y) {
     // without the popup notice that updates the menu bar's).
     HMENU popup = GetSubMenu(menu, 0);
     CallViewShell(&ViewShellHooks::updateMenuState, view, popup);
+    // The cell menu's Table Properties has no dialog in the viewer.
+    EnableMenuItem(popup, kTablePropertiesCommand, MF_BYCOMMAND | MF_GRAYED);
     const int command = CallViewShell(&ViewShellHooks::trackPopupMenu, popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.x, p.y,
                                       view->window, nullptr, kViewTextContextMenu, 0);
     CallViewShell(&ViewShellHooks::destroyMenu, menu);

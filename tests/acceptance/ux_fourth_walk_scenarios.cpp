@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/screen_pixels.h"
@@ -214,4 +215,80 @@ TEST(AcceptanceDialogs, EnterClosesTheAboutBox) {
         EXPECT_TRUE(qlv.WaitGone(about, 5000)) << "key " << key;
     }
     EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+namespace {
+
+// The table's rules across: the view's rows that hold one unbroken dark
+// run between 150 and 700 pixels long (the page's own edges are longer,
+// dotted guides broken).
+int TableRules(const ScreenPixels& p) {
+    int rules = 0;
+    for (int y = 0; y < p.height; ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < p.width; ++x) {
+            run = Dark(p.At(x, y)) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rules += longest >= 150 && longest <= 700;
+    }
+    return rules;
+}
+
+}  // namespace
+
+// The cell menu's Insert Cells and Delete Cells, confirmed as they open
+// (whole rows), add and take away a row, and Undo puts the table back;
+// Table Properties, which the viewer has no dialog for, is greyed.
+TEST(AcceptanceTables, TheCellMenusInsertAndDeleteChangeTheRows) {
+    const std::string table =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Above.\\par"
+        "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx3000"
+        "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx6000 One\\cell Two\\cell\\row"
+        "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx3000"
+        "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx6000 Three\\cell Four\\cell\\row"
+        "\\pard Below.\\par}";
+    const struct {
+        wchar_t key;
+        const wchar_t* title;
+        int change;
+    } commands[] = {{L'I', L"Insert Cells", 1}, {L'D', L"Delete Cells", -1}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(Narrow(c.title));
+        ProgramSession qlv;
+        ASSERT_TRUE(qlv.Put(L"table.rtf", table));
+        ASSERT_TRUE(qlv.Start(L"table.rtf"));
+        ASSERT_TRUE(qlv.WaitForView());
+        qlv.Press(VK_DOWN);  // into the first cell
+        ASSERT_TRUE(qlv.Settle());
+        const ScreenPixels before = CaptureWindowPixels(qlv.View(), true);
+        const int rules = TableRules(before);
+        ASSERT_EQ(rules, 3) << "the two rows' borders";
+        qlv.Press(VK_APPS);
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr; }, 10000));
+        ASSERT_TRUE(qlv.Settle());
+        if (c.key == L'I') {
+            RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+            SaveScreenRectAsPng(screen, BuildOutputPath(L"ux_cell_menu.png"));
+        }
+        qlv.Press(WORD(c.key));
+        HWND dialog = qlv.WaitForWindow(c.title);
+        ASSERT_NE(dialog, nullptr);
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.WaitGone(dialog));
+        ASSERT_TRUE(qlv.Settle());
+        SaveWindowAsPng(qlv.Frame(), BuildOutputPath((L"ux_cell_menu_" + std::wstring(1, c.key) + L".png").c_str()));
+        EXPECT_EQ(TableRules(CaptureWindowPixels(qlv.View(), true)), rules + c.change);
+        qlv.Press('Z', kCtrl);
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_EQ(TableRules(CaptureWindowPixels(qlv.View(), true)), rules) << "undo";
+        // The changed document is closed anyway.
+        qlv.Menu(L"&File", L"E&xit");
+        if (HWND question = qlv.WaitForWindow(L"", 10000)) {
+            SetForegroundWindow(question);
+            qlv.Press('Y');
+        }
+        EXPECT_EQ(qlv.WaitForExit(), 0u);
+    }
 }
