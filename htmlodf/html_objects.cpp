@@ -72,10 +72,9 @@ void FitToTextArea(Document* doc, int32_t* width, int32_t* height) {
     if (*height < 1) *height = 1;
 }
 
-// The side a picture floats to, as the cascade gives it: align=left or
-// right, then the sheet's rules for img and its classes, then its style
-// attribute; 0 none, 1 left, 2 right.
-int FloatSide(HtmlReader* r, const HtmlTagRecord* tag) {
+}  // namespace
+
+int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag) {
     int side = 0;
     const wchar_t* classes = nullptr;
     const wchar_t* style = nullptr;
@@ -92,16 +91,18 @@ int FloatSide(HtmlReader* r, const HtmlTagRecord* tag) {
             style = value;
         }
     }
-    if (const int ruled = HtmlRuleFloat(r, kTagImg, classes); ruled >= 0) side = ruled;
+    if (const int ruled = HtmlRuleFloat(r, tagId, classes); ruled >= 0) side = ruled;
     if (style) {
         HtmlStyleProps own;
         std::memset(static_cast<void*>(&own), 0, sizeof own);
         std::wstring text(style);
-        ApplyCssDeclarations(r, kTagImg, text.data(), &own);
+        ApplyCssDeclarations(r, tagId, text.data(), &own);
         if (own.set & kPropFloat) side = own.floatSide;
     }
     return side;
 }
+
+namespace {
 
 // The index the body's next paragraph will have: the chain is counted on
 // from where the last count stopped, so a page of many floats costs one
@@ -426,7 +427,7 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     }
     // A floating picture of the body's own text (a table's cells and a
     // control's text keep theirs in the line).
-    if (const int side = FloatSide(r, tag); side && r->inBody && r->story == &doc->body && !r->tableDepth && !r->form.object) {
+    if (const int side = HtmlFloatSide(r, kTagImg, tag); side && r->inBody && r->story == &doc->body && !r->tableDepth && !r->form.object) {
         int hspace = 0, vspace = 0;
         for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
             int number = 0;

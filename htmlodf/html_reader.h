@@ -372,6 +372,10 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
 // The sides a clear value names (CSS clear, br's clear attribute): left,
 // right, both or all, none; -1 for any other value.
 int ParseHtmlClear(const wchar_t* value);
+// The side an img or a table floats to, as the cascade gives it: its align
+// (left, right), then the sheet's rules for the tag and its classes, then
+// its style attribute; 0 none, 1 left, 2 right.
+int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag);
 // A table with align=left or right floats to that side of the body's
 // column in a box of the width given: the story its rows go into (empty),
 // null when it cannot float (it then stands in the text).

@@ -527,6 +527,8 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
             level.cellSpacing = ParseHtmlPixels(tag->attrValue[i]);
         }
     }
+    // CSS float places the table as align does (and may float it).
+    if (const int side = HtmlFloatSide(r, kTagTable, tag); side > 0) level.alignment = side - 1;
     level.width = r->props.width;
     level.height = r->props.height;
     r->props.width = r->props.height = HtmlLength{kLengthNone, 0};

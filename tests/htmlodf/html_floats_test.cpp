@@ -237,6 +237,28 @@ TEST_F(HtmlFloats, TablesWithAlignFloatBesideTheText) {
                           "<table><tr><td><table align=right width=50><tr><td>inner</table></table>"
                           "<table align=left width=100><tr><td>" + Words(200) + "</table>"
                           "<table align=right width=100><tr><td>never closed</body>");
+    // CSS float does what align does, in the cascade's order.
+    const struct {
+        const char* sheet;
+        const char* attributes;
+        int side;  // 0 in the text
+    } cases[] = {
+        {"", "style=\"float: left; width: 30%\"", 1},
+        {".box { float: right }", "class=box width=200", 2},
+        {"table { float: right }", "align=left width=200", 2},
+        {"", "style=\"float: right\"", 0},  // no width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        HtmlDocPtr d = Page(std::string("<html><head><style>") + c.sheet + "</style></head><body><table " +
+                            c.attributes + "><tr><td>cell</table><p>text</p></body></html>");
+        ASSERT_TRUE(d);
+        const int floats = d->objectLayer ? d->objectLayer->count : 0;
+        ASSERT_EQ(floats, c.side ? 1 : 0);
+        if (c.side) {
+            EXPECT_EQ(d->objectLayer->objects[0]->hostItem->horizontalSpec[0], c.side == 1 ? kAlignStart : kAlignEnd);
+        }
+    }
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->objectLayer);
     ASSERT_EQ(doc->objectLayer->count, 1);
