@@ -110,6 +110,10 @@ void DialogDriver::Click(HWND dialog, int controlId) {
         return;
     }
     const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    // The pointer comes to the control first, as a user's does: a button
+    // under the real pointer that tracks it holds the dialog's mouse and
+    // would take the press (the pointer rests wherever the last test left it).
+    PostMessageW(dialog, WM_MOUSEMOVE, 0, at);
     PostMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(dialog, WM_LBUTTONUP, 0, at);
 }
