@@ -143,10 +143,7 @@ const wchar_t* FloatSideName(const InlineObject* host) {
     if (!host || (host->flags & kObjectInText) || (host->placementFlags & kHostPageAnchored)) return nullptr;
     const uint32_t wrap = host->placementFlags & kWrapTight;
     if (wrap != kWrapSquare && wrap != kWrapTight) return nullptr;
-    // Only one at the edge itself: start also stands for a position that
-    // far from the left.
-    if ((host->horizontalSpec[1] != kRefColumn && host->horizontalSpec[1] != kRefMargins) || host->horizontalSpec[2] != 0)
-        return nullptr;
+    if (host->horizontalSpec[1] != kRefColumn && host->horizontalSpec[1] != kRefMargins) return nullptr;
     return host->horizontalSpec[0] == kAlignStart ? L"left" : host->horizontalSpec[0] == kAlignEnd ? L"right" : nullptr;
 }
 
