@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/message_box.h"
+#include "dialogs/quick_path.h"
 #include "docmodel/document.h"
 #include "layout/relayout.h"
 #include "nativefmt/load_dispatch.h"
@@ -42,6 +43,25 @@
 namespace {
 
 int& gUntitledCounter = UntitledDocumentCount();
+
+// The folder of the document last read, for the file dialogs to start in;
+// set (and saved with the settings) once the window has shown the page.
+std::wstring gLoadedFolderPath;
+UINT_PTR gLoadedFolderTimer = 0;
+
+void CALLBACK TakeLoadedDocumentFolder(HWND, UINT, UINT_PTR, DWORD) {
+    KillTimer(nullptr, gLoadedFolderTimer);
+    gLoadedFolderTimer = 0;
+    const std::wstring path = std::move(gLoadedFolderPath);
+    gLoadedFolderPath.clear();
+    if (!path.empty()) SetStandardFoldersFromPath(nullptr, path.c_str());
+}
+
+void RememberLoadedDocumentFolder(const wchar_t* path) {
+    gLoadedFolderPath = path;
+    if (!gLoadedFolderTimer) gLoadedFolderTimer = SetTimer(nullptr, 0, 0, TakeLoadedDocumentFolder);
+    if (!gLoadedFolderTimer) TakeLoadedDocumentFolder(nullptr, 0, 0, 0);
+}
 // A load is running; loaded files are not to join the recent list.
 constexpr uint32_t kLoadRunning = 0x10;
 constexpr uint32_t kLoadDoNotRecord = 0x400;
@@ -169,6 +189,7 @@ int LoadDocument(Document* doc, View* view, const wchar_t* path, int type, int a
         FreeDocumentLayout(doc);
         if (read) {
             ApplyLoadedDocumentToView(view, asNew, setTitle);
+            if (setTitle && !asNew && doc->fileName[0]) RememberLoadedDocumentFolder(doc->fileName);
         } else {
             // The reader said why; the window stays with an empty untitled
             // document, numbered without using up a number.
@@ -315,8 +336,10 @@ HWND OpenDocumentWindow(const wchar_t* path, int type) {
         return nullptr;
     }
     // The view shows the file as it was saved: view mode, zoom, title.
-    if (!untitled)
+    if (!untitled) {
         if (View* view = ViewOfWindow(child)) ApplyLoadedDocumentToView(view, 0, 1);
+        if (doc->fileName[0]) RememberLoadedDocumentFolder(doc->fileName);
+    }
     if (frameShown) {
         EndFrameRedraw();
         // The caption and the menu bar changed meanwhile too.

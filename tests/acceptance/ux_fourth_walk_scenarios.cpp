@@ -292,3 +292,25 @@ TEST(AcceptanceTables, TheCellMenusInsertAndDeleteChangeTheRows) {
         EXPECT_EQ(qlv.WaitForExit(), 0u);
     }
 }
+
+// File > Open starts in the folder of the document last opened, so that a
+// name typed there opens its neighbour (it started in the personal
+// documents folder: "File does not exist").
+TEST(AcceptanceOpen, TheOpenDialogStartsInTheFolderOfTheDocumentOpened) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi A letter.\\par}"));
+    ASSERT_TRUE(qlv.Put(L"neighbour.rtf", "{\\rtf1\\ansi The neighbour.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Menu(L"&File", L"&Open...");
+    HWND open = qlv.WaitForWindow(L"Open Document");
+    ASSERT_NE(open, nullptr);
+    qlv.Type(L"neighbour.rtf");
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(open)) << Narrow(qlv.LastMessage());
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(WaitUntil([&] { return qlv.Title().find(L"neighbour.rtf") != std::wstring::npos; }, 10000))
+        << Narrow(qlv.Title());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
