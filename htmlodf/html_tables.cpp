@@ -460,8 +460,11 @@ void PopOpenRowStyle(HtmlReader* r) {
 // floats, its cells' units counted, a picture or a nested table as many.
 constexpr int kFloatingTableUnits = 2000;
 constexpr int kUnitsOfAnObject = 400;
+constexpr int32_t kNarrowestFloatingTable = 600;
 
-bool ShortEnoughToFloat(const HtmlTableLevel* level) {
+bool ShortEnoughToFloat(const HtmlTableLevel* level, int32_t width, int32_t column) {
+    // A narrower box takes more lines for as much text.
+    const int limit = int(int64_t(kFloatingTableUnits) * width / column);
     int units = 0;
     for (int i = 0; i < level->rowCount; ++i)
         for (int k = 0; k < level->rows[i].cellCount; ++k) {
@@ -470,7 +473,7 @@ bool ShortEnoughToFloat(const HtmlTableLevel* level) {
                 units += p->length + 20;
                 for (int u = 0; u < p->length; ++u)
                     if (p->text[u] == kEscObject) units += kUnitsOfAnObject;
-                if (units > kFloatingTableUnits) return false;
+                if (units > limit) return false;
             }
         }
     return true;
@@ -482,14 +485,16 @@ bool ShortEnoughToFloat(const HtmlTableLevel* level) {
 int32_t FloatingTableWidth(HtmlReader* r, const HtmlTableLevel* level) {
     Document* doc = r->document;
     if ((level->alignment != 0 && level->alignment != 1) || r->tableDepth != 1 || r->story != &doc->body ||
-        !r->inBody || r->form.object || doc->sections.count <= 0 || !ShortEnoughToFloat(level))
+        !r->inBody || r->form.object || doc->sections.count <= 0)
         return 0;
     const Section& s = doc->sections.items[0];
     const int32_t column = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
     int32_t width = 0;
     if (level->width.kind == kLengthAbsolute) width = level->width.value;
     else if (level->width.kind == kLengthRelative) width = int32_t(int64_t(column) * level->width.value / 1000);
-    return width > 0 && width < column ? width : 0;
+    // A box narrower than half an inch would stand its words letter by letter.
+    if (width < kNarrowestFloatingTable || width >= column || !ShortEnoughToFloat(level, width, column)) return 0;
+    return width;
 }
 
 // Anchors the finished table in a box at the column's side, the body's

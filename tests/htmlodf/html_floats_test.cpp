@@ -228,14 +228,16 @@ TEST_F(HtmlFloats, TheGapAndTheFloatSurviveWritingThePage) {
 
 // A table with align=left or right and a width narrower than the column
 // floats there in a box as tall as the table, the text after it beside it;
-// one without a width, nested in another, never closed or too long for a
-// box (which cannot go on over a page) stays in the text.
+// one without a width, nested in another, never closed, or too long for a
+// box of its width (which cannot go on over a page) stays in the text.
 TEST_F(HtmlFloats, TablesWithAlignFloatBesideTheText) {
     const std::string rows = "<caption>Facts</caption><tr><th>Name<td>Value</tr><tr><td>one<td>1</tr><tr><td>two<td>2</tr>";
     HtmlDocPtr doc = Page("<body><p>Before.</p><table align=right width=40% border=1>" + rows + "</table><p>" + Words(30) +
                           "</p><table align=left><tr><td>stays</table>"
                           "<table><tr><td><table align=right width=50><tr><td>inner</table></table>"
                           "<table align=left width=100><tr><td>" + Words(200) + "</table>"
+                          "<table align=left width=2><tr><td>narrow</table>"
+                          "<table align=right width=150><tr><td>" + Words(30) + "</table>"
                           "<table align=right width=100><tr><td>never closed</body>");
     // CSS float does what align does, in the cascade's order.
     const struct {
@@ -262,7 +264,7 @@ TEST_F(HtmlFloats, TablesWithAlignFloatBesideTheText) {
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->objectLayer);
     ASSERT_EQ(doc->objectLayer->count, 1);
-    EXPECT_EQ(HtmlTables(doc.get(), &doc->body).size(), 4u) << "the others stay in the body";
+    EXPECT_EQ(HtmlTables(doc.get(), &doc->body).size(), 6u) << "the others stay in the body";
     InlineObject* host = doc->objectLayer->objects[0]->hostItem;
     ASSERT_TRUE(host && host->type == kObjectFrame);
     Story* box = static_cast<FrameObject*>(host)->story;
