@@ -274,7 +274,7 @@ CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool 
     Insets(t, ref, lastRow, g.insets);
     const int begin = BeginFragmentOfRow(t, ref.originRow);
     const int k = std::max(Newest(t) - begin, 0);
-    g.heights.assign(size_t(k) + 1, kUnbounded);
+    g.heights.reserve(size_t(k) + 1);
     CellLayoutMemo& memo = Memo();
     const Story* story = ref.cell->story;
     // The parts in fragments that kept their stamp since they were last
@@ -288,12 +288,15 @@ CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool 
                           known->lastRow == lastRow && kept > 0 && begin + kept - 1 < Newest(t) &&
                           known->stamp != 0 && FragmentStamp(memo, t, begin + kept - 1) == known->stamp;
         if (same) {
-            std::copy(known->heights.begin(), known->heights.end(), g.heights.begin());
+            g.heights.assign(known->heights.begin(), known->heights.end());
             j = kept;
         } else {
             *known = {t, begin, ref.originRow, lastRow, 0, {}};
         }
     }
+    // Each height written once: a row split over thousands of pages asks
+    // for all its parts on each of them, at every level of nesting.
+    g.heights.resize(size_t(k) + 1, kUnbounded);
     for (int n = j; n <= k; ++n) {
         const int i = begin + n;
         if (i >= t->fragmentCount) break;
