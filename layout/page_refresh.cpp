@@ -20,6 +20,7 @@
 #include "docmodel/editing_view.h"
 #include "docmodel/view_notifications.h"
 #include "layout/area_finishing.h"
+#include "layout/balloon_heading.h"
 #include "layout/balloon_placement.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_measure.h"
@@ -119,16 +120,6 @@ std::vector<Paragraph*> CommentAnchorParagraphs(Document* doc) {
     for (Paragraph* p = doc->body.first; p && w < wanted.size(); p = p->next, ++index)
         for (; w < wanted.size() && wanted[w].first == index; ++w) found[size_t(wanted[w].second)] = p;
     return found;
-}
-
-// The height of the balloon's header line (author and date) in its format.
-int32_t HeaderHeight(Document* doc, const Comment& c) {
-    wchar_t header[256] = {};
-    int format = -1;
-    const int length = FormatCommentHeader(doc, &c, header, 256, &format, 1);
-    if (length <= 0 || format < 0 || !SelectCharFormatFont(doc, format, header[0], LayoutMeasureContext(doc))) return 0;
-    const SelectedLineMetrics& m = GetSelectedLineMetrics();
-    return m.ascent + m.descent;
 }
 
 bool LaidOutBefore(Document* doc, int page, const Story* story, const Paragraph* para) {
@@ -339,7 +330,9 @@ void UpdatePageMarks(Document* doc, int page) {
         FrameObject* frame = e.frame;
         if (frame == currentObject) geometry.current = int32_t(balloons.size());
         for (int k = 0; k < 4; ++k) frame->innerDistances[k] = kBalloonInsets[k];
-        frame->innerDistances[1] = int16_t(kBalloonInsets[1] + HeaderHeight(doc, doc->comments.items[e.comment]));
+        frame->innerDistances[1] = int16_t(kBalloonInsets[1] + BalloonHeadingHeight(doc, doc->comments.items[e.comment],
+                                                                                 geometry.balloonWidth - kBalloonInsets[0] -
+                                                                                     kBalloonInsets[2]));
         frame->frameWidth = frame->maxWidth = geometry.balloonWidth;
         // As tall as its text.
         frame->frameFlags = uint16_t((frame->frameFlags | kFrameSizeAutoHeight) & ~kFrameSizeAutoWidth);

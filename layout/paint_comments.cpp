@@ -13,6 +13,7 @@
 #include "layout/paint_frames.h"
 #include "layout/paint_snap.h"
 #include "docstruct/comment_headers.h"
+#include "layout/balloon_heading.h"
 #include "docstruct/comments.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
@@ -248,20 +249,21 @@ void DrawCommentBalloon(View* view, DeviceContext* dc, InlineObject* frame, int 
     SnapRectToDevice(dc, &back);
     FillSolid(dc, back, fill);
     DrawFrameObject(view, dc, frame, flags);
-    // The header line: author or initials with the date, in its own format.
-    wchar_t header[1025] = {};
-    int format = -1;
-    const int length = FormatCommentHeader(doc, &c, header, 1025, &format, 1);
+    // The heading: author or initials with the date, in its own format, on
+    // as many lines as the balloon's text room needs.
     Story* story = frame->type == kObjectFrame ? static_cast<FrameObject*>(frame)->story : nullptr;
     const int32_t left = story && story->areaCount ? story->areas[0].insets[0] : 0;
     const int32_t right = story && story->areaCount ? story->areas[0].insets[2] : 0;
     const int32_t headerHeight = story && story->areaCount ? story->areas[0].insets[1] : 0;
-    if (length > 0 && format >= 0 && headerHeight > 0) {
-        SelectCharFormatFont(doc, format, header[0], dc);
-        const int32_t ascent = GetSelectedLineMetrics().ascent;
-        RealiseFontForFormat(doc, format, header[0], dc);
+    const BalloonHeading heading = LayOutBalloonHeading(doc, c, w - left - right);
+    if (heading.format >= 0 && headerHeight > 0) {
+        RealiseFontForFormat(doc, heading.format, heading.text[0], dc);
         RECT clip = {x + left, y, x + w - right, y + headerHeight};
-        DrawTextRun(dc, x + left, SnapYToPixel(dc, y + ascent + 17), 0x8004, &clip, header, length, nullptr, 0);
+        for (size_t i = 0; i < heading.lines.size(); ++i) {
+            const int32_t baseline = y + heading.ascent + 17 + int32_t(i) * heading.lineHeight;
+            DrawTextRun(dc, x + left, SnapYToPixel(dc, baseline), 0x8004, &clip, heading.text.c_str() + heading.lines[i].first,
+                        heading.lines[i].second, nullptr, 0);
+        }
     }
     const RECT strips[4] = {{x - p, y - q, x + w, y}, {x + w - p, y, x + w, y + h}, {x - p, y + h - q, x + w, y + h},
                             {x - p, y, x, y + h}};

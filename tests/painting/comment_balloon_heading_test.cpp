@@ -1,5 +1,6 @@
 // A comment balloon's heading (author, date and time) is drawn whole inside
-// the balloon, as far as its text width reaches.
+// the balloon, as far as its text width reaches, on as many lines as it
+// needs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -34,8 +35,9 @@ using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 }  // namespace
 
-// With an author's name long enough to fill the heading's line, its ink
-// reaches the right end of the balloon's text room, short of the border.
+// With an author's name longer than the balloon is wide, the heading wraps
+// at its blanks: its ink reaches the right end of the balloon's text room,
+// short of the border, over three lines (it was cut after the first).
 TEST(CommentBalloonHeading, ReachesTheEndOfTheTextRoom) {
     if (!CorpusAvailable()) GTEST_SKIP();
     ShippedTexts texts;
@@ -64,12 +66,17 @@ TEST(CommentBalloonHeading, ReachesTheEndOfTheTextRoom) {
     const int top = px(frame->y) + 2, bottom = px(frame->y + story->areas[0].insets[1]) - 1;
     const int left = px(frame->x + story->areas[0].insets[0]), room = px(frame->x + frame->width - story->areas[0].insets[2]);
     const int border = px(frame->x + frame->width);
-    int rightmost = -1;
+    int rightmost = -1, firstRow = -1, lastRow = -1;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < border - 1; ++x) {
             const COLORREF p = canvas.Pixel(x, y);
-            if (GetRValue(p) < 100 && GetGValue(p) < 100 && GetBValue(p) < 100 && x > rightmost) rightmost = x;
+            if (GetRValue(p) < 100 && GetGValue(p) < 100 && GetBValue(p) < 100) {
+                if (x > rightmost) rightmost = x;
+                if (firstRow < 0) firstRow = y;
+                lastRow = y;
+            }
         }
+    EXPECT_GT(lastRow - firstRow, 2 * 13) << "ink from row " << firstRow << " to " << lastRow;  // 10-point lines
     EXPECT_GE(rightmost, room - 3) << "heading ink ends at " << rightmost << ", text room at " << room << " rows " << top << "-" << bottom << " from " << left;
     EXPECT_LT(rightmost, border - 1);
 }
