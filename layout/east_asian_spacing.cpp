@@ -3,6 +3,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
+#include "docmodel/story.h"
 #include "layout/line_records.h"
 #include "services/char_classes.h"
 
@@ -49,4 +50,18 @@ void SpaceBeforeRecord(LayoutContext* c, int paragraphFirst, uint16_t paraFlags,
     const wchar_t last = wchar_t(r->paragraph->text[r->first + r->count - 1]);
     const int gap = EastAsianSpacing(c->doc, paraFlags, r->charFormat, last, format, first);
     if (gap > 0 && r->width < 0x7FFF - gap) r->width = int16_t(r->width + gap);
+}
+
+int SpacingAfterRun(Document* doc, const Paragraph* para, int offset, int length, int format) {
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    if (!pf || !(pf->flags & (kParaAutoSpaceLatin | kParaAutoSpaceDigits)) || length <= 0) return 0;
+    const int end = offset + length;
+    if (end > para->length) return 0;
+    int next = end;
+    while (next + kFormatEscUnits <= para->length && para->text[next] == kEscFormat) next += kFormatEscUnits;
+    if (next >= para->length || para->text[next] <= kEscMarker) return 0;
+    const wchar_t before = wchar_t(para->text[end - 1]), after = wchar_t(para->text[next]);
+    if (EastAsianSpacing(doc, pf->flags, format, before, format, after) == 0) return 0;
+    const int afterFormat = next == end ? format : GetCharFormatAt(doc, para, next, nullptr);
+    return EastAsianSpacing(doc, pf->flags, format, before, afterFormat < 0 ? format : afterFormat, after);
 }

@@ -1,4 +1,5 @@
 #include "layout/paint_lines.h"
+#include "layout/east_asian_spacing.h"
 #include "layout/ruby_text.h"
 
 #include "layout/fast_update.h"
@@ -283,7 +284,9 @@ namespace {
 // spreads what it gained over its blanks. False without its font.
 bool DrawnAdvances(Document* doc, const Paragraph* para, const TextRun& run, int n, std::vector<wchar_t>* chars,
                    std::vector<int32_t>* advances) {
-    const int32_t end = run.x + run.width - RunMarkWidth(doc, run);
+    const int32_t spacing =
+        (run.flags & kRunFlagJustified) ? SpacingAfterRun(doc, para, run.offset, run.length, run.charFormat) : 0;
+    const int32_t end = run.x + run.width - RunMarkWidth(doc, run) - spacing;
     const uint16_t* text = para->text + run.offset;
     chars->assign(text, text + n);
     advances->assign(size_t(n), 0);
@@ -519,6 +522,9 @@ void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, i
     const bool lastOfLine = runIndex + 1 >= para->runCount || (para->runs[runIndex + 1].flags & 0x0003);
     if (run.flags & kRunFlagJustified) {
         drawFlags |= kRunJustify;
+        // The space before a Latin word beside East Asian text stays a space.
+        clip.right = SnapXToPixel(dc, run.x + run.width - RunMarkWidth(doc, run) -
+                                          SpacingAfterRun(doc, para, run.offset, run.length, run.charFormat));
         if (lastOfLine) {
             while (trailing < length && text[size_t(length - 1 - trailing)] == 32) ++trailing;
             clip.right = SnapXToPixel(dc, run.rightBound);
