@@ -194,6 +194,8 @@ struct HtmlTableLevel {
     // cellspacing: the model's cells have no room between them, so each
     // cell takes half of it beside its text on the left and the right.
     int32_t cellSpacing;
+    // The story's last paragraph before the table's caption, if any.
+    Paragraph* beforeCaption;
 };
 // Tables nest to 19 levels; a deeper table's rows and cells join the 19th.
 constexpr int kHtmlMaxTableLevels = 19;

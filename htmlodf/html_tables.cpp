@@ -497,6 +497,23 @@ int32_t FloatingTableWidth(HtmlReader* r, const HtmlTableLevel* level) {
     return width;
 }
 
+// Takes the paragraphs after `keep` off the end of the current story
+// (all of them without it); the count of the body's paragraphs for the
+// anchors of floats goes back to before them.
+void DetachHtmlParagraphs(HtmlReader* r, Paragraph* keep) {
+    Paragraph* first = keep ? keep->next : r->story->first;
+    if (!first) return;
+    for (Paragraph* p = first; p; p = p->next)
+        if (p == r->countedTo) {
+            for (Paragraph* q = first; q != p->next; q = q->next) --r->countedParagraphs;
+            r->countedTo = keep;
+            break;
+        }
+    if (keep) keep->next = nullptr;
+    else r->story->first = nullptr;
+    r->storyLast = keep;
+}
+
 // Anchors the finished table in a box at the column's side, the body's
 // text going on beside it; false when it cannot float.
 bool AnchorFloatingTable(HtmlReader* r, HtmlTableLevel* level) {
@@ -505,13 +522,30 @@ bool AnchorFloatingTable(HtmlReader* r, HtmlTableLevel* level) {
     // The text before the table ends first: the box stands at the top of
     // the paragraph after it.
     if (HtmlPendingHasContent(r) && !EndHtmlParagraph(r)) return false;
-    Story* box = FloatHtmlTable(r, level->alignment + 1, width);
-    if (!box) return false;
+    // The caption's paragraphs, at the story's end, go with the table.
     Story* body = r->story;
+    Paragraph* caption = level->beforeCaption ? level->beforeCaption->next : body->first;
+    Paragraph* captionLast = caption ? r->storyLast : nullptr;
+    DetachHtmlParagraphs(r, level->beforeCaption);
+    Story* box = FloatHtmlTable(r, level->alignment + 1, width);
     Paragraph* last = r->storyLast;
+    if (!box) {
+        if (caption) {
+            // Back where they stood.
+            caption->prev = last;
+            if (last) last->next = caption;
+            else body->first = caption;
+            r->storyLast = captionLast;
+        }
+        return false;
+    }
     // The box has the table's width: the table fills it.
     level->width = HtmlLength{kLengthNone, 0};
-    SetHtmlStory(r, box, nullptr);
+    if (caption) {
+        caption->prev = nullptr;
+        box->first = caption;
+    }
+    SetHtmlStory(r, box, captionLast);
     AnchorHtmlTable(r, level);
     CloseHtmlStory(r, 1);
     SetHtmlStory(r, body, last);
@@ -540,6 +574,7 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
     flags->set |= kPropWidth | kPropHeight;
     level.returnStory = r->story;
     level.returnLast = r->storyLast;
+    level.beforeCaption = r->storyLast;
     // The margin pending before the table is the table's, not its first
     // cell's.
     level.topMargin = r->blockTopMargin;
@@ -595,7 +630,7 @@ void CloseHtmlTable(HtmlReader* r, bool byItsTag = false) {
 void SplitFullTable(HtmlReader* r, HtmlTableLevel* level) {
     SetHtmlStory(r, level->returnStory, level->returnLast);
     AnchorHtmlTable(r, level);
-    level->returnLast = r->storyLast;
+    level->returnLast = level->beforeCaption = r->storyLast;
     SetHtmlStory(r, nullptr, nullptr);
 }
 

@@ -239,6 +239,13 @@ TEST_F(HtmlFloats, TablesWithAlignFloatBesideTheText) {
                           "<table align=left width=2><tr><td>narrow</table>"
                           "<table align=right width=150><tr><td>" + Words(30) + "</table>"
                           "<table align=right width=100><tr><td>never closed</body>");
+    // A floating table that opens the page takes its caption along.
+    HtmlDocPtr first = Page("<body><table align=right width=200><caption>Top</caption><tr><td>x</table><p>after</p>");
+    ASSERT_TRUE(first && first->objectLayer && first->objectLayer->count == 1);
+    const InlineObject* opening = first->objectLayer->objects[0]->hostItem;
+    EXPECT_EQ(HtmlTexts(static_cast<const FrameObject*>(opening)->story).front(), L"Top");
+    EXPECT_EQ(HtmlTexts(&first->body), std::vector<std::wstring>{L"after"});
+    EXPECT_EQ(opening->placementParagraph, 0);
     // CSS float does what align does, in the cascade's order.
     const struct {
         const char* sheet;
@@ -269,7 +276,8 @@ TEST_F(HtmlFloats, TablesWithAlignFloatBesideTheText) {
     ASSERT_TRUE(host && host->type == kObjectFrame);
     Story* box = static_cast<FrameObject*>(host)->story;
     ASSERT_TRUE(box);
-    EXPECT_EQ(HtmlTexts(&doc->body)[1], L"Facts") << "the caption stands above it";
+    EXPECT_EQ(HtmlTexts(box).front(), L"Facts") << "the caption goes with its table";
+    EXPECT_EQ(HtmlTexts(&doc->body)[1].substr(0, 5), L"words");
     ASSERT_EQ(HtmlTables(doc.get(), box).size(), 1u);
     EXPECT_EQ(HtmlJoined(HtmlTables(doc.get(), box)[0]->rows[2].cells[0].story), L"two");
 
