@@ -6,6 +6,11 @@ export WINEPREFIX=${QLV_WINEPREFIX:-$QLV_ROOT/build/wineprefix}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
+# On a display without a resource database (no RESOURCE_MANAGER property,
+# no ~/.Xdefaults) Xlib looks for the resource files again at every font
+# Wine selects, which doubles the time of painting a page; one harmless
+# resource keeps the database from being empty.
+export XENVIRONMENT=${XENVIRONMENT:-$QLV_ROOT/scripts/x_resources}
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
