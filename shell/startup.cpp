@@ -82,6 +82,9 @@ void LogStage(const wchar_t* stage) { LogPrintf(1, L"comInit: %s", stage); }
 
 SettingName ProgramSection() { return SettingId(1012); }
 
+// A message no window of the program is sent: a look for it finds none.
+constexpr UINT kMessageNobodySends = WM_APP + 0x3FF0;
+
 // The saved normal rectangle and maximised state; the show command used.
 int PlaceFrame(HWND frame) {
     wchar_t text[64];
@@ -426,6 +429,12 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     ShowWindow(app.mdiClientWindow, SW_SHOW);
     InvalidateRect(frame, nullptr, TRUE);
     UpdateWindow(frame);
+    // A system that composes windows from what the program drew (Wine's)
+    // puts it on the screen when the program next finds no message waiting.
+    // A look for a message nobody sends shows page 1 now instead of after
+    // the service below and the first messages.
+    MSG none;
+    PeekMessageW(&none, nullptr, kMessageNobodySends, kMessageNobodySends, PM_NOREMOVE);
     // Ending the busy state repaints the status line at once: after page 1.
     SetBusyCursor(nullptr, 0);
     // Other programs reach the service once the message loop runs.
