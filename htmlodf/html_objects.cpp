@@ -140,12 +140,15 @@ bool FloatHtmlPicture(HtmlReader* r, DrawingInlineObject* object, int side, int 
     host->height = object->height;
     host->placementFlags = kHostAllPending | kWrapSquare;
     host->placementParagraph = NextBodyParagraphIndex(r);
+    // hspace and vspace are margins: the picture stands that far from the
+    // column's edge and from its paragraph's top, its wrap box reaching
+    // back to them.
     host->horizontalSpec[0] = side == 1 ? kAlignStart : kAlignEnd;
     host->horizontalSpec[1] = kRefColumn;
-    host->horizontalSpec[2] = 0;
+    host->horizontalSpec[2] = hspace > 0 ? hspace : 0;
     host->verticalSpec[0] = kAlignStart;
     host->verticalSpec[1] = kRefAnchor;
-    host->verticalSpec[2] = 0;
+    host->verticalSpec[2] = vspace > 0 ? vspace : 0;
     host->flags |= kObjectInFrontOfText;
     const int32_t distances[4] = {hspace, vspace, hspace, vspace};
     for (int i = 0; i < 4; ++i) {

@@ -99,7 +99,7 @@ TEST_F(HtmlFloats, FloatingPicturesStandAtTheColumnsEdgeWithTheTextBeside) {
         ASSERT_GE(p->runCount, 2);
         EXPECT_EQ(host->y, p->runs[0].lineTop) << "at its first line's top " << p->runs[0].y;
         if (expected[i].left) {
-            EXPECT_EQ(host->x, columnLeft);
+            EXPECT_EQ(host->x, columnLeft + host->wrapDistances[0]) << "hspace from the edge";
             EXPECT_GE(p->runs[0].leftBound, host->x + host->width) << "the first line beside it";
         } else {
             EXPECT_EQ(host->x + host->width, columnRight);
@@ -196,10 +196,10 @@ TEST_F(HtmlFloats, ClearPutsTheTextBelowTheFloatsOnItsSides) {
     }
 }
 
-// hspace keeps the text that far from the picture's side; a copy written
+// hspace and vspace are margins around the picture; a copy written
 // as HTML keeps the float, its side, its gap and the clear after it.
 TEST_F(HtmlFloats, TheGapAndTheFloatSurviveWritingThePage) {
-    HtmlDocPtr doc = Page("<body><p><img src=\"" + kDot + "\" align=left width=100 height=100 hspace=20>" + Words(30) +
+    HtmlDocPtr doc = Page("<body><p><img src=\"" + kDot + "\" align=left width=100 height=100 hspace=20 vspace=10>" + Words(30) +
                           "</p><br clear=all><p>after</p><p><img src=\"" + kDot +
                           "\" style=\"float: right\" width=50 height=50>right</p></body>");
     ASSERT_TRUE(doc);
@@ -212,6 +212,10 @@ TEST_F(HtmlFloats, TheGapAndTheFloatSurviveWritingThePage) {
     const Paragraph* beside = HtmlParagraphs(&doc->body)[0];
     ASSERT_GE(beside->runCount, 1);
     EXPECT_GE(beside->runs[0].leftBound, host->x + host->width + gap);
+    // The margins move the picture off the edge and down from the top.
+    const Section& s = doc->sections.items[0];
+    EXPECT_EQ(host->x, s.marginLeft + gap);
+    EXPECT_EQ(host->y, beside->runs[0].lineTop + MulDiv(10, 1200, HtmlScreenDpi(LOGPIXELSY)));
 
     HtmlDocPtr back = WrittenAndReadBack(doc.get(), L"floats_out.html");
     ASSERT_TRUE(back);
