@@ -1,0 +1,117 @@
+// East Asian text in the real program: a phonetic guide's reading stands
+// small above its base, and a paragraph that asks for it puts space between
+// East Asian text and a Latin word.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+// Letters' strokes, not the light grey guides of the text area.
+bool Ink(uint32_t c) { return (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110; }
+
+struct Band {
+    int top, bottom, left, right;  // rows [top, bottom), columns [left, right]
+};
+
+// The bands of rows with ink on the paper, inside its edges (the caret's
+// place left out), top to bottom.
+std::vector<Band> InkBands(const ScreenPixels& p, const RECT& caret) {
+    int paperLeft = -1, paperRight = -1, paperTop = -1;
+    for (int x = 0; x < p.width; ++x)
+        if (p.At(x, p.height / 2) == 0xFFFFFF) {
+            if (paperLeft < 0) paperLeft = x;
+            paperRight = x;
+        }
+    for (int y = 0; y < p.height && paperTop < 0 && paperLeft >= 0; ++y)
+        if (p.At((paperLeft + paperRight) / 2, y) == 0xFFFFFF) paperTop = y;
+    std::vector<Band> bands;
+    bool open = false;
+    for (int y = std::max(paperTop, 0) + 2; paperLeft >= 0 && y < p.height; ++y) {
+        int left = -1, right = -1;
+        for (int x = paperLeft + 2; x < paperRight - 1; ++x) {
+            if (x >= caret.left - 1 && x <= caret.right + 1 && y >= caret.top && y < caret.bottom) continue;
+            if (Ink(p.At(x, y))) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        }
+        if (left < 0) {
+            open = false;
+            continue;
+        }
+        if (!open) bands.push_back({y, y + 1, left, right});
+        Band& b = bands.back();
+        b.bottom = y + 1;
+        b.left = std::min(b.left, left);
+        b.right = std::max(b.right, right);
+        open = true;
+    }
+    return bands;
+}
+
+RECT Caret(HWND view) {
+    GUITHREADINFO info = {sizeof info};
+    RECT none = {0, 0, 0, 0};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
+    return info.rcCaret;
+}
+
+}  // namespace
+
+// tika_testWORD_phonetic.doc: "東京" with the reading "とうきょう" in an
+// EQ \o\ad field. The reading shows as a band of smaller letters above the
+// base, apart from it and centred over it (it stood inline before it).
+TEST(AcceptanceEastAsian, APhoneticGuideStandsSmallAboveItsBase) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.CopyIn(CorpusFile(L"doc\\tika_testWORD_phonetic.doc"), L"phonetic.doc"));
+    ASSERT_TRUE(qlv.Start(L"phonetic.doc"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND view = qlv.View();
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels shown = CaptureWindowPixels(view);
+    SaveWindowAsPng(view, BuildOutputPath(L"east_asian_ruby.png"));
+    const std::vector<Band> bands = InkBands(shown, Caret(view));
+    ASSERT_GE(bands.size(), 2u) << "the reading and its base are one band";
+    const Band& reading = bands[0];
+    const Band& base = bands[1];
+    EXPECT_LT(reading.bottom - reading.top, base.bottom - base.top) << "the reading is smaller";
+    EXPECT_LE(reading.bottom, base.top) << "the reading stands above the base";
+    const int readingMiddle = (reading.left + reading.right) / 2, baseMiddle = (base.left + base.right) / 2;
+    EXPECT_LE(std::abs(readingMiddle - baseMiddle), (base.right - base.left) / 4)
+        << "reading " << reading.left << "-" << reading.right << ", base " << base.left << "-" << base.right;
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// The same line with and without \aspalpha: the spaced one is wider by the
+// space on each side of the Latin word (a quarter of 36 points each).
+TEST(AcceptanceEastAsian, SpaceStandsBetweenEastAsianTextAndALatinWord) {
+    const std::string line = "\\u26085?\\u26412?\\u35486?Word\\u26085?\\u26412?";
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"spacing.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
+                                         "\\pard\\plain\\fs72 " + line + "\\par\\pard\\plain\\aspalpha\\fs72 " + line +
+                                         "\\par}"));
+    ASSERT_TRUE(qlv.Start(L"spacing.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND view = qlv.View();
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels shown = CaptureWindowPixels(view);
+    SaveWindowAsPng(view, BuildOutputPath(L"east_asian_spacing.png"));
+    const std::vector<Band> bands = InkBands(shown, Caret(view));
+    ASSERT_GE(bands.size(), 2u);
+    const int plain = bands[0].right - bands[0].left, spaced = bands[1].right - bands[1].left;
+    // 36 points at the view's 100 % (96 dots an inch): 12 pixels a side.
+    EXPECT_NEAR(spaced - plain, 24, 4) << "plain " << plain << ", spaced " << spaced;
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
