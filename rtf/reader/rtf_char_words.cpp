@@ -145,6 +145,12 @@ int HandleRtfFontWord(RtfReader* r) {
             if (auto* e = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(g, kDestFontTable))) e->number = int16_t(n);
         } else {
             f.westernFont = int16_t(GetRtfFontIndex(r, n));
+            // After \dbch the face is the double-byte text's, as \af would
+            // say: kept apart, it holds however often the runs resolve.
+            if (g->associatedSelector == kRtfDoubleByte) {
+                g->associated[kRtfDoubleByte].font = f.westernFont;
+                g->associated[kRtfDoubleByte].setMask |= 0x1000;
+            }
         }
         break;
     case 253:  // fcharset
@@ -175,6 +181,10 @@ int HandleRtfFontWord(RtfReader* r) {
         if (size > 0x7FFF) size = 0x7FFF;
         if (size < 1) size = 1;
         f.westernSize = int16_t(size);
+        if (g->associatedSelector == kRtfDoubleByte) {
+            g->associated[kRtfDoubleByte].size = int16_t(size);
+            g->associated[kRtfDoubleByte].setMask |= 0x2000;
+        }
         break;
     }
     case 330: g->languages[0] = n; break;

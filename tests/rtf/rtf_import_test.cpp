@@ -651,6 +651,28 @@ TEST_F(RtfImport, RightToLeftAssociatedPropertiesAreTheComplexScripts) {
     }
 }
 
+// The \\f and \\fs after \\dbch, the last of the script words, are the
+// double-byte text's: a title (from tika_testRTFJapanese.rtf) set under
+// \\dbch\\f1\\fs32 is 16 pt in its East Asian face, while its Latin text
+// keeps the paragraph's \\loch\\af4\\afs20.
+TEST_F(RtfImport, SizeAfterDoubleByteWordIsTheEastAsianTexts) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fnil\\fcharset128 MS Mincho;}"
+                      "{\\f4\\fswiss Arial;}}\\pard\\plain\\rtlch\\af4\\afs20\\ltrch\\hich\\af4\\afs20\\loch\\af4\\afs20"
+                      "\\dbch\\f4\\fs20 {\\rtlch \\ltrch\\dbch\\f4\\fs20\\b\\rtlch\\ltrch\\hich\\loch\\dbch\\f1\\fs32 "
+                      "\\u12478\\'3f\\u23614\\'3f}\\par}",
+                      &doc),
+              1);
+    for (int at : {0, 1}) {
+        SCOPED_TRACE(at);
+        const CharFormat f = FormatAtChar(doc.get(), StoryParagraphs(&doc->body)[0], at);
+        EXPECT_EQ(FontName(doc.get(), f.asianFont), L"MS Mincho");
+        EXPECT_EQ(f.asianSize, 267);  // 16 pt
+        EXPECT_EQ(f.westernSize, 167);
+        EXPECT_EQ(FontName(doc.get(), f.westernFont), L"Arial");
+    }
+}
+
 // Endnotes: each note keeps its kind, the footnote words set the footnotes'
 // settings and the endnote words the endnotes' own.
 TEST_F(RtfImport, EndnoteSettings) {
