@@ -8,6 +8,7 @@
 
 #include "base/memory.h"
 #include "controls/dialog_record.h"
+#include "dialogs/bound_dialog.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -124,6 +125,14 @@ LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, bool fax) {
 }
 
 // Asks the user for the file a print to file writes; false on Cancel.
+// The system's dialog opens over the frame, as the program's own do (it
+// stood at the screen's left edge).
+UINT_PTR CALLBACK CentrePrintFileDialog(HWND child, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE)
+        CenterWindow(GetParent(child));
+    return 0;
+}
+
 bool AskPrintFileName(HWND owner, wchar_t* path, int size) {
     path[0] = 0;
     OPENFILENAMEW ofn = {};
@@ -133,7 +142,8 @@ bool AskPrintFileName(HWND owner, wchar_t* path, int size) {
     ofn.nMaxFile = DWORD(size);
     ofn.lpstrFilter = L"*.prn\0*.prn\0*.*\0*.*\0";
     ofn.lpstrDefExt = L"prn";
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn.lpfnHook = CentrePrintFileDialog;
     return GetSaveFileNameW(&ofn) != 0;
 }
 

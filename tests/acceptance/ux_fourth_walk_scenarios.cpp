@@ -314,3 +314,33 @@ TEST(AcceptanceOpen, TheOpenDialogStartsInTheFolderOfTheDocumentOpened) {
         << Narrow(qlv.Title());
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// Print with "Print to file": the dialog that asks for the file's name
+// opens over the frame (it stood at the screen's left edge); Cancel there
+// prints nothing.
+TEST(AcceptancePrint, ThePrintFilesNameIsAskedOverTheFrame) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi A letter.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Menu(L"&File", L"&Print...");
+    HWND print = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(print, nullptr);
+    qlv.Press('F', kAlt);  // Print to file
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(print));
+    HWND name = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (name = qlv.FindProgramWindow(L"")) != nullptr; }, 10000)) << "no file name asked";
+    ASSERT_TRUE(qlv.Settle());
+    RECT frame{}, asked{};
+    GetWindowRect(qlv.Frame(), &frame);
+    GetWindowRect(name, &asked);
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SaveScreenRectAsPng(screen, BuildOutputPath(L"ux_print_file_name.png"));
+    EXPECT_NEAR((asked.left + asked.right) / 2, (frame.left + frame.right) / 2, 4);
+    EXPECT_NEAR((asked.top + asked.bottom) / 2, (frame.top + frame.bottom) / 2, 4);
+    qlv.Press(VK_ESCAPE);
+    EXPECT_TRUE(qlv.WaitGone(name));
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

@@ -74,6 +74,9 @@ TEST_F(BoundDialogs, EveryKindShowsItsValueAndReadsWhatWasTyped) {
         RECT r;
         GetDialogControlRect(w, 114, &r);
         const LPARAM upper = MAKELPARAM((r.left + r.right) / 2, r.top + 2);
+        // The pointer comes to the point first: a hot button under the
+        // real pointer would otherwise hold the mouse and take the press.
+        PostMessageW(w, WM_MOUSEMOVE, 0, upper);
         PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, upper);
         PostMessageW(w, WM_TIMER, 114, 0);
         PostMessageW(w, WM_LBUTTONUP, 0, upper);

@@ -30,6 +30,9 @@ void ClickRow(HWND w, int list, int row) {
     GetDialogControlRect(w, list, &r);
     const int h = int(SendDialogControlMessage(w, list, kLbGetRowHeight, 0, 0));
     const LPARAM at = MAKELPARAM(r.left + 20, r.top + 2 + h * row + h / 2);
+    // The pointer comes to the point first: a hot button under the real
+    // pointer would otherwise hold the mouse and take the press.
+    PostMessageW(w, WM_MOUSEMOVE, 0, at);
     PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(w, WM_LBUTTONUP, 0, at);
 }

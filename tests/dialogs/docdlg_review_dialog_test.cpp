@@ -106,6 +106,9 @@ void ClickListRow(HWND w, int row) {
     GetDialogControlRect(w, 110, &r);
     const int h = int(SendDialogControlMessage(w, 110, kLbGetRowHeight, 0, 0));
     const LPARAM at = MAKELPARAM(r.left + 30, r.top + 2 + h * row + h / 2);
+    // The pointer comes to the point first: a hot button under the real
+    // pointer would otherwise hold the mouse and take the press.
+    PostMessageW(w, WM_MOUSEMOVE, 0, at);
     PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(w, WM_LBUTTONUP, 0, at);
 }
