@@ -66,6 +66,17 @@ RECT Caret(HWND view) {
     return info.rcCaret;
 }
 
+// The document's start as shown: its bands of ink, the picture saved.
+std::vector<Band> BandsAtStart(ProgramSession& qlv, const wchar_t* picture) {
+    if (!qlv.WaitForView()) return {};
+    HWND view = qlv.View();
+    qlv.Press(VK_HOME, kCtrl);
+    if (!qlv.Settle()) return {};
+    const ScreenPixels shown = CaptureWindowPixels(view);
+    SaveWindowAsPng(view, BuildOutputPath(picture));
+    return InkBands(shown, Caret(view));
+}
+
 }  // namespace
 
 // tika_testWORD_phonetic.doc: "東京" with the reading "とうきょう" in an
@@ -75,13 +86,7 @@ TEST(AcceptanceEastAsian, APhoneticGuideStandsSmallAboveItsBase) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.CopyIn(CorpusFile(L"doc\\tika_testWORD_phonetic.doc"), L"phonetic.doc"));
     ASSERT_TRUE(qlv.Start(L"phonetic.doc"));
-    ASSERT_TRUE(qlv.WaitForView());
-    HWND view = qlv.View();
-    qlv.Press(VK_HOME, kCtrl);
-    ASSERT_TRUE(qlv.Settle());
-    const ScreenPixels shown = CaptureWindowPixels(view);
-    SaveWindowAsPng(view, BuildOutputPath(L"east_asian_ruby.png"));
-    const std::vector<Band> bands = InkBands(shown, Caret(view));
+    const std::vector<Band> bands = BandsAtStart(qlv, L"east_asian_ruby.png");
     ASSERT_GE(bands.size(), 2u) << "the reading and its base are one band";
     const Band& reading = bands[0];
     const Band& base = bands[1];
@@ -102,13 +107,7 @@ TEST(AcceptanceEastAsian, SpaceStandsBetweenEastAsianTextAndALatinWord) {
                                          "\\pard\\plain\\fs72 " + line + "\\par\\pard\\plain\\aspalpha\\fs72 " + line +
                                          "\\par}"));
     ASSERT_TRUE(qlv.Start(L"spacing.rtf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    HWND view = qlv.View();
-    qlv.Press(VK_HOME, kCtrl);
-    ASSERT_TRUE(qlv.Settle());
-    const ScreenPixels shown = CaptureWindowPixels(view);
-    SaveWindowAsPng(view, BuildOutputPath(L"east_asian_spacing.png"));
-    const std::vector<Band> bands = InkBands(shown, Caret(view));
+    const std::vector<Band> bands = BandsAtStart(qlv, L"east_asian_spacing.png");
     ASSERT_GE(bands.size(), 2u);
     const int plain = bands[0].right - bands[0].left, spaced = bands[1].right - bands[1].left;
     // 36 points at the view's 100 % (96 dots an inch): 12 pixels a side.

@@ -2,7 +2,6 @@
 // in the linked CJK face) take the CJK face's height, as lines set in that
 // face itself do.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -32,12 +31,7 @@ TEST(CjkLineHeight, EastAsianTextTakesTheLinkedFacesHeight) {
                             "\\pard\\plain\\fs24 Latin\\par"
                             "\\pard\\plain\\fs24 " + cjk + "\\par"
                             "\\pard\\plain\\fs24\\f1\\dbch\\af1 " + cjk + "\\par}";
-    const std::wstring path = scratch.File(L"cjk.rtf");
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD put = 0;
-    WriteFile(f, rtf.data(), DWORD(rtf.size()), &put, nullptr);
-    CloseHandle(f);
-    DocPtr doc(LoadFileIntoNewDocument(path));
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"cjk.rtf"), rtf));
     ASSERT_TRUE(doc);
     ASSERT_EQ(LayOutAllPages(doc.get()), 1);
     const Paragraph* latin = doc->body.first;

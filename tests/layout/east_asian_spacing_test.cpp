@@ -2,7 +2,6 @@
 // between East Asian text and the Latin letters (\aspalpha) or digits
 // (\aspnum) beside it, on both sides; other paragraphs set them close.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "tests/layout/run_places.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
@@ -23,15 +23,6 @@ struct DocDeleter {
 };
 using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
-// The left edge of the paragraph's first `letter` as laid out.
-int XOf(const Paragraph* p, wchar_t letter) {
-    int offset = 0;
-    while (offset < p->length && p->text[offset] != letter) ++offset;
-    for (int i = 0; i < p->runCount; ++i)
-        if (p->runs[i].offset <= offset && offset < p->runs[i].offset + p->runs[i].length) return p->runs[i].x;
-    return -1;
-}
-
 }  // namespace
 
 TEST(EastAsianSpacing, LatinLettersAndDigitsStandApartFromEastAsianText) {
@@ -44,12 +35,7 @@ TEST(EastAsianSpacing, LatinLettersAndDigitsStandApartFromEastAsianText) {
                             "\\pard\\plain\\aspalpha\\aspnum\\fs24 " + line + "\\par"
                             "\\pard\\plain\\aspalpha\\fs24 " + line + "\\par"
                             "\\pard\\plain\\aspnum\\fs24 " + line + "\\par}";
-    const std::wstring path = scratch.File(L"spacing.rtf");
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD put = 0;
-    WriteFile(f, rtf.data(), DWORD(rtf.size()), &put, nullptr);
-    CloseHandle(f);
-    DocPtr doc(LoadFileIntoNewDocument(path));
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"spacing.rtf"), rtf));
     ASSERT_TRUE(doc);
     ASSERT_EQ(LayOutAllPages(doc.get()), 1);
     const Paragraph* plain = doc->body.first;
@@ -69,7 +55,7 @@ TEST(EastAsianSpacing, LatinLettersAndDigitsStandApartFromEastAsianText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GetParagraphFormat(doc.get(), c.para)->flags & (kParaAutoSpaceLatin | kParaAutoSpaceDigits), c.flags);
-        EXPECT_NEAR(XOf(c.para, L'a') - XOf(plain, L'a'), c.gapsBeforeLetters * gap, 2);
-        EXPECT_NEAR(XOf(c.para, L'1') - XOf(plain, L'1'), c.gapsBeforeDigits * gap, 3);
+        EXPECT_NEAR(RunXOf(c.para, L'a') - RunXOf(plain, L'a'), c.gapsBeforeLetters * gap, 2);
+        EXPECT_NEAR(RunXOf(c.para, L'1') - RunXOf(plain, L'1'), c.gapsBeforeDigits * gap, 3);
     }
 }

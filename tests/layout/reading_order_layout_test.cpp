@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "layout/area_finishing.h"
+#include "tests/layout/run_places.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/paged_documents.h"
@@ -22,24 +23,6 @@ struct DocDeleter {
     void operator()(Document* d) const { FreeDocument(d); }
 };
 using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-Document* LoadRtfText(const ScratchFolder& scratch, const std::string& rtf) {
-    const std::wstring path = scratch.File(L"order.rtf");
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD put = 0;
-    WriteFile(f, rtf.data(), DWORD(rtf.size()), &put, nullptr);
-    CloseHandle(f);
-    return LoadFileIntoNewDocument(path);
-}
-
-// The left edge of the run that holds the paragraph's first `letter`.
-int RunXOf(const Paragraph* p, wchar_t letter) {
-    int offset = 0;
-    while (offset < p->length && p->text[offset] != letter) ++offset;
-    for (int i = 0; i < p->runCount; ++i)
-        if (p->runs[i].offset <= offset && offset < p->runs[i].offset + p->runs[i].length) return p->runs[i].x;
-    return -1;
-}
 
 }  // namespace
 
@@ -63,7 +46,7 @@ TEST(ReadingOrderLayout, RunsStandInTheOrderTheirTextReads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DocPtr doc(LoadRtfText(scratch, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain " +
+        DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"order.rtf"), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain " +
                                             c.paragraph + "\\par}"));
         ASSERT_TRUE(doc);
         ASSERT_EQ(LayOutAllPages(doc.get()), 1);
