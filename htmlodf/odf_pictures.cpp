@@ -28,7 +28,7 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/picture_frame.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "shapes/inline_picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "htmlodf/odf_metafile.h"

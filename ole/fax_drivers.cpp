@@ -12,7 +12,7 @@
 #include "docmodel/document.h"
 #include "docstruct/field_navigation.h"
 #include "graphics/device_context.h"
-#include "graphics/eps_files.h"
+#include "pictures/eps_files.h"
 #include "services/settings.h"
 #include "services/shell_text.h"
 

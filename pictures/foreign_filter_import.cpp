@@ -9,7 +9,7 @@
 #include "base/files_by_name.h"
 #include "base/int_math.h"
 #include "base/memory.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/foreign_preferences.h"
 #include "services/application_record.h"

@@ -8,7 +8,7 @@
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
-#include "graphics/linked_picture_files.h"
+#include "pictures/linked_picture_files.h"
 #include "graphics/pens_brushes.h"
 #include "pictures/picture_draw.h"
 #include "pictures/picture_handle.h"

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 
 class MemoryReader;
 struct MetafilePlayer;

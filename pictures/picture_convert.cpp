@@ -1,7 +1,7 @@
 #include "pictures/picture_convert.h"
 
 #include "base/memory.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/crop_scale.h"
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"

@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "base/memory_stream.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_packing.h"
 #include "pictures/raster_ops.h"

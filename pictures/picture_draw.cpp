@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/crop_scale.h"
 #include "pictures/image_codec.h"
 #include "pictures/picture_dib.h"

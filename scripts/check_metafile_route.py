@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The system's metafile player trusts what a metafile says of itself; the
-program reaches it only through graphics/metafile_player.cpp, which checks
+program reaches it only through pictures/metafile_player.cpp, which checks
 every metafile first. This fails (exit 1) with file:line on any call of the
 system's metafile functions that play or parse records elsewhere in the
 program's code (tests, which build their own fixtures, are left out).
@@ -12,7 +12,7 @@ import re
 import sys
 
 root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
-allowed = {'graphics/metafile_player.cpp'}
+allowed = {'pictures/metafile_player.cpp'}
 skipped = {'tests', 'scripts', 'build', 'lang', 'resources', '.git', '.ci'}
 names = ('SetEnhMetaFileBits SetWinMetaFileBits GetEnhMetaFile GetEnhMetaFileW GetEnhMetaFileA GetMetaFile '
          'GetMetaFileW GetMetaFileA PlayEnhMetaFile PlayEnhMetaFileRecord EnumEnhMetaFile PlayMetaFile '
@@ -40,5 +40,5 @@ for folder, dirs, files in os.walk(root):
             for m in call.finditer(line):
                 found += 1
                 print(f'{path}:{number}: {m.group(1)} reaches the system\'s metafile player unchecked: '
-                      f'use graphics/metafile_player.h')
+                      f'use pictures/metafile_player.h')
 sys.exit(1 if found else 0)

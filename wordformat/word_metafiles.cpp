@@ -6,8 +6,8 @@
 #include "base/byte_append.h"
 #include "base/byte_order.h"
 #include "base/file_layer.h"
-#include "graphics/metafile.h"
-#include "graphics/metafile_player.h"
+#include "pictures/metafile.h"
+#include "pictures/metafile_player.h"
 
 namespace {
 

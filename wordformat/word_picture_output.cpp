@@ -10,7 +10,7 @@
 #include "base/files_by_name.h"
 #include "base/memory_stream.h"
 #include "base/paths.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_load_save.h"

@@ -24,7 +24,7 @@
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/object_traversal.h"
 #include "drawing/objects/ole_frame.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "graphics/screen_contexts.h"
 #include "pictures/picture_record.h"
 #include "layout/positioned_object_anchors.h"

@@ -23,7 +23,7 @@
 #include "drawing/objects/drawing_container.h"
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/ole_object_streams.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "shapes/shape_factory.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_record.h"

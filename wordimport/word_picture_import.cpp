@@ -13,7 +13,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "shapes/shape_factory.h"
 #include "graphics/device_context.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_reader.h"
 #include "officedrawing/shape_objects.h"

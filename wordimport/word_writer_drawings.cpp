@@ -25,7 +25,7 @@
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/group_object.h"
 #include "drawing/objects/picture_frame.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "layout/positioned_object_position.h"
 #include "officedrawing/blip_store.h"
 #include "officedrawing/drawing_reader.h"

@@ -23,7 +23,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "graphics/bitmaps.h"
 #include "graphics/clipboard_buffer.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/picture_record.h"
 #include "shapes/shape_factory.h"
 

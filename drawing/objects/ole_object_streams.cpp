@@ -16,7 +16,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "graphics/device_context.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_dib.h"
 #include "pictures/picture_record.h"

@@ -8,7 +8,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/ole_frame_pictures.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/picture_record.h"
 
 namespace {

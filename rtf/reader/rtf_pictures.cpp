@@ -20,7 +20,7 @@
 #include "drawing/objects/ole_frame.h"
 #include "drawing/objects/ole_object_streams.h"
 #include "graphics/screen_contexts.h"
-#include "graphics/metafile_player.h"
+#include "pictures/metafile_player.h"
 #include "officedrawing/shape_properties.h"
 #include "officedrawing/shape_values.h"
 #include "pictures/picture_record.h"

@@ -13,7 +13,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "htmlodf/odf_zip.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"

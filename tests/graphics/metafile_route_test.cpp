@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
-#include "graphics/metafile_player.h"
+#include "pictures/metafile_player.h"
 #include "rtf/reader/rtf_reader.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/test_paths.h"

@@ -8,7 +8,7 @@
 #include "base/byte_order.h"
 #include "base/memory_stream.h"
 #include "graphics/device_context.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "graphics/metafile_record_check.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/metafile_writer.h"

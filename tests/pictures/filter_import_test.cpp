@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
-#include "graphics/linked_picture_files.h"
+#include "pictures/linked_picture_files.h"
 #include "pictures/foreign_filter_links.h"
 #include "pictures/foreign_filters.h"
 #include "pictures/linked_pictures.h"

@@ -13,7 +13,7 @@
 #include "pictures/picture_file_fill.h"
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
-#include "graphics/linked_picture_files.h"
+#include "pictures/linked_picture_files.h"
 #include "graphics/pens_brushes.h"
 #include "pictures/image_codec.h"
 #include "pictures/linked_picture_path.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "base/memory.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/image_codec.h"
 #include "pictures/metafile_codec.h"
 #include "tests/support/compound_test_support.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <vector>
 #include "base/memory_stream.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "tests/support/graphics_canvas.h"
 TEST(MetafileTurn, BitmapRecordsTurnWithTheDrawing) {
     HDC mf = CreateMetaFileW(nullptr);

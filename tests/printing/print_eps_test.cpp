@@ -13,7 +13,7 @@
 
 #include "base/memory_stream.h"
 #include "graphics/device_context.h"
-#include "graphics/eps_files.h"
+#include "pictures/eps_files.h"
 #include "graphics/print_job.h"
 #include "pictures/linked_pictures.h"
 #include "tests/support/test_paths.h"

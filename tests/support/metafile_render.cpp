@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "base/memory_stream.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "pictures/mf_player.h"
 #include "pictures/mf_raster_device.h"
 

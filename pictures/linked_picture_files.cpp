@@ -1,4 +1,4 @@
-#include "graphics/linked_picture_files.h"
+#include "pictures/linked_picture_files.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -6,10 +6,10 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
-#include "graphics/eps_files.h"
+#include "pictures/eps_files.h"
 #include "pictures/foreign_filter_links.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/linked_pictures.h"

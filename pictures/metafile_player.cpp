@@ -1,4 +1,4 @@
-#include "graphics/metafile_player.h"
+#include "pictures/metafile_player.h"
 
 #include <cstring>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "base/byte_order.h"
 #include "base/memory.h"
 #include "graphics/device_context.h"
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 #include "graphics/metafile_record_check.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_convert.h"

@@ -1,4 +1,4 @@
-#include "graphics/eps_files.h"
+#include "pictures/eps_files.h"
 
 #include <cstdio>
 #include <cstring>

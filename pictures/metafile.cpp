@@ -1,4 +1,4 @@
-#include "graphics/metafile.h"
+#include "pictures/metafile.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/gfx_arith.h"
-#include "graphics/metafile_player.h"
+#include "pictures/metafile_player.h"
 #include "graphics/metafile_record_check.h"
 #include "pictures/metafile_codec.h"
 #include "pictures/picture_convert.h"

@@ -2,7 +2,7 @@
 // cropped by rewriting their records, played into a rectangle record by
 // record, rendered into bitmaps and written back as placeable metafiles.
 #pragma once
-#include "graphics/metafile_player.h"
+#include "pictures/metafile_player.h"
 #include <windows.h>
 
 #include <cstdint>
