@@ -676,6 +676,10 @@ void ReadOdfParagraphProperties(const char** attributes, ParaFormat* f) {
                                                                                      : 0;
         f->flags = uint16_t((f->flags & ~0x3) | align);
     }
+    if (const char* v = Value(attributes, kOdfAStyleTextAutospace)) {
+        constexpr uint16_t kAutoSpace = kParaAutoSpaceLatin | kParaAutoSpaceDigits;
+        f->flags = uint16_t(OdfValueIs(v, "ideograph-alpha") ? (f->flags | kAutoSpace) : (f->flags & ~kAutoSpace));
+    }
     if (const char* v = Value(attributes, kOdfAFoHyphenate)) {
         f->flags = uint16_t(f->flags & ~0xC);
         if (!OdfValueIs(v, "false")) f->flags |= kParaHyphenationOn;

@@ -125,7 +125,8 @@ const char* const kOdfAttributeNames[] = {
     "office:value-type", "office:string-value", "office:boolean-value", "draw:control", "text:select-page",
     "number:automatic-order", "office:version", "manifest:media-type", "manifest:full-path",
     "table:number-rows-spanned", "draw:textarea-vertical-align", "fo:break-after",
-    "style:row-height", "style:min-row-height", "style:writing-mode", "style:dynamic-spacing", "",
+    "style:row-height", "style:min-row-height", "style:writing-mode", "style:dynamic-spacing", "style:text-autospace",
+    "",
 };
 
 static_assert(sizeof(kOdfElementNames) / sizeof(kOdfElementNames[0]) == kOdfElementCount + 1);

@@ -534,10 +534,12 @@ enum OdfAttribute : int {
     kOdfAStyleWritingMode = 285,
     // A header's or footer's spacing that its content may take up.
     kOdfAStyleDynamicSpacing = 286,
+    // Space between East Asian text and Latin letters or digits.
+    kOdfAStyleTextAutospace = 287,
 };
 
 constexpr int kOdfElementCount = 223;
-constexpr int kOdfAttributeCount = 287;
+constexpr int kOdfAttributeCount = 288;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

@@ -492,6 +492,29 @@ TEST_F(OdfContentTest, RubyKeepsItsReadingApartFromItsBase) {
     EXPECT_EQ(HtmlJoined(&doc->body).find(L'\u3068'), std::wstring::npos) << "the reading is not in the line's text";
 }
 
+// style:text-autospace="ideograph-alpha" puts space between East Asian text
+// and Latin letters and digits, in the paragraphs of the style and of the
+// styles based on it; "none" takes it away.
+TEST_F(OdfContentTest, TextAutospaceReachesTheParagraphsOfItsStyles) {
+    const std::string styles = OdfStyles(
+        "<style:style style:name=\"Spaced\" style:family=\"paragraph\">"
+        "<style:paragraph-properties style:text-autospace=\"ideograph-alpha\"/></style:style>"
+        "<style:style style:name=\"Child\" style:family=\"paragraph\" style:parent-style-name=\"Spaced\">"
+        "<style:paragraph-properties fo:margin-left=\"1in\"/></style:style>"
+        "<style:style style:name=\"Close\" style:family=\"paragraph\" style:parent-style-name=\"Spaced\">"
+        "<style:paragraph-properties style:text-autospace=\"none\"/></style:style>");
+    auto doc = Open(OdfContent("", "<text:p text:style-name=\"Spaced\">a</text:p><text:p text:style-name=\"Child\">b</text:p>"
+                                   "<text:p text:style-name=\"Close\">c</text:p><text:p>d</text:p>"),
+                    styles);
+    ASSERT_TRUE(doc);
+    constexpr uint16_t kBoth = kParaAutoSpaceLatin | kParaAutoSpaceDigits;
+    const uint16_t expected[] = {kBoth, kBoth, 0, 0};
+    int i = 0;
+    for (const Paragraph* p = doc->body.first; p && i < 4; p = p->next, ++i)
+        EXPECT_EQ(GetParagraphFormat(doc.get(), p)->flags & kBoth, expected[i]) << "paragraph " << i;
+    EXPECT_EQ(i, 4);
+}
+
 // Headings take their level from text:outline-level (text:level in the
 // older form) and are numbered from the outline style, styled or not; the
 // paragraph after a heading is no heading.
