@@ -15,6 +15,7 @@
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/inline_object.h"
 #include "drawing/body_drawing_page.h"
+#include "shapes/frame_style.h"
 #include "shapes/text_box_shape.h"
 #include "layout/positioned_object_anchors.h"
 #include "docmodel/page_formats.h"
@@ -399,6 +400,10 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     if (!header) frame->height = kFirstPageFooterHeight;
     frame->frameWidth = frame->width;
     frame->frameHeight = section.pageHeight / 3;
+    // Like a header of the later pages it shows its text alone: no outline
+    // and no fill of the box that holds it.
+    SetDrawingFrameStyle(box, nullptr, nullptr, nullptr, nullptr, frame->verticalAlignment, box->autoHeight,
+                         box->autoWidth == kTextBoxGrowsWide, nullptr);
     // Word 6/95: first-page pairs go in front of the section's later ones.
     if (im->version < 8)
         AddAnchoredObject(im, int32_t(uint32_t(-im->sectionIndex) << 20 | (header ? 1u : 0u)), -1, box);

@@ -138,7 +138,8 @@ TEST_F(WordSectionsTest, CorpusSectionsPagesAndHeaders) {
 
 // The first-page pair of a title page: positioned frames on the body's
 // drawing page, anchored before the section's first paragraph, read from
-// PlcfHdd's stories 10 and 11.
+// PlcfHdd's stories 10 and 11, their boxes without outline or fill (a
+// header shows its text alone).
 TEST(WordSections, FirstPageHeaderAndFooterFrames) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     int32_t result = -9;
@@ -157,6 +158,8 @@ TEST(WordSections, FirstPageHeaderAndFooterFrames) {
         EXPECT_EQ(section.pageWidth, anchor.width);
         EXPECT_EQ(section.pageWidth - section.marginLeft - section.marginRight, frame->width);
         EXPECT_EQ(section.marginLeft, frame->horizontalSpec[2]);
+        EXPECT_FALSE(box->line.present);
+        EXPECT_FALSE(box->fill.present);
         if (anchor.flags & kAnchorFirstPageHeader) header = TextOf(frame->story);
         if (anchor.flags & kAnchorFirstPageFooter) footer = TextOf(frame->story);
     }
