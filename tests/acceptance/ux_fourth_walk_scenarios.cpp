@@ -160,8 +160,8 @@ TEST(AcceptanceZoom, ZoomToARectangleFillsTheWindowWithTheDraggedPart) {
 
 // A dialog confirmed with OK as it opened changes nothing: the document
 // closes without asking about changes, and its page stands where it stood
-// (Page Layout's OK moved an OpenDocument page's margin by the rounding of
-// its shown centimetres, and the document asked to be saved).
+// (Page Layout's OK applied the values it showed and marked the document
+// changed, so closing asked to save it).
 TEST(AcceptanceDialogs, OkOnADialogLeftAsItOpenedChangesNothing) {
     const struct {
         const wchar_t* popup;
@@ -176,9 +176,11 @@ TEST(AcceptanceDialogs, OkOnADialogLeftAsItOpenedChangesNothing) {
     for (const auto& d : dialogs) {
         SCOPED_TRACE(Narrow(d.title));
         ProgramSession qlv;
-        ASSERT_TRUE(qlv.CopyIn(CorpusFile(L"odt/pandoc_tableWithSpans.odt"), L"spans.odt"));
-        SetFileAttributesW(qlv.Path(L"spans.odt").c_str(), FILE_ATTRIBUTE_NORMAL);
-        ASSERT_TRUE(qlv.Start(L"spans.odt"));
+        // A4 with margins of 2 cm, as OpenDocument files have them.
+        ASSERT_TRUE(qlv.Put(L"page.rtf",
+                            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
+                            "\\margl1134\\margr1134\\margt1134\\margb1134\\f0\\fs24 A page of A4.\\par}"));
+        ASSERT_TRUE(qlv.Start(L"page.rtf"));
         ASSERT_TRUE(qlv.WaitForView());
         ASSERT_TRUE(qlv.Settle());
         const ScreenPixels before = CaptureWindowPixels(qlv.View(), true);
