@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cwchar>
 
@@ -290,9 +291,16 @@ const HtmlTagRow* GetHtmlTagName(int tagId) { return tagId >= 1 && tagId <= kHtm
 
 int GetHtmlCloseTag(int tagId) {
     if (tagId < 1 || tagId > kHtmlTagCount - 1) return tagId;
-    const wchar_t* next = kTags[tagId].name;
-    if (next[0] == '/' && FoldedText(next + 1).Equals(kTags[tagId - 1].name)) return tagId + 1;
-    return tagId;
+    // Asked for every element opened: the pairs are found once.
+    static const auto closing = [] {
+        std::array<bool, kHtmlTagCount + 1> pairs{};
+        for (int id = 1; id <= kHtmlTagCount - 1; ++id) {
+            const wchar_t* next = kTags[id].name;
+            pairs[id] = next[0] == '/' && FoldedText(next + 1).Equals(kTags[id - 1].name);
+        }
+        return pairs;
+    }();
+    return closing[tagId] ? tagId + 1 : tagId;
 }
 
 int FindHtmlAttribute(const wchar_t* name) {

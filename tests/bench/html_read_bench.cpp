@@ -43,12 +43,13 @@ std::string MakeLargePage(size_t target) {
 
 // The process's processor time (user and system): on a busy machine the
 // speed by processor time says more than the speed by the clock.
-double CpuSeconds() {
+double CpuSeconds(double* kernelSeconds = nullptr) {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
     auto seconds = [](const FILETIME& t) {
         return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
     };
+    if (kernelSeconds) *kernelSeconds = seconds(kernel);
     return seconds(kernel) + seconds(user);
 }
 
@@ -74,13 +75,17 @@ void Run(const Page& page, const std::wstring& scratch) {
     wchar_t buffer[261];
     wcsncpy(buffer, path.c_str(), 260);
     buffer[260] = 0;
+    PROCESS_MEMORY_COUNTERS before = {};
+    before.cb = sizeof before;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
-    const double cpu0 = CpuSeconds();
+    double kernel0 = 0, kernel1 = 0;
+    const double cpu0 = CpuSeconds(&kernel0);
     QueryPerformanceCounter(&t0);
     const int32_t result = LoadDocumentByType(doc, buffer, kTypeHtml, 0);
     QueryPerformanceCounter(&t1);
-    const double cpu = CpuSeconds() - cpu0;
+    const double cpu = CpuSeconds(&kernel1) - cpu0;
     PROCESS_MEMORY_COUNTERS m = {};
     m.cb = sizeof m;
     K32GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m);
@@ -91,6 +96,9 @@ void Run(const Page& page, const std::wstring& scratch) {
                 seconds * 1000.0, seconds > 0 ? mb / seconds : 0.0, cpu > 0 ? mb / cpu : 0.0,
                 double(m.WorkingSetSize) / 1048576.0,
                 double(m.PeakWorkingSetSize) / 1048576.0);
+    // Most of the system's share is the first touch of the document's new memory.
+    std::fprintf(stderr, "  processor %.0f ms, of it in the system %.0f ms; %d paragraphs; working set before %.1f MB\n",
+                 cpu * 1000.0, (kernel1 - kernel0) * 1000.0, paragraphs, double(before.WorkingSetSize) / 1048576.0);
     std::fprintf(stderr, "  formats: char %d para %d border %d numbering %d attribute sets %d object %d handles %d styles %d\n",
                  doc->charFormats.count, doc->paraFormats.count, doc->borderFormats.count, doc->numberingDefs.count,
                  doc->attributeSets.count, doc->objectFormats.count, doc->objectHandles.count, doc->paraStyles.count);
