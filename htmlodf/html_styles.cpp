@@ -4,6 +4,8 @@
 // stack through which closing tags restore what their tags changed.
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -123,44 +125,96 @@ bool ParseCssBoxValues(const wchar_t* value, int32_t* slots) {
 // Merges source into target; with `combine` the character flags and the
 // underline of the source are added to the target's rather than replacing
 // them (a rule or attribute adds its decoration to what the text has).
+// Where each property bit's field lies, for the merge; size 0 for the bits
+// that are merged by rule (flags and underline added, the font scale
+// computed) or not at all (float).
+struct PropField {
+    uint16_t offset;
+    uint16_t size;
+};
+
+constexpr std::array<PropField, 43> MakePropFields() {
+    std::array<PropField, 43> f{};
+    auto at = [&](uint64_t bit, size_t offset, size_t size) {
+        int i = 0;
+        while (!(bit & (1ull << i))) ++i;
+        f[size_t(i)] = PropField{uint16_t(offset), uint16_t(size)};
+    };
+#define HTML_FIELD(bit, field) at(bit, offsetof(HtmlStyleProps, field), sizeof(HtmlStyleProps::field));
+    HTML_FIELD(kPropFont, font)
+    HTML_FIELD(kPropHeight, height)
+    HTML_FIELD(kPropTextColour, textColour)
+    HTML_FIELD(kPropWeight, weight)
+    HTML_FIELD(kPropFontSize, fontSize)
+    HTML_FIELD(kPropSmallCaps, smallCaps)
+    HTML_FIELD(kPropLeftMargin, leftMargin)
+    HTML_FIELD(kPropRightMargin, rightMargin)
+    HTML_FIELD(kPropFirstIndent, firstIndent)
+    HTML_FIELD(kPropSpaceBefore, spaceBefore)
+    HTML_FIELD(kPropSpaceAfter, spaceAfter)
+    HTML_FIELD(kPropLineHeight, lineHeight)
+    HTML_FIELD(kPropAlignment, alignment)
+    HTML_FIELD(kPropTextBackground, textBackground)
+    HTML_FIELD(kPropCellBackground, cellBackground)
+    HTML_FIELD(kPropBlockBackground, blockBackground)
+    HTML_FIELD(kPropWidth, width)
+    HTML_FIELD(kPropHyperlink, hyperlink)
+    HTML_FIELD(kPropBaselineShift, baselineShift)
+    HTML_FIELD(kPropNoShade, noShade)
+    HTML_FIELD(kPropValign, valign)
+    HTML_FIELD(kPropRowSpan, rowSpan)
+    HTML_FIELD(kPropColSpan, colSpan)
+    HTML_FIELD(kPropParaStyle, paraStyle)
+    HTML_FIELD(kPropWhiteSpace, whiteSpace)
+    HTML_FIELD(kPropDisplay, display)
+    HTML_FIELD(kPropClear, clearSides)
+    HTML_FIELD(kPropPadding, padding)
+    HTML_FIELD(kPropCellPadding, cellPadding)
+#undef HTML_FIELD
+    for (int i = 0; i < 5; ++i) {
+        at(kPropBorder0 << i, offsetof(HtmlStyleProps, border) + size_t(i) * sizeof(HtmlBorderSpec), sizeof(HtmlBorderSpec));
+        at(kPropCellBorder0 << i, offsetof(HtmlStyleProps, cellBorder) + size_t(i) * sizeof(HtmlBorderSpec),
+           sizeof(HtmlBorderSpec));
+    }
+    return f;
+}
+
+constexpr std::array<PropField, 43> kPropFields = MakePropFields();
+
+constexpr bool CopiedSizesOnly() {
+    for (const PropField& f : kPropFields)
+        if (f.size != 0 && f.size != 2 && f.size != 4 && f.size != 6 && f.size != 8 && f.size != 16) return false;
+    return true;
+}
+static_assert(CopiedSizesOnly(), "a property of a size the merge does not copy");
+
+template <size_t N>
+void CopyField(uint8_t* target, const uint8_t* source) {
+    std::memcpy(target, source, N);
+}
+
+// Merges source into target; with `combine` the character flags and the
+// underline of the source are added to the target's rather than replacing
+// them (a rule or attribute adds its decoration to what the text has).
 void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleProps* flags, bool combine) {
     const uint64_t set = source->set;
-#define HTML_MERGE(bit, field)               \
-    if (set & (bit)) target->field = source->field;
-    HTML_MERGE(kPropFont, font)
-    HTML_MERGE(kPropHeight, height)
-    HTML_MERGE(kPropTextColour, textColour)
-    HTML_MERGE(kPropWeight, weight)
-    HTML_MERGE(kPropFontSize, fontSize)
-    HTML_MERGE(kPropSmallCaps, smallCaps)
-    HTML_MERGE(kPropLeftMargin, leftMargin)
-    HTML_MERGE(kPropRightMargin, rightMargin)
-    HTML_MERGE(kPropFirstIndent, firstIndent)
-    HTML_MERGE(kPropSpaceBefore, spaceBefore)
-    HTML_MERGE(kPropSpaceAfter, spaceAfter)
-    HTML_MERGE(kPropLineHeight, lineHeight)
-    HTML_MERGE(kPropAlignment, alignment)
-    HTML_MERGE(kPropTextBackground, textBackground)
-    HTML_MERGE(kPropCellBackground, cellBackground)
-    HTML_MERGE(kPropBlockBackground, blockBackground)
-    HTML_MERGE(kPropWidth, width)
-    HTML_MERGE(kPropHyperlink, hyperlink)
-    HTML_MERGE(kPropBaselineShift, baselineShift)
-    HTML_MERGE(kPropNoShade, noShade)
-    HTML_MERGE(kPropValign, valign)
-    HTML_MERGE(kPropRowSpan, rowSpan)
-    HTML_MERGE(kPropColSpan, colSpan)
-    HTML_MERGE(kPropParaStyle, paraStyle)
-    HTML_MERGE(kPropWhiteSpace, whiteSpace)
-    HTML_MERGE(kPropDisplay, display)
-    HTML_MERGE(kPropClear, clearSides)
-#undef HTML_MERGE
+    // Every element merges a few records of mostly unset bits: only the
+    // bits set are visited.
+    auto* to = reinterpret_cast<uint8_t*>(target);
+    const auto* from = reinterpret_cast<const uint8_t*>(source);
+    for (uint64_t bits = set & ((1ull << kPropFields.size()) - 1); bits; bits &= bits - 1) {
+        const PropField f = kPropFields[size_t(__builtin_ctzll(bits))];
+        switch (f.size) {
+            case 2: CopyField<2>(to + f.offset, from + f.offset); break;
+            case 4: CopyField<4>(to + f.offset, from + f.offset); break;
+            case 6: CopyField<6>(to + f.offset, from + f.offset); break;
+            case 8: CopyField<8>(to + f.offset, from + f.offset); break;
+            case 16: CopyField<16>(to + f.offset, from + f.offset); break;
+            default: break;
+        }
+    }
     if (set & kPropCharFlags) target->charFlags = combine ? uint16_t(target->charFlags | source->charFlags) : source->charFlags;
     if (set & kPropUnderline) target->underline = combine ? uint16_t(target->underline | source->underline) : source->underline;
-    for (int i = 0; i < 5; ++i) {
-        if (set & (kPropBorder0 << i)) target->border[i] = source->border[i];
-        if (set & (kPropCellBorder0 << i)) target->cellBorder[i] = source->cellBorder[i];
-    }
     if (set & kPropFontScale) {
         // Relative to the parent: the size before the element's own
         // changes, which its restore record holds.
@@ -168,8 +222,6 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
         const int64_t size = int64_t(base > 0 ? base : 167) * source->fontScale / 1000;
         target->fontSize = int16_t(size < 20 ? 20 : size > 12000 ? 12000 : size);
     }
-    if (set & kPropPadding) std::memcpy(target->padding, source->padding, sizeof target->padding);
-    if (set & kPropCellPadding) std::memcpy(target->cellPadding, source->cellPadding, sizeof target->cellPadding);
     target->listKind = source->listKind;
     target->listNumberStyle = source->listNumberStyle;
     target->listStart = source->listStart;
