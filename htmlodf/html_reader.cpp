@@ -644,7 +644,12 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
                     }
                     const size_t keep = tag.size() < kTagLimit ? kTagLimit - tag.size() : 0;
                     const size_t n = size_t(pos - from) < keep ? size_t(pos - from) : keep;
-                    tag.append(b + from, b + from + n);
+                    // Widened in place: appending the bytes as an iterator range
+                    // built a temporary string of each tag's text first.
+                    const size_t at = tag.size();
+                    tag.resize(at + n);
+                    wchar_t* out = &tag[0] + at;
+                    for (size_t i = 0; i < n; ++i) out[i] = wchar_t(b[from + int(i)]);
                     r->bufferPos = pos;
                 }
                 c = NextHtmlChar(r, 3, &escaped);
