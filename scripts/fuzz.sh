@@ -35,17 +35,10 @@ if [ -n "${DISPLAY:-}" ]; then
   "$root/scripts/wine-run.sh" "$driver" "${args[@]}"
 else
   # The metafile reader draws with GDI: a virtual display of its own, and
-  # no wineserver carried over from another display. A display without X
-  # resources makes Wine's X11 driver read the resource files again for
-  # every font it selects (a painted page selects hundreds): a set of its
-  # own, empty of settings that matter, keeps that out of the figures.
+  # no wineserver carried over from another display.
   wine_stop
-  resources=$(mktemp)
-  echo "qlv.fuzz: 1" > "$resources"
-  export XENVIRONMENT=$resources
   status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" "$root/scripts/wine-run.sh" "$driver" "${args[@]}" || status=$?
   wine_stop
-  rm -f "$resources"
   exit $status
 fi
