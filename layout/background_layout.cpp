@@ -4,17 +4,30 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "docmodel/document.h"
 #include "base/string_functions.h"
 #include "docmodel/char_format.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/document_heaps.h"
+#include "docmodel/story.h"
+#include "docstruct/field_record.h"
+#include "docstruct/note.h"
+#include "drawing/objects/drawing_page.h"
 #include "layout/document_changes.h"
 #include "layout/fast_update.h"
 #include "layout/field_refresh_walk.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/line_records.h"
 #include "layout/paint_pages.h"
+#include "layout/page_refresh.h"
 #include "layout/pagination.h"
 #include "layout/relayout.h"
 #include "graphics/screen_contexts.h"
@@ -133,7 +146,9 @@ int RepaintDocumentViewsNow(Document* doc, int32_t changes) {
     int restart = ApplyLayoutChanges(doc, changes);
     int fromStart = 1, page = 0, best = kAllPages;
     for (int pass = 0; pass < kPageRefPasses; ++pass) {
-        if (restart) RestartLayoutAtPage(doc, page, fromStart);
+        // After the first pass only changed references restart the layout.
+        if (restart && pass > 0) RestartLayoutForPageRefs(doc, page);
+        else if (restart) RestartLayoutAtPage(doc, page, fromStart);
         fromStart = 0;
         if (doc->mainLayout) RelayoutToPage(doc, kAllPages, 1);
         if (changes & kChangeNoPageRefPasses) break;
@@ -203,4 +218,193 @@ void RelayoutFromPage(Document* doc, int n) {
     FlushFastUpdate(doc);
     if (n < 0 || n >= doc->pageCount) n = 0;
     RestartLayoutAtPage(doc, n, 0);
+}
+
+namespace {
+
+// The body's stored pages when changed page references restarted its
+// layout: the run that lays the pages again takes back those after the
+// first page that comes out as it was.
+struct KeptPages {
+    const Document* doc = nullptr;
+    const LayoutContext* run = nullptr;
+    int from = 0;  // the first page laid again
+    // The last body paragraph that holds or anchors a page reference: a
+    // reference whose new text did not fit its line may stand on any page
+    // up to it, so only pages after it are kept.
+    int32_t lastReference = -1;
+    std::vector<StoryArea> areas;
+    std::vector<PageTableEntry> pages;
+    std::vector<Bookmark> bookmarks;
+};
+
+KeptPages gKept;
+
+// What a kept page carries that this comparison does not follow (notes,
+// objects of the page layer, comment balloons, a page of several column
+// blocks, which are freed with the pages) leaves the pages to be laid again.
+bool KeepablePagesState(const Document* doc) {
+    if (PlacedNoteCount(doc) > 0 || NumberedNoteCount(doc) > 0) return false;
+    if (doc->objectLayer && doc->objectLayer->count > 0) return false;
+    return doc->comments.count == 0;
+}
+
+bool PagesCanBeKept(const Document* doc) {
+    const Story& body = doc->body;
+    if (doc->pageCount < 2 || !doc->pages || !body.areas || body.areaCount != doc->pageCount) return false;
+    if (!KeepablePagesState(doc)) return false;
+    for (int i = 0; i < body.areaCount; ++i)
+        if (body.areas[i].blockCount > 1) return false;
+    return true;
+}
+
+bool SameBlock(const ColumnBlock& a, const ColumnBlock& b) {
+    return a.top == b.top && a.height == b.height && a.pageFormat == b.pageFormat;
+}
+
+// Page k as laid again ends where its kept page ended, at the end of a
+// paragraph, and the kept page after it begins a later paragraph.
+bool SamePageEnd(const StoryArea& now, const StoryArea& was, const StoryArea& next) {
+    constexpr uint16_t kStoredFlags = kAreaNoPageGeometry;
+    if (!now.lastParagraph || now.firstParagraph != was.firstParagraph || now.firstRun != was.firstRun ||
+        now.lastParagraph != was.lastParagraph || now.lastRun != was.lastRun)
+        return false;
+    if (now.width != was.width || now.height != was.height || std::memcmp(now.insets, was.insets, sizeof now.insets))
+        return false;
+    if (now.blockCount != was.blockCount || (now.blockCount == 1 && !SameBlock(now.block, was.block))) return false;
+    if ((now.flags & kStoredFlags) != (was.flags & kStoredFlags)) return false;
+    if (now.lastRun + 1 != now.lastParagraph->runCount) return false;
+    return next.firstParagraph && next.firstRun == 0 && next.firstParagraph->order > now.lastParagraph->order;
+}
+
+bool SamePageEntry(const PageTableEntry& a, const PageTableEntry& b) {
+    return a.y == b.y && a.section == b.section && a.notesPlaced == b.notesPlaced && a.notesWaiting == b.notesWaiting &&
+           a.hyphenationCounter == b.hyphenationCounter && a.lineNumberState == b.lineNumberState &&
+           (a.flags & kPageLineNumberKnown) == (b.flags & kPageLineNumberKnown);
+}
+
+// Text the run formatted past the page's end, for its next page: laying it
+// may have set what depends on its page (a page number, an object's place,
+// a reference's text), except for bookmarks, whose entries are put back.
+bool HoldsPageDependentText(const Paragraph* p) {
+    if (p->flags & kParaObject) return true;
+    for (int pos = 0; pos < p->length;) {
+        const uint16_t u = p->text[pos];
+        if (u == kEscFormat) {
+            pos += kFormatEscUnits;
+        } else if (u == kEscObject) {
+            return true;
+        } else if (u == kEscField) {
+            if (pos + 2 >= p->length || FieldType(p->text + pos) != kFieldBookmark) return true;
+            pos += EscapeUnitsAt(p->text, pos);
+        } else {
+            ++pos;
+        }
+    }
+    return false;
+}
+
+bool LookAheadIsPlain(LayoutContext* c, const Paragraph* next) {
+    const Paragraph* seen = nullptr;
+    for (int i = c->pageEndLine; i < c->lineCount; ++i) {
+        const LineRecord* r = PeekLayoutLine(c, i);
+        const Paragraph* p = r ? r->paragraph : nullptr;
+        if (!p || p == seen) continue;
+        if (!seen && p != next) return false;
+        seen = p;
+        if (HoldsPageDependentText(p)) return false;
+    }
+    return true;
+}
+
+// The kept bookmarks of the text from `boundary` on join the table (those
+// the run listed again for it stand already).
+void PutBackBookmarks(Document* doc, int32_t boundary) {
+    DropBookmarksFrom(doc, uint32_t(boundary));
+    std::set<uint32_t> listed;
+    for (int i = 0; i < doc->bookmarkCount; ++i) listed.insert(BookmarkTable(doc)[i].number);
+    std::vector<Bookmark> back;
+    for (const Bookmark& b : gKept.bookmarks)
+        if (uint32_t(b.paragraphIndex) >= uint32_t(boundary) && listed.insert(b.number).second) back.push_back(b);
+    if (back.empty()) return;
+    const int need = doc->bookmarkCount + int(back.size());
+    if (need > doc->bookmarkCapacity) {
+        const uint32_t size = uint32_t(need) * sizeof(Bookmark);
+        void* grown = doc->bookmarks ? ReallocDocumentBlock(doc->bookmarks, size) : AllocDocumentBlock(doc, size);
+        if (!grown) return;
+        doc->bookmarks = grown;
+        doc->bookmarkCapacity = need;
+    }
+    std::memcpy(BookmarkTable(doc) + doc->bookmarkCount, back.data(), back.size() * sizeof(Bookmark));
+    doc->bookmarkCount = need;
+    RecountBookmarkNumbers(doc);
+}
+
+}  // namespace
+
+void ForgetKeptPages(const Document* doc) {
+    if (gKept.doc == doc) gKept = KeptPages{};
+}
+
+void RestartLayoutForPageRefs(Document* doc, int n) {
+    if (!doc || Locked(doc)) return;
+    KeptPages kept;
+    bool keep = PagesCanBeKept(doc);
+    if (keep) {
+        // Every entry's place in the body is worked out once, here.
+        DropPageRefFieldsFrom(doc, INT_MAX);
+        kept.doc = doc;
+        kept.areas.assign(doc->body.areas, doc->body.areas + doc->body.areaCount);
+        kept.pages.assign(doc->pages, doc->pages + doc->pageCount);
+        for (int i = 0; i < doc->pageRefCount; ++i) {
+            const PageRefEntry& e = doc->pageRefs[i];
+            // One outside the body's text (a header's) may move every page.
+            if (!e.anchorParagraph || e.anchorOrdinal < 0 || e.anchorOrdinal >= kBookmarkNoParagraph) keep = false;
+            kept.lastReference = std::max(kept.lastReference, e.anchorOrdinal);
+        }
+        const Bookmark* table = BookmarkTable(doc);
+        if (table) kept.bookmarks.assign(table, table + doc->bookmarkCount);
+    }
+    RestartLayoutAtPage(doc, n, 0);
+    if (!keep || !doc->mainLayout || doc->pageCount + 1 >= int(kept.pages.size())) return;
+    kept.from = doc->pageCount;
+    kept.run = doc->mainLayout;
+    gKept = std::move(kept);
+}
+
+int KeepStoredPagesAfter(LayoutContext* c) {
+    Document* doc = c->doc;
+    if (gKept.doc != doc || gKept.run != c || doc->mainLayout != c) return 0;
+    const int k = c->pageNumber;
+    const int count = int(gKept.pages.size());
+    if (k + 1 >= count) {
+        // Past the kept pages: the rest is laid out as it comes.
+        ForgetKeptPages(doc);
+        return 0;
+    }
+    Story& body = doc->body;
+    if (k < gKept.from || doc->pageCount != k + 1 || body.areaCount != k + 1) return 0;
+    if (!KeepablePagesState(doc) || c->pendingNoteCount > 0) return 0;
+    const StoryArea& now = body.areas[k];
+    if (!SamePageEnd(now, gKept.areas[size_t(k)], gKept.areas[size_t(k) + 1])) return 0;
+    if (!SamePageEntry(doc->pages[k], gKept.pages[size_t(k)])) return 0;
+    if (!LookAheadIsPlain(c, gKept.areas[size_t(k) + 1].firstParagraph)) return 0;
+    if (body.areaCapacity < count || doc->pageCapacity < count) return 0;
+    const int32_t boundary = int32_t(now.lastParagraph->order) + 1;
+    if (boundary <= gKept.lastReference) return 0;
+    // The text after the page stands as the kept pages laid it: their
+    // bookmarks, areas and page entries come back.
+    PutBackBookmarks(doc, boundary);
+    std::memcpy(body.areas + k + 1, gKept.areas.data() + k + 1, size_t(count - k - 1) * sizeof(StoryArea));
+    std::memcpy(doc->pages + k + 1, gKept.pages.data() + k + 1, size_t(count - k - 1) * sizeof(PageTableEntry));
+    body.areaCount = uint16_t(count);
+    doc->pageCount = count;
+    // Carets on the kept pages wait for their places no longer, and the
+    // views show the pages again.
+    RefreshViewCursorsOnArea(&body, -1);
+    for (View* v = doc->firstView; v; v = v->nextInDocument)
+        if (v->window) InvalidateRect(v->window, nullptr, FALSE);
+    LogPrintf(1, L"Layout: pages %d to %d kept as they were laid out\n", k + 2, count);
+    ForgetKeptPages(doc);
+    return 1;
 }

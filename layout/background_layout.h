@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct Document;
+struct LayoutContext;
 
 // Change bits that restart the layout from the beginning.
 constexpr int32_t kChangeRelayoutAll = 0x40000000;
@@ -39,3 +40,14 @@ int BackgroundLayoutSlice(Document* doc);
 void InvalidateViewsFromPage(Document* doc, int n);
 // The layout restarts at page n (page 0 for a page not laid out).
 void RelayoutFromPage(Document* doc, int n);
+// The restart of the layout at page n after page-number references changed
+// their texts: the pages stored after n are kept aside, to be taken back
+// where the layout run comes out as before (KeepStoredPagesAfter).
+void RestartLayoutForPageRefs(Document* doc, int n);
+// After the main run stored a body page: 1 when it ends where its kept page
+// ended, with the same state carried on, and no text after it was laid
+// differently; the kept pages after it are then the document's again and
+// the run ends. 0 (nothing changed) otherwise.
+int KeepStoredPagesAfter(LayoutContext* c);
+// Any other restart of the document's layout: the kept pages are dropped.
+void ForgetKeptPages(const Document* doc);

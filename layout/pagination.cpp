@@ -515,6 +515,13 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
         }
         if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
         if (body) EnterContinuedSections(c);
+        // After changed page references: the stored pages that follow a
+        // page laid out as before are kept, and the run ends here.
+        if (body && KeepStoredPagesAfter(c)) {
+            c->nextParagraph = nullptr;
+            c->nextPageNumber = c->doc->pageCount;
+            return LayoutStatus::kDone;
+        }
         if ((c->flags & kRunReturnAtTarget) && pageNumber == c->targetPage) {
             c->nextPageNumber = pageNumber + 1;
             return LayoutStatus::kStop;
@@ -904,6 +911,7 @@ void ReleaseStoryContext(LayoutContext* c) {
 }
 
 void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
+    ForgetKeptPages(doc);
     if (n >= 1 && n >= doc->pageCount) return;
     if (doc->stateFlags & kDocLayoutLocked) return;
     if (doc->mainLayout) {

@@ -455,7 +455,7 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
     // rounds, as when the whole document is laid out at once.
     if (page >= 0 && page < doc->pageCount && doc->pageRefPasses < kPageRefRounds) {
         ++doc->pageRefPasses;
-        RestartLayoutAtPage(doc, page, 0);
+        RestartLayoutForPageRefs(doc, page);
     } else {
         doc->pageRefPasses = 0;
         LogPrintf(1, L"Layout complete: %d pages", doc->pageCount);
