@@ -135,7 +135,8 @@ def install(variant, lang):
     windows = os.path.join(DRIVE, "windows")
     program_files = os.path.join(DRIVE, "Program Files")
     for path in (os.path.join(program_files, "Dravinel Viewer"), os.path.join(program_files, "Linked Viewer"),
-                 os.path.join(DRIVE, "decoys"), os.path.join(documents, "dravinel"), menu,
+                 os.path.join(DRIVE, "decoys"), os.path.join(documents, "dravinel"),
+                 os.path.join(documents, "Dravinel"), menu,
                  os.path.join(windows, "unQLV.exe")):
         remove(path)
     names = table()
@@ -194,13 +195,15 @@ def install(variant, lang):
             gone.add(rel(program))
             items.append(("C:\\Program Files\\Dravinel Viewer\\ (folder)", "removed", "gone", [program]))
 
-    settings = os.path.join(documents, "dravinel", "settings")
+    # The folders as the program spells them when it makes them; the
+    # uninstaller names them in lower case, which Windows and Wine match.
+    settings = os.path.join(documents, "Dravinel", "Settings")
     if variant == "noviewer":
         target = os.path.join(DRIVE, "decoys", "dravinel_target")
-        write(os.path.join(target, "settings", "qlvconfig.ini"), "decoy settings")
-        os.symlink(target, os.path.join(documents, "dravinel"))
+        write(os.path.join(target, "Settings", "qlvconfig.ini"), "decoy settings")
+        os.symlink(target, os.path.join(documents, "Dravinel"))
         items.append(("Documents\\dravinel (link to C:\\decoys\\dravinel_target)", "stays, target too", "same",
-                      [os.path.join(documents, "dravinel"), target]))
+                      [os.path.join(documents, "Dravinel"), target]))
     else:
         write(os.path.join(settings, "qlvconfig.ini"), "[settings]")
         gone.add(rel(os.path.join(settings, "qlvconfig.ini")))
