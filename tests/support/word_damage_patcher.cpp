@@ -25,6 +25,15 @@ bool EditCopy(const std::wstring& source, const std::wstring& target, Change cha
 std::vector<uint8_t> WordLe16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
 std::vector<uint8_t> WordLe32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
+void PutCharacterPageModifiers(std::vector<uint8_t>& page, uint32_t count, uint32_t run,
+                               const std::vector<uint8_t>& grpprl, uint32_t* below) {
+    if (grpprl.empty()) return;
+    *below = (*below - uint32_t(grpprl.size()) - 1) & ~1u;
+    page[4 * (count + 1) + run] = uint8_t(*below / 2);
+    page[*below] = uint8_t(grpprl.size());
+    std::copy(grpprl.begin(), grpprl.end(), page.begin() + *below + 1);
+}
+
 bool WriteDamagedWordCopy(const std::wstring& source, const std::wstring& target,
                           const std::vector<WordStreamPatch>& patches) {
     return EditCopy(source, target, [&](CompoundFile* file) {
@@ -68,14 +77,7 @@ std::vector<WordStreamPatch> SimpleDocumentText(const std::string& text, const s
         const uint32_t fc = r < count ? kStreamEnd + runs[r].first : end;
         for (uint32_t i = 0; i < 4; ++i) page[4 * r + i] = uint8_t(fc >> (8 * i));
     }
-    for (uint32_t r = 0; r < count; ++r) {
-        const std::vector<uint8_t>& g = runs[r].grpprl;
-        if (g.empty()) continue;
-        below = (below - uint32_t(g.size()) - 1) & ~1u;
-        page[4 * (count + 1) + r] = uint8_t(below / 2);
-        page[below] = uint8_t(g.size());
-        std::copy(g.begin(), g.end(), page.begin() + below + 1);
-    }
+    for (uint32_t r = 0; r < count; ++r) PutCharacterPageModifiers(page, count, r, runs[r].grpprl, &below);
     page[511] = uint8_t(count);
     p.push_back({L"WordDocument", 3 * 512, page});
     // The paragraph page (4) and the bin tables of both pages.

@@ -22,6 +22,12 @@ bool WriteCutWordCopy(const std::wstring& source, const std::wstring& target, co
 std::vector<uint8_t> WordLe16(uint16_t v);
 std::vector<uint8_t> WordLe32(uint32_t v);
 
+// Stores one run's property modifiers in a 512-byte character page of
+// `count` runs: from *below (the lowest byte used so far, 510 on an empty
+// page) down, word-aligned, with the run's byte naming where they stand.
+void PutCharacterPageModifiers(std::vector<uint8_t>& page, uint32_t count, uint32_t run,
+                               const std::vector<uint8_t>& grpprl, uint32_t* below);
+
 // A character run of SimpleDocumentText: its first character and its
 // property modifiers (none: the default look).
 struct WordTextRun {

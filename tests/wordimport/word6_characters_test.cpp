@@ -95,12 +95,7 @@ TEST(Word6Characters, SizeUnderlineAndPositionModifiers) {
     for (uint32_t r = 0; r < runs.size(); ++r) {
         putFc(r, textFc + at);
         at += uint32_t(wcslen(runs[r].word)) + 1;
-        const std::vector<uint8_t>& g = runs[r].grpprl;
-        if (g.empty()) continue;
-        below = (below - uint32_t(g.size()) - 1) & ~1u;
-        page[4 * (count + 1) + r] = uint8_t(below / 2);
-        page[below] = uint8_t(g.size());
-        std::copy(g.begin(), g.end(), page.begin() + below + 1);
+        PutCharacterPageModifiers(page, count, r, runs[r].grpprl, &below);
     }
     putFc(uint32_t(runs.size()), textFc + at - 1);
     putFc(count, endFc);
