@@ -210,6 +210,9 @@ int CommitRtfCharacterFormat(RtfReader* r) {
         r->paragraphStart.hyperlink = 0;
         return AppendRtfFormatInstruction(r, 19, f.hyperlink);
     }
+    // Text that goes on in the format already in force, the usual case,
+    // needs no instruction: every attribute already stands as emitted.
+    if (f.westernFont >= 0 && std::memcmp(&f, &r->lastEmitted, sizeof f) == 0) return 0;
     for (uint8_t id : kCommitOrder) {
         int v = AttributeValue(f, id);
         if (id == 0) {

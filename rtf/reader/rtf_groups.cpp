@@ -359,7 +359,9 @@ void ReadRawRtfWord(RtfReader* r, uint16_t c, wchar_t* name, int capacity, int32
 }
 
 bool IsListWord(RtfReader* r, int index, const wchar_t* name) {
-    return index < r->controlWordCount && CompareWideStrings(r->controlWords[index], name, 1) == 0;
+    // The names come lower-cased; most differ in their first letter.
+    return index < r->controlWordCount && (r->controlWords[index][0] | 0x20) == name[0] &&
+           CompareWideStrings(r->controlWords[index], name, 1) == 0;
 }
 
 // The bytes after a backslash: a control word is read whole (a binary run
@@ -395,6 +397,7 @@ void LocateRtfTables(RtfReader* r) {
     int depth = 1, alternative = 0, missing = 5;
     wchar_t name[24];
     while (missing > 0 && !r->inputFailed) {
+        SkipRtfPlainBytes(r);
         const uint16_t c = ReadRtfChar(r);
         if (c == 0 || c == 0xFFFF) break;
         if (c == '{') {
@@ -439,6 +442,7 @@ int SkipRtfGroupBytes(RtfReader* r) {
     int depth = 0;
     wchar_t name[8];
     for (;;) {
+        SkipRtfPlainBytes(r);
         const uint16_t c = ReadRtfChar(r);
         if (c == 0 || c == 0xFFFF || r->inputFailed) return 1;
         if (c == '{') {

@@ -115,7 +115,7 @@ void ReportRtfReadError(RtfReader* r) {
     ShowLoadMessage(kTextReadError, r->document->sourcePath);
 }
 
-uint16_t ReadRtfChar(RtfReader* r) {
+uint16_t ReadRtfCharSlow(RtfReader* r) {
     if (r->pendingBackslash) {
         r->pendingBackslash = 0;
         return '\\';
@@ -137,6 +137,15 @@ uint16_t ReadRtfChar(RtfReader* r) {
     if (c < 0) c = 0;
     r->lastChar = uint16_t(c);
     return uint16_t(c);
+}
+
+void SkipRtfPlainBytes(RtfReader* r) {
+    if (!r->readPointer || (r->charPushedBack | r->pendingBackslash | r->inputFailed)) return;
+    const uint8_t* p = r->readPointer;
+    const uint8_t* const end = r->bufferEnd;
+    while (p < end && *p != '\\' && *p != '{' && *p != '}') ++p;
+    r->charCount += int32_t(p - r->readPointer);
+    r->readPointer = p < end ? const_cast<uint8_t*>(p) : nullptr;
 }
 
 int ReadRtfRawByte(RtfReader* r) {
@@ -322,6 +331,27 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
         }
         const bool semicolonIsText = r->groupState->destination == kDestCalculation;
         while (len < kRtfMaxTextToken) {
+            // Plain text straight from the buffer up to the next delimiter,
+            // which stays in the buffer; its end or a pushed-back character
+            // goes the long way below.
+            if (r->readPointer && !(r->charPushedBack | r->pendingBackslash | r->inputFailed)) {
+                const uint8_t* p = r->readPointer;
+                const uint8_t* const end = r->bufferEnd;
+                bool delimiter = false;
+                while (p < end && len < kRtfMaxTextToken) {
+                    const uint8_t e = *p;
+                    if (e == '\\' || e == '{' || e == '}' || (e == ';' && !semicolonIsText)) {
+                        delimiter = true;
+                        break;
+                    }
+                    ++p;
+                    if (e >= 32) buffer[len++] = wchar_t(e);
+                }
+                r->charCount += int32_t(p - r->readPointer);
+                r->readPointer = p < end ? const_cast<uint8_t*>(p) : nullptr;
+                if (delimiter) break;
+                continue;
+            }
             uint16_t e = ReadRtfChar(r);
             if (e == 0 || e == 0xFFFF) return 0;
             if ((e == ';' && !semicolonIsText) || e == '\\' || e == '{' || e == '}') {
@@ -398,16 +428,17 @@ int InsertRtfText(RtfReader* r, const wchar_t* text, int commit) {
     if (commit && CommitRtfCharacterFormat(r)) return 1;
     int n = int(std::wcslen(text));
     if (n == 0) return 0;
-    wchar_t mapped[kRtfTokenCapacity];
-    for (int i = 0; i < n; ++i) {
-        wchar_t c = text[i];
-        if (r->tokenIsUnicode) {
-            mapped[i] = c;
-            continue;
+    // Text of the Mac and OEM code pages is mapped to the ANSI one first.
+    wchar_t remapped[kRtfTokenCapacity];
+    const wchar_t* mapped = text;
+    if (!r->tokenIsUnicode && (r->codePageSet == 1 || r->codePageSet == 2)) {
+        for (int i = 0; i < n; ++i) {
+            wchar_t c = text[i];
+            if (r->codePageSet == 1 && c >= 0x80 && c <= 0xFF) c = MacToAnsiByte(uint8_t(c));
+            else if (r->codePageSet == 2 && c <= 0xFF) c = wchar_t(OemToAnsiChar(c));
+            remapped[i] = c;
         }
-        if (r->codePageSet == 1 && c >= 0x80 && c <= 0xFF) c = MacToAnsiByte(uint8_t(c));
-        else if (r->codePageSet == 2 && c <= 0xFF) c = wchar_t(OemToAnsiChar(c));
-        mapped[i] = c;
+        mapped = remapped;
     }
     // A Unicode escape is its character, whatever the font's code page
     // (also below 256); 7-bit text needs no conversion.

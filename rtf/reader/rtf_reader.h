@@ -78,7 +78,7 @@ enum RtfReaderWord : int {
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
 constexpr int kRtfStylePatternEntry = 680;  // "%d" pattern of numbered style names
 constexpr int kRtfTocSwitchEntry = 681;
-constexpr int kRtfInputBufferSize = 4096;
+constexpr int kRtfInputBufferSize = 65536;
 constexpr int kRtfTokenCapacity = 130;
 constexpr int kRtfMaxTextToken = 128;
 constexpr int kRtfNameCapacity = 128;
@@ -702,7 +702,26 @@ int AllocRtfDestinationData(RtfReader* r, int size);
 void* RtfDestinationRecord(const RtfReaderGroupState* g, int kind, int otherKind = -1);
 
 // Input and tokens.
-uint16_t ReadRtfChar(RtfReader* r);
+// The next character of the input, NUL bytes passed over; 0 at the end of
+// the input, 0xFFFF after a read error. Most characters come straight from
+// the buffer; refilling it, a pushed-back character and the end go the
+// long way.
+uint16_t ReadRtfCharSlow(RtfReader* r);
+inline uint16_t ReadRtfChar(RtfReader* r) {
+    if (r->readPointer && !(r->charPushedBack | r->pendingBackslash | r->inputFailed)) {
+        const uint8_t c = *r->readPointer;
+        if (c) {
+            if (++r->readPointer >= r->bufferEnd) r->readPointer = nullptr;
+            ++r->charCount;
+            r->lastChar = c;
+            return c;
+        }
+    }
+    return ReadRtfCharSlow(r);
+}
+// Passes over the buffered bytes up to the next backslash or brace (none
+// while a character is pushed back): what a pass by bytes need not look at.
+void SkipRtfPlainBytes(RtfReader* r);
 // The next byte of the file as it stands (NUL too); -1 at its end.
 int ReadRtfRawByte(RtfReader* r);
 int UnreadRtfChar(RtfReader* r);

@@ -109,11 +109,33 @@ TEST_F(RtfTokens, LongInputIsCutNotOverrun) {
     EXPECT_STREQ(w.name, L"fs");
     EXPECT_EQ(w.parameter, 0x7FFFFFFF);  // saturated
     // Files of exactly one buffer and one byte more are read whole.
-    for (int n : {4096, 4097}) {
+    for (int n : {kRtfInputBufferSize, kRtfInputBufferSize + 1}) {
         t = Tokens(std::string(size_t(n), 'z'));
         size_t total = 0;
         for (const Token& k : t) total += k.text.size();
         EXPECT_EQ(total, size_t(n));
+    }
+}
+
+TEST_F(RtfTokens, TokensAcrossTheBufferEndAreReadWhole) {
+    // Text, delimiters, escapes and words, each in turn cut by the end of
+    // the first buffer at every byte.
+    const std::string mixed =
+        "ab;c\\\\\\b0 d\\'41\\u8364?e{f}\\par\\fs-24 " + std::string("g\0h", 3) + "\\u-3913?";
+    const std::vector<Token> expected = {{3, L"ab"}, {3, L";"},     {3, L"c"}, {3, L"\\"}, {4, L"b0"},
+                                         {3, L"d"},  {3, L"A"},     {3, L"\x20AC"}, {3, L"e"},  {1, L"{"},
+                                         {3, L"f"},  {2, L"}"},     {4, L"par"}, {4, L"fs-24"}, {3, L"gh"},
+                                         {3, L"\xF0B7"}};
+    for (size_t cut = 1; cut <= mixed.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        // Words and line ends up to the buffer's end less `cut` bytes.
+        std::string lead;
+        while (lead.size() + 6 <= size_t(kRtfInputBufferSize) - cut) lead += "\\fs24 ";
+        lead += std::string(size_t(kRtfInputBufferSize) - cut - lead.size(), '\r');
+        const std::vector<Token> t = Tokens(lead + mixed);
+        size_t first = 0;
+        while (first < t.size() && t[first] == Token{4, L"fs24"}) ++first;
+        EXPECT_EQ(std::vector<Token>(t.begin() + long(first), t.end()), expected);
     }
 }
 
