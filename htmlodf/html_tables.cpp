@@ -13,7 +13,9 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -456,27 +458,126 @@ void PopOpenRowStyle(HtmlReader* r) {
     level->rowPushed = 0;
 }
 
-// A box cannot go on over a page: only a table that is short enough
-// floats, its cells' units counted, a picture or a nested table as many.
-constexpr int kFloatingTableUnits = 2000;
-constexpr int kUnitsOfAnObject = 400;
+// A box cannot go on over a page: only a table that is sure to be shorter
+// than the page's text floats. Its height is reckoned high rather than
+// low: a letter six tenths of its size wide (an ideograph a whole size), a
+// line a quarter taller than its largest letters or as tall as its
+// tallest picture, every letter breaking the line where it no longer fits,
+// a nested table's cells sharing their cell's width evenly.
 constexpr int32_t kNarrowestFloatingTable = 600;
+constexpr int kLetterWidthPerMille = 600;
+constexpr int kLineHeightPerMille = 1250;
+constexpr int32_t kRowRoom = 60;  // borders and spacing between rows
 
-bool ShortEnoughToFloat(const HtmlTableLevel* level, int32_t width, int32_t column) {
-    // A narrower box takes more lines for as much text.
-    const int limit = int(int64_t(kFloatingTableUnits) * width / column);
-    int units = 0;
-    for (int i = 0; i < level->rowCount; ++i)
-        for (int k = 0; k < level->rows[i].cellCount; ++k) {
-            const Story* story = level->rows[i].cells[k].story;
-            for (const Paragraph* p = story ? story->first : nullptr; p; p = p->next) {
-                units += p->length + 20;
-                for (int u = 0; u < p->length; ++u)
-                    if (p->text[u] == kEscObject) units += kUnitsOfAnObject;
-                if (units > limit) return false;
-            }
+int64_t ReckonedTableHeight(Document* doc, const Table* table, int32_t width, int64_t limit);
+
+// One paragraph's lines at the width.
+int64_t ReckonedParagraphHeight(Document* doc, const Paragraph* p, int32_t width, int64_t limit) {
+    if (p->flags & kParaObject) {
+        if (const Table* nested = GetParagraphTable(doc, p)) return ReckonedTableHeight(doc, nested, width, limit);
+        const InlineObject* object = GetParagraphObject(doc, p);
+        return object ? object->height : 0;
+    }
+    const ParaFormat* pf = GetParagraphFormat(doc, p);
+    CharFormat g = doc->charFormats.items[pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0];
+    width = std::max<int32_t>(1, width - std::max<int32_t>(0, pf->leftIndent) - std::max<int32_t>(0, pf->rightIndent));
+    const int exact = (pf->lineSpacing & 0x8000) ? (pf->lineSpacing & 0x3FFF) : 0;
+    const int atLeast = (pf->lineSpacing & 0xC000) == 0x4000 ? (pf->lineSpacing & 0x3FFF) : 0;
+    const int percent = (pf->lineSpacing & 0xC000) == 0 && pf->lineSpacing > 100 ? pf->lineSpacing : 100;
+    auto lineOf = [&](int size) {
+        const int line = int(int64_t(size) * kLineHeightPerMille / 1000 * percent / 100);
+        return exact ? exact : std::max(line, atLeast);
+    };
+    int64_t height = std::max<int>(0, pf->spaceBefore) + std::max<int>(0, pf->spaceAfter);
+    int64_t x = 0;
+    int64_t tallest = lineOf(g.westernSize);
+    uint16_t* text = p->text;
+    for (int i = 0; i < p->length && height <= limit;) {
+        const uint16_t u = text[i];
+        if (u == kEscFormat && i + kFormatEscUnits <= p->length) {
+            ApplyFormatInstruction(doc, p, text + i, &g);
+            i += kFormatEscUnits;
+            continue;
         }
-    return true;
+        int64_t advance = 0, tall = lineOf(g.westernSize);
+        if (u == kEscObject && i + kObjectEscUnits <= p->length) {
+            const InlineObject* object = ObjectFromHandle(doc, uint32_t(text[i + 2]) | uint32_t(text[i + 3]) << 16);
+            advance = object ? object->width : 0;
+            if (object) tall = std::max<int64_t>(tall, object->height);
+        } else if (u == '\n') {
+            height += tallest;
+            x = 0;
+            tallest = tall;
+            ++i;
+            continue;
+        } else if (u >= kEscFormat && u <= kEscMarker) {
+            // A field's result or a marker: as wide as a few letters.
+            advance = u == kEscField ? int64_t(g.westernSize) * 4 : 0;
+        } else {
+            advance = int64_t(g.westernSize) * (u >= 0x2E80 ? 1000 : kLetterWidthPerMille) / 1000;
+        }
+        if (x > 0 && x + advance > width) {
+            height += tallest;
+            x = 0;
+            tallest = 0;
+        }
+        x += advance;
+        tallest = std::max(tallest, tall);
+        i += std::max(1, EscapeUnitsAt(text, i));
+    }
+    return height + tallest;
+}
+
+int64_t ReckonedStoryHeight(Document* doc, const Story* story, int32_t width, int64_t limit) {
+    int64_t height = 0;
+    for (const Paragraph* p = story ? story->first : nullptr; p && height <= limit; p = p->next)
+        height += ReckonedParagraphHeight(doc, p, width, limit - height);
+    return height;
+}
+
+// Each row as tall as its tallest cell, the cells sharing the width evenly.
+template <typename Row, typename Cell>
+int64_t ReckonedRowsHeight(const Row* rows, int rowCount, int32_t width, int64_t limit, Cell cellHeight) {
+    int64_t height = 0;
+    for (int i = 0; i < rowCount && height <= limit; ++i) {
+        const int cells = std::max(1, int(rows[i].cellCount));
+        int64_t tallest = 0;
+        for (int k = 0; k < rows[i].cellCount; ++k) {
+            const auto& cell = rows[i].cells[k];
+            const int32_t sides = std::max<int32_t>(0, cell.margins[0]) + std::max<int32_t>(0, cell.margins[2]);
+            const int32_t inner = std::max<int32_t>(1, width / cells - sides);
+            tallest = std::max(tallest, std::max<int32_t>(0, cell.margins[1]) + std::max<int32_t>(0, cell.margins[3]) +
+                                            cellHeight(cell, inner, limit - height));
+        }
+        height += tallest + kRowRoom;
+    }
+    return height;
+}
+
+int64_t ReckonedTableHeight(Document* doc, const Table* table, int32_t width, int64_t limit) {
+    return ReckonedRowsHeight(table->rows, table->rowCount, width, limit,
+                              [&](const TableCell& cell, int32_t inner, int64_t left) -> int64_t {
+                                  switch (cell.flags & kCellKindMask) {
+                                  case kCellHoldsStory: return ReckonedStoryHeight(doc, cell.story, inner, left);
+                                  case kCellHoldsTable: return ReckonedTableHeight(doc, cell.nested, inner, left);
+                                  default: return 0;
+                                  }
+                              });
+}
+
+bool ShortEnoughToFloat(HtmlReader* r, const HtmlTableLevel* level, int32_t width) {
+    const Section& s = r->document->sections.items[0];
+    const int64_t page = int64_t(s.pageHeight) - s.marginTop - s.marginBottom;
+    const int64_t limit = page * 9 / 10;
+    // The caption's paragraphs, at the end of the story the table stands in, go in the box too.
+    int64_t height = 0;
+    const Paragraph* caption = level->beforeCaption ? level->beforeCaption->next : level->returnStory ? level->returnStory->first : nullptr;
+    for (const Paragraph* p = caption; p && height <= limit; p = p->next)
+        height += ReckonedParagraphHeight(r->document, p, width, limit - height);
+    return height + ReckonedRowsHeight(level->rows, level->rowCount, width, limit - height,
+                                       [&](const HtmlTableCell& cell, int32_t inner, int64_t left) {
+                                           return ReckonedStoryHeight(r->document, cell.story, inner, left);
+                                       }) <= limit;
 }
 
 // The width a table of the body's own text with align=left or right
@@ -493,7 +594,7 @@ int32_t FloatingTableWidth(HtmlReader* r, const HtmlTableLevel* level) {
     if (level->width.kind == kLengthAbsolute) width = level->width.value;
     else if (level->width.kind == kLengthRelative) width = int32_t(int64_t(column) * level->width.value / 1000);
     // A box narrower than half an inch would stand its words letter by letter.
-    if (width < kNarrowestFloatingTable || width >= column || !ShortEnoughToFloat(level, width, column)) return 0;
+    if (width < kNarrowestFloatingTable || width >= column || !ShortEnoughToFloat(r, level, width)) return 0;
     return width;
 }
 

@@ -154,3 +154,31 @@ TEST(AcceptanceHtmlFloats, ATableThatFloatsRightHasTheTextBesideIt) {
     EXPECT_GT(Ink(p, 0, table.left - 4, table.top, table.bottom), 60) << "text beside the table";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A table that asks to float but is taller than a page keeps all its rows:
+// it stands in the text and goes on over the pages, so its last row (blue)
+// shows above the page's last paragraph. (A floating box cannot go on over
+// a page: a long word in deep narrow cells, a letter a line, cut it off at
+// the first page's foot with the rows after it.)
+TEST(AcceptanceHtmlFloats, ATableTooTallToFloatShowsItsLastRow) {
+    ProgramSession qlv;
+    std::string deep(300, 'w');
+    for (int i = 0; i < 7; ++i) deep = "<table><tr><td>a<td>b<td>" + deep + "</table>";
+    const ScreenPixels first = ShowPage(qlv, L"tall_table", "<html><body><p>Before the table.</p>"
+                                                            "<table align=right width=300 border=1><tr><td>" + deep +
+                                                                "<tr><td bgcolor=blue>last row</table>"
+                                                                "<p>After the table.</p></body></html>");
+    ASSERT_GT(first.width, 400);
+    qlv.Press(VK_END, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels end = CaptureWindowPixels(qlv.View());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_tall_table_end.png"));
+    int blue = 0;
+    for (int y = 0; y < end.height; ++y)
+        for (int x = 0; x < end.width; ++x) {
+            const uint32_t c = end.At(x, y);
+            blue += ((c & 0xFF) > 160 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90) ? 1 : 0;
+        }
+    EXPECT_GT(blue, 200) << "the last row shows at the page's end";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

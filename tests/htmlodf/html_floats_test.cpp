@@ -241,7 +241,7 @@ TEST_F(HtmlFloats, TablesWithAlignFloatBesideTheText) {
                           "<table><tr><td><table align=right width=50><tr><td>inner</table></table>"
                           "<table align=left width=100><tr><td>" + Words(200) + "</table>"
                           "<table align=left width=2><tr><td>narrow</table>"
-                          "<table align=right width=150><tr><td>" + Words(30) + "</table>"
+                          "<table align=right width=150><tr><td>" + Words(80) + "</table>"
                           "<table align=right width=100><tr><td>never closed</body>");
     // A floating table that opens the page takes its caption along.
     HtmlDocPtr first = Page("<body><table align=right width=200><caption>Top</caption><tr><td>x</table><p>after</p>");
@@ -317,4 +317,44 @@ TEST_F(HtmlFloats, AFloatingTableIsWrittenBackFloating) {
     EXPECT_EQ(HtmlJoined(tables[0]->rows[1].cells[1].story), L"d");
     EXPECT_EQ(HtmlTexts(&back->body), (std::vector<std::wstring>{L"Before.", L"beside"}));
     EXPECT_EQ(host->placementParagraph, 1);
+}
+
+// A box cannot go on over a page: a floating table that would be taller
+// than the page's text stays in the text, where its rows go on over pages;
+// what is reckoned counts its lines, its rows, its nested tables and their
+// narrower cells, its pictures and its largest letters.
+TEST_F(HtmlFloats, AFloatingTableTallerThanAPageStaysInTheText) {
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    std::string deep = std::string(120, 'w');
+    for (int i = 0; i < 6; ++i) deep = "<table><tr><td>a<td>b<td>" + deep + "</table>";
+    const struct {
+        const char* what;
+        std::string table;
+        bool floats;
+    } cases[] = {
+        {"a few rows", "<table align=right width=200><tr><td>one<tr><td>two<tr><td>three</table>", true},
+        {"lines broken in one cell", "<table align=right width=200><tr><td>" + repeat("x<br>", 300) + "</table>", false},
+        {"many short rows", "<table align=left width=150>" + repeat("<tr><td>r", 90) + "</table>", false},
+        {"a long word in deep narrow cells", "<table align=right width=300><tr><td>" + deep + "</table>", false},
+        {"a tall picture", "<table align=right width=200><tr><td><img src=\"" + kDot + "\" width=100 height=1300></table>",
+         false},
+        {"large letters", "<table align=right width=300><tr><td style=\"font-size: 60pt\">" + Words(12) + "</table>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HtmlDocPtr doc = Page("<body><p>Before.</p>" + c.table + "<p>" + Words(20) + "</p></body>");
+        ASSERT_TRUE(doc);
+        const int floats = doc->objectLayer ? doc->objectLayer->count : 0;
+        ASSERT_EQ(floats, c.floats ? 1 : 0);
+        EXPECT_EQ(HtmlTables(doc.get(), &doc->body).size(), c.floats ? 0u : 1u);
+        if (!c.floats) continue;
+        doc->viewMode = 2;
+        LayOutAllPages(doc.get());
+        const Section& s = doc->sections.items[0];
+        EXPECT_LT(doc->objectLayer->objects[0]->hostItem->height, s.pageHeight - s.marginTop - s.marginBottom);
+    }
 }
