@@ -1,8 +1,9 @@
-// The OpenDocument import's spine: the package unpacked into a temporary
-// folder of its own, its meta data, styles and content parsed one after
-// another by one XML parser whose callbacks keep the element stack and
-// the package part and hand every element to the style or content
-// handlers by its id; everything made for the import goes afterwards.
+// The OpenDocument import's spine: the package's pictures and embedded
+// objects unpacked into a temporary folder of its own, its meta data,
+// styles and content parsed one after another as they inflate by one XML
+// parser whose callbacks keep the element stack and the package part and
+// hand every element to the style or content handlers by its id;
+// everything made for the import goes afterwards.
 #include "htmlodf/odf_import.h"
 
 #include <windows.h>
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int kReadBlock = 8192;
 constexpr int kElementTextUnits = 1024;
 constexpr uint32_t kCompatibilityFlags = 0x800 | 0x20000;
 constexpr int32_t kFormatOpenDocument = 3;
@@ -49,12 +49,10 @@ constexpr int kColumnsWidth = 4720;
 // Expat's limit on how far entities may blow a document up.
 constexpr float kMaxEntityAmplification = 20.0f;
 
-// The parts that are parsed, and the folders of pictures and embedded
-// objects (a name ending in "/" or "*" stands for all that start so).
-const char* const kReadMembers[] = {"meta.xml", "styles.xml", "content.xml", "Pictures/", "ObjectReplacements/",
-                                    "Object *", nullptr};
-
-uint8_t gReadBuffer[kReadBlock];
+// The folders of pictures and embedded objects, which are read as files
+// (a name ending in "/" or "*" stands for all that start so); the parts
+// that are parsed are read in memory.
+const char* const kFileMembers[] = {"Pictures/", "ObjectReplacements/", "Object *", nullptr};
 
 OdfStyle* CurrentStyle() {
     OpenDocumentParse& s = OdfState();
@@ -392,28 +390,17 @@ void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
     if (units != local) FreeMem(units);
 }
 
-// Feeds one member of the package to the parser; false on a parse error
-// (a missing member is no error).
-bool ParseMember(XML_Parser parser, const char* member, bool* found) {
-    OpenDocumentParse& s = OdfState();
-    wchar_t path[MAX_PATH];
-    swprintf(path, MAX_PATH, L"%ls\\%hs", s.packageFolder, member);
-    FileObject* file = FileOpen(path, L"rb");
-    *found = file != nullptr;
-    if (!file) return true;
-    bool ok = true;
-    for (;;) {
-        const int got = FileRead(gReadBuffer, 1, kReadBlock, file);
-        const int atEnd = got <= 0 || IsFileAtEnd(file);
-        if (XML_Parse(parser, reinterpret_cast<const char*>(gReadBuffer), got > 0 ? got : 0, atEnd) ==
-            XML_STATUS_ERROR) {
-            ok = false;
-            break;
-        }
-        if (atEnd) break;
-    }
-    FileClose(file);
-    return ok;
+bool FeedParser(void* parser, const uint8_t* bytes, int count, bool last) {
+    return XML_Parse(static_cast<XML_Parser>(parser), reinterpret_cast<const char*>(bytes), count, last) !=
+           XML_STATUS_ERROR;
+}
+
+// Feeds one member of the package to the parser as it inflates; false on
+// a parse error or damaged data (a missing member is no error).
+bool ParseMember(XML_Parser parser, ZipPackage* package, const char* member, bool* found) {
+    const int read = ReadZipEntry(package, member, FeedParser, parser);
+    *found = read != 0;
+    return read >= 0;
 }
 
 void InstallHandlers(XML_Parser parser) {
@@ -602,12 +589,17 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
     s.currentMasterPage = -1;
     s.headerFooterStyleKind = -1;
     s.tocEntryStyle = -1;
-    if (!MakePackageFolder(s.packageFolder)) return 0;
+    ZipPackage package;
+    if (!OpenZipPackage(path, &package)) return 0;
+    // Pictures and embedded objects are read as files: only a package that
+    // holds some gets a folder.
+    bool unpacked = true;
+    if (HasWantedZipEntry(&package, kFileMembers))
+        unpacked = MakePackageFolder(s.packageFolder) && ExtractZipEntries(&package, s.packageFolder, kFileMembers);
     SelectDocumentColours(&doc->colours);
     int result = 0;
     XML_Parser parser = nullptr;
-    if (ExtractZipArchive(path, s.packageFolder, kReadMembers) && MakeDefaultPageFormat(doc, nullptr) >= 0 &&
-        (parser = XML_ParserCreate(nullptr)) != nullptr) {
+    if (unpacked && MakeDefaultPageFormat(doc, nullptr) >= 0 && (parser = XML_ParserCreate(nullptr)) != nullptr) {
         InstallHandlers(parser);
         InitOdfTextBuffer(&s.elementText);
         InitOdfTextBuffer(&s.paragraphText);
@@ -623,19 +615,19 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
             s.elementStack = bottom;
             s.currentStyle = 0;
             bool found = false;
-            ParseMember(parser, "meta.xml", &found);
+            ParseMember(parser, &package, "meta.xml", &found);
             ++doc->tracking.editCycle;
             XML_ParserReset(parser, nullptr);
             InstallHandlers(parser);
             ClearOdfCharProperties(&s.paragraphCharProperties);
             ClearOdfCharProperties(&s.runCharProperties);
-            ParseMember(parser, "styles.xml", &found);
+            ParseMember(parser, &package, "styles.xml", &found);
             XML_ParserReset(parser, nullptr);
             InstallHandlers(parser);
             s.part = kOdfPartNone;
             s.unknownDepth = s.skipDepth = s.skipAnnotation = 0;
             s.paragraphCount[s.targetLevel] = 0;
-            const bool parsed = ParseMember(parser, "content.xml", &found);
+            const bool parsed = ParseMember(parser, &package, "content.xml", &found);
             if (parsed && found) {
                 while (s.targetLevel > 0 || s.targetOverflow > 0) EnterOdfStory(nullptr);
                 EnterOdfStory(nullptr);
@@ -649,6 +641,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
         }
     }
     FreeParseState(parser);
-    DeleteFolderTree(s.packageFolder);
+    CloseZipPackage(&package);
+    if (s.packageFolder[0]) DeleteFolderTree(s.packageFolder);
     return result;
 }

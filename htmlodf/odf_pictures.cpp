@@ -60,6 +60,8 @@ OpenDocumentParse& S() { return OdfState(); }
 bool MemberPath(const char** attributes, wchar_t* path) {
     wchar_t href[kHrefUnits];
     if (!GetOdfStringAttribute(attributes, kOdfAXlinkHref, L"", href, kHrefUnits)) return false;
+    // A package without pictures or objects has no folder to find them in.
+    if (!S().packageFolder[0]) return false;
     const wchar_t* name = href[0] == L'#' ? href + 1 : href;
     while (name[0] == L'.' && (name[1] == L'/' || name[1] == L'\\')) name += 2;
     if (!name[0] || !IsSafeZipEntryName(name)) return false;

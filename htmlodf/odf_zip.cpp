@@ -10,8 +10,6 @@
 #include "base/memory.h"
 #include "base/string_functions.h"
 #include "minizip/unzip.h"
-// After unzip.h: it needs the file-function types.
-#include "minizip/iowin32.h"
 
 namespace {
 
@@ -59,6 +57,92 @@ bool TargetPath(const ZipExtraction* x, const wchar_t* name, wchar_t* out) {
     for (size_t i = 0; i <= b; ++i) out[a + 1 + i] = name[i] == '/' ? wchar_t('\\') : name[i];
     return true;
 }
+
+// The package file read through a buffer of its own: the archive's
+// directory and headers are read a byte or a word at a time, each of which
+// would otherwise be a read of the file.
+constexpr uint32_t kPackageBufferSize = 64 * 1024;
+
+struct BufferedPackage {
+    HANDLE file;
+    uint64_t size;
+    uint64_t position;
+    uint64_t bufferStart;
+    uint32_t bufferLength;
+    int error;
+    uint8_t buffer[kPackageBufferSize];
+};
+
+voidpf ZCALLBACK OpenPackage(voidpf, const void* name, int mode) {
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    HANDLE file = CreateFileW(static_cast<const wchar_t*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    LARGE_INTEGER size;
+    auto* p = GetFileSizeEx(file, &size) ? static_cast<BufferedPackage*>(AllocMem(sizeof(BufferedPackage), 0))
+                                         : nullptr;
+    if (!p) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    p->file = file;
+    p->size = uint64_t(size.QuadPart);
+    p->position = p->bufferStart = 0;
+    p->bufferLength = 0;
+    p->error = 0;
+    return p;
+}
+
+uLong ZCALLBACK ReadPackage(voidpf, voidpf stream, void* out, uLong count) {
+    auto* p = static_cast<BufferedPackage*>(stream);
+    auto* to = static_cast<uint8_t*>(out);
+    uLong done = 0;
+    while (done < count) {
+        if (p->position >= p->bufferStart && p->position < p->bufferStart + p->bufferLength) {
+            const uint32_t at = uint32_t(p->position - p->bufferStart);
+            const uLong step = count - done < p->bufferLength - at ? count - done : p->bufferLength - at;
+            std::memcpy(to + done, p->buffer + at, step);
+            done += step;
+            p->position += step;
+            continue;
+        }
+        if (p->position >= p->size) break;
+        LARGE_INTEGER at;
+        at.QuadPart = LONGLONG(p->position);
+        DWORD got = 0;
+        if (!SetFilePointerEx(p->file, at, nullptr, FILE_BEGIN) ||
+            !ReadFile(p->file, p->buffer, kPackageBufferSize, &got, nullptr)) {
+            p->error = 1;
+            break;
+        }
+        if (got == 0) break;
+        p->bufferStart = p->position;
+        p->bufferLength = got;
+    }
+    return done;
+}
+
+uLong ZCALLBACK WritePackage(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK TellPackage(voidpf, voidpf stream) { return static_cast<BufferedPackage*>(stream)->position; }
+
+long ZCALLBACK SeekPackage(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* p = static_cast<BufferedPackage*>(stream);
+    const uint64_t base = origin == ZLIB_FILEFUNC_SEEK_CUR ? p->position
+                          : origin == ZLIB_FILEFUNC_SEEK_END ? p->size
+                                                              : 0;
+    p->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK ClosePackage(voidpf, voidpf stream) {
+    auto* p = static_cast<BufferedPackage*>(stream);
+    CloseHandle(p->file);
+    FreeMem(p);
+    return 0;
+}
+
+int ZCALLBACK PackageError(voidpf, voidpf stream) { return static_cast<BufferedPackage*>(stream)->error; }
 
 }  // namespace
 
@@ -169,33 +253,88 @@ int ExtractZipEntry(void* zip, const char* password, ZipExtraction* x) {
     return result;
 }
 
-int ExtractZipArchive(const wchar_t* package, const wchar_t* folder, const char* const* wanted) {
-    if (!package || !folder) return 0;
-    zlib_filefunc64_def functions;
-    fill_win32_filefunc64W(&functions);
-    unzFile zip = unzOpen2_64(package, &functions);
-    if (!zip) return 0;
+bool OpenZipPackage(const wchar_t* package, ZipPackage* out) {
+    *out = ZipPackage{nullptr, 0};
+    if (!package) return false;
+    zlib_filefunc64_def functions{OpenPackage, ReadPackage, WritePackage, TellPackage,
+                                  SeekPackage, ClosePackage, PackageError, nullptr};
+    out->zip = unzOpen2_64(package, &functions);
+    if (!out->zip) return false;
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     int64_t size = 0;
     if (GetFileAttributesExW(package, GetFileExInfoStandard, &attributes))
         size = (int64_t(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
-    ZipExtraction x{folder, wanted, 0, 0, 0};
-    x.budget = size * kZipMaxRatio < kZipMaxTotalBytes ? size * kZipMaxRatio : kZipMaxTotalBytes;
+    out->budget = size * kZipMaxRatio < kZipMaxTotalBytes ? size * kZipMaxRatio : kZipMaxTotalBytes;
+    return true;
+}
+
+void CloseZipPackage(ZipPackage* package) {
+    if (package->zip) unzClose(package->zip);
+    package->zip = nullptr;
+}
+
+bool HasWantedZipEntry(ZipPackage* package, const char* const* wanted) {
+    ZipExtraction x{nullptr, wanted, 0, 0, 0};
+    for (int walk = unzGoToFirstFile(package->zip); walk == UNZ_OK; walk = unzGoToNextFile(package->zip)) {
+        char name[kNameUnits + 1] = {};
+        if (unzGetCurrentFileInfo(package->zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        name[kNameUnits] = 0;
+        if (IsWanted(&x, name)) return true;
+    }
+    return false;
+}
+
+int ExtractZipEntries(ZipPackage* package, const wchar_t* folder, const char* const* wanted) {
+    ZipExtraction x{folder, wanted, package->budget, 0, 0};
     unz_global_info global;
-    int walk = unzGetGlobalInfo(zip, &global);
+    int walk = unzGetGlobalInfo(package->zip, &global);
     if (walk == UNZ_OK) {
-        walk = unzGoToFirstFile(zip);
+        walk = unzGoToFirstFile(package->zip);
         for (uLong i = 0; walk == UNZ_OK && i < global.number_entry; ++i) {
             if (i > 0) {
-                walk = unzGoToNextFile(zip);
+                walk = unzGoToNextFile(package->zip);
                 if (walk != UNZ_OK) break;
             }
-            if (ExtractZipEntry(zip, nullptr, &x) != UNZ_OK) break;
+            if (ExtractZipEntry(package->zip, nullptr, &x) != UNZ_OK) break;
         }
         // The central directory's own end is the end of the walk.
         if (walk == UNZ_END_OF_LIST_OF_FILE) walk = UNZ_OK;
     }
-    unzClose(zip);
+    package->budget = x.budget;
     if (x.tooLarge) return 0;
     return walk == UNZ_OK ? 1 : 0;
+}
+
+int ReadZipEntry(ZipPackage* package, const char* name, ZipEntrySink sink, void* context) {
+    if (unzLocateFile(package->zip, name, 2) != UNZ_OK) return 0;
+    if (unzOpenCurrentFilePassword(package->zip, nullptr) != UNZ_OK) return -1;
+    auto* buffer = static_cast<uint8_t*>(AllocMem(kCopyBufferSize, 0));
+    int result = buffer ? 1 : -1;
+    while (result == 1) {
+        const int got = unzReadCurrentFile(package->zip, buffer, kCopyBufferSize);
+        if (got < 0 || got > package->budget) {
+            result = -1;
+            break;
+        }
+        package->budget -= got;
+        // The end of the data is known only once it has been checked.
+        if (got == 0) {
+            if (unzCloseCurrentFile(package->zip) != UNZ_OK || !sink(context, buffer, 0, true)) result = -1;
+            FreeMem(buffer);
+            return result;
+        }
+        if (!sink(context, buffer, got, false)) result = -1;
+    }
+    unzCloseCurrentFile(package->zip);
+    FreeMem(buffer);
+    return result;
+}
+
+int ExtractZipArchive(const wchar_t* package, const wchar_t* folder, const char* const* wanted) {
+    if (!package || !folder) return 0;
+    ZipPackage open;
+    if (!OpenZipPackage(package, &open)) return 0;
+    const int result = ExtractZipEntries(&open, folder, wanted);
+    CloseZipPackage(&open);
+    return result;
 }

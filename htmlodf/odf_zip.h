@@ -1,5 +1,6 @@
 // Unpacking a zip package into a folder of its own: the entries that the
-// caller asks for, each under the folder, with the entry's time. Names
+// caller asks for, each under the folder, with the entry's time; or one
+// entry read in memory. Names
 // that are absolute, climb out with "..", name a device or a stream are
 // skipped; a package whose data inflates far beyond its own size is
 // refused as damaged.
@@ -28,6 +29,26 @@ struct ZipExtraction {
 // opened and walked (an entry that fails ends the walk), 0 when it could
 // not be opened or inflated past its budget.
 int ExtractZipArchive(const wchar_t* package, const wchar_t* folder, const char* const* wanted);
+
+// An open package and the bytes its entries may still inflate to, shared
+// by what is extracted and what is read in memory.
+struct ZipPackage {
+    void* zip;
+    int64_t budget;
+};
+// Opens the package; false when it is no zip archive.
+bool OpenZipPackage(const wchar_t* package, ZipPackage* out);
+void CloseZipPackage(ZipPackage* package);
+// Whether the package holds an entry that `wanted` names.
+bool HasWantedZipEntry(ZipPackage* package, const char* const* wanted);
+// ExtractZipArchive's walk on an open package.
+int ExtractZipEntries(ZipPackage* package, const wchar_t* folder, const char* const* wanted);
+// Hands the entry of that name (any case) to `sink` as it inflates, piece
+// by piece, the last piece marked; 1 when it was read whole, 0 when the
+// package has no such entry, -1 when its data is damaged, runs past the
+// budget or the sink refused it.
+using ZipEntrySink = bool (*)(void* context, const uint8_t* bytes, int count, bool last);
+int ReadZipEntry(ZipPackage* package, const char* name, ZipEntrySink sink, void* context);
 // The entry the handle stands on; 0 or the error of the step that failed.
 int ExtractZipEntry(void* zip, const char* password, ZipExtraction* x);
 // An entry name that may be written below the folder: relative, no ".."

@@ -394,6 +394,28 @@ std::vector<PictureFrameObject*> PictureFrames(Document* doc) {
     return found;
 }
 
+TEST_F(OdfContentTest, AStoredPictureAndContentBeyondTheReadBufferAreReadWhole) {
+    // A stored picture of about 115 KB before the parts, and a content of
+    // 3,000 paragraphs: the package's headers and data cross the reader's
+    // buffer of the file several times.
+    std::string body = "<text:p>a<draw:frame svg:width=\"1in\" svg:height=\"1in\" text:anchor-type=\"as-char\">"
+                       "<draw:image xlink:href=\"Pictures/big.bmp\"/></draw:frame>b</text:p>";
+    for (int i = 0; i < 3000; ++i) body += "<text:p>line " + std::to_string(i * 7919 % 100003) + "</text:p>";
+    std::vector<ZipMember> members = OdfPackage(OdfContent("", body), OdfStyles(""));
+    members.insert(members.begin() + 1, {"Pictures/big.bmp", BmpFileBytes(240, 160), 0});
+    const auto before = TemporaryImportFolders();
+    HtmlDocPtr doc;
+    ASSERT_EQ(LoadPackage(members, &doc), 1);
+    const std::vector<std::wstring> texts = HtmlTexts(&doc->body);
+    ASSERT_EQ(texts.size(), 3001u);
+    EXPECT_EQ(texts[3000], L"line " + std::to_wstring(2999 * 7919 % 100003));
+    const auto frames = PictureFrames(doc.get());
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_TRUE(frames[0] && frames[0]->picture);
+    EXPECT_EQ(frames[0]->picture->width, 240);
+    EXPECT_EQ(TemporaryImportFolders(), before);
+}
+
 TEST_F(OdfContentTest, PicturesAndObjectReplacementsShowInTheirFrames) {
     std::string olePres(40, '\0');
     const std::string wmf = BareWmfBytes();
