@@ -218,7 +218,7 @@ intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int repaintNow) {
     if (repaintNow) {
         const DWORD now = GetTickCount();
         const DWORD since = now - kept.repaintedAt;
-        if (kept.count > 1 && since < kImmediateRepaintMs) {
+        if (repaintNow != kStripTextAtOnce && kept.count > 1 && since < kImmediateRepaintMs) {
             kept.heldBack = true;
             if (!gHeldBackTimer) gHeldBackTimer = SetTimer(nullptr, 0, kImmediateRepaintMs - since, ShowHeldBackTexts);
             // Without a timer the text goes to the strips now, unpainted.

@@ -31,8 +31,12 @@ bool HandleStripFrameCommand(HWND frame, int command, int code);
 bool ToggleStripSlot(int command);
 
 // Sets the text of a strip item on every shown strip (a text, or a text id
-// below 65536); with `repaintNow` the strips repaint at once. The last
-// strip's answer, 0 when no strip shows it.
+// below 65536). `repaintNow` kStripTextRepaint repaints the strips, at most
+// every quarter second (the newest text shows when the time is up);
+// kStripTextAtOnce repaints them now whatever came before, for what the
+// user's own hand changes. The last strip's answer, 0 when no strip shows it.
+constexpr int kStripTextRepaint = 1;
+constexpr int kStripTextAtOnce = 2;
 intptr_t SetItemTextOnStrips(int item, intptr_t textOrId, int repaintNow);
 // The last text given to the item (`back` texts before it, up to 3), empty
 // when none; and how many texts the item was given.

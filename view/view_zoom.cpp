@@ -131,7 +131,7 @@ void ShowZoomStatus(int percent) {
     wchar_t text[120] = L"";
     if (percent > 0) std::swprintf(text, 120, L"%ls: %d%%", label, percent);
     else std::swprintf(text, 120, L"%ls", label);
-    SetItemTextOnStrips(1, intptr_t(text), 1);
+    SetItemTextOnStrips(1, intptr_t(text), kStripTextAtOnce);
 }
 
 }  // namespace

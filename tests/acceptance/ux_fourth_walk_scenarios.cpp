@@ -56,6 +56,17 @@ int DifferingPixels(const ScreenPixels& a, const ScreenPixels& b) {
     return n;
 }
 
+// The frame's status line: the lowest rows of its client area, left part.
+ScreenPixels StatusLinePixels(HWND frame) {
+    const ScreenPixels all = CaptureWindowPixels(frame, true);
+    ScreenPixels line;
+    line.width = std::min(all.width, 300);
+    line.height = std::min(all.height, 20);
+    for (int y = all.height - line.height; y < all.height; ++y)
+        for (int x = 0; x < line.width; ++x) line.pixels.push_back(all.At(x, y));
+    return line;
+}
+
 void MouseTo(HWND window, int x, int y) {
     POINT p{x, y};
     ClientToScreen(window, &p);
@@ -119,8 +130,13 @@ TEST(AcceptanceZoom, ZoomToARectangleFillsTheWindowWithTheDraggedPart) {
     ASSERT_TRUE(qlv.Settle());
     MouseTo(qlv.View(), (red.left + red.right) / 2, (red.top + red.bottom) / 2);
     ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels halfWay = StatusLinePixels(qlv.Frame());
     MouseTo(qlv.View(), red.right + 10, red.bottom + 10);
     ASSERT_TRUE(qlv.Settle());
+    // The status line's "Zoom: N%" follows the drag at once: it was held
+    // back for a quarter second as a reader's progress is, so the user saw
+    // the percentage of a moment before.
+    EXPECT_FALSE(StatusLinePixels(qlv.Frame()) == halfWay) << "the status line still shows the half-way zoom";
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_zoom_rectangle_dragged.png"));
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
     ASSERT_TRUE(qlv.Settle());

@@ -60,6 +60,11 @@ TEST_F(StatusText, TextsInQuickSuccessionShowTheNewestWhenTheirTimeIsUp) {
     // The last text of a read clears the line, and the clearing shows.
     SetItemTextOnStrips(1, 0, 1);
     EXPECT_TRUE(PumpMessagesUntil([] { return ShownStatus().empty(); }, 5000)) << ShownStatus().c_str();
+    // What the user's own hand changes (a zoom dragged) shows at once, even
+    // right after a text that repainted.
+    SetItemTextOnStrips(1, intptr_t(L"Zoom: 150%"), kStripTextRepaint);
+    SetItemTextOnStrips(1, intptr_t(L"Zoom: 175%"), kStripTextAtOnce);
+    EXPECT_EQ(ShownStatus(), L"Zoom: 175%");
     // A text not asked to show at once goes to the strips at once and
     // replaces one kept back.
     SetItemTextOnStrips(1, intptr_t(L"kept back"), 1);
