@@ -469,7 +469,23 @@ int IsCommandEnabled(View* view, int row) {
     return ExtraCheck(view, f & 0x7F00, e.id) ? 1 : 0;
 }
 
+// Commands that change the document's text, formats, comments or changes.
+// A write-protected document refuses every edit without a word, so they
+// grey there instead of doing nothing when chosen.
+bool ChangesTheDocument(int command) {
+    static constexpr int kEditing[] = {
+        5701, 5703, 5704, 5705, 5708, 5729, 5740, 5931, 5925, 5926, 5927, 5928, 6235, 6236, 6237, 6241,
+        7121, 7122, 7123, 7124, 7127, 7736, 7737, 7738, 9579, 9584, 9585, 9586, 9587, 7010, 7011, 7012,
+        7013, 7021, 7022, 7023, 7024, 7116, 7118, 5903, 5904, 5905, 5014, 5015, 5004, 5005, 7718, 7719,
+        7720, 7752, 7753, 6102, 6104, 6109};
+    for (const int id : kEditing)
+        if (id == command) return true;
+    // Styles by number: paragraph styles from 9000, character styles from 8000.
+    return (command >= 9000 && command < 9500) || (command >= 8000 && command < 8500);
+}
+
 bool CanRunCommand(View* view, int command) {
+    if (view && view->document && IsViewEditingLocked(view) && ChangesTheDocument(command)) return false;
     const int row = FindCommandRow(command);
     return row < 0 || IsCommandEnabled(view, row);
 }
