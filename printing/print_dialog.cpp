@@ -5,9 +5,11 @@
 
 #include "dialogs/bound_members.h"
 #include "base/memory.h"
+#include "controls/combo_box.h"
 #include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_view.h"
 #include "printing/print_document.h"
 #include "graphics/printer_devices.h"
 #include "dialogs/graphics/printer_list.h"
@@ -23,6 +25,35 @@ constexpr uint32_t kTextBadRecordRange = TEXT_ID(16061);
 constexpr uint32_t kModeMerge = 0x01, kModeFax = 0x02;
 
 uint32_t gModeBits = 0;
+
+// The printer name of a "name,port" entry.
+void EntryPrinterName(const wchar_t* entry, wchar_t* name) {
+    name[0] = 0;
+    if (!entry) return;
+    wcsncpy(name, entry, kPrinterTextLength);
+    name[kPrinterTextLength] = 0;
+    if (wchar_t* comma = wcschr(name, L',')) *comma = 0;
+}
+
+// A printer that sends faxes: one of the known fax drivers, or one that
+// says so in its name ("Fax", as the system names its own).
+bool LooksLikeFaxPrinter(const wchar_t* name) {
+    if (IsFaxPrinter(name)) return true;
+    for (const wchar_t* p = name; *p; ++p)
+        if (_wcsnicmp(p, L"fax", 3) == 0) return true;
+    return false;
+}
+
+// The first fax printer of the list, -1 when it has none.
+int FirstFaxPrinterEntry(const PrinterList* list) {
+    const wchar_t* entry = list->names;
+    for (int i = 0; entry && i < list->count; ++i, entry += wcslen(entry) + 1) {
+        wchar_t name[kPrinterTextLength + 1];
+        EntryPrinterName(entry, name);
+        if (LooksLikeFaxPrinter(name)) return i;
+    }
+    return -1;
+}
 
 const MessageMapEntry kPrintEntries[] = {
     {WM_COMMAND, 1, 1, 0, 7, MapFn(&PrintJobDialog::OnOk)},
@@ -101,6 +132,10 @@ int PrintJobDialog::OnPrepare() {
         collateCheck.Enable(0);
     }
     recordGroup.SetValue(1);
+    if (*mode & kModeFax) {
+        const FaxRecipientSet* set = doc ? FindFaxRecipientSet(doc) : nullptr;
+        fineFaxCheck.SetCheck(set && (set->flags & kFaxFineResolution) ? 1 : 0);
+    }
     return 1;
 }
 
@@ -111,27 +146,48 @@ LRESULT PrintJobDialog::OnControlsFilled() {
     if (settings->selFirstPage != settings->selLastPage) selectionRadio.SetTextById(kTextSelectionPages);
     if (settings->firstPage != -1) SetRangeText(pageText, settings->firstPage, settings->lastPage);
     if (*mode & kModeFax) {
-        wchar_t printer[kPrinterTextLength + 1] = L"";
-        wchar_t *name, *port;
-        const bool fax = GetConfiguredPrinter(printer, kPrinterTextLength + 1) &&
-                         (SplitDeviceString(printer, &name, &port), IsFaxPrinter(name));
-        faxProgramCheck.SetCheck(fax ? GetFaxProgramSwitch() : 0);
-        faxProgramCheck.Enable(fax ? 1 : 0);
+        // With no fax printer chosen yet the list stands at the system's
+        // default printer, which is rarely one: a fax printer of the list
+        // is offered instead, and OK makes it the fax printer.
+        SetOutputDeviceKind(1);
+        if (ReadConfiguredPrinter(GetOutputDeviceSection(), nullptr, 0) != 0) {
+            const int fax = FirstFaxPrinterEntry(printers);
+            if (fax >= 0) {
+                SendDialogControlMessage(window, 10, kCbSetCurrent, WPARAM(fax), 0);
+                printerCombo.SetSelection(fax);
+                printers->changes |= 1;
+            }
+        }
+        ShowFaxChecks();
     }
     copiesEdit.Focus();
     return 0;
 }
 
+// The fine-resolution and fax-program checks follow the chosen printer:
+// only a known fax driver takes them.
+void PrintJobDialog::ShowFaxChecks() {
+    wchar_t name[kPrinterTextLength + 1];
+    EntryPrinterName(GetListSelectionEntry(printers, printerCombo.GetSelection()), name);
+    const bool fax = name[0] && IsFaxPrinter(name);
+    faxProgramCheck.SetCheck(fax ? GetFaxProgramSwitch() : 0);
+    faxProgramCheck.Enable(fax ? 1 : 0);
+    if (!fax || !FaxDriverHasResolution(name)) {
+        fineFaxCheck.SetCheck(0);
+        fineFaxCheck.Enable(0);
+    } else {
+        fineFaxCheck.Enable(1);
+    }
+}
+
 LRESULT PrintJobDialog::OnPrinterChanged() {
     printers->changes |= 1;
     closeButton.SetTextById(kTextClose);
-    if (!(*mode & kModeFax)) {
-        const wchar_t* entry = GetListSelectionEntry(printers, printerCombo.GetSelection());
-        wchar_t name[kPrinterTextLength + 1] = L"";
-        if (entry) {
-            wcsncpy(name, entry, kPrinterTextLength);
-            if (wchar_t* comma = wcschr(name, L',')) *comma = 0;
-        }
+    if (*mode & kModeFax) {
+        ShowFaxChecks();
+    } else {
+        wchar_t name[kPrinterTextLength + 1];
+        EntryPrinterName(GetListSelectionEntry(printers, printerCombo.GetSelection()), name);
         if (ValidatePrinterName(name)) {
             collateCheck.Enable(1);
             collateCheck.SetCheck(settings->collate ? 1 : 0);
@@ -216,6 +272,15 @@ LRESULT PrintJobDialog::OnOk() {
         return 0;
     }
     TakePrinterChoice();
+    if ((*mode & kModeFax) && doc) {
+        const FaxRecipientSet* set = FindFaxRecipientSet(doc);
+        const bool fine = set && (set->flags & kFaxFineResolution);
+        if (fine != (fineFaxCheck.GetCheck() != 0))
+            if (FaxRecipientSet* changed = EnsureFaxRecipientSet(doc)) {
+                changed->flags ^= kFaxFineResolution;
+                SetDocumentModified(doc);
+            }
+    }
     settings->pageChoice = pageGroup.GetValue() - 1;
     settings->toFile = toFileCheck.GetCheck() ? 1 : 0;
     settings->collate = collateCheck.GetCheck() ? 1 : 0;

@@ -38,6 +38,7 @@ public:
     LRESULT OnNothing() { return 0; }
     // Stores the chosen printer when the choice changed.
     void TakePrinterChoice();
+    void ShowFaxChecks();
 
     Document* doc = nullptr;
     PrintSettings* settings = nullptr;
