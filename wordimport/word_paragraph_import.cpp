@@ -24,26 +24,26 @@ uint32_t FindParagraphMark(WordImporter* im, uint32_t fc, int32_t* piece) {
     const uint32_t width = wide ? 2 : 1;
     uint32_t last = fc;
     uint32_t at = fc < start ? start : fc;
-    uint8_t block[512];
+    uint8_t block[1024];
     for (int32_t p = *piece; p < pieces->GetCount(); ++p) {
         if (p != *piece) at = pieces->GetPieceOffset(p, &wide);
         const uint32_t w = wide ? 2 : 1;
         uint32_t end = pieces->GetPieceStreamEnd(p);
         if (end > im->wordDocumentStream->GetSize()) end = im->wordDocumentStream->GetSize();
         while (at + w <= end) {
-            uint32_t n = end - at < 512 ? end - at : 512;
+            uint32_t n = end - at < sizeof block ? end - at : uint32_t(sizeof block);
             n -= n % w;
             if (im->wordDocumentStream->Seek(int32_t(at), 0) != int32_t(at) ||
                 im->wordDocumentStream->Read(block, n) != n)
                 return last;
             for (uint32_t i = 0; i + w <= n; i += w) {
-                uint16_t c = w == 2 ? uint16_t(block[i] | block[i + 1] << 8) : block[i];
-                last = at + i;
+                const uint16_t c = w == 2 ? uint16_t(block[i] | block[i + 1] << 8) : block[i];
                 if (IsMark(c)) {
                     *piece = p;
                     return at + i;
                 }
             }
+            last = at + n - w;
             at += n;
         }
     }
@@ -173,16 +173,18 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
     im->rereadProperties = 1;
 
     // A paragraph holding an object item is marked for the layout.
-    for (int i = 0; i < para->length;) {
-        uint16_t u = para->text[i];
+    const uint16_t* text = para->text;
+    const int length = para->length;
+    for (int i = 0; i < length;) {
+        const uint16_t u = text[i];
         if (u == kEscFormat) {
             i += kFormatEscUnits;
         } else if (u == kEscField) {
-            if (i + 2 < para->length && para->text[i + 2] == 10) {
+            if (i + 2 < length && text[i + 2] == 10) {
                 para->flags |= 2;
                 break;
             }
-            i += EscapeUnitsAt(para->text, i);
+            i += EscapeUnitsAt(text, i);
         } else if (u == kEscObject) {
             para->flags |= 2;
             break;

@@ -516,13 +516,20 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             uint32_t consumed = 0;
             if (wide) {
                 int firstClass = 0;
+                converted.reserve(runChars);
+                const bool wordSix = im->version < 8;
                 for (uint32_t i = 0; i < runChars; ++i) {
                     uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
-                    if (im->version < 8) c = WordSixUnitToUnicode(im, chp, c);
-                    if (i == 0) firstClass = GetCharacterFontClass(c);
-                    else if (IsSpecial(c, true) || GetCharacterFontClass(c) != firstClass) break;
+                    if (wordSix) c = WordSixUnitToUnicode(im, chp, c);
+                    // Printable Basic Latin, most text, is of class 0 and
+                    // never special.
+                    const bool basicLatin = c >= 0x20 && c <= 0x7F;
+                    if (i == 0) firstClass = basicLatin ? 0 : GetCharacterFontClass(c);
+                    else if (basicLatin ? firstClass != 0
+                                        : IsSpecial(c, true) || GetCharacterFontClass(c) != firstClass)
+                        break;
                     converted.push_back(wchar_t(c));
-                    if (i == 0 && IsSpecial(c, true)) break;
+                    if (i == 0 && !basicLatin && IsSpecial(c, true)) break;
                 }
                 consumed = uint32_t(converted.size());
                 if (consumed > 1) {
@@ -635,10 +642,11 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     break;
                 }
             } else if (!im->skipFieldText) {
-                std::vector<uint16_t> units(converted.begin(), converted.end());
-                if (!AppendImportText(im, units.data(), int(units.size()))) {
-                    if (!CommitParagraph(im, w->charFormat, w->paraFormat, pap) ||
-                        !AppendImportText(im, units.data(), int(units.size()))) {
+                static_assert(sizeof(wchar_t) == sizeof(uint16_t), "text units are 16 bits wide");
+                const auto* units = reinterpret_cast<const uint16_t*>(converted.data());
+                const int count = int(converted.size());
+                if (!AppendImportText(im, units, count)) {
+                    if (!CommitParagraph(im, w->charFormat, w->paraFormat, pap) || !AppendImportText(im, units, count)) {
                         result = 0;
                         break;
                     }
