@@ -733,8 +733,12 @@ namespace {
 
 // The page begins inside its first paragraph, which was formatted again
 // from its start: the records before the page's first run are cut off and
-// made exactly k live records (the page before's runs of the paragraph),
-// so the runs this run stores keep their indices. The page's first line.
+// stand as exactly k live records (the page before's runs of the
+// paragraph), so the runs this run stores keep their indices: the last
+// record before the page is kept, the others are counted, not held (a
+// paragraph resumed on its hundredth page would otherwise make and walk a
+// record for every run of the pages before, at every level of nesting).
+// The page's first line.
 int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide) {
     // The page starts at run k's first unit, or (end side) behind run k;
     // behind the paragraph's last run, all its records are before the
@@ -765,28 +769,22 @@ int SeedTextLines(LayoutContext* c, int page, Paragraph* p, int k, int endSide) 
         }
     }
     if (start < 0) start = c->lineCount;
-    // The missing records in one move: one at a time, a paragraph over
-    // many pages would copy the window once for every earlier run.
-    if (const int missing = before - (start - c->firstKept); missing > 0) {
-        if (!InsertLineRecordSplits(c, c->firstKept, missing)) return -1;
-        start += missing;
+    if (before <= 0) return start;
+    if (start == c->firstKept) {
+        // No record before the page: one made from the page's first.
+        if (!InsertLineRecordSplits(c, c->firstKept, 1)) return -1;
+        ++start;
     }
-    int live = start - c->firstKept;
-    for (int i = c->firstKept; i < start; ++i) {
-        LineRecord* r = PeekLayoutLine(c, i);
-        r->lineFlags &= ~kLineMergedAway;
-        if (live > before) {
-            r->lineFlags |= kLineMergedAway;
-            --live;
-        }
-        r->pageColumn = uint16_t(0xF000 | ((page - 1) & 0x0FFF));
-    }
-    if (start > c->firstKept) {
-        PeekLayoutLine(c, c->firstKept)->lineFlags |= kLineParaFirst;
-        LineRecord* last = PeekLayoutLine(c, start - 1);
-        last->flags = p->runs[endSide ? k : k - 1].flags;
-        last->lineFlags |= 0xE0;
-    }
+    const bool paragraphFirst = start - 1 == c->firstKept;
+    DropLinesBefore(c, start - 1);
+    LineRecord* last = PeekLayoutLine(c, start - 1);
+    last->lineFlags &= ~(kLineMergedAway | kLineParaFirst);
+    if (paragraphFirst) last->lineFlags |= kLineParaFirst;
+    last->pageColumn = uint16_t(0xF000 | ((page - 1) & 0x0FFF));
+    last->flags = p->runs[endSide ? k : k - 1].flags;
+    last->lineFlags |= 0xE0;
+    c->runsBefore = before - 1;
+    c->runsBeforeParagraph = c->runsBefore > 0 ? p : nullptr;
     return start;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -110,13 +111,36 @@ void Insets(const Table* t, const CellRef& ref, int lastRow, int16_t out[4]) {
     out[3] = int16_t(cell.margins[3] + BorderSplitBefore(t->rows[lastRow].bottomBorderRoom));
 }
 
+// The heights of a cell's parts: the leading ones shared with the list the
+// run keeps of its parts before the newest fragment (a list that only
+// grows while it is shared, so that what a holder reads of it stays), the
+// others held here. A row split over thousands of pages asks for all its
+// parts on each of them, at every level of nesting: copied, each ask
+// would cost in step with the pages before it, and the ever longer blocks
+// left the heap ever more free blocks to walk.
+struct PartHeightList {
+    std::shared_ptr<std::vector<int>> shared;
+    size_t sharedCount = 0;
+    std::vector<int> own;
+
+    size_t size() const { return sharedCount + own.size(); }
+    bool empty() const { return size() == 0; }
+    int operator[](size_t i) const { return i < sharedCount ? (*shared)[i] : own[i - sharedCount]; }
+};
+
+// How many leading heights of two lists are the same because they read
+// one shared list.
+size_t SharedSameCount(const PartHeightList& a, const PartHeightList& b) {
+    return a.shared && a.shared == b.shared ? std::min(a.sharedCount, b.sharedCount) : 0;
+}
+
 // The areas a cell story is laid out in: one per fragment from the one the
 // cell begins in to the newest, high as the rows origin to lastRow there;
 // the newest one unbounded when measuring.
 struct CellGeometry {
     int width;
     int16_t insets[4];
-    std::vector<int> heights;
+    PartHeightList heights;
     int hintArea, hintRow;  // a merged cell measured for a later row
     uint64_t content;       // what the story holds
     // The leading parts whose heights came from fragments made in this
@@ -139,9 +163,9 @@ bool SameCellLayout(const CellGeometry& laid, const CellGeometry& wanted, size_t
         laid.hintRow != wanted.hintRow || laid.content != wanted.content)
         return false;
     const size_t last = laid.heights.size() - 1;
-    known = std::min(known, last);
-    if (!std::equal(laid.heights.begin() + long(known), laid.heights.begin() + long(last), wanted.heights.begin() + long(known)))
-        return false;
+    known = std::min(std::max(known, SharedSameCount(laid.heights, wanted.heights)), last);
+    for (size_t i = known; i < last; ++i)
+        if (laid.heights[i] != wanted.heights[i]) return false;
     if (laid.heights[last] == wanted.heights[last]) return true;
     return !laid.ranOn && laid.lastUsed <= laid.heights[last] && laid.lastUsed <= wanted.heights[last];
 }
@@ -178,7 +202,7 @@ int KeptCellAreas(const CellGeometry& laid, const CellGeometry& wanted, size_t k
         laid.hintArea >= 0 || wanted.hintArea >= 0 || laid.content != wanted.content || wanted.heights.empty())
         return 0;
     const size_t most = std::min(laid.heights.size(), wanted.heights.size() - 1);
-    size_t same = std::min(known, most);
+    size_t same = std::min(std::max(known, SharedSameCount(laid.heights, wanted.heights)), most);
     while (same < most && laid.heights[same] == wanted.heights[same]) ++same;
     if (same == laid.heights.size() && !laid.ranOn) return 0;
     return int(same);
@@ -243,7 +267,7 @@ struct CellLayoutMemo {
         const Table* table;
         int begin, originRow, lastRow;
         uint32_t stamp;  // of the fragment of the last height kept
-        std::vector<int> heights;
+        std::shared_ptr<std::vector<int>> heights;  // made when the first is kept
     };
     std::unordered_map<const Story*, PartHeights> partHeights;
 };
@@ -274,7 +298,6 @@ CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool 
     Insets(t, ref, lastRow, g.insets);
     const int begin = BeginFragmentOfRow(t, ref.originRow);
     const int k = std::max(Newest(t) - begin, 0);
-    g.heights.reserve(size_t(k) + 1);
     CellLayoutMemo& memo = Memo();
     const Story* story = ref.cell->story;
     // The parts in fragments that kept their stamp since they were last
@@ -283,25 +306,29 @@ CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool 
     CellLayoutMemo::PartHeights* known = nullptr;
     if (memo.run && story) {
         known = &memo.partHeights[story];
-        const int kept = int(known->heights.size());
+        const int kept = known->heights ? int(known->heights->size()) : 0;
         const bool same = known->table == t && known->begin == begin && known->originRow == ref.originRow &&
                           known->lastRow == lastRow && kept > 0 && begin + kept - 1 < Newest(t) &&
                           known->stamp != 0 && FragmentStamp(memo, t, begin + kept - 1) == known->stamp;
         if (same) {
-            g.heights.assign(known->heights.begin(), known->heights.end());
+            g.heights.shared = known->heights;
+            g.heights.sharedCount = size_t(kept);
             j = kept;
         } else {
-            *known = {t, begin, ref.originRow, lastRow, 0, {}};
+            // A list that others still read is left to them.
+            std::shared_ptr<std::vector<int>> reused = known->heights && known->heights.use_count() == 1 ? known->heights : nullptr;
+            if (reused) reused->clear();
+            *known = {t, begin, ref.originRow, lastRow, 0, std::move(reused)};
         }
     }
     // Each height written once: a row split over thousands of pages asks
     // for all its parts on each of them, at every level of nesting.
-    g.heights.resize(size_t(k) + 1, kUnbounded);
+    g.heights.own.assign(size_t(k + 1 - j), kUnbounded);
     for (int n = j; n <= k; ++n) {
         const int i = begin + n;
         if (i >= t->fragmentCount) break;
         if (n == k && measuring) break;
-        g.heights[size_t(n)] = HeightInFragment(t, i, ref.originRow, lastRow);
+        g.heights.own[size_t(n - j)] = HeightInFragment(t, i, ref.originRow, lastRow);
     }
     // The parts before the newest fragment are kept for the next time,
     // when their fragments are stamped.
@@ -309,7 +336,8 @@ CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool 
     if (known && settled > j) {
         const uint32_t stamp = FragmentStamp(memo, t, begin + settled - 1);
         if (stamp != 0 && FragmentStamp(memo, t, begin) != 0) {
-            known->heights.insert(known->heights.end(), g.heights.begin() + j, g.heights.begin() + settled);
+            if (!known->heights) known->heights = std::make_shared<std::vector<int>>();
+            known->heights->insert(known->heights->end(), g.heights.own.begin(), g.heights.own.begin() + (settled - j));
             known->stamp = stamp;
         }
     }

@@ -291,3 +291,32 @@ TEST_F(NestedTableSplit, ACellLaidOnFromALaterPartHoldsItsTableOnceAndLaysAsWhol
     EXPECT_EQ(c->runsBefore, last);
     ReleaseStoryContext(c);
 }
+
+// One long paragraph of a cell nested two deep, over many pages: laid on
+// from one of its later parts it comes out as laid whole, and the run
+// resumed at its last part holds one record of the pages before (the rest
+// counted), not a record for every run that the earlier parts hold.
+TEST_F(NestedTableSplit, ACellParagraphLaidOnFromALaterPartHoldsOneRecordOfThePartsBefore) {
+    std::string text;
+    for (int i = 0; i < 6000; ++i) text += "word ";
+    const std::string html = "<table border=1><tr><td>a<td><table border=1><tr><td>" + text + "</table></table>";
+    DocPtr doc(LoadBytes(scratch, L"long_cell_paragraph.html", html));
+    ASSERT_TRUE(doc);
+    EXPECT_GE(LayOutAllPages(doc.get()), 6);
+    Story* cell = InnermostCell(doc.get());
+    ASSERT_TRUE(cell && cell->first);
+    const int last = cell->areaCount - 1;
+    ASSERT_GE(last, 4);
+    const std::string whole = RunsOfStory(doc.get(), cell);
+    for (const int from : {last, last / 2, 1}) {
+        ASSERT_TRUE(LayoutCellStoryFrom(cell, from, last)) << from;
+        EXPECT_EQ(RunsOfStory(doc.get(), cell), whole) << "laid on from part " << from;
+    }
+    const int runsBefore = cell->areas[last - 1].lastRun + 1;
+    ASSERT_GT(runsBefore, 100);
+    LayoutContext* c = CreateStoryContext(cell, last, kRunReturnAtTarget);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->resumeLine - c->firstKept, 1) << "records held before the part";
+    EXPECT_EQ(c->runsBefore + 1, runsBefore);
+    ReleaseStoryContext(c);
+}
