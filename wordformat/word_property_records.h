@@ -67,7 +67,10 @@ struct PapFields {
     uint8_t fDyaBeforeAuto = 0, fDyaAfterAuto = 0;  // "auto" spacing, as web pages space paragraphs
     Phe phe;
     uint8_t fCrLf = 0, fUsePgsuSettings = 0, fAdjustRight = 0;
-    uint8_t fKinsoku = 0, fWordWrap = 0, fOverflowPunct = 0, fTopLinePunct = 0, fAutoSpaceDE = 0, fAutoSpaceDN = 0;
+    uint8_t fKinsoku = 0, fWordWrap = 0, fOverflowPunct = 0, fTopLinePunct = 0;
+    // The space between East Asian text and Latin letters or digits is on
+    // unless a paragraph or its style turns it off.
+    uint8_t fAutoSpaceDE = 1, fAutoSpaceDN = 1;
     uint16_t wAlignFont = 0;
     uint16_t textFlow = 0;  // fVertical 0, fBackward 1, fRotateFont 2
     uint8_t fInTable = 0, fTtp = 0, wr = 0, fLocked = 0;

@@ -260,6 +260,8 @@ int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
     pap->fKeep = (f.flags & 0x100) != 0;
     pap->fWidowControl = (f.flags & 0x200) != 0;
     pap->fBiDi = (f.flags & 0x400) != 0;
+    pap->fAutoSpaceDE = (f.flags & kParaAutoSpaceLatin) != 0;
+    pap->fAutoSpaceDN = (f.flags & kParaAutoSpaceDigits) != 0;
 
     if (f.tabList > 0 && f.tabList < doc->tabLists.count) {
         const TabList& tabs = doc->tabLists.items[f.tabList];

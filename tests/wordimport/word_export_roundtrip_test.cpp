@@ -510,6 +510,45 @@ TEST(WordExportRoundTrip, HyphenationOnlyWhereTheDocumentTurnsItOn) {
     }
 }
 
+// The space between East Asian text and Latin letters or digits: each
+// setting of a paragraph comes back from a Word copy, and a paragraph of
+// a file written by Word that says nothing has both, as Word assumes.
+TEST(WordExportRoundTrip, EastAsianSpacingSettingsReadBack) {
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    constexpr uint16_t kBoth = kParaAutoSpaceLatin | kParaAutoSpaceDigits;
+    for (uint16_t spacing : {uint16_t(0), kParaAutoSpaceLatin, kParaAutoSpaceDigits, kBoth}) {
+        SCOPED_TRACE(spacing);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        ParaFormat f = doc->paraFormats.items[0];
+        f.flags = uint16_t((f.flags & ~kBoth) | spacing);
+        const int format = FindOrAddParaFormat(doc.get(), &f, 0);
+        ASSERT_GE(format, 0);
+        ASSERT_NE(nullptr, AppendTestParagraph(doc.get(), &doc->body, Units(L"\u65E5\u672C ABC 123"), format));
+        const std::wstring path = folder.File(L"spacing.doc");
+        ASSERT_EQ(WriteWordFile(doc.get(), path, 2), 1);
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1);
+        bool seen = false;
+        for (Paragraph* p = back->body.first; p && p->next; p = p->next) {
+            if (VisibleText(p) != L"\u65E5\u672C ABC 123") continue;
+            seen = true;
+            EXPECT_EQ(spacing, back->paraFormats.items[p->paraFormat].flags & kBoth);
+        }
+        EXPECT_TRUE(seen);
+    }
+    if (!HaveWordCorpus()) return;
+    int32_t result = -1;
+    OwnedDocument word = LoadAsWord(WordCorpusFile(L"doc/lo_cjklist30.doc"), &result);
+    ASSERT_EQ(result, 1);
+    int spaced = 0, paragraphs = 0;
+    for (Paragraph* p = word->body.first; p && p->next; p = p->next, ++paragraphs)
+        if ((word->paraFormats.items[p->paraFormat].flags & kBoth) == kBoth) ++spaced;
+    EXPECT_GT(paragraphs, 1);
+    EXPECT_EQ(spaced, paragraphs);
+}
+
 // A file written by Word with automatic hyphenation off (its document
 // properties' fAutoHyphen clear, as Word's are unless the user turns it
 // on): no paragraph hyphenates, though none says so on its own.
