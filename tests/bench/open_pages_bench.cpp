@@ -22,7 +22,10 @@
 // --in-process [files...] reads only; --write FOLDER writes the documents
 // (a run without files leaves them in build/x86_64/test-output/open_pages);
 // --as-word IN OUT writes IN again as a Word file; --rounds N (before the
-// rest) takes the median of N rounds instead of 3.
+// rest) takes the median of N rounds instead of 3; --against EXE (after
+// it) starts another build of qlv.exe in every round too, right after
+// this one, and prints its page 1 beside (changes smaller than the load's
+// swings show only in pairs taken at the same moment).
 #include <windows.h>
 #include <psapi.h>
 
@@ -51,6 +54,8 @@ namespace {
 
 // Rounds per document (--rounds N sets them); the median counts.
 int gRounds = 3;
+// Another build of qlv.exe started in each round beside this one (--against).
+std::wstring gOtherProgram;
 constexpr DWORD kPollMs = 5;
 constexpr DWORD kGiveUpMs = 120000;
 constexpr wchar_t kBareWindowClass[] = L"QlvBareWindow";
@@ -141,6 +146,8 @@ Sample StartOnce(const std::wstring& exe, const std::wstring& arguments, const s
 
 struct Opening {
     double bareMs = -1, firstPageMs = -1, aboveBareMs = -1, wholeMs = -1, peakMb = 0;
+    // The other build's page 1 and its difference from this one's, pair by pair.
+    double otherFirstPageMs = -1, differenceMs = 0;
 };
 
 // Rounds of three starts, one after the other so that a busy machine
@@ -157,10 +164,29 @@ Opening Measure(const std::wstring& document) {
         return result;
     }
     const std::wstring bare = WindowsPathOf(QLV_BUILD_DIR) + L"\\tests\\bench_bare_window.exe";
-    std::vector<double> bareMs, first, above, whole, peak;
+    // The other build in a folder of its own with the same files beside it.
+    ScratchFolder otherScratch;
+    const std::wstring otherFolder = otherScratch.Path() + L"\\";
+    const bool against = !gOtherProgram.empty();
+    if (against && (!PrepareProgramFolder(otherFolder) ||
+                    !CopyFileW(gOtherProgram.c_str(), (otherFolder + L"qlv.exe").c_str(), FALSE) ||
+                    !CopyFileW(document.c_str(), (otherFolder + name).c_str(), FALSE))) {
+        std::printf("%ls: the other program's folder could not be made\n", gOtherProgram.c_str());
+        return result;
+    }
+    std::vector<double> bareMs, first, above, whole, peak, otherFirst, difference;
     for (int i = 0; i < gRounds; ++i) {
         const Sample b = StartOnce(bare, L"", folder, false);
-        const Sample plain = StartOnce(folder + L"qlv.exe", L"\"" + folder + name + L"\"", folder, false);
+        // The two builds take turns at going first: the second start of
+        // a pair finds more of Wine's files warm.
+        Sample plain, other;
+        if (against && i % 2) other = StartOnce(otherFolder + L"qlv.exe", L"\"" + otherFolder + name + L"\"", otherFolder, false);
+        plain = StartOnce(folder + L"qlv.exe", L"\"" + folder + name + L"\"", folder, false);
+        if (against && i % 2 == 0) other = StartOnce(otherFolder + L"qlv.exe", L"\"" + otherFolder + name + L"\"", otherFolder, false);
+        if (against) {
+            otherFirst.push_back(other.firstPageMs);
+            difference.push_back(plain.firstPageMs - other.firstPageMs);
+        }
         DeleteFileW((folder + L"qllog.txt").c_str());
         const Sample logged = StartOnce(folder + L"qlv.exe", L"/debug \"" + folder + name + L"\"", folder, true);
         bareMs.push_back(b.firstPageMs);
@@ -173,7 +199,8 @@ Opening Measure(const std::wstring& document) {
     // look at what the start spent its time on.
     CopyFileW((folder + L"qllog.txt").c_str(), (BuildOutputPath(L"open_pages") + L"\\" + name + L".qllog.txt").c_str(),
               FALSE);
-    return {Median(bareMs), Median(first), Median(above), Median(whole), Median(peak)};
+    return {Median(bareMs), Median(first), Median(above), Median(whole), Median(peak), Median(otherFirst),
+            Median(difference)};
 }
 
 // The same document read inside this process, without Wine's start or
@@ -219,13 +246,16 @@ bool WriteDocument(const wchar_t* kind, int sections, const std::wstring& path, 
 std::wstring FileName(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
 
 void PrintOpeningHeader() {
-    std::printf("%-32s %8s %10s %10s %12s %8s\n", "document", "bare ms", "page 1 ms", "above bare", "laid out ms",
+    std::printf("%-32s %8s %10s %10s %12s %8s", "document", "bare ms", "page 1 ms", "above bare", "laid out ms",
                 "peak MB");
+    std::printf(gOtherProgram.empty() ? "\n" : " %10s %10s\n", "other's p1", "difference");
 }
 
 void Report(const std::wstring& document, const Opening& o) {
-    std::printf("%-32ls %8.0f %10.0f %10.0f %12.0f %8.1f\n", FileName(document).c_str(), o.bareMs, o.firstPageMs,
+    std::printf("%-32ls %8.0f %10.0f %10.0f %12.0f %8.1f", FileName(document).c_str(), o.bareMs, o.firstPageMs,
                 o.aboveBareMs, o.wholeMs, o.peakMb);
+    if (gOtherProgram.empty()) std::printf("\n");
+    else std::printf(" %10.0f %10.0f\n", o.otherFirstPageMs, o.differenceMs);
 }
 
 void ReportReading(const std::wstring& document, double ms) {
@@ -273,6 +303,10 @@ int wmain(int argc, wchar_t** argv) {
     if (argc > 2 && wcscmp(argv[1], L"--rounds") == 0) {
         gRounds = std::max(1, _wtoi(argv[2]));
         first = 3;
+    }
+    if (argc > first + 1 && wcscmp(argv[first], L"--against") == 0) {
+        gOtherProgram = argv[first + 1];
+        first += 2;
     }
     // --in-process: only the reading, without starting the program.
     const bool startsToo = !(argc > first && wcscmp(argv[first], L"--in-process") == 0);
