@@ -186,14 +186,15 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
     else
         cf->textColour = int16_t(ico ? ico - 1 : 0);
     Shading shading;
-    if (chp->shdNew.cvFore != kWordAutoColour || chp->shdNew.cvBack != kWordAutoColour || chp->shdNew.ipat) {
+    // A highlight is drawn over the text's shading: it is what shows.
+    if (chp->highlight & 0x20) {
+        cf->backgroundColour = int16_t(chp->highlight & 31);
+    } else if (chp->shdNew.cvFore != kWordAutoColour || chp->shdNew.cvBack != kWordAutoColour || chp->shdNew.ipat) {
         ConvertColorShading(chp->shdNew.cvFore, chp->shdNew.cvBack, chp->shdNew.ipat, &shading);
         cf->backgroundColour = int16_t(ComputeShadingColor(&shading));
     } else if (chp->shd.icoBack) {
         ConvertShading(&chp->shd, &shading);
         cf->backgroundColour = int16_t(ComputeShadingColor(&shading));
-    } else if (chp->highlight & 0x20) {
-        cf->backgroundColour = int16_t(chp->highlight & 31);
     } else {
         cf->backgroundColour = 0;
     }

@@ -464,6 +464,15 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
         ++kinds[justified->paraFormats.items[p->paraFormat].flags & 3];
     EXPECT_GT(kinds[1], 0);
     EXPECT_GT(kinds[0], 0);
+
+    // A highlight is drawn over the text's shading: "Section 1:" of the
+    // travel form has both, and shows the highlight's yellow.
+    OwnedDocument form;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/poi_au.edu.utas.www___data_assets_word_doc_0003_154335_"
+                                         L"International-Travel-Approval-Request-Form.doc"),
+                          &form));
+    ASSERT_TRUE(FormatOfWord(form.get(), L"Section 1:", &f));
+    EXPECT_EQ(7, f.backgroundColour);
 }
 
 namespace {
