@@ -53,6 +53,8 @@ constexpr uint32_t kSectionFacingPages = 0x80;
 constexpr uint32_t kSectionFacingNotSet = 0x100;
 constexpr uint32_t kSectionInUse = 0x4000;
 constexpr uint32_t kSectionFree = 0x8000;
+// The lines run top to bottom, the columns of text from right to left.
+constexpr uint32_t kSectionVerticalText = 0x10000;
 constexpr uint16_t kOrientationLandscape = 0x01;
 constexpr uint16_t kOrientationNotSet = 0x02;
 constexpr uint16_t kPaperSourceNotSet = 0x100;

@@ -418,6 +418,7 @@ int32_t SaveDCState(DeviceContext* dc) {
     s.hdcTextColour = dc->hdcTextColour;
     s.hdcBackColour = dc->hdcBackColour;
     s.brushOriginX = dc->brushOriginX;
+    s.uprightEastAsian = dc->uprightEastAsian;
     s.brushOriginY = dc->brushOriginY;
     SaveDC(dc->hdc);
     return ++dc->savedCount;
@@ -448,6 +449,7 @@ int RestoreDCState(DeviceContext* dc, int32_t n) {
     dc->hdcTextColour = s.hdcTextColour;
     dc->hdcBackColour = s.hdcBackColour;
     dc->brushOriginX = s.brushOriginX;
+    dc->uprightEastAsian = s.uprightEastAsian;
     dc->brushOriginY = s.brushOriginY;
     RestoreDC(dc->hdc, n);
     if (index == 0) {

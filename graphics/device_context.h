@@ -43,6 +43,7 @@ struct SavedDCState {
     COLORREF hdcTextColour;
     COLORREF hdcBackColour;
     uint8_t brushOriginX, brushOriginY;
+    uint8_t uprightEastAsian;
 };
 
 struct DeviceContext {
@@ -76,6 +77,9 @@ struct DeviceContext {
     DeviceContext* next;
     DeviceContext* previous;
     uint8_t brushOriginX, brushOriginY;
+    // Lines turned a quarter on a vertical page: fonts are realized in their
+    // vertical form, which stands East Asian glyphs upright in the line.
+    uint8_t uprightEastAsian;
 };
 
 // The head of the list of every device context (newest first).

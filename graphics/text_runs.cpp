@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include <cwchar>
 #include <cwctype>
 
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
+#include "graphics/fonts_substitutes.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/smoothed_text.h"
@@ -162,6 +164,55 @@ bool OrderForDisplay(const wchar_t* chars, int32_t* advances, int32_t n, bool rt
     return true;
 }
 
+
+// On a vertical page the East Asian characters of a face that lacks them
+// come from the linked CJK face, which the system lays with the line like
+// the letters; they are drawn in that face's vertical form, upright, the
+// letters around them turned with the line.
+constexpr int kEastAsianBlock = 2;
+
+bool HasLyingEastAsian(const DeviceContext* dc, const FontObject* font, const wchar_t* text, int32_t n) {
+    if (dc->turns != 1 || !dc->uprightEastAsian || IsCjkFace(font->logFont.lfFaceName, font->logFont.lfCharSet))
+        return false;
+    for (int32_t i = 0; i < n; ++i)
+        if (GetCharBlockKind(text[i]) == kEastAsianBlock) return true;
+    return false;
+}
+
+// The selected font's size and turn in the CJK face's vertical form, made
+// once for each size asked.
+HFONT UprightEastAsianFont(HDC hdc) {
+    static HFONT made = nullptr;
+    static LOGFONTW key = {};
+    const FaceSubstitute* cjk = FindFaceSubstitute(hdc, L"MS Mincho", 0, SHIFTJIS_CHARSET);
+    LOGFONTW lf = {};
+    if (!cjk || !GetObjectW(GetCurrentObject(hdc, OBJ_FONT), sizeof lf, &lf)) return nullptr;
+    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+    lf.lfFaceName[0] = L'@';
+    wcsncpy(lf.lfFaceName + 1, cjk->face, LF_FACESIZE - 2);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    if (made && std::memcmp(&lf, &key, sizeof lf) == 0) return made;
+    if (made) DeleteObject(made);
+    made = CreateFontIndirectW(&lf);
+    key = lf;
+    return made;
+}
+
+// The characters drawn piece by piece: East Asian ones in the upright font.
+void DrawWithUprightEastAsian(DeviceContext* dc, int32_t x, int32_t y, UINT options, const RECT* rect,
+                              const wchar_t* text, int32_t n, int32_t* advances) {
+    HFONT upright = UprightEastAsianFont(dc->hdc);
+    for (int32_t i = 0; i < n;) {
+        const bool eastAsian = GetCharBlockKind(text[i]) == kEastAsianBlock;
+        int32_t j = i + 1;
+        while (j < n && (GetCharBlockKind(text[j]) == kEastAsianBlock) == eastAsian) ++j;
+        HGDIOBJ previous = eastAsian && upright ? SelectObject(dc->hdc, upright) : nullptr;
+        ExtTextOutW(dc->hdc, x, y, options, rect, text + i, UINT(j - i), reinterpret_cast<INT*>(advances + i));
+        if (previous) SelectObject(dc->hdc, previous);
+        Advance(dc, &x, &y, advances + i, j - i);
+        i = j;
+    }
+}
 }  // namespace
 
 const int32_t* LastRunAdvances() { return gAdvances; }
@@ -484,8 +535,10 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                     drawn = gVisualChars;
                     order = ETO_IGNORELANGUAGE;
                 }
-                if (ok && !(smoothed && DrawSmoothedGlyphs(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances,
-                                                           order != 0)))
+                if (ok && !order && HasLyingEastAsian(dc, font, drawn, n))
+                    DrawWithUprightEastAsian(dc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances);
+                else if (ok && !(smoothed && DrawSmoothedGlyphs(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, n,
+                                                                gAdvances, order != 0)))
                     ExtTextOutW(dc->hdc, dx, dy, (flags & 0x6FFF) | order, rect, drawn, UINT(n),
                                 reinterpret_cast<INT*>(gAdvances));
             }

@@ -14,6 +14,7 @@
 #include "layout/layout_measure.h"
 #include "layout/line_records.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/vertical_pages.h"
 #include "docmodel/document_heaps.h"
 
 namespace {
@@ -271,6 +272,7 @@ int StorePage(LayoutContext* c, int index, const PageSnapshot& s) {
     area->height = s.height - s.originY;
     for (int k = 0; k < 4; ++k) area->insets[k] = int16_t(s.margins[k]);
     area->flags = uint16_t(s.noPageGeometry ? kAreaNoPageGeometry : 0);
+    if (body && IsVerticalPageSection(doc, s.section)) TurnAreaForView(area);
     const int keep = CommitPageLines(c, index, s.firstLine, s.endLine);
     if (keep < 0) {
         story->areaCount = uint16_t(index);

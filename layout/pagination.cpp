@@ -32,6 +32,7 @@
 #include "layout/page_store.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/text_box_layout.h"
+#include "layout/vertical_pages.h"
 #include "layout/paragraph_lines.h"
 #include "layout/relayout.h"
 #include "services/application_record.h"
@@ -137,6 +138,7 @@ void PageGeometry(LayoutContext* c) {
         found = BodyPageArea(c, c->sectionIndex, size, margins);
         if (found && (doc->viewMode == 0 || doc->viewMode == 1))
             PrepareHeaderFooterForPage(doc, c->sectionIndex, c->pageNumber, margins);
+        if (found && IsVerticalPageSection(doc, c->sectionIndex)) TurnPageGeometryForLines(size, margins);
     } else {
         size[0] = kDefaultTextWidth;
         size[1] = kUnboundedHeight;
@@ -334,6 +336,7 @@ void GetAreaTextSpan(const LayoutContext* c, const Paragraph* p, int* left, int*
     int16_t margins[4] = {0, 0, 0, 0};
     int turn[3] = {0, 0, 0};
     GetAreaTextAlignment(c->story, c->pageNumber, turn);
+    if (IsVerticalPageSection(doc, c->sectionIndex) || IsVerticalPageSection(doc, p->section)) return;
     if (!BodyPageArea(c, p->section, size, margins) || size[0] != c->pageWidth || (turn[1] & 1)) return;
     int l = margins[0], r = margins[2];
     ClampSideMargins(c->pageWidth, &l, &r);

@@ -18,6 +18,8 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_lines.h"
+#include "layout/paint_snap.h"
+#include "layout/vertical_pages.h"
 #include "layout/positioned_object_anchors.h"
 #include "graphics/screen_contexts.h"
 #include "layout/relayout.h"
@@ -192,6 +194,30 @@ int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
     return 1;
 }
 
+namespace {
+
+// The body's lines of a page; a vertical page's turned a quarter, its area
+// seen as the lines' while they are drawn.
+void DrawBodyLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
+    Document* doc = view->document;
+    StoryArea* area = page < doc->body.areaCount ? &doc->body.areas[page] : nullptr;
+    const int saved = area && BodyPageTurns(doc, page) ? SaveDCState(dc) : 0;
+    if (saved) {
+        const SIZE box = {LONG(area->height), LONG(area->width)};
+        MoveOriginAndTurn(dc, 0, 0, &box, 1);
+        dc->uprightEastAsian = 1;
+        TurnAreaForLines(area);
+    }
+    if (area && area->firstParagraph) DrawStoryOnPage(view, dc, &doc->body, page, flags);
+    PaintFastUpdateLines(view, dc, page, flags);
+    if (saved) {
+        TurnAreaForView(area);
+        RestoreDCState(dc, -1);
+    }
+}
+
+}  // namespace
+
 int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
     Document* doc = view->document;
     // A page that device coordinates cannot hold is left out.
@@ -208,9 +234,7 @@ int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclud
     if (mode != 1) {
         const bool objects = mode == 0 || (mode == 2 && PageObjectsEnabled(doc));
         if (objects) DrawPageObjects(view, dc, page, 0, flags);
-        if (page < doc->body.areaCount && doc->body.areas[page].firstParagraph)
-            DrawStoryOnPage(view, dc, &doc->body, page, flags);
-        PaintFastUpdateLines(view, dc, page, flags);
+        DrawBodyLines(view, dc, page, flags);
         if (objects) DrawPageObjects(view, dc, page, 1, flags);
         DrawPageComments(view, dc, page, flags);
     }

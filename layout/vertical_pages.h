@@ -1,0 +1,23 @@
+// Pages of a vertical section: each line runs down the page, the first at
+// its right margin, the next ones to the left of it. Layout lays such a
+// page as its lines see it, a quarter turn away: a line is as long as the
+// page is high, and its top margin is the page's right one. The body's
+// stored area keeps the page as the view shows it; the painter and the
+// hit test turn it back to the lines' geometry while they walk the lines.
+#pragma once
+#include <cstdint>
+
+struct Document;
+struct StoryArea;
+
+// Whether the section's pages are set vertically in the current view mode
+// (the page views; the draft views show the text across).
+bool IsVerticalPageSection(const Document* doc, int section);
+// 1 on a laid-out body page of a vertical section, else 0.
+int BodyPageTurns(const Document* doc, int page);
+// The page size and margins (left, top, right, bottom) as the lines see
+// them: the size's sides exchanged, the margins turned with the page.
+void TurnPageGeometryForLines(int32_t size[2], int16_t margins[4]);
+// The stored body area from the lines' geometry to the view's, and back.
+void TurnAreaForView(StoryArea* area);
+void TurnAreaForLines(StoryArea* area);
