@@ -77,8 +77,8 @@ struct DeviceContext {
     DeviceContext* next;
     DeviceContext* previous;
     uint8_t brushOriginX, brushOriginY;
-    // Lines turned a quarter on a vertical page: fonts are realized in their
-    // vertical form, which stands East Asian glyphs upright in the line.
+    // Lines turned a quarter on a vertical page: East Asian characters are
+    // drawn upright in them.
     uint8_t uprightEastAsian;
 };
 

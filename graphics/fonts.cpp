@@ -14,9 +14,6 @@
 
 namespace {
 
-// The realized key's bit of a face's vertical form (beside the quarter turns).
-constexpr int32_t kVerticalForm = 4;
-
 FontObject* gFirstFont = nullptr;
 FontObject* gDefaultFont = nullptr;
 bool gMenuFontCall = false;  // the TrueType-precision setting reads as 0 while the menu font is made
@@ -264,19 +261,8 @@ bool RealizeFont(DeviceContext* dc, FontObject* font, int which) {
         int32_t lfHeight = MulDivRound(-t, dc->deviceScaleY, dc->logicalScaleY);
         int32_t orientation = int32_t(dc->turns & 3);
         if (dc->turns >= 4) orientation = 0;
-        // The vertical form of a face is its name behind an at sign; only East
-// Asian faces are asked for theirs (the system draws the others' letters
-// as empty boxes in it).
-        const bool vertical = orientation == 1 && dc->uprightEastAsian &&
-                              IsCjkFace(font->logFont.lfFaceName, font->logFont.lfCharSet);
-        const int32_t key = orientation | (vertical ? kVerticalForm : 0);
-        if (lfHeight != r.realizedHeight || key != r.realizedOrientation) {
+        if (lfHeight != r.realizedHeight || orientation != r.realizedOrientation) {
             LOGFONTW lf = font->logFont;
-            if (lf.lfFaceName[0] == L'@') wmemmove(lf.lfFaceName, lf.lfFaceName + 1, LF_FACESIZE - 1);
-            if (vertical && lf.lfFaceName[0] && wcslen(lf.lfFaceName) < LF_FACESIZE - 1) {
-                wmemmove(lf.lfFaceName + 1, lf.lfFaceName, LF_FACESIZE - 1);
-                lf.lfFaceName[0] = L'@';
-            }
             lf.lfHeight = lfHeight;
             lf.lfWidth = MulDivRound(r.width, dc->deviceScaleX, dc->logicalScaleX);
             lf.lfEscapement = lf.lfOrientation = orientation == 0 ? 0 : 3600 - 900 * orientation;
@@ -292,12 +278,11 @@ bool RealizeFont(DeviceContext* dc, FontObject* font, int which) {
                 return false;
             }
             font->logFont = lf;
-            if (vertical) wmemmove(font->logFont.lfFaceName, font->logFont.lfFaceName + 1, LF_FACESIZE - 1);
             DeselectEverywhere(font, nullptr);
             DeleteObject(r.handle);
             r.handle = made;
             r.realizedHeight = lfHeight;
-            r.realizedOrientation = key;
+            r.realizedOrientation = orientation;
         }
     }
     HGDIOBJ previous = SelectObject(dc->hdc, r.handle);

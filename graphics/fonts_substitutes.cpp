@@ -125,23 +125,6 @@ bool IsSymbolFace(const wchar_t* face, BYTE charset) {
     return false;
 }
 
-int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-// The answers of the font enumeration, kept: a document asks for the same
-// few faces again at every format.
-struct InstalledAnswer {
-    wchar_t name[LF_FACESIZE];
-    bool installed;
-};
-InstalledAnswer gAnswers[128];
-int gAnswerCount = 0;
-int gNextAnswer = 0;
-
-}  // namespace
-
 // A face of Chinese, Japanese or Korean text: by its character set, the
 // script of its own name, or its name.
 bool IsCjkFace(const wchar_t* face, BYTE charset) {
@@ -161,10 +144,25 @@ bool IsCjkFace(const wchar_t* face, BYTE charset) {
     // "Source Han Serif").
     for (const wchar_t* p = face; *p; ++p)
         if (_wcsnicmp(p, L"CJK", 3) == 0 || _wcsnicmp(p, L"Source Han", 10) == 0) return true;
-    // The face the set-up installs for them.
-    return Same(face, kCjk.face);
+    return false;
 }
 
+int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// The answers of the font enumeration, kept: a document asks for the same
+// few faces again at every format.
+struct InstalledAnswer {
+    wchar_t name[LF_FACESIZE];
+    bool installed;
+};
+InstalledAnswer gAnswers[128];
+int gAnswerCount = 0;
+int gNextAnswer = 0;
+
+}  // namespace
 
 bool IsFaceInstalled(HDC dc, const wchar_t* face) {
     if (!face || !face[0]) return false;

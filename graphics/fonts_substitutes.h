@@ -17,9 +17,5 @@ struct FaceSubstitute {
 };
 const FaceSubstitute* FindFaceSubstitute(HDC dc, const wchar_t* face, BYTE pitchAndFamily, BYTE charset);
 
-// A face of Chinese, Japanese or Korean text: by its character set, the
-// script of its own name, or its name.
-bool IsCjkFace(const wchar_t* face, BYTE charset);
-
 // True when a face of that family name is installed.
 bool IsFaceInstalled(HDC dc, const wchar_t* face);

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-#include <cwchar>
 #include <cwctype>
 
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
-#include "graphics/fonts_substitutes.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/smoothed_text.h"
@@ -165,32 +163,38 @@ bool OrderForDisplay(const wchar_t* chars, int32_t* advances, int32_t n, bool rt
 }
 
 
-// On a vertical page the East Asian characters of a face that lacks them
-// come from the linked CJK face, which the system lays with the line like
-// the letters; they are drawn in that face's vertical form, upright, the
-// letters around them turned with the line.
+// On a vertical page the line runs down and its letters lie turned with it,
+// but East Asian characters stand upright: each is drawn alone, in the
+// run's font unturned, centred in its cell across the line.
 constexpr int kEastAsianBlock = 2;
 
-bool HasLyingEastAsian(const DeviceContext* dc, const FontObject* font, const wchar_t* text, int32_t n) {
-    if (dc->turns != 1 || !dc->uprightEastAsian || IsCjkFace(font->logFont.lfFaceName, font->logFont.lfCharSet))
-        return false;
+// Brackets, dashes and the long-vowel mark lie with the line as letters do.
+bool LiesWithTheLine(wchar_t c) {
+    return (c >= 0x3008 && c <= 0x3011) || (c >= 0x3014 && c <= 0x301F) || c == 0x30FC || c == 0x2015 ||
+           c == 0x2026 || c == 0x2025 || c == 0xFF08 || c == 0xFF09 || c == 0xFF3B || c == 0xFF3D || c == 0xFF5B ||
+           c == 0xFF5D || c == 0xFF5E || c == 0xFF0D || c == 0xFF1C || c == 0xFF1E || c == 0xFF1D;
+}
+
+bool StandsUpright(wchar_t c) { return GetCharBlockKind(c) == kEastAsianBlock && !LiesWithTheLine(c); }
+
+// The comma and full stop sit at the top right of their cell, not at the
+// foot of its left side.
+bool SitsInTheTopCorner(wchar_t c) { return c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E; }
+
+bool HasUprightEastAsian(const DeviceContext* dc, const wchar_t* text, int32_t n) {
+    if (dc->turns != 1 || !dc->uprightEastAsian) return false;
     for (int32_t i = 0; i < n; ++i)
-        if (GetCharBlockKind(text[i]) == kEastAsianBlock) return true;
+        if (StandsUpright(text[i])) return true;
     return false;
 }
 
-// The selected font's size and turn in the CJK face's vertical form, made
-// once for each size asked.
-HFONT UprightEastAsianFont(HDC hdc) {
+// The selected font unturned, made once for each font asked.
+HFONT UnturnedFont(HDC hdc) {
     static HFONT made = nullptr;
     static LOGFONTW key = {};
-    const FaceSubstitute* cjk = FindFaceSubstitute(hdc, L"MS Mincho", 0, SHIFTJIS_CHARSET);
     LOGFONTW lf = {};
-    if (!cjk || !GetObjectW(GetCurrentObject(hdc, OBJ_FONT), sizeof lf, &lf)) return nullptr;
-    std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
-    lf.lfFaceName[0] = L'@';
-    wcsncpy(lf.lfFaceName + 1, cjk->face, LF_FACESIZE - 2);
-    lf.lfCharSet = DEFAULT_CHARSET;
+    if (!GetObjectW(GetCurrentObject(hdc, OBJ_FONT), sizeof lf, &lf)) return nullptr;
+    lf.lfEscapement = lf.lfOrientation = 0;
     if (made && std::memcmp(&lf, &key, sizeof lf) == 0) return made;
     if (made) DeleteObject(made);
     made = CreateFontIndirectW(&lf);
@@ -198,19 +202,49 @@ HFONT UprightEastAsianFont(HDC hdc) {
     return made;
 }
 
-// The characters drawn piece by piece: East Asian ones in the upright font.
+// The run drawn piece by piece from its baseline point (x, y): the letters
+// turned, each East Asian character upright in its cell.
 void DrawWithUprightEastAsian(DeviceContext* dc, int32_t x, int32_t y, UINT options, const RECT* rect,
                               const wchar_t* text, int32_t n, int32_t* advances) {
-    HFONT upright = UprightEastAsianFont(dc->hdc);
+    HDC hdc = dc->hdc;
+    if ((options & ETO_OPAQUE) && rect) ExtTextOutW(hdc, x, y, ETO_OPAQUE, rect, L"", 0, nullptr);
+    options &= ~UINT(ETO_OPAQUE);
+    HFONT upright = UnturnedFont(hdc);
+    TEXTMETRICW m = {};
+    HGDIOBJ turned = upright ? SelectObject(hdc, upright) : nullptr;
+    if (turned) {
+        GetTextMetricsW(hdc, &m);
+        SelectObject(hdc, turned);
+    }
     for (int32_t i = 0; i < n;) {
-        const bool eastAsian = GetCharBlockKind(text[i]) == kEastAsianBlock;
+        const bool eastAsian = upright && StandsUpright(text[i]);
         int32_t j = i + 1;
-        while (j < n && (GetCharBlockKind(text[j]) == kEastAsianBlock) == eastAsian) ++j;
-        HGDIOBJ previous = eastAsian && upright ? SelectObject(dc->hdc, upright) : nullptr;
-        ExtTextOutW(dc->hdc, x, y, options, rect, text + i, UINT(j - i), reinterpret_cast<INT*>(advances + i));
-        if (previous) SelectObject(dc->hdc, previous);
-        Advance(dc, &x, &y, advances + i, j - i);
-        i = j;
+        while (j < n && StandsUpright(text[j]) == eastAsian) ++j;
+        if (!eastAsian) {
+            ExtTextOutW(hdc, x, y, options, rect, text + i, UINT(j - i), reinterpret_cast<INT*>(advances + i));
+            Advance(dc, &x, &y, advances + i, j - i);
+            i = j;
+            continue;
+        }
+        SelectObject(hdc, upright);
+        const UINT align = SetTextAlign(hdc, TA_BASELINE | TA_LEFT);
+        for (; i < j; ++i) {
+            SIZE size = {};
+            GetTextExtentPoint32W(hdc, text + i, 1, &size);
+            // Across the line the cell reaches from the descent below the
+            // baseline to the ascent above it (to the right when turned);
+            // down the line it is the character's advance.
+            int32_t middleAcross = x + (m.tmAscent - m.tmDescent) / 2;
+            int32_t baseline = y + advances[i] / 2 + (m.tmAscent - m.tmDescent) / 2;
+            if (SitsInTheTopCorner(text[i])) {
+                middleAcross += size.cx * 3 / 5;
+                baseline -= advances[i] * 3 / 5;
+            }
+            ExtTextOutW(hdc, middleAcross - size.cx / 2, baseline, options, rect, text + i, 1, nullptr);
+            Advance(dc, &x, &y, advances + i, 1);
+        }
+        SetTextAlign(hdc, align);
+        SelectObject(hdc, turned);
     }
 }
 }  // namespace
@@ -535,7 +569,7 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
                     drawn = gVisualChars;
                     order = ETO_IGNORELANGUAGE;
                 }
-                if (ok && !order && HasLyingEastAsian(dc, font, drawn, n))
+                if (ok && !order && HasUprightEastAsian(dc, drawn, n))
                     DrawWithUprightEastAsian(dc, dx, dy, flags & 0x6FFF, rect, drawn, n, gAdvances);
                 else if (ok && !(smoothed && DrawSmoothedGlyphs(dc->hdc, dx, dy, flags & 0x6FFF, rect, drawn, n,
                                                                 gAdvances, order != 0)))

@@ -10,6 +10,8 @@
 #include "layout/paint_flags.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
+#include "layout/paint_snap.h"
+#include "layout/vertical_pages.h"
 #include "docmodel/editing_view.h"
 
 namespace {
@@ -63,6 +65,12 @@ void InvertTextRange(View* view, DeviceContext* dc, Story* story, const TextPosi
                 if (visibility == 2) {
                     if (story == &doc->body) MapDCToViewPage(view, page, dc);
                     pageRect = {0, 0, story->areas[page].width, story->areas[page].height};
+                    // A vertical page's lines lie a quarter turn away from it.
+                    if (story == &doc->body && BodyPageTurns(doc, page)) {
+                        const SIZE lines = {pageRect.bottom, pageRect.right};
+                        MoveOriginAndTurn(dc, 0, 0, &lines, 1);
+                        pageRect = {0, 0, lines.cx, lines.cy};
+                    }
                 }
             }
             if (visibility == 2) {

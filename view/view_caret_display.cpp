@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
+#include "layout/vertical_pages.h"
 #include "layout/paint_flags.h"
 #include "layout/paint_pages.h"
 #include "layout/pagination.h"
@@ -34,7 +37,9 @@ bool GetCaretRect(View* view, Story* story, ViewCursor* c, CaretRect* out, int* 
     if (area < 0) return false;
     PositionPageInfo info = {};
     if (GetPositionPageInfo(story, area, view->pageHint, &info) < 0) return false;
-    const int32_t areaW = story->areas[area].width, areaH = story->areas[area].height;
+    int32_t areaW = story->areas[area].width, areaH = story->areas[area].height;
+    // A vertical page's lines run down it.
+    if (story == &view->document->body && BodyPageTurns(view->document, area)) std::swap(areaW, areaH);
     if (area != c->areaIndex) y = areaH + 1;
     if (!MapDCToViewPage(view, info.page, dc)) return false;
     if (y < areaH && y + h >= areaH) {

@@ -10,6 +10,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
 #include "graphics/device_context.h"
+#include "layout/vertical_pages.h"
 #include "layout/page_areas.h"
 #include "layout/paint_lines.h"
 #include "docstruct/frame_chain.h"
@@ -135,10 +136,18 @@ void HitTestText(Document* doc, const HitRequest* request, uint32_t flags, Inlin
     StoryArea* area = nullptr;
     int32_t x = 0, y = 0;
     const int areaIndex = request->area;
+    StoryArea turnedPage{};
     if (story && areaIndex >= 0 && areaIndex < story->areaCount) {
         area = &story->areas[areaIndex];
         int align[3] = {0, 0, 0};
-        const int turns = GetAreaTextAlignment(story, areaIndex, align) ? align[1] & 3 : 0;
+        int turns = GetAreaTextAlignment(story, areaIndex, align) ? align[1] & 3 : 0;
+        if (story == &doc->body && BodyPageTurns(doc, areaIndex)) {
+            // A vertical page: its lines lie a quarter turn away from it.
+            turnedPage = *area;
+            TurnAreaForLines(&turnedPage);
+            area = &turnedPage;
+            turns = 1;
+        }
         RotatePointToArea(area->width, area->height, turns, request->x, request->y, &x, &y);
     }
     if (!story) return;

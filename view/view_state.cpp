@@ -7,6 +7,7 @@
 #include "docmodel/story_walk.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/table.h"
+#include "layout/vertical_pages.h"
 #include "layout/page_areas.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
@@ -176,6 +177,15 @@ int WalkPositionOut(Story* story, int area, int pageHint, PositionPageInfo* info
         const int kind = story->kindFlags & kStoryKindMask;
         if (kind == kStoryBody) {
             info->page = area;
+            // A vertical page: its lines lie a quarter turn away from it.
+            if (area < count && BodyPageTurns(story->doc, area)) {
+                const int32_t w = story->areas[area].height, h = story->areas[area].width;
+                if (innermost) info->orientation = 1;
+                TurnIntoContainer(1, w, h, &x, &y);
+                if (clamping) ClampBoxToArea(info->clamp, 0, 0, w, h, 1);
+                const PositionStep step{story, area, 0, 0, w, h, 1};
+                if (visit) visit(step, user);
+            }
             break;
         }
         Document* doc = story->doc;

@@ -38,6 +38,7 @@
 #include "graphics/painting_resources.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
+#include "layout/vertical_pages.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/printer_devices.h"
@@ -103,6 +104,7 @@ struct RecordMapping {
     POINT windowOrg{0, 0}, viewportOrg{0, 0};
     SIZE windowExt{1, 1}, viewportExt{1, 1};
     XFORM world{1, 0, 0, 1, 0, 0};  // played enhanced metafiles place their records with it
+    LONG fontTurn = 0;              // the selected font's escapement
 
     POINT World(LONG x, LONG y) const {
         return {LONG(std::lround(x * world.eM11 + y * world.eM21 + world.eDx)),
@@ -122,6 +124,10 @@ struct RecordMapping {
 
 struct TextCapture {
     std::vector<TextPiece> pieces;
+    // A vertical page: text in a font turned a quarter runs down the page
+    // (the recording's bounds lie across as for unturned text).
+    bool turnedPage = false;
+    std::vector<std::pair<DWORD, LONG>> fontTurns;  // handle, escapement
     RecordMapping mapping;
     std::vector<RecordMapping> saved;
 };
@@ -170,6 +176,20 @@ bool FollowMapping(TextCapture* capture, const ENHMETARECORD* record) {
 int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM user) {
     auto* capture = reinterpret_cast<TextCapture*>(user);
     if (FollowMapping(capture, record)) return 1;
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW && record->nSize >= 12 + sizeof(LOGFONTW)) {
+        LOGFONTW lf;
+        std::memcpy(&lf, &record->dParm[1], sizeof lf);
+        capture->fontTurns.push_back({record->dParm[0], lf.lfEscapement});
+        return 1;
+    }
+    if (record->iType == EMR_SELECTOBJECT && record->nSize >= 12) {
+        for (auto it = capture->fontTurns.rbegin(); it != capture->fontTurns.rend(); ++it)
+            if (it->first == record->dParm[0]) {
+                capture->mapping.fontTurn = it->second;
+                break;
+            }
+        return 1;
+    }
     if (record->iType != EMR_EXTTEXTOUTW || record->nSize < sizeof(EMREXTTEXTOUTW)) return 1;
     const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
     const DWORD n = t->emrtext.nChars, at = t->emrtext.offString;
@@ -193,7 +213,16 @@ int CALLBACK CaptureRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, 
     // the bounds may take in a clip rectangle wider than the text.
     const DWORD dx = t->emrtext.offDx;
     const LONG x = t->emrtext.ptlReference.x;
-    if (dx && dx <= record->nSize && n <= (record->nSize - dx) / sizeof(INT) && x >= t->rclBounds.left &&
+    if (capture->turnedPage && capture->mapping.fontTurn == 2700 && dx && dx <= record->nSize &&
+        n <= (record->nSize - dx) / sizeof(INT)) {
+        const auto* advances = reinterpret_cast<const INT*>(reinterpret_cast<const uint8_t*>(record) + dx);
+        const LONG y = t->emrtext.ptlReference.y;
+        LONG length = 0;
+        for (DWORD i = 0; i < n; ++i) length += advances[i];
+        // The ascent stands to the right of the baseline, the descent left.
+        const POINT a = m.World(x - (t->rclBounds.bottom - y), y), b = m.World(x + (y - t->rclBounds.top), y + length);
+        piece.box = {m.X(std::min(a.x, b.x)), m.Y(std::min(a.y, b.y)), m.X(std::max(a.x, b.x)), m.Y(std::max(a.y, b.y))};
+    } else if (dx && dx <= record->nSize && n <= (record->nSize - dx) / sizeof(INT) && x >= t->rclBounds.left &&
         x <= t->rclBounds.right) {
         const auto* advances = reinterpret_cast<const INT*>(reinterpret_cast<const uint8_t*>(record) + dx);
         LONG right = x;
@@ -269,6 +298,7 @@ RECT DeviceRect(const InlineObject* o) {
 // note placed on the page is marked.
 std::vector<std::pair<std::string, std::wstring>> PageText(View* view, Document* doc, int page) {
     TextCapture capture;
+    capture.turnedPage = BodyPageTurns(doc, page) != 0;
     HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
     DeviceContext* dc = recording ? GetDeviceContextForHDC(nullptr, recording, kDCPrinterLike) : nullptr;
     if (dc) {
@@ -292,8 +322,23 @@ std::vector<std::pair<std::string, std::wstring>> PageText(View* view, Document*
         InlineObject* note = PlacedNoteAt(doc, i);
         if (note && note->placementPage == page) marked.push_back({DeviceRect(note), "[note] "});
     }
+    // A vertical page's lines run down it from the right: the text inside
+    // its body's margins is read turned back a quarter, so that its lines
+    // come out in order.
+    auto device = [](int32_t v) { return LONG(int64_t(v) * kTextDpi / 1200); };
+    const bool turned = capture.turnedPage;
+    RECT body = {};
+    if (turned) {
+        const StoryArea& a = doc->body.areas[page];
+        body = {device(a.insets[0]), device(a.insets[1]), device(a.width - a.insets[2]), device(a.height - a.insets[3])};
+    }
+    const LONG width = turned ? device(doc->body.areas[page].width) : 0;
     for (TextPiece& p : capture.pieces) {
         const POINT middle = {(p.box.left + p.box.right) / 2, (p.box.top + p.box.bottom) / 2};
+        if (turned && PtInRect(&body, middle)) {
+            p.box = {p.box.top, width - p.box.right, p.box.bottom, width - p.box.left};
+            continue;
+        }
         for (const MarkedRect& m : marked)
             if (PtInRect(&m.box, middle)) {
                 p.mark = m.mark;
