@@ -1,5 +1,6 @@
 #include "layout/paint_tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "docmodel/border_format.h"
@@ -237,18 +238,28 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
     const int countA = CountCells(table, rowAbove), countB = CountCells(table, rowBelow);
     int a = rowAbove >= 0 ? 0 : kNoCell;
     int b = rowBelow >= 0 ? 0 : kNoCell;
-    const TableCell* first = VisualCellAt(table, rowBelow, 0);
-    if (!first) first = VisualCellAt(table, rowAbove, 0);
-    if (!first) return;
-    int32_t left = first->x;
-    left = SnapWidthToDevice(dc, left);
+    const TableCell* firstA = VisualCellAt(table, rowAbove, 0);
+    const TableCell* firstB = VisualCellAt(table, rowBelow, 0);
+    if (!firstA && !firstB) return;
+    // Rows of different left edges: the boundary starts at the leftmost,
+    // and the other row has no cell there until its own left edge (index -1).
+    const int32_t leftA = firstA ? SnapWidthToDevice(dc, firstA->x) : kMaxCellEdge;
+    const int32_t leftB = firstB ? SnapWidthToDevice(dc, firstB->x) : kMaxCellEdge;
+    int32_t left = std::min(leftA, leftB);
+    if (firstA && leftA > left) a = -1;
+    if (firstB && leftB > left) b = -1;
     y = SnapHeightToDevice(dc, y);
     BorderSegment hPrev = none, hCur, hNext, vA, vB, vANext, vBNext;
-    GetHorizontalCellSegment(doc, dc, table, rowAbove, 0, rowBelow, 0, none, grid, &hCur);
-    if (rowAbove >= 0) GetVerticalCellSegment(doc, dc, table, rowAbove, 0, 1, none, grid, &vA);
+    GetHorizontalCellSegment(doc, dc, table, rowAbove, a, rowBelow, b, none, grid, &hCur);
+    if (rowAbove >= 0 && a == 0) GetVerticalCellSegment(doc, dc, table, rowAbove, 0, 1, none, grid, &vA);
     else vA = none;
-    if (rowBelow >= 0) GetVerticalCellSegment(doc, dc, table, rowBelow, 0, 1, none, grid, &vB);
+    if (rowBelow >= 0 && b == 0) GetVerticalCellSegment(doc, dc, table, rowBelow, 0, 1, none, grid, &vB);
     else vB = none;
+    // The line at the right of a row's cell, or at the left of its first
+    // cell when the boundary reaches the row's left edge.
+    auto nextVertical = [&](int row, int cell, BorderSegment* out) {
+        GetVerticalCellSegment(doc, dc, table, row, cell < 0 ? 0 : cell, cell < 0 ? 1 : 0, none, grid, out);
+    };
     const int32_t topA = y - heightAbove * 3 / 5;
     const int32_t bottomB = y + heightBelow * 3 / 5;
     const BrushObject* unused = nullptr;
@@ -256,42 +267,46 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
     const uint32_t printing = flags & kPaintPrinter;
     while ((a < countA) || (b < countB)) {
         int32_t edgeA = 60000, edgeB = 60000;
-        if (a < countA) {
+        if (a < 0) {
+            edgeA = leftA;
+        } else if (a < countA) {
             const TableCell* c = VisualCellAt(table, rowAbove, a);
             edgeA = c->x + c->width;
             if (edgeA > kMaxCellEdge) edgeA = kMaxCellEdge;
+            edgeA = SnapWidthToDevice(dc, edgeA);
         }
-        if (b < countB) {
+        if (b < 0) {
+            edgeB = leftB;
+        } else if (b < countB) {
             const TableCell* c = VisualCellAt(table, rowBelow, b);
             edgeB = c->x + c->width;
             if (edgeB > kMaxCellEdge) edgeB = kMaxCellEdge;
+            edgeB = SnapWidthToDevice(dc, edgeB);
         }
-        edgeA = SnapWidthToDevice(dc, edgeA);
-        edgeB = SnapWidthToDevice(dc, edgeB);
         int32_t right;
         bool advanceA = false, advanceB = false;
         if (edgeA == edgeB) {
             right = edgeA;
             GetHorizontalCellSegment(doc, dc, table, rowAbove, a + 1, rowBelow, b + 1, none, grid, &hNext);
-            if (a < countA) GetVerticalCellSegment(doc, dc, table, rowAbove, a, 0, none, grid, &vANext);
+            if (a < countA) nextVertical(rowAbove, a, &vANext);
             else vANext = none;
-            if (b < countB) GetVerticalCellSegment(doc, dc, table, rowBelow, b, 0, none, grid, &vBNext);
+            if (b < countB) nextVertical(rowBelow, b, &vBNext);
             else vBNext = none;
             advanceA = advanceB = true;
         } else if (edgeA < edgeB) {
             right = edgeA;
             GetHorizontalCellSegment(doc, dc, table, rowAbove, a + 1, rowBelow, b, none, grid, &hNext);
-            GetVerticalCellSegment(doc, dc, table, rowAbove, a, 0, none, grid, &vANext);
+            nextVertical(rowAbove, a, &vANext);
             vBNext = none;
             advanceA = true;
         } else {
             right = edgeB;
             GetHorizontalCellSegment(doc, dc, table, rowAbove, a, rowBelow, b + 1, none, grid, &hNext);
-            GetVerticalCellSegment(doc, dc, table, rowBelow, b, 0, none, grid, &vBNext);
+            nextVertical(rowBelow, b, &vBNext);
             vANext = none;
             advanceB = true;
         }
-        if (rowAbove >= 0 && a < countA) {
+        if (rowAbove >= 0 && a >= 0 && a < countA) {
             RECT r = {left, topA, right, y};
             if (shadingPass) {
                 // A cell with a comment shows the comment's colour, shaded
@@ -310,7 +325,7 @@ void DrawTableBoundary(View* view, DeviceContext* dc, int32_t y, Table* table, i
                                           PaintColourBrush(uint16_t(vA.colour)), 1, 0);
             }
         }
-        if (rowBelow >= 0 && b < countB) {
+        if (rowBelow >= 0 && b >= 0 && b < countB) {
             RECT r = {left, y, right, bottomB};
             if (shadingPass) {
                 // A cell with a comment shows the comment's colour, shaded

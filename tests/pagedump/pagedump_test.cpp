@@ -360,3 +360,66 @@ TEST_F(PageDump, CommentsTakeNoBalloonStripOnThePrintedPage) {
     EXPECT_NEAR(bands[0].first, dpi, 3) << "the text starts at the one-inch margin";
     EXPECT_NE(ReadFile(Out() + L"\\pages.txt").find("Mmmm commented text."), std::string::npos);
 }
+
+namespace {
+
+// The vertical lines of a page picture: runs of at least `least` dark
+// pixels down one column, left to right.
+struct VerticalLine {
+    int x, top, bottom;
+};
+
+std::vector<VerticalLine> ReadVerticalLines(const std::wstring& png, int least) {
+    std::vector<VerticalLine> lines;
+    PngCodec codec;
+    if (!codec.Read(png.c_str(), 0, 0, 0)) return lines;
+    const PictureHandle& pic = codec.picture;
+    const int w = pic.header.biWidth, h = pic.header.biHeight, step = pic.header.biBitCount / 8;
+    auto dark = [&](int x, int y) {
+        const uint8_t* px = pic.bits + size_t(h - 1 - y) * pic.stride + size_t(x) * step;
+        return px[0] + px[1] + px[2] < 384;
+    };
+    for (int x = 0; x < w && step >= 3; ++x)
+        for (int y = 0; y < h;) {
+            int end = y;
+            while (end < h && dark(x, end)) ++end;
+            if (end - y >= least) lines.push_back({x, y, end - 1});
+            y = end + 1;
+        }
+    ReleaseCodecPicture(&codec.picture);
+    return lines;
+}
+
+}  // namespace
+
+// Two rows of different left edges (\trleft 1332 with two cells, then 2772
+// with one): each row's left line stands at its own left edge and spans
+// its own height; the second row's left line does not run up through the
+// first row.
+TEST_F(PageDump, RowsOfDifferentLeftEdgesDrawTheirOwnLeftLines) {
+    const std::string border = "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                               "\\clbrdrr\\brdrs\\brdrw10";
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw11906\\paperh16838"
+                            "\\margl1417\\margr1417\\margt1417\\margb1134\\pard\\plain\\fs24 Text.\\par"
+                            "\\trowd\\trgaph108\\trleft1332" + border + "\\cellx3600" + border + "\\cellx5760"
+                            "\\pard\\intbl\\plain\\fs24 One\\cell Two\\cell\\row"
+                            "\\trowd\\trgaph108\\trleft2772" + border + "\\cellx5760"
+                            "\\pard\\intbl\\plain\\fs24 Three\\cell\\row\\pard\\plain\\fs24 After.\\par}";
+    const std::wstring file = scratch.File(L"two-lefts.rtf");
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(rtf.data(), 1, rtf.size(), f);
+    fclose(f);
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 150", Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_rows_of_two_lefts.png").c_str(), FALSE);
+    // The row's lines and the letters' stems: only lines as tall as a row.
+    std::vector<VerticalLine> lines = ReadVerticalLines(Out() + L"\\page-0001.png", 25);
+    ASSERT_EQ(lines.size(), 4u) << "first row's left and middle, second row's left, the right edge of both";
+    const VerticalLine &firstLeft = lines[0], &secondLeft = lines[1], &middle = lines[2], &right = lines[3];
+    EXPECT_NEAR(firstLeft.top, middle.top, 2) << "the first row's left line is cut short";
+    EXPECT_NEAR(firstLeft.bottom, middle.bottom, 2);
+    EXPECT_GE(secondLeft.top, middle.bottom - 2) << "the second row's left line runs up through the first row";
+    EXPECT_NEAR(right.top, firstLeft.top, 2);
+    EXPECT_NEAR(right.bottom, secondLeft.bottom, 2);
+}
