@@ -434,6 +434,10 @@ void* PoolAlloc(MemPool* pool, uint32_t size) {
     return b ? PayloadStart(b) : nullptr;
 }
 
+void* PoolAllocBeside(const void* block, uint32_t size) {
+    return block ? PoolAlloc(ChunkOf(BlockOfPayload(block))->owner, size) : nullptr;
+}
+
 void PoolFree(void* block) {
     if (!block) return;
     PoolBlock* b = BlockOfPayload(block);

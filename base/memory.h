@@ -21,7 +21,10 @@ struct MemPool;
 MemPool* CreatePool(uint32_t unused1, uint32_t unused2, uint32_t creationSize, uint32_t unused4);
 void DestroyPool(MemPool* pool);
 void ResetPool(MemPool* pool);
+// Blocks come zeroed.
 void* PoolAlloc(MemPool* pool, uint32_t size);
+// A block of the pool that `block` came from.
+void* PoolAllocBeside(const void* block, uint32_t size);
 void PoolFree(void* block);
 void* PoolRealloc(void* block, uint32_t size);
 uint32_t GetPoolBlockSize(const void* block);

@@ -22,10 +22,10 @@ void* OutOfMemory() {
     return nullptr;
 }
 
+// Pool blocks come zeroed.
 void* AllocFrom(MemPool* pool, uint32_t size) {
     void* block = (pool && !InjectedFailure()) ? PoolAlloc(pool, size) : nullptr;
     if (!block) return OutOfMemory();
-    std::memset(block, 0, size);
     return block;
 }
 
@@ -56,6 +56,12 @@ int CreateDocumentPools(Document* doc) {
 void* AllocDocumentBlock(Document* doc, uint32_t size) { return AllocFrom(doc ? doc->largePool : nullptr, size); }
 void* AllocDocumentNode(Document* doc, uint32_t size) { return AllocDocumentBlock(doc, size); }
 void* AllocDocumentSmallBlock(Document* doc, uint32_t size) { return AllocFrom(doc ? doc->smallPool : nullptr, size); }
+
+void* AllocDocumentBlockBeside(const void* block, uint32_t size) {
+    void* fresh = (block && !InjectedFailure()) ? PoolAllocBeside(block, size) : nullptr;
+    if (!fresh) return OutOfMemory();
+    return fresh;
+}
 
 void* ReallocDocumentBlock(void* block, uint32_t size) {
     void* fresh = (block && !InjectedFailure()) ? PoolRealloc(block, size) : nullptr;

@@ -14,6 +14,8 @@ void* AllocDocumentBlock(Document* doc, uint32_t size);
 void* AllocDocumentNode(Document* doc, uint32_t size);
 void* AllocDocumentSmallBlock(Document* doc, uint32_t size);
 void* ReallocDocumentBlock(void* block, uint32_t size);
+// A block of the heap that `block` came from.
+void* AllocDocumentBlockBeside(const void* block, uint32_t size);
 int PointsToUnits(int points);
 
 // Test hook: the allocation after `count` further successful ones fails

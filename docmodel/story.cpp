@@ -40,19 +40,54 @@ int EscapeUnitsAt(const uint16_t* text, int pos) {
     }
 }
 
+// A paragraph is one block of the document's heap: the record, room for one
+// run and, while it fits there, the text. Text that outgrows the block and
+// run arrays of more than one run take blocks of their own beside it; text
+// that shrinks back into the block returns there. A document read holds a
+// million paragraphs, most of one run and short text, and three blocks each
+// made the heap's headers and first touches a large part of the read.
+namespace {
+
+constexpr uint32_t kInlineRunOffset = sizeof(Paragraph);
+constexpr uint32_t kInlineTextOffset = sizeof(Paragraph) + sizeof(TextRun);
+static_assert(sizeof(Paragraph) % alignof(TextRun) == 0 && kInlineTextOffset % alignof(uint16_t) == 0);
+
+uint8_t* BlockBytes(const Paragraph* para) { return reinterpret_cast<uint8_t*>(const_cast<Paragraph*>(para)); }
+TextRun* InlineRun(const Paragraph* para) { return reinterpret_cast<TextRun*>(BlockBytes(para) + kInlineRunOffset); }
+uint16_t* InlineText(const Paragraph* para) { return reinterpret_cast<uint16_t*>(BlockBytes(para) + kInlineTextOffset); }
+bool TextInline(const Paragraph* para) { return para->text == InlineText(para); }
+bool RunsInline(const Paragraph* para) { return para->runs == InlineRun(para); }
+
+uint32_t InlineTextCapacity(const Paragraph* para) {
+    const uint32_t block = GetPoolBlockSize(para);
+    return block > kInlineTextOffset ? (block - kInlineTextOffset) / 2 : 0;
+}
+
+uint32_t TextCapacity(const Paragraph* para) {
+    return TextInline(para) ? InlineTextCapacity(para) : GetPoolBlockSize(para->text) / 2;
+}
+
+void FreeOwnBlocks(Paragraph* para) {
+    if (para->runs && !RunsInline(para)) PoolFree(para->runs);
+    if (para->text && !TextInline(para)) PoolFree(para->text);
+}
+
+}  // namespace
+
 Paragraph* NewParagraph(Document* doc, int length, int runCapacity) {
     if (length < 0 || length > kMaxParagraphUnits) return nullptr;
-    if (runCapacity < 1) runCapacity = 1;
-    auto* para = static_cast<Paragraph*>(AllocDocumentBlock(doc, sizeof(Paragraph)));
-    auto* text = para ? static_cast<uint16_t*>(AllocDocumentBlock(doc, uint32_t(length + 1) * 2)) : nullptr;
-    auto* runs = text ? static_cast<TextRun*>(AllocDocumentBlock(doc, uint32_t(runCapacity) * sizeof(TextRun))) : nullptr;
-    if (!runs) {
-        PoolFree(text);
-        PoolFree(para);
-        return nullptr;
+    auto* para = static_cast<Paragraph*>(AllocDocumentBlock(doc, kInlineTextOffset + uint32_t(length + 1) * 2));
+    if (!para) return nullptr;
+    para->text = InlineText(para);
+    para->runs = InlineRun(para);
+    if (runCapacity > 1) {
+        auto* runs = static_cast<TextRun*>(AllocDocumentBlock(doc, uint32_t(runCapacity) * sizeof(TextRun)));
+        if (!runs) {
+            PoolFree(para);
+            return nullptr;
+        }
+        para->runs = runs;
     }
-    para->text = text;
-    para->runs = runs;
     para->length = uint16_t(length);
     para->flags = kParaChanged;
     return para;
@@ -63,23 +98,72 @@ int ResizeParagraphText(Paragraph* para, int newLength) {
     para->flags |= kParaChanged;
     const uint32_t need = uint32_t(newLength) + 1;
     const uint32_t old = uint32_t(para->length) + 1;
-    const uint32_t capacity = GetPoolBlockSize(para->text) / 2;
-    if (need > old) {
-        if (need > capacity) {
-            const uint32_t units = uint32_t(newLength) + 17;
-            auto* grown = static_cast<uint16_t*>(ReallocDocumentBlock(para->text, units * 2));
-            if (!grown) return 0;
-            const uint32_t grownCapacity = GetPoolBlockSize(grown) / 2;
-            std::memset(grown + old, 0, (grownCapacity - old) * 2);
-            para->text = grown;
+    const uint32_t capacity = TextCapacity(para);
+    const uint32_t inlineCapacity = InlineTextCapacity(para);
+    if (need > capacity) {
+        // Room for twice the text, so that a paragraph typed or built a piece
+        // at a time is copied only as often as its length doubles.
+        uint32_t units = need + 16 > 2 * capacity ? need + 16 : 2 * capacity;
+        if (units > uint32_t(kMaxParagraphUnits) + 1) units = uint32_t(kMaxParagraphUnits) + 1;
+        uint16_t* grown = nullptr;
+        if (TextInline(para)) {
+            grown = static_cast<uint16_t*>(AllocDocumentBlockBeside(para, units * 2));
+            if (grown) std::memcpy(grown, para->text, old * 2);
+        } else {
+            grown = static_cast<uint16_t*>(ReallocDocumentBlock(para->text, units * 2));
+        }
+        if (!grown) return 0;
+        const uint32_t grownCapacity = GetPoolBlockSize(grown) / 2;
+        std::memset(grown + old, 0, (grownCapacity - old) * 2);
+        para->text = grown;
+    } else if (!TextInline(para) && need <= inlineCapacity) {
+        uint16_t* own = para->text;
+        std::memcpy(InlineText(para), own, need * 2);
+        std::memset(InlineText(para) + need, 0, (inlineCapacity - need) * 2);
+        para->text = InlineText(para);
+        PoolFree(own);
+    } else {
+        if (need > old) {
+            std::memset(para->text + old, 0, (capacity - old) * 2);
         } else {
             std::memset(para->text + need, 0, (capacity - need) * 2);
+            // A paragraph cut to a small part of its room gives the rest back.
+            if (!TextInline(para) && need < capacity / 4) {
+                if (auto* shrunk = static_cast<uint16_t*>(PoolRealloc(para->text, (need + 16) * 2))) para->text = shrunk;
+            }
         }
-    } else if (need < capacity) {
-        if (auto* shrunk = static_cast<uint16_t*>(PoolRealloc(para->text, need * 2))) para->text = shrunk;
     }
     para->length = uint16_t(newLength);
     return 1;
+}
+
+int ParagraphRunCapacity(const Paragraph* para) {
+    if (!para->runs) return 0;
+    return RunsInline(para) ? 1 : int(GetPoolBlockSize(para->runs) / sizeof(TextRun));
+}
+
+int ReserveParagraphRuns(Paragraph* para, int count) {
+    const int capacity = ParagraphRunCapacity(para);
+    if (count <= capacity) return 1;
+    const int wanted = count < 2 * capacity ? 2 * capacity : count;
+    const uint32_t bytes = uint32_t(wanted) * sizeof(TextRun);
+    void* grown = nullptr;
+    if (!para->runs || RunsInline(para)) {
+        grown = AllocDocumentBlockBeside(para, bytes);
+        if (grown && para->runs) std::memcpy(grown, para->runs, sizeof(TextRun));
+    } else {
+        grown = ReallocDocumentBlock(para->runs, bytes);
+    }
+    if (!grown) return 0;
+    para->runs = static_cast<TextRun*>(grown);
+    return 1;
+}
+
+void KeepOneParagraphRun(Paragraph* para) {
+    if (para->runs && !RunsInline(para)) PoolFree(para->runs);
+    para->runs = InlineRun(para);
+    std::memset(para->runs, 0, sizeof(TextRun));
+    para->runCount = 1;
 }
 
 int FreeParagraphEscapes(Document* doc, Paragraph* para) {
@@ -114,12 +198,11 @@ void FreeParagraph(Document* doc, Paragraph* para) {
         PageFormatChangedHook(doc, para->pageFormat);
         if (para->flags & kParaSectionStart) ReleaseSectionReference(doc, para->section);
     }
-    PoolFree(para->runs);
-    para->runs = nullptr;
     para->runCount = 0;
     if (para->flags & kParaObject) FreeObjectParagraph(doc, para);
     else if (para->flags & (kParaOwnsEscapes | kParaOwnsEscapes2)) FreeParagraphEscapes(doc, para);
-    PoolFree(para->text);
+    FreeOwnBlocks(para);
+    para->runs = nullptr;
     para->text = nullptr;
     para->length = 0;
     PoolFree(para);

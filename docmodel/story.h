@@ -150,7 +150,16 @@ void FreeStoryAreas(Story* story);
 void TruncateStoryAreas(Story* story, int n);
 
 Paragraph* NewParagraph(Document* doc, int length, int runCapacity);
+// The text's room follows its length (kept zero past it); 0 when memory
+// runs out, the text as it was. `para->text` may move.
 int ResizeParagraphText(Paragraph* para, int newLength);
+// Runs the paragraph has room for.
+int ParagraphRunCapacity(const Paragraph* para);
+// Room for at least `count` runs, the runs kept (`para->runs` may move);
+// 0 when memory runs out.
+int ReserveParagraphRuns(Paragraph* para, int count);
+// Room for one run only, that run zeroed and counted.
+void KeepOneParagraphRun(Paragraph* para);
 void FreeParagraph(Document* doc, Paragraph* para);
 void FreeParagraphChain(Document* doc, Paragraph* first);
 // The objects that the paragraph's own items name (a paragraph that owns

@@ -35,18 +35,7 @@ void ResetStoryLayout(Story* story) {
     for (Paragraph* p = story->first; p; p = p->next) {
         p->order = order++;
         PrepareParagraphObjects(story, p);
-        if (!p->runs || GetPoolBlockSize(p->runs) < sizeof(TextRun)) {
-            void* run = AllocDocumentBlock(doc, sizeof(TextRun));
-            if (!run) {
-                p->runCount = 0;
-                continue;
-            }
-            p->runs = static_cast<TextRun*>(run);
-        } else if (GetPoolBlockSize(p->runs) > 2 * sizeof(TextRun)) {
-            if (void* shrunk = PoolRealloc(p->runs, sizeof(TextRun))) p->runs = static_cast<TextRun*>(shrunk);
-        }
-        std::memset(p->runs, 0, sizeof(TextRun));
-        p->runCount = 1;
+        KeepOneParagraphRun(p);
     }
     if (!story->areas) {
         auto* area = static_cast<StoryArea*>(AllocDocumentBlock(doc, sizeof(StoryArea)));

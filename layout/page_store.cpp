@@ -39,16 +39,12 @@ void* Grow(Document* doc, void* block, uint32_t size) {
     return block ? ReallocDocumentBlock(block, size) : AllocDocumentBlock(doc, size);
 }
 
-bool ResizeRuns(Document* doc, Paragraph* p, int count) {
-    const int capacity = p->runs ? int(GetPoolBlockSize(p->runs) / sizeof(TextRun)) : 0;
-    if (count <= capacity && capacity > 0) return true;
-    // Room to spare: a paragraph's runs grow page by page, and every
-    // resize leaves a hole in the document's heap.
-    const int wanted = count < 2 * capacity ? 2 * capacity : count < 1 ? 1 : count;
-    void* grown = Grow(doc, p->runs, uint32_t(wanted) * sizeof(TextRun));
-    if (!grown) return false;
-    p->runs = static_cast<TextRun*>(grown);
-    return true;
+bool ResizeRuns(Document*, Paragraph* p, int count) {
+    if (count < 1) count = 1;
+    if (count <= ParagraphRunCapacity(p)) return true;
+    // The paragraph's runs grow by doubling: they grow page by page, and
+    // every resize leaves a hole in the document's heap.
+    return GrowthAllowed() && ReserveParagraphRuns(p, count);
 }
 
 bool EndsLine(const LineRecord* r) { return r && (r->lineFlags & kLineEndMask); }

@@ -58,14 +58,8 @@ InlineObject* StoryOwnerObject(Story* story) {
     }
 }
 
-bool AddRun(Document* doc, Paragraph* para, int& capacity, int offset, int length, uint16_t flags) {
-    if (para->runCount >= capacity) {
-        const int grown = capacity + 8;
-        auto* runs = static_cast<TextRun*>(ReallocDocumentBlock(para->runs, uint32_t(grown) * sizeof(TextRun)));
-        if (!runs) return false;
-        para->runs = runs;
-        capacity = grown;
-    }
+bool AddRun(Document* doc, Paragraph* para, int offset, int length, uint16_t flags) {
+    if (!ReserveParagraphRuns(para, para->runCount + 1)) return false;
     TextRun& run = para->runs[para->runCount++];
     std::memset(&run, 0, sizeof run);
     run.offset = uint16_t(offset);
@@ -464,7 +458,6 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
 
 int BuildParagraphRuns(Document* doc, Paragraph* para) {
     para->runCount = 0;
-    int capacity = int(GetPoolBlockSize(para->runs) / sizeof(TextRun));
     const uint16_t* t = para->text;
     const int length = para->length;
     int pos = 0;
@@ -473,16 +466,16 @@ int BuildParagraphRuns(Document* doc, Paragraph* para) {
         if (pos >= length) break;
         const int step = EscapeUnitsAt(t, pos);
         if (t[pos] == kEscObject || t[pos] == kEscField) {
-            if (!AddRun(doc, para, capacity, pos, step, t[pos] == kEscObject ? kRunObject : kRunField)) return 0;
+            if (!AddRun(doc, para, pos, step, t[pos] == kEscObject ? kRunObject : kRunField)) return 0;
             pos += step;
             continue;
         }
         const int start = pos;
         while (pos < length && t[pos] != kEscFormat && t[pos] != kEscObject && t[pos] != kEscField) ++pos;
-        if (!AddRun(doc, para, capacity, start, pos - start, 0)) return 0;
+        if (!AddRun(doc, para, start, pos - start, 0)) return 0;
     }
     if (para->runCount == 0) {
-        if (!AddRun(doc, para, capacity, pos > length ? length : pos, 0, 0)) return 0;
+        if (!AddRun(doc, para, pos > length ? length : pos, 0, 0)) return 0;
         if (length == 0) {
             const ParaFormat* pf = GetParagraphFormat(doc, para);
             para->runs[0].charFormat = uint16_t(pf->markFormat < 0 ? 0 : pf->markFormat);

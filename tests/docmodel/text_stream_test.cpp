@@ -3,9 +3,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "docstruct/revisions.h"
@@ -185,4 +187,77 @@ TEST(ParagraphIndex, CharactersAndUnits) {
     EXPECT_EQ(CharIndexFromUnits(q, 7), 2);  // inside the field counts the field
     EXPECT_EQ(CharIndexFromUnits(q, q->length), 3);
     for (int c = 0; c < 3; ++c) EXPECT_EQ(CharIndexFromUnits(q, UnitsFromCharIndex(q, c)), c);
+}
+
+// A paragraph's text moves between the paragraph's own block and one of its
+// own as it grows and shrinks: the text, the zeros past it and the
+// neighbours' text must survive every move.
+TEST(Paragraph, TextKeepsItsUnitsAsItMovesInAndOutOfTheParagraphsBlock) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Paragraph* p = NewParagraph(d, 3, 1);
+    ASSERT_NE(p, nullptr);
+    std::vector<Paragraph*> neighbours;
+    auto fill = [](Paragraph* q, uint16_t seed) {
+        for (int i = 0; i < q->length; ++i) q->text[i] = uint16_t(seed + i % 97);
+    };
+    auto holds = [](const Paragraph* q, int n, uint16_t seed) {
+        for (int i = 0; i < n; ++i)
+            if (q->text[i] != uint16_t(seed + i % 97)) return false;
+        return true;
+    };
+    fill(p, 100);
+    int filled = 3;
+    for (int length : {0, 40, 41, 2, 600, 5000, 4900, 80, 1, 0, kMaxParagraphUnits, 7}) {
+        ASSERT_EQ(ResizeParagraphText(p, length), 1) << length;
+        EXPECT_TRUE(holds(p, length < filled ? length : filled, 100)) << length;
+        if (length > filled) {
+            bool zero = true;
+            for (int i = filled + 1; i <= length; ++i) zero = zero && p->text[i] == 0;
+            EXPECT_TRUE(zero) << length;
+        }
+        fill(p, 100);
+        filled = length;
+        // Blocks taken between the moves take the holes they leave.
+        Paragraph* q = NewParagraph(d, 30 + int(neighbours.size()) * 50, 1);
+        ASSERT_NE(q, nullptr);
+        fill(q, uint16_t(2000 + neighbours.size()));
+        neighbours.push_back(q);
+    }
+    for (size_t i = 0; i < neighbours.size(); ++i) {
+        EXPECT_TRUE(holds(neighbours[i], neighbours[i]->length, uint16_t(2000 + i))) << i;
+        FreeParagraph(d, neighbours[i]);
+    }
+    // Out of memory: the text stays as it was.
+    MessageRecorder messages;
+    SetDocumentHeapFailureAfter(0);
+    EXPECT_EQ(ResizeParagraphText(p, 5000), 0);
+    SetDocumentHeapFailureAfter(-1);
+    EXPECT_EQ(p->length, 7);
+    EXPECT_TRUE(holds(p, 7, 100));
+    FreeParagraph(d, p);
+}
+
+TEST(Paragraph, RunsGrowKeepingThemAndGoBackToOne) {
+    DocPtr doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    for (int asked : {0, 1, 6}) {
+        Paragraph* p = NewParagraph(d, 2, asked);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(ParagraphRunCapacity(p), asked > 1 ? asked : 1);
+        p->runs[0].offset = 1;
+        p->runs[0].width = 77;
+        ASSERT_EQ(ReserveParagraphRuns(p, 9), 1);
+        EXPECT_GE(ParagraphRunCapacity(p), 9);
+        EXPECT_EQ(p->runs[0].width, 77);
+        p->runs[8].width = 5;
+        ASSERT_EQ(ReserveParagraphRuns(p, 40), 1);
+        EXPECT_EQ(p->runs[8].width, 5);
+        EXPECT_EQ(p->text[2], 0);
+        KeepOneParagraphRun(p);
+        EXPECT_EQ(ParagraphRunCapacity(p), 1);
+        EXPECT_EQ(p->runCount, 1);
+        EXPECT_EQ(p->runs[0].width, 0);
+        FreeParagraph(d, p);
+    }
 }
