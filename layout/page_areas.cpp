@@ -263,16 +263,21 @@ int GetSectionPageArea(const Document* doc, int section, int pageIndex, int ball
     }
     // Comment balloons get a strip of their own beside the text: the page
     // grows by it on the balloons' side, the text stays as wide.
-    if (balloons && (doc->layoutFlags & kStateBalloons) && HasLiveComment(doc)) {
-        const int strip = doc->commentAreaWidth + kBalloonSideDistance;
-        bool left = doc->balloonSide == 1;
-        if (doc->balloonSide == 2) left = (pageIndex & 1) != 0;
-        if (doc->balloonSide == 3) left = (pageIndex & 1) == 0;
+    if (balloons && (doc->layoutFlags & kStateBalloons)) {
+        int side = 2;
+        const int32_t strip = BalloonStrip(doc, pageIndex, &side);
         size[0] += strip;
-        int16_t& margin = margins[left ? 0 : 2];
-        margin = int16_t(margin + strip > 32767 ? 32767 : margin + strip);
+        margins[side] = int16_t(margins[side] + strip > 32767 ? 32767 : margins[side] + strip);
     }
     return pageIndex < kMaxLaidOutPages;
+}
+
+int32_t BalloonStrip(const Document* doc, int pageIndex, int* marginIndex) {
+    bool left = doc->balloonSide == 1;
+    if (doc->balloonSide == 2) left = (pageIndex & 1) != 0;
+    if (doc->balloonSide == 3) left = (pageIndex & 1) == 0;
+    *marginIndex = left ? 0 : 2;
+    return HasLiveComment(doc) ? doc->commentAreaWidth + kBalloonSideDistance : 0;
 }
 
 HeaderFooterSet* GetHeaderFooterPair(const Document* doc, int section, int pageIndex, int pageNumber, int* odd) {

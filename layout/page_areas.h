@@ -47,6 +47,10 @@ struct HeaderFooterSet;
 // beyond 4090 pages (runs keep 12-bit page numbers).
 int GetSectionPageArea(const Document* doc, int section, int pageIndex, int balloons, int32_t size[2],
                        int16_t margins[4]);
+// The strip the comment balloons take beside the text of a page (0 when
+// the document has no comment to show) and its side: the margin there
+// grows by it.
+int32_t BalloonStrip(const Document* doc, int pageIndex, int* marginIndex);
 
 // The document's layout state bits (Document::layoutFlags).
 constexpr uint32_t kStateSecondOptions = 0x0001;  // the print set of view options

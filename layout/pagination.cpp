@@ -12,6 +12,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
+#include "docstruct/comment_headers.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
@@ -100,9 +101,17 @@ bool BodyPageArea(const LayoutContext* c, int section, int32_t size[2], int16_t 
     if (!GetSectionPageArea(doc, section, c->pageNumber, 1, size, margins)) return false;
     if (doc->viewMode == 3 && !(doc->layoutFlags & kDisplayShowMargins)) margins[0] = margins[2] = kWindowModeMargin;
     if ((doc->viewMode == 2 || doc->viewMode == 3) && doc->windowPageWidth > 0) {
-        // Wrapped to the window: the window's width, narrow side margins.
+        // Wrapped to the window: the window's width, narrow side margins,
+        // and the comment balloons shown beside the text keep their strip
+        // of it (they stood over the text's end).
         size[0] = doc->windowPageWidth;
         margins[0] = margins[2] = kWindowModeMargin;
+        if (doc->viewMode == 2 && !(doc->layoutFlags & kStateSecondOptions) &&
+            !(doc->optionsB & kOptionCommentsHidden)) {
+            int side = 2;
+            const int32_t strip = BalloonStrip(doc, c->pageNumber, &side);
+            if (strip > 0 && strip < size[0] - 4 * kWindowModeMargin) margins[side] = int16_t(margins[side] + strip);
+        }
     }
     if ((doc->viewMode == 2 || doc->viewMode == 3) && !(doc->layoutFlags & kDisplayShowMargins)) {
         size[1] -= margins[1] + margins[3];

@@ -107,3 +107,63 @@ TEST(AcceptanceReadOnly, AWriteProtectedDocumentGreysTheCommandsThatWouldChangeI
     // Nothing was changed: closing asks no question.
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+namespace {
+
+// A letter whose lines run the window's width, with a comment on a word of
+// its first paragraph.
+std::string CommentedLetter() {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 The letter's first words "
+                      "{\\*\\atrfstart 1}commented{\\*\\atrfend 1}{\\*\\atnid AB}{\\*\\atnauthor Ann}\\chatn"
+                      "{\\*\\annotation{\\*\\atnref 1}\\pard A remark on them.\\par}";
+    for (int i = 0; i < 12; ++i) rtf += " and many more words that run on to the window's right edge";
+    return rtf + ".\\par}";
+}
+
+bool Pink(uint32_t c) {
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return r > 230 && g > 170 && g < 230 && b > 170 && b < 230;
+}
+bool Ink(uint32_t c) { return ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100; }
+
+// The rightmost column of the view with dark ink in the rows given.
+int RightmostInk(const ScreenPixels& p, int top, int bottom) {
+    for (int x = p.width - 1; x >= 0; --x)
+        for (int y = std::max(top, 0); y < std::min(bottom, p.height); ++y)
+            if (Ink(p.At(x, y))) return x;
+    return -1;
+}
+
+}  // namespace
+
+// Normal view wrapped to the window with comments shown: the text wraps
+// left of the comment boxes, which stand beside it (they stood over the
+// text's right part).
+TEST(AcceptanceComments, WrappedToTheWindowTheTextStaysLeftOfTheCommentBoxes) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"commented.rtf", CommentedLetter()));
+    ASSERT_TRUE(qlv.Start(L"commented.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Menu(L"&View", L"&Normal");
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Menu(L"&View", L"Wr&ap to Window");
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"ux_wrap_to_window_comments.png"));
+    // The balloon: the pink box in the window's right half.
+    const ScreenPixels p = CaptureWindowPixels(qlv.View(), true);
+    RECT balloon{p.width, p.height, -1, -1};
+    for (int y = 0; y < p.height; ++y)
+        for (int x = p.width / 2; x < p.width; ++x)
+            if (Pink(p.At(x, y))) {
+                balloon.left = std::min<LONG>(balloon.left, x);
+                balloon.top = std::min<LONG>(balloon.top, y);
+                balloon.right = std::max<LONG>(balloon.right, x + 1);
+                balloon.bottom = std::max<LONG>(balloon.bottom, y + 1);
+            }
+    ASSERT_GT(balloon.right - balloon.left, 50) << "no comment balloon shows";
+    // The text's lines below the balloon end left of it as those beside it do.
+    const int textRight = RightmostInk(p, balloon.bottom + 2, p.height);
+    EXPECT_GT(textRight, p.width / 3) << "the text does not show";
+    EXPECT_LT(textRight, balloon.left) << "the text runs on under the comment balloon";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
