@@ -4,6 +4,7 @@
 // check-box fields and select elements drop-down fields.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -23,6 +24,7 @@
 #include "drawing/body_drawing_page.h"
 #include "drawing/objects/drawing_page.h"
 #include "drawing/objects/picture_frame.h"
+#include "layout/line_floats.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "shapes/inline_picture_frame.h"
@@ -428,21 +430,27 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
         InitShading(&shading);
         SetDrawingFrameStyle(frame, &shading, &line, nullptr, nullptr, 0, 0, 0, nullptr);
     }
-    // A floating picture of the body's own text (a table's cells and a
-    // control's text keep theirs in the line).
-    if (const int side = HtmlFloatSide(r, kTagImg, tag); side && r->inBody && r->story == &doc->body && !r->tableDepth && !r->form.object) {
-        int hspace = 0, vspace = 0;
-        for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
-            int number = 0;
-            bool percent = false;
-            const int id = FindHtmlAttribute(tag->attrName[i]);
-            if ((id == kAttrHspace || id == kAttrVspace) && ReadPictureNumber(tag->attrValue[i], &number, &percent) &&
-                !percent)
-                (id == kAttrHspace ? hspace : vspace) = MulDivRound(number, 1200, id == kAttrHspace ? dpiX : dpiY);
-        }
-        if (FloatHtmlPicture(r, object, side, hspace, vspace)) return 0;
+    // A floating picture of the body's own text goes to the body's drawing
+    // page; one in a table's cell floats beside the cell's lines from its
+    // paragraph's top (a control's text keeps its pictures in the line).
+    const int side = r->inBody && !r->form.object ? HtmlFloatSide(r, kTagImg, tag) : 0;
+    int hspace = 0, vspace = 0;
+    for (int i = 0; side && i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        int number = 0;
+        bool percent = false;
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        if ((id == kAttrHspace || id == kAttrVspace) && ReadPictureNumber(tag->attrValue[i], &number, &percent) && !percent)
+            (id == kAttrHspace ? hspace : vspace) = MulDivRound(number, 1200, id == kAttrHspace ? dpiX : dpiY);
     }
-    if (!AppendHtmlObject(r, object)) FreeInlineObject(doc, object);
+    if (side && r->story == &doc->body && !r->tableDepth && FloatHtmlPicture(r, object, side, hspace, vspace)) return 0;
+    const bool inCell = side && r->tableDepth && r->story && (r->story->kindFlags & kStoryKindMask) == kStoryCell;
+    if (inCell) {
+        object->placementFlags |= side == 1 ? kInlineFloatStart : kInlineFloatEnd;
+        const int16_t distances[4] = {int16_t(std::min(hspace, 32000)), int16_t(std::min(vspace, 32000)),
+                                      int16_t(std::min(hspace, 32000)), int16_t(std::min(vspace, 32000))};
+        std::copy(distances, distances + 4, object->wrapDistances);
+    }
+    if (!AppendHtmlObject(r, object, inCell)) FreeInlineObject(doc, object);
     return 0;
 }
 

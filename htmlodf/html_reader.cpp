@@ -797,11 +797,21 @@ void AppendHtmlText(HtmlReader* r, const uint16_t* units, int count) {
     AppendPending(r, units, count);
 }
 
-bool AppendHtmlObject(HtmlReader* r, InlineObject* object) {
+bool AppendHtmlObject(HtmlReader* r, InlineObject* object, bool atParagraphStart) {
     const uint32_t handle = RegisterObjectHandle(r->document, object);
     if (!handle) return false;
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
-    AppendPending(r, item, kObjectEscUnits);
+    if (!atParagraphStart || !r->pendingLength) {
+        AppendPending(r, item, kObjectEscUnits);
+        return true;
+    }
+    if (r->pendingLength + kObjectEscUnits > kPendingLimit || !ReservePending(r, kObjectEscUnits)) {
+        ReleaseObjectHandle(r->document, handle);
+        return false;
+    }
+    std::memmove(r->pending + kObjectEscUnits, r->pending, size_t(r->pendingLength) * 2);
+    std::memcpy(r->pending, item, sizeof item);
+    r->pendingLength += kObjectEscUnits;
     return true;
 }
 

@@ -362,9 +362,10 @@ void FlushHtmlText(HtmlReader* r);
 void ShowHtmlProgress(HtmlReader* r);
 // Makes the story current; `last` is its last paragraph (null: found).
 void SetHtmlStory(HtmlReader* r, Story* story, Paragraph* last);
-// Appends an object item {2, 0, handle, 2}; false when the object could
-// not be registered (the caller frees it).
-bool AppendHtmlObject(HtmlReader* r, InlineObject* object);
+// Appends an object item {2, 0, handle, 2} to the pending text, or puts it
+// at its start (a picture floating in a cell stands at its paragraph's
+// top); false when the object could not be registered (the caller frees it).
+bool AppendHtmlObject(HtmlReader* r, InlineObject* object, bool atParagraphStart = false);
 
 // Style properties and rules.
 void MergeHtmlStyleProps(HtmlReader* r, HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleProps* flags);

@@ -24,6 +24,7 @@
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "layout/drawing_object_picture.h"
+#include "layout/line_floats.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "pictures/picture_convert.h"
@@ -136,10 +137,12 @@ void NextPictureFile(HtmlWriter* w, const wchar_t* format, wchar_t* file, wchar_
     }
 }
 
-// The side of the column a drawing anchored in the text floats to, as an
-// img's align names it; null for one that stands in its line, on the page
-// or anywhere else.
+// The side of the column a drawing anchored in the text floats to, or of
+// its cell a picture in a cell's text floats to, as an img's align names
+// it; null for one that stands in its line, on the page or anywhere else.
 const wchar_t* FloatSideName(const InlineObject* host) {
+    if (host && (host->flags & kObjectInText) && (host->placementFlags & kInlineFloatSides))
+        return (host->placementFlags & kInlineFloatStart) ? L"left" : L"right";
     if (!host || (host->flags & kObjectInText) || (host->placementFlags & kHostPageAnchored)) return nullptr;
     const uint32_t wrap = host->placementFlags & kWrapTight;
     if (wrap != kWrapSquare && wrap != kWrapTight) return nullptr;

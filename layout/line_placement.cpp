@@ -19,6 +19,7 @@
 #include "layout/drop_cap_lines.h"
 #include "layout/layout_measure.h"
 #include "layout/line_breaking.h"
+#include "layout/line_floats.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/positioned_object_anchors.h"
@@ -78,7 +79,9 @@ int OutlineViewIndent(const LayoutContext* c, const Paragraph* para) {
     return GetParagraphSpacingFactor(c->doc, para);
 }
 
-void BeginLineState(LayoutContext* c, int y, int firstRecord) {
+namespace {
+
+void BeginLineIndents(LayoutContext* c, int y, int firstRecord) {
     LineState& ls = c->line;
     ls.lineTop = y;
     ls.firstRecord = ls.endRecord = firstRecord;
@@ -121,6 +124,13 @@ void BeginLineState(LayoutContext* c, int y, int firstRecord) {
     ls.leftIndent = pf->leftIndent;
     ls.rightIndent = pf->rightIndent;
     ls.lineIndent = leading;
+}
+
+}  // namespace
+
+void BeginLineState(LayoutContext* c, int y, int firstRecord) {
+    BeginLineIndents(c, y, firstRecord);
+    if (!IsBody(c)) NoteLineFloats(c, firstRecord, y);
 }
 
 ObjectWrap GetObjectWrap(DrawObject* object, const InlineObject* host) {
@@ -275,8 +285,20 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
             if (n > 0 && s[0].left != before) pushed = true;
         }
     }
+    // Pictures floating beside the lines of a cell or a text box; the
+    // text beside one on the left starts at its edge.
+    bool besideFloat = false;
+    if (!IsBody(c)) {
+        int left = 0, right = 0;
+        for (int k = NextLineFloatAcross(c, 0, bandTop, bandBottom, &left, &right); k > 0;
+             k = NextLineFloatAcross(c, k, bandTop, bandBottom, &left, &right)) {
+            const int before = n > 0 ? s[0].left : 0;
+            n = Subtract(s, n, left, right);
+            if (n > 0 && s[0].left != before) besideFloat = true;
+        }
+    }
     if (n > 1) std::sort(s, s + n, [](const LineSegment& x, const LineSegment& y) { return x.left < y.left; });
-    bool noIndent = false;
+    bool noIndent = besideFloat;
     if (c->dropCapKind && c->dropCapBottom > bandTop) {
         for (int i = 0; i < n; ++i) {
             if (s[i].right < c->dropCapRight) s[i].right = s[i].left;
@@ -329,6 +351,10 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
 
 int FindWiderRoomBelow(LayoutContext* c, int firstRecord, int bandTop, int bandHeight, int count,
                        const LineSegment* segments) {
+    // Beside floating pictures a line that finds no room goes below the
+    // first of them to end.
+    if (!IsBody(c))
+        if (const int foot = LineFloatsFootBelow(c, bandTop, bandTop + bandHeight); foot > bandTop) return foot;
     if (IsCell(c)) return -1;
     const int w0 = Widest(segments, count);
     const ParaFormat* pf = LineFormat(c, firstRecord);
@@ -520,6 +546,17 @@ void PlaceLine(LayoutContext* c, int force) {
         textBottom < c->dropCapBottom) {
         height += c->dropCapBottom - textBottom;
         for (int i = first; i < next; ++i) PeekLayoutLine(c, i)->lineHeight = int16_t(height);
+    }
+    if (!IsBody(c) && c->lineFloatCount > 0) {
+        PlaceLineFloats(c, first, next);
+        // Below the story's last line there is room down to the foot of the
+        // pictures floating beside it, so that its cell or box holds them.
+        const bool storyEnds = !after || (!after->paragraph->next && after->count == 0 && after->paragraph != r0->paragraph);
+        const int foot = LineFloatsBottom(c);
+        if (storyEnds && top + spaceAbove + height + extra < foot) {
+            extra = foot - top - spaceAbove - height;
+            for (int i = first; i < next; ++i) PeekLayoutLine(c, i)->spaceAfter = int16_t(extra);
+        }
     }
     const int bottom = top + spaceAbove + height + extra;
     // The story's closing empty paragraph joins the last line.

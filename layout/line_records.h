@@ -156,6 +156,14 @@ struct LayoutContext {
     int16_t currentSection;
     int32_t objectsSizedUpTo;
     int32_t dropCapKind, dropCapRight, dropCapBottom, dropCapWidth;
+    // Pictures that float beside the lines of a cell or a text box: their
+    // boxes in the area, the record each stands in, and the area (first
+    // line) and column they were placed in.
+    struct LineFloat {
+        int32_t left, top, right, bottom, record, areaFirstLine, column;
+    };
+    LineFloat lineFloats[8];
+    int32_t lineFloatCount;
     int32_t highestRecord;
     int16_t hyphenationCounter;
     int32_t columnAreaDepth, columnAreaCapacity;

@@ -182,3 +182,26 @@ TEST(AcceptanceHtmlFloats, ATableTooTallToFloatShowsItsLastRow) {
     EXPECT_GT(blue, 200) << "the last row shows at the page's end";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A picture floating in a table's cell stands at the cell's edge with the
+// cell's text beside it from its top, as a browser shows it; the cell is as
+// tall as the picture even where its text is shorter.
+TEST(AcceptanceHtmlFloats, APictureFloatsInsideItsTableCell) {
+    ProgramSession qlv;
+    std::string words;
+    for (int i = 0; i < 8; ++i) words += "The cell's text runs beside the picture. ";
+    const ScreenPixels p = ShowPage(qlv, L"cell_float", std::string("<html><body><table border=1 width=90%><tr><td><img src=\"") +
+                                                            kRedPicture + "\" align=left width=96 height=96>" + words +
+                                                            "</td><td>a second cell</td></tr></table><p>Below the table.</p>"
+                                                            "</body></html>");
+    ASSERT_GT(p.width, 400);
+    const RECT picture = RedBox(p, 0, p.width);
+    ASSERT_GE(picture.left, 0) << "the picture shows";
+    EXPECT_GT(picture.bottom - picture.top, 40);
+    // Letters right of the picture in its upper half: an inline picture
+    // would have only the end of one line beside its foot.
+    const int middle = (picture.top + picture.bottom) / 2;
+    EXPECT_GT(Ink(p, picture.right + 4, p.width / 2, picture.top, middle), 40) << "text beside the picture's top";
+    EXPECT_LT(Ink(p, 0, picture.left - 6, picture.top + 4, picture.bottom - 4), 40) << "nothing much left of it but the border";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

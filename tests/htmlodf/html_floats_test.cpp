@@ -1,7 +1,7 @@
 // Pictures that float (align=left or right, a style's float) leave their
 // line for the body's drawing page and, in the view an HTML page shows in,
 // stand at the column's edge from their paragraph's top with the text
-// beside them; a picture in a table's cell stays in its line.
+// beside them; a picture in a table's cell floats beside the cell's lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "nativefmt/load_dispatch.h"
+#include "layout/line_floats.h"
 #include "layout/positioned_object_anchors.h"
 #include "layout/positioned_object_position.h"
 #include "tests/htmlodf/html_test_support.h"
@@ -356,5 +357,74 @@ TEST_F(HtmlFloats, AFloatingTableTallerThanAPageStaysInTheText) {
         LayOutAllPages(doc.get());
         const Section& s = doc->sections.items[0];
         EXPECT_LT(doc->objectLayer->objects[0]->hostItem->height, s.pageHeight - s.marginTop - s.marginBottom);
+    }
+}
+
+// In a table's cell a floating picture stays in the cell's text, at its
+// paragraph's start, and floats there: it stands at the cell's left or
+// right edge from the paragraph's top, the lines beside it run past it,
+// those below it have the cell's whole width, and the cell is at least as
+// tall as the picture.
+TEST_F(HtmlFloats, APictureFloatsInsideItsCell) {
+    const struct {
+        const char* what;
+        std::string cell;
+        bool left;
+        int height;      // the picture's, in pixels
+        bool textBelow;  // the text runs on below the picture
+    } cases[] = {
+        {"align=left", "<img src=\"" + kDot + "\" align=left width=80 height=80>" + Words(30), true, 80, true},
+        {"float right after text", Words(1) + "<img src=\"" + kDot + "\" style=\"float: right\" width=80 height=80>" +
+                                       Words(29), false, 80, true},
+        {"short text beside a tall picture", "<img src=\"" + kDot + "\" align=right width=80 height=160>short", false, 160,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HtmlDocPtr doc = Page("<body><table cellpadding=0 cellspacing=0><tr><td>" + c.cell +
+                              "</td></tr></table><p>after</p></body>");
+        ASSERT_TRUE(doc);
+        EXPECT_TRUE(!doc->objectLayer || doc->objectLayer->count == 0) << "it stays in the cell";
+        const std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+        ASSERT_EQ(tables.size(), 1u);
+        Story* cell = tables[0]->rows[0].cells[0].story;
+        ASSERT_EQ(HtmlTexts(cell).front().front(), L'\xFFFC') << "at its paragraph's start";
+        doc->viewMode = 2;
+        LayOutAllPages(doc.get());
+        const Paragraph* p = HtmlParagraphs(cell).front();
+        ASSERT_GE(p->runCount, 2);
+        const TextRun& picture = p->runs[0];
+        const int w = MulDiv(80, 1200, HtmlScreenDpi(LOGPIXELSX));
+        const int h = MulDiv(c.height, 1200, HtmlScreenDpi(LOGPIXELSY));
+        if (c.left) EXPECT_EQ(picture.x, 0) << "at the cell's left edge";
+        else EXPECT_EQ(picture.x + w, tables[0]->rows[0].cells[0].width) << "at the cell's right edge";
+        EXPECT_EQ(picture.y, p->runs[1].y) << "from the paragraph's top";
+        bool below = false;
+        for (int i = 1; i < p->runCount; ++i) {
+            const TextRun& t = p->runs[i];
+            if (t.lineTop < picture.y + h) {
+                if (c.left) EXPECT_GE(t.x, picture.x + w) << "beside it, run " << i;
+                else EXPECT_LE(t.x + t.width, picture.x + 2) << "beside it, run " << i;
+            } else {
+                below = true;
+                EXPECT_EQ(t.leftBound, 0) << "the whole width below it, run " << i;
+            }
+        }
+        EXPECT_EQ(below, c.textBelow);
+        EXPECT_GE(tables[0]->rows[0].height, h) << "the cell holds the picture";
+        const Paragraph* table = HtmlParagraphs(&doc->body).front();
+        const Paragraph* after = ParagraphStarting(doc.get(), L"after");
+        ASSERT_TRUE(after && after->runCount > 0 && table->runCount > 0);
+        EXPECT_GE(after->runs[0].lineTop - table->runs[0].lineTop, h) << "the page goes on below the cell";
+        // Written as HTML, the picture floats to its side again.
+        HtmlDocPtr back = WrittenAndReadBack(doc.get(), L"cell_float_out.html");
+        ASSERT_TRUE(back);
+        const std::vector<Table*> backTables = HtmlTables(back.get(), &back->body);
+        ASSERT_EQ(backTables.size(), 1u);
+        const Paragraph* first = HtmlParagraphs(backTables[0]->rows[0].cells[0].story).front();
+        ASSERT_TRUE(first->length >= kObjectEscUnits && first->text[0] == kEscObject);
+        const InlineObject* o = ObjectFromHandle(back.get(), HandleAt(first->text + 2));
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->placementFlags & kInlineFloatSides, c.left ? kInlineFloatStart : kInlineFloatEnd);
     }
 }

@@ -1,0 +1,35 @@
+// Pictures that float beside the lines of a table's cell or a text box
+// (an HTML page's img with align=left or right inside a cell): the picture
+// stands at the column's left or right edge from the top of the line it
+// opens, takes no room in that line, and narrows the lines beside it down
+// to its foot; the story's last line reaches down to the lowest of them,
+// so that the cell holds them. The body's floats are drawing-layer objects
+// instead and never come here.
+#pragma once
+#include <cstdint>
+
+struct LayoutContext;
+struct LineSegment;
+
+// Bits of an in-text object's placement word (unused by objects in the
+// text otherwise): the object floats to the line's start or end side.
+constexpr uint32_t kInlineFloatStart = 0x00100000;
+constexpr uint32_t kInlineFloatEnd = 0x00200000;
+constexpr uint32_t kInlineFloatSides = kInlineFloatStart | kInlineFloatEnd;
+
+// At the start of a line of a story that is not the body: forgets the
+// floats of another area or column and those laid out again, and notes the
+// floating pictures that open the line (they take no room in it).
+void NoteLineFloats(LayoutContext* c, int firstRecord, int top);
+// Whether a float of this area and column stands beside the band; fills
+// [left, right) of the first such one from `from` and gives its index + 1,
+// 0 when there is none.
+int NextLineFloatAcross(const LayoutContext* c, int from, int bandTop, int bandBottom, int* left, int* right);
+// The lowest foot below bandTop of the floats beside the band, -1 when no
+// float stands beside it: where a line that finds no room beside them goes.
+int LineFloatsFootBelow(const LayoutContext* c, int bandTop, int bandBottom);
+// After the line [first, next) is placed: its floating pictures stand in
+// their boxes, and the boxes start at the line's top.
+void PlaceLineFloats(LayoutContext* c, int first, int next);
+// The lowest foot of the floats of this area and column, 0 without any.
+int LineFloatsBottom(const LayoutContext* c);
