@@ -21,14 +21,10 @@ int Em(const HtmlReader* r, int hundredths) {
 // Pixels as the reader takes them elsewhere (95 to the inch).
 constexpr int Pixels(int n) { return n * 1200 / 95; }
 
-// The property bits that the page's own rule for the tag (without class)
-// sets: those the default look leaves to it.
-uint64_t PageRuleBits(HtmlReader* r, int tagId) {
-    for (int i = 0; i < r->ruleCount; ++i)
-        if (r->rules[i].tagId == tagId && !r->rules[i].className[0] && r->rules[i].ancestorTag < 0)
-            return r->rules[i].props.set;
-    return 0;
-}
+// The property bits that the page's own rules for the tag (without class)
+// set, its rules for the elements around it ("td.entry p") included: those
+// the default look leaves to them.
+uint64_t PageRuleBits(HtmlReader* r, int tagId) { return HtmlTagRuleBits(r, tagId); }
 
 void SetSpacing(HtmlReader* r, uint64_t pageBits, int before, int after, HtmlStyleProps* flags) {
     HtmlStyleProps& p = r->props;

@@ -118,6 +118,22 @@ int MakeHtmlParaFormat(HtmlReader* r, int forStyle) {
     } else {
         InitShading(&bf.shading);
     }
+    // Padding is room inside the block. A border line or a background
+    // keeps it around the text as the border's distance; beside a left or
+    // right side with neither it moves the text in by itself (the distance
+    // alone would not: a negative first-line indent beside padding then
+    // began the line outside its cell). Each paragraph of a padded block
+    // takes it, so the top and bottom stay the border's distances.
+    int padded[2] = {0, 0};  // left, right
+    if (p.blockBackground == 7) {
+        const BorderLine* lines[2] = {&bf.borders.left, &bf.borders.right};
+        for (int i = 0; i < 2; ++i) {
+            int16_t& distance = bf.distances[i * 2];
+            if (lines[i]->type || distance <= 0) continue;
+            padded[i] = distance;
+            distance = 0;
+        }
+    }
     const int charIndex = FindOrAddCharFormat(doc, &cf, r->charFormat);
     const int borderIndex = FindOrAddBorderFormat(doc, &bf);
     if (charIndex < 0) return -1;
@@ -132,6 +148,8 @@ int MakeHtmlParaFormat(HtmlReader* r, int forStyle) {
     pf.firstLineIndent = Clamp16(GetAbsoluteLength(p.firstIndent));
     pf.spaceBefore = Clamp16(GetAbsoluteLength(p.spaceBefore));
     pf.spaceAfter = Clamp16(GetAbsoluteLength(p.spaceAfter));
+    pf.leftIndent = Clamp16(pf.leftIndent + padded[0]);
+    pf.rightIndent = Clamp16(pf.rightIndent + padded[1]);
     if (p.lineHeight.kind == kLengthAbsolute) {
         const int h = p.lineHeight.value < 0 ? 0 : p.lineHeight.value > 0x3FFF ? 0x3FFF : p.lineHeight.value;
         pf.lineSpacing = int16_t(kExactLineHeight | h);

@@ -391,6 +391,9 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags);
 // The float that the sheet's rules give an element of the tag and classes
 // (the tag's rules, then its classes' rules, in the cascade's order): 0
 // none, 1 left, 2 right; -1 when no rule says.
+// The property bits the page's rules for the tag without a class set, those
+// that hold in the open elements around it included.
+uint64_t HtmlTagRuleBits(HtmlReader* r, int tagId);
 int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes);
 int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className);
 void ParseCssText(HtmlReader* r, const wchar_t* text, int length);

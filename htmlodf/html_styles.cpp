@@ -4,6 +4,7 @@
 // stack through which closing tags restore what their tags changed.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -104,6 +105,34 @@ std::vector<std::wstring> SplitAtBlanks(const wchar_t* value) {
         }
     }
     return parts;
+}
+
+// A padding's length: absolute lengths, em counting from 10 points as
+// elsewhere, a number alone in pixels; -1 for what is not one.
+int32_t ParseCssPaddingLength(const wchar_t* text) {
+    HtmlLength length{kLengthNone, 0};
+    if (!ParseCssLength(text, &length) || length.kind == kLengthRelative) return -1;
+    return length.kind == kLengthAbsolute ? std::clamp<int32_t>(length.value, 0, 32000) : 0;
+}
+
+// CSS padding's one to four lengths (top, right, bottom, left; a missing
+// one as its opposite side) into the slots left, top, right, bottom.
+bool ParseCssPadding(const wchar_t* value, int32_t* slots) {
+    int32_t v[4];
+    int n = 0;
+    for (std::wstring part : SplitAtBlanks(value)) {
+        if (n == 4) break;
+        const int32_t length = ParseCssPaddingLength(part.c_str());
+        if (length < 0) return false;
+        v[n++] = length;
+    }
+    if (n == 0) return false;
+    const int32_t top = v[0], right = n > 1 ? v[1] : top, bottom = n > 2 ? v[2] : top, left = n > 3 ? v[3] : right;
+    slots[0] = left;
+    slots[1] = top;
+    slots[2] = right;
+    slots[3] = bottom;
+    return true;
 }
 
 // Box values: the first part in the second slot, the second in the third,
@@ -538,8 +567,7 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
                 if (CompareWideStrings(d.name, kPaddingSides[k], 0) == 0) side = k;
         }
         if (side >= 0) {
-            wchar_t* value = d.value;
-            const int size = ParseCssSize(value, 0);
+            const int32_t size = ParseCssPaddingLength(d.value);
             int32_t* slots = IsCellTag(tagId) ? out->cellPadding : out->padding;
             if (size >= 0) slots[side] = size;
             out->set |= IsCellTag(tagId) ? kPropCellPadding : kPropPadding;
@@ -597,8 +625,8 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         }
         case kAttrPadding:
             if (IsCellTag(tagId)) {
-                if (ParseCssBoxValues(v, out->cellPadding)) out->set |= kPropCellPadding;
-            } else if (ParseCssBoxValues(v, out->padding)) {
+                if (ParseCssPadding(v, out->cellPadding)) out->set |= kPropCellPadding;
+            } else if (ParseCssPadding(v, out->padding)) {
                 out->set |= kPropPadding;
             }
             break;
@@ -823,6 +851,22 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
         if (rule.tagId == tagId && !rule.className[0] && rule.ancestorTag >= 0 && AncestorMatches(r, rule))
             MergeProps(&r->props, &rule.props, flags, true);
     }
+}
+
+uint64_t HtmlTagRuleBits(HtmlReader* r, int tagId) {
+    uint64_t bits = 0;
+    bool own = false;
+    for (int i = 0; i < r->ruleCount; ++i) {
+        const HtmlStyleRule& rule = r->rules[i];
+        if (rule.tagId != tagId || rule.className[0]) continue;
+        if (rule.ancestorTag < 0 && !own) {
+            bits |= rule.props.set;
+            own = true;
+        } else if (rule.ancestorTag >= 0 && AncestorMatches(r, rule)) {
+            bits |= rule.props.set;
+        }
+    }
+    return bits;
 }
 
 int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes) {

@@ -313,3 +313,41 @@ TEST_F(HtmlLook, WhiteSpaceAndDisplayChangeHowTextStands) {
     EXPECT_NE(HtmlFormatAt(doc.get(), p, 7).attrFlags & 0x2000, 0);
     EXPECT_EQ(HtmlFormatAt(doc.get(), p, 14).attrFlags & 0x2000, 0);
 }
+
+// Padding is room inside the block: beside a side without a border line or
+// a background the text moves in by it, in em, px or any length, from the
+// shorthand's one to four values or a side's own property, also from a rule
+// of the form "td.entry p" (whose margins the default look keeps). A
+// negative first-line indent then starts inside the cell, not before it.
+TEST_F(HtmlLook, PaddingMovesTheTextInWhereNoBorderIsDrawn) {
+    HtmlDocPtr doc = Page("<style>td.e p { margin-top: 0.1em; margin-bottom: 0.1em; padding-left: 4em } td.e p.c { text-indent: -3.5em }"
+                          " p.two { padding: 0 2em } p.side { padding-right: 12px }"
+                          " p.boxed { padding-left: 1em; border-left: 1px solid black }</style><body>"
+                          "<p style=\"padding: 1in\">all</p><p class=two>two</p><p class=side>side</p><p class=boxed>boxed</p>"
+                          "<table><tr><td class=e><p class=c>Column Type</p><p>Description</p></table></body>");
+    ASSERT_TRUE(doc);
+    Document* d = doc.get();
+    const std::vector<Paragraph*> p = HtmlParagraphs(&d->body);
+    ASSERT_GE(p.size(), 4u);
+    const struct {
+        int left, right;
+    } body[] = {{1200, 1200}, {2 * kTextSize, 2 * kTextSize}, {0, 12 * 1200 / 96}, {0, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(HtmlParaFormatOf(d, p[i]).leftIndent, body[i].left, 2);
+        EXPECT_NEAR(HtmlParaFormatOf(d, p[i]).rightIndent, body[i].right, 2);
+    }
+    // A side with a line keeps its padding between the line and the text.
+    const ParaFormat& boxed = HtmlParaFormatOf(d, p[3]);
+    ASSERT_GE(boxed.borderFormat, 0);
+    EXPECT_NEAR(d->borderFormats.items[boxed.borderFormat].distances[0], kTextSize, 2);
+    const std::vector<Table*> tables = HtmlTables(d, &d->body);
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<Paragraph*> cell = HtmlParagraphs(tables[0]->rows[0].cells[0].story);
+    ASSERT_EQ(cell.size(), 2u);
+    for (const Paragraph* q : cell) EXPECT_NEAR(HtmlParaFormatOf(d, q).leftIndent, 4 * kTextSize, 2);
+    const ParaFormat& first = HtmlParaFormatOf(d, cell[0]);
+    EXPECT_GT(first.leftIndent + first.firstLineIndent, 0) << "the first line starts inside the cell";
+    EXPECT_NEAR(first.spaceAfter + HtmlParaFormatOf(d, cell[1]).spaceBefore, kTextSize / 10, 2)
+        << "the rule's margins, not the default";
+}
