@@ -255,6 +255,15 @@ int DrawPictureRecord(PictureRecord* record, DeviceContext* dc, const RECT* rect
                                          tileScale);
     }
     state.printing = 0;
+    // Bytes whose pixels fail when first drawn (a JPEG read by its header
+    // alone) leave the record as a picture refused at reading leaves it:
+    // its bytes, kept for saving and copying, and no picture.
+    if (record->decoded && record->decoded->undecodable) {
+        if (record->derived != record->decoded) FreePicture(record->derived);
+        FreePicture(record->decoded);
+        record->decoded = record->derived = nullptr;
+        return 0;
+    }
     return result;
 }
 

@@ -51,6 +51,9 @@ struct PictureHandle {
     void* cacheEntry;       // entry in the display bitmap cache, or null
     int32_t maskColour;
     int32_t metafileFrame[4];
+    // 1 once the kept bytes failed to give the pixels back (a JPEG read by
+    // its header alone whose data is broken): no decode is tried again.
+    int32_t undecodable;
 };
 
 // Frees packed data, bits, palette, packed DIB and metafile and clears the

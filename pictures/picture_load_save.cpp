@@ -119,11 +119,39 @@ void KeepBytesAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length, 
     p->packing = p->format;
 }
 
+// A 24-bit JPEG read from memory keeps its bytes as its packed form
+// anyway: its header is read and the pixels are decoded first when the
+// picture is drawn, rather than decoded whole here and thrown away (a
+// photograph's pixels are tens of megabytes). Not while packing is
+// suspended: the drawing's own read of the bytes comes that way.
+PictureHandle* ReadJpegHeaderOnly(const void* source, uint32_t offset, uint32_t length, int32_t format, uint32_t flags) {
+    if (!(flags & kCodecMemory) || (flags & (kCodecHeaderOnly | kLoadKeepDepth)) || App().pictureLoadNesting ||
+        FirstReaderFor(format) != kJpeg)
+        return nullptr;
+    const auto* bytes = static_cast<const uint8_t*>(source) + offset;
+    if (PictureStreamFormat(bytes, length) != kPictureJpeg) return nullptr;
+    PictureHandle read;
+    if (!ReadWith(kJpeg, source, offset, length, flags | kCodecHeaderOnly, &read)) return nullptr;
+    void* kept = read.header.biBitCount == 24 && !read.palette ? AllocMem(length, kMemNoZero) : nullptr;
+    auto* picture = kept ? static_cast<PictureHandle*>(AllocMem(sizeof(PictureHandle))) : nullptr;
+    if (!picture) {
+        FreeMem(kept);
+        FreePictureData(&read);
+        return nullptr;  // read whole instead
+    }
+    memcpy(kept, bytes, length);
+    *picture = read;
+    picture->packedData = kept;
+    picture->packing = kPictureJpeg;
+    return picture;
+}
+
 }  // namespace
 
 PictureHandle* LoadPictureByType(const void* source, uint32_t offset, uint32_t length, int32_t format, uint32_t flags) {
     if (!source) return nullptr;
     if (!(flags & kCodecMemory) && !*static_cast<const wchar_t*>(source)) return nullptr;
+    if (PictureHandle* undecoded = ReadJpegHeaderOnly(source, offset, length, format, flags)) return undecoded;
     PictureHandle read;
     bool found = false;
     for (int reader = FirstReaderFor(format); reader < kChainEnd && !found; ++reader)

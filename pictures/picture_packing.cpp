@@ -38,7 +38,7 @@ void LinkAtHead(CachedBitmapEntry* e) {
 }
 
 void Unpack(PictureHandle* p) {
-    if (!p->packedData) return;
+    if (!p->packedData || p->undecodable) return;
     // A 32-bit picture was packed here with its fourth bytes; a 24-bit one
     // may also be a PNG file kept as it came, read as any load reads it.
     const uint32_t flags = p->header.biBitCount == 32 ? kCodecMemory | kLoadKeepDepth | kPngKeepClearColour : kCodecMemory;
@@ -51,7 +51,8 @@ void Unpack(PictureHandle* p) {
     if (!plain || !plain->bits || plain->header.biWidth != p->header.biWidth ||
         plain->header.biHeight != p->header.biHeight || plain->header.biBitCount != p->header.biBitCount) {
         FreePicture(plain);
-        return;  // stays packed; nothing reads its null bits
+        p->undecodable = 1;  // stays packed; nothing reads its null bits
+        return;
     }
     p->bitsSize = plain->bitsSize;
     p->stride = plain->stride;
