@@ -15,11 +15,17 @@
 #
 # The reference renderer and poppler's tools are installed with apt-get on
 # first use. At most three programs run at once (COMPARE_JOBS, at most 3).
+# For a comparison of two builds: COMPARE_OUT names another output folder,
+# COMPARE_PAGEDUMP another page-dump tool (then nothing is built), and
+# COMPARE_THEIRS the output folder of an earlier run over the same files,
+# whose reference pages are taken instead of converting them again.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${QLV_CORPUS:-/work/shared/corpus}
-out=$root/build/compare
+out=${COMPARE_OUT:-$root/build/compare}
 build=$root/build/x86_64
+pagedump=${COMPARE_PAGEDUMP:-}
+theirs_from=${COMPARE_THEIRS:-}
 dpi=${COMPARE_DPI:-50}
 jobs=${COMPARE_JOBS:-3}
 [ "$jobs" -ge 1 ] 2>/dev/null || jobs=3
@@ -73,13 +79,14 @@ done | while read -r f; do printf '%s\t%s\n' "$(basename "$(dirname "$f")")" "$f
 [ -s "$list" ] || { echo "compare: no documents" >&2; exit 1; }
 
 ensure_tools
-if [ -d "$build" ]; then
+if [ -z "$pagedump" ] && [ -d "$build" ]; then
   # The printer installer too: the prefix gets the tests' printer, which
   # documents measure on as in the program and the test runs.
   cmake --build "$build" -j3 --target pagedump printer_install >/dev/null ||
     { echo "compare: the page-dump tool does not build" >&2; exit 1; }
 fi
-[ -f "$build/tests/pagedump.exe" ] || { echo "compare: build the page-dump tool first (README)" >&2; exit 1; }
+pagedump=${pagedump:-$build/tests/pagedump.exe}
+[ -f "$pagedump" ] || { echo "compare: build the page-dump tool first (README)" >&2; exit 1; }
 
 mkdir -p "$out"
 rm -rf "$out/ours" "$out/theirs" "$out/stage" "$out/files" "$out/sheets"
@@ -113,6 +120,15 @@ convert_batch() {
 }
 theirs_start=$(date +%s)
 mapfile -t staged < <(find "$out/stage" -mindepth 1 | sort)
+if [ -n "$theirs_from" ]; then
+  # The earlier run's reference pages; a file it has none of is converted.
+  left=()
+  for f in "${staged[@]}"; do
+    pdf="$theirs_from/theirs/$(basename "${f%.*}").pdf"
+    if [ -f "$pdf" ]; then cp "$pdf" "$out/theirs/"; else left+=("$f"); fi
+  done
+  staged=("${left[@]}")
+fi
 pids=()
 for ((n = 0; n < jobs; ++n)); do
   part=()
@@ -133,12 +149,12 @@ unset QLV_POOL
 dump_ours() {  # <document> <name>
   local folder="$out/ours/$2"
   mkdir -p "$folder"
-  QLV_PAGEDUMP_MODEL=1 timeout "$ours_timeout" "$root/scripts/wine-run.sh" "$build/tests/pagedump.exe" "Z:${1//\//\\}" \
+  QLV_PAGEDUMP_MODEL=1 timeout "$ours_timeout" "$root/scripts/wine-run.sh" "$pagedump" "Z:${1//\//\\}" \
     "Z:${folder//\//\\}" "$dpi" >"$folder/stdout.txt" 2>"$folder/stderr.txt" </dev/null
   echo $? >"$folder/rc"
 }
 export -f dump_ours
-export out build dpi ours_timeout root
+export out build dpi ours_timeout root pagedump
 cut -f2,3 "$out/staged.tsv" | tr '\t' '\n' | xargs -d '\n' -n 2 -P "$jobs" bash -c 'dump_ours "$@"' bash
 echo "compare: ours in $(( $(date +%s) - ours_start ))s" >&2
 
