@@ -251,6 +251,8 @@ void BuildOdfSection(OdfStyle* masterPage, int replaceFirst, int32_t* sectionOut
         section.marginRight = g.marginRight;
         section.marginBottom = g.marginBottom;
         section.orientation = uint16_t(g.orientation & kOrientationLandscape);
+        section.flags = (g.orientation & kOdfPageVertical) ? section.flags | kSectionVerticalText
+                                                           : section.flags & ~kSectionVerticalText;
         if (g.firstPageNumber > 0) {
             section.pageNumberStart = g.firstPageNumber;
             section.flags = (section.flags | kSectionRestartPages) & ~kSectionRestartNotSet;

@@ -71,10 +71,13 @@ constexpr uint32_t kOdfFooterExact = 0x40;
 constexpr uint32_t kOdfHeaderDynamic = 0x80;
 constexpr uint32_t kOdfFooterDynamic = 0x100;
 
+// Lines running down the page from the right ("tb-rl", "tb").
+constexpr uint16_t kOdfPageVertical = 0x2;
+
 struct OdfPageGeometry {
     int16_t width, height;
     int16_t marginLeft, marginTop, marginRight, marginBottom;
-    uint16_t orientation;  // bit 0 landscape
+    uint16_t orientation;  // bit 0 landscape, kOdfPageVertical
     int32_t defaultTray;
     int32_t spare[3];
     int16_t firstPageNumber;

@@ -321,6 +321,9 @@ void ReadPageLayoutProperties(OdfStyle* record, const char** attributes) {
     g.marginBottom = length(kOdfAFoMarginBottom);
     const char* orientation = Value(attributes, kOdfAStylePrintOrientation);
     if (orientation && std::strcmp(orientation, "landscape") == 0) g.orientation |= 1;
+    if (const char* mode = Value(attributes, kOdfAStyleWritingMode))
+        g.orientation = uint16_t(OdfValueIs(mode, "tb-rl") || OdfValueIs(mode, "tb") ? g.orientation | kOdfPageVertical
+                                                                                     : g.orientation & ~kOdfPageVertical);
     g.firstPageNumber = Clamp16(GetOdfIntAttribute(attributes, kOdfAStyleFirstPageNumber, 0));
     if (const char* tray = Value(attributes, kOdfAStylePaperTrayName))
         g.defaultTray = std::strcmp(tray, "default") == 0 ? 1 : 0;

@@ -203,6 +203,10 @@ void ConvertSepToSection(WordImporter* im, Section* section, const Sep* sep, int
         section->marginLeft = Units(left + gutter);
     }
     if (sep->dmOrientPage != 1) section->orientation |= kOrientationLandscape;
+    // Text flowing top to bottom, lines from the right (tbRl and its
+    // East Asian variant tbRlV): a vertical page.
+    if (sep->wTextFlow == 1 || sep->wTextFlow == 5) section->flags |= kSectionVerticalText;
+    else section->flags &= ~kSectionVerticalText;
     section->firstPageSource.bin = int16_t(sep->dmBinFirst);
     section->otherPagesSource.bin = int16_t(sep->dmBinOther);
 }
@@ -534,6 +538,7 @@ int ConvertSectionToSep(WordImporter* im, const Section* section, const PageForm
     sep->dyaBottom = Twips(section->marginBottom);
     sep->dzaGutter = uint16_t(gutter);
     sep->dmOrientPage = (section->orientation & kOrientationLandscape) ? 2 : 1;
+    sep->wTextFlow = (section->flags & kSectionVerticalText) ? 1 : 0;
     sep->dmBinFirst = uint16_t(section->firstPageSource.bin);
     sep->dmBinOther = uint16_t(section->otherPagesSource.bin);
     sep->fTitlePage = section->titlePage ? 1 : 0;

@@ -45,6 +45,9 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 441: r->sectionPageWidth = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 428: r->sectionPageHeight = Clamp16(Conv(r)); r->sectionFlags |= 0x18; break;
     case 377: r->sectionLandscape = 1; r->sectionFlags |= 0x18; break;
+    // Of the text flows only "top to bottom, right to left" sets the
+    // lines down the page; the others stay horizontal.
+    case kRtfStextflow: r->sectionVertical = n == 1; r->sectionFlags |= 0x18; break;
     case 252:  // facingp
     case 389:  // margmirror: odd and even pages differ, for every section
         for (int i = 0; i < r->document->sections.count; ++i) r->document->sections.items[i].flags |= kSectionFacingPages;
@@ -85,6 +88,7 @@ int HandleRtfSectionWord(RtfReader* r) {
         r->sectionPageWidth = r->sectionPageHeight = 0;
         std::memset(r->sectionMargins, 0, sizeof r->sectionMargins);
         r->sectionLandscape = 0;
+        r->sectionVertical = 0;
         r->titlePage = 0;
         if (r->currentSection == 0 && !r->sectionPending) r->document->sections.items[0].titlePage = 0;
         r->sectionStart = 2;

@@ -190,6 +190,7 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"widctlpar", kRtfWidctlpar, HandleRtfParagraphWord},
     {L"aspalpha", kRtfAspalpha, HandleRtfParagraphWord},
     {L"aspnum", kRtfAspnum, HandleRtfParagraphWord},
+    {L"stextflow", kRtfStextflow, HandleRtfSectionWord},
     {L"linex", kRtfLinex, HandleRtfSectionWord},
     {L"rtlrow", kRtfRtlrow, HandleRtfTableWord},
     {L"ltrrow", kRtfLtrrow, HandleRtfTableWord},

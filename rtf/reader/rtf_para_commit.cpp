@@ -131,7 +131,7 @@ bool ContinuesSection(const RtfReader* r, const Section& s) {
     constexpr uint32_t kNumbering = kSectionRestartPages | kSectionRestartNotSet;
     return s.pageWidth == c.pageWidth && s.pageHeight == c.pageHeight && s.marginLeft == c.marginLeft &&
            s.marginTop == c.marginTop && s.marginRight == c.marginRight && s.marginBottom == c.marginBottom &&
-           s.orientation == c.orientation &&
+           s.orientation == c.orientation && (s.flags & kSectionVerticalText) == (c.flags & kSectionVerticalText) &&
            (s.flags & kNumbering) == (c.flags & kNumbering) &&
            (!(s.flags & kSectionRestartPages) || s.pageNumberStart == c.pageNumberStart);
 }
@@ -159,6 +159,7 @@ void CloseRtfFirstSection(RtfReader* r) {
     r->firstSectionPageHeight = r->sectionPageHeight;
     std::memcpy(r->firstSectionMargins, r->sectionMargins, sizeof r->firstSectionMargins);
     r->firstSectionLandscape = r->sectionLandscape;
+    r->firstSectionVertical = r->sectionVertical;
 }
 
 void ApplyRtfFirstSectionPage(const RtfReader* r, Section* s) {
@@ -167,6 +168,8 @@ void ApplyRtfFirstSectionPage(const RtfReader* r, Section* s) {
                      closed ? r->firstSectionPageHeight : r->sectionPageHeight,
                      closed ? r->firstSectionMargins : r->sectionMargins);
     if (r->landscape || (closed ? r->firstSectionLandscape : r->sectionLandscape)) s->orientation = kOrientationLandscape;
+    const bool vertical = (closed ? r->firstSectionVertical : r->sectionVertical) != 0;
+    s->flags = (s->flags & ~kSectionVerticalText) | (vertical ? kSectionVerticalText : 0);
 }
 
 int StartRtfSection(RtfReader* r, int fromBody) {
@@ -180,6 +183,7 @@ int StartRtfSection(RtfReader* r, int fromBody) {
     s.useCount = 0;
     ApplySectionPage(r, &s, r->sectionPageWidth, r->sectionPageHeight, r->sectionMargins);
     if (r->sectionLandscape) s.orientation = kOrientationLandscape;
+    s.flags = (s.flags & ~kSectionVerticalText) | (r->sectionVertical ? kSectionVerticalText : 0);
     s.titlePage = int16_t(r->titlePage ? 1 : 0);
     if (r->sectionPageNumberStart > 0) {
         s.pageNumberStart = int16_t(r->sectionPageNumberStart);

@@ -73,6 +73,7 @@ enum RtfReaderWord : int {
     kRtfLtrrow,
     kRtfAspalpha,  // space between East Asian text and Latin letters
     kRtfAspnum,    // and between it and digits
+    kRtfStextflow,  // the section's text flow: 1 runs down the page
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -463,6 +464,7 @@ struct RtfReader {
     int16_t sectionPageWidth, sectionPageHeight;
     int16_t sectionMargins[4];
     int32_t sectionLandscape;
+    int32_t sectionVertical;  // \stextflow1: lines run down the page from the right
     // The first section's own page words, kept at its break (the first
     // section is filled at the import's end).
     // Notes: how many of each kind, and the endnote words read.
@@ -473,6 +475,7 @@ struct RtfReader {
     int16_t firstSectionPageWidth, firstSectionPageHeight;
     int16_t firstSectionMargins[4];
     int32_t firstSectionLandscape;
+    int32_t firstSectionVertical;
     int32_t landscape;
     int32_t titlePage;
     int32_t inHeaderFooter;

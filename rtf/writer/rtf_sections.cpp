@@ -155,6 +155,7 @@ int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int sectionIndex) {
         w->lastPageFormat = pageFormat;
         if ((s.orientation & kOrientationLandscape) && !(s.orientation & kOrientationNotSet) && WriteRtfWord(w, kLndscpsxn))
             return 1;
+        if ((s.flags & kSectionVerticalText) && WriteRtfNamedWord(w, "stextflow", 1, 1)) return 1;
         auto differing = [&](int word, int16_t value, int16_t firstValue) {
             return value != firstValue ? WriteRtfWordValue(w, word, RtfTwips(value)) : 0;
         };

@@ -353,7 +353,8 @@ TEST_F(OdfAppliedStyleTest, MasterPagesBecomeSectionsWithHeaders) {
         "<style:header-style><style:header-footer-properties fo:min-height=\"0.5cm\" fo:margin-bottom=\"0.2cm\"/>"
         "</style:header-style></style:page-layout>"
         "<style:page-layout style:name=\"pm2\"><style:page-layout-properties fo:page-width=\"29.7cm\" "
-        "fo:page-height=\"21cm\" style:print-orientation=\"landscape\"/></style:page-layout>",
+        "fo:page-height=\"21cm\" style:print-orientation=\"landscape\" style:writing-mode=\"tb-rl\"/>"
+        "</style:page-layout>",
         "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\">"
         "<style:header><text:p>Head <text:page-number/></text:p></style:header></style:master-page>"
         "<style:master-page style:name=\"Landscape\" style:page-layout-name=\"pm2\" style:next-style-name=\"Landscape\"/>");
@@ -375,6 +376,9 @@ TEST_F(OdfAppliedStyleTest, MasterPagesBecomeSectionsWithHeaders) {
     const Section& second = doc->sections.items[1];
     EXPECT_EQ(second.orientation & 1, 1);
     EXPECT_EQ(second.pageWidth, 14018);
+    // Its lines run down the page; the first page layout's across.
+    EXPECT_TRUE(second.flags & kSectionVerticalText);
+    EXPECT_FALSE(first.flags & kSectionVerticalText);
     // One section for both paragraphs that name the master page.
     const auto paras = HtmlParagraphs(&doc->body);
     ASSERT_EQ(paras.size(), 3u);

@@ -419,6 +419,26 @@ TEST_F(RtfImport, SectionsAndPageSetup) {
     EXPECT_TRUE(second.orientation & kOrientationLandscape);
 }
 
+// Text flowing down the page: only flow 1 (top to bottom, right to left)
+// makes a vertical section; a section's defaults turn it off.
+TEST_F(RtfImport, SectionsOfVerticalText) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\stextflow1 one\\sect\\sectd two\\sect\\sectd\\stextflow1 three"
+                      "\\sect\\sectd\\stextflow2 four\\sect\\sectd\\sbknone\\stextflow1 five}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    const std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 5u);
+    const bool vertical[] = {true, false, true, false, true};
+    for (size_t i = 0; i < p.size(); ++i) {
+        ASSERT_LT(p[i]->section, d->sections.count);
+        EXPECT_EQ((d->sections.items[p[i]->section].flags & kSectionVerticalText) != 0, vertical[i]) << i;
+    }
+    // A continuous break to another text flow starts a section of its own.
+    EXPECT_NE(p[4]->section, p[3]->section);
+}
+
 TEST_F(RtfImport, HeadersAndFooters) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\pard\\par\\par Head\\par\\par}{\\footer\\pard Foot}"

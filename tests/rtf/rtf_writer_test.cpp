@@ -411,6 +411,7 @@ void CompareSections(Document* a, Document* b, RoundTrip* r) {
             x.marginBottom != y.marginBottom)
             Note(&r->sections, at + ": margins");
         if (i > 0 && (x.flags & kSectionStartKind) != (y.flags & kSectionStartKind)) Note(&r->sections, at + ": start");
+        if ((x.flags & kSectionVerticalText) != (y.flags & kSectionVerticalText)) Note(&r->sections, at + ": text flow");
         for (int k = 0; k < x.frameSetCount && k < 2; ++k) {
             for (int footer = 0; footer < 2; ++footer) {
                 InlineObject* fx = footer ? x.frameSets[k].footer : x.frameSets[k].header;
@@ -615,6 +616,7 @@ TEST_F(RtfWriterTest, FieldsNotesLinksCommentsAndSectionsComeBack) {
          "{\\header\\pard\\plain Head one\\par}{\\footer\\pard\\plain Foot one\\par}first section\\par"
          "\\sect\\sectd\\sbkpage\\pgwsxn15840\\pghsxn12240\\margl720\\margr720"
          "{\\header\\pard\\plain Head two\\par}second section"},
+        {"sections of vertical text", "\\stextflow1 down\\sect\\sectd across\\sect\\sectd\\stextflow1 down again"},
         // The section break follows the paragraph mark: no paragraph of its
         // own, and the next paragraph keeps the format in force.
         {"an empty paragraph before a section break",

@@ -549,6 +549,41 @@ TEST(WordExportRoundTrip, EastAsianSpacingSettingsReadBack) {
     EXPECT_EQ(spaced, paragraphs);
 }
 
+// A section of vertical text comes back from a Word copy vertical, and the
+// one before it horizontal.
+TEST(WordExportRoundTrip, VerticalSectionsReadBack) {
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    Document* d = doc.get();
+    Section vertical = d->sections.items[0];
+    vertical.flags |= kSectionVerticalText;
+    vertical.frameSets = nullptr;
+    vertical.frameSetCount = 0;
+    vertical.objectLayer = nullptr;
+    const int index = AddSection(d, &vertical);
+    ASSERT_GT(index, 0);
+    ASSERT_NE(nullptr, AppendTestParagraph(d, &d->body, Units(L"Across")));
+    Paragraph* down = AppendTestParagraph(d, &d->body, Units(L"Down the page"));
+    ASSERT_NE(nullptr, down);
+    down->section = uint16_t(index);
+    down->flags |= kParaSectionStart;
+    const std::wstring path = folder.File(L"vertical.doc");
+    ASSERT_EQ(WriteWordFile(d, path, 2), 1);
+    int32_t result = -1;
+    OwnedDocument back = LoadAsWord(path, &result);
+    ASSERT_EQ(result, 1);
+    int seen = 0;
+    for (Paragraph* p = back->body.first; p && p->next; p = p->next) {
+        const std::wstring text = VisibleText(p);
+        if (text != L"Across" && text != L"Down the page") continue;
+        ++seen;
+        ASSERT_LT(p->section, back->sections.count);
+        EXPECT_EQ((back->sections.items[p->section].flags & kSectionVerticalText) != 0, text != L"Across") << Narrow(text);
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 // A file written by Word with automatic hyphenation off (its document
 // properties' fAutoHyphen clear, as Word's are unless the user turns it
 // on): no paragraph hyphenates, though none says so on its own.
