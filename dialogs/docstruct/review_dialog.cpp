@@ -538,7 +538,12 @@ void ReviewChangesDialog::ShowSelectedRevision() {
     const Revision* r = EntryRevision(doc, head);
     const bool keepsNothing = r && (r->type == kRevisionCharFormat || r->type == kRevisionParaFormat ||
                                     r->type == kRevisionObject) && !r->keptValue;
-    rejectButton.Enable(keepsNothing ? 0 : 1);
+    // A write-protected document is reviewed, not changed.
+    const int locked = IsViewEditingLocked(view);
+    acceptButton.Enable(locked ? 0 : 1);
+    acceptAllButton.Enable(locked ? 0 : 1);
+    rejectAllButton.Enable(locked ? 0 : 1);
+    rejectButton.Enable(locked || keepsNothing ? 0 : 1);
     if (r && r->type == kRevisionObject && head.object) {
         if (head.object->type == kObjectTable && static_cast<TableObject*>(head.object)->table) {
             Table* table = static_cast<TableObject*>(head.object)->table;

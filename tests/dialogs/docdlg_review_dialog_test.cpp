@@ -238,6 +238,23 @@ TEST_F(ReviewDialog, AcceptAllOrRejectAllThatLeavesNothingCloses) {
     }
 }
 
+// A write-protected document is reviewed, not changed: the list shows its
+// changes and the four buttons that would change it are greyed.
+TEST_F(ReviewDialog, AWriteProtectedDocumentShowsItsChangesButGreysTheButtons) {
+    ThreeChanges f;
+    f.doc->readOnly = 1;
+    const DocumentImage before = TakeDocumentImage(f.doc);
+    ReviewChangesDialog dialog;
+    DialogDriver d;
+    d.Then([&](HWND w) {
+        EXPECT_EQ(SendDialogControlMessage(w, 110, kLbGetCount, 0, 0), 5);
+        for (int button : {120, 130, 140, 150}) EXPECT_FALSE(IsDialogControlEnabled(w, button)) << button;
+        DialogDriver::Command(w, IDCANCEL);
+    });
+    EXPECT_EQ(RunDialog(dialog, f.view, d), 0);
+    EXPECT_TRUE(SameDocument(before, TakeDocumentImage(f.doc)));
+}
+
 // A few hundred changes by several authors at several times, some with
 // older format changes: every column sorts both ways, each history group
 // stays whole behind its newest change, and accept all takes them all.
