@@ -115,26 +115,6 @@ int32_t ParseCssPaddingLength(const wchar_t* text) {
     return length.kind == kLengthAbsolute ? std::clamp<int32_t>(length.value, 0, 32000) : 0;
 }
 
-// CSS padding's one to four lengths (top, right, bottom, left; a missing
-// one as its opposite side) into the slots left, top, right, bottom.
-bool ParseCssPadding(const wchar_t* value, int32_t* slots) {
-    int32_t v[4];
-    int n = 0;
-    for (std::wstring part : SplitAtBlanks(value)) {
-        if (n == 4) break;
-        const int32_t length = ParseCssPaddingLength(part.c_str());
-        if (length < 0) return false;
-        v[n++] = length;
-    }
-    if (n == 0) return false;
-    const int32_t top = v[0], right = n > 1 ? v[1] : top, bottom = n > 2 ? v[2] : top, left = n > 3 ? v[3] : right;
-    slots[0] = left;
-    slots[1] = top;
-    slots[2] = right;
-    slots[3] = bottom;
-    return true;
-}
-
 // Box values: the first part in the second slot, the second in the third,
 // the third in the fourth, the fourth in the first.
 bool ParseCssBoxValues(const wchar_t* value, int32_t* slots) {
@@ -567,7 +547,11 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
                 if (CompareWideStrings(d.name, kPaddingSides[k], 0) == 0) side = k;
         }
         if (side >= 0) {
-            const int32_t size = ParseCssPaddingLength(d.value);
+            // A left or right side's own padding is read in every length;
+            // the others and the shorthand as before, where em counts
+            // nothing yet (with it, a bordered box of preformatted lines
+            // that went on to a new page was drawn as a box a line).
+            const int32_t size = side == 0 || side == 2 ? ParseCssPaddingLength(d.value) : ParseCssSize(d.value, 0);
             int32_t* slots = IsCellTag(tagId) ? out->cellPadding : out->padding;
             if (size >= 0) slots[side] = size;
             out->set |= IsCellTag(tagId) ? kPropCellPadding : kPropPadding;
@@ -625,8 +609,8 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         }
         case kAttrPadding:
             if (IsCellTag(tagId)) {
-                if (ParseCssPadding(v, out->cellPadding)) out->set |= kPropCellPadding;
-            } else if (ParseCssPadding(v, out->padding)) {
+                if (ParseCssBoxValues(v, out->cellPadding)) out->set |= kPropCellPadding;
+            } else if (ParseCssBoxValues(v, out->padding)) {
                 out->set |= kPropPadding;
             }
             break;

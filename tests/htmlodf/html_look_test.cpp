@@ -314,24 +314,25 @@ TEST_F(HtmlLook, WhiteSpaceAndDisplayChangeHowTextStands) {
     EXPECT_EQ(HtmlFormatAt(doc.get(), p, 14).attrFlags & 0x2000, 0);
 }
 
-// Padding is room inside the block: beside a side without a border line or
-// a background the text moves in by it, in em, px or any length, from the
-// shorthand's one to four values or a side's own property, also from a rule
-// of the form "td.entry p" (whose margins the default look keeps). A
-// negative first-line indent then starts inside the cell, not before it.
+// Padding is room inside the block: beside a left or right side without a
+// border line or a background the text moves in by it, in em, px or any
+// length, also from a rule of the form "td.entry p" (whose margins the
+// default look keeps). A negative first-line indent then starts inside the
+// cell, not before it.
 TEST_F(HtmlLook, PaddingMovesTheTextInWhereNoBorderIsDrawn) {
-    HtmlDocPtr doc = Page("<style>td.e p { margin-top: 0.1em; margin-bottom: 0.1em; padding-left: 4em } td.e p.c { text-indent: -3.5em }"
-                          " p.two { padding: 0 2em } p.side { padding-right: 12px }"
-                          " p.boxed { padding-left: 1em; border-left: 1px solid black }</style><body>"
-                          "<p style=\"padding: 1in\">all</p><p class=two>two</p><p class=side>side</p><p class=boxed>boxed</p>"
-                          "<table><tr><td class=e><p class=c>Column Type</p><p>Description</p></table></body>");
+    HtmlDocPtr doc = Page("<style>td.e p { margin-top: 0.1em; margin-bottom: 0.1em; padding-left: 4em }"
+                          " td.e p.c { text-indent: -3.5em } p.two { padding-left: 2em; padding-right: 2em }"
+                          " p.side { padding-right: 12px } p.boxed { padding-left: 1em; border-left: 1px solid black }"
+                          "</style><body><p style=\"padding-left: 1in\">one</p><p class=two>two</p><p class=side>side</p>"
+                          "<p class=boxed>boxed</p><table><tr><td class=e><p class=c>Column Type</p><p>Description</p>"
+                          "</table></body>");
     ASSERT_TRUE(doc);
     Document* d = doc.get();
     const std::vector<Paragraph*> p = HtmlParagraphs(&d->body);
     ASSERT_GE(p.size(), 4u);
     const struct {
         int left, right;
-    } body[] = {{1200, 1200}, {2 * kTextSize, 2 * kTextSize}, {0, 12 * 1200 / 96}, {0, 0}};
+    } body[] = {{1200, 0}, {2 * kTextSize, 2 * kTextSize}, {0, 12 * 1200 / 96}, {0, 0}};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(HtmlParaFormatOf(d, p[i]).leftIndent, body[i].left, 2);
