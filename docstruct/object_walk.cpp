@@ -165,7 +165,9 @@ int VisitInlineObject(InlineObjectVisitor visitor, Document* doc, InlineObject* 
 void ForEachInlineObject(InlineObjectVisitor visitor, Document* doc, bool withBody, void* user1, void* user2) {
     if (!doc || !visitor) return;
     Walk w{visitor, user1, user2};
-    if (withBody && !VisitStory(w, doc, &doc->body)) return;
+    // The body's items name their objects by handle: without any handle
+    // there is nothing in it to visit, and a long body is not walked.
+    if (withBody && doc->objectHandles.count > 0 && !VisitStory(w, doc, &doc->body)) return;
     if (!VisitLayer(w, doc, doc->objectLayer)) return;
     // Sections keep no header/footer frames or layers of their own in this
     // model yet; they join the walk here, after the object layer.
