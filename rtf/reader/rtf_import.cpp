@@ -199,7 +199,8 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         return 0;
     }
     r->bufferEnd = r->inputBuffer + kRtfInputBufferSize;
-    r->headerDistance = r->footerDistance = 720;
+    // Half an inch, the format's 720 twips, in document units.
+    r->headerDistance = r->footerDistance = int16_t(RtfTwips(720));
     r->pageNumberStart = 1;
     r->bodyNeedsFirst = 1;
 

@@ -439,6 +439,22 @@ TEST_F(RtfImport, SectionsOfVerticalText) {
     EXPECT_NE(p[4]->section, p[3]->section);
 }
 
+// A header and footer without distance words stand where \\headery720 and
+// \\footery720, the format's defaults, put them.
+TEST_F(RtfImport, HeaderAndFooterDistancesDefaultToHalfAnInch) {
+    auto distances = [&](const std::string& words) {
+        RtfDocPtr doc;
+        EXPECT_EQ(LoadRtf("{\\rtf1" + words + "{\\header\\pard Head}{\\footer\\pard Foot}text}", &doc), 1);
+        const Section& s = doc->sections.items[0];
+        if (s.frameSetCount < 1 || !s.frameSets[0].header || !s.frameSets[0].footer) return std::pair<int, int>{-1, -1};
+        return std::pair<int, int>{static_cast<FrameObject*>(s.frameSets[0].header)->innerDistances[1],
+                                   static_cast<FrameObject*>(s.frameSets[0].footer)->innerDistances[3]};
+    };
+    const std::pair<int, int> given = distances("\\headery720\\footery720");
+    EXPECT_EQ(given.first, 600);
+    EXPECT_EQ(distances(""), given);
+}
+
 TEST_F(RtfImport, HeadersAndFooters) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1{\\header\\pard\\par\\par Head\\par\\par}{\\footer\\pard Foot}"

@@ -243,7 +243,7 @@ TEST_F(RtfShapes, FirstPageHeaderShapesStandAtTheSectionsFirstParagraph) {
         ASSERT_NE(nullptr, host);
         EXPECT_EQ(0, host->placementParagraph);
         EXPECT_EQ(kRefPage, host->verticalSpec[1]);
-        EXPECT_EQ(100 + 720, host->verticalSpec[2]);  // below the header's distance
+        EXPECT_EQ(100 + 600, host->verticalSpec[2]);  // below the header's distance, half an inch
     }
 }
 
