@@ -13,6 +13,7 @@
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
+#include "layout/paint_snap.h"
 #include "layout/area_finishing.h"
 #include "layout/column_areas.h"
 #include "layout/layout_measure.h"
@@ -25,6 +26,7 @@
 #include "layout/paragraph_lines.h"
 #include "graphics/screen_contexts.h"
 #include "layout/relayout.h"
+#include "layout/vertical_pages.h"
 #include "services/application_record.h"
 #include "docmodel/document_heaps.h"
 #include "services/input_queue.h"
@@ -152,8 +154,15 @@ void InvalidateSpanBand(View* view, const FastUpdateState* st) {
             RECT r{};
             if (saved && MapDCToViewPage(view, s.area, dc)) {
                 const RECT band = SpanBand(st);
+                if (BodyPageTurns(doc, s.area)) {
+                    const StoryArea& a = doc->body.areas[s.area];
+                    const SIZE lines = {LONG(a.height), LONG(a.width)};
+                    MoveOriginAndTurn(dc, 0, 0, &lines, 1);
+                }
                 int32_t p[4] = {band.left, band.top, band.right, band.bottom};
                 MapPointsToDevice(dc, p, 2);
+                OrderPair(&p[0], &p[2]);
+                OrderPair(&p[1], &p[3]);
                 // A pixel round for the rounding of the two mappings.
                 r = RECT{p[0] - 2, p[1] - 2, p[2] + 2, p[3] + 2};
                 mapped = r.right > r.left && r.bottom > r.top;
@@ -339,7 +348,9 @@ namespace {
 
 // The rectangle and insets of the span's area: the text width and height.
 void TakeAreaGeometry(LayoutContext* c, const FastUpdateSpan& s) {
-    const StoryArea& sa = s.story->areas[s.area];
+    StoryArea sa = s.story->areas[s.area];
+    // A vertical page's lines lie a quarter turn away from it.
+    if (s.story == &s.story->doc->body && BodyPageTurns(s.story->doc, s.area)) TurnAreaForLines(&sa);
     c->pageWidth = sa.width;
     c->pageHeight = sa.height;
     c->marginLeft = c->textLeft = sa.insets[0];

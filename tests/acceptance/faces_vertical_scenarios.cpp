@@ -1,0 +1,121 @@
+// A page set vertically in the real program: its lines run down the page,
+// the first at the right margin, East Asian characters upright; a click on
+// a character puts the caret before it, drawn across the line.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/program_launch.h"
+#include "tests/support/window_capture.h"
+
+namespace {
+
+bool Ink(uint32_t c) { return (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110; }
+
+struct Band {
+    int left, right, top, bottom;  // columns [left, right), rows [top, bottom]
+};
+
+RECT Caret(HWND view) {
+    GUITHREADINFO info = {sizeof info};
+    RECT none = {0, 0, 0, 0};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
+    return info.rcCaret;
+}
+
+// The bands of columns with ink on the paper (the caret's place left out),
+// right to left.
+std::vector<Band> InkColumns(const ScreenPixels& p, const RECT& caret) {
+    int paperLeft = -1, paperRight = -1;
+    for (int x = 0; x < p.width; ++x)
+        if (p.At(x, p.height / 2) == 0xFFFFFF) {
+            if (paperLeft < 0) paperLeft = x;
+            paperRight = x;
+        }
+    int paperTop = -1;
+    for (int y = 0; y < p.height && paperTop < 0 && paperLeft >= 0; ++y)
+        if (p.At((paperLeft + paperRight) / 2, y) == 0xFFFFFF) paperTop = y;
+    std::vector<Band> bands;
+    bool open = false;
+    for (int x = paperRight - 2; paperLeft >= 0 && x > paperLeft + 1; --x) {
+        int top = -1, bottom = -1;
+        for (int y = paperTop + 2; y < p.height; ++y)
+            if (Ink(p.At(x, y)) && !(x >= caret.left - 1 && x <= caret.right + 1 && y >= caret.top - 1 && y <= caret.bottom)) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        if (top < 0) {
+            open = false;
+            continue;
+        }
+        if (!open) bands.push_back({x, x + 1, top, bottom});
+        Band& b = bands.back();
+        b.left = x;
+        b.top = std::min(b.top, top);
+        b.bottom = std::max(b.bottom, bottom);
+        open = true;
+    }
+    return bands;
+}
+
+
+}  // namespace
+
+// Six characters in a vertical section, then a Latin word: two columns, the
+// East Asian one at the right and standing tall; a click in the third
+// character's cell, Shift+Right and Ctrl+C copy that character.
+TEST(AcceptanceVerticalPages, LinesRunDownFromTheRightAndAClickFindsItsCharacter) {
+    const std::string line = "\\u26085?\\u26412?\\u35486?\\u12398?\\u32294?\\u26360?";  // 日本語の縦書
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"vertical.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}{\\f1 MS Mincho;}}"
+                                         "\\paperw12240\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440"
+                                         "\\sectd\\stextflow1\\pard\\plain\\f1\\fs72 " + line +
+                                         "\\par\\pard\\plain\\fs48 Word\\par}"));
+    ASSERT_TRUE(qlv.Start(L"vertical.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND view = qlv.View();
+    qlv.Press(VK_HOME, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels shown = CaptureWindowPixels(view);
+    SaveWindowAsPng(view, BuildOutputPath(L"vertical_page.png"));
+    const std::vector<Band> bands = InkColumns(shown, Caret(view));
+    ASSERT_GE(bands.size(), 2u) << "the two lines are one column";
+    const Band& first = bands[0];
+    const int height = first.bottom - first.top, width = first.right - first.left;
+    // 36 points at 96 dots an inch: 48 pixels a character, six of them.
+    EXPECT_GT(height, 4 * width) << "the first line runs down the page";
+    EXPECT_NEAR(height, 6 * 48, 40);
+    EXPECT_GT(bands[1].bottom - bands[1].top, bands[1].right - bands[1].left) << "the Latin word is turned";
+
+    const int cell = 48;
+    qlv.Click(view, (first.left + first.right) / 2, first.top + 2 * cell + cell / 4);
+    ASSERT_TRUE(qlv.Settle());
+    const RECT caret = Caret(view);
+    EXPECT_GT(caret.right - caret.left, caret.bottom - caret.top) << "the caret lies across the line";
+    EXPECT_GE(caret.right, first.left);
+    EXPECT_LE(caret.left, first.right);
+    // Letters typed there lengthen the line, drawn at once.
+    qlv.Type(L"WW");
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(view, BuildOutputPath(L"vertical_page_typed.png"));
+    const std::vector<Band> typed = InkColumns(CaptureWindowPixels(view), Caret(view));
+    ASSERT_GE(typed.size(), 1u);
+    EXPECT_GT(typed[0].bottom - typed[0].top, height + 30);
+    qlv.Press(VK_RIGHT, kShift);
+    qlv.Press('C', kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(ClipboardText(), L"\x8A9E");  // 語
+    // At exit the program asks whether to close the changed document: Yes.
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND question = qlv.WaitForWindow(L"", 10000);
+    ASSERT_TRUE(question) << "no question about the change";
+    SetForegroundWindow(question);
+    qlv.Press('Y');
+    EXPECT_EQ(qlv.WaitForExit(), 0u) << Narrow(qlv.LastMessage());
+}
