@@ -78,12 +78,12 @@ TEST(MenuRules, HeaderAndFooterItemsFollowTheCursorsPage) {
     ASSERT_GT(doc->pageCount, 0);
     SetViewCursor(view, &doc->body, nullptr, nullptr, 0);
     update(&header, &footer);
-    EXPECT_EQ(header, L"Add a &Header");
+    EXPECT_EQ(header, L"Add a Hea&der");
     EXPECT_EQ(footer, L"Add a &Footer");
 
     ASSERT_TRUE(GetHeaderFooterFrame(doc, doc->pages[0].section, GetPageHeaderSlot(doc, 0), 1, -1));
     update(&header, &footer);
-    EXPECT_EQ(header, L"Go to &Header");
+    EXPECT_EQ(header, L"Go to Hea&der");
     EXPECT_EQ(footer, L"Add a &Footer");
     FreeView(view);
     FreeDocument(doc);
