@@ -174,12 +174,20 @@ int CollectNotesInText(LayoutContext* c, Paragraph* para, int from, int to, int 
 }
 
 // Whether any note stands in the document: without one a page has nothing
-// to collect.
+// to collect. Looked at once a layout run, which changes no object: a
+// document of tens of thousands of objects (tables nested deep) walked
+// them all on every page.
 bool DocumentHasNotes(const Document* doc) {
+    static const Document* knownDoc = nullptr;
+    static uint32_t knownRun = 0;
+    static bool knownHas = false;
+    const uint32_t run = CurrentLayoutRun();
+    if (run && run == knownRun && doc == knownDoc) return knownHas;
     const ObjectHandleTable& t = doc->objectHandles;
-    for (int i = 0; i < t.count; ++i)
-        if (IsNoteObject(t.objects[i])) return true;
-    return false;
+    bool has = false;
+    for (int i = 0; i < t.count && !has; ++i) has = IsNoteObject(t.objects[i]);
+    if (run) knownDoc = doc, knownRun = run, knownHas = has;
+    return has;
 }
 
 // The page's note list is kept in text order: the waiting notes first,
