@@ -2,7 +2,8 @@
 // a document (Wine's own start of the process counts), and the bench takes
 // the time until page 1 shows painted in the program's window, the time
 // until the whole document is laid out (the program's debug log says when)
-// and the program's peak memory, the median of three rounds. Each round
+// and the program's peak memory, the median of three rounds, and the
+// slowest round's page 1. Each round
 // also starts a bare window program of its own (tests/bench/baseline), so
 // that what Wine takes to start any program that shows a window stands
 // beside what the program adds. Then each document is read once more
@@ -146,6 +147,8 @@ Sample StartOnce(const std::wstring& exe, const std::wstring& arguments, const s
 
 struct Opening {
     double bareMs = -1, firstPageMs = -1, aboveBareMs = -1, wholeMs = -1, peakMb = 0;
+    // The slowest start's page 1: "within so long" holds for every start only below it.
+    double slowestFirstPageMs = -1;
     // The other build's page 1 and its difference from this one's, pair by pair.
     double otherFirstPageMs = -1, differenceMs = 0;
 };
@@ -199,7 +202,8 @@ Opening Measure(const std::wstring& document) {
     // look at what the start spent its time on.
     CopyFileW((folder + L"qllog.txt").c_str(), (BuildOutputPath(L"open_pages") + L"\\" + name + L".qllog.txt").c_str(),
               FALSE);
-    return {Median(bareMs), Median(first), Median(above), Median(whole), Median(peak), Median(otherFirst),
+    const double slowest = first.empty() ? -1 : *std::max_element(first.begin(), first.end());
+    return {Median(bareMs), Median(first), Median(above), Median(whole), Median(peak), slowest, Median(otherFirst),
             Median(difference)};
 }
 
@@ -246,14 +250,14 @@ bool WriteDocument(const wchar_t* kind, int sections, const std::wstring& path, 
 std::wstring FileName(const std::wstring& path) { return path.substr(path.find_last_of(L"\\/") + 1); }
 
 void PrintOpeningHeader() {
-    std::printf("%-32s %8s %10s %10s %12s %8s", "document", "bare ms", "page 1 ms", "above bare", "laid out ms",
-                "peak MB");
+    std::printf("%-32s %8s %10s %10s %12s %8s %10s", "document", "bare ms", "page 1 ms", "above bare", "laid out ms",
+                "peak MB", "slowest p1");
     std::printf(gOtherProgram.empty() ? "\n" : " %10s %10s\n", "other's p1", "difference");
 }
 
 void Report(const std::wstring& document, const Opening& o) {
-    std::printf("%-32ls %8.0f %10.0f %10.0f %12.0f %8.1f", FileName(document).c_str(), o.bareMs, o.firstPageMs,
-                o.aboveBareMs, o.wholeMs, o.peakMb);
+    std::printf("%-32ls %8.0f %10.0f %10.0f %12.0f %8.1f %10.0f", FileName(document).c_str(), o.bareMs,
+                o.firstPageMs, o.aboveBareMs, o.wholeMs, o.peakMb, o.slowestFirstPageMs);
     if (gOtherProgram.empty()) std::printf("\n");
     else std::printf(" %10.0f %10.0f\n", o.otherFirstPageMs, o.differenceMs);
 }
