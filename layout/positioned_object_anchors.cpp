@@ -13,6 +13,7 @@
 #include "layout/page_layout.h"
 #include "layout/positioned_object_position.h"
 #include "layout/text_box_layout.h"
+#include "shapes/text_box_shape.h"
 
 namespace {
 
@@ -144,11 +145,31 @@ void MoveObjectItems(DrawObject* object, int x, int y) {
 
 namespace {
 
+// The top of the first-page box's paragraph that a shape of it stands by,
+// once the box is placed; else the top the shape's own anchor gives.
+int FirstPageBoxParagraphTop(Document* doc, const InlineObject* host, int anchorTop) {
+    const uint32_t kind = (host->placementFlags & kHostInFooter) ? kAnchorFirstPageFooter : kAnchorFirstPageHeader;
+    const FrameObject* frame = nullptr;
+    ForEachLayerObject(doc, [&](DrawObject* object, InlineObject* boxHost) {
+        const TextBoxShape* box = AsTextBox(object);
+        if (!frame && box && (box->placement.anchor.flags & kind) && box->placement.anchor.section == host->headerSection &&
+            !(boxHost->placementFlags & kHostPositionPending))
+            frame = TextBoxFrame(object);
+    });
+    if (!frame || !frame->story) return anchorTop;
+    const Paragraph* p = frame->story->first;
+    for (int i = 0; p && p->next && i < host->headerKind; ++i) p = p->next;
+    if (!p || !p->next || p->runCount <= 0 || !p->runs) return anchorTop;
+    return frame->y + p->runs[0].lineTop;
+}
+
 // A page's own objects are placed before any column: they take the text
 // area as their column.
 void PlaceObject(LayoutContext* c, DrawObject* object, InlineObject* host, int anchorX, int anchorTop, bool onLine) {
     NotePlacedOnPage(c, object);
     host->placementPage = int16_t(c->pageNumber);
+    if ((host->placementFlags & kHostByFirstPageBox) && host->verticalSpec[1] == kRefColumn)
+        anchorTop = FirstPageBoxParagraphTop(c->doc, host, anchorTop);
     host->headerSection = int16_t(c->sectionIndex);
     const PageBoxWithMargins box = CurrentPageBox(c);
     const int columnLeft = onLine ? c->columnLeft[c->currentColumn] : c->textLeft;

@@ -19,6 +19,11 @@ constexpr uint32_t kHostPositionPending = 0x0002;
 constexpr uint32_t kHostTextPending = 0x0004;
 constexpr uint32_t kHostPlacedThisPass = 0x0008;
 constexpr uint32_t kHostHeaderFooterPage = 0x0010;
+// A shape of a section's first-page header (or, with kHostInFooter, its
+// footer), which is a text box of the body: anchored to a paragraph
+// (kRefColumn), it stands by the box's paragraph whose index is kept in
+// headerKind, as the box is laid out.
+constexpr uint32_t kHostByFirstPageBox = 0x0020;
 constexpr uint32_t kHostPageAnchored = 0x0040;
 constexpr uint32_t kHostInFooter = 0x0080;
 constexpr uint32_t kHostHidden = 0x0400;

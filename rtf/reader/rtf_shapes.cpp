@@ -72,8 +72,6 @@ constexpr int kPictureProperty = 93;
 constexpr int kFillPictureProperty = 149;
 // A value longer than this is read to its end but not kept.
 constexpr int32_t kMaxValueUnits = 4 << 20;
-// The height of a footer's line, for shapes placed by its paragraph.
-constexpr int32_t kFooterLineHeight = 240;
 // Shape text nested in shape text deeper than this is dropped.
 constexpr int kMaxTextDepth = 8;
 
@@ -196,12 +194,13 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
     host->verticalSpec[1] = Reference(a.vRef < 0 ? 2 : a.vRef);
     host->verticalSpec[2] = vPos < 2 ? Units(a.top) : 0;
     if (firstPage && (a.vRef < 0 || a.vRef == 2)) {
-        // Relative to the header's paragraph: that stands at the header's
-        // distance from the page's top, a footer's a line above its
-        // distance from the bottom.
-        const int32_t pageHeight = section == 0 ? r->pageHeight : doc->sections.items[section].pageHeight;
-        host->verticalSpec[1] = kRefPage;
-        host->verticalSpec[2] += hf->hfIsHeader ? r->headerDistance : pageHeight - r->footerDistance - kFooterLineHeight;
+        // Relative to its paragraph of the header or footer, which the
+        // layout finds in the section's first-page box.
+        host->verticalSpec[1] = kRefColumn;
+        host->placementFlags |= kHostByFirstPageBox | (hf->hfIsHeader ? 0 : kHostInFooter);
+        int paragraphs = 0;
+        for (const Paragraph* p = hf->story ? hf->story->first : nullptr; p && p->next; p = p->next) ++paragraphs;
+        host->headerKind = int16_t(std::min(paragraphs, 32767));
     }
     host->headerSection = int16_t(section);
     if (!a.belowText) host->flags |= 0x8000;  // painted over the text

@@ -23,6 +23,7 @@
 #include "drawing/render/attribute_records.h"
 #include "drawing/render/line_paint.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 #include "pictures/picture_record.h"
 #include "layout/drawing_object_picture.h"
 #include "rtf/writer/rtf_writer.h"
@@ -618,6 +619,13 @@ void ComputeRtfShapePlacement(const InlineObject* host, const DrawObject* object
     // The offsets are measured from their relation, which stays.
     out->horizontalRelation = hRef == 1 ? 0 : hRef == 0 ? 1 : hRef == 2 ? 2 : 3;
     out->verticalRelation = vRef == 1 ? 0 : vRef == 0 ? 1 : 2;
+    // A shape by a paragraph of a first-page header goes out with the
+    // body's shapes: at the place the layout gave it on the page.
+    if ((host->placementFlags & kHostByFirstPageBox) && vRef == kRefColumn && vAbsolute &&
+        !(host->placementFlags & kHostPositionPending)) {
+        out->top = Twips(host->y);
+        out->verticalRelation = 1;
+    }
     int32_t width = host->width, height = host->height;
     if (width <= 0 || height <= 0) width = object->bounds.right - object->bounds.left, height = object->bounds.bottom - object->bounds.top;
     out->right = out->left + Twips(width);

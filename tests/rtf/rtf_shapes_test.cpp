@@ -27,6 +27,7 @@
 #include "shapes/shape.h"
 #include "shapes/text_box_shape.h"
 #include "tests/rtf/rtf_test_support.h"
+#include "tests/support/whole_layout.h"
 
 namespace {
 
@@ -242,9 +243,49 @@ TEST_F(RtfShapes, FirstPageHeaderShapesStandAtTheSectionsFirstParagraph) {
         const InlineObject* host = object->hostItem;
         ASSERT_NE(nullptr, host);
         EXPECT_EQ(0, host->placementParagraph);
-        EXPECT_EQ(kRefPage, host->verticalSpec[1]);
-        EXPECT_EQ(100 + 600, host->verticalSpec[2]);  // below the header's distance, half an inch
+        // By its paragraph of the header, the box's first.
+        EXPECT_EQ(kRefColumn, host->verticalSpec[1]);
+        EXPECT_EQ(100, host->verticalSpec[2]);
+        EXPECT_TRUE(host->placementFlags & kHostByFirstPageBox);
+        EXPECT_EQ(0, host->headerKind);
     }
+}
+
+// Laid out, a shape anchored to a later paragraph of the first-page header
+// stands by that paragraph's top in the header's box, below the tall line
+// before it, its offset from there; a footer's shape by its footer's line.
+TEST_F(RtfShapes, FirstPageHeaderShapesStandByTheirParagraph) {
+    const std::string shape = "{\\shp{\\*\\shpinst\\shpleft0\\shptop120\\shpright1440\\shpbottom720\\shpbypara" +
+                              Prop("shapeType", "1") + "}}";
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\titlepg{\\headerf\\pard\\fs96 Tall\\par\\pard\\fs20 " + shape + "after\\par}"
+                      "{\\footerf\\pard\\fs20 " + shape + "foot\\par}first\\par second\\par}",
+                      &doc),
+              1);
+    ASSERT_EQ(1, LayOutWholeDocument(doc.get()));
+    struct Found {
+        const DrawObject* shape;
+        const FrameObject* box;
+    } header{}, footer{};
+    for (int i = 0; BodyObject(doc.get(), i); ++i) {
+        DrawObject* o = BodyObject(doc.get(), i);
+        if (const TextBoxShape* box = AsTextBox(o)) {
+            (box->placement.anchor.flags & kAnchorFirstPageFooter ? footer : header).box = TextBoxFrame(o);
+        } else if (o->GetTypeCode() == 100 && o->hostItem) {
+            (o->hostItem->placementFlags & kHostInFooter ? footer : header).shape = o;
+        }
+    }
+    for (const Found& f : {header, footer}) {
+        ASSERT_TRUE(f.shape && f.box && f.box->story);
+        const Paragraph* p = f.box->story->first;
+        const int index = f.shape->hostItem->headerKind;
+        for (int i = 0; i < index; ++i) p = p->next;
+        ASSERT_GT(p->runCount, 0);
+        EXPECT_EQ(f.shape->hostItem->y, f.box->y + p->runs[0].lineTop + 100);
+    }
+    EXPECT_EQ(header.shape->hostItem->headerKind, 1);
+    // The header's first line, 48 points tall, stands above it.
+    EXPECT_GT(header.shape->hostItem->y, header.box->y + 800);
 }
 
 TEST_F(RtfShapes, ObjectsComeToTheirPagesByZOrder) {
