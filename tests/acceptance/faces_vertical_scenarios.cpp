@@ -108,6 +108,8 @@ TEST(AcceptanceVerticalPages, LinesRunDownFromTheRightAndAClickFindsItsCharacter
     ASSERT_GE(typed.size(), 1u);
     EXPECT_GT(typed[0].bottom - typed[0].top, height + 30);
     qlv.Press(VK_RIGHT, kShift);
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(view, BuildOutputPath(L"vertical_page_selected.png"));
     qlv.Press('C', kCtrl);
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(ClipboardText(), L"\x8A9E");  // 語
