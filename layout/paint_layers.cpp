@@ -30,6 +30,7 @@
 #include "layout/paint_paragraph_borders.h"
 #include "layout/paint_snap.h"
 #include "layout/field_text_header_footer.h"
+#include "layout/vertical_pages.h"
 #include "graphics/screen_contexts.h"
 #include "docstruct/header_footer_sets.h"
 #include "graphics/painting_resources.h"
@@ -249,7 +250,12 @@ void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
 void DrawPageObjects(View* view, DeviceContext* dc, int page, int inFront, uint32_t flags) {
     KeepLayerFlag keep(view);
     Document* doc = view->document;
-    if (inFront) DrawPageNotes(view, dc, page, flags);
+    if (inFront) {
+        // A vertical page's notes are laid out with its lines.
+        const int saved = BeginDrawingPageLines(doc, dc, page);
+        DrawPageNotes(view, dc, page, flags);
+        EndDrawingPageLines(doc, dc, page, saved);
+    }
     if (PageHasLayerObjects(doc, page, inFront)) PaintBodyLayer(view, dc, page, inFront ? 1 : 2, flags, false);
 }
 

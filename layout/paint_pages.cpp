@@ -196,24 +196,14 @@ int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
 
 namespace {
 
-// The body's lines of a page; a vertical page's turned a quarter, its area
-// seen as the lines' while they are drawn.
+// The body's lines of a page; a vertical page's turned a quarter.
 void DrawBodyLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
     Document* doc = view->document;
-    StoryArea* area = page < doc->body.areaCount ? &doc->body.areas[page] : nullptr;
-    const int saved = area && BodyPageTurns(doc, page) ? SaveDCState(dc) : 0;
-    if (saved) {
-        const SIZE box = {LONG(area->height), LONG(area->width)};
-        MoveOriginAndTurn(dc, 0, 0, &box, 1);
-        dc->uprightEastAsian = 1;
-        TurnAreaForLines(area);
-    }
-    if (area && area->firstParagraph) DrawStoryOnPage(view, dc, &doc->body, page, flags);
+    const int saved = BeginDrawingPageLines(doc, dc, page);
+    if (page < doc->body.areaCount && doc->body.areas[page].firstParagraph)
+        DrawStoryOnPage(view, dc, &doc->body, page, flags);
     PaintFastUpdateLines(view, dc, page, flags);
-    if (saved) {
-        TurnAreaForView(area);
-        RestoreDCState(dc, -1);
-    }
+    EndDrawingPageLines(doc, dc, page, saved);
 }
 
 }  // namespace

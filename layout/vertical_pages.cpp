@@ -3,6 +3,8 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "graphics/device_context.h"
+#include "layout/paint_snap.h"
 
 bool IsVerticalPageSection(const Document* doc, int section) {
     if (!doc || section < 0 || section >= doc->sections.count) return false;
@@ -44,4 +46,22 @@ void TurnAreaForLines(StoryArea* area) {
     TurnPageGeometryForLines(size, area->insets);
     area->width = size[0];
     area->height = size[1];
+}
+
+int BeginDrawingPageLines(Document* doc, DeviceContext* dc, int page) {
+    if (!BodyPageTurns(doc, page)) return 0;
+    const int saved = SaveDCState(dc);
+    if (!saved) return 0;
+    StoryArea& area = doc->body.areas[page];
+    const SIZE lines = {LONG(area.height), LONG(area.width)};
+    MoveOriginAndTurn(dc, 0, 0, &lines, 1);
+    dc->uprightEastAsian = 1;
+    TurnAreaForLines(&area);
+    return saved;
+}
+
+void EndDrawingPageLines(Document* doc, DeviceContext* dc, int page, int saved) {
+    if (!saved) return;
+    TurnAreaForView(&doc->body.areas[page]);
+    RestoreDCState(dc, -1);
 }

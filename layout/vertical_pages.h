@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct Document;
+struct DeviceContext;
 struct StoryArea;
 
 // Whether the section's pages are set vertically in the current view mode
@@ -21,3 +22,10 @@ void TurnPageGeometryForLines(int32_t size[2], int16_t margins[4]);
 // The stored body area from the lines' geometry to the view's, and back.
 void TurnAreaForView(StoryArea* area);
 void TurnAreaForLines(StoryArea* area);
+
+// For drawing what is laid out with a vertical page's lines (its body text,
+// its notes): the context, mapped to the page, turned to the lines and the
+// page's stored area seen as theirs. 0 on other pages (nothing is done);
+// otherwise EndDrawingPageLines with the answer turns both back.
+int BeginDrawingPageLines(Document* doc, DeviceContext* dc, int page);
+void EndDrawingPageLines(Document* doc, DeviceContext* dc, int page, int saved);

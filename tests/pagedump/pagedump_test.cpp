@@ -22,6 +22,7 @@
 #include "view/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/pagedump/dump_runner.h"
+#include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -422,4 +423,35 @@ TEST_F(PageDump, RowsOfDifferentLeftEdgesDrawTheirOwnLeftLines) {
     EXPECT_GE(secondLeft.top, middle.bottom - 2) << "the second row's left line runs up through the first row";
     EXPECT_NEAR(right.top, firstLeft.top, 2);
     EXPECT_NEAR(right.bottom, secondLeft.bottom, 2);
+}
+
+// A vertical page (RTF \stextflow1) shows its footnote at the foot of its
+// lines, by the left margin, and reads it after the body's lines; it was
+// drawn across, off the page.
+TEST_F(PageDump, AVerticalPageShowsItsNoteByTheLeftMargin) {
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw11906\\paperh8391"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\stextflow1\\pard\\plain\\fs24 Body text"
+                            "{\\super\\chftn{\\footnote\\pard\\plain\\fs20{\\super\\chftn} The note text.}} after it.\\par}";
+    const std::wstring file = scratch.File(L"vertical-note.rtf");
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(rtf.data(), 1, rtf.size(), f);
+    fclose(f);
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 60", Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::vector<InkBand> bands = ReadInkBands(Out() + L"\\page-0001.png");
+    ASSERT_FALSE(bands.empty());
+    // The page is 11906 twips wide, its left margin an inch: the note's
+    // letters stand within the first two inches, the body's at the right.
+    int left = 1 << 30, right = -1;
+    for (const InkBand& b : bands) {
+        left = std::min(left, b.first);
+        right = std::max(right, b.last);
+    }
+    EXPECT_LT(left, 2 * 60) << "no note by the left margin";
+    EXPECT_GT(right, (11906 - 1440) * 60 / 1440 - 60);
+    const std::string text = ReadBytes(Out() + L"\\pages.txt");
+    const size_t body = text.find("Body text"), note = text.find("The note text.");
+    ASSERT_NE(note, std::string::npos) << text;
+    EXPECT_LT(body, note);
 }
