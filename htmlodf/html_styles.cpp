@@ -825,7 +825,17 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
         const HtmlStyleRule& rule = r->rules[i];
         if (rule.tagId != tagId || rule.className[0] || rule.ancestorTag >= 0) continue;
         const int level = StyleLevel(tagId);
+        const HtmlStyleProps around = r->props;
         if (level >= 0) SelectHtmlHeadingStyle(r, level, flags);
+        // A p takes its style's paragraph and what its rule sets; its
+        // weight, slant and colour stay those around it (a p in a th is
+        // bold).
+        if (level == 0) {
+            const uint64_t set = rule.props.set;
+            if (!(set & kPropWeight)) r->props.weight = around.weight;
+            if (!(set & kPropCharFlags)) r->props.charFlags = around.charFlags;
+            if (!(set & kPropTextColour)) r->props.textColour = around.textColour;
+        }
         MergeProps(&r->props, &r->rules[i].props, flags, true);
         found = true;
     }

@@ -352,3 +352,26 @@ TEST_F(HtmlLook, PaddingMovesTheTextInWhereNoBorderIsDrawn) {
     EXPECT_NEAR(first.spaceAfter + HtmlParaFormatOf(d, cell[1]).spaceBefore, kTextSize / 10, 2)
         << "the rule's margins, not the default";
 }
+// A p keeps the weight, slant and colour of what it stands in, also where
+// the page has a rule for p: the header cells of tables whose cells hold
+// paragraphs stay bold.
+TEST_F(HtmlLook, AParagraphKeepsTheWeightSlantAndColourAroundIt) {
+    for (const char* sheet : {"", "<style>p { margin-top: 0.5em }</style>"}) {
+        SCOPED_TRACE(sheet);
+        HtmlDocPtr doc = Page(std::string(sheet) + "<body><table><tr><th><p>head</p></th><td><i><p>slanted</p></i></td>"
+                              "</tr></table><div style=\"color: red\"><p>red</p></div><p>plain</p></body>");
+        ASSERT_TRUE(doc);
+        Document* d = doc.get();
+        const std::vector<Table*> tables = HtmlTables(d, &d->body);
+        ASSERT_EQ(tables.size(), 1u);
+        const CharFormat head = HtmlFormatAt(d, HtmlParagraphs(tables[0]->rows[0].cells[0].story).front(), 0);
+        const CharFormat slanted = HtmlFormatAt(d, HtmlParagraphs(tables[0]->rows[0].cells[1].story).front(), 0);
+        EXPECT_EQ(head.attrFlags & 0xF, 7) << "bold";
+        EXPECT_NE(slanted.attrFlags & ~0xF, 0) << "italic";
+        std::vector<int> colours;
+        for (const Paragraph* p : HtmlParagraphs(&d->body))
+            if (!(p->flags & kParaObject)) colours.push_back(HtmlFormatAt(d, p, 0).textColour);
+        ASSERT_EQ(colours.size(), 2u);
+        EXPECT_NE(colours[0], colours[1]) << "the red paragraph keeps its colour";
+    }
+}
