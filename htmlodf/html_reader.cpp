@@ -187,43 +187,55 @@ Paragraph* MakeParagraph(HtmlReader* r) {
         r->pendingLength = length;
     } else if (!r->preformatted && length > 0) {
         // Blanks at both ends go, format instructions stay; a paragraph
-        // of one no-break space is empty. Done in place: the pending text
-        // is emptied below anyway.
-        int firstContent = -1, lastContent = -1, characters = 0, nbsp = -1;
-        ForEachCharacter(units, length, [&](int i, int n) {
-            const bool blank = n == 1 && IsBlankUnit(units[i]);
-            if (firstContent < 0 && !blank) firstContent = i;
-            if (!blank) lastContent = i;
-            return true;
-        });
-        auto kept = [&](int i, int n) {
-            const bool blank = n == 1 && IsBlankUnit(units[i]);
-            return !(blank && (firstContent < 0 || i < firstContent || i > lastContent));
-        };
-        ForEachCharacter(units, length, [&](int i, int n) {
-            if (!kept(i, n)) return true;
-            ++characters;
-            if (n == 1 && units[i] == 0xA0) nbsp = i;
-            return true;
-        });
-        if (characters != 1) nbsp = -1;
-        int w = 0;
+        // of one no-break space is empty. In place and in one pass: the
+        // blanks after the last content are dropped once the end is seen.
+        int w = 0, characters = 0, nbspAt = -1, tailFrom = -1;
+        bool content = false;
         for (int i = 0; i < length;) {
-            int n = 1;
-            bool keep = true;
             if (units[i] == kEscFormat && i + kFormatEscUnits <= length) {
-                n = kFormatEscUnits;
+                if (w != i) std::memmove(units + w, units + i, size_t(kFormatEscUnits) * 2);
+                w += kFormatEscUnits;
+                i += kFormatEscUnits;
+                continue;
+            }
+            int n = units[i] == kEscObject ? kObjectEscUnits : units[i] == kEscField ? EscapeUnitsAt(units, i) : 1;
+            if (n <= 0) n = 1;
+            if (i + n > length) n = length - i;
+            const bool blank = n == 1 && IsBlankUnit(units[i]);
+            if (blank && !content) {
+                i += n;
+                continue;
+            }
+            if (blank) {
+                if (tailFrom < 0) tailFrom = w;
             } else {
-                n = units[i] == kEscObject ? kObjectEscUnits : units[i] == kEscField ? EscapeUnitsAt(units, i) : 1;
-                if (n <= 0) n = 1;
-                if (i + n > length) n = length - i;
-                keep = kept(i, n) && i != nbsp;
+                content = true;
+                tailFrom = -1;
+                if (n == 1 && units[i] == 0xA0) nbspAt = w;
             }
-            if (keep) {
-                if (w != i) std::memmove(units + w, units + i, size_t(n) * 2);
-                w += n;
-            }
+            if (w != i) std::memmove(units + w, units + i, size_t(n) * 2);
+            w += n;
+            ++characters;
             i += n;
+        }
+        if (tailFrom >= 0) {
+            // Only blanks and format instructions follow the last content.
+            int t = tailFrom;
+            for (int k = tailFrom; k < w;) {
+                if (units[k] == kEscFormat) {
+                    if (t != k) std::memmove(units + t, units + k, size_t(kFormatEscUnits) * 2);
+                    t += kFormatEscUnits;
+                    k += kFormatEscUnits;
+                } else {
+                    --characters;
+                    ++k;
+                }
+            }
+            w = t;
+        }
+        if (characters == 1 && nbspAt >= 0) {
+            std::memmove(units + nbspAt, units + nbspAt + 1, size_t(w - nbspAt - 1) * 2);
+            --w;
         }
         length = w;
         r->pendingLength = length;
