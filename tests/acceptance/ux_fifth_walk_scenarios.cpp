@@ -167,3 +167,46 @@ TEST(AcceptanceComments, WrappedToTheWindowTheTextStaysLeftOfTheCommentBoxes) {
     EXPECT_LT(textRight, balloon.left) << "the text runs on under the comment balloon";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+namespace {
+
+// The status line of a second start, after a first start that hid the
+// Formatting strip (or changed nothing) and ended.
+ScreenPixels StatusLineOfASecondStart(bool hideFormatting) {
+    ProgramSession qlv;
+    EXPECT_TRUE(qlv.Put(L"letter.rtf", kLetter));
+    EXPECT_TRUE(qlv.Start(L"letter.rtf"));
+    EXPECT_TRUE(qlv.WaitForView());
+    if (hideFormatting) {
+        qlv.Menu(L"&View", L"Tool&bars...");
+        HWND dialog = qlv.WaitForWindow(L"Toolbars");
+        EXPECT_NE(dialog, nullptr);
+        qlv.Press(VK_DOWN);   // Formatting
+        qlv.Press(VK_SPACE);  // switched off
+        qlv.Press(VK_RETURN);
+        EXPECT_TRUE(qlv.WaitGone(dialog));
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+    EXPECT_TRUE(qlv.Start(L"letter.rtf"));
+    EXPECT_TRUE(qlv.WaitForView());
+    EXPECT_TRUE(qlv.Settle());
+    // The status strip is the frame's child window numbered 2003.
+    HWND strip = GetDlgItem(qlv.Frame(), 2003);
+    EXPECT_NE(strip, nullptr);
+    const ScreenPixels line = strip ? CaptureWindowPixels(strip, true) : ScreenPixels{};
+    if (strip && hideFormatting) SaveWindowAsPng(strip, BuildOutputPath(L"ux_status_line_after_strip_change.png"));
+    EXPECT_EQ(qlv.Quit(), 0u);
+    return line;
+}
+
+}  // namespace
+
+// A strip change is kept in the strip file at exit; the next start showed
+// a status line without its message, line and column texts and the
+// Formatting strip without its colour boxes, which the file had left out.
+TEST(AcceptanceStrips, AStripChangeKeptForTheNextStartLeavesTheStatusLineWhole) {
+    const ScreenPixels unchanged = StatusLineOfASecondStart(false);
+    const ScreenPixels afterChange = StatusLineOfASecondStart(true);
+    ASSERT_GT(unchanged.width, 0);
+    EXPECT_TRUE(afterChange == unchanged) << "the status line looks other than before the strip change";
+}

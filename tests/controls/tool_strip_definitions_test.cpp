@@ -153,7 +153,7 @@ TEST_F(StripDefinitions, ButtonTableFindsRowsAndSubstitutes) {
     EXPECT_EQ(GetCommandImageId(0, 1), 10126u);
     EXPECT_EQ(GetCommandImageId(1, 1), 10127u);
     EXPECT_EQ(FindCommandIndex(0), -1);
-    EXPECT_EQ(FindCommandIndex(1), -1);
+    EXPECT_EQ(FindCommandIndex(2), -1);
     EXPECT_EQ(GetCommandId(-1, 1), 0);
     EXPECT_EQ(GetCommandImageId(-1, 0), 0u);
     // The three commands with a better form of their own.
@@ -426,5 +426,41 @@ TEST_F(StripDefinitions, WrittenStripsReadBackAndAFailedWriteKeepsTheOldFile) {
     StripPtr kept(ReadUserStripFile(path.c_str(), 1, title));
     EXPECT_TRUE(kept);
     EXPECT_EQ(WriteUserStrips(L"Z:\\no\\such\\folder\\tools.dat", entries, 1), 0);
+    DeleteFileW(path.c_str());
+}
+
+// Every built-in strip written to the strip file comes back with all its
+// items: the status line's message, line and column texts and the colour
+// boxes had no button number, so a strip change saved at exit lost them.
+TEST_F(StripDefinitions, EveryBuiltinStripComesBackWholeFromTheStripFile) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"qlv_strips_builtin_tools.dat";
+    const int ids[] = {2001, 2002, 2005, 2007, 2019, 2003};
+    std::vector<StripPtr> strips;
+    std::vector<UserStripEntry> entries;
+    for (const int id : ids) {
+        strips.emplace_back(LoadBuiltinStrip(id));
+        ASSERT_TRUE(strips.back()) << id;
+        entries.push_back({strips.back().get(), L"Strip", 1, 1, false, {}});
+    }
+    ASSERT_EQ(WriteUserStrips(path.c_str(), entries.data(), int(entries.size())), 1);
+    for (size_t slot = 0; slot < strips.size(); ++slot) {
+        wchar_t title[kStripTitleUnits];
+        StripPtr back(ReadUserStripFile(path.c_str(), int(slot), title));
+        ASSERT_TRUE(back) << ids[slot];
+        const ToolStrip* want = strips[slot].get();
+        ASSERT_EQ(back->count, want->count) << "strip " << ids[slot] << " lost items";
+        for (int i = 0; i < want->count; ++i) {
+            const StripItem& a = GetStripItems(want)[i];
+            const StripItem& b = GetStripItems(back.get())[i];
+            EXPECT_EQ(a.kind, b.kind) << ids[slot] << ":" << i;
+            if (a.count) {
+                EXPECT_EQ(a.command, b.command) << ids[slot] << ":" << i;
+            }
+            EXPECT_EQ(a.width, b.width) << ids[slot] << ":" << i;
+            EXPECT_EQ(a.weight, b.weight) << ids[slot] << ":" << i;
+        }
+    }
     DeleteFileW(path.c_str());
 }
