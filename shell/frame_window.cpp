@@ -574,9 +574,11 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         case WM_MENUSELECT: {
             if (app.hotStripWindow) TrackStripHotItem(nullptr, 0);
             HMENU menu = HMENU(lParam);
-            if (!menu) break;
             const UINT flags = HIWORD(wParam) == 0xFFFF ? UINT(-1) : HIWORD(wParam);
-            if (flags == UINT(-1)) break;
+            // The menu closed: the last item's help leaves the status line
+            // (it stood there until the mouse next crossed the frame).
+            if (!menu && flags == UINT(-1)) SetItemTextOnStrips(1, 0, 0);
+            if (!menu || flags == UINT(-1)) break;
             const UINT_PTR item = (flags & MF_POPUP) ? UINT_PTR(GetSubMenu(menu, LOWORD(wParam))) : LOWORD(wParam);
             MenuSelectHelp(item, menu, flags);
             return 0;

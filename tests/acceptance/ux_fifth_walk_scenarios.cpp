@@ -210,3 +210,41 @@ TEST(AcceptanceStrips, AStripChangeKeptForTheNextStartLeavesTheStatusLineWhole) 
     ASSERT_GT(unchanged.width, 0);
     EXPECT_TRUE(afterChange == unchanged) << "the status line looks other than before the strip change";
 }
+
+// A menu opened and closed, or a command chosen from it, leaves the status
+// line empty: the help text of the item last under the highlight stood
+// there until the mouse crossed the frame again.
+TEST(AcceptanceStatusLine, AClosedMenuTakesItsHelpTextAlong) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", kLetter));
+    ASSERT_TRUE(qlv.Start(L"/debug2 letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    // What the program (with /debug2) last wrote into the status line's
+    // message item.
+    auto lastStatus = [&] {
+        const std::wstring log = qlv.Log();
+        const size_t at = log.rfind(L"Status 1:");
+        if (at == std::wstring::npos) return std::wstring(L"(none)");
+        std::wstring text = log.substr(at + 9, log.find_first_of(L"\r\n", at) - at - 9);
+        while (!text.empty() && text.front() == L' ') text.erase(text.begin());
+        return text;
+    };
+    SetForegroundWindow(qlv.Frame());
+    qlv.Press('V', kAlt);
+    qlv.Press(VK_DOWN);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_NE(lastStatus(), L"") << "no help text for the highlighted item";
+    qlv.Press(VK_ESCAPE);
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(lastStatus(), L"") << "the closed menu left its help text: " << Narrow(lastStatus());
+    // A dialog command: its help text goes when the menu closes, before
+    // the dialog shows.
+    qlv.Menu(L"&View", L"&Zoom...");
+    HWND dialog = qlv.WaitForWindow(L"Zoom");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(lastStatus(), L"") << Narrow(lastStatus());
+    qlv.Press(VK_ESCAPE);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
