@@ -284,7 +284,12 @@ int GetParagraphBorderSpacing(LayoutContext* c, int top, int first, int bound, i
     const BorderFormat& b = doc->borderFormats.items[index];
     const LineRecord* other = top ? PeekLayoutLine(c, first - 1) : PeekLayoutLine(c, bound);
     const bool ends = !top && (!other || (own->lineFlags & 0xEE));
-    if (other && !ends && other->pageColumn == own->pageColumn && !(other->lineFlags & 0x44) &&
+    // The line being placed stands in the current column (its record learns
+    // its place only later); the line above it joins only from that column,
+    // and the one below is taken to follow in it.
+    const uint16_t here = uint16_t(c->currentColumn * 4096 + (c->pageNumber % 4096));
+    const bool sameColumn = !top || (other && other->pageColumn == here);
+    if (other && !ends && sameColumn && !(other->lineFlags & 0x44) &&
         !((top ? other : own)->lineFlags & 0x44)) {
         if (other->paragraph == own->paragraph) return 0;
         if (!noJoin && GetParagraphFormat(doc, other->paragraph)->borderFormat == index) {
