@@ -389,7 +389,8 @@ void EndTocTemplate() {
 }
 
 // Footnotes and endnotes: a frame of its own holds the body, and a mark
-// in the text refers to it; the body starts with the mark repeated.
+// in the text refers to it; the body starts with the mark repeated and a
+// space.
 void StartNote(int id, const char** attributes) {
     OpenDocumentParse& s = S();
     const bool endnote = id == kOdfETextEndnote ||
@@ -421,6 +422,10 @@ void StartNoteBody() {
     EnterOdfStory(note->story);
     s.noteBodyOpen = 1;
     AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0, 0);
+    // The format sets the number apart from the note's text (the office
+    // suites put it before the text's indent); a space stands for that.
+    const uint16_t space = ' ';
+    AppendOdfText(&s.paragraphText, &space, 1, 0, 0);
 }
 
 void EndNote() {

@@ -114,6 +114,13 @@ TEST_F(OdfContentTest, FootnoteAtThePageFootEndnoteOnAPageOfItsOwn) {
     EXPECT_STREQ(mark, L"1");
     FormatNoteNumber(notes[1]->number, NoteSettingsOf(doc.get(), notes[1]).numberFormat, mark, 32);
     EXPECT_STREQ(mark, L"i");
+    // A note's text stands a space after its number.
+    for (InlineObject* note : notes) {
+        const Paragraph* first = static_cast<FrameObject*>(note)->story->first;
+        ASSERT_GT(first->length, kNoteMarkTextLength);
+        EXPECT_EQ(first->text[kNoteMarkTextLength], ' ');
+        EXPECT_NE(first->text[kNoteMarkTextLength + 1], ' ');
+    }
 }
 
 TEST_F(OdfContentTest, DateFieldsTakeTheirStylesPicture) {

@@ -444,14 +444,15 @@ TEST_F(OdfAppliedStyleTest, NotesGetAFrameAndMarksAndOtherContentIsLeftOut) {
     const auto paras = HtmlParagraphs(&doc->body);
     ASSERT_EQ(paras.size(), 2u);
     EXPECT_TRUE(paras[0]->flags & kParaOwnsEscapes);
-    // The mark refers to a note frame whose text starts with the mark.
+    // The mark refers to a note frame whose text starts with the mark and a
+    // space.
     const Paragraph* p = paras[0];
     int at = 0;
     while (at < p->length && p->text[at] != kEscField) at += EscapeUnitsAt(p->text, at);
     ASSERT_LT(at, p->length);
     const InlineObject* note = NoteOfMark(doc.get(), p->text + at);
     ASSERT_TRUE(note && IsNoteObject(note));
-    EXPECT_EQ(HtmlJoined(static_cast<const FrameObject*>(note)->story), L"\uFFFDThe note");
+    EXPECT_EQ(HtmlJoined(static_cast<const FrameObject*>(note)->story), L"\uFFFD The note");
 }
 
 TEST_F(OdfAppliedStyleTest, SectionColumnsStartWithTheSection) {
