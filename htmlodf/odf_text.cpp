@@ -184,11 +184,20 @@ Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, 
     p->paraFormat = uint16_t(paraFormat);
     // Note marks, form fields and bookmarks belong to the paragraph that
     // holds them.
-    for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i) > 0 ? EscapeUnitsAt(p->text, i) : 1) {
-        if (p->text[i] == kEscField && i + 2 < p->length) {
-            const uint16_t type = p->text[i + 2];
+    // (Text units above the escape codes stand for themselves.)
+    const uint16_t* units = p->text;
+    const int count = p->length;
+    for (int i = 0; i < count;) {
+        if (units[i] > kEscMarker) {
+            ++i;
+            continue;
+        }
+        if (units[i] == kEscField && i + 2 < count) {
+            const uint16_t type = units[i + 2];
             if (type == 9 || type == 10 || type == 11) p->flags |= kParaOwnsEscapes;
         }
+        const int n = EscapeUnitsAt(units, i);
+        i += n > 0 ? n : 1;
     }
     if (s.inTableOfContent) p->flags |= kTableOfContentsParagraph;
     if (s.pendingApply) {
