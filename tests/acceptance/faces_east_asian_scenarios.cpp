@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/faces_screen_marks.h"
 #include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
 namespace {
-
-// Letters' strokes, not the light grey guides of the text area.
-bool Ink(uint32_t c) { return (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110; }
 
 struct Band {
     int top, bottom, left, right;  // rows [top, bottom), columns [left, right]
@@ -57,13 +55,6 @@ std::vector<Band> InkBands(const ScreenPixels& p, const RECT& caret) {
         open = true;
     }
     return bands;
-}
-
-RECT Caret(HWND view) {
-    GUITHREADINFO info = {sizeof info};
-    RECT none = {0, 0, 0, 0};
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
-    return info.rcCaret;
 }
 
 // The document's start as shown: its bands of ink, the picture saved.

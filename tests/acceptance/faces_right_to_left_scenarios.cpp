@@ -13,19 +13,11 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/faces_screen_marks.h"
 #include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
 namespace {
-
-RECT Caret(HWND view) {
-    GUITHREADINFO info = {sizeof info};
-    RECT none = {0, 0, 0, 0};
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
-    return info.rcCaret;
-}
-
-bool Dark(uint32_t c) { return (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110; }
 
 // The first and last columns with dark pixels between the rows, on the
 // paper and with the caret left out; {-1, -1} without any.
@@ -41,7 +33,7 @@ std::pair<int, int> InkColumns(const ScreenPixels& p, int top, int bottom, const
     for (int x = paperLeft + 1; paperLeft >= 0 && x < paperRight; ++x) {
         if (x >= caret.left - 1 && x <= caret.right) continue;
         for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y)
-            if (Dark(p.At(x, y))) {
+            if (Ink(p.At(x, y))) {
                 if (first < 0) first = x;
                 last = x;
                 break;
@@ -153,7 +145,7 @@ std::vector<std::pair<int, int>> InkGroups(const ScreenPixels& p, int top, int b
     for (int x = span.first; span.first >= 0 && x <= span.second; ++x) {
         bool ink = false;
         if (!(x >= caret.left - 1 && x <= caret.right))
-            for (int y = std::max(0, top); y < std::min(p.height, bottom) && !ink; ++y) ink = Dark(p.At(x, y));
+            for (int y = std::max(0, top); y < std::min(p.height, bottom) && !ink; ++y) ink = Ink(p.At(x, y));
         if (!ink) continue;
         if (!groups.empty() && groups.back().second == x - 1) groups.back().second = x;
         else groups.push_back({x, x});

@@ -10,24 +10,16 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/faces_screen_marks.h"
 #include "tests/acceptance/screen_pixels.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/window_capture.h"
 
 namespace {
 
-bool Ink(uint32_t c) { return (int((c >> 16) & 0xFF) * 3 + int((c >> 8) & 0xFF) * 6 + int(c & 0xFF)) / 10 < 110; }
-
 struct Band {
     int left, right, top, bottom;  // columns [left, right), rows [top, bottom]
 };
-
-RECT Caret(HWND view) {
-    GUITHREADINFO info = {sizeof info};
-    RECT none = {0, 0, 0, 0};
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
-    return info.rcCaret;
-}
 
 // The bands of columns with ink on the paper (the caret's place left out),
 // right to left.

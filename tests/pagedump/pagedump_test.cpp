@@ -210,18 +210,31 @@ struct InkBand {
     int first = -1, last = -1;  // the leftmost and rightmost column with ink
 };
 
+// A page picture read for its dark pixels.
+struct DarkPixels {
+    PngCodec codec;
+    int width = 0, height = 0, step = 0;
+    explicit DarkPixels(const std::wstring& png) {
+        if (!codec.Read(png.c_str(), 0, 0, 0)) return;
+        width = codec.picture.header.biWidth;
+        height = codec.picture.header.biHeight;
+        step = codec.picture.header.biBitCount / 8;
+        if (step < 3) width = height = 0;
+    }
+    ~DarkPixels() { ReleaseCodecPicture(&codec.picture); }
+    bool operator()(int x, int y) const {
+        const PictureHandle& pic = codec.picture;
+        const uint8_t* px = pic.bits + size_t(height - 1 - y) * pic.stride + size_t(x) * step;
+        return px[0] + px[1] + px[2] < 384;
+    }
+};
+
 std::vector<InkBand> ReadInkBands(const std::wstring& png) {
     std::vector<InkBand> bands;
-    PngCodec codec;
-    if (!codec.Read(png.c_str(), 0, 0, 0)) return bands;
-    const PictureHandle& pic = codec.picture;
-    const int w = pic.header.biWidth, h = pic.header.biHeight, step = pic.header.biBitCount / 8;
-    auto dark = [&](int x, int y) {
-        const uint8_t* px = pic.bits + size_t(h - 1 - y) * pic.stride + size_t(x) * step;
-        return px[0] + px[1] + px[2] < 384;
-    };
+    const DarkPixels dark(png);
+    const int w = dark.width, h = dark.height;
     bool open = false;
-    for (int y = 0; y < h && step >= 3; ++y) {
+    for (int y = 0; y < h; ++y) {
         int inRow = 0;
         for (int x = 0; x < w; ++x) inRow += dark(x, y);
         if (!inRow) {
@@ -238,7 +251,6 @@ std::vector<InkBand> ReadInkBands(const std::wstring& png) {
                 if (b.first < 0) b.first = x;
                 b.last = x;
             }
-    ReleaseCodecPicture(&codec.picture);
     return bands;
 }
 
@@ -372,22 +384,14 @@ struct VerticalLine {
 
 std::vector<VerticalLine> ReadVerticalLines(const std::wstring& png, int least) {
     std::vector<VerticalLine> lines;
-    PngCodec codec;
-    if (!codec.Read(png.c_str(), 0, 0, 0)) return lines;
-    const PictureHandle& pic = codec.picture;
-    const int w = pic.header.biWidth, h = pic.header.biHeight, step = pic.header.biBitCount / 8;
-    auto dark = [&](int x, int y) {
-        const uint8_t* px = pic.bits + size_t(h - 1 - y) * pic.stride + size_t(x) * step;
-        return px[0] + px[1] + px[2] < 384;
-    };
-    for (int x = 0; x < w && step >= 3; ++x)
-        for (int y = 0; y < h;) {
+    const DarkPixels dark(png);
+    for (int x = 0; x < dark.width; ++x)
+        for (int y = 0; y < dark.height;) {
             int end = y;
-            while (end < h && dark(x, end)) ++end;
+            while (end < dark.height && dark(x, end)) ++end;
             if (end - y >= least) lines.push_back({x, y, end - 1});
             y = end + 1;
         }
-    ReleaseCodecPicture(&codec.picture);
     return lines;
 }
 
