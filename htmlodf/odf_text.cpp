@@ -96,14 +96,26 @@ void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int 
         buffer->length += length;
         return;
     }
-    // Decoding never writes more units than it reads.
-    std::memcpy(target, text, size_t(length) * 2);
-    const int n = DecodeUtf8InWideUnits(reinterpret_cast<wchar_t*>(target), reinterpret_cast<const wchar_t*>(target),
-                                        length);
-    for (int i = 0; i < n; ++i) {
-        if (target[i] == kSoftHyphen) target[i] = kEscMarker;
-        else if (target[i] == kNonBreakingHyphen) target[i] = '-';
-        else if (target[i] < 0x20 && target[i] != '\t' && target[i] != '\n') target[i] = ' ';
+    // ASCII, most text, stands for itself (control characters but tabs and
+    // line ends become spaces); from the first other byte on the decoder
+    // takes over, which never writes more units than it reads.
+    int ascii = 0;
+    for (; ascii < length && text[ascii] < 0x80; ++ascii) {
+        const uint16_t c = text[ascii];
+        target[ascii] = c < 0x20 && c != '\t' && c != '\n' ? uint16_t(' ') : c;
+    }
+    int n = ascii;
+    if (ascii < length) {
+        uint16_t* rest = target + ascii;
+        std::memcpy(rest, text + ascii, size_t(length - ascii) * 2);
+        const int decoded = DecodeUtf8InWideUnits(reinterpret_cast<wchar_t*>(rest), reinterpret_cast<const wchar_t*>(rest),
+                                                  length - ascii);
+        for (int i = 0; i < decoded; ++i) {
+            if (rest[i] == kSoftHyphen) rest[i] = kEscMarker;
+            else if (rest[i] == kNonBreakingHyphen) rest[i] = '-';
+            else if (rest[i] < 0x20 && rest[i] != '\t' && rest[i] != '\n') rest[i] = ' ';
+        }
+        n += decoded;
     }
     buffer->length += n;
 }

@@ -289,6 +289,28 @@ bool HasStream(IStorage* storage, const wchar_t* name) {
 // instructions keep) and their returns to the paragraph's format,
 // paragraph formats, horizontal rules, and a second section on a wider
 // page.
+namespace {
+
+// A document of one paragraph whose format has `value` in the flags of
+// `mask`, written as a Word 97 file and read back: those flags of the
+// paragraph read back, -1 when it is not there.
+int ParagraphFlagsReadBack(const std::wstring& path, uint16_t mask, uint16_t value, const std::wstring& text) {
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    ParaFormat f = doc->paraFormats.items[0];
+    f.flags = uint16_t((f.flags & ~mask) | value);
+    const int format = FindOrAddParaFormat(doc.get(), &f, 0);
+    if (format < 0 || !AppendTestParagraph(doc.get(), &doc->body, Units(text.c_str()), format)) return -1;
+    if (WriteWordFile(doc.get(), path, 2) != 1) return -1;
+    int32_t result = -1;
+    OwnedDocument back = LoadAsWord(path, &result);
+    if (result != 1) return -1;
+    for (Paragraph* p = back->body.first; p && p->next; p = p->next)
+        if (VisibleText(p) == text) return back->paraFormats.items[p->paraFormat].flags & mask;
+    return -1;
+}
+
+}  // namespace
+
 TEST(WordExportRoundTrip, OwnDocumentReadsBackAlike) {
     LoadBuiltInColours();
     ScratchFolder folder;
@@ -489,24 +511,8 @@ TEST(WordExportRoundTrip, HyphenationOnlyWhereTheDocumentTurnsItOn) {
     ScratchFolder folder;
     for (bool hyphenated : {false, true}) {
         SCOPED_TRACE(hyphenated);
-        OwnedDocument doc(NewDocument(nullptr, 0));
-        ParaFormat f = doc->paraFormats.items[0];
-        f.flags = uint16_t((f.flags & ~0x000C) | (hyphenated ? 0x0004 : 0));
-        const int format = FindOrAddParaFormat(doc.get(), &f, 0);
-        ASSERT_GE(format, 0);
-        ASSERT_NE(nullptr, AppendTestParagraph(doc.get(), &doc->body, Units(L"Consisting of words"), format));
-        const std::wstring path = folder.File(L"hyphens.doc");
-        ASSERT_EQ(WriteWordFile(doc.get(), path, 2), 1);
-        int32_t result = -1;
-        OwnedDocument back = LoadAsWord(path, &result);
-        ASSERT_EQ(result, 1);
-        bool seen = false;
-        for (Paragraph* p = back->body.first; p && p->next; p = p->next) {
-            if (VisibleText(p) != L"Consisting of words") continue;
-            seen = true;
-            EXPECT_EQ(hyphenated ? 4 : 0, back->paraFormats.items[p->paraFormat].flags & 0x000C);
-        }
-        EXPECT_TRUE(seen);
+        const uint16_t mode = hyphenated ? 0x0004 : 0;
+        EXPECT_EQ(mode, ParagraphFlagsReadBack(folder.File(L"hyphens.doc"), 0x000C, mode, L"Consisting of words"));
     }
 }
 
@@ -519,24 +525,7 @@ TEST(WordExportRoundTrip, EastAsianSpacingSettingsReadBack) {
     constexpr uint16_t kBoth = kParaAutoSpaceLatin | kParaAutoSpaceDigits;
     for (uint16_t spacing : {uint16_t(0), kParaAutoSpaceLatin, kParaAutoSpaceDigits, kBoth}) {
         SCOPED_TRACE(spacing);
-        OwnedDocument doc(NewDocument(nullptr, 0));
-        ParaFormat f = doc->paraFormats.items[0];
-        f.flags = uint16_t((f.flags & ~kBoth) | spacing);
-        const int format = FindOrAddParaFormat(doc.get(), &f, 0);
-        ASSERT_GE(format, 0);
-        ASSERT_NE(nullptr, AppendTestParagraph(doc.get(), &doc->body, Units(L"\u65E5\u672C ABC 123"), format));
-        const std::wstring path = folder.File(L"spacing.doc");
-        ASSERT_EQ(WriteWordFile(doc.get(), path, 2), 1);
-        int32_t result = -1;
-        OwnedDocument back = LoadAsWord(path, &result);
-        ASSERT_EQ(result, 1);
-        bool seen = false;
-        for (Paragraph* p = back->body.first; p && p->next; p = p->next) {
-            if (VisibleText(p) != L"\u65E5\u672C ABC 123") continue;
-            seen = true;
-            EXPECT_EQ(spacing, back->paraFormats.items[p->paraFormat].flags & kBoth);
-        }
-        EXPECT_TRUE(seen);
+        EXPECT_EQ(spacing, ParagraphFlagsReadBack(folder.File(L"spacing.doc"), kBoth, spacing, L"\u65E5\u672C ABC 123"));
     }
     if (!HaveWordCorpus()) return;
     int32_t result = -1;
