@@ -9,6 +9,11 @@ struct CharFormat;
 struct ParaFormat;
 
 int FindOrAddCharFormat(Document* doc, CharFormat* f, int hint);
+// While a document is read, FindOrAddCharFormat finds its formats through
+// an index instead of walking the table. Begin answers 0 (and End is then
+// not called) while another document's read holds the index.
+int BeginCharFormatIndex(Document* doc);
+void EndCharFormatIndex(Document* doc);
 int FindCharFormat(Document* doc, const CharFormat* f);
 int FindOrAddParaFormat(Document* doc, ParaFormat* f, int hint);
 uint32_t ParaFormatDiffMask(const ParaFormat* a, const ParaFormat* b);

@@ -10,6 +10,7 @@
 #include "base/folder_search.h"
 #include "base/paths.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "pictures/linked_picture_path.h"
@@ -145,7 +146,9 @@ void ShowLoadMessage(uint32_t textId, const wchar_t* path) {
         BaseErrorMessage(nullptr, textId);
 }
 
-int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCopy) {
+namespace {
+
+int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCopy) {
     CopyPath(doc->fileName, 262, path);
     CopyPath(doc->sourcePath, 261, path);
     doc->requestedType = int16_t(typeCode);
@@ -239,5 +242,14 @@ int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32
         doc->modified = 0;
     }
     doc->sourcePath[260] = 0;
+    return result;
+}
+
+}  // namespace
+
+int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCopy) {
+    const int indexed = BeginCharFormatIndex(doc);
+    const int32_t result = LoadByType(doc, path, typeCode, asCopy);
+    if (indexed) EndCharFormatIndex(doc);
     return result;
 }

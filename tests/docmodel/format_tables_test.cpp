@@ -459,3 +459,53 @@ TEST(CharFormat, DescriptionAndLanguage) {
     EXPECT_EQ(GetCharLanguage(&f, L'a'), GetBaseLanguageId(1031));
     EXPECT_EQ(GetCharLanguage(&f, wchar_t(0x05D0)), GetBaseLanguageId(1037));
 }
+
+// While a document is read its formats are found through an index: every
+// answer must be the walk's (the lowest equal entry, else the lowest free
+// one, else a new one), whatever the table holds.
+TEST(CharFormatTable, TheReadsIndexAnswersAsTheWalkDoes) {
+    DocPtr indexed(NewDocument(nullptr, 0)), walked(NewDocument(nullptr, 0));
+    ASSERT_EQ(BeginCharFormatIndex(indexed.get()), 1);
+    EXPECT_EQ(BeginCharFormatIndex(walked.get()), 0) << "one read holds the index";
+    auto run = [](Document* d, std::vector<int>* answers) {
+        // The table as a file gives it: free entries (the size 0 or
+        // negative) and an entry equal to an earlier one.
+        DocTable<CharFormat>& t = d->charFormats;
+        const CharFormat first = t.items[0];
+        t.items = static_cast<CharFormat*>(GrowDocumentTable(d, t.items, 79, sizeof(CharFormat), 80, true));
+        ASSERT_NE(t.items, nullptr);
+        for (int i = 1; i < 60; ++i) {
+            t.items[i] = first;
+            t.items[i].westernSize = int16_t(100 + i);
+        }
+        t.count = 60;
+        t.items[5].westernSize = 0;
+        t.items[9].westernSize = -109;
+        t.items[20].westernSize = -120;
+        t.items[30].westernSize = -130;
+        t.items[40] = t.items[3];
+        for (int size : {103, 300, 120, 140, 130, 103, 159, 303, 301}) {
+            CharFormat f = SizedFormat(d, size);
+            answers->push_back(FindOrAddCharFormat(d, &f, -1));
+            // Painting gives a free entry its size back.
+            if (size == 140) t.items[30].westernSize = 130;
+        }
+        CharFormat shifted = SizedFormat(d, 120);
+        shifted.baselineShift = 30;
+        shifted.raisedSize = kNotSet8;
+        answers->push_back(FindOrAddCharFormat(d, &shifted, -1));
+        answers->push_back(FindOrAddCharFormat(d, &shifted, -1));
+        for (int size = 400; size < 600; ++size) {
+            CharFormat f = SizedFormat(d, size % 7 ? size : 150);
+            answers->push_back(FindOrAddCharFormat(d, &f, -1));
+        }
+    };
+    std::vector<int> a, b;
+    run(indexed.get(), &a);
+    run(walked.get(), &b);
+    EndCharFormatIndex(indexed.get());
+    EXPECT_EQ(a, b);
+    ASSERT_EQ(indexed->charFormats.count, walked->charFormats.count);
+    for (int i = 0; i < indexed->charFormats.count; ++i)
+        EXPECT_TRUE(CharFormatsEqual(&indexed->charFormats.items[i], &walked->charFormats.items[i])) << i;
+}
