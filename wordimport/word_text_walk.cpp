@@ -516,21 +516,33 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             uint32_t consumed = 0;
             if (wide) {
                 int firstClass = 0;
-                converted.reserve(runChars);
+                converted.resize(runChars);
+                wchar_t* out = converted.data();
+                uint32_t count = 0;
                 const bool wordSix = im->version < 8;
                 for (uint32_t i = 0; i < runChars; ++i) {
+                    // Printable Basic Latin, most text, is of class 0 and
+                    // never special: after a first character of class 0 a
+                    // stretch of it goes at once.
+                    if (i > 0 && firstClass == 0 && !wordSix) {
+                        for (; i < runChars; ++i) {
+                            const uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
+                            if (uint16_t(c - 0x20) > 0x5F) break;
+                            out[count++] = wchar_t(c);
+                        }
+                        if (i == runChars) break;
+                    }
                     uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
                     if (wordSix) c = WordSixUnitToUnicode(im, chp, c);
-                    // Printable Basic Latin, most text, is of class 0 and
-                    // never special.
                     const bool basicLatin = c >= 0x20 && c <= 0x7F;
                     if (i == 0) firstClass = basicLatin ? 0 : GetCharacterFontClass(c);
                     else if (basicLatin ? firstClass != 0
                                         : IsSpecial(c, true) || GetCharacterFontClass(c) != firstClass)
                         break;
-                    converted.push_back(wchar_t(c));
+                    out[count++] = wchar_t(c);
                     if (i == 0 && !basicLatin && IsSpecial(c, true)) break;
                 }
+                converted.resize(count);
                 consumed = uint32_t(converted.size());
                 if (consumed > 1) {
                     while (converted.size() > 1 && converted.back() == 0) converted.pop_back();
