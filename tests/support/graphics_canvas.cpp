@@ -9,6 +9,17 @@
 
 GraphicsCanvas::GraphicsCanvas(int w, int h, int logicalScale, int deviceScale) : width(w), height(h) {
     context = CreateMemoryDeviceContext(nullptr, w, h);
+    // Pixels of 32 bits whatever the display's depth: a bitmap like the
+    // screen's would round colours on a display of 8 or 16 bits (as
+    // xvfb-run gives by default), and exact pixel checks would fail there.
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP own = context ? CreateDIBSection(GetDCHandle(context), &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (own) {
+        DeleteObject(SelectObject(GetDCHandle(context), own));
+        context->ownBitmap = own;
+    }
     if (context) {
         SetLogicalScale(context, logicalScale, logicalScale, nullptr);
         SetDeviceScale(context, deviceScale, deviceScale, nullptr);
