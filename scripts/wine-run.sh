@@ -65,6 +65,15 @@ if [ $status -eq 127 ] && [[ " $* " == *" --gtest_list_tests "* ]] && [ -s "$out
   echo "wine-run: $(basename "$1") listed its tests and then Wine's loader failed at exit (status 127); the list stands" >&2
   status=0
 fi
+# The same failure of Wine's loader has been seen at the exit of a test
+# program that had run its tests and printed the summary of them all
+# passed: the verdict stands as printed. A run that printed any failure,
+# or no summary, keeps its status.
+if [ $status -eq 127 ] && grep -q "^\[  PASSED  \] [0-9]* test" "$out" && ! grep -q "^\[  FAILED  \]" "$out" \
+   && grep -q "Inconsistency detected by ld.so: dl-fini.c" "$err"; then
+  echo "wine-run: $(basename "$1") passed its tests and then Wine's loader failed at exit (status 127); the result stands" >&2
+  status=0
+fi
 # A failing program's log names its slot and how long it ran.
 if [ $status -ne 0 ]; then
   echo "wine-run: $(basename "$1") ended with status $status after $elapsed s in $(basename "$QLV_SLOT")" >&2
