@@ -146,12 +146,16 @@ wchar_t* GetBookmarkFieldText(Story* story, Paragraph* para, uint16_t* record, b
                 if (show) flags |= kBookmarkDisplayForm;
                 else flags &= ~kBookmarkDisplayForm;
             }
-            // Laid out again, the record names its entry already.
+            // Laid out again, the record names its entry already. It keeps
+            // the entry's index in 16 bits: in a table of more than 65,535
+            // entries the entry is one of every 65,536th from there (a
+            // page of 77,000 anchors searched the table for each).
             const uint32_t number = RecordNumber(record);
-            const int known = uint16_t(FieldWord(record, kBookmarkIndexByte));
-            const int index = known < doc->bookmarkCount && BookmarkTable(doc)[known].number == number
-                                  ? known
-                                  : AddBookmarkEntry(doc, number, story, para, int(record - para->text), flags);
+            const int low = uint16_t(FieldWord(record, kBookmarkIndexByte));
+            int index = -1;
+            for (int i = low; low != kBookmarkNoEntry && i < doc->bookmarkCount && index < 0; i += 0x10000)
+                if (BookmarkTable(doc)[i].number == number) index = i;
+            if (index < 0) index = AddBookmarkEntry(doc, number, story, para, int(record - para->text), flags);
             SetFieldWord(record, kBookmarkIndexByte, index < 0 ? kBookmarkNoEntry : index);
         } else {
             wmemset(NameArea(record), 0, kBookmarkNameUnits);
