@@ -247,7 +247,10 @@ Paragraph* MakeParagraph(HtmlReader* r) {
     if (length > 0) std::memcpy(p->text, units, size_t(length) * 2);
     p->text[length] = 0;
     p->paraFormat = uint16_t(r->paraFormat);
-    if (r->pendingClear && r->story == &r->document->body) {
+    // A clear in a cell clears the floats of the cell's own lines (and no
+    // longer waits for the body's next paragraph).
+    if (r->pendingClear && r->story &&
+        (r->story == &r->document->body || (r->story->kindFlags & kStoryKindMask) == kStoryCell)) {
         if (r->pendingClear & kHtmlClearLeft) p->flags2 |= kParaClearLeft;
         if (r->pendingClear & kHtmlClearRight) p->flags2 |= kParaClearRight;
         r->pendingClear = 0;

@@ -91,6 +91,25 @@ int NextLineFloatAcross(const LayoutContext* c, int from, int bandTop, int bandB
     return 0;
 }
 
+bool LineClearsFloatAcross(const LayoutContext* c, int firstRecord, int bandTop, int bandBottom) {
+    const LineRecord* line = c->lineFloatCount ? PeekLayoutLine(const_cast<LayoutContext*>(c), firstRecord) : nullptr;
+    const uint16_t clear = line && line->paragraph ? uint16_t(line->paragraph->flags2 & (kParaClearLeft | kParaClearRight)) : 0;
+    if (!clear) return false;
+    for (int k = 0; k < c->lineFloatCount; ++k) {
+        const LineFloat& f = c->lineFloats[k];
+        if (!OfThisArea(c, f) || f.record >= firstRecord || !Beside(f, bandTop, bandBottom)) continue;
+        // A float of the clearing paragraph itself stays beside it; one
+        // whose record has left the window counts on both sides.
+        const LineRecord* own = PeekLayoutLine(const_cast<LayoutContext*>(c), f.record);
+        if (own && own->paragraph == line->paragraph) continue;
+        const InlineObject* o = FloatOfRecord(c->doc, own);
+        const uint32_t side = o ? o->placementFlags & kInlineFloatSides : kInlineFloatSides;
+        if (((side & kInlineFloatStart) && (clear & kParaClearLeft)) || ((side & kInlineFloatEnd) && (clear & kParaClearRight)))
+            return true;
+    }
+    return false;
+}
+
 int LineFloatsFootBelow(const LayoutContext* c, int bandTop, int bandBottom) {
     int foot = -1;
     for (int k = 0; k < c->lineFloatCount; ++k) {

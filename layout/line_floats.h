@@ -25,6 +25,10 @@ void NoteLineFloats(LayoutContext* c, int firstRecord, int top);
 // [left, right) of the first such one from `from` and gives its index + 1,
 // 0 when there is none.
 int NextLineFloatAcross(const LayoutContext* c, int from, int bandTop, int bandBottom, int* left, int* right);
+// Whether the line starting at firstRecord opens a paragraph that clears a
+// side (an HTML clear) and a float of that side placed before it stands
+// beside the band: the line then has no room there.
+bool LineClearsFloatAcross(const LayoutContext* c, int firstRecord, int bandTop, int bandBottom);
 // The lowest foot below bandTop of the floats beside the band, -1 when no
 // float stands beside it: where a line that finds no room beside them goes.
 int LineFloatsFootBelow(const LayoutContext* c, int bandTop, int bandBottom);

@@ -288,7 +288,8 @@ int GetFreeLineSegments(LayoutContext* c, LineSegment* s, int bandTop, int bandH
     // Pictures floating beside the lines of a cell or a text box; the
     // text beside one on the left starts at its edge.
     bool besideFloat = false;
-    if (!IsBody(c)) {
+    if (!IsBody(c) && LineClearsFloatAcross(c, ls.firstRecord, bandTop, bandBottom)) n = 0;
+    if (!IsBody(c) && n > 0) {
         int left = 0, right = 0;
         for (int k = NextLineFloatAcross(c, 0, bandTop, bandBottom, &left, &right); k > 0;
              k = NextLineFloatAcross(c, k, bandTop, bandBottom, &left, &right)) {

@@ -428,3 +428,43 @@ TEST_F(HtmlFloats, APictureFloatsInsideItsCell) {
         EXPECT_EQ(o->placementFlags & kInlineFloatSides, c.left ? kInlineFloatStart : kInlineFloatEnd);
     }
 }
+
+// A break that clears, or a block's clear, inside a cell starts what
+// follows below the cell's floats on those sides; the other side's float
+// stays beside it, and a clearing paragraph keeps its own float beside it.
+TEST_F(HtmlFloats, ClearInsideACellPutsTheTextBelowTheCellsFloats) {
+    const std::string left = "<img src=\"" + kDot + "\" align=left width=80 height=80>";
+    const std::string right = "<img src=\"" + kDot + "\" align=right width=80 height=80>";
+    const struct {
+        const char* what;
+        std::string cell;
+        bool below;
+    } cases[] = {
+        {"br clear=all", left + "short<br clear=all>after", true},
+        {"br clear=left", left + "short<br clear=left>after", true},
+        {"br clear=right beside a left float", left + "short<br clear=right>after", false},
+        {"block clear", left + "short<p style=\"clear: both\">after</p>", true},
+        {"no clear", left + "short<p>after</p>", false},
+        {"its own float", "<p>x</p><p style=\"clear: both\">" + right + "after</p>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HtmlDocPtr doc = Page("<body><table cellpadding=0><tr><td>" + c.cell + "</td></tr></table><p>body</p></body>");
+        ASSERT_TRUE(doc);
+        doc->viewMode = 2;
+        LayOutAllPages(doc.get());
+        Story* cell = HtmlTables(doc.get(), &doc->body)[0]->rows[0].cells[0].story;
+        const std::vector<Paragraph*> paras = HtmlParagraphs(cell);
+        const std::vector<std::wstring> texts = HtmlTexts(cell);
+        const Paragraph* after = nullptr;
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].find(L"after") != std::wstring::npos) after = paras[i];
+        ASSERT_TRUE(after && after->runCount > 0);
+        const int h = MulDiv(80, 1200, HtmlScreenDpi(LOGPIXELSY));
+        const TextRun& last = after->runs[after->runCount - 1];
+        if (c.below) EXPECT_GE(last.lineTop, h) << "below the picture";
+        else EXPECT_LT(last.lineTop, h) << "beside the picture";
+        EXPECT_EQ(ParagraphStarting(doc.get(), L"body")->flags2 & (kParaClearLeft | kParaClearRight), 0)
+            << "the clear stays in the cell";
+    }
+}
