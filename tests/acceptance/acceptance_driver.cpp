@@ -314,12 +314,9 @@ int DocumentPageCount(const std::wstring& path) {
     return pages;
 }
 
-std::wstring TestPrinterPort() {
-    wchar_t name[256];
-    DWORD size = 256;
-    if (!GetDefaultPrinterW(name, &size)) return L"";
+std::wstring PrinterPortFile(const wchar_t* printer) {
     HANDLE p = nullptr;
-    if (!OpenPrinterW(name, &p, nullptr)) return L"";
+    if (!OpenPrinterW(const_cast<wchar_t*>(printer), &p, nullptr)) return L"";
     DWORD needed = 0;
     GetPrinterW(p, 2, nullptr, 0, &needed);
     std::vector<BYTE> block(needed ? needed : 1);
@@ -329,6 +326,12 @@ std::wstring TestPrinterPort() {
     ClosePrinter(p);
     // Only a port that is a file is one the tests can read.
     return port.find(L'\\') != std::wstring::npos ? port : L"";
+}
+
+std::wstring TestPrinterPort() {
+    wchar_t name[256];
+    DWORD size = 256;
+    return GetDefaultPrinterW(name, &size) ? PrinterPortFile(name) : L"";
 }
 
 std::wstring CorpusFile(const wchar_t* name) {

@@ -136,6 +136,9 @@ int DocumentPageCount(const std::wstring& path);
 // The default printer's port file (where its jobs land), empty without the
 // tests' printer.
 std::wstring TestPrinterPort();
+// The port file of a printer of the prefix by its name, empty when it has
+// none or its port is not a file.
+std::wstring PrinterPortFile(const wchar_t* printer);
 
 // The corpus file, or empty (the scenario then skips) where it is absent.
 std::wstring CorpusFile(const wchar_t* name);

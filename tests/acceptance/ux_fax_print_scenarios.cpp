@@ -2,38 +2,17 @@
 // prefix holds "Test Fax" beside the default "Test Printer", both printing
 // into files.
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <winspool.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/support/window_capture.h"
-
-namespace {
-
-// The port of a printer of the prefix when it is a file, else empty.
-std::wstring PrinterPort(const wchar_t* name) {
-    HANDLE p = nullptr;
-    if (!OpenPrinterW(const_cast<wchar_t*>(name), &p, nullptr)) return L"";
-    DWORD needed = 0;
-    GetPrinterW(p, 2, nullptr, 0, &needed);
-    std::vector<BYTE> block(needed ? needed : 1);
-    std::wstring port;
-    if (GetPrinterW(p, 2, block.data(), needed, &needed))
-        port = reinterpret_cast<PRINTER_INFO_2W*>(block.data())->pPortName;
-    ClosePrinter(p);
-    return port.find(L'\\') != std::wstring::npos ? port : L"";
-}
-
-}  // namespace
 
 // The fax dialog offers the fax printer, and the fax goes there, not to
 // the default printer (it printed on paper until a fax printer had been
 // chosen in Printer Setup).
 TEST(AcceptanceFax, AFaxGoesToTheFaxPrinterWithoutOneChosenFirst) {
-    const std::wstring faxPort = PrinterPort(L"Test Fax"), printerPort = TestPrinterPort();
+    const std::wstring faxPort = PrinterPortFile(L"Test Fax"), printerPort = TestPrinterPort();
     if (faxPort.empty() || printerPort.empty()) GTEST_SKIP() << "the prefix has no test printers printing into files";
     if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
     DeleteFileW(faxPort.c_str());
