@@ -96,6 +96,11 @@ TEST(DocumentStatistics, ASelectionInATableCellCountsOnlyTheSelectedText) {
     FormatStatisticsItems(&selection, 1, texts);
     EXPECT_EQ(std::wstring(texts[12]), L"Statistics of the selection");
     EXPECT_EQ(std::wstring(texts[1]), L"1");
+    // The whole document's title names it in every view (it read "of the
+    // form" in the Normal view).
+    f.view->document->viewMode = 2;
+    FormatStatisticsItems(&whole, 1, texts);
+    EXPECT_EQ(std::wstring(texts[12]).rfind(L"Statistics of the document", 0), 0u);
 }
 
 TEST(DocumentStatistics, ItemsShowAveragesAndTheFailure) {
