@@ -27,6 +27,7 @@
 #include "view/clipboard_text.h"
 #include "layout/paint_lines.h"
 #include "layout/paint_pages.h"
+#include "layout/vertical_pages.h"
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
 #include "services/application_record.h"
@@ -140,7 +141,9 @@ int HandleScrollKey(View* view, uint16_t key) {
 }
 
 uint16_t RemapArrowKey(Story* story, int areaIndex, uint16_t key) {
-    if (!story || (story->kindFlags & kStoryKindMask) == kStoryBody) return key;
+    // The body's lines lie turned only on a vertical page.
+    if (!story || ((story->kindFlags & kStoryKindMask) == kStoryBody && !BodyPageTurns(story->doc, areaIndex)))
+        return key;
     PositionPageInfo info = {};
     GetPositionPageInfo(story, areaIndex, 0, &info);
     static const uint8_t kTurned[4][4] = {

@@ -99,12 +99,32 @@ TEST(AcceptanceVerticalPages, LinesRunDownFromTheRightAndAClickFindsItsCharacter
     const std::vector<Band> typed = InkColumns(CaptureWindowPixels(view), Caret(view));
     ASSERT_GE(typed.size(), 1u);
     EXPECT_GT(typed[0].bottom - typed[0].top, height + 30);
-    qlv.Press(VK_RIGHT, kShift);
+    // The arrows point as the text runs: Down takes the next character...
+    qlv.Press(VK_DOWN, kShift);
     ASSERT_TRUE(qlv.Settle());
     SaveWindowAsPng(view, BuildOutputPath(L"vertical_page_selected.png"));
     qlv.Press('C', kCtrl);
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(ClipboardText(), L"\x8A9E");  // 語
+    // ...Up the one before, Left goes on to the next line (to the left) and
+    // Right back to the one before.
+    struct Step {
+        std::vector<WORD> moves;
+        const wchar_t* selected;
+    } steps[] = {
+        {{VK_DOWN, VK_DOWN, VK_UP}, L"\x672C"},  // 本
+        {{VK_LEFT}, L"W"},                       // the start of "Word"
+        {{VK_LEFT, VK_RIGHT}, L"\x65E5"},        // 日
+    };
+    for (const Step& s : steps) {
+        qlv.Press(VK_HOME, kCtrl);
+        for (WORD key : s.moves) qlv.Press(key);
+        qlv.Press(VK_DOWN, kShift);
+        ASSERT_TRUE(qlv.Settle());
+        qlv.Press('C', kCtrl);
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_EQ(ClipboardText(), s.selected) << s.moves.size() << " moves";
+    }
     // At exit the program asks whether to close the changed document: Yes.
     PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
     HWND question = qlv.WaitForWindow(L"", 10000);
