@@ -17,6 +17,7 @@
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/pagination.h"
+#include "layout/vertical_pages.h"
 
 namespace {
 
@@ -47,6 +48,18 @@ void SetLineFromObject(LineRecord* r, const InlineObject* o) {
     r->ascent = Clamp16(o->wrapDistances[1] + o->ascent);
     r->descent = Clamp16(o->wrapDistances[3] + o->descent);
     r->width = Clamp16(o->wrapDistances[0] + o->width + o->wrapDistances[2]);
+}
+
+// An upright object in a vertical page's line: its height runs along the
+// line, its width across it, centred on the text of its format.
+void SetLineFromUprightObject(Document* doc, LineRecord* r, const InlineObject* o) {
+    int ascent = 0, descent = 0;
+    if (!SelectMeasureFont(doc, r->charFormat, L'x', &ascent, &descent)) ascent = descent = 0;
+    int above = 0, below = 0;
+    UprightObjectReach(o, ascent, descent, &above, &below);
+    r->ascent = Clamp16(o->wrapDistances[1] + above);
+    r->descent = Clamp16(o->wrapDistances[3] + below);
+    r->width = Clamp16(o->wrapDistances[0] + o->height + o->wrapDistances[2]);
 }
 
 int CountParagraphs(const Story* story, int limit) {
@@ -401,6 +414,8 @@ void SizeObjectsInLines(LayoutContext* c, int from) {
                 default: break;
                 }
             }
+            if (o && !(o->flags & kObjectPlacedUnsized) && ObjectStandsUpright(doc, c->story, r->paragraph, o))
+                SetLineFromUprightObject(doc, r, o);
         }
         if (r->lineFlags & kLinePageBreakRequests) {
             c->objectsSizedUpTo = -1;

@@ -471,7 +471,7 @@ int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph
     }
     if (!(doc->optionsB & kOptionCommentMarksHidden)) DrawTextCommentMarks(view, dc, reserved, story, para, runIndex, flags);
     if (object)
-        DrawObjectRun(view, dc, para, runIndex, flags);
+        DrawObjectRun(view, dc, story, para, runIndex, flags);
     else
         DrawRunText(view, story, dc, para, runIndex, flags);
     if (!IsPrinting(flags)) {

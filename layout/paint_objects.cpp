@@ -28,6 +28,8 @@
 #include "layout/paint_lines.h"
 #include "layout/paint_snap.h"
 #include "layout/paint_tables.h"
+#include "layout/layout_measure.h"
+#include "layout/vertical_pages.h"
 #include "graphics/painting_resources.h"
 #include "docmodel/editing_view.h"
 
@@ -175,17 +177,27 @@ void DrawInlineDrawing(View* view, DeviceContext* dc, DrawingInlineObject* objec
 
 }  // namespace
 
-void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags) {
+void DrawObjectRun(View* view, DeviceContext* dc, Story* story, Paragraph* para, int runIndex, uint32_t flags) {
     Document* doc = view->document;
     const TextRun& run = para->runs[runIndex];
     InlineObject* object = RunObject(doc, para, run);
     if (!object || !IsObjectShown(doc, object, (flags & kPaintPrinter) != 0)) return;
     const int32_t ascent = (run.baseline & 0x7FFF) - GetBaselineOffset(doc, run.charFormat);
     const int32_t x = run.x;
-    const int32_t y = (para->flags & kParaObject) ? run.y : run.y + ascent - object->ascent;
+    int32_t above = object->ascent;
+    // On a vertical page a picture is turned back to stand upright in the
+    // box its line gave it (its height along the line, its width across).
+    const bool upright = ObjectStandsUpright(doc, story, para, object);
+    if (upright) {
+        int fontAscent = 0, fontDescent = 0, below = 0;
+        if (!SelectMeasureFont(doc, run.charFormat, L'x', &fontAscent, &fontDescent)) fontAscent = fontDescent = 0;
+        UprightObjectReach(object, fontAscent, fontDescent, &above, &below);
+    }
+    const int32_t y = (para->flags & kParaObject) ? run.y : run.y + ascent - above;
     const int saved = SaveDCState(dc);
     if (!saved) return;
-    MoveOriginAndTurn(dc, x, y, nullptr, 0);
+    const SIZE box = {LONG(object->width), LONG(object->height)};
+    MoveOriginAndTurn(dc, x, y, upright ? &box : nullptr, upright ? 3 : 0);
     const bool selected = (flags & kPaintWindow) && view->cursorKind == kCursorFrame && view->selectedFrame == object;
     DrawInlineObjectBorder(doc, dc, object, flags);
     switch (object->type) {
@@ -202,7 +214,7 @@ void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex,
         }
         case 13:
             DrawInlineDrawing(view, dc, static_cast<DrawingInlineObject*>(object), flags);
-            DrawInlineDrawingBars(doc, dc, run, x, y);
+            if (!upright) DrawInlineDrawingBars(doc, dc, run, x, y);
             break;
         case 8: {
             // An embedded object draws itself, or its stored picture.

@@ -11,7 +11,7 @@ struct InlineObject;
 struct TextRun;
 struct Story;
 
-void DrawObjectRun(View* view, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags);
+void DrawObjectRun(View* view, DeviceContext* dc, Story* story, Paragraph* para, int runIndex, uint32_t flags);
 void DrawInlineObjectBorder(Document* doc, DeviceContext* dc, InlineObject* object, uint32_t flags);
 void DrawSelectedObjectFrame(Document* doc, DeviceContext* dc, InlineObject* object, const TextRun& run);
 // The object named by an object run's item, or null.

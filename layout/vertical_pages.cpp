@@ -3,6 +3,7 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
 #include "graphics/device_context.h"
 #include "layout/paint_snap.h"
 
@@ -15,6 +16,21 @@ bool IsVerticalPageSection(const Document* doc, int section) {
 int BodyPageTurns(const Document* doc, int page) {
     if (!doc || page < 0 || page >= doc->pageCount || page >= doc->body.areaCount || !doc->pages) return 0;
     return IsVerticalPageSection(doc, doc->pages[page].section) ? 1 : 0;
+}
+
+bool ObjectStandsUpright(const Document* doc, const Story* story, const Paragraph* para, const InlineObject* object) {
+    if (!doc || !para || !object || story != &doc->body) return false;
+    if (object->type != kObjectDrawing && object->type != kObjectOle) return false;
+    return IsVerticalPageSection(doc, para->section);
+}
+
+void UprightObjectReach(const InlineObject* object, int ascent, int descent, int* above, int* below) {
+    const int width = object->width > 0 ? object->width : 0;
+    int up = width / 2 + (ascent - descent) / 2;
+    if (up > width) up = width;
+    if (up < 0) up = 0;
+    *above = up;
+    *below = width - up;
 }
 
 void TurnPageGeometryForLines(int32_t size[2], int16_t margins[4]) {

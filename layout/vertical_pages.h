@@ -9,6 +9,9 @@
 
 struct Document;
 struct DeviceContext;
+struct InlineObject;
+struct Paragraph;
+struct Story;
 struct StoryArea;
 
 // Whether the section's pages are set vertically in the current view mode
@@ -22,6 +25,15 @@ void TurnPageGeometryForLines(int32_t size[2], int16_t margins[4]);
 // The stored body area from the lines' geometry to the view's, and back.
 void TurnAreaForView(StoryArea* area);
 void TurnAreaForLines(StoryArea* area);
+
+// A picture or embedded object in a line of a vertical page's body stands
+// upright, as on a page set across: along the line it takes its height,
+// across it its width. Frames, tables and form fields lie with the line.
+bool ObjectStandsUpright(const Document* doc, const Story* story, const Paragraph* para, const InlineObject* object);
+// How far such an object reaches above the baseline (towards the line's
+// top, the page's right) and below it: its width, centred on the middle of
+// the text of the given ascent and descent.
+void UprightObjectReach(const InlineObject* object, int ascent, int descent, int* above, int* below);
 
 // For drawing what is laid out with a vertical page's lines (its body text,
 // its notes): the context, mapped to the page, turned to the lines and the

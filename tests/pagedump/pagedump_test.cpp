@@ -459,3 +459,54 @@ TEST_F(PageDump, AVerticalPageShowsItsNoteByTheLeftMargin) {
     ASSERT_NE(note, std::string::npos) << text;
     EXPECT_LT(body, note);
 }
+
+// A picture in a line of a vertical page stands upright, as the reference
+// keeps it: its black left edge (a tenth of its width, as tall as the
+// picture) is a line down the page at the picture's left; drawn turned with
+// the line it lay across the page.
+TEST_F(PageDump, APictureInAVerticalLineStandsUpright) {
+    // 40 x 20 pixels shown 1 x 0.5 inches: the four columns at the left black.
+    std::string hex;
+    {
+        std::vector<uint8_t> bits(size_t(40) * 20 * 3, 0xFF);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 4; ++x) std::fill_n(bits.begin() + (size_t(y) * 40 + x) * 3, 3, uint8_t(0));
+        const int32_t header[10] = {40, 40, 20, 1 | (24 << 16), 0, int32_t(bits.size()), 0, 0, 0, 0};
+        static const char kDigits[] = "0123456789abcdef";
+        auto put = [&](uint8_t b) { hex += std::string{kDigits[b >> 4], kDigits[b & 15]}; };
+        for (int32_t word : header)
+            for (int k = 0; k < 4; ++k) put(uint8_t(uint32_t(word) >> (8 * k)));
+        for (uint8_t b : bits) put(b);  // rows bottom up, all alike
+    }
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw11906\\paperh8391"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\stextflow1\\pard\\plain\\fs24 Text "
+                            "{\\pict\\dibitmap0\\picw40\\pich20\\picwgoal1440\\pichgoal720 " + hex + "} after.\\par}";
+    const std::wstring file = scratch.File(L"vertical-picture.rtf");
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(rtf.data(), 1, rtf.size(), f);
+    fclose(f);
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 60", Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::wstring page = Out() + L"\\page-0001.png";
+    CopyFileW(page.c_str(), BuildOutputPath(L"pagedump_vertical_picture.png").c_str(), FALSE);
+    // Turned Latin letters are at most a letter's width tall in a column.
+    const std::vector<VerticalLine> lines = ReadVerticalLines(page, 25);
+    ASSERT_FALSE(lines.empty()) << "the picture's edge is not upright";
+    EXPECT_NEAR(lines[0].bottom - lines[0].top + 1, 30, 3) << "half an inch at 60 dpi";
+    EXPECT_NEAR(lines.back().x - lines[0].x + 1, 6, 2) << "a tenth of an inch wide";
+    // The edge stands at the left of all the line's ink; upside down it
+    // stood at the right.
+    const DarkPixels dark(page);
+    int left = dark.width, right = -1;
+    for (int y = 0; y < dark.height; ++y)
+        for (int x = 0; x < dark.width; ++x)
+            if (dark(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_EQ(lines[0].x, left);
+    // The picture, an inch across, is centred on the letters: its edge
+    // half an inch left of their middle.
+    EXPECT_GT(right - left, 20) << "the edge stands among the letters";
+}

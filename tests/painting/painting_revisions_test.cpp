@@ -572,7 +572,7 @@ TEST(ObjectRevisionMarks, DeletedObjectStruckThrough) {
     for (int shown = 1; shown >= 0; --shown) {
         doc->tracking.showMarksOnScreen = shown;
         GraphicsCanvas c(600, 300, 96, 96);
-        DrawObjectRun(view, c.dc(), p, 0, 0);
+        DrawObjectRun(view, c.dc(), &doc->body, p, 0, 0);
         if (shown) c.SavePng(L"painting/object_deleted.png");
         // The object stands at 100, 100 .. 500, 200: the bar at y 150 .. 167.
         EXPECT_EQ(c.CountPixels({100, 150, 500, 167}, rgb), shown ? 400 * 17 : 0);
