@@ -70,6 +70,16 @@ protected:
     ScratchFolder scratch;
     std::wstring Out() const { return scratch.File(L"out"); }
     std::wstring Log() const { return scratch.File(L"log.txt"); }
+    // Writes the document's bytes to a scratch file and dumps its pages at
+    // the given dots an inch.
+    DumpResult DumpBytes(const wchar_t* name, const std::string& bytes, int dpi) {
+        const std::wstring file = scratch.File(name);
+        FILE* f = _wfopen(file.c_str(), L"wb");
+        if (!f) return DumpResult{1, "cannot write the document"};
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        return RunDump(Quote(file) + L" " + Quote(Out()) + L" " + std::to_wstring(dpi), Log());
+    }
 };
 
 }  // namespace
@@ -285,13 +295,8 @@ TEST_F(PageDump, ListLabelsEndLeftOfTheirParagraphsFirstLetter) {
         rtf += "\\pard\\fi-" + std::string(i == 3 ? "120" : "360") + "\\li720\\ls" + std::to_string(i) +
                "\\sa240 Mmmm\\par";
     rtf += "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720\\sa240 Mmmm\\par\\pard}";
-    const std::wstring file = scratch.File(L"lists.rtf");
-    FILE* f = _wfopen(file.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(rtf.data(), 1, rtf.size(), f);
-    fclose(f);
     const int dpi = 150;
-    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" " + std::to_wstring(dpi), Log());
+    const DumpResult r = DumpBytes(L"lists.rtf", rtf, dpi);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_list_labels.png").c_str(), FALSE);
     const std::vector<InkBand> bands = ReadInkBands(Out() + L"\\page-0001.png");
@@ -358,13 +363,8 @@ TEST_F(PageDump, CommentsTakeNoBalloonStripOnThePrintedPage) {
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\paperw12240\\paperh15840\\margl1440\\margr1440"
         "\\margt1440\\margb1440 \\pard\\b\\fs48 Mmmm {\\*\\atrfstart 1}commented{\\*\\atrfend 1}{\\*\\atnid AB}"
         "{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atnref 1}\\pard A remark.\\par} text.\\par}";
-    const std::wstring file = scratch.File(L"comment.rtf");
-    FILE* f = _wfopen(file.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(rtf.data(), 1, rtf.size(), f);
-    fclose(f);
     const int dpi = 96;
-    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" " + std::to_wstring(dpi), Log());
+    const DumpResult r = DumpBytes(L"comment.rtf", rtf, dpi);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_comment.png").c_str(), FALSE);
     const std::vector<InkBand> bands = ReadInkBands(Out() + L"\\page-0001.png");
@@ -410,12 +410,7 @@ TEST_F(PageDump, RowsOfDifferentLeftEdgesDrawTheirOwnLeftLines) {
                             "\\pard\\intbl\\plain\\fs24 One\\cell Two\\cell\\row"
                             "\\trowd\\trgaph108\\trleft2772" + border + "\\cellx5760"
                             "\\pard\\intbl\\plain\\fs24 Three\\cell\\row\\pard\\plain\\fs24 After.\\par}";
-    const std::wstring file = scratch.File(L"two-lefts.rtf");
-    FILE* f = _wfopen(file.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(rtf.data(), 1, rtf.size(), f);
-    fclose(f);
-    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 150", Log());
+    const DumpResult r = DumpBytes(L"two-lefts.rtf", rtf, 150);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_rows_of_two_lefts.png").c_str(), FALSE);
     // The row's lines and the letters' stems: only lines as tall as a row.
@@ -436,12 +431,7 @@ TEST_F(PageDump, AVerticalPageShowsItsNoteByTheLeftMargin) {
     const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw11906\\paperh8391"
                             "\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\stextflow1\\pard\\plain\\fs24 Body text"
                             "{\\super\\chftn{\\footnote\\pard\\plain\\fs20{\\super\\chftn} The note text.}} after it.\\par}";
-    const std::wstring file = scratch.File(L"vertical-note.rtf");
-    FILE* f = _wfopen(file.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(rtf.data(), 1, rtf.size(), f);
-    fclose(f);
-    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 60", Log());
+    const DumpResult r = DumpBytes(L"vertical-note.rtf", rtf, 60);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     const std::vector<InkBand> bands = ReadInkBands(Out() + L"\\page-0001.png");
     ASSERT_FALSE(bands.empty());
@@ -481,12 +471,7 @@ TEST_F(PageDump, APictureInAVerticalLineStandsUpright) {
     const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw11906\\paperh8391"
                             "\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\stextflow1\\pard\\plain\\fs24 Text "
                             "{\\pict\\dibitmap0\\picw40\\pich20\\picwgoal1440\\pichgoal720 " + hex + "} after.\\par}";
-    const std::wstring file = scratch.File(L"vertical-picture.rtf");
-    FILE* f = _wfopen(file.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(rtf.data(), 1, rtf.size(), f);
-    fclose(f);
-    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 60", Log());
+    const DumpResult r = DumpBytes(L"vertical-picture.rtf", rtf, 60);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     const std::wstring page = Out() + L"\\page-0001.png";
     CopyFileW(page.c_str(), BuildOutputPath(L"pagedump_vertical_picture.png").c_str(), FALSE);
