@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "base/memory.h"
 #include "graphics/gfx_arith.h"
@@ -24,11 +25,15 @@ int gStackCount = 0;
 // Brushes of colour entries, addressed by the entries' 32-bit handles.
 BrushObject** gBrushTable = nullptr;
 uint32_t gBrushTableSize = 0;
+// No slot below this one is free: a new brush takes the lowest free slot
+// without a walk over the thousands in use before it.
+uint32_t gLowestFreeBrush = 0;
 
 void DestroyEntryBrush(ColourEntry& entry) {
     if (entry.brush && entry.brush <= gBrushTableSize) {
         DestroyBrush(gBrushTable[entry.brush - 1]);
         gBrushTable[entry.brush - 1] = nullptr;
+        if (entry.brush - 1 < gLowestFreeBrush) gLowestFreeBrush = entry.brush - 1;
     }
     entry.brush = 0;
 }
@@ -48,13 +53,62 @@ const wchar_t* const kFallbackColours[] = {
     L"1 128 0 0 Dark Red",    L"1 128 128 0 Dark Yellow", L"1 128 128 128 Gray 50%", L"1 192 192 192 Gray 25%",
 };
 
+// Where each colour of the current document's list first stands, by its
+// model and the bytes compared for it: a reader adding thousands of
+// colours made each new one a walk over all the others. The index answers
+// as the walk does (the lowest entry of that model and bytes). It follows
+// one list: entries appended are taken in as they appear, and a list that
+// was replaced, shortened or freed is indexed again from its start.
+struct DocumentColourIndex {
+    const DocumentColours* document = nullptr;
+    const ColourEntry* list = nullptr;
+    int32_t indexed = 0;
+    std::unordered_map<uint64_t, int32_t> first;
+};
+DocumentColourIndex gColourIndex;
+
+uint64_t ColourKey(uint8_t model, const uint8_t v[4]) {
+    uint64_t key = uint64_t(model) << 32 | uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
+    if (model == kColourModelCmyk) key |= uint64_t(v[3]) << 24;
+    return key;
+}
+
+bool EntryIs(const ColourEntry& e, uint8_t model, const uint8_t v[4]) {
+    return e.model == model && memcmp(e.value, v, model == kColourModelCmyk ? 4 : 3) == 0;
+}
+
+void ForgetColourIndex() { gColourIndex = DocumentColourIndex{}; }
+
+// The entry of the current document list of that model and bytes, or -1.
+int32_t FindIndexedColour(uint8_t model, const uint8_t v[4]) {
+    DocumentColourIndex& x = gColourIndex;
+    if (x.document != gCurrent || x.list != gCurrent->list || x.indexed > gCurrent->count) {
+        ForgetColourIndex();
+        x.document = gCurrent;
+        x.list = gCurrent->list;
+    }
+    for (; x.indexed < gCurrent->count; ++x.indexed) {
+        const ColourEntry& e = gCurrent->list[x.indexed];
+        x.first.emplace(ColourKey(e.model, e.value), x.indexed);  // an earlier equal entry stays
+    }
+    auto found = x.first.find(ColourKey(model, v));
+    if (found == x.first.end()) return -1;
+    // An entry changed in place since it was taken in: look again from the start.
+    if (!EntryIs(gCurrent->list[found->second], model, v)) {
+        ForgetColourIndex();
+        return FindIndexedColour(model, v);
+    }
+    return found->second;
+}
+
 }  // namespace
 
 static uint32_t StoreBrush(BrushObject* brush) {
     if (!brush) return 0;
-    for (uint32_t i = 0; i < gBrushTableSize; ++i)
+    for (uint32_t i = gLowestFreeBrush; i < gBrushTableSize; ++i)
         if (!gBrushTable[i]) {
             gBrushTable[i] = brush;
+            gLowestFreeBrush = i + 1;
             return i + 1;
         }
     uint32_t old = gBrushTableSize, size = old ? old * 2 : 64;
@@ -67,6 +121,7 @@ static uint32_t StoreBrush(BrushObject* brush) {
     gBrushTable = grown;
     gBrushTableSize = size;
     gBrushTable[old] = brush;
+    gLowestFreeBrush = old + 1;
     return old + 1;
 }
 
@@ -212,18 +267,20 @@ void FreeBuiltInColours() {
 }
 
 int16_t FindOrAddColour(uint8_t model, const uint8_t v[4], wchar_t* name) {
-    size_t compared = model == kColourModelCmyk ? 4 : 3;
     if (!name) {
         for (int32_t i = 0; i < gBuiltInCount; ++i)
-            if (gBuiltIn[i].model == model && memcmp(gBuiltIn[i].value, v, compared) == 0) return int16_t(i - 1);
-        for (int32_t i = 0; i < gCurrent->count; ++i)
-            if (gCurrent->list[i].model == model && memcmp(gCurrent->list[i].value, v, compared) == 0)
-                return int16_t(511 + i);
+            if (EntryIs(gBuiltIn[i], model, v)) return int16_t(i - 1);
+        if (gCurrent->list && gCurrent->count > 0) {
+            const int32_t i = FindIndexedColour(model, v);
+            if (i >= 0) return int16_t(511 + i);
+        }
     }
     if (gCurrent == &gEmpty) return 0;  // no document selected: nowhere to add
     int32_t count = gCurrent->count;
     auto* grown = static_cast<ColourEntry*>(ReallocMem(gCurrent->list, uint32_t(count + 1) * uint32_t(sizeof(ColourEntry))));
     if (!grown) return 0;
+    // The index follows the list where it moved; the new entry joins it on the next look.
+    if (gColourIndex.document == gCurrent && gColourIndex.list == gCurrent->list) gColourIndex.list = grown;
     gCurrent->list = grown;
     ColourEntry& e = grown[count];
     memset(&e, 0, sizeof(e));
@@ -291,6 +348,7 @@ ColourEntry* CopyColourList(const ColourEntry* list, int32_t count) {
 
 void FreeColourList(ColourEntry* list, int32_t count) {
     if (!list) return;
+    if (gColourIndex.list == list) ForgetColourIndex();
     if (gCurrent->list == list) SelectBuiltInColoursOnly();
     for (int32_t i = 0; i < count; ++i) DestroyEntryBrush(list[i]);
     FreeMem(list);
@@ -515,6 +573,7 @@ void EndColourListEdit(uint16_t* count, ColourEntry** list, bool confirm) {
         if (gCurrent->list) {
             gAddedColourBrushes.count = 0;  // those brushes belong to the working copy now
             gRemovedColourBrushes.DestroyAll();
+            if (gColourIndex.list == gCurrent->list) ForgetColourIndex();
             FreeMem(gCurrent->list);
         }
         if (gCurrent != &gEmpty) {

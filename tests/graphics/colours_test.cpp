@@ -1,6 +1,9 @@
 // Colour indices, the built-in list and its fallback, and the colour models.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "graphics/colours.h"
 
 namespace {
@@ -111,4 +114,60 @@ TEST(ColourModels, BuiltInListFallsBackWithoutTheLanguageFile) {
     EXPECT_EQ(FindNearestColourIndex(RGB(250, 2, 3)), FindColourByName(L"Red"));
     FreeBuiltInColours();
     EXPECT_EQ(GetColourRGB(5), RGB(0, 0, 0));  // no list at all: a defined black
+}
+
+namespace {
+
+// The lowest document entry of that model and bytes, as a walk over the list finds it; -1 none.
+int WalkedColour(const DocumentColours& d, uint8_t model, const uint8_t v[4]) {
+    for (int32_t i = 0; i < d.count; ++i)
+        if (d.list[i].model == model && memcmp(d.list[i].value, v, model == kColourModelCmyk ? 4 : 3) == 0) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Colours, ManyColoursAreFoundAsTheWalkFindsThem) {
+    // Thousands of entries, with duplicates, the same bytes under other models,
+    // and fourth bytes that count only for CMYK.
+    constexpr int kCount = 3000;
+    ColourEntry* list = static_cast<ColourEntry*>(calloc(kCount, sizeof(ColourEntry)));
+    for (int i = 0; i < kCount; ++i) {
+        const int k = i % 1700;  // entries from 1700 on repeat earlier ones
+        list[i].model = uint8_t(k % 3 == 0 ? kColourModelCmyk : k % 3 == 1 ? 1 : 0);
+        list[i].value[0] = uint8_t(k), list[i].value[1] = uint8_t(k >> 8), list[i].value[2] = 7;
+        list[i].value[3] = uint8_t(i >= 1700 ? 99 : k % 5);
+    }
+    document.list = CopyColourList(list, kCount);
+    document.count = kCount;
+    free(list);
+    SelectDocumentColours(&document);
+    for (int k = 0; k < 2200; k += 7) {
+        for (uint8_t model : {uint8_t(0), uint8_t(1), kColourModelCmyk}) {
+            const uint8_t v[4] = {uint8_t(k), uint8_t(k >> 8), 7, uint8_t(k % 5)};
+            const int walked = WalkedColour(document, model, v);
+            const int32_t before = document.count;
+            const int got = FindOrAddColour(model, v, nullptr) - 511;
+            if (walked >= 0) {
+                EXPECT_EQ(got, walked) << k << " model " << int(model);
+                EXPECT_EQ(document.count, before);
+            } else {
+                EXPECT_EQ(got, before) << "added at the end: " << k << " model " << int(model);
+                EXPECT_EQ(FindOrAddColour(model, v, nullptr) - 511, before) << "and found there";
+            }
+        }
+    }
+    // An entry changed in place, and then a list put in place of the indexed one.
+    const uint8_t moved[4] = {3, 0, 7, 3};
+    document.list[3].value[0] = 200;
+    const int32_t count = document.count;
+    EXPECT_EQ(FindOrAddColour(kColourModelCmyk, moved, nullptr) - 511, count) << "no longer there: added";
+    ColourEntry* shorter = CopyColourList(document.list + 10, 5);
+    FreeColourList(document.list, document.count);
+    document.list = shorter;
+    document.count = 5;
+    SelectDocumentColours(&document);
+    const uint8_t twelve[4] = {12, 0, 7, 2};
+    EXPECT_EQ(FindOrAddColour(kColourModelCmyk, twelve, nullptr) - 511, 2);
+    EXPECT_EQ(FindOrAddColour(kColourModelCmyk, moved, nullptr) - 511, 5) << "not in the new list: added";
 }
