@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/file_layer.h"
@@ -828,13 +829,15 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
         const HtmlStyleProps around = r->props;
         if (level >= 0) SelectHtmlHeadingStyle(r, level, flags);
         // A p takes its style's paragraph and what its rule sets; its
-        // weight, slant and colour stay those around it (a p in a th is
-        // bold).
+        // weight, slant, colour, face and size stay those around it (a p in
+        // a th is bold, in a div of 14 points 14 points).
         if (level == 0) {
             const uint64_t set = rule.props.set;
             if (!(set & kPropWeight)) r->props.weight = around.weight;
             if (!(set & kPropCharFlags)) r->props.charFlags = around.charFlags;
             if (!(set & kPropTextColour)) r->props.textColour = around.textColour;
+            if (!(set & kPropFont)) r->props.font = around.font;
+            if (!(set & (kPropFontSize | kPropFontScale))) r->props.fontSize = around.fontSize;
         }
         MergeProps(&r->props, &r->rules[i].props, flags, true);
         found = true;
@@ -1194,6 +1197,12 @@ int FindHtmlFontFamily(Document* doc, const wchar_t* list) {
             while (a < b && (name[a] == ' ' || name[a] == '\'')) ++a;
             while (b > a && (name[b - 1] == ' ' || name[b - 1] == '\'')) --b;
             const std::wstring trimmed = name.substr(a, b - a);
+            // The generic families stand for the faces the import uses
+            // for them elsewhere (tt, the default text).
+            for (const auto& generic : {std::pair<const wchar_t*, const wchar_t*>{L"serif", L"Times New Roman"},
+                                        {L"sans-serif", L"Arial"},
+                                        {L"monospace", L"Courier New"}})
+                if (CompareWideStrings(trimmed.c_str(), generic.first, 0) == 0) return FindOrAddFont(doc, generic.second);
             uint8_t charset = 0;
             if (!trimmed.empty() && FindInstalledFont(trimmed.c_str(), &charset)) {
                 const int font = FindOrAddFont(doc, trimmed.c_str());

@@ -375,3 +375,39 @@ TEST_F(HtmlLook, AParagraphKeepsTheWeightSlantAndColourAroundIt) {
         EXPECT_NE(colours[0], colours[1]) << "the red paragraph keeps its colour";
     }
 }
+
+// Font size and face are inherited by every block inside the one that sets
+// them, an em or percent size against the container's; the block's own
+// rule wins.
+TEST_F(HtmlLook, BlocksInheritTheFontSizeAndFaceAroundThem) {
+    struct Case {
+        const char* html;
+        int size;          // of the text "x"
+        bool monospace;    // its face is the fixed-pitch one of "tt"
+    } cases[] = {
+        {"<div style='font-size:14pt; font-family:monospace'><p>x</p></div>", 233, true},
+        {"<style>td { font-family: monospace; font-size: 12pt }</style><table><tr><td><p>x</p></td></tr></table>", 200,
+         true},
+        {"<ul style='font-size:12pt'><li><p>x</p></li></ul>", 200, false},
+        {"<blockquote style='font-size:12pt'><p>x</p></blockquote>", 200, false},
+        {"<div style='font-size:12pt'><div style='font-size:1.5em'><p style='font-size:50%'>x</p></div></div>", 150,
+         false},
+        {"<style>.box { font-size: 12pt; font-family: monospace }</style><div class=box><p>x</p></div>", 200, true},
+        {"<style>.box { font-size: 12pt; font-family: monospace } p { font-size: 8pt }</style>"
+         "<div class=box><p>x</p></div>",
+         133, true},
+    };
+    HtmlDocPtr fixed = Page("<body><tt>t</tt></body>");
+    const int16_t fixedFont = HtmlFormatAt(fixed.get(), HtmlParagraphs(&fixed->body)[0], 0).westernFont;
+    for (const Case& c : cases) {
+        HtmlDocPtr doc = Page(std::string("<body>") + c.html + "</body>");
+        const std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+        const Story* story = tables.empty() ? &doc->body : tables[0]->rows[0].cells[0].story;
+        const std::vector<Paragraph*> paras = HtmlParagraphs(story);
+        ASSERT_FALSE(paras.empty()) << c.html;
+        Paragraph* x = paras.back();
+        const CharFormat f = HtmlFormatAt(doc.get(), x, 0);
+        EXPECT_EQ(f.westernSize, c.size) << c.html;
+        EXPECT_EQ(f.westernFont == fixedFont, c.monospace) << c.html;
+    }
+}
