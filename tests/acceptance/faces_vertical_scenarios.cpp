@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/faces_screen_marks.h"
 #include "tests/acceptance/screen_pixels.h"
+#include "tests/pagedump/rtf_picture_hex.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/window_capture.h"
 
@@ -132,4 +134,45 @@ TEST(AcceptanceVerticalPages, LinesRunDownFromTheRightAndAClickFindsItsCharacter
     SetForegroundWindow(question);
     qlv.Press('Y');
     EXPECT_EQ(qlv.WaitForExit(), 0u) << Narrow(qlv.LastMessage());
+}
+
+// A picture standing upright in a line of a vertical page: Down walks
+// along the line up to it, Shift+Down takes it in, lit where it stands,
+// and Ctrl+C gives other programs the picture in the RTF.
+TEST(AcceptanceVerticalPages, AnUprightPictureIsSelectedAlongItsLineAndCopied) {
+    // 40 x 20 pixels shown 1 x 0.5 inches, the four columns at the left black.
+    const std::string hex = BlackEdgedDibHex(40, 20, 4);
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"picture.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240"
+                                        "\\paperh15840\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\stextflow1"
+                                        "\\pard\\plain\\fs24 Text {\\pict\\dibitmap0\\picw40\\pich20\\picwgoal1440"
+                                        "\\pichgoal720 " + hex + "} after.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"picture.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND view = qlv.View();
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Press(VK_HOME, kCtrl);
+    for (int i = 0; i < 5; ++i) qlv.Press(VK_DOWN);  // past "Text "
+    qlv.Press(VK_DOWN, kShift);
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(view, BuildOutputPath(L"vertical_page_picture_selected.png"));
+    qlv.Press('C', kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    const UINT rtf = RegisterClipboardFormatW(L"Rich Text Format");
+    ASSERT_TRUE(WaitUntil([&] { return IsClipboardFormatAvailable(rtf) != 0; }, 10000)) << "nothing copied";
+    std::string copied;
+    if (OpenClipboard(nullptr)) {
+        if (HANDLE data = GetClipboardData(rtf))
+            if (const char* text = static_cast<const char*>(GlobalLock(data))) {
+                copied.assign(text, strnlen(text, GlobalSize(data)));
+                GlobalUnlock(data);
+            }
+        CloseClipboard();
+    }
+    EXPECT_NE(copied.find("\\pict"), std::string::npos) << copied.substr(0, 400);
+    EXPECT_EQ(copied.find("after"), std::string::npos) << "more than the picture";
+    EXPECT_EQ(qlv.Quit(), 0u);
 }

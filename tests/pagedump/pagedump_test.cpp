@@ -22,6 +22,7 @@
 #include "view/document_life.h"
 #include "tests/support/native_writer.h"
 #include "tests/pagedump/dump_runner.h"
+#include "tests/pagedump/rtf_picture_hex.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
 
@@ -456,18 +457,7 @@ TEST_F(PageDump, AVerticalPageShowsItsNoteByTheLeftMargin) {
 // the line it lay across the page.
 TEST_F(PageDump, APictureInAVerticalLineStandsUpright) {
     // 40 x 20 pixels shown 1 x 0.5 inches: the four columns at the left black.
-    std::string hex;
-    {
-        std::vector<uint8_t> bits(size_t(40) * 20 * 3, 0xFF);
-        for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 4; ++x) std::fill_n(bits.begin() + (size_t(y) * 40 + x) * 3, 3, uint8_t(0));
-        const int32_t header[10] = {40, 40, 20, 1 | (24 << 16), 0, int32_t(bits.size()), 0, 0, 0, 0};
-        static const char kDigits[] = "0123456789abcdef";
-        auto put = [&](uint8_t b) { hex += std::string{kDigits[b >> 4], kDigits[b & 15]}; };
-        for (int32_t word : header)
-            for (int k = 0; k < 4; ++k) put(uint8_t(uint32_t(word) >> (8 * k)));
-        for (uint8_t b : bits) put(b);  // rows bottom up, all alike
-    }
+    const std::string hex = BlackEdgedDibHex(40, 20, 4);
     const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw11906\\paperh8391"
                             "\\margl1440\\margr1440\\margt1440\\margb1440\\sectd\\stextflow1\\pard\\plain\\fs24 Text "
                             "{\\pict\\dibitmap0\\picw40\\pich20\\picwgoal1440\\pichgoal720 " + hex + "} after.\\par}";
