@@ -116,19 +116,23 @@ int32_t ParseCssPaddingLength(const wchar_t* text) {
     return length.kind == kLengthAbsolute ? std::clamp<int32_t>(length.value, 0, 32000) : 0;
 }
 
-// Box values: the first part in the second slot, the second in the third,
-// the third in the fourth, the fourth in the first.
+// Box values, one to four lengths as CSS writes them (top, right, bottom,
+// left; a missing side from the opposite one), into the slots in the order
+// left, top, right, bottom. A part that is no length leaves its side.
 bool ParseCssBoxValues(const wchar_t* value, int32_t* slots) {
+    const std::vector<std::wstring> parts = SplitAtBlanks(value);
+    if (parts.empty() || parts.size() > 4) return false;
+    int32_t sides[4];  // top, right, bottom, left
+    for (size_t k = 0; k < parts.size(); ++k) sides[k] = ParseCssPaddingLength(parts[k].c_str());
+    if (parts.size() < 2) sides[1] = sides[0];
+    if (parts.size() < 3) sides[2] = sides[0];
+    if (parts.size() < 4) sides[3] = sides[1];
     bool any = false;
-    int position = 0;
-    for (std::wstring part : SplitAtBlanks(value)) {
-        const int size = ParseCssSize(part.data(), 0);
-        if (size > 0) {
-            slots[(position + 1) % 4] = size;
+    for (int k = 0; k < 4; ++k)
+        if (sides[k] >= 0) {
+            slots[(k + 1) % 4] = sides[k];
             any = true;
         }
-        if (++position == 4) break;
-    }
     return any;
 }
 
@@ -548,11 +552,7 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
                 if (CompareWideStrings(d.name, kPaddingSides[k], 0) == 0) side = k;
         }
         if (side >= 0) {
-            // A left or right side's own padding is read in every length;
-            // the others and the shorthand as before, where em counts
-            // nothing yet (with it, a bordered box of preformatted lines
-            // that went on to a new page was drawn as a box a line).
-            const int32_t size = side == 0 || side == 2 ? ParseCssPaddingLength(d.value) : ParseCssSize(d.value, 0);
+            const int32_t size = ParseCssPaddingLength(d.value);
             int32_t* slots = IsCellTag(tagId) ? out->cellPadding : out->padding;
             if (size >= 0) slots[side] = size;
             out->set |= IsCellTag(tagId) ? kPropCellPadding : kPropPadding;
@@ -611,8 +611,15 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         case kAttrPadding:
             if (IsCellTag(tagId)) {
                 if (ParseCssBoxValues(v, out->cellPadding)) out->set |= kPropCellPadding;
-            } else if (ParseCssBoxValues(v, out->padding)) {
-                out->set |= kPropPadding;
+            } else {
+                // A block keeps its top and bottom from the sides' own
+                // properties only: a box of preformatted lines padded above
+                // and below is laid out a page too late (its layout is
+                // being mended).
+                const int32_t top = out->padding[1], bottom = out->padding[3];
+                if (ParseCssBoxValues(v, out->padding)) out->set |= kPropPadding;
+                out->padding[1] = top;
+                out->padding[3] = bottom;
             }
             break;
         case kAttrCellpadding:

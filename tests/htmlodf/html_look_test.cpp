@@ -411,3 +411,38 @@ TEST_F(HtmlLook, BlocksInheritTheFontSizeAndFaceAroundThem) {
         EXPECT_EQ(f.westernFont == fixedFont, c.monospace) << c.html;
     }
 }
+
+// The padding shorthand takes one to four lengths, em among them, the
+// missing sides from the opposite ones; in a cell it sets the cell's margins.
+// A block's top and bottom come from padding-top and padding-bottom only.
+TEST_F(HtmlLook, ThePaddingShorthandSetsEverySide) {
+    struct Case {
+        const char* padding;
+        int left, top, right, bottom;
+    } cases[] = {
+        {"1em", kTextSize, kTextSize, kTextSize, kTextSize},
+        {"1em 2em", 2 * kTextSize, kTextSize, 2 * kTextSize, kTextSize},
+        {"0 12px 1em", 150, 0, 150, kTextSize},
+        {"1px 2px 3px 4px", 50, 13, 25, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.padding);
+        HtmlDocPtr doc = Page(std::string("<style>p { border: 1px solid black; padding: ") + c.padding +
+                              " } td { padding: " + c.padding + " }</style><body><p>boxed</p>"
+                              "<table><tr><td>cell</td></tr></table></body>");
+        Document* d = doc.get();
+        const std::vector<Paragraph*> p = HtmlParagraphs(&d->body);
+        ASSERT_FALSE(p.empty());
+        const ParaFormat& boxed = HtmlParaFormatOf(d, p[0]);
+        ASSERT_GE(boxed.borderFormat, 0);
+        const int16_t* got = d->borderFormats.items[boxed.borderFormat].distances;
+        const int want[4] = {c.left, c.top, c.right, c.bottom};
+        // A block's shorthand sets its left and right only (README).
+        EXPECT_NEAR(got[0], c.left, 2);
+        EXPECT_NEAR(got[2], c.right, 2);
+        const std::vector<Table*> tables = HtmlTables(d, &d->body);
+        ASSERT_EQ(tables.size(), 1u);
+        const int16_t* margins = tables[0]->rows[0].cells[0].margins;
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(margins[k], want[k], 2) << "cell side " << k;
+    }
+}
