@@ -38,9 +38,10 @@ namespace {
 
 // A case that runs this long by the clock is a hang: a user waits that
 // long, whether the program works, crawls or waits. A case seen past the
-// limit is run once more at the end of the run, with the run's other
-// cases done, before it counts (see the run's record), so that a moment of
-// a busy machine makes no hang of a slow case.
+// limit is run once more alone before it counts (see the run's record), so
+// that a moment of a busy machine makes no hang of a slow case; on a
+// machine busy with other work the limit of that second run grows with the
+// share of a processor the run gets.
 constexpr DWORD kHangMs = 20000;
 constexpr DWORD kProbeHangMs = 3000;
 constexpr uint64_t kMemoryLimit = 1ull << 30;  // 1 GB a case
@@ -369,6 +370,31 @@ Outcome Look(Watched* w, uint32_t expected, bool* ended, uint64_t* peak) {
     return kPassed;
 }
 
+// The share of a processor this process gets now: a moment of busy work,
+// its processor time over its clock time. An idle machine gives 1.
+double ProcessorShare() {
+    FILETIME created, exited, kernel0, user0, kernel1, user1;
+    auto ticks = [](const FILETIME& k, const FILETIME& u) {
+        return (uint64_t(k.dwHighDateTime) << 32 | k.dwLowDateTime) + (uint64_t(u.dwHighDateTime) << 32 | u.dwLowDateTime);
+    };
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel0, &user0)) return 1.0;
+    const DWORD start = GetTickCount();
+    volatile uint32_t spin = 0;
+    while (GetTickCount() - start < 300) spin = spin + 1;
+    const DWORD wall = GetTickCount() - start;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel1, &user1);
+    const double cpuMs = double(ticks(kernel1, user1) - ticks(kernel0, user0)) / 10000.0;
+    return wall ? std::clamp(cpuMs / wall, 0.0, 1.0) : 1.0;
+}
+
+// A suspected hang is run again alone against the limit of an idle slot:
+// on a machine that gives the run only part of a processor the limit grows
+// in step, up to four times.
+DWORD ConfirmationLimitMs() {
+    const double share = std::max(ProcessorShare(), 0.25);
+    return DWORD(kHangMs / share);
+}
+
 struct OneResult {
     Outcome outcome;
     DWORD ms;
@@ -624,13 +650,16 @@ int RunMain(const std::vector<std::wstring>& a) {
         std::vector<Outcome> seen(to - from, kHung);
         std::vector<bool> running(to - from, false);
         std::vector<DWORD> took(to - from, 0);
+        const DWORD limit = ConfirmationLimitMs();
+        if (limit > kHangMs)
+            std::printf("the machine is busy: suspected hangs get %lu ms alone\n", (unsigned long)limit);
         const DWORD startedAt = GetTickCount();
         for (size_t k = from; k < to; ++k) {
             const std::wstring file = scratch + L"\\again_" + std::to_wstring(k) + L".bin";
             const Suspect& x = suspects[k];
             running[k - from] = WriteWholeFile(file, MakeCase(*x.stage, seeds[x.stage], o.seed, x.n).bytes) &&
                                 Launch(L"one " + Wide(x.stage->name) + L" \"" + file + L"\"", &again[k - from],
-                                       kMemoryLimit, kHangMs);
+                                       kMemoryLimit, limit);
         }
         for (bool any = true; any;) {
             any = false;
