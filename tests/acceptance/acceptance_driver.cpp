@@ -328,6 +328,22 @@ std::wstring PrinterPortFile(const wchar_t* printer) {
     return port.find(L'\\') != std::wstring::npos ? port : L"";
 }
 
+int JobPages(const std::wstring& file, int ms) {
+    if (!WaitForFile(file, ms)) return -1;
+    const std::string job = ReadBytes(file);
+    int pages = 0;
+    for (size_t at = job.find("%%Page: "); at != std::string::npos; at = job.find("%%Page: ", at + 1)) ++pages;
+    DeleteFileW(file.c_str());
+    return pages;
+}
+
+RECT ViewCaret(HWND view) {
+    GUITHREADINFO info = {sizeof info};
+    RECT none = {0, 0, 0, 0};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
+    return info.rcCaret;
+}
+
 std::wstring TestPrinterPort() {
     wchar_t name[256];
     DWORD size = 256;

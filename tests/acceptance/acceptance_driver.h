@@ -139,6 +139,14 @@ std::wstring TestPrinterPort();
 // The port file of a printer of the prefix by its name, empty when it has
 // none or its port is not a file.
 std::wstring PrinterPortFile(const wchar_t* printer);
+// The pages of a print job, as the printer driver numbers them in the
+// PostScript it writes (its "%%Page: " lines); the job's file is deleted
+// after. -1 when no whole file appears within `ms`.
+int JobPages(const std::wstring& file, int ms);
+
+// The view's caret as the system shows it, in the view's client area
+// (empty when the view has none).
+RECT ViewCaret(HWND view);
 
 // The corpus file, or empty (the scenario then skips) where it is absent.
 std::wstring CorpusFile(const wchar_t* name);

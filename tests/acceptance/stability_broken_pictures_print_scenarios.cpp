@@ -38,15 +38,6 @@ std::string Picture(const std::string& jpeg) {
     return "{\\pict\\jpegblip\\picw149\\pich227\\picwgoal2235\\pichgoal3405 " + Hex(jpeg) + "}";
 }
 
-int JobPages(const std::wstring& file) {
-    if (!WaitForFile(file, 60000)) return -1;
-    const std::string job = ReadBytes(file);
-    int pages = 0;
-    for (size_t at = job.find("%%Page: "); at != std::string::npos; at = job.find("%%Page: ", at + 1)) ++pages;
-    DeleteFileW(file.c_str());
-    return pages;
-}
-
 }  // namespace
 
 TEST(AcceptanceBrokenPictures, PicturesBrokenWhenFirstDrawnArePaintedCopiedAndPrintedAround) {
@@ -94,7 +85,7 @@ TEST(AcceptanceBrokenPictures, PicturesBrokenWhenFirstDrawnArePaintedCopiedAndPr
     // Printed: one page, and the program goes on.
     qlv.Press(VK_HOME, kCtrl);
     qlv.Menu(L"&File", L"Print No&w");
-    EXPECT_EQ(JobPages(port), 1);
+    EXPECT_EQ(JobPages(port, 60000), 1);
     ASSERT_TRUE(qlv.Settle());
     ASSERT_TRUE(alive()) << "the program ended printing";
     EXPECT_TRUE(qlv.PageShows());

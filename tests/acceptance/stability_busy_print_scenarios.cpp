@@ -9,21 +9,6 @@
 #include "tests/support/long_documents.h"
 #include "tests/support/scratch_files.h"
 
-namespace {
-
-// The pages of a print job, as the printer driver numbers them in the
-// PostScript it writes.
-int JobPages(const std::wstring& file) {
-    if (!WaitForFile(file, 120000)) return -1;
-    const std::string job = ReadBytes(file);
-    int pages = 0;
-    for (size_t at = job.find("%%Page: "); at != std::string::npos; at = job.find("%%Page: ", at + 1)) ++pages;
-    DeleteFileW(file.c_str());
-    return pages;
-}
-
-}  // namespace
-
 TEST(AcceptanceBusyPrint, ALongDocumentPrintsWholeWhileItIsLaidOut) {
     const std::wstring port = TestPrinterPort();
     if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
@@ -40,7 +25,7 @@ TEST(AcceptanceBusyPrint, ALongDocumentPrintsWholeWhileItIsLaidOut) {
     qlv.Press(VK_HOME, kCtrl);
     qlv.Type(L"New ");
     qlv.Menu(L"&File", L"Print No&w");
-    EXPECT_EQ(JobPages(port), pages) << "the job does not hold the document's pages";
+    EXPECT_EQ(JobPages(port, 120000), pages) << "the job does not hold the document's pages";
 
     PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
     HWND question = qlv.WaitForWindow(L"Quillora Viewer");

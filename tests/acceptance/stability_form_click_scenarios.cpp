@@ -8,18 +8,6 @@
 #include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_test_files.h"
 
-namespace {
-
-// The view's caret as the system shows it (empty when it has none).
-RECT ViewCaret(HWND view) {
-    GUITHREADINFO info = {sizeof info};
-    RECT none = {0, 0, 0, 0};
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
-    return info.rcCaret;
-}
-
-}  // namespace
-
 TEST(AcceptanceFormProtected, ClicksPlaceTheCaretAndOnlyAReadOnlyFileRefusesTyping) {
     const std::wstring source = CorpusFile(L"doc95/poi_Bug50955.doc");
     if (source.empty()) GTEST_SKIP() << "corpus not present";

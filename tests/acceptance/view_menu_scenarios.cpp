@@ -335,15 +335,6 @@ TEST(AcceptanceDialogs, DialogsStandOverTheFrameAndTakeTheKeyboard) {
 
 namespace {
 
-// The caret of the view as the system shows it, in the view's client area
-// (empty when the view has none).
-RECT ViewCaret(HWND view) {
-    GUITHREADINFO info = {sizeof info};
-    RECT none = {0, 0, 0, 0};
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(view, nullptr), &info) || info.hwndCaret != view) return none;
-    return info.rcCaret;
-}
-
 // The first row, down the middle of the window, that shows paper.
 int FirstPaperRow(const ViewPicture& p) {
     for (int y = 0; y < p.height; ++y)
