@@ -329,12 +329,3 @@ int ReadZipEntry(ZipPackage* package, const char* name, ZipEntrySink sink, void*
     FreeMem(buffer);
     return result;
 }
-
-int ExtractZipArchive(const wchar_t* package, const wchar_t* folder, const char* const* wanted) {
-    if (!package || !folder) return 0;
-    ZipPackage open;
-    if (!OpenZipPackage(package, &open)) return 0;
-    const int result = ExtractZipEntries(&open, folder, wanted);
-    CloseZipPackage(&open);
-    return result;
-}

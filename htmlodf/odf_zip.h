@@ -25,11 +25,6 @@ struct ZipExtraction {
     int32_t tooLarge;           // the budget ran out: the package is damaged
 };
 
-// Extracts the package's entries into the folder; 1 when the package was
-// opened and walked (an entry that fails ends the walk), 0 when it could
-// not be opened or inflated past its budget.
-int ExtractZipArchive(const wchar_t* package, const wchar_t* folder, const char* const* wanted);
-
 // An open package and the bytes its entries may still inflate to, shared
 // by what is extracted and what is read in memory.
 struct ZipPackage {
@@ -41,7 +36,9 @@ bool OpenZipPackage(const wchar_t* package, ZipPackage* out);
 void CloseZipPackage(ZipPackage* package);
 // Whether the package holds an entry that `wanted` names.
 bool HasWantedZipEntry(ZipPackage* package, const char* const* wanted);
-// ExtractZipArchive's walk on an open package.
+// Extracts the entries `wanted` names (null: all) into the folder; 1 when
+// the package was walked (an entry that fails ends the walk), 0 when it
+// inflated past its budget.
 int ExtractZipEntries(ZipPackage* package, const wchar_t* folder, const char* const* wanted);
 // Hands the entry of that name (any case) to `sink` as it inflates, piece
 // by piece, the last piece marked; 1 when it was read whole, 0 when the

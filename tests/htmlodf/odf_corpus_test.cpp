@@ -20,6 +20,7 @@
 #include "pictures/picture_record.h"
 #include "htmlodf/odf_vocabulary.h"
 #include "htmlodf/odf_zip.h"
+#include "tests/support/zip_package.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/htmlodf/odf_test_support.h"
 #include "test_locations.h"

@@ -5,6 +5,7 @@
 
 #include "docmodel/document.h"
 #include "htmlodf/odf_zip.h"
+#include "tests/support/zip_package.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/htmlodf/odf_test_support.h"
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "htmlodf/odf_zip.h"
 #include "minizip/zip.h"
 // After zip.h: it needs the file-function types.
 #include "minizip/iowin32.h"
@@ -24,4 +25,13 @@ bool WriteZipPackage(const std::wstring& path, const std::vector<ZipMember>& mem
         ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+int ExtractZipArchive(const wchar_t* package, const wchar_t* folder, const char* const* wanted) {
+    if (!package || !folder) return 0;
+    ZipPackage open;
+    if (!OpenZipPackage(package, &open)) return 0;
+    const int result = ExtractZipEntries(&open, folder, wanted);
+    CloseZipPackage(&open);
+    return result;
 }
