@@ -39,6 +39,25 @@ uint32_t* gSurfaceBits = nullptr;
 int32_t gSurfaceWidth = 0, gSurfaceHeight = 0;
 std::vector<uint8_t> gMask;
 
+// The screen's depth and the system's smoothing choice, asked once until
+// they change: each question goes through the system's list of displays,
+// a round trip to the window server for every run of text drawn.
+int gScreenBits = -1;
+int gSystemSmooths = -1;
+
+int ScreenBits(HDC hdc) {
+    if (gScreenBits < 0) gScreenBits = GetDeviceCaps(hdc, BITSPIXEL) * GetDeviceCaps(hdc, PLANES);
+    return gScreenBits;
+}
+
+bool SystemSmooths() {
+    if (gSystemSmooths < 0) {
+        BOOL on = FALSE;
+        gSystemSmooths = SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &on, 0) && on ? 1 : 0;
+    }
+    return gSystemSmooths != 0;
+}
+
 // The system's grey levels (0..64) raised a little, so that thin stems
 // keep the weight they have on a printed page.
 const uint8_t* CoverageLevels() {
@@ -163,7 +182,8 @@ bool ContextTakesSmoothing(HDC hdc) {
     const DWORD kind = GetObjectType(hdc);
     if (kind != OBJ_DC && kind != OBJ_MEMDC) return false;
     if (GetDeviceCaps(hdc, TECHNOLOGY) != DT_RASDISPLAY) return false;
-    if (GetDeviceCaps(hdc, BITSPIXEL) * GetDeviceCaps(hdc, PLANES) < 15) return false;
+    // A memory context answers for the screen it is made for.
+    if (ScreenBits(hdc) < 15) return false;
     if (GetMapMode(hdc) != MM_TEXT || GetGraphicsMode(hdc) != GM_COMPATIBLE || GetLayout(hdc) != 0) return false;
     return (GetTextAlign(hdc) & (TA_UPDATECP | TA_CENTER | TA_RIGHT | TA_RTLREADING)) == 0;
 }
@@ -198,11 +218,13 @@ bool FontIsSmoothed(HDC hdc) {
         case ANTIALIASED_QUALITY:
         case CLEARTYPE_QUALITY:
         case CLEARTYPE_NATURAL_QUALITY: return true;
-        default: {
-            BOOL on = FALSE;
-            return SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &on, 0) && on;
-        }
+        default: return SystemSmooths();
     }
+}
+
+void ForgetScreenSettings() {
+    gScreenBits = -1;
+    gSystemSmooths = -1;
 }
 
 void FlushSmoothedGlyphs() {

@@ -24,5 +24,9 @@ bool DrawSmoothedGlyphs(HDC hdc, int32_t x, int32_t y, UINT options, const RECT*
 // for it, or leaves it to the system and the system smooths.
 bool FontIsSmoothed(HDC hdc);
 
+// The screen's depth or the system's smoothing may have changed: both are
+// asked again at the next text drawn.
+void ForgetScreenSettings();
+
 // Drops the kept glyph images.
 void FlushSmoothedGlyphs();

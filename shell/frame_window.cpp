@@ -16,6 +16,7 @@
 #include "controls/tool_tip.h"
 #include "dialogs/bound_dialog.h"
 #include "docmodel/font_table.h"
+#include "graphics/smoothed_text.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "dialogs/graphics/printer_chooser.h"
@@ -444,6 +445,7 @@ LRESULT CALLBACK MdiClientSubclassProc(HWND window, UINT message, WPARAM wParam,
 LRESULT FrameCommonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_WININICHANGE:
+            ForgetScreenSettings();
             if (!NamesWindowsSection(lParam)) break;
             InitScreenMetrics(window);
             // Both menus anew; the active window puts its menu back on.
@@ -471,6 +473,7 @@ LRESULT FrameCommonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             SetTypingLanguageFromKeyboard(LOWORD(lParam));
             break;
         case WM_DISPLAYCHANGE:
+            ForgetScreenSettings();
             // The new depth, and the budget again from the user's setting.
             InitPictureMemoryBudget(1);
             LoadPictureMemoryBudget();
