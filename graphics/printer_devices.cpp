@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 #include "base/memory.h"
@@ -58,6 +59,47 @@ PRINTER_INFO_2W* ListPrinters(DWORD* count) {
         return nullptr;
     }
     return info;
+}
+
+// What the spooler says of one printer.
+struct PrinterFacts {
+    std::wstring name, port, driver;
+    bool exists = false;
+};
+
+// While the start asks the spooler the same questions several times (the
+// notice, then the formatting device of each kind), its answers are kept;
+// nothing is kept past that, so a printer added, removed or made default
+// later is seen by the next question.
+int gKeepDepth = 0;
+std::vector<PrinterFacts> gKeptPrinters;
+bool gDefaultKept = false;
+bool gKeptDefaultFound = false;
+std::wstring gKeptDefault;
+
+// The printer's port and driver (OpenPrinter and its second information
+// level: one printer's keys, not every printer's as a listing reads).
+PrinterFacts LookUpPrinter(const wchar_t* name) {
+    if (gKeepDepth > 0)
+        for (const PrinterFacts& kept : gKeptPrinters)
+            if (_wcsicmp(kept.name.c_str(), name) == 0) return kept;
+    PrinterFacts facts;
+    facts.name = name;
+    HANDLE printer = nullptr;
+    if (name[0] && OpenPrinterW(const_cast<wchar_t*>(name), &printer, nullptr)) {
+        facts.exists = true;
+        DWORD needed = 0;
+        GetPrinterW(printer, 2, nullptr, 0, &needed);
+        auto* info = needed ? static_cast<PRINTER_INFO_2W*>(AllocMem(needed)) : nullptr;
+        if (info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), needed, &needed)) {
+            if (info->pPortName) facts.port = info->pPortName;
+            if (info->pDriverName) facts.driver = info->pDriverName;
+        }
+        FreeMem(info);
+        ClosePrinter(printer);
+    }
+    if (gKeepDepth > 0) gKeptPrinters.push_back(facts);
+    return facts;
 }
 
 bool JoinPrinterText(const wchar_t* name, const wchar_t* port, wchar_t* out, int size) {
@@ -170,23 +212,13 @@ int ReadConfiguredPrinter(const wchar_t* section, wchar_t* out, int size) {
     if (!text[0]) return 1;
     wchar_t *name, *port;
     SplitDeviceString(text, &name, &port);
-    HANDLE printer = nullptr;
-    if (!OpenPrinterW(name, &printer, nullptr)) {
+    const PrinterFacts facts = LookUpPrinter(name);
+    if (!facts.exists) {
         SaveConfiguredPrinter(nullptr);
         return 1;
     }
-    ClosePrinter(printer);
-    wchar_t portName[kPrinterTextLength + 1] = {};
-    DWORD count = 0;
-    if (PRINTER_INFO_2W* list = ListPrinters(&count)) {
-        for (DWORD i = 0; i < count; ++i)
-            if (list[i].pPrinterName && _wcsicmp(list[i].pPrinterName, name) == 0) {
-                CopyText(portName, kPrinterTextLength + 1, list[i].pPortName);
-                break;
-            }
-        FreeMem(list);
-    }
-    if (!JoinPrinterText(name, portName, out, size)) {
+    // The port is the system's, whatever the setting said.
+    if (!JoinPrinterText(name, facts.port.c_str(), out, size)) {
         out[0] = 0;
         return 1;
     }
@@ -208,13 +240,44 @@ void SaveConfiguredPrinter(const wchar_t* text) {
 }
 
 bool GetDefaultPrinter(wchar_t* out, int size) {
+    if (!out || size <= 0) return false;
+    if (gKeepDepth > 0 && gDefaultKept) {
+        const bool fits = gKeptDefaultFound && int(gKeptDefault.size()) < size;
+        CopyText(out, size, fits ? gKeptDefault.c_str() : L"");
+        return fits;
+    }
     OSVERSIONINFOW version = {};
     version.dwOSVersionInfoSize = sizeof(version);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     GetVersionExW(&version);
 #pragma GCC diagnostic pop
-    return GetDefaultPrinterFor(int(version.dwPlatformId), int(version.dwMajorVersion), nullptr, out, size);
+    if (gKeepDepth == 0)
+        return GetDefaultPrinterFor(int(version.dwPlatformId), int(version.dwMajorVersion), nullptr, out, size);
+    // Kept whole, so that a later question with a smaller buffer fails as
+    // it would have failed on its own.
+    wchar_t text[2 * kPrinterTextLength + 2];
+    gKeptDefaultFound = GetDefaultPrinterFor(int(version.dwPlatformId), int(version.dwMajorVersion), nullptr, text,
+                                             2 * kPrinterTextLength + 2);
+    gKeptDefault = gKeptDefaultFound ? text : L"";
+    gDefaultKept = true;
+    const bool fits = gKeptDefaultFound && int(gKeptDefault.size()) < size;
+    CopyText(out, size, fits ? text : L"");
+    return fits;
+}
+
+void KeepPrinterAnswers() { ++gKeepDepth; }
+
+void DropPrinterAnswers() {
+    if (gKeepDepth > 0 && --gKeepDepth > 0) return;
+    ForgetPrinterAnswers();
+}
+
+void ForgetPrinterAnswers() {
+    gKeptPrinters.clear();
+    gDefaultKept = false;
+    gKeptDefaultFound = false;
+    gKeptDefault.clear();
 }
 
 bool GetDefaultPrinterFor(int platformId, int majorVersion, const wchar_t* profileDevice, wchar_t* out, int size) {
@@ -244,15 +307,9 @@ bool GetDefaultPrinterFor(int platformId, int majorVersion, const wchar_t* profi
             named = proc && proc(name, &length) && name[0];
             FreeLibrary(spooler);
         }
-        HANDLE printer = nullptr;
-        if (named && OpenPrinterW(name, &printer, nullptr)) {
-            DWORD needed = 0;
-            GetPrinterW(printer, 2, nullptr, 0, &needed);
-            auto* info = needed ? static_cast<PRINTER_INFO_2W*>(AllocMem(needed)) : nullptr;
-            if (info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), needed, &needed))
-                ok = JoinPrinterText(name, info->pPortName ? info->pPortName : L"", out, size);
-            FreeMem(info);
-            ClosePrinter(printer);
+        if (named) {
+            const PrinterFacts facts = LookUpPrinter(name);
+            if (facts.exists) ok = JoinPrinterText(name, facts.port.c_str(), out, size);
         }
     } else if (platformId == VER_PLATFORM_WIN32_NT) {
         wchar_t device[257] = {};
@@ -296,16 +353,7 @@ bool EnumeratePrinters(PrinterCallback callback, void* user) {
 }
 
 bool GetPrinterDriverName(const wchar_t* printerName, wchar_t* driver, int size) {
-    CopyText(driver, size, L"");
-    DWORD count = 0;
-    PRINTER_INFO_2W* list = ListPrinters(&count);
-    if (!list) return false;
-    for (DWORD i = 0; i < count; ++i)
-        if (list[i].pPrinterName && printerName && _wcsicmp(list[i].pPrinterName, printerName) == 0) {
-            CopyText(driver, size, list[i].pDriverName);
-            break;
-        }
-    FreeMem(list);
+    CopyText(driver, size, printerName ? LookUpPrinter(printerName).driver.c_str() : L"");
     return true;
 }
 
@@ -394,7 +442,13 @@ void RelayoutViewsOf(Document* doc) {
 
 }  // namespace
 
-bool StartFormattingDevices() { return SelectOutputDevice(nullptr, -1, nullptr); }
+bool StartFormattingDevices() {
+    // Both kinds mostly name the same default printer: asked once.
+    KeepPrinterAnswers();
+    const bool made = SelectOutputDevice(nullptr, -1, nullptr);
+    DropPrinterAnswers();
+    return made;
+}
 
 void EndFormattingDevices() {
     for (DeviceContext*& shared : gShared) {

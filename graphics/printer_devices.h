@@ -46,12 +46,20 @@ bool GetDefaultPrinter(wchar_t* out, int size);
 // before version 5 (null: read from the profile).
 bool GetDefaultPrinterFor(int platformId, int majorVersion, const wchar_t* profileDevice, wchar_t* out, int size);
 
+// Between these two calls (they nest) the default printer and each printer
+// looked up by name are asked of the system once and the answers kept; the
+// last DropPrinterAnswers forgets them. For a run of questions that must
+// agree and need not see a change made meanwhile, such as the start's.
+void KeepPrinterAnswers();
+void DropPrinterAnswers();
+// Forgets what is kept (the next question asks the system), still keeping.
+void ForgetPrinterAnswers();
+
 using PrinterCallback = bool (*)(const wchar_t* printerText, void* user);
 // Every local and connected printer as "name,port"; false when the printers
 // cannot be listed.
 bool EnumeratePrinters(PrinterCallback callback, void* user);
-// The driver of a printer (empty when it is not listed); false only when
-// the printers cannot be listed.
+// The driver of a printer (empty when no printer has that name); true.
 bool GetPrinterDriverName(const wchar_t* printerName, wchar_t* driver, int size);
 // True when the printer itself makes copies (SETCOPYCOUNT); false also when
 // no device context can be made for it, so that the program makes them.

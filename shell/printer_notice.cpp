@@ -37,6 +37,8 @@ void ShowPrinterNotices(HWND owner) {
     if (!text) return;
     uint16_t dontShow = 0;
     ShowNoticeDialog(owner, kNoticeTemplate, uint32_t(text), &dontShow);
+    // The user may have set a printer up while the notice stood.
+    ForgetPrinterAnswers();
     if (dontShow)
         WriteSettingInt(section, SettingId(text == kNoPrinterText ? kNoPrinterSeenKey : kTextOnlySeenKey), 1);
 }

@@ -234,6 +234,39 @@ TEST_F(Printing, DefaultConfiguredAndListedPrinters) {
     EXPECT_FALSE(PrinterSupportsCopyCount(L"No Such Printer,LPT1:"));
 }
 
+// The start asks the system of its printer once; a default printer changed
+// afterwards is what the next question sees.
+TEST_F(Printing, KeptPrinterAnswersLastOnlyWhileKept) {
+    struct DefaultBack {
+        ~DefaultBack() { SetDefaultPrinterW(const_cast<wchar_t*>(kPrinter)); }
+    } back;
+    wchar_t text[kPrinterTextLength + 1];
+    KeepPrinterAnswers();
+    KeepPrinterAnswers();
+    ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+    EXPECT_EQ(std::wstring(text), printer);
+    ASSERT_TRUE(SetDefaultPrinterW(const_cast<wchar_t*>(L"Test Fax")));
+    ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+    EXPECT_EQ(std::wstring(text), printer);
+    // A kept answer that does not fit fails as the system's would.
+    EXPECT_FALSE(GetDefaultPrinter(text, 5));
+    EXPECT_EQ(text[0], 0);
+    DropPrinterAnswers();
+    ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+    EXPECT_EQ(std::wstring(text), printer);
+    DropPrinterAnswers();
+    ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+    EXPECT_EQ(std::wstring(text), PrinterText(L"Test Fax"));
+    // Forgetting while kept asks again.
+    KeepPrinterAnswers();
+    ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+    ASSERT_TRUE(SetDefaultPrinterW(const_cast<wchar_t*>(kPrinter)));
+    ForgetPrinterAnswers();
+    ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+    EXPECT_EQ(std::wstring(text), printer);
+    DropPrinterAnswers();
+}
+
 TEST_F(Printing, DefaultPrinterOnOlderPlatforms) {
     struct Case {
         int platform, major;
