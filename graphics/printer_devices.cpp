@@ -26,7 +26,10 @@ constexpr uint32_t kConfiguredPrinterKey = TEXT_ID(16807);
 const wchar_t* const kSections[2] = {L"winprn", L"winfax"};
 
 int gKind = 0;
+// The shared formatting devices and the printer texts they were made for;
+// both kinds share one device when they name one printer.
 DeviceContext* gShared[2] = {nullptr, nullptr};
+std::wstring gSharedText[2];
 DEVMODEW* gSettings = nullptr;
 uint32_t gSettingsSize = 0;
 
@@ -165,6 +168,18 @@ DeviceContext* MakeFormattingDevice(const wchar_t* printerText) {
     DeviceContext* dc = printerText && printerText[0] ? CreatePrinterDeviceContext(printerText) : nullptr;
     if (dc) SetLogicalScale(dc, 1200, 1200, nullptr);
     return dc;
+}
+
+// The device the kind's shared slot takes for printerText: the other
+// kind's when that was just made for the same printer (one made earlier
+// is not taken, so that choosing again makes the device anew), else a new
+// one.
+DeviceContext* SharedDeviceFor(int kind, const wchar_t* printerText, DeviceContext* const justMade[2]) {
+    const int other = 1 - kind;
+    if (justMade[other] && justMade[other] == gShared[other] && printerText[0] &&
+        _wcsicmp(gSharedText[other].c_str(), printerText) == 0)
+        return justMade[other];
+    return MakeFormattingDevice(printerText);
 }
 
 void ReleaseFormattingDevice(DeviceContext* dc) {
@@ -464,6 +479,7 @@ void EndFormattingDevices() {
         }
         ReleaseFormattingDevice(dc);
     }
+    for (std::wstring& text : gSharedText) text.clear();
     gFonts.clear();
     gFontsKnown = false;
     PublishInstalledFonts();
@@ -498,6 +514,7 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
     FlushFontCache(doc);
     Document* fontsFrom = doc;
     const int from = kind < 0 ? 0 : kind, to = kind < 0 ? 1 : kind;
+    DeviceContext* justMade[2] = {nullptr, nullptr};
     for (int k = from; k <= to && k <= 1; ++k) {
         gKind = k;
         wchar_t text[kPrinterTextLength + 1] = {};
@@ -506,19 +523,25 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
         else
             GetConfiguredPrinter(text, kPrinterTextLength + 1);
         DeviceContext* old = gShared[k];
-        gShared[k] = MakeFormattingDevice(text);
+        gShared[k] = SharedDeviceFor(k, text, justMade);
         if (!gShared[k] && text[0]) {
             SaveConfiguredPrinter(nullptr);
-            if (GetConfiguredPrinter(text, kPrinterTextLength + 1)) gShared[k] = MakeFormattingDevice(text);
+            if (GetConfiguredPrinter(text, kPrinterTextLength + 1)) gShared[k] = SharedDeviceFor(k, text, justMade);
         }
+        gSharedText[k] = gShared[k] ? text : L"";
+        justMade[k] = gShared[k];
         if (gShared[k]) result = true;
+        // The old device may still be the other kind's: then only the
+        // documents of this kind leave it.
+        const bool oldStays = old && (old == gShared[0] || old == gShared[1]);
         // Every document that measured on the old device, or is of the
         // kind when no document was named, moves to the new one.
         for (View* v = GetViewNotifications().firstView(); v; v = v->nextView) {
             Document* d = v->document;
             if (!d || d == doc) continue;
             const bool ofKind = !doc && DocumentDeviceKind(d) == k;
-            if (!ofKind && !(old && d->measuringDevice == old)) continue;
+            const bool onOld = old && d->measuringDevice == old && (!oldStays || DocumentDeviceKind(d) == k);
+            if (!ofKind && !onOld) continue;
             if (d->measuringDevice == old) d->measuringDevice = nullptr;
             PointAtSharedDevice(d, k);
             if (!d->measuringDevice) d->measuringDevice = GetDocumentFormattingDevice(k);
@@ -530,7 +553,7 @@ bool SelectOutputDevice(const wchar_t* printerText, int kind, Document* doc) {
             PointAtSharedDevice(doc, k);
             if (!doc->measuringDevice) doc->measuringDevice = GetDocumentFormattingDevice(k);
         }
-        if (old) ReleaseFormattingDevice(old);
+        if (old && !oldStays) ReleaseFormattingDevice(old);
     }
     if (fontsFrom) RefreshFormattingFonts(fontsFrom);
     gKind = savedKind;

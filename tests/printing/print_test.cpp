@@ -1160,4 +1160,48 @@ TEST_F(Printing, DocumentsMeasureOnThePrinterAfterStartUp) {
     FreeDocument(doc);
 }
 
+// Both kinds name the default printer: one device serves them, and choosing
+// another printer for one kind leaves the other's documents where they are.
+TEST_F(Printing, BothKindsShareTheDeviceOfOnePrinter) {
+    SetOutputDeviceKind(1);
+    SaveConfiguredPrinter(nullptr);
+    SetOutputDeviceKind(0);
+    SaveConfiguredPrinter(nullptr);
+    ASSERT_TRUE(StartFormattingDevices());
+    DeviceContext* shared = GetSharedFormattingDevice(0);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(GetSharedFormattingDevice(1), shared);
+    Document* letter = NewDocument(nullptr, 0);
+    Document* fax = NewDocument(nullptr, 0);
+    ASSERT_TRUE(letter && fax);
+    fax->optionsB |= 0x20;
+    View* letterView = NewView(letter);
+    View* faxView = NewView(fax);
+    letterView->windowless = faxView->windowless = 1;
+    UseSharedFormattingDevice(fax, 1);
+    EXPECT_EQ(letter->measuringDevice, shared);
+    EXPECT_EQ(fax->measuringDevice, shared);
+
+    const std::wstring faxText = PrinterText(L"Test Fax");
+    ASSERT_TRUE(SelectOutputDevice(faxText.c_str(), 1, nullptr));
+    EXPECT_EQ(GetSharedFormattingDevice(0), shared);
+    EXPECT_NE(GetSharedFormattingDevice(1), shared);
+    EXPECT_EQ(letter->measuringDevice, shared);
+    EXPECT_EQ(fax->measuringDevice, GetSharedFormattingDevice(1));
+    // The letter's device was kept whole: it still measures on the printer.
+    EXPECT_EQ(GetDeviceCaps(GetDCHandle(letter->measuringDevice), LOGPIXELSX), 300);
+
+    // Chosen again for both kinds, they share one device again.
+    ASSERT_TRUE(SelectOutputDevice(printer.c_str(), 1, nullptr));
+    ASSERT_TRUE(SelectOutputDevice(nullptr, -1, nullptr));
+    EXPECT_EQ(GetSharedFormattingDevice(1), GetSharedFormattingDevice(0));
+    EXPECT_EQ(letter->measuringDevice, GetSharedFormattingDevice(0));
+    EXPECT_EQ(fax->measuringDevice, GetSharedFormattingDevice(0));
+    EXPECT_TRUE(IsPrinterDC(fax->measuringDevice));
+    FreeView(faxView);
+    FreeView(letterView);
+    FreeDocument(fax);
+    FreeDocument(letter);
+}
+
 }  // namespace
