@@ -320,7 +320,12 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring made = BuildOutputPath(L"open_pages");
     CreateDirectoryW(made.c_str(), nullptr);
     if (argc > firstFile) {
-        for (int i = firstFile; i < argc; ++i) documents.push_back(argv[i]);
+        // Whole paths: the reading runs in processes started in other folders.
+        for (int i = firstFile; i < argc; ++i) {
+            wchar_t full[MAX_PATH];
+            const DWORD n = GetFullPathNameW(argv[i], MAX_PATH, full, nullptr);
+            documents.push_back(n > 0 && n < MAX_PATH ? std::wstring(full) : std::wstring(argv[i]));
+        }
     } else {
         for (const wchar_t* kind : {L"rtf", L"doc", L"odt", L"wm.doc"})
             for (const int sections : {1, 10, 100, 1000}) {
