@@ -124,7 +124,7 @@ RECT ControlRect(const ControlRecord* control) {
 }
 
 void InvalidateControlRect(DialogRecord* container, const RECT* rect, BOOL erase) {
-    if (container->window) InvalidateRect(container->window, rect, erase);
+    InvalidateShownWindow(container->window, rect, erase);
 }
 
 void InvalidateControl(DialogRecord* container, ControlRecord* control, BOOL erase) {

@@ -340,9 +340,9 @@ void SetControlRectByIndex(DialogRecord* record, int i, const RECT* rect) {
         RECT r = *rect;
         CallControlHandler(record, e.handler, kMsgNewRect, 0, reinterpret_cast<LPARAM>(&r));
     }
-    if (record->window) InvalidateRect(record->window, &e.rect, FALSE);
+    InvalidateShownWindow(record->window, &e.rect, FALSE);
     e.rect = *rect;
-    if (record->window) InvalidateRect(record->window, &e.rect, FALSE);
+    InvalidateShownWindow(record->window, &e.rect, FALSE);
 }
 
 int OffsetDialogControls(DialogRecord* record, int dx, int dy) {

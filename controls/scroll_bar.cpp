@@ -117,7 +117,11 @@ void DrawScrollMiddle(DeviceContext* dc, const ScrollBarRecord* s, int32_t ox, i
     }
 }
 
+// Painted at once only on the screen: a hidden bar is painted whole when it shows.
+bool OnScreen(const DialogRecord* container) { return container->window && IsWindowVisible(container->window); }
+
 void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* dc) {
+    if (!dc && !OnScreen(container)) return;
     if (!dc) dc = GetDialogDC(container);
     if (!dc) return;
     RECT bar = ControlRect(s);
@@ -142,6 +146,7 @@ void PaintScrollBar(DialogRecord* container, ScrollBarRecord* s, DeviceContext* 
 // The thumb alone painted again (with the track under it and an inverted
 // page area), pressed when asked and it is the pressed part.
 void RepaintScrollThumb(DialogRecord* container, ScrollBarRecord* s, bool showPressed) {
+    if (!OnScreen(container)) return;
     if (!ThumbShown(s)) {
         PaintScrollBar(container, s, nullptr);
         return;

@@ -16,6 +16,7 @@
 #include "controls/strip_customise.h"
 #include "controls/strip_layout.h"
 #include "controls/tool_tip.h"
+#include "controls/window_services.h"
 #include "controls/tool_user_buttons.h"
 #include "controls/dialog_fonts.h"
 #include "graphics/device_context.h"
@@ -704,7 +705,7 @@ int LayoutStrip(DialogRecord* record) {
         if (side == kStripDockTop || side == kStripDockBottom) StretchDockedStrip(record);
     }
     s->laidOut = 1;
-    InvalidateRect(record->window, nullptr, TRUE);
+    InvalidateShownWindow(record->window, nullptr, TRUE);
     return 1;
 }
 
@@ -789,25 +790,26 @@ int DockStrip(HWND window, RECT* area, bool reportOnly, bool reset) {
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     switch (side) {
         case kStripDockTop:
-            SetWindowPos(window, nullptr, area->left, area->top, area->right - area->left, h, flags);
+            MoveChildWindow(window, area->left, area->top, area->right - area->left, h, flags);
             gLowestTopStrip = window;
             area->top += h;
             break;
         case kStripDockBottom:
-            SetWindowPos(window, nullptr, area->left, area->bottom - h, area->right - area->left, h, flags);
+            MoveChildWindow(window, area->left, area->bottom - h, area->right - area->left, h, flags);
             area->bottom -= h;
             break;
         case kStripDockLeft:
-            SetWindowPos(window, nullptr, area->left, area->top, w, area->bottom - area->top, flags);
+            MoveChildWindow(window, area->left, area->top, w, area->bottom - area->top, flags);
             area->left += w;
             break;
         case kStripDockRight:
-            SetWindowPos(window, nullptr, area->right - w, area->top, w, area->bottom - area->top, flags);
+            MoveChildWindow(window, area->right - w, area->top, w, area->bottom - area->top, flags);
             area->right -= w;
             break;
         default: PlaceFloatingStrip(record, s); break;
     }
-    if (side != kStripDockFloating && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWNA);
+    // Its own flag: a strip of a frame not shown yet is already shown with it.
+    if (side != kStripDockFloating && !(GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE)) ShowWindow(window, SW_SHOWNA);
     ReleaseStripRecord(record);
     return int(side);
 }

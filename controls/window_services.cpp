@@ -95,6 +95,20 @@ HWND CreateWindowLogged(const wchar_t* className, const wchar_t* title, DWORD st
 
 HWND GetSubclassedFrame() { return gSubclassedFrame; }
 
+void InvalidateShownWindow(HWND window, const RECT* rect, BOOL erase) {
+    if (window && IsWindowVisible(window)) InvalidateRect(window, rect, erase);
+}
+
+void MoveChildWindow(HWND window, int x, int y, int width, int height, UINT flags) {
+    if (!window) return;
+    RECT r = {};
+    if (GetWindowRect(window, &r)) {
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == x && r.top == y && r.right - r.left == width && r.bottom - r.top == height) return;
+    }
+    SetWindowPos(window, nullptr, x, y, width, height, flags);
+}
+
 int DestroyWindowSafe(HWND window) {
     if (!window) return 0;
     ApplicationRecord& app = App();
@@ -155,7 +169,7 @@ void SetScrollBarRange(HWND window, int bar, int32_t minimum, int32_t maximum, i
         SendMessageW(window, kSbSetRange, WPARAM(minimum), LPARAM(maximum));
         // Like a standard bar, it stays in place, greyed, with nothing to scroll.
         EnableWindow(window, maximum > minimum ? TRUE : FALSE);
-        if (redraw) InvalidateRect(window, nullptr, FALSE);
+        if (redraw) InvalidateShownWindow(window, nullptr, FALSE);
         return;
     }
     SCROLLINFO info = {};
@@ -171,7 +185,7 @@ void SetScrollBarPos(HWND window, int bar, int32_t position, int redraw) {
     if (!window) return;
     if (IsOwnScrollBar(window, bar)) {
         SendMessageW(window, kSbSetPosition, WPARAM(uint16_t(int16_t(position))), 0);
-        if (redraw) InvalidateRect(window, nullptr, FALSE);
+        if (redraw) InvalidateShownWindow(window, nullptr, FALSE);
         return;
     }
     SetScrollPos(window, bar, position, redraw ? TRUE : FALSE);

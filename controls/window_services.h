@@ -15,6 +15,16 @@
 // or id becomes a tool window. Logs "CreateWindow <class>".
 HWND CreateWindowLogged(const wchar_t* className, const wchar_t* title, DWORD style, int x, int y, int width,
                         int height, HWND parent, HMENU id, HINSTANCE instance, void* parameter);
+// Marks the rectangle (null: all) of a window for repainting when the window
+// is on the screen. The system drops what is marked in a hidden window, which
+// is painted whole when it shows, but only after asking its server: windows
+// made and laid out before they show ask for nothing.
+void InvalidateShownWindow(HWND window, const RECT* rect, BOOL erase);
+// Moves and sizes a child window (SetWindowPos with `flags`) unless it stands
+// there already: each move is a round trip to the window system, and the
+// document window and the strips are laid out again on every change of the
+// frame's size, which leaves most of them where they were.
+void MoveChildWindow(HWND window, int x, int y, int width, int height, UINT flags);
 // Clears the application record's references to the window, then destroys it.
 int DestroyWindowSafe(HWND window);
 // The frame window that CreateWindowLogged subclassed (only the first

@@ -293,6 +293,10 @@ HWND CreateDocumentChildWindow(Document* doc, const wchar_t* title) {
     }
     mdi.style = style;
     mdi.lParam = LPARAM(doc);
+    // A maximised window fills the MDI client, whose scroll bars then go:
+    // gone first, the window is maximised once, at its final size.
+    if ((style & WS_MAXIMIZE) && (GetWindowLongW(app.mdiClientWindow, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)))
+        ShowScrollBar(app.mdiClientWindow, SB_BOTH, FALSE);
     // The frame is not painted while the child and its view are made.
     const bool frameShown = app.frameWindow && IsWindowVisible(app.frameWindow);
     if (frameShown) SendMessageW(app.frameWindow, WM_SETREDRAW, FALSE, 0);

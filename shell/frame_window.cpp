@@ -125,8 +125,8 @@ void LayoutFrame(HWND window) {
     GetClientRect(window, &client);
     DockFrameStrips(&client);
     if (App().mdiClientWindow) {
-        MoveWindow(App().mdiClientWindow, client.left, client.top, client.right - client.left,
-                   client.bottom - client.top, TRUE);
+        MoveChildWindow(App().mdiClientWindow, client.left, client.top, client.right - client.left,
+                        client.bottom - client.top, SWP_NOZORDER | SWP_NOACTIVATE);
         AdvanceDocumentRect(&App().nextDocumentRect, 1);
     }
 }

@@ -35,13 +35,20 @@ bool AlternativeLook() { return (App().flatLook & 0x10) != 0; }
 int BarWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 int BarHeight() { return GetSystemMetrics(SM_CYHSCROLL); }
 
+void Move(HWND window, int x, int y, int w, int h) {
+    MoveChildWindow(window, x, y, w > 0 ? w : 0, h > 0 ? h : 0, kMoveQuietly);
+}
+
 void Place(HWND window, bool shown, int x, int y, int w, int h) {
     if (!window) return;
+    // Its own flag: a part of a hidden document window is still shown or
+    // hidden with it.
+    const bool flagged = (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
     if (shown) {
-        SetWindowPos(window, nullptr, x, y, w > 0 ? w : 0, h > 0 ? h : 0, kMoveQuietly);
-        if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNA);
-        InvalidateRect(window, nullptr, FALSE);
-    } else if (IsWindowVisible(window)) {
+        Move(window, x, y, w, h);
+        if (!flagged) ShowWindow(window, SW_SHOWNA);
+        InvalidateShownWindow(window, nullptr, FALSE);
+    } else if (flagged) {
         ShowWindow(window, SW_HIDE);
     }
 }
@@ -326,7 +333,7 @@ void LayoutDocumentWindow(View* view) {
     const int rh = rulerHeight < h ? rulerHeight : h, rw = rulerWidth < w ? rulerWidth : w;
     Place(view->horizontalRuler, hRuler, rw, 0, w - rw, rh);
     Place(view->verticalRuler, vRuler, 0, 0, rw, h);
-    SetWindowPos(view->window, nullptr, rw, rh, w - rw, h - rh, kMoveQuietly);
+    Move(view->window, rw, rh, w - rw, h - rh);
     UpdateViewScrollBars(view);
-    InvalidateRect(view->window, nullptr, FALSE);
+    InvalidateShownWindow(view->window, nullptr, FALSE);
 }

@@ -60,6 +60,17 @@ void RefreshFontsIfNeeded(Document* doc) {
     gFontRefreshDC = doc->measuringDevice;
 }
 
+// Set while a hidden document window waits to be laid out.
+constexpr int kLayoutPendingSlot = FrameChildSlot(20);
+
+void LayOutFrameChild(HWND frameChild, HWND inner) {
+    View* view = GetViewOfWindow(inner);
+    if (!view) return;
+    CallViewShell(&ViewShellHooks::activateDocumentMenus, view->document, view, IsIconic(frameChild) != 0);
+    LayoutDocumentWindow(view);
+    ReleaseViewDC(view);
+}
+
 // The maximised window then grows into the room the bars took.
 void HideClientScrollBars(HWND frameChild) {
     HWND client = GetParent(frameChild);
@@ -153,18 +164,22 @@ LRESULT CALLBACK ChildFrameWndProc(HWND window, UINT message, WPARAM wParam, LPA
     switch (message) {
         case WM_SIZE:
         case kMessageRelayout: {
-            View* view = GetViewOfWindow(inner);
-            if (view) {
-                CallViewShell(&ViewShellHooks::activateDocumentMenus, view->document, view, IsIconic(window) != 0);
-                LayoutDocumentWindow(view);
-                ReleaseViewDC(view);
-            }
+            // A window made hidden is sized, maximised and sized again before
+            // it shows: it is laid out once, when it shows.
+            if (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) LayOutFrameChild(window, inner);
+            else SetWindowLongPtrW(window, kLayoutPendingSlot, 1);
             // A maximised document window fills the MDI client, whose own
             // scroll bars then have nothing to scroll; the system recomputes
             // them only for windows that are not maximised.
             if (message == WM_SIZE && wParam == SIZE_MAXIMIZED) HideClientScrollBars(window);
             break;
         }
+        case WM_SHOWWINDOW:
+            if (wParam && GetWindowLongPtrW(window, kLayoutPendingSlot)) {
+                SetWindowLongPtrW(window, kLayoutPendingSlot, 0);
+                LayOutFrameChild(window, inner);
+            }
+            break;
         case WM_SETFOCUS: SetFocus(inner); break;
         case WM_COMMAND:
             if (LOWORD(wParam) != kCommandClose) return SendMessageW(inner, message, wParam, lParam);

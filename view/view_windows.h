@@ -10,7 +10,8 @@ struct View;
 
 // Byte offset of a "WP" window word given by its index (0 inner window, 4
 // horizontal ruler, 8 vertical ruler, 12 vertical and 16 horizontal scroll
-// bar, 24 upper button strip); each word holds a whole handle.
+// bar, 20 a layout waiting for the window to show, 24 upper button strip);
+// each word holds a whole handle.
 constexpr int FrameChildSlot(int index) { return index / 4 * int(sizeof(LONG_PTR)); }
 constexpr wchar_t kViewFrameClass[] = L"WP";
 constexpr wchar_t kViewInnerClass[] = L"WPCHILD";
