@@ -404,9 +404,13 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
         ExitApplication(0);
     }
     LogPrintf(1, L"wpInit: %s", L"Printer");
+    // The notice and the formatting devices ask the system of one printer:
+    // once.
+    KeepPrinterAnswers();
     ShowPrinterNotices(frame);
     // Documents are laid out on the configured printer.
     StartFormattingDevices();
+    DropPrinterAnswers();
     SetActiveKeyTable(nullptr);
 
     // Announcing the service to every top-level window takes a while, so
