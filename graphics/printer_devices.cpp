@@ -91,10 +91,18 @@ PrinterFacts LookUpPrinter(const wchar_t* name) {
     HANDLE printer = nullptr;
     if (name[0] && OpenPrinterW(const_cast<wchar_t*>(name), &printer, nullptr)) {
         facts.exists = true;
-        DWORD needed = 0;
-        GetPrinterW(printer, 2, nullptr, 0, &needed);
-        auto* info = needed ? static_cast<PRINTER_INFO_2W*>(AllocMem(needed)) : nullptr;
-        if (info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), needed, &needed)) {
+        // Each question reads the printer's keys again: a buffer that mostly
+        // fits spares the question of the size.
+        DWORD size = 8192, needed = 0;
+        auto* info = static_cast<PRINTER_INFO_2W*>(AllocMem(size));
+        bool got = info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), size, &needed);
+        if (info && !got && GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > size) {
+            FreeMem(info);
+            size = needed;
+            info = static_cast<PRINTER_INFO_2W*>(AllocMem(size));
+            got = info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), size, &needed);
+        }
+        if (got) {
             if (info->pPortName) facts.port = info->pPortName;
             if (info->pDriverName) facts.driver = info->pDriverName;
         }
