@@ -82,10 +82,8 @@ std::wstring gKeptDefault;
 
 // The printer's port and driver (OpenPrinter and its second information
 // level: one printer's keys, not every printer's as a listing reads).
-PrinterFacts LookUpPrinter(const wchar_t* name) {
-    if (gKeepDepth > 0)
-        for (const PrinterFacts& kept : gKeptPrinters)
-            if (_wcsicmp(kept.name.c_str(), name) == 0) return kept;
+// Touches nothing of the program's: the look-ahead thread asks it too.
+PrinterFacts AskPrinter(const wchar_t* name) {
     PrinterFacts facts;
     facts.name = name;
     HANDLE printer = nullptr;
@@ -93,24 +91,101 @@ PrinterFacts LookUpPrinter(const wchar_t* name) {
         facts.exists = true;
         // Each question reads the printer's keys again: a buffer that mostly
         // fits spares the question of the size.
-        DWORD size = 8192, needed = 0;
-        auto* info = static_cast<PRINTER_INFO_2W*>(AllocMem(size));
-        bool got = info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), size, &needed);
-        if (info && !got && GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > size) {
-            FreeMem(info);
-            size = needed;
-            info = static_cast<PRINTER_INFO_2W*>(AllocMem(size));
-            got = info && GetPrinterW(printer, 2, reinterpret_cast<BYTE*>(info), size, &needed);
+        // (The C++ heap, not the program's blocks, which are not shared
+        // between threads.)
+        std::vector<BYTE> block(8192);
+        DWORD needed = 0;
+        bool got = GetPrinterW(printer, 2, block.data(), DWORD(block.size()), &needed) != 0;
+        if (!got && GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > block.size()) {
+            block.resize(needed);
+            got = GetPrinterW(printer, 2, block.data(), DWORD(block.size()), &needed) != 0;
         }
         if (got) {
+            const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(block.data());
             if (info->pPortName) facts.port = info->pPortName;
             if (info->pDriverName) facts.driver = info->pDriverName;
         }
-        FreeMem(info);
         ClosePrinter(printer);
     }
+    return facts;
+}
+
+// The system default printer's name by the spooler's own call, which the
+// older systems lack (so it is looked up, not linked).
+bool AskDefaultPrinterName(wchar_t* name, DWORD length) {
+    using DefaultPrinterProc = BOOL(WINAPI*)(LPWSTR, LPDWORD);
+    name[0] = 0;
+    HMODULE spooler = LoadLibraryW(L"winspool.drv");
+    if (!spooler) return false;
+    auto proc =
+        reinterpret_cast<DefaultPrinterProc>(reinterpret_cast<void*>(GetProcAddress(spooler, "GetDefaultPrinterW")));
+    const bool named = proc && proc(name, &length) && name[0];
+    FreeLibrary(spooler);
+    return named;
+}
+
+PrinterFacts LookUpPrinter(const wchar_t* name) {
+    if (gKeepDepth > 0)
+        for (const PrinterFacts& kept : gKeptPrinters)
+            if (_wcsicmp(kept.name.c_str(), name) == 0) return kept;
+    PrinterFacts facts = AskPrinter(name);
     if (gKeepDepth > 0) gKeptPrinters.push_back(facts);
     return facts;
+}
+
+// What the start will ask first, asked on a thread of its own while the
+// start makes its windows: the printer's facts, and an information context
+// made once, which loads the driver and has it read its description (the
+// slow part of the first context; the start's own then takes little).
+struct PrinterLookahead {
+    std::wstring configuredName;  // the printer section's printer, or empty for the default
+    bool defaultFound = false;
+    std::wstring defaultText;  // "name,port" of the default printer when asked
+    std::vector<PrinterFacts> facts;
+    HDC warmContext = nullptr;
+};
+PrinterLookahead* gLookahead = nullptr;
+HANDLE gLookaheadThread = nullptr;
+HDC gWarmContext = nullptr;
+
+DWORD WINAPI LookAhead(void* data) {
+    auto* ahead = static_cast<PrinterLookahead*>(data);
+    std::wstring name = ahead->configuredName;
+    if (name.empty()) {
+        wchar_t found[kPrinterTextLength + 1];
+        if (!AskDefaultPrinterName(found, kPrinterTextLength + 1)) return 0;
+        name = found;
+    }
+    PrinterFacts facts = AskPrinter(name.c_str());
+    ahead->facts.push_back(facts);
+    if (!facts.exists) return 0;
+    if (ahead->configuredName.empty()) {
+        ahead->defaultText = name + L"," + facts.port;
+        ahead->defaultFound = int(ahead->defaultText.size()) < 2 * kPrinterTextLength + 2;
+    }
+    if (!facts.driver.empty())
+        ahead->warmContext =
+            CreateICW(facts.driver.c_str(), name.c_str(), facts.port.empty() ? nullptr : facts.port.c_str(), nullptr);
+    return 0;
+}
+
+// The look-ahead's answers become the kept ones (the first keeping after
+// the start began it waits for it).
+void TakeLookahead() {
+    if (!gLookaheadThread) return;
+    WaitForSingleObject(gLookaheadThread, INFINITE);
+    CloseHandle(gLookaheadThread);
+    gLookaheadThread = nullptr;
+    PrinterLookahead* ahead = gLookahead;
+    gLookahead = nullptr;
+    gKeptPrinters = ahead->facts;
+    if (ahead->configuredName.empty() && !ahead->facts.empty()) {
+        gDefaultKept = true;
+        gKeptDefaultFound = ahead->defaultFound;
+        gKeptDefault = ahead->defaultFound ? ahead->defaultText : L"";
+    }
+    gWarmContext = ahead->warmContext;
+    delete ahead;
 }
 
 bool JoinPrinterText(const wchar_t* name, const wchar_t* port, wchar_t* out, int size) {
@@ -289,11 +364,39 @@ bool GetDefaultPrinter(wchar_t* out, int size) {
     return fits;
 }
 
-void KeepPrinterAnswers() { ++gKeepDepth; }
+void KeepPrinterAnswers() {
+    if (gKeepDepth++ == 0) TakeLookahead();
+}
 
 void DropPrinterAnswers() {
     if (gKeepDepth > 0 && --gKeepDepth > 0) return;
     ForgetPrinterAnswers();
+    // The formatting devices are made by now: the driver stays loaded.
+    if (gWarmContext) DeleteDC(gWarmContext);
+    gWarmContext = nullptr;
+}
+
+void StartPrinterLookahead() {
+    if (gLookaheadThread || gKeepDepth > 0) return;
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    // The older systems name their default printer otherwise: no look-ahead.
+    if (version.dwPlatformId != VER_PLATFORM_WIN32_NT || version.dwMajorVersion < 5) return;
+    auto* ahead = new PrinterLookahead;
+    wchar_t text[kPrinterTextLength + 1] = {};
+    GetSettingString(kSections[0], SettingId(kConfiguredPrinterKey), L"", text, kPrinterTextLength + 1);
+    wchar_t *name, *port;
+    SplitDeviceString(text, &name, &port);
+    ahead->configuredName = name;
+    gLookaheadThread = CreateThread(nullptr, 0, LookAhead, ahead, 0, nullptr);
+    if (gLookaheadThread)
+        gLookahead = ahead;
+    else
+        delete ahead;
 }
 
 void ForgetPrinterAnswers() {
@@ -319,18 +422,8 @@ bool GetDefaultPrinterFor(int platformId, int majorVersion, const wchar_t* profi
             if (block) GlobalFree(block);
         }
     } else if (platformId == VER_PLATFORM_WIN32_NT && majorVersion >= 5) {
-        using DefaultPrinterProc = BOOL(WINAPI*)(LPWSTR, LPDWORD);
-        HMODULE spooler = LoadLibraryW(L"winspool.drv");
         wchar_t name[kPrinterTextLength + 1] = {};
-        DWORD length = kPrinterTextLength + 1;
-        bool named = false;
-        if (spooler) {
-            auto proc = reinterpret_cast<DefaultPrinterProc>(
-                reinterpret_cast<void*>(GetProcAddress(spooler, "GetDefaultPrinterW")));
-            named = proc && proc(name, &length) && name[0];
-            FreeLibrary(spooler);
-        }
-        if (named) {
+        if (AskDefaultPrinterName(name, kPrinterTextLength + 1)) {
             const PrinterFacts facts = LookUpPrinter(name);
             if (facts.exists) ok = JoinPrinterText(name, facts.port.c_str(), out, size);
         }

@@ -54,6 +54,11 @@ void KeepPrinterAnswers();
 void DropPrinterAnswers();
 // Forgets what is kept (the next question asks the system), still keeping.
 void ForgetPrinterAnswers();
+// The start's first printer questions (the printer section's configured
+// printer, else the default, and the driver's first context) asked on a
+// thread of their own from now; the next KeepPrinterAnswers waits for them
+// and keeps the answers. Settings must be readable.
+void StartPrinterLookahead();
 
 using PrinterCallback = bool (*)(const wchar_t* printerText, void* user);
 // Every local and connected printer as "name,port"; false when the printers

@@ -267,6 +267,31 @@ TEST_F(Printing, KeptPrinterAnswersLastOnlyWhileKept) {
     DropPrinterAnswers();
 }
 
+// The start's printer asked ahead on a thread of its own answers as the
+// system does: the default printer, or the configured one.
+TEST_F(Printing, PrinterAskedAheadAnswersAsTheSystem) {
+    const std::wstring fax = PrinterText(L"Test Fax");
+    for (const std::wstring& configured : {std::wstring(), fax}) {
+        SetOutputDeviceKind(0);
+        SaveConfiguredPrinter(configured.empty() ? nullptr : configured.c_str());
+        StartPrinterLookahead();
+        KeepPrinterAnswers();
+        wchar_t text[kPrinterTextLength + 1];
+        ASSERT_TRUE(GetConfiguredPrinter(text, kPrinterTextLength + 1));
+        EXPECT_EQ(std::wstring(text), configured.empty() ? printer : fax);
+        ASSERT_TRUE(GetDefaultPrinter(text, kPrinterTextLength + 1));
+        EXPECT_EQ(std::wstring(text), printer);
+        wchar_t driver[66];
+        ASSERT_TRUE(GetPrinterDriverName(configured.empty() ? kPrinter : L"Test Fax", driver, 66));
+        EXPECT_STREQ(driver, L"Wine PostScript Driver");
+        ASSERT_TRUE(StartFormattingDevices());
+        EXPECT_TRUE(IsPrinterDC(GetSharedFormattingDevice(0)));
+        DropPrinterAnswers();
+        EndFormattingDevices();
+    }
+    SaveConfiguredPrinter(nullptr);
+}
+
 TEST_F(Printing, DefaultPrinterOnOlderPlatforms) {
     struct Case {
         int platform, major;
