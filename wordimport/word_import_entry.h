@@ -18,3 +18,7 @@ int DetectWordVersion(const wchar_t* path, int32_t* outClass);
 // generation it came from. outClass is an int32_t for the detection class,
 // or null (untyped so that the load dispatch's reader table takes it).
 int ImportWordDocument(Document* document, const wchar_t* path, void* outClass);
+// The least time between two looks for Escape (and window messages) while
+// the main text is read; the previous value comes back. A read shorter
+// than it lets no message through.
+uint32_t SetWordEscapePollInterval(uint32_t milliseconds);

@@ -274,6 +274,10 @@ public:
     int insertionRevision = 0;
     int deletionRevision = 0;
     uint32_t progressShown = 0;
+    // The main text's progress text (its format, loaded once a walk) and
+    // when the walk last let window messages through.
+    std::wstring progressFormat;
+    uint32_t lastEscapePoll = 0;
     // The instructions last appended to the buffer, so that trailing ones
     // can be taken back.
     // Open fields: the kind of each level from 1 (19 recorded; deeper

@@ -31,6 +31,7 @@
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_clx.h"
 #include "wordformat/word_fib_reader.h"
+#include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_paragraph_frames.h"
 #include "wordimport/word6_drawing_import.h"
@@ -106,9 +107,22 @@ int ConvertRunBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int 
 
 namespace {
 
-void ShowProgress(WordImporter* im, uint32_t percent) {
+// Each look lets the window paint what waits and dispatches its messages:
+// at every percentage of a short read that is most of the read's time (the
+// frame paints its strips during the read, then again once the document
+// shows). Ten looks a second keep a long read's window alive and answer
+// Escape at once to a user.
+constexpr uint32_t kEscapePollIntervalMs = 100;
+uint32_t gEscapePollIntervalMs = kEscapePollIntervalMs;
+
+void LoadProgressFormat(WordImporter* im) {
     wchar_t format[256] = {};
     GetLanguageString(im->nestedImport ? kTextLoadingSubdocument : kTextLoading, format, 256);
+    im->progressFormat = format;
+}
+
+void ShowProgress(WordImporter* im, uint32_t percent) {
+    const wchar_t* format = im->progressFormat.c_str();
     wchar_t text[600];
     if (im->nestedImport)
         _snwprintf(text, 600, format, im->path ? im->path : L"", int(percent));
@@ -127,6 +141,12 @@ uint32_t NextBoundaryAfter(const WordPlc& plc, uint32_t cp) {
 bool StartsAt(const WordPlc& plc, uint32_t cp) { return plc.GetCount() > 0 && plc.FindIndex(cp) >= 0 && plc.GetPosition(plc.FindIndex(cp)) == cp; }
 
 }  // namespace
+
+uint32_t SetWordEscapePollInterval(uint32_t milliseconds) {
+    const uint32_t previous = gEscapePollIntervalMs;
+    gEscapePollIntervalMs = milliseconds;
+    return previous;
+}
 
 int EnsureTextCapacity(WordImporter* im, int needed) {
     // Overlong paragraphs are committed early, at a line break when there is one.
@@ -480,7 +500,10 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 if (percent >= im->progressShown + 1) {
                     im->progressShown = percent;
                     ShowProgress(im, percent);
-                    if (!PollForEscape()) {
+                    const uint32_t now = GetTickCount();
+                    const bool pollDue = now - im->lastEscapePoll >= gEscapePollIntervalMs;
+                    if (pollDue) im->lastEscapePoll = now;
+                    if (pollDue && !PollForEscape()) {
                         int answer =
                             BaseMessageBox(nullptr, kTextStopLoading, kTextWordTitle, MB_YESNO | MB_ICONQUESTION);
                         if (answer == IDYES) {
@@ -489,7 +512,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                             break;
                         }
                     }
-                    SelectDocumentColours(&doc->colours);
+                    if (pollDue) SelectDocumentColours(&doc->colours);
                 }
             }
             const uint32_t fc = pieceFc + (cp - pieceStart) * width;
@@ -779,6 +802,8 @@ int ImportMainText(WordImporter* im) {
     Paragraph* const initial = doc->body.first;
     const uint32_t ccpText = im->fib->GetCount(kFibCcpText);
     im->progressShown = 0;
+    im->lastEscapePoll = GetTickCount();
+    LoadProgressFormat(im);
     ShowProgress(im, 0);
     // Conversions that take no paragraph format write list labels as text.
     im->literalListLabels = 1;

@@ -376,13 +376,20 @@ TEST_F(WordImportTest, ProgressAndStopping) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     std::wstring path = WordCorpusFile(L"doc95/poi_Bug50955.doc");
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "poi_Bug50955 missing";
+    // Every percentage shows, though a read shorter than the time between
+    // two looks for Escape lets no message through.
+    const uint32_t interval = SetWordEscapePollInterval(0xFFFFFFFFu);
+    gPolls = 0;
+    SetEscapePollHook(EscapeOnSecondPoll);
     int before = ItemTextOnStripsCount(1);
     OwnedDocument doc;
     ASSERT_EQ(1, LoadWord(path, &doc));
     int shown = ItemTextOnStripsCount(1) - before;
     EXPECT_GT(shown, 1);
     EXPECT_LE(shown, 101 + 4);  // the percentages, the first, the clearing, the busy state's begin and end
+    EXPECT_EQ(0, gPolls);
     // Escape, then Yes: the load stops as stopped, with no message of its own.
+    SetWordEscapePollInterval(0);
     gPolls = 0;
     SetEscapePollHook(EscapeOnSecondPoll);
     SetMessageHook(AnswerYes);
@@ -392,6 +399,7 @@ TEST_F(WordImportTest, ProgressAndStopping) {
     ASSERT_EQ(1u, gMessages.size());
     EXPECT_EQ(17088u, gMessages[0]);
     EXPECT_EQ(0, stopped->loadedFormat);  // recorded only for a whole read
+    SetWordEscapePollInterval(interval);
 }
 
 namespace {
