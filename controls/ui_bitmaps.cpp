@@ -366,7 +366,7 @@ int ToggleOffscreenDrawing(int begin, int copyBackground, int32_t margin, Device
         const int32_t dx = *left - margin, dy = *top - margin;
         const int32_t width = *right - *left + 2 * margin + 1, height = *bottom - *top + 2 * margin + 1;
         DeviceContext* window = *dc;
-        DeviceContext* memory = CreateMemoryDeviceContext(window, width, height);
+        DeviceContext* memory = CreatePaintBufferDeviceContext(window, width, height);
         if (!memory) return 1;
         s = OffscreenState{1, window, int32_t(*left), int32_t(*top), dx, dy, memory, width, height};
         MoveRect(left, top, right, bottom, other, -dx, -dy);

@@ -15,6 +15,24 @@ DeviceContext* gScratchDC = nullptr;
 
 }  // namespace
 
+HBITMAP CreateTrueColourSection(HDC hdc, int32_t width, int32_t height, uint32_t** bits) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    HBITMAP section = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    if (section && !pixels) {
+        DeleteObject(section);
+        section = nullptr;
+    }
+    if (bits) *bits = section ? static_cast<uint32_t*>(pixels) : nullptr;
+    return section;
+}
+
 bool ClipBlitRects(HDC hdc, BlitRect* d, BlitRect* s, int32_t* fromBottom) {
     if (fromBottom) *fromBottom = s->y;
     RECT clip;

@@ -13,6 +13,11 @@ struct BlitRect {
 // Device offsets that phase tiled bitmaps (set by the page painter).
 extern int32_t gTileOriginX, gTileOriginY;
 
+// A 32-bit top-down section of width by height pixels (bits set to its
+// pixels, a row after a row); null when it cannot be made. The system makes
+// and selects it without a look at its list of displays.
+HBITMAP CreateTrueColourSection(HDC hdc, int32_t width, int32_t height, uint32_t** bits = nullptr);
+
 int DrawBitmapAt(DeviceContext* dc, int32_t x, int32_t y, int32_t width, int32_t height, bool tile, HBITMAP bitmap);
 bool ClipBlitRects(HDC hdc, BlitRect* dest, BlitRect* source, int32_t* sourceYFromBottom);
 BOOL BlitBetweenDCs(DeviceContext* dest, int32_t x, int32_t y, int32_t width, int32_t height, DeviceContext* source,

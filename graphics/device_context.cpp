@@ -10,6 +10,7 @@
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/printer_devices.h"
+#include "graphics/smoothed_text.h"
 
 namespace {
 
@@ -36,16 +37,28 @@ void Unlink(DeviceContext* dc) {
     if (dc->next) dc->next->previous = dc->previous;
 }
 
-DeviceContext* CreateMemoryDC(DeviceContext* dc, int32_t width, int32_t height, bool mono) {
+// On a true-colour screen a window's paint buffer can be a 32-bit section,
+// whose pixels are those of the screen's own bitmaps: one of those goes
+// through the system's list of displays when it is made and again when it
+// is selected (round trips to the window server, for every control and
+// page painted off the screen).
+bool BuffersAsSection(const DeviceContext* dc, int32_t width, int32_t height) {
+    return dc && (dc->kind == kDCWindow || dc->kind == kDCPaint) && width > 0 && height > 0 &&
+           GetDeviceCaps(dc->hdc, TECHNOLOGY) == DT_RASDISPLAY && ScreenColourBits(dc->hdc) == 32;
+}
+
+DeviceContext* CreateMemoryDC(DeviceContext* dc, int32_t width, int32_t height, bool mono, bool paintBuffer = false) {
     HDC compatible = dc ? dc->hdc : nullptr;
     HDC mem = CreateCompatibleDC(compatible);
     if (!mem) return nullptr;
-    HBITMAP bitmap;
-    if (mono) {
+    HBITMAP bitmap = paintBuffer && !mono && BuffersAsSection(dc, width, height)
+                         ? CreateTrueColourSection(mem, width, height)
+                         : nullptr;
+    if (!bitmap && mono) {
         bitmap = CreateBitmap(width, height, 1, 1, nullptr);
-    } else if (compatible) {
+    } else if (!bitmap && compatible) {
         bitmap = CreateCompatibleBitmap(compatible, width, height);
-    } else {
+    } else if (!bitmap) {
         HDC screen = GetDC(nullptr);
         bitmap = CreateCompatibleBitmap(screen, width, height);
         ReleaseDC(nullptr, screen);
@@ -187,6 +200,10 @@ void EndPaintDC(HWND window, PAINTSTRUCT* ps) {
 
 DeviceContext* CreateMemoryDeviceContext(DeviceContext* dc, int32_t width, int32_t height) {
     return CreateMemoryDC(dc, width, height, false);
+}
+
+DeviceContext* CreatePaintBufferDeviceContext(DeviceContext* dc, int32_t width, int32_t height) {
+    return CreateMemoryDC(dc, width, height, false, true);
 }
 
 DeviceContext* CreateMonoMemoryDeviceContext(DeviceContext* dc, int32_t width, int32_t height) {

@@ -95,6 +95,11 @@ int ReleaseWindowDeviceContext(HWND window, DeviceContext* dc);
 DeviceContext* BeginPaintDC(HWND window, PAINTSTRUCT* ps);
 void EndPaintDC(HWND window, PAINTSTRUCT* ps);
 DeviceContext* CreateMemoryDeviceContext(DeviceContext* dc, int32_t width, int32_t height);
+// A memory context to paint a window in off the screen and copy from, of a
+// window's or paint context: the same as a memory context, made without
+// round trips to the window server on a true-colour screen. Released with
+// ReleaseMemoryDeviceContext; its bitmap stays in it.
+DeviceContext* CreatePaintBufferDeviceContext(DeviceContext* dc, int32_t width, int32_t height);
 DeviceContext* CreateMonoMemoryDeviceContext(DeviceContext* dc, int32_t width, int32_t height);
 void ReleaseMemoryDeviceContext(DeviceContext* dc);
 HBITMAP DetachMemoryBitmap(DeviceContext* dc);

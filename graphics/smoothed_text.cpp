@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graphics/bitmaps.h"
 #include "services/alpha_blend.h"
 
 namespace {
@@ -44,11 +45,6 @@ std::vector<uint8_t> gMask;
 // a round trip to the window server for every run of text drawn.
 int gScreenBits = -1;
 int gSystemSmooths = -1;
-
-int ScreenBits(HDC hdc) {
-    if (gScreenBits < 0) gScreenBits = GetDeviceCaps(hdc, BITSPIXEL) * GetDeviceCaps(hdc, PLANES);
-    return gScreenBits;
-}
 
 bool SystemSmooths() {
     if (gSystemSmooths < 0) {
@@ -156,23 +152,13 @@ bool EnsureSurface(HDC hdc, int32_t w, int32_t h) {
     const int32_t nh = h > gSurfaceHeight ? h + h / 2 : gSurfaceHeight;
     if (!gSurfaceDC) gSurfaceDC = CreateCompatibleDC(hdc);
     if (!gSurfaceDC) return false;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = nw;
-    info.bmiHeader.biHeight = -nh;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP surface = CreateDIBSection(hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!surface || !bits) {
-        if (surface) DeleteObject(surface);
-        return false;
-    }
+    uint32_t* bits = nullptr;
+    HBITMAP surface = CreateTrueColourSection(hdc, nw, nh, &bits);
+    if (!surface) return false;
     SelectObject(gSurfaceDC, surface);
     if (gSurface) DeleteObject(gSurface);
     gSurface = surface;
-    gSurfaceBits = static_cast<uint32_t*>(bits);
+    gSurfaceBits = bits;
     gSurfaceWidth = nw;
     gSurfaceHeight = nh;
     return true;
@@ -183,7 +169,7 @@ bool ContextTakesSmoothing(HDC hdc) {
     if (kind != OBJ_DC && kind != OBJ_MEMDC) return false;
     if (GetDeviceCaps(hdc, TECHNOLOGY) != DT_RASDISPLAY) return false;
     // A memory context answers for the screen it is made for.
-    if (ScreenBits(hdc) < 15) return false;
+    if (ScreenColourBits(hdc) < 15) return false;
     if (GetMapMode(hdc) != MM_TEXT || GetGraphicsMode(hdc) != GM_COMPATIBLE || GetLayout(hdc) != 0) return false;
     return (GetTextAlign(hdc) & (TA_UPDATECP | TA_CENTER | TA_RIGHT | TA_RTLREADING)) == 0;
 }
@@ -220,6 +206,11 @@ bool FontIsSmoothed(HDC hdc) {
         case CLEARTYPE_NATURAL_QUALITY: return true;
         default: return SystemSmooths();
     }
+}
+
+int ScreenColourBits(HDC screen) {
+    if (gScreenBits < 0) gScreenBits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    return gScreenBits;
 }
 
 void ForgetScreenSettings() {

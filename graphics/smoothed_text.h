@@ -24,8 +24,12 @@ bool DrawSmoothedGlyphs(HDC hdc, int32_t x, int32_t y, UINT options, const RECT*
 // for it, or leaves it to the system and the system smooths.
 bool FontIsSmoothed(HDC hdc);
 
+// The screen's colour depth (bits a pixel), asked of `screen` (a context
+// for the screen) once until ForgetScreenSettings.
+int ScreenColourBits(HDC screen);
+
 // The screen's depth or the system's smoothing may have changed: both are
-// asked again at the next text drawn.
+// asked again at the next text drawn or paint buffer made.
 void ForgetScreenSettings();
 
 // Drops the kept glyph images.

@@ -102,7 +102,7 @@ int DrawViewArea(View* view, DeviceContext* dc, int direct) {
     DeviceContext* mem = nullptr;
     const int32_t w = clip.right - clip.left, h = clip.bottom - clip.top;
     if (!(flags & kPaintPrinter)) {
-        mem = CreateMemoryDeviceContext(dc, w + 32, h + 32);
+        mem = CreatePaintBufferDeviceContext(dc, w + 32, h + 32);
         if (mem) {
             SetLogicalScale(mem, scale, scale, nullptr);
             SetDeviceScale(mem, dpi.x, dpi.y, nullptr);

@@ -1,9 +1,12 @@
 // Mapping, orientation, saved states and clipping of device contexts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
+#include "graphics/smoothed_text.h"
 #include "tests/support/graphics_canvas.h"
 
 TEST(DeviceContext, MapsLogicalUnitsWithRoundingHalfAwayFromZero) {
@@ -133,4 +136,76 @@ TEST(DeviceContext, ClipRectanglesAndTheClipStack) {
     // With the clip popped, nothing clips any more.
     FillDeviceRect(dc, 0, 0, 10, 10, GetStockBrush(5));
     EXPECT_EQ(canvas.Pixel(5, 5), RGB(0, 0, 0));
+}
+
+namespace {
+
+std::vector<uint32_t> ReadPixels(HDC hdc, HBITMAP bitmap, int w, int h) {
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+    GdiFlush();
+    if (GetDIBits(hdc, bitmap, 0, UINT(h), pixels.data(), &info, DIB_RGB_COLORS) != h) pixels.clear();
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+void DrawSample(HDC hdc, HFONT font) {
+    RECT all = {0, 0, 60, 24};
+    HBRUSH back = CreateSolidBrush(RGB(200, 100, 50));
+    FillRect(hdc, &all, back);
+    DeleteObject(back);
+    MoveToEx(hdc, 0, 22, nullptr);
+    LineTo(hdc, 60, 2);
+    HGDIOBJ old = SelectObject(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 90));
+    ExtTextOutW(hdc, 2, 2, 0, nullptr, L"Ag", 2, nullptr);
+    const int32_t advances[3] = {9, 8, 7};
+    SetTextAlign(hdc, TA_BASELINE);
+    DrawSmoothedGlyphs(hdc, 26, 18, 0, nullptr, L"xyz", 3, advances);
+    SelectObject(hdc, old);
+}
+
+}  // namespace
+
+// A window's paint buffer on a true-colour screen is a 32-bit section (made
+// without asking the display); what is drawn in it comes out as in a bitmap
+// of the screen's own kind, before and after the screen's settings are
+// forgotten (a display change).
+TEST(DeviceContext, WindowPaintBufferDrawsAsTheScreensOwnBitmap) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    DeviceContext* dc = GetWindowDeviceContext(window);
+    ASSERT_NE(dc, nullptr);
+    HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
+                             L"Liberation Serif");
+    for (const bool forgotten : {false, true}) {
+        if (forgotten) ForgetScreenSettings();
+        const bool trueColour = ScreenColourBits(GetDCHandle(dc)) == 32;
+        DeviceContext* buffer = CreatePaintBufferDeviceContext(dc, 60, 24);
+        DeviceContext* plain = CreateMemoryDeviceContext(dc, 60, 24);
+        ASSERT_NE(buffer, nullptr);
+        ASSERT_NE(plain, nullptr);
+        DIBSECTION section = {};
+        const int size = GetObjectW(buffer->ownBitmap, sizeof section, &section);
+        if (trueColour) {
+            EXPECT_EQ(size, int(sizeof section)) << forgotten;
+            EXPECT_EQ(section.dsBm.bmBitsPixel, 32);
+        } else {
+            EXPECT_EQ(size, int(sizeof(BITMAP))) << forgotten;
+        }
+        DrawSample(GetDCHandle(buffer), font);
+        DrawSample(GetDCHandle(plain), font);
+        const std::vector<uint32_t> got = ReadPixels(GetDCHandle(buffer), buffer->ownBitmap, 60, 24);
+        const std::vector<uint32_t> want = ReadPixels(GetDCHandle(plain), plain->ownBitmap, 60, 24);
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(got, want) << forgotten;
+        ReleaseMemoryDeviceContext(buffer);
+        ReleaseMemoryDeviceContext(plain);
+    }
+    DeleteObject(font);
+    ReleaseWindowDeviceContext(window, dc);
+    DestroyWindow(window);
 }
