@@ -282,6 +282,12 @@ HWND ActiveDocumentWindow() {
     return HWND(SendMessageW(App().mdiClientWindow, WM_MDIGETACTIVE, 0, 0));
 }
 
+namespace {
+bool gFrameFirstShow = false;
+}  // namespace
+
+void SetFrameFirstShow(bool showing) { gFrameFirstShow = showing; }
+
 void EndFrameRedraw() {
     HWND frame = App().frameWindow;
     if (!frame) return;
@@ -510,6 +516,10 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             return 0;
         }
         case WM_RENDERALLFORMATS: HandleFrameClipboardMessage(message, wParam); return 0;
+        case WM_NCACTIVATE:
+            // -1: the state changes, the painting waits for the first paint.
+            if (gFrameFirstShow) return DefaultFrame(window, message, wParam, -1);
+            break;
         case kMessageOleViewChanged: return HandleOleFrameMessage(message, wParam, lParam);
         case WM_SIZE:
             if (wParam == SIZE_MINIMIZED) break;

@@ -65,6 +65,10 @@ int QueuedCommandLineCount();
 // frame's own menu back. The help base is the help text of its first popup.
 void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase);
 HWND ActiveDocumentWindow();
+// While the start shows the frame the first time, the frame's activation
+// does not paint its caption, menu bar and document area's borders: the
+// frame's first paint, which follows at once, paints them in the new state.
+void SetFrameFirstShow(bool showing);
 // Paints the frame again after its painting was held (WM_SETREDRAW): the
 // frame's own background stays, its strips and document windows repaint.
 void EndFrameRedraw();

@@ -92,6 +92,7 @@ int PlaceFrame(HWND frame) {
     int left = 0, top = 0, right = 0, bottom = 0;
     swscanf(text, L"%d,%d,%d,%d", &left, &top, &right, &bottom);
     const int show = GetSettingInt(ProgramSection(), SettingId(18324), 1) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    SetFrameFirstShow(true);
     if ((left || top || right || bottom) && left < GetSystemMetrics(SM_CXSCREEN) &&
         top < GetSystemMetrics(SM_CYSCREEN)) {
         WINDOWPLACEMENT wp = {sizeof wp};
@@ -101,6 +102,7 @@ int PlaceFrame(HWND frame) {
         SetWindowPlacement(frame, &wp);
     }
     ShowWindow(frame, show);
+    SetFrameFirstShow(false);
     ShowWindow(App().mdiClientWindow, SW_HIDE);
     return show;
 }
