@@ -5,6 +5,7 @@
 
 #include "base/memory.h"
 #include "controls/theme_metrics.h"
+#include "graphics/bitmaps.h"
 #include "graphics/device_context.h"
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
@@ -154,8 +155,8 @@ int BuildUiBitmapCells(HBITMAP loaded) {
     HDC screen = GetDC(nullptr);
     HDC source = CreateCompatibleDC(screen), fdc = CreateCompatibleDC(screen), mdc = CreateCompatibleDC(screen);
     HDC work = CreateCompatibleDC(screen);
-    HBITMAP f = CreateCompatibleBitmap(screen, w, h), m = CreateBitmap(w, h, 1, 1, nullptr);
-    HBITMAP mask = CreateCompatibleBitmap(screen, w, h), image = CreateCompatibleBitmap(screen, w, h);
+    HBITMAP f = CreateScreenBitmap(screen, w, h), m = CreateBitmap(w, h, 1, 1, nullptr);
+    HBITMAP mask = CreateScreenBitmap(screen, w, h), image = CreateScreenBitmap(screen, w, h);
     int result = 0;
     if (source && fdc && mdc && work && f && m && mask && image) {
         HGDIOBJ oldSource = SelectObject(source, loaded);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/device_context.h"
+#include "graphics/smoothed_text.h"
 
 int32_t gTileOriginX = 0, gTileOriginY = 0;
 
@@ -31,6 +32,12 @@ HBITMAP CreateTrueColourSection(HDC hdc, int32_t width, int32_t height, uint32_t
     }
     if (bits) *bits = section ? static_cast<uint32_t*>(pixels) : nullptr;
     return section;
+}
+
+HBITMAP CreateScreenBitmap(HDC screen, int32_t width, int32_t height) {
+    if (width > 0 && height > 0 && ScreenColourBits(screen) == 32)
+        if (HBITMAP section = CreateTrueColourSection(screen, width, height)) return section;
+    return CreateCompatibleBitmap(screen, width, height);
 }
 
 bool ClipBlitRects(HDC hdc, BlitRect* d, BlitRect* s, int32_t* fromBottom) {

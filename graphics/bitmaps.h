@@ -14,9 +14,15 @@ struct BlitRect {
 extern int32_t gTileOriginX, gTileOriginY;
 
 // A 32-bit top-down section of width by height pixels (bits set to its
-// pixels, a row after a row); null when it cannot be made. The system makes
-// and selects it without a look at its list of displays.
+// pixels, a row after a row); null when it cannot be made.
 HBITMAP CreateTrueColourSection(HDC hdc, int32_t width, int32_t height, uint32_t** bits = nullptr);
+
+// A bitmap for pixels of the screen's kind, `screen` a window's context or
+// the screen's: on a true-colour screen a 32-bit section, else one
+// compatible with the screen. One compatible with the screen goes through
+// the system's list of displays when it is made and again when it is
+// selected (round trips to the window server); a section does neither.
+HBITMAP CreateScreenBitmap(HDC screen, int32_t width, int32_t height);
 
 int DrawBitmapAt(DeviceContext* dc, int32_t x, int32_t y, int32_t width, int32_t height, bool tile, HBITMAP bitmap);
 bool ClipBlitRects(HDC hdc, BlitRect* dest, BlitRect* source, int32_t* sourceYFromBottom);

@@ -10,7 +10,6 @@
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "graphics/printer_devices.h"
-#include "graphics/smoothed_text.h"
 
 namespace {
 
@@ -37,28 +36,24 @@ void Unlink(DeviceContext* dc) {
     if (dc->next) dc->next->previous = dc->previous;
 }
 
-// On a true-colour screen a window's paint buffer can be a 32-bit section,
-// whose pixels are those of the screen's own bitmaps: one of those goes
-// through the system's list of displays when it is made and again when it
-// is selected (round trips to the window server, for every control and
-// page painted off the screen).
-bool BuffersAsSection(const DeviceContext* dc, int32_t width, int32_t height) {
-    return dc && (dc->kind == kDCWindow || dc->kind == kDCPaint) && width > 0 && height > 0 &&
-           GetDeviceCaps(dc->hdc, TECHNOLOGY) == DT_RASDISPLAY && ScreenColourBits(dc->hdc) == 32;
+// A window's or paint context for the screen: its paint buffers can take
+// the screen's pixels in a section.
+bool DrawsOnScreen(const DeviceContext* dc) {
+    return dc && (dc->kind == kDCWindow || dc->kind == kDCPaint) && GetDeviceCaps(dc->hdc, TECHNOLOGY) == DT_RASDISPLAY;
 }
 
 DeviceContext* CreateMemoryDC(DeviceContext* dc, int32_t width, int32_t height, bool mono, bool paintBuffer = false) {
     HDC compatible = dc ? dc->hdc : nullptr;
     HDC mem = CreateCompatibleDC(compatible);
     if (!mem) return nullptr;
-    HBITMAP bitmap = paintBuffer && !mono && BuffersAsSection(dc, width, height)
-                         ? CreateTrueColourSection(mem, width, height)
-                         : nullptr;
-    if (!bitmap && mono) {
+    HBITMAP bitmap;
+    if (mono) {
         bitmap = CreateBitmap(width, height, 1, 1, nullptr);
-    } else if (!bitmap && compatible) {
+    } else if (paintBuffer && DrawsOnScreen(dc)) {
+        bitmap = CreateScreenBitmap(compatible, width, height);
+    } else if (compatible) {
         bitmap = CreateCompatibleBitmap(compatible, width, height);
-    } else if (!bitmap) {
+    } else {
         HDC screen = GetDC(nullptr);
         bitmap = CreateCompatibleBitmap(screen, width, height);
         ReleaseDC(nullptr, screen);

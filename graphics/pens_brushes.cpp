@@ -75,7 +75,7 @@ bool IsSystemColourBrush(int n) {
 // at x 0 and the given row combined in when the cell devices exist.
 HBITMAP MakeTexture(int row) {
     HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+    HBITMAP bitmap = CreateScreenBitmap(screen, 16, 16);
     HDC mem = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
     if (!bitmap || !mem) {
