@@ -274,6 +274,12 @@ public:
     int insertionRevision = 0;
     int deletionRevision = 0;
     uint32_t progressShown = 0;
+    // The stream bytes of the piece the text walk holds read, from stream
+    // offset heldPieceFc: the search for a paragraph's mark looks there
+    // before it reads the stream again.
+    const uint8_t* heldPieceBytes = nullptr;
+    uint32_t heldPieceFc = 0;
+    uint32_t heldPieceCount = 0;
     // The main text's progress text (its format, loaded once a walk) and
     // when the walk last let window messages through.
     std::wstring progressFormat;

@@ -13,41 +13,61 @@
 
 namespace {
 
-bool IsMark(uint16_t c) { return c == 7 || c == 12 || c == 13 || c == 14; }
+// 7, 12, 13 and 14 end a paragraph; one comparison passes every other
+// character of a text.
+constexpr uint32_t kMarkBits = (1u << 7) | (1u << 12) | (1u << 13) | (1u << 14);
+bool IsMark(uint32_t c) { return c <= 14 && ((kMarkBits >> c) & 1) != 0; }
+
+// The first mark among the characters of bytes[0, n), n a multiple of w.
+const uint8_t* FindMarkIn(const uint8_t* bytes, uint32_t n, uint32_t w) {
+    if (w == 1) {
+        for (uint32_t i = 0; i < n; ++i)
+            if (IsMark(bytes[i])) return bytes + i;
+        return nullptr;
+    }
+    for (uint32_t i = 0; i + 2 <= n; i += 2)
+        if (IsMark(uint32_t(bytes[i] | bytes[i + 1] << 8))) return bytes + i;
+    return nullptr;
+}
 
 }  // namespace
 
+// The text is looked at in blocks of 1 KB; a block the stream cannot give
+// whole ends the search at the last character before it. A block inside
+// the piece the text walk holds read is looked at there.
 uint32_t FindParagraphMark(WordImporter* im, uint32_t fc, int32_t* piece) {
     WordPieceTable* pieces = im->clx->GetPieceTable();
+    CompoundStream* stream = im->wordDocumentStream;
     int wide = 0;
     uint32_t start = pieces->GetPieceOffset(*piece, &wide);
-    const uint32_t width = wide ? 2 : 1;
     uint32_t last = fc;
     uint32_t at = fc < start ? start : fc;
-    uint8_t block[1024];
+    constexpr uint32_t kBlock = 1024;
+    uint8_t block[kBlock];
+    const uint8_t* held = im->heldPieceBytes;
+    const uint64_t heldEnd = uint64_t(im->heldPieceFc) + im->heldPieceCount;
     for (int32_t p = *piece; p < pieces->GetCount(); ++p) {
         if (p != *piece) at = pieces->GetPieceOffset(p, &wide);
         const uint32_t w = wide ? 2 : 1;
         uint32_t end = pieces->GetPieceStreamEnd(p);
-        if (end > im->wordDocumentStream->GetSize()) end = im->wordDocumentStream->GetSize();
+        if (end > stream->GetSize()) end = stream->GetSize();
         while (at + w <= end) {
-            uint32_t n = end - at < sizeof block ? end - at : uint32_t(sizeof block);
+            uint32_t n = end - at < kBlock ? end - at : kBlock;
             n -= n % w;
-            if (im->wordDocumentStream->Seek(int32_t(at), 0) != int32_t(at) ||
-                im->wordDocumentStream->Read(block, n) != n)
+            const uint8_t* bytes = block;
+            if (held && at >= im->heldPieceFc && at + uint64_t(n) <= heldEnd) {
+                bytes = held + (at - im->heldPieceFc);
+            } else if (stream->Seek(int32_t(at), 0) != int32_t(at) || stream->Read(block, n) != n) {
                 return last;
-            for (uint32_t i = 0; i + w <= n; i += w) {
-                const uint16_t c = w == 2 ? uint16_t(block[i] | block[i + 1] << 8) : block[i];
-                if (IsMark(c)) {
-                    *piece = p;
-                    return at + i;
-                }
+            }
+            if (const uint8_t* mark = FindMarkIn(bytes, n, w)) {
+                *piece = p;
+                return at + uint32_t(mark - bytes);
             }
             last = at + n - w;
             at += n;
         }
     }
-    (void)width;
     return last;
 }
 

@@ -462,6 +462,18 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
     Pap* pap = w->pap.get();
     Chp* chp = w->chp.get();
     std::vector<uint8_t> pieceBytes;
+    // The piece read here is what the mark search sees until the walk
+    // ends; a walk inside this one hands the outer piece back.
+    struct HeldPiece {
+        WordImporter* im;
+        const uint8_t* bytes;
+        uint32_t fc, count;
+        ~HeldPiece() {
+            im->heldPieceBytes = bytes;
+            im->heldPieceFc = fc;
+            im->heldPieceCount = count;
+        }
+    } outerPiece{im, im->heldPieceBytes, im->heldPieceFc, im->heldPieceCount};
     std::vector<wchar_t> converted;
     int result = 1;
     // Fields never reach from one story into another.
@@ -489,9 +501,13 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
         if (lastCp <= firstCp) continue;
         const uint32_t byteCount = (lastCp - firstCp) * width;
         pieceBytes.resize(byteCount);
+        im->heldPieceBytes = nullptr;
         if (im->wordDocumentStream->Seek(int32_t(firstFc), 0) != int32_t(firstFc) ||
             im->wordDocumentStream->Read(pieceBytes.data(), byteCount) != byteCount)
             continue;
+        im->heldPieceBytes = pieceBytes.data();
+        im->heldPieceFc = firstFc;
+        im->heldPieceCount = byteCount;
 
         uint32_t cp = firstCp;
         while (cp < lastCp) {
