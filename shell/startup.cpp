@@ -305,6 +305,9 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     if (!InitDocumentLinkSource(instance, kQlvLinkSourceClassId, kTextAppTitle)) return -1;
 
     StartSettingsStage();
+    // The printer the documents are laid out on is asked for while the
+    // windows are made.
+    StartPrinterLookahead();
     WriteSystemReport(instance);
     StartMenus();
     app.documentFontChoice = GetSettingInt(ProgramSection(), SettingId(18447), 0);
