@@ -106,6 +106,7 @@ int WordStyle::LoadBytes(const uint8_t* bytes, uint32_t cbStd, uint32_t cbSTDBas
 
 int WordStylesheet::Load(uint32_t fc, uint32_t lcb, CompoundStream* stream, int newVersion, uint16_t charset,
                          int writeBack) {
+    ForgetAppliedStyles();
     version = newVersion;
     tableCharset = charset;
     cbStshi = version >= 8 ? 18 : 14;
@@ -126,6 +127,7 @@ int WordStylesheet::Load(uint32_t fc, uint32_t lcb, CompoundStream* stream, int 
 }
 
 int WordStylesheet::LoadBytes(const uint8_t* bytes, uint32_t lcb, int newVersion, uint16_t charset) {
+    ForgetAppliedStyles();
     styles.clear();
     version = newVersion;
     tableCharset = charset;
@@ -166,10 +168,12 @@ int WordStylesheet::LoadBytes(const uint8_t* bytes, uint32_t lcb, int newVersion
     }
     for (uint32_t i = 0; i < styles.size(); ++i)
         if (!ExpandStyle(i, 0)) return Fail(styles[i].GetKind() == 1 ? "paragraph style not expanded" : "style not expanded");
+    appliedStylesKept = !writeBack;
     return 1;
 }
 
 int WordStylesheet::ExpandStyle(uint32_t istd, int depth) {
+    ForgetAppliedStyles();
     WordStyle& style = styles[istd];
     if (style.expanded) return 1;
     // A loop of bases, or a chain longer than the recursion may go.
@@ -234,6 +238,10 @@ int WordStylesheet::ApplyParagraphStyle(uint32_t istd, Pap* pap, bool withRow) {
 
 int WordStylesheet::ApplyStyle(uint32_t istd, Chp* chp) {
     if (!chp) return 0;
+    if (istd < appliedStyles.size() && appliedStyles[istd]) {
+        CopyCharacterProperties(chp, appliedStyles[istd].get());
+        return 1;
+    }
     Chp work;
     ResetCharacterProperties(&work, header.ftcAsci, header.ftcFE, header.ftcOther);
     if (istd == kNoStyle) {
@@ -269,6 +277,10 @@ int WordStylesheet::ApplyStyle(uint32_t istd, Chp* chp) {
         return 0;
     }
     CopyCharacterProperties(chp, &work);
+    if (appliedStylesKept && istd < styles.size()) {
+        if (appliedStyles.size() < styles.size()) appliedStyles.resize(styles.size());
+        appliedStyles[istd] = std::make_unique<Chp>(work);
+    }
     return 1;
 }
 
@@ -366,6 +378,7 @@ int WordStyle::SetPropertyModifiers(uint32_t i, const UpxBlock& block) {
 }
 
 int WordStylesheet::AddStyle(WordStyle&& style) {
+    ForgetAppliedStyles();
     if (styles.size() >= kNoStyle) return 0;
     style.SetIstd(uint16_t(styles.size()));
     style.stylesheet = this;
@@ -376,6 +389,7 @@ int WordStylesheet::AddStyle(WordStyle&& style) {
 }
 
 int WordStylesheet::SetStyle(uint32_t istd, WordStyle&& style) {
+    ForgetAppliedStyles();
     if (istd >= styles.size()) return 0;
     style.SetIstd(uint16_t(istd));
     style.stylesheet = this;
@@ -492,6 +506,7 @@ std::vector<uint8_t> PackGrpprl(WordGrpprl* list) {
 }
 
 int WordStylesheet::ResolveStyles() {
+    ForgetAppliedStyles();
     CutBaseChains();
     int resolved = 1;
     for (uint32_t i = 0; i < styles.size(); ++i)
@@ -500,6 +515,7 @@ int WordStylesheet::ResolveStyles() {
 }
 
 int WordStylesheet::CreateFixedStyles() {
+    ForgetAppliedStyles();
     if (!writeBack) return 0;
     styles.clear();
     const uint32_t fixed = header.istdMaxFixedWhenSaved ? header.istdMaxFixedWhenSaved : 15;
@@ -541,6 +557,7 @@ int WordStylesheet::CreateFixedStyles() {
 
 int WordStylesheet::DefineStyle(uint16_t sti, uint8_t kind, const Pap* pap, const Chp* chp, uint16_t istd,
                                 uint16_t base, uint16_t next, const wchar_t* name) {
+    ForgetAppliedStyles();
     if (!writeBack || istd >= kNoStyle) return 0;
     if (sti <= 9) {
         istd = sti;

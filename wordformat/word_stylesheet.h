@@ -119,6 +119,7 @@ public:
     // Writing: a stylesheet built in write-back mode (Load with write-back).
     // The Word 6/95 header has no room for the East Asian and other fonts.
     void SetStandardFonts(uint16_t ascii, uint16_t farEast, uint16_t other) {
+        ForgetAppliedStyles();
         header.ftcAsci = ascii;
         header.ftcFE = version >= 8 ? farEast : 0;
         header.ftcOther = version >= 8 ? other : 0;
@@ -143,6 +144,10 @@ private:
     int Fail(const char* why) { failure = why; return 0; }
     void CutBaseChains();
     int ExpandStyle(uint32_t istd, int depth);
+    void ForgetAppliedStyles() {
+        appliedStyles.clear();
+        appliedStylesKept = false;
+    }
 
     std::vector<WordStyle> styles;
     Stshi header;
@@ -156,4 +161,9 @@ private:
     uint32_t streamOffset = 0;
     bool writeBack = false;
     bool dirty = false;
+    // Each style's character properties as ApplyStyle gives them, kept once
+    // a stylesheet has been read whole (its styles change no more then):
+    // every run of a document asks for its styles' again.
+    std::vector<std::unique_ptr<Chp>> appliedStyles;
+    bool appliedStylesKept = false;
 };
