@@ -90,12 +90,12 @@ const wchar_t* GetOleAppTitle() {
 
 int IsOleVersionUsable(DWORD version) { return HIWORD(version) == 23 && LOWORD(version) >= 639 ? 1 : 0; }
 
-int InitDocumentLinkSource(HINSTANCE instance, REFCLSID linkSourceClass, int titleTextId) {
+int InitDocumentLinkSource(HINSTANCE, REFCLSID linkSourceClass, int titleTextId) {
     gLinkSourceClass = linkSourceClass;
     gTitleTextId = titleTextId;
     gAppTitle[0] = 0;
     GetLanguageString(uint32_t(titleTextId), gAppTitle, kAppTitleUnits + 1);
-    return InitOle(&gState, instance);
+    return InitOle(&gState);
 }
 
 int RegisterAppUnknownTable() {
@@ -116,20 +116,16 @@ int EnsureOleTables() {
     return built;
 }
 
-int InitOle(OleAppState* s, HINSTANCE instance) {
+int InitOle(OleAppState* s) {
     if (!IsOleVersionUsable(OleBuildVersion())) return 0;
     if (FAILED(OleInitialize(nullptr))) {
         ShowOleMessage(s, kTextOleInitFailed);
         return 0;
     }
     s->oleInitialized = 1;
-    if (!OleUiInitialize(instance)) {
-        ShowOleMessage(s, kTextOleUiInitFailed);
-        return 0;
-    }
-    s->oleUiInitialized = 1;
+    // The system's OLE dialogs load when one is first shown (without them
+    // the program's own stand in); the tables register the clipboard formats.
     if (!EnsureOleTables()) return 0;
-    RegisterOleFormats(s);
     s->comRefCount = 0;
     s->documentLocks = 0;
     s->modalDepth = 0;
@@ -146,7 +142,6 @@ int InitOle(OleAppState* s, HINSTANCE instance) {
     if (previous) previous->Release();
     EnableFilterBusyDialog(s->messageFilter, FALSE);
     gHelpMessage = RegisterWindowMessageW(L"OLEUI_MSG_HELP");
-    FillFormatLists(s);
     return 1;
 }
 
@@ -166,8 +161,7 @@ void TerminateOle() {
         gState.messageFilter->Release();
         gState.messageFilter = nullptr;
     }
-    if (gState.oleUiInitialized) OleUiUninitialize();
-    gState.oleUiInitialized = 0;
+    OleUiUninitialize();
     if (gState.oleInitialized) OleUninitialize();
     gState.oleInitialized = 0;
 }

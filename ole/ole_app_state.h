@@ -28,7 +28,6 @@ struct OleAppState {
     IMessageFilter* messageFilter;
     BOOL (*messageFilterCallback)(MSG* message);
     uint32_t oleInitialized;
-    uint32_t oleUiInitialized;
     int32_t modalDepth;
     uint32_t cfEmbedSource, cfEmbeddedObject, cfLinkSource, cfObjectDescriptor, cfLinkSourceDescriptor, cfFileName;
     OLEUIPASTEENTRYW pasteEntries[kPasteEntryCount];
@@ -46,7 +45,6 @@ constexpr int kTextShowObjectFailed = 18128;
 constexpr int kTextInsertObjectFailed = 18129;
 constexpr int kTextMessageFilterFailed = 18130;
 constexpr int kTextOleInitFailed = 18131;
-constexpr int kTextOleUiInitFailed = 18132;
 constexpr int kTextCreateObjectFailed = 18134;
 constexpr int kTextCancelLinkFailed = 18135;
 constexpr int kTextAppTitle = 1000;
@@ -61,7 +59,7 @@ const CLSID& GetLinkSourceClassId();
 const wchar_t* GetOleAppTitle();
 
 int InitDocumentLinkSource(HINSTANCE instance, REFCLSID linkSourceClass, int titleTextId);
-int InitOle(OleAppState* state, HINSTANCE instance);
+int InitOle(OleAppState* state);
 void SetOleContainerFrame(HWND frame);
 void TerminateOle();
 void BeginOleModal(OleAppState* state);

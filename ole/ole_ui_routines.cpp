@@ -58,11 +58,6 @@ void* const kFilterTable[] = {
 
 }  // namespace
 
-int OleUiInitialize(HINSTANCE) {
-    if (!gDialogLibrary) gDialogLibrary = LoadLibraryW(L"oledlg.dll");
-    return gDialogLibrary ? 1 : 0;
-}
-
 void OleUiUninitialize() {
     if (gDialogLibrary) FreeLibrary(gDialogLibrary);
     gDialogLibrary = nullptr;

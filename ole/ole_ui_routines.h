@@ -11,11 +11,9 @@
 
 #include <cstdint>
 
-// Start-up and shutdown of this layer: registers the dialogs' messages and
-// formats; 1 when the dialog library could be loaded.
-int OleUiInitialize(HINSTANCE instance);
+// Lets the dialog library go at shutdown.
 void OleUiUninitialize();
-// An entry point of the dialog library, or null.
+// An entry point of the dialog library (loaded on the first call), or null.
 FARPROC OleDialog(const char* name);
 
 // Caches `newAspect`, optionally with an icon picture (new aspect icon),
