@@ -1,9 +1,11 @@
 #include "services/settings.h"
 
 #include <cstdio>
-#include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/memory.h"
 #include "services/application_record.h"
@@ -74,6 +76,19 @@ int KeyLength(const char* line) {
     return equals ? int(equals - line) : -1;
 }
 
+// The same for a line inside the cached text, which a zero byte ends early.
+int KeyLength(const char* line, int length) {
+    for (int i = 0; i < length && line[i]; ++i)
+        if (line[i] == '=') return i;
+    return -1;
+}
+
+std::string FoldedName(const char* name, size_t length) {
+    std::string folded(name, length);
+    for (char& c : folded) c = UpperAscii(c);
+    return folded;
+}
+
 bool IsHeaderOf(const char* line, int length, const char* section) {
     if (length < 2 || line[0] != '[' || line[length - 1] != ']') return false;
     return NamesEqual(line + 1, length - 2, section);
@@ -100,6 +115,64 @@ void CutUtf8(char* text, int limit) {
     if (n <= limit) return;
     while (limit > 0 && (uint8_t(text[limit]) & 0xC0) == 0x80) --limit;
     text[limit] = 0;
+}
+}  // namespace
+
+struct IniIndex {
+    struct Line {
+        uint32_t start, length;
+    };
+    std::vector<Line> lines;  // as ReadIniLine gives them
+    // A section's name (ASCII letters folded) to its first header line:
+    // only the first copy of a section counts.
+    std::unordered_map<std::string, uint32_t> sections;
+};
+
+namespace {
+void DropIndex(IniFileNode* node) {
+    delete node->index;
+    node->index = nullptr;
+}
+
+const IniIndex& IndexOf(IniFileNode* node) {
+    if (node->index) return *node->index;
+    auto* index = new IniIndex;
+    const char* data = node->data;
+    uint32_t at = 0;
+    while (true) {
+        while (at < node->size && (data[at] == '\r' || data[at] == '\n')) ++at;
+        if (at >= node->size) break;
+        const uint32_t start = at;
+        while (at < node->size && at - start < uint32_t(kIniLineBytes - 1) && data[at] != '\r' && data[at] != '\n')
+            ++at;
+        const uint32_t length = at - start;
+        if (length >= 2 && data[start] == '[' && data[start + length - 1] == ']')
+            index->sections.emplace(FoldedName(data + start + 1, length - 2), uint32_t(index->lines.size()));
+        index->lines.push_back({start, length});
+    }
+    node->index = index;
+    return *index;
+}
+
+// The value of a key in a section as it stands in the file, cut at a zero
+// byte; false when the file has none.
+bool FindIniValue(IniFileNode* node, const char* section, const char* key, char* value) {
+    const IniIndex& index = IndexOf(node);
+    const auto found = index.sections.find(FoldedName(section, strlen(section)));
+    if (found == index.sections.end()) return false;
+    for (size_t i = found->second + 1; i < index.lines.size(); ++i) {
+        const char* line = node->data + index.lines[i].start;
+        const int length = int(index.lines[i].length);
+        if (line[0] == '[') break;
+        const int k = KeyLength(line, length);
+        if (k < 0 || !NamesEqual(line, k, key)) continue;
+        int n = 0;
+        while (k + 1 + n < length && line[k + 1 + n]) ++n;
+        memcpy(value, line + k + 1, size_t(n));
+        value[n] = 0;
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -130,6 +203,7 @@ IniFileNode* LoadIniFile(const wchar_t* path, int load) {
         return nullptr;
     }
     CopyWideText(node->path, path, int(n + 1));
+    node->index = nullptr;
     node->next = gNodes;
     if (gNodes) gNodes->previous = node;
     gNodes = node;
@@ -158,6 +232,7 @@ int ReadIniLine(IniFileNode* node, char* buffer) {
 int AppendIniLine(IniFileNode* node, const char* line) {
     uint32_t n = uint32_t(strlen(line));
     if (!GrowNode(node, node->position + n + 2)) return 0;
+    DropIndex(node);
     memcpy(node->data + node->position, line, n);
     node->data[node->position + n] = '\r';
     node->data[node->position + n + 1] = '\n';
@@ -174,6 +249,7 @@ void FreeIniFileNode(IniFileNode* node) {
     else if (gNodes == node)
         gNodes = node->next;
     if (node->next) node->next->previous = node->previous;
+    DropIndex(node);
     FreeMem(node->path);
     FreeMem(node->data);
     FreeMem(node);
@@ -191,27 +267,14 @@ const IniFileNode* FirstIniFileNode() { return gNodes; }
 uint16_t IniGetString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
                       int capacity, const wchar_t* path) {
     if (capacity < 1) return 0;
-    char section8[kUtf8Limit], key8[kUtf8Limit], line[kIniLineBytes];
+    char section8[kUtf8Limit], key8[kUtf8Limit];
     WideToUtf8Text(section, section8, kUtf8Limit);
     WideToUtf8Text(key, key8, kUtf8Limit);
     char* result = static_cast<char*>(AllocMem(uint32_t(capacity) + kUtf8Limit));
     if (!result) return 0;
     WideToUtf8Text(defaultValue ? defaultValue : L"", result, kUtf8Limit);
     IniFileNode* node = LoadIniFile(path, 1);
-    bool inSection = false;
-    int n;
-    while (node && (n = ReadIniLine(node, line)) >= 0) {
-        if (!inSection) {
-            inSection = IsHeaderOf(line, n, section8);
-            continue;
-        }
-        if (line[0] == '[') break;
-        int k = KeyLength(line);
-        if (k >= 0 && NamesEqual(line, k, key8)) {
-            memcpy(result, line + k + 1, size_t(n - k));
-            break;
-        }
-    }
+    if (node) FindIniValue(node, section8, key8, result);
     CutUtf8(result, capacity - 1);
     int bytes = int(strlen(result));
     Utf8ToWideText(result, bytes, buffer, capacity);

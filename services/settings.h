@@ -40,6 +40,10 @@ void SelectSettingsFile(int fileNameIndex);
 void SetSettingsFilePath(const wchar_t* path);
 const wchar_t* GetSettingsFilePath();
 
+// Where a cached file's lines and sections are, made on its first lookup
+// and dropped when the file's text changes.
+struct IniIndex;
+
 // One cached file.
 struct IniFileNode {
     wchar_t* path;
@@ -50,6 +54,7 @@ struct IniFileNode {
     int changed;
     IniFileNode* next;
     IniFileNode* previous;
+    IniIndex* index;
 };
 
 constexpr int kIniLineBytes = 2048;

@@ -27,6 +27,11 @@ int WideToUtf8Text(const wchar_t* source, char* target, int capacity) {
     if (capacity <= 0) return 0;
     int used = 0;
     for (const wchar_t* p = source; *p; ++p) {
+        if (*p < 0x80) {  // most names and values: no call to the system
+            if (used + 1 > capacity - 1) break;
+            target[used++] = char(*p);
+            continue;
+        }
         int step = 1;
         if (*p >= 0xD800 && *p < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) step = 2;
         char bytes[8];

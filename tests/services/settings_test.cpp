@@ -127,3 +127,30 @@ TEST_F(SettingsFile, TextIdNamesNeedTheLanguageFile) {
     EXPECT_EQ(0, GetSettingString(L"S", L"k", SettingId(0), buffer, 8));
     EXPECT_STREQ(L"same", buffer);
 }
+
+TEST_F(SettingsFile, ReadsSeeEachWriteAtOnce) {
+    // Lookups go through an index of the cached file: every write has to
+    // show in the next read, whatever it changed.
+    WriteBytesFile(path, WithMark("[A]\r\nx=1\r\n[B]\r\ny=2\r\n[A]\r\nx=9\r\n"));
+    EXPECT_EQ(L"1", Read(L"A", L"x"));
+    ASSERT_EQ(1, WriteSettingString(L"A", L"x", L"changed"));
+    EXPECT_EQ(L"changed", Read(L"a", L"X"));
+    ASSERT_EQ(1, WriteSettingString(L"B", L"z", L"new"));
+    EXPECT_EQ(L"new", Read(L"B", L"z"));
+    EXPECT_EQ(L"2", Read(L"B", L"y"));
+    ASSERT_EQ(1, WriteSettingString(L"C", L"w", L"section"));
+    EXPECT_EQ(L"section", Read(L"C", L"w"));
+    ASSERT_EQ(1, WriteSettingString(L"B", L"y", nullptr));
+    EXPECT_EQ(L"<default>", Read(L"B", L"y"));
+    EXPECT_EQ(L"new", Read(L"B", L"z"));
+    ASSERT_EQ(1, WriteSettingString(L"A", nullptr, nullptr));
+    EXPECT_EQ(L"<default>", Read(L"A", L"x"));
+    EXPECT_EQ(L"section", Read(L"C", L"w"));
+    ASSERT_EQ(1, WriteSettingInt(L"A", L"n", 5));
+    EXPECT_EQ(5, GetSettingInt(L"A", L"n", 0));
+    FlushIniFiles();
+    EXPECT_EQ(WithMark("[B]\r\nz=new\r\n[C]\r\nw=section\r\n[A]\r\nn=5\r\n"), ReadBytesFile(path));
+    // A fresh start reads what was written.
+    EXPECT_EQ(5, GetSettingInt(L"A", L"n", 0));
+    EXPECT_EQ(L"new", Read(L"B", L"z"));
+}
