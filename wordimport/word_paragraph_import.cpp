@@ -10,6 +10,7 @@
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_clx.h"
 #include "wordimport/word_importer.h"
+#include "wordimport/word_unit_scan.h"
 
 namespace {
 
@@ -18,15 +19,16 @@ namespace {
 constexpr uint32_t kMarkBits = (1u << 7) | (1u << 12) | (1u << 13) | (1u << 14);
 bool IsMark(uint32_t c) { return c <= 14 && ((kMarkBits >> c) & 1) != 0; }
 
-// The first mark among the characters of bytes[0, n), n a multiple of w.
-const uint8_t* FindMarkIn(const uint8_t* bytes, uint32_t n, uint32_t w) {
-    if (w == 1) {
-        for (uint32_t i = 0; i < n; ++i)
-            if (IsMark(bytes[i])) return bytes + i;
-        return nullptr;
+// The first mark among the characters of bytes[0, n), n a multiple of kWidth.
+template <uint32_t kWidth>
+const uint8_t* FindMarkIn(const uint8_t* bytes, uint32_t n) {
+    constexpr uint32_t kAboveMarks = 15;
+    const uint32_t count = n / kWidth;
+    for (uint32_t i = FirstCharacterBelow<kWidth>(bytes, count, kAboveMarks); i < count;
+         i += 1 + FirstCharacterBelow<kWidth>(bytes + kWidth * (i + 1), count - i - 1, kAboveMarks)) {
+        const uint32_t c = kWidth == 1 ? bytes[i] : uint32_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        if (IsMark(c)) return bytes + kWidth * i;
     }
-    for (uint32_t i = 0; i + 2 <= n; i += 2)
-        if (IsMark(uint32_t(bytes[i] | bytes[i + 1] << 8))) return bytes + i;
     return nullptr;
 }
 
@@ -60,7 +62,7 @@ uint32_t FindParagraphMark(WordImporter* im, uint32_t fc, int32_t* piece) {
             } else if (stream->Seek(int32_t(at), 0) != int32_t(at) || stream->Read(block, n) != n) {
                 return last;
             }
-            if (const uint8_t* mark = FindMarkIn(bytes, n, w)) {
+            if (const uint8_t* mark = w == 1 ? FindMarkIn<1>(bytes, n) : FindMarkIn<2>(bytes, n)) {
                 *piece = p;
                 return at + uint32_t(mark - bytes);
             }
@@ -209,7 +211,9 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
             para->flags |= 2;
             break;
         } else {
+            // Only the escapes' own numbers stop the look.
             ++i;
+            i += int(FirstCharacterBelow<2>(reinterpret_cast<const uint8_t*>(text + i), uint32_t(length - i), kEscField + 1));
         }
     }
     return 1;
