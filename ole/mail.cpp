@@ -38,6 +38,7 @@ constexpr wchar_t kNativeExtension[] = L"qld";
 constexpr int kNoteRoom = 401;  // 400 characters
 
 int gMapiEnabled = 0;
+bool gMapiRead = false;
 HMODULE gMapiLibrary = nullptr;
 
 // 8-bit text in the program's current code page; empty for no text.
@@ -98,16 +99,20 @@ bool EndsWithNoCase(const std::wstring& text, const wchar_t* tail) {
 
 int IsMapiEnabled() {
     gMapiEnabled = int(GetProfileIntW(L"Mail", L"MAPI", 0));
+    gMapiRead = true;
     return gMapiEnabled;
 }
 
-int GetMapiEnabled() { return gMapiEnabled; }
+int GetMapiEnabled() {
+    if (!gMapiRead) IsMapiEnabled();
+    return gMapiEnabled;
+}
 
 void CloseMail() {}
 
 int MapiLogon(MapiSession* session) {
     const UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-    if (!gMapiEnabled) {
+    if (!GetMapiEnabled()) {
         SetErrorMode(oldMode);
         return 0;
     }
@@ -128,7 +133,7 @@ int MapiLogon(MapiSession* session) {
 }
 
 int MapiLogoff(MapiSession* session) {
-    if (!gMapiEnabled || !session || !*session || !gMapiLibrary) return 0;
+    if (!GetMapiEnabled() || !session || !*session || !gMapiLibrary) return 0;
     int ok = 0;
     if (auto logoff =
             reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(GetProcAddress(gMapiLibrary, "MAPILogoff")))) {
@@ -145,7 +150,7 @@ int MapiLogoff(MapiSession* session) {
 void SendMailWithAttachment(HWND owner, const wchar_t* to, const wchar_t* cc, const wchar_t* bcc,
                             const wchar_t* attachmentPath, const wchar_t* attachmentName, const wchar_t* subject,
                             MapiSession* session, const wchar_t* note, int format) {
-    if (!gMapiEnabled || !gMapiLibrary) return;
+    if (!GetMapiEnabled() || !gMapiLibrary) return;
     auto send =
         reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(GetProcAddress(gMapiLibrary, "MAPISendMail")));
     if (!send) return;

@@ -35,9 +35,10 @@ constexpr int kSendCommand = 5616;
 // sized, so the caller keeps it in a pointer-sized word.
 using MapiSession = uintptr_t;
 
-// Reads WIN.INI [Mail] MAPI (default 0) once, at start-up.
+// Reads WIN.INI [Mail] MAPI (default 0) again.
 int IsMapiEnabled();
-// The flag read; the send command is enabled only while it is not 0.
+// The flag, read on its first use; the send command is enabled only while
+// it is not 0.
 int GetMapiEnabled();
 // The document module's shutdown step: nothing to do.
 void CloseMail();
