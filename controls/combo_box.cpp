@@ -264,13 +264,10 @@ ControlRecord* CreateComboRecord(DialogRecord* container, const wchar_t* text, c
     RECT listRect = c->listRect;
     if (!IsSimple(c)) {
         listStyle |= WS_POPUP;
-        HWND window = GetComboListWindow(container);
-        if (!window) {
-            PoolFree(c);
-            return nullptr;
-        }
+        // The list's window is made when the list first drops down: a popup
+        // window is a long run of round trips to the window system, and the
+        // strips' boxes are made before page 1 shows.
         DialogRecord& e = c->embedded;
-        e.window = window;
         e.pool = container->pool;
         e.focusOwner = container;
         c->listContainer = &e;

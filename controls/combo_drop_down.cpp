@@ -86,6 +86,7 @@ int ToggleDropDown(DialogRecord* container, ComboRecord* c) {
 
 void OpenCloseDropDown(DialogRecord* container, ComboRecord* c, int open, int key) {
     if (IsSimple(c) || (open ? 1 : 0) == c->open || !c->list) return;
+    if (open && !c->embedded.window) c->embedded.window = GetComboListWindow(c->container);
     HWND window = c->embedded.window;
     if (open) {
         ToList(c, kLbFreeze, 1);

@@ -53,7 +53,7 @@ intptr_t SendTextToStrips(int item, const wchar_t* text, bool repaintNow) {
     for (int i = 0; i < app.stripCount; ++i) {
         if (!app.stripShown[i] || !app.stripWindow[i]) continue;
         answer = SendStripItemMessage(app.stripWindow[i], item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-        if (repaintNow) UpdateWindow(app.stripWindow[i]);
+        if (repaintNow && IsWindowVisible(app.stripWindow[i])) UpdateWindow(app.stripWindow[i]);
     }
     return answer;
 }
@@ -81,7 +81,7 @@ int CreateToolStrips(HWND frame) {
     ApplicationRecord& app = App();
     HINSTANCE instance = app.instance ? app.instance : GetModuleHandleW(nullptr);
     RegisterToolTipClass(instance);
-    if (!GetToolTipWindow()) CreateToolTipWindow(instance, frame);
+    if (!App().toolTipWindow) PrepareToolTipWindow(instance, frame);
     RegisterStripClass(instance);
     for (const BuiltinStrip& b : kBuiltinStrips) {
         wchar_t title[kStripTitleUnits] = L"";

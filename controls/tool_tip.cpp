@@ -16,6 +16,10 @@ constexpr wchar_t kToolTipClass[] = L"DVTOOLTIP";
 int gState = 0;
 bool gDelayRunning = false;
 UINT_PTR gAutoHideTimer = 0;
+// Where the tooltip is made once something asks for it (PrepareToolTipWindow).
+HINSTANCE gPreparedInstance = nullptr;
+HWND gPreparedOwner = nullptr;
+bool gPrepared = false;
 
 bool CodeIs(const wchar_t* s, const wchar_t* code) { return _wcsnicmp(s, code, wcslen(code)) == 0; }
 
@@ -246,7 +250,19 @@ HWND CreateToolTipWindow(HINSTANCE instance, HWND owner) {
     return App().toolTipWindow;
 }
 
-HWND GetToolTipWindow() { return App().toolTipWindow; }
+void PrepareToolTipWindow(HINSTANCE instance, HWND owner) {
+    gPreparedInstance = instance;
+    gPreparedOwner = owner;
+    gPrepared = true;
+}
+
+HWND GetToolTipWindow() {
+    if (!App().toolTipWindow && gPrepared) {
+        gPrepared = false;
+        CreateToolTipWindow(gPreparedInstance, gPreparedOwner);
+    }
+    return App().toolTipWindow;
+}
 int GetToolTipState() { return gState; }
 void SetToolTipState(int state) { gState = state; }
 
@@ -287,7 +303,7 @@ void ShowToolTip(HDC hdc, HWND window, const POINT* point, bool autoHide, int mo
 }
 
 void SetToolTipText(const POINT* point, const wchar_t* text) {
-    if (!App().toolTipWindow) return;
+    if (!GetToolTipWindow()) return;
     auto current = std::make_unique<wchar_t[]>(kToolTipTextUnits + 1);
     GetWindowTextW(App().toolTipWindow, current.get(), kToolTipTextUnits + 1);
     const bool changed = wcscmp(current.get(), text ? text : L"") != 0;
@@ -309,6 +325,6 @@ void HideToolTip(int stateLimit, bool) {
 }
 
 void StartToolTipDelay() {
-    if (!App().toolTipWindow) return;
+    if (!GetToolTipWindow()) return;
     gDelayRunning = SetTimer(App().toolTipWindow, kToolTipDelayTimer, kToolTipDelayMs, nullptr) != 0;
 }

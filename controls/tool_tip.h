@@ -44,6 +44,11 @@ constexpr int kToolTipAlwaysMove = 2;
 
 int RegisterToolTipClass(HINSTANCE instance);
 HWND CreateToolTipWindow(HINSTANCE instance, HWND owner);
+// The strips' tooltip is made when it is first asked for: making a popup
+// window is a long run of round trips to the window system, which the start
+// leaves until page 1 shows.
+void PrepareToolTipWindow(HINSTANCE instance, HWND owner);
+// The tooltip window; one prepared and not made yet is made now.
 HWND GetToolTipWindow();
 // 1 showing, 0 idle, -1 suppressed until a strip captures the mouse again.
 int GetToolTipState();

@@ -40,6 +40,7 @@
 #include "shell/default_page.h"
 #include "shell/about_splash.h"
 #include "controls/frame_strips.h"
+#include "controls/tool_tip.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "services/help_context.h"
@@ -444,6 +445,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     // the service below and the first messages.
     MSG none;
     PeekMessageW(&none, nullptr, kMessageNobodySends, kMessageNobodySends, PM_NOREMOVE);
+    // The strips' tooltip, left until page 1 shows.
+    GetToolTipWindow();
     // Ending the busy state repaints the status line at once: after page 1.
     SetBusyCursor(nullptr, 0);
     // Other programs reach the service once the message loop runs.
