@@ -188,6 +188,17 @@ void TakeLookahead() {
     delete ahead;
 }
 
+// The system's platform and version, which name the default printer.
+OSVERSIONINFOW SystemVersion() {
+    OSVERSIONINFOW version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    return version;
+}
+
 bool JoinPrinterText(const wchar_t* name, const wchar_t* port, wchar_t* out, int size) {
     if (!name || !port || int(wcslen(name) + wcslen(port) + 1) >= size) return false;
     swprintf(out, size_t(size), L"%ls,%ls", name, port);
@@ -344,12 +355,7 @@ bool GetDefaultPrinter(wchar_t* out, int size) {
         CopyText(out, size, fits ? gKeptDefault.c_str() : L"");
         return fits;
     }
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    GetVersionExW(&version);
-#pragma GCC diagnostic pop
+    const OSVERSIONINFOW version = SystemVersion();
     if (gKeepDepth == 0)
         return GetDefaultPrinterFor(int(version.dwPlatformId), int(version.dwMajorVersion), nullptr, out, size);
     // Kept whole, so that a later question with a smaller buffer fails as
@@ -378,12 +384,7 @@ void DropPrinterAnswers() {
 
 void StartPrinterLookahead() {
     if (gLookaheadThread || gKeepDepth > 0) return;
-    OSVERSIONINFOW version = {};
-    version.dwOSVersionInfoSize = sizeof(version);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    GetVersionExW(&version);
-#pragma GCC diagnostic pop
+    const OSVERSIONINFOW version = SystemVersion();
     // The older systems name their default printer otherwise: no look-ahead.
     if (version.dwPlatformId != VER_PLATFORM_WIN32_NT || version.dwMajorVersion < 5) return;
     auto* ahead = new PrinterLookahead;
