@@ -234,8 +234,32 @@ MenuItemRecord* MenuRecordAt(HMENU menu, int position) { return RecordOf(menu, U
 
 int AppendMenuEntry(HMENU menu, UINT flags, UINT_PTR id, const wchar_t* text, HMENU popup) {
     const UINT_PTR item = (flags & MF_POPUP) ? reinterpret_cast<UINT_PTR>(popup) : id;
-    if (!AppendMenuW(menu, flags, item, (flags & MF_SEPARATOR) ? nullptr : text)) return 0;
-    SetOwnerDrawItem(menu, UINT(id), text, GetMenuItemCount(menu) - 1, flags);
+    if ((flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) || !menu || menu == App().menuBarInProgress) {
+        if (!AppendMenuW(menu, flags, item, (flags & MF_SEPARATOR) ? nullptr : text)) return 0;
+        SetOwnerDrawItem(menu, UINT(id), text, GetMenuItemCount(menu) - 1, flags);
+        return 1;
+    }
+    // A drawn item with its text in one call, as appending it and making it
+    // drawn afterwards would leave it.
+    const wchar_t* whole = text ? text : L"";
+    auto* record = static_cast<MenuItemRecord*>(AllocMem(sizeof(MenuItemRecord)));
+    if (!record) return 0;
+    *record = {};
+    record->label = CopyText(whole, wcscspn(whole, L"\t\b"));
+    record->menu = menu;
+    MENUITEMINFOW info = {sizeof info};
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA | MIIM_STRING | ((flags & MF_POPUP) ? MIIM_SUBMENU : 0);
+    info.fType = (flags & (MFT_MENUBARBREAK | MFT_MENUBREAK | MFT_RADIOCHECK | MFT_RIGHTJUSTIFY | MFT_RIGHTORDER)) |
+                 MFT_OWNERDRAW;
+    info.fState = flags & (MFS_GRAYED | MFS_CHECKED | MFS_HILITE);
+    info.wID = UINT(item);
+    info.hSubMenu = (flags & MF_POPUP) ? popup : nullptr;
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(record);
+    info.dwTypeData = const_cast<wchar_t*>(whole);
+    if (!InsertMenuItemW(menu, UINT(-1), TRUE, &info)) {
+        FreeRecord(record);
+        return 0;
+    }
     return 1;
 }
 
