@@ -94,14 +94,22 @@ int PlaceFrame(HWND frame) {
     swscanf(text, L"%d,%d,%d,%d", &left, &top, &right, &bottom);
     const int show = GetSettingInt(ProgramSection(), SettingId(18324), 1) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     SetFrameFirstShow(true);
+    WINDOWPLACEMENT wp = {sizeof wp};
     if ((left || top || right || bottom) && left < GetSystemMetrics(SM_CXSCREEN) &&
         top < GetSystemMetrics(SM_CYSCREEN)) {
-        WINDOWPLACEMENT wp = {sizeof wp};
-        wp.showCmd = UINT(show);
         wp.rcNormalPosition = {left, top, right, bottom};
-        wp.ptMaxPosition = {-GetSystemMetrics(SM_CXFRAME), -GetSystemMetrics(SM_CYFRAME)};
-        SetWindowPlacement(frame, &wp);
+    } else {
+        // A first start: the place the frame was made at is its normal one,
+        // given as a later start gives the saved one. Maximised without it, a
+        // system that leaves maximising to a window manager that is not there
+        // keeps the frame's surface at that place's size while the frame lays
+        // itself out for the whole screen.
+        GetWindowPlacement(frame, &wp);
     }
+    wp.flags = 0;
+    wp.showCmd = UINT(show);
+    wp.ptMaxPosition = {-GetSystemMetrics(SM_CXFRAME), -GetSystemMetrics(SM_CYFRAME)};
+    SetWindowPlacement(frame, &wp);
     ShowWindow(frame, show);
     SetFrameFirstShow(false);
     ShowWindow(App().mdiClientWindow, SW_HIDE);
