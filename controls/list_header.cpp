@@ -17,7 +17,6 @@ namespace {
 
 const int kCursorIds[4] = {8000, 8001, 8002, 8003};
 HCURSOR gCursors[4];
-HCURSOR gArrow;
 
 using Header = ListHeaderRecord;
 
@@ -692,11 +691,13 @@ LRESULT ListHeaderHandleMessage(DialogRecord* c, ControlRecord* control, UINT me
             else if (h->dragState == 2) EndPress(c, h, 0, 0, true);
             return 0;
         case WM_SETCURSOR: {
-            HCURSOR cursor = gArrow ? gArrow : LoadCursorW(nullptr, IDC_ARROW);
+            HCURSOR cursor = LoadCursorW(nullptr, IDC_ARROW);
             if (reinterpret_cast<HWND>(wParam) == c->window) {
                 const int code = int16_t(LOWORD(lParam));
                 if (code >= kHitDivider && code <= kHitDividerHiddenVertical && code != kHitItem) {
                     const int index = code == kHitDivider ? 0 : code == kHitDividerHidden ? 1 : code == kHitDividerVertical ? 2 : 3;
+                    // Loaded on the first hover over a divider, not at start.
+                    if (!gCursors[index]) gCursors[index] = LoadCursorW(App().instance, MAKEINTRESOURCEW(kCursorIds[index]));
                     if (gCursors[index]) cursor = gCursors[index];
                 }
             }
@@ -896,7 +897,6 @@ int RegisterListHeaderClass() {
 }
 
 int LoadListHeaderCursors() {
-    gArrow = LoadCursorW(nullptr, IDC_ARROW);
     for (int i = 0; i < 4; ++i) {
         gCursors[i] = LoadCursorW(App().instance, MAKEINTRESOURCEW(kCursorIds[i]));
         if (!gCursors[i]) return 0;

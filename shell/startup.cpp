@@ -187,7 +187,6 @@ int RegisterControlClasses() {
         !RegisterEditClass(instance) || !RegisterListBoxClass(instance) || !RegisterComboBoxClasses(instance) ||
         !RegisterListHeaderClass() || !RegisterDialogClass(instance) || !RegisterRichTextControlClass(instance))
         return 0;
-    LoadListHeaderCursors();
     LogStage(L"Icons");
     if (!LoadButtonImages()) return 0;
     LoadUserButtons();

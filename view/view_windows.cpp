@@ -38,19 +38,20 @@ constexpr UINT kMessageSettingsChanged = 1292;
 
 HWND InnerWindow(HWND frameChild) { return HWND(GetWindowLongPtrW(frameChild, FrameChildSlot(0))); }
 
-void LoadViewCursors(HINSTANCE instance) {
+// A cursor loads the first time the view asks for it: most of them show
+// only for a drawing's handles or a table's borders, and none before page 1.
+HCURSOR LoadViewCursor(int slot) {
     static const struct {
         int slot;
         int resource;
     } kResources[] = {{2, 8015}, {3, 8014}, {4, 8033}, {5, 8012}, {7, 8010}, {8, 8028}, {9, 8029}, {10, 8008},
                       {11, 8009}, {12, 8013}, {13, 8030}, {14, 8031}, {15, 8032}, {16, 8034}, {17, 8035}};
-    gCursors[0] = LoadCursorW(nullptr, IDC_NO);
-    gCursors[1] = LoadCursorW(nullptr, IDC_IBEAM);
-    gCursors[6] = LoadCursorW(nullptr, IDC_ARROW);
-    for (const auto& r : kResources) {
-        gCursors[r.slot] = LoadCursorW(instance, MAKEINTRESOURCEW(r.resource));
-        if (!gCursors[r.slot]) gCursors[r.slot] = gCursors[6];
-    }
+    if (slot == 0) return LoadCursorW(nullptr, IDC_NO);
+    if (slot == 1) return LoadCursorW(nullptr, IDC_IBEAM);
+    for (const auto& r : kResources)
+        if (r.slot == slot)
+            if (HCURSOR cursor = LoadCursorW(App().instance, MAKEINTRESOURCEW(r.resource))) return cursor;
+    return LoadCursorW(nullptr, IDC_ARROW);
 }
 
 void RefreshFontsIfNeeded(Document* doc) {
@@ -85,11 +86,14 @@ void HideClientScrollBars(HWND frameChild) {
 
 }  // namespace
 
-HCURSOR GetViewCursorSlot(int slot) { return slot >= 0 && slot < 18 ? gCursors[slot] : nullptr; }
+HCURSOR GetViewCursorSlot(int slot) {
+    if (slot < 0 || slot >= 18) return nullptr;
+    if (!gCursors[slot]) gCursors[slot] = LoadViewCursor(slot);
+    return gCursors[slot];
+}
 int GetDocumentWindowCount() { return gDocumentWindows; }
 
 int wpInit(HINSTANCE instance) {
-    LoadViewCursors(instance);
     RegisterClipboardFormats();
     SetPageRelayoutHook(RelayoutForPaint);
     WNDCLASSW frame = {};
