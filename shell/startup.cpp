@@ -65,7 +65,6 @@
 #include "shell/view_options.h"
 #include "shell/menus.h"
 #include "controls/window_services.h"
-#include "ole/mail.h"
 #include "ole/ole_app_state.h"
 #include "ole/other_programs.h"
 #include "ole/registry_text.h"
@@ -352,7 +351,6 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogStage(L"Register");
     RegisterFileTypes(app.programFolder, app.programBaseName, 0);
     CacheWindowsVersion();
-    IsMapiEnabled();
 
     LogStage(L"InitMenu");
     app.frameMenu = LoadMenuResource(instance, 900);
