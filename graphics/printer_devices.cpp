@@ -45,20 +45,26 @@ void CopyText(wchar_t* out, int size, const wchar_t* text) {
 }
 
 // PRINTER_INFO_2 of every local and connected printer (FreeMem), or null.
+// Each question reads every printer's keys: a buffer that mostly fits
+// spares the question of the size.
 PRINTER_INFO_2W* ListPrinters(DWORD* count) {
-    DWORD needed = 0;
+    constexpr DWORD kFirstGuess = 32768;
+    const DWORD kinds = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD size = kFirstGuess, needed = 0;
     *count = 0;
-    EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed, count);
-    if (!needed) {
-        // Nothing to list is an empty list, not a failure.
-        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? nullptr : static_cast<PRINTER_INFO_2W*>(AllocMem(4));
-    }
-    auto* info = static_cast<PRINTER_INFO_2W*>(AllocMem(needed));
+    auto* info = static_cast<PRINTER_INFO_2W*>(AllocMem(size));
     if (!info) return nullptr;
-    memset(info, 0, needed);
-    if (!EnumPrintersW(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, reinterpret_cast<BYTE*>(info),
-                       needed, &needed, count)) {
+    bool listed = EnumPrintersW(kinds, nullptr, 2, reinterpret_cast<BYTE*>(info), size, &needed, count) != 0;
+    if (!listed && GetLastError() == ERROR_INSUFFICIENT_BUFFER && needed > size) {
         FreeMem(info);
+        size = needed;
+        info = static_cast<PRINTER_INFO_2W*>(AllocMem(size));
+        if (!info) return nullptr;
+        listed = EnumPrintersW(kinds, nullptr, 2, reinterpret_cast<BYTE*>(info), size, &needed, count) != 0;
+    }
+    if (!listed) {
+        FreeMem(info);
+        *count = 0;
         return nullptr;
     }
     return info;
