@@ -45,6 +45,18 @@ bool IsWordFile(const wchar_t* path, int32_t* version) {
     return ClassifyFileContent(path) == kContentWord;
 }
 
+// One load's answer to IsWordFile, asked of the file at most once: each
+// asking opens and reads the file again.
+struct WordCheck {
+    const wchar_t* path;
+    int known = -1;
+    int32_t version = 0;
+    bool IsWord() {
+        if (known < 0) known = IsWordFile(path, &version) ? 1 : 0;
+        return known == 1;
+    }
+};
+
 bool CanOpen(const wchar_t* path) {
     FileObject* file = FileOpen(path, L"rb");
     if (!file) return false;
@@ -76,12 +88,11 @@ int32_t FallbackChain(Document* doc, const wchar_t* path, int32_t typeCode) {
     return result;
 }
 
-int32_t WordRoute(Document* doc, const wchar_t* path, int32_t typeCode) {
+int32_t WordRoute(Document* doc, const wchar_t* path, int32_t typeCode, WordCheck& word) {
     if (!gReaders->importWordDocument) {
         // Not built yet: a Word file is reported, anything else tries the
         // other readers as a non-compound file would.
-        int32_t version = 0;
-        if (IsWordFile(path, &version)) return NotReadable(path);
+        if (word.IsWord()) return NotReadable(path);
         return FallbackChain(doc, path, typeCode);
     }
     int32_t w = gReaders->importWordDocument(doc, path, nullptr);
@@ -89,8 +100,7 @@ int32_t WordRoute(Document* doc, const wchar_t* path, int32_t typeCode) {
     if (w == 0) return 1;
     // A file that the detection takes for Word is reported as an unreadable
     // Word file: read as plain text it would only show its binary.
-    int32_t version = 0;
-    if ((typeCode == kTypeWord && w != kWordNotCompound) || IsWordFile(path, &version)) {
+    if ((typeCode == kTypeWord && w != kWordNotCompound) || word.IsWord()) {
         ShowLoadMessage(kTextNotReadable, path);
         return 0;
     }
@@ -163,11 +173,11 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
 
     int32_t result = 0;
     bool decided = false;
-    int32_t wordVersion = 0;
+    WordCheck word{path};
     if (typeCode != kTypeRawText) {
         int32_t detected = DetectFileType(path);
         bool content = detected == kDetectedNative || detected == kDetectedRtf || detected == kDetectedPocketWord;
-        if (content || IsWordFile(path, &wordVersion)) {
+        if (content || word.IsWord()) {
             if (!CanOpen(path)) {
                 ShowLoadMessage(kTextCannotOpen, path);
                 return 0;
@@ -198,8 +208,7 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
         }
     }
     if (!decided) {
-        if (typeCode == kTypeRawText || !IsWordFile(path, &wordVersion)) {
-            wordVersion = 0;
+        if (typeCode == kTypeRawText || !word.IsWord()) {
             if (!CanOpen(path)) {
                 HANDLE probe = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                            0, nullptr);
@@ -210,7 +219,7 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
                 }
                 CloseHandle(probe);
             }
-        } else if (wordVersion == kWordVersion2) {
+        } else if (word.version == kWordVersion2) {
             ShowLoadMessage(kTextWord2, path);
             return 0;
         }
@@ -234,7 +243,7 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
             if (!result) result = PlainText(doc, path, kTypeRawText);
             break;
         case kTypeHtml: result = gReaders->readHtml ? gReaders->readHtml(doc, path, 1) : NotReadable(path); break;
-        default: result = WordRoute(doc, path, typeCode); break;
+        default: result = WordRoute(doc, path, typeCode, word); break;
         }
     }
     if (result) {
