@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "graphics/smoothed_text.h"
 #include "pictures/image_codec.h"
 #include "pictures/picture_handle.h"
 #include "pictures/picture_load_save.h"
@@ -147,7 +148,7 @@ PictureHandle* DuplicatePicture(PictureHandle* picture) {
 
 void InitPictureMemoryBudget(int full) {
     HDC screen = GetDC(nullptr);
-    cache.bytesPerPixel = screen ? (GetDeviceCaps(screen, BITSPIXEL) + 7) / 8 : 4;
+    cache.bytesPerPixel = screen ? (ScreenColourBits(screen) + 7) / 8 : 4;
     if (screen) ReleaseDC(nullptr, screen);
     if (cache.bytesPerPixel <= 0) cache.bytesPerPixel = 4;
     if (!full) return;
