@@ -139,11 +139,34 @@ uint16_t ReadRtfCharSlow(RtfReader* r) {
     return uint16_t(c);
 }
 
+namespace {
+
+// Whether one of the word's eight bytes is zero; never misses one.
+constexpr uint64_t kByteLows = 0x0101010101010101ull;
+constexpr uint64_t kByteHighs = 0x8080808080808080ull;
+bool HasZeroByte(uint64_t x) { return ((x - kByteLows) & ~x & kByteHighs) != 0; }
+
+// Plain bytes up to the next backslash or brace, eight at a time.
+const uint8_t* SkipToRtfSyntax(const uint8_t* p, const uint8_t* end) {
+    while (end - p >= 8) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        if (HasZeroByte(x ^ (kByteLows * '\\')) || HasZeroByte(x ^ (kByteLows * '{')) ||
+            HasZeroByte(x ^ (kByteLows * '}')))
+            break;
+        p += 8;
+    }
+    while (p < end && *p != '\\' && *p != '{' && *p != '}') ++p;
+    return p;
+}
+
+}  // namespace
+
 void SkipRtfPlainBytes(RtfReader* r) {
     if (!r->readPointer || (r->charPushedBack | r->pendingBackslash | r->inputFailed)) return;
     const uint8_t* p = r->readPointer;
     const uint8_t* const end = r->bufferEnd;
-    while (p < end && *p != '\\' && *p != '{' && *p != '}') ++p;
+    p = SkipToRtfSyntax(p, end);
     r->charCount += int32_t(p - r->readPointer);
     r->readPointer = p < end ? const_cast<uint8_t*>(p) : nullptr;
 }

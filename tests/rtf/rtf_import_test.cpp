@@ -185,6 +185,26 @@ TEST_F(RtfImport, TablesAreFoundAndPassedOverByTheirBytes) {
     EXPECT_TRUE(brace);
 }
 
+TEST_F(RtfImport, ATableAfterPlainTextIsFoundWhereverItsWordFalls) {
+    // The pass that finds the tables looks at plain text eight bytes at a
+    // time: the table's word, with an escaped backslash or brace before it,
+    // at every place of those eight.
+    for (int pad = 0; pad < 17; ++pad)
+        for (const char* before : {"", "\\\\", "\\}", "\\{"}) {
+            RtfDocPtr doc;
+            const std::string rtf = std::string("{\\rtf1\\f0 ") + std::string(size_t(pad), 'x') + before +
+                                    "{\\colortbl;\\red255\\green0\\blue0;}\\cf1 y}";
+            ASSERT_EQ(LoadRtf(rtf, &doc), 1) << rtf;
+            Document* d = doc.get();
+            std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+            ASSERT_FALSE(p.empty()) << rtf;
+            const std::wstring text = Joined(StoryTexts(&d->body));
+            ASSERT_EQ(text.back(), L'y') << rtf;
+            const CharFormat y = FormatAtChar(d, p[0], int(text.size()) - 1);
+            EXPECT_EQ(GetColourRGB(uint16_t(y.textColour)), RGB(255, 0, 0)) << rtf;
+        }
+}
+
 TEST_F(RtfImport, FontTableKeepsCharacterSetsApart) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial;}}"
