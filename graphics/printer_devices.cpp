@@ -135,7 +135,8 @@ PrinterFacts LookUpPrinter(const wchar_t* name) {
         for (const PrinterFacts& kept : gKeptPrinters)
             if (_wcsicmp(kept.name.c_str(), name) == 0) return kept;
     PrinterFacts facts = AskPrinter(name);
-    if (gKeepDepth > 0) gKeptPrinters.push_back(facts);
+    // A printer not found is asked again: the next question may find it.
+    if (gKeepDepth > 0 && facts.exists) gKeptPrinters.push_back(facts);
     return facts;
 }
 
@@ -184,11 +185,12 @@ void TakeLookahead() {
     gLookaheadThread = nullptr;
     PrinterLookahead* ahead = gLookahead;
     gLookahead = nullptr;
-    gKeptPrinters = ahead->facts;
-    if (ahead->configuredName.empty() && !ahead->facts.empty()) {
+    for (const PrinterFacts& facts : ahead->facts)
+        if (facts.exists) gKeptPrinters.push_back(facts);
+    if (ahead->configuredName.empty() && ahead->defaultFound) {
         gDefaultKept = true;
-        gKeptDefaultFound = ahead->defaultFound;
-        gKeptDefault = ahead->defaultFound ? ahead->defaultText : L"";
+        gKeptDefaultFound = true;
+        gKeptDefault = ahead->defaultText;
     }
     gWarmContext = ahead->warmContext;
     delete ahead;
@@ -370,7 +372,8 @@ bool GetDefaultPrinter(wchar_t* out, int size) {
     gKeptDefaultFound = GetDefaultPrinterFor(int(version.dwPlatformId), int(version.dwMajorVersion), nullptr, text,
                                              2 * kPrinterTextLength + 2);
     gKeptDefault = gKeptDefaultFound ? text : L"";
-    gDefaultKept = true;
+    // No default printer is asked again: one may be set up meanwhile.
+    gDefaultKept = gKeptDefaultFound;
     const bool fits = gKeptDefaultFound && int(gKeptDefault.size()) < size;
     CopyText(out, size, fits ? text : L"");
     return fits;
