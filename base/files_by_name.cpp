@@ -432,6 +432,10 @@ int CreateFolderPath(const wchar_t* path) {
     if (path[1] == L':') i = 3;
     else if (path[0] == L'\\' && path[1] == L'\\') i = 2;
     else return 0;
+    // A folder already there (the settings folder at every start) needs no
+    // look at each folder on its path.
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 1;
     wchar_t prefix[261];
     for (;; ++i) {
         if (i < length && path[i] != L'\\') continue;

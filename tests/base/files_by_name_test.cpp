@@ -168,6 +168,9 @@ TEST(FilesByName, FolderTrees) {
     SetCurrentDirectoryW(before.c_str());
     EXPECT_EQ(CreateFolderPath(dir.File(L"p\\q\\r").c_str()), 1);
     EXPECT_EQ(FolderExists(dir.File(L"p\\q\\r").c_str()), 1);
+    EXPECT_EQ(CreateFolderPath(dir.File(L"p\\q\\r").c_str()), 1);  // already there
+    WriteBytes(dir.File(L"p\\file"), "x");
+    EXPECT_EQ(CreateFolderPath(dir.File(L"p\\file").c_str()), 0);  // a file is in the way
     EXPECT_EQ(CreateFolderPath(L"relative\\x"), 0);
     EXPECT_EQ(RemoveFolder(dir.File(L"p").c_str()), -1);  // not empty
 
