@@ -349,7 +349,6 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     gDocumentIcon = LoadProgramIcon(nullptr, 6026, 1);
     gTemplateIcon = LoadProgramIcon(nullptr, 6027, 1);
     LogStage(L"Register");
-    RegisterFileTypes(app.programFolder, app.programBaseName, 0);
     CacheWindowsVersion();
 
     LogStage(L"InitMenu");
@@ -429,7 +428,12 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     // it may go to the fax program, which is reached through the service.
     bool printsAtStart = false;
     for (const std::wstring& item : items) printsAtStart = printsAtStart || ParseCommandLineItem(item).print;
-    if (printsAtStart) StartDdeService();
+    if (printsAtStart) {
+        // The fax program a file is printed to may start the program
+        // through its verbs: written first.
+        RegisterFileTypes(app.programFolder, app.programBaseName, 0);
+        StartDdeService();
+    }
     // The files of the command line open even when second starts queued
     // theirs meanwhile; only the empty document is left out then.
     LogPrintf(1, L"appCmdList Start");
@@ -454,6 +458,10 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     GetToolTipWindow();
     // Ending the busy state repaints the status line at once: after page 1.
     SetBusyCursor(nullptr, 0);
+    // The shell's verbs name this program; writing them, when they name
+    // another copy, takes a few hundred requests that nothing before page 1
+    // needs.
+    if (!printsAtStart) RegisterFileTypes(app.programFolder, app.programBaseName, 0);
     // Other programs reach the service once the message loop runs.
     if (!printsAtStart) StartDdeService();
     // Asking every drive letter for its kind takes a while; only the file
