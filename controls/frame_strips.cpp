@@ -53,7 +53,11 @@ intptr_t SendTextToStrips(int item, const wchar_t* text, bool repaintNow) {
     for (int i = 0; i < app.stripCount; ++i) {
         if (!app.stripShown[i] || !app.stripWindow[i]) continue;
         answer = SendStripItemMessage(app.stripWindow[i], item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-        if (repaintNow && IsWindowVisible(app.stripWindow[i])) UpdateWindow(app.stripWindow[i]);
+        // Only a strip that holds the item paints at once: the others may
+        // still wait for their first paint, which the message loop gives them.
+        if (repaintNow && IsWindowVisible(app.stripWindow[i]) &&
+            SendStripItemMessage(app.stripWindow[i], item, WM_GETTEXTLENGTH, 0, 0) >= 0)
+            UpdateWindow(app.stripWindow[i]);
     }
     return answer;
 }
