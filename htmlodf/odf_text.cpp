@@ -17,6 +17,15 @@ constexpr uint16_t kSoftHyphen = 0x00AD;
 constexpr uint16_t kNonBreakingHyphen = 0x2011;
 constexpr uint16_t kTableOfContentsParagraph = 0x80;
 
+// Whether four units are all printable ASCII (0x20 to 0x7F): no unit has
+// a bit above 0x7F, and none is below 0x20, which sets its lane's top bit.
+bool IsPrintableAscii(const uint16_t* units) {
+    uint64_t x;
+    std::memcpy(&x, units, 8);
+    constexpr uint64_t kLows = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
+    return (x & 0xFF80FF80FF80FF80ull) == 0 && ((x - kLows * 0x20) & ~x & kHighs) == 0;
+}
+
 bool Reserve(OdfTextBuffer* b, int more) {
     if (b->capacity > b->length + more) return true;
     int64_t capacity = b->capacity ? b->capacity : 64;
@@ -98,11 +107,22 @@ void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int 
     }
     // ASCII, most text, stands for itself (control characters but tabs and
     // line ends become spaces); from the first other byte on the decoder
-    // takes over, which never writes more units than it reads.
+    // takes over, which never writes more units than it reads. Four units
+    // of printable ASCII are copied at a time, the others looked at one by one.
     int ascii = 0;
-    for (; ascii < length && text[ascii] < 0x80; ++ascii) {
-        const uint16_t c = text[ascii];
-        target[ascii] = c < 0x20 && c != '\t' && c != '\n' ? uint16_t(' ') : c;
+    for (;;) {
+        while (ascii + 4 <= length && IsPrintableAscii(text + ascii)) {
+            std::memcpy(target + ascii, text + ascii, 8);
+            ascii += 4;
+        }
+        const int stop = ascii + 4 < length ? ascii + 4 : length;
+        int i = ascii;
+        for (; i < stop && text[i] < 0x80; ++i) {
+            const uint16_t c = text[i];
+            target[i] = c < 0x20 && c != '\t' && c != '\n' ? uint16_t(' ') : c;
+        }
+        ascii = i;
+        if (i < stop || i == length) break;
     }
     int n = ascii;
     if (ascii < length) {
