@@ -72,9 +72,20 @@ int FindUnicodeBlock(wchar_t c) {
     return lo;
 }
 
+// The layout asks for the kind of every character it measures, several
+// times over: each answer is kept (as kind + 1, so that 0 is "not asked
+// yet") after the search has given it once.
+namespace {
+uint8_t gBlockKinds[0x10000];
+}  // namespace
+
 int GetCharBlockKind(wchar_t c) {
-    int block = FindUnicodeBlock(c);
-    return block < kUnicodeBlockCount ? kUnicodeBlocks[block].kind : 0;
+    uint8_t& kept = gBlockKinds[unsigned(c)];
+    if (kept) return kept - 1;
+    const int block = FindUnicodeBlock(c);
+    const int kind = block < kUnicodeBlockCount ? kUnicodeBlocks[block].kind : 0;
+    kept = uint8_t(kind + 1);
+    return kind;
 }
 
 int AreCharsInSameBlock(wchar_t a, wchar_t b) {
