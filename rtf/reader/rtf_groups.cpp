@@ -209,16 +209,22 @@ void DropRtfClosingParagraph(RtfReader* r, Paragraph* last) {
     // Format instructions alone are no content.
     for (int i = 0; i < last->length && last->text[i]; i += 4)
         if (last->text[i] != kEscFormat) return;
+    // The body's last paragraph is known; its index is counted only when
+    // objects may stand in it.
+    const bool objects = r->bodyObjects && r->bodyObjects->count > 0;
     Paragraph* p = body->first;
     int index = 0;
-    while (p && p != last) p = p->next, ++index;
-    if (!p) return;
-    for (int i = 0; r->bodyObjects && i < r->bodyObjects->count; ++i) {
+    if (last != r->lastBodyParagraph || objects) {
+        while (p && p != last) p = p->next, ++index;
+        if (!p) return;
+    }
+    for (int i = 0; objects && i < r->bodyObjects->count; ++i) {
         const InlineObject* host = r->bodyObjects->objects[i]->hostItem;
         if (host && host->placementParagraph >= index) return;
     }
     last->prev->next = last->next;
     last->next->prev = last->prev;
+    if (r->lastBodyParagraph == last) r->lastBodyParagraph = last->prev;
     FreeParagraph(r->document, last);
 }
 
@@ -286,12 +292,12 @@ int ReadRtfGroup(RtfReader* r, int nested) {
         RtfReaderGroupState* g = r->groupState;
         if (deepSkip > 0) continue;
         if (g->destination == kDestIgnored) {
-            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name) == kRtfBin &&
+            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordStarts) == kRtfBin &&
                 !word.parameterAbsent)
                 SkipRtfBinary(r, word.parameter);
             continue;
         }
-        int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name);
+        int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordStarts);
         if (index < 0) index = FindRtfReaderWord(word.name);
         if (index == kRtfUpr) {
             if (alternative++ == 0) alternativeDepth = r->groupDepth;
@@ -486,7 +492,7 @@ int PrescanRtfDestination(RtfReader* r, int keywordIndex) {
         r->currentWord = &word;
         if (ReadRtfToken(r, token) == 4) {
             SplitRtfControlWord(token, &word);
-            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name) == keywordIndex && !PushRtfGroup(r)) {
+            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordStarts) == keywordIndex && !PushRtfGroup(r)) {
                 r->groupDepth = 0;
                 RtfKeywordHandler handler = GetRtfKeywordHandler(r, keywordIndex);
                 if (handler && !handler(r)) {

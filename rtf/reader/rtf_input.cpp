@@ -146,6 +146,24 @@ constexpr uint64_t kByteLows = 0x0101010101010101ull;
 constexpr uint64_t kByteHighs = 0x8080808080808080ull;
 bool HasZeroByte(uint64_t x) { return ((x - kByteLows) & ~x & kByteHighs) != 0; }
 
+// Whether one of the word's eight bytes is below 32 (a control byte); never
+// misses one.
+bool HasControlByte(uint64_t x) { return ((x - kByteLows * 32) & ~x & kByteHighs) != 0; }
+
+// Whether the word holds a byte that ends a text token or is left out of it.
+bool EndsRtfText(uint64_t x, bool semicolonIsText) {
+    return HasZeroByte(x ^ (kByteLows * '\\')) || HasZeroByte(x ^ (kByteLows * '{')) ||
+           HasZeroByte(x ^ (kByteLows * '}')) || (!semicolonIsText && HasZeroByte(x ^ (kByteLows * ';'))) ||
+           HasControlByte(x);
+}
+
+// Four bytes (the first lowest) as four 16-bit units of a little-endian word.
+uint64_t WidenFourBytes(uint32_t bytes) {
+    uint64_t x = bytes;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
+
 // Plain bytes up to the next backslash or brace, eight at a time.
 const uint8_t* SkipToRtfSyntax(const uint8_t* p, const uint8_t* end) {
     while (end - p >= 8) {
@@ -361,6 +379,16 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
                 const uint8_t* p = r->readPointer;
                 const uint8_t* const end = r->bufferEnd;
                 bool delimiter = false;
+                // Printable bytes eight at a time; the rest one by one.
+                while (end - p >= 8 && kRtfMaxTextToken - len >= 8) {
+                    uint64_t x;
+                    std::memcpy(&x, p, 8);
+                    if (EndsRtfText(x, semicolonIsText)) break;
+                    const uint64_t units[2] = {WidenFourBytes(uint32_t(x)), WidenFourBytes(uint32_t(x >> 32))};
+                    std::memcpy(buffer + len, units, 16);
+                    len += 8;
+                    p += 8;
+                }
                 while (p < end && len < kRtfMaxTextToken) {
                     const uint8_t e = *p;
                     if (e == '\\' || e == '{' || e == '}' || (e == ';' && !semicolonIsText)) {
@@ -425,7 +453,16 @@ void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word) {
     }
 }
 
-int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name) {
+void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* starts) {
+    int i = 0;
+    for (int c = 0; c < kRtfKeywordStarts - 1; ++c) {
+        while (i < count && uint16_t(list[i][0]) < c) ++i;
+        starts[c] = int16_t(i);
+    }
+    starts[kRtfKeywordStarts - 1] = int16_t(count);
+}
+
+int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const int16_t* starts) {
     if (!list || count <= 0) return -1;
     wchar_t word[100];
     int n = 0;
@@ -437,11 +474,19 @@ int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name) {
     if (n && !(word[0] >= L'a' && word[0] <= L'z') && word[0] != L'*') CharLowerW(word);
     // Binary search over the sorted entries, in code-unit order.
     int lo = 0, hi = count - 1;
+    if (starts) {
+        const int first = uint16_t(word[0]) < 128 ? word[0] : 128;
+        lo = starts[first];
+        hi = (first < 128 ? starts[first + 1] : count) - 1;
+    }
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        int cmp = CompareWideStrings(list[mid], word, 1);
-        if (cmp == 0) return mid;
-        if (cmp < 0) lo = mid + 1;
+        // Code units compared in place: a call per probe cost more than the probe.
+        const wchar_t* a = list[mid];
+        const wchar_t* b = word;
+        while (*a && *a == *b) ++a, ++b;
+        if (*a == *b) return mid;
+        if (uint16_t(*a) < uint16_t(*b)) lo = mid + 1;
         else hi = mid - 1;
     }
     return -1;
@@ -466,7 +511,13 @@ int InsertRtfText(RtfReader* r, const wchar_t* text, int commit) {
     // A Unicode escape is its character, whatever the font's code page
     // (also below 256); 7-bit text needs no conversion.
     bool ascii = true;
-    for (int i = 0; i < n && ascii; ++i) ascii = mapped[i] < 128;
+    int k = 0;
+    for (; k + 4 <= n && ascii; k += 4) {
+        uint64_t x;
+        std::memcpy(&x, mapped + k, 8);
+        ascii = (x & 0xFF80FF80FF80FF80ull) == 0;
+    }
+    for (; k < n && ascii; ++k) ascii = mapped[k] < 128;
     if (r->tokenIsUnicode || mapped[0] >= 256 || (ascii && !r->pendingLeadByte)) {
         r->pendingLeadByte = 0;  // a lead byte without its trail byte is dropped
         return AppendRtfText(r, reinterpret_cast<const uint16_t*>(mapped), n);

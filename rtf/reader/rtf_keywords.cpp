@@ -222,10 +222,11 @@ int FindRtfReaderWord(const wchar_t* name) {
 RtfKeywordHandler GetRtfKeywordHandler(RtfReader* r, int index) {
     if (index != kRtfIgnorable && index != kRtfChftn && index != kRtfFootnote) r->afterFootnoteMark = 0;
     r->keywordIndex = index;
+    // The reader's own words are numbered after the list's.
+    if (index >= 0 && index < kRtfKeywordCount) return kRtfHandlers[index];
     for (const RtfReaderWordEntry& e : kRtfReaderWords)
         if (e.index == index) return e.handler;
-    if (index < 0 || index >= kRtfKeywordCount) return nullptr;
-    return kRtfHandlers[index];
+    return nullptr;
 }
 
 int HandleRtfIgnorableWord(RtfReader* r) { return SetRtfDestination(r, kDestSkipped); }

@@ -11,8 +11,9 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/tab_list.h"
-#include "rtf/reader/rtf_reader.h"
 #include "docmodel/page_formats.h"
+#include "rtf/reader/rtf_reader.h"
+#include "wordimport/word_unit_scan.h"
 
 namespace {
 
@@ -402,6 +403,9 @@ Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const u
     if (kind == kDestFieldResult13) para->flags |= 0x100;
     if (kind == kDestFieldResult15) para->flags |= 0x80;
     for (int i = 0; i < count;) {
+        // Text passes four units at a time up to the next escape or end.
+        i += int(FirstCharacterBelow<2>(reinterpret_cast<const uint8_t*>(para->text + i), uint32_t(count - i), 4));
+        if (i >= count) break;
         uint16_t u = para->text[i];
         if (u == 0) break;
         if (u == kEscFormat) {

@@ -77,6 +77,7 @@ enum RtfReaderWord : int {
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
+constexpr int kRtfKeywordStarts = 130;     // first-letter ranges of the lookup (IndexRtfKeywords)
 constexpr int kRtfStylePatternEntry = 680;  // "%d" pattern of numbered style names
 constexpr int kRtfTocSwitchEntry = 681;
 constexpr int kRtfInputBufferSize = 65536;
@@ -397,6 +398,7 @@ struct RtfReader {
     wchar_t** controlWords;
     int32_t controlWordCount;  // the words the lookup searches
     int32_t fullWordCount;     // entries of the list, the patterns after the words included
+    int16_t keywordStarts[kRtfKeywordStarts];  // the lookup's first-letter ranges
     void* controlWordBlock;
 
     // dispatch
@@ -732,7 +734,14 @@ int RtfHexDigit(uint16_t c);
 int ShowRtfProgress(RtfReader* r);
 int ReadRtfToken(RtfReader* r, wchar_t* buffer);
 void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word);
-int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name);
+// Where the sorted list's words of each first letter begin: starts[c] is
+// the first entry whose first code unit is c or above (c up to 128; all
+// units above 127 share entry 128), starts[129] the count.
+void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* starts);
+// The entry of the sorted list that is the name (upper case matched as
+// lower), else -1; `starts` (IndexRtfKeywords) narrows the search to the
+// words of the name's first letter.
+int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const int16_t* starts = nullptr);
 // The index of one of the reader's own words (RtfReaderWord), else -1.
 int FindRtfReaderWord(const wchar_t* name);
 int InsertRtfText(RtfReader* r, const wchar_t* text, int commit);
