@@ -354,6 +354,9 @@ bool In(wchar_t c, uint16_t first, uint16_t last) { return c >= first && c <= la
 uint8_t MapHighCharacter(uint8_t byte) { return MacToAnsiByte(byte); }
 
 int32_t GetUnicodeRangeClass(wchar_t c) {
+    // No range starts below the space: the control characters (marks,
+    // tabs) are of none.
+    if (c < 0x20) return 0;
     for (const UnicodeRange& r : kRanges)
         if (In(c, r.first, r.last)) return r.cls;
     return 0;

@@ -1,5 +1,6 @@
 #include "wordformat/word_disk_pages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -65,6 +66,7 @@ void FormattedDiskPage::Clear() {
     writeBack = false;
     runs.clear();
     rgfc.clear();
+    ascending = true;
     crun = 0;
     pageNumber = 0;
     pageOffset = 0;
@@ -83,9 +85,20 @@ int FormattedDiskPage::ReadPage(CompoundStream* stream, uint32_t number, uint32_
 
 int32_t FormattedDiskPage::FindRun(uint32_t fc) const {
     if (crun == 0 || fc >= rgfc[crun] || fc < rgfc[0]) return -1;
-    int32_t i = int32_t(crun) - 1;
-    while (i > 0 && rgfc[i] > fc) --i;
-    return i;
+    return LastRunAtOrBefore(fc);
+}
+
+int32_t FormattedDiskPage::LastRunAtOrBefore(uint32_t fc) const {
+    if (crun == 0) return -1;
+    if (!ascending) {
+        int32_t i = int32_t(crun) - 1;
+        while (i > 0 && rgfc[i] > fc) --i;
+        return i;
+    }
+    // Of equal offsets the last is taken, as a walk down from the top would.
+    const auto after = std::upper_bound(rgfc.begin(), rgfc.begin() + crun, fc);
+    const int32_t i = int32_t(after - rgfc.begin()) - 1;
+    return i < 0 ? 0 : i;
 }
 
 const WordGrpprl* FormattedDiskPage::GetRunList(uint32_t i) const {
@@ -240,16 +253,11 @@ const WordGrpprl* CharacterFkp::GetRunSprms(uint32_t fc) const {
 }
 
 bool CharacterFkp::FindBoundary(uint32_t fc) const {
-    for (uint32_t i = 0; i <= crun && crun; ++i)
+    if (crun == 0) return false;
+    if (ascending) return std::binary_search(rgfc.begin(), rgfc.begin() + crun + 1, fc);
+    for (uint32_t i = 0; i <= crun; ++i)
         if (rgfc[i] == fc) return true;
     return false;
-}
-
-int32_t ParagraphFkp::RunAtOrBefore(uint32_t fc) const {
-    if (crun == 0) return -1;
-    int32_t i = int32_t(crun) - 1;
-    while (i > 0 && rgfc[i] > fc) --i;
-    return i;
 }
 
 int ParagraphFkp::ApplyProperties(uint32_t fc, WordStylesheet* stylesheet, CompoundStream* data, Pap* pap) const {
@@ -258,7 +266,7 @@ int ParagraphFkp::ApplyProperties(uint32_t fc, WordStylesheet* stylesheet, Compo
         ResetParagraphProperties(pap);
         return 1;
     }
-    int32_t i = RunAtOrBefore(fc);
+    int32_t i = LastRunAtOrBefore(fc);
     uint16_t istd = GetRunIstd(uint32_t(i));
     if (!stylesheet || !stylesheet->ApplyParagraphStyle(istd, pap)) return 0;
     const WordGrpprl* list = GetRunList(uint32_t(i));
@@ -277,7 +285,7 @@ int ParagraphFkp::ApplyStyleCharacterProperties(uint32_t fc, WordStylesheet* sty
         ResetCharacterProperties(chp, h.ftcAsci, h.ftcFE, h.ftcOther);
         return 1;
     }
-    return stylesheet->ApplyStyle(GetRunIstd(uint32_t(RunAtOrBefore(fc))), chp);
+    return stylesheet->ApplyStyle(GetRunIstd(uint32_t(LastRunAtOrBefore(fc))), chp);
 }
 
 int CharacterFkp::ApplyProperties(uint32_t fc, Pap* pap, WordStylesheet* stylesheet, CompoundStream* data, Chp* chp) const {
@@ -286,9 +294,7 @@ int CharacterFkp::ApplyProperties(uint32_t fc, Pap* pap, WordStylesheet* stylesh
     // paragraph's style cannot be applied (a damaged stylesheet).
     if (!stylesheet->ApplyStyle(pap->istd, chp)) stylesheet->ApplyStyle(kNoStyle, chp);
     if (crun == 0) return 1;
-    int32_t i = int32_t(crun) - 1;
-    while (i > 0 && rgfc[i] > fc) --i;
-    const WordGrpprl* list = GetRunList(uint32_t(i));
+    const WordGrpprl* list = GetRunList(uint32_t(LastRunAtOrBefore(fc)));
     if (list) ApplyAllSprms(list, chp, pap, nullptr, &pap->tap, nullptr, stylesheet, data);
     return 1;
 }
@@ -300,6 +306,7 @@ int FormattedDiskPage::AppendRun(uint32_t start, uint32_t end) {
         if (rgfc[crun] != start) return 0;
         rgfc.push_back(end);
     }
+    if (end < start) ascending = false;
     runs.push_back(Run{});
     ++crun;
     return 1;
@@ -484,6 +491,7 @@ int CharacterFkp::AddRun(uint32_t start, uint32_t end, const Chp* chp, uint16_t 
         const Run& last = runs[crun - 1];
         if ((bytes.empty() && last.list < 0) || (shared >= 0 && shared == last.list)) {
             rgfc[crun] = end;  // one run more of the same properties
+            if (end < start) ascending = false;
             return 1;
         }
     }

@@ -32,6 +32,9 @@ public:
     uint32_t GetRunStart(uint32_t i) const { return i <= crun && crun ? rgfc[i] : 0; }
     // The run holding fc (the last with rgfc[i] <= fc), -1 outside the page.
     int32_t FindRun(uint32_t fc) const;
+    // The last run starting at or before fc, run 0 for an fc before the
+    // page; -1 on a page without runs.
+    int32_t LastRunAtOrBefore(uint32_t fc) const;
     const WordGrpprl* GetRunList(uint32_t i) const;
     int32_t GetRunListIndex(uint32_t i) const { return i < crun ? runs[i].list : -1; }
     uint32_t GetListCount() const { return uint32_t(lists.size()); }
@@ -69,6 +72,10 @@ protected:
     uint8_t page[kDiskPageSize] = {};
     uint32_t crun = 0;
     std::vector<uint32_t> rgfc;
+    // Whether rgfc never goes down (a read page always; a page being
+    // written while its runs follow each other), so that it can be searched
+    // by halves.
+    bool ascending = true;
     std::vector<Run> runs;
     std::vector<WordGrpprl*> lists;
     std::vector<std::vector<uint8_t>> listBytes;  // the stored modifiers of each list, when writing
@@ -99,7 +106,6 @@ public:
 
 private:
     int GenerateFor(const Pap* pap, WordStylesheet* stylesheet, std::vector<uint8_t>* bytes) const;
-    int32_t RunAtOrBefore(uint32_t fc) const;
 };
 
 class CharacterFkp : public FormattedDiskPage {

@@ -169,6 +169,7 @@ int WordStylesheet::LoadBytes(const uint8_t* bytes, uint32_t lcb, int newVersion
     for (uint32_t i = 0; i < styles.size(); ++i)
         if (!ExpandStyle(i, 0)) return Fail(styles[i].GetKind() == 1 ? "paragraph style not expanded" : "style not expanded");
     appliedStylesKept = !writeBack;
+    ++appliedGeneration;
     return 1;
 }
 

@@ -110,6 +110,10 @@ public:
     int ApplyParagraphStyle(uint32_t istd, Pap* pap, bool withRow = true);
     // Any style's character properties into chp.
     int ApplyStyle(uint32_t istd, Chp* chp);
+    // While the applied styles are kept a style's characters stay as they
+    // are; the generation moves on with every change to the stylesheet.
+    bool AppliedStylesKept() const { return appliedStylesKept; }
+    uint32_t AppliedStylesGeneration() const { return appliedGeneration; }
     int Version() const { return version; }
     // Why the last load failed, for diagnostics; none after success.
     const char* GetFailure() const { return failure; }
@@ -147,6 +151,7 @@ private:
     void ForgetAppliedStyles() {
         appliedStyles.clear();
         appliedStylesKept = false;
+        ++appliedGeneration;
     }
 
     std::vector<WordStyle> styles;
@@ -166,4 +171,5 @@ private:
     // every run of a document asks for its styles' again.
     std::vector<std::unique_ptr<Chp>> appliedStyles;
     bool appliedStylesKept = false;
+    uint32_t appliedGeneration = 0;
 };

@@ -58,6 +58,19 @@ struct WordPageCache {
     bool loaded = false;
 };
 
+// A run's character properties as the scan gave them, for the runs after
+// it with the same stored record, paragraph style and piece: most runs of
+// a document repeat a few records.
+struct KeptRunProperties {
+    const WordStylesheet* stylesheet = nullptr;
+    uint32_t generation = 0, page = 0;
+    int32_t run = -1, piece = -1;
+    uint16_t istd = 0;
+    bool used = false;
+    Chp chp;
+};
+constexpr int kKeptRunSlots = 8;
+
 // The frame of the positioned paragraphs being read.
 struct OpenFrameState {
     int open = 0;
@@ -232,6 +245,8 @@ public:
     std::unique_ptr<ParagraphFkp> paragraphPages;
     std::unique_ptr<CharacterFkp> characterPages;
     WordPageCache paragraphCache, characterCache;
+    KeptRunProperties keptRuns[kKeptRunSlots];
+    int nextKeptRun = 0;
     WordPlc plcfHdd, plcfFldHdr;
     WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
         plcfAtnBkl, plcfWkb;

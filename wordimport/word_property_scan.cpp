@@ -153,14 +153,80 @@ int ApplyTocRunModifiers(WordImporter* im, const WordGrpprl* list, Pap* pap, Chp
     return result;
 }
 
+namespace {
+
+constexpr uint16_t kSprmCIstdPermute = 0xCA31, kSprmCMajority = 0xCA47, kSprmCMajority50 = 0xCA4C;
+
+// A character style's modifiers, as sprmCIstd applies them over the run.
+bool StyleSetsOnlyCharacters(const WordStylesheet* sheet, uint16_t istd) {
+    const WordStyle* style = sheet->GetStyle(istd);
+    const MergedModifiers* merged = style ? style->GetMergedModifiers() : nullptr;
+    if (!merged) return true;
+    const std::vector<uint8_t>& bytes = merged->bytes;
+    for (uint32_t at = 0; at < bytes.size();) {
+        const int32_t size = GetSprmSize(bytes.data() + at, uint32_t(bytes.size() - at), sheet->Version());
+        if (size <= 0) return true;  // the application stops there too
+        WordSprm sprm;
+        if (sprm.Parse(bytes.data() + at, uint32_t(bytes.size() - at), sheet->Version())) {
+            const uint16_t code = sprm.GetCode();
+            if (GetSprmGroup(&sprm) != 2 || code == kSprmCIstd || code == kSprmCIstdPermute ||
+                code == kSprmCMajority || code == kSprmCMajority50)
+                return false;
+        }
+        at += uint32_t(size);
+    }
+    return true;
+}
+
+// Whether the run's stored modifiers leave the paragraph as it is, so that
+// the properties they give can be kept for the runs that repeat them.
+bool RunLeavesParagraph(const WordStylesheet* sheet, const WordGrpprl* list) {
+    for (uint32_t i = 0; list && i < list->GetCount(); ++i) {
+        const WordSprm* sprm = list->PeekSprm(i);
+        if (!sprm || GetSprmGroup(sprm) != 2) return false;
+        const uint16_t code = sprm->GetCode();
+        if (code == kSprmCIstdPermute || code == kSprmCMajority || code == kSprmCMajority50) return false;
+        if (code == kSprmCIstd &&
+            (sprm->OperandLength() < 2 || !StyleSetsOnlyCharacters(sheet, LoadU16(sprm->Operand()))))
+            return false;
+    }
+    return true;
+}
+
+bool SameRunKey(const KeptRunProperties& k, const KeptRunProperties& key) {
+    return k.used && k.page == key.page && k.run == key.run && k.istd == key.istd && k.piece == key.piece &&
+           k.stylesheet == key.stylesheet && k.generation == key.generation;
+}
+
+}  // namespace
+
 int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t piece, Chp* chp) {
     if (!chp) return 0;
     chp->chpOld.reset();
     if (!LoadCharacterFkpPage(im, fc)) return 0;
+    // The properties depend only on the run's stored record, the paragraph
+    // style, the piece and the stylesheet (outside a contents field).
+    const bool toc = TocFieldOpen(im);
+    const bool keepable = !toc && pap && im->stylesheet->AppliedStylesKept();
+    KeptRunProperties key;
+    if (keepable) {
+        key.stylesheet = im->stylesheet;
+        key.generation = im->stylesheet->AppliedStylesGeneration();
+        key.page = im->characterPages->GetPageNumber();
+        key.run = im->characterPages->LastRunAtOrBefore(fc);
+        key.piece = piece;
+        key.istd = pap->istd;
+        key.used = true;
+        for (const KeptRunProperties& kept : im->keptRuns)
+            if (SameRunKey(kept, key)) {
+                *chp = kept.chp;
+                return 1;
+            }
+    }
     const Stshi& header = im->stylesheet->GetHeader();
     ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
     int result = 0;
-    if (TocFieldOpen(im)) {
+    if (toc) {
         // Table-of-contents entries keep their paragraph style's look: the
         // run's modifiers one by one, without the hyperlink styles.
         if (!im->stylesheet->ApplyStyle(pap->istd, chp)) return 0;
@@ -169,5 +235,13 @@ int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t pie
         result = im->characterPages->ApplyProperties(fc, pap, im->stylesheet, im->dataStream, chp);
     }
     if (result) ApplyPieceModifiers(im, piece, 1u << 2, nullptr, chp);
+    // A revision's snapshot of the older properties is the run's own.
+    if (result && keepable && !chp->chpOld &&
+        RunLeavesParagraph(im->stylesheet, key.run >= 0 ? im->characterPages->GetRunList(uint32_t(key.run)) : nullptr)) {
+        KeptRunProperties& slot = im->keptRuns[im->nextKeptRun];
+        im->nextKeptRun = (im->nextKeptRun + 1) % kKeptRunSlots;
+        slot = key;
+        slot.chp = *chp;
+    }
     return result;
 }

@@ -34,6 +34,7 @@
 #include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_paragraph_frames.h"
+#include "wordimport/word_unit_scan.h"
 #include "wordimport/word6_drawing_import.h"
 
 namespace {
@@ -474,7 +475,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             im->heldPieceCount = count;
         }
     } outerPiece{im, im->heldPieceBytes, im->heldPieceFc, im->heldPieceCount};
-    std::vector<wchar_t> converted;
+    std::vector<wchar_t> converted, wideUnits;
     int result = 1;
     // Fields never reach from one story into another.
     im->fields = WordFieldStack{};
@@ -555,8 +556,10 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             uint32_t consumed = 0;
             if (wide) {
                 int firstClass = 0;
-                converted.resize(runChars);
-                wchar_t* out = converted.data();
+                // The scratch grows to the longest run and is never cleared:
+                // a long run cut short again and again costs only what it takes.
+                if (wideUnits.size() < runChars) wideUnits.resize(runChars);
+                wchar_t* out = wideUnits.data();
                 uint32_t count = 0;
                 const bool wordSix = im->version < 8;
                 for (uint32_t i = 0; i < runChars; ++i) {
@@ -564,11 +567,11 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     // never special: after a first character of class 0 a
                     // stretch of it goes at once.
                     if (i > 0 && firstClass == 0 && !wordSix) {
-                        for (; i < runChars; ++i) {
-                            const uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
-                            if (uint16_t(c - 0x20) > 0x5F) break;
-                            out[count++] = wchar_t(c);
-                        }
+                        const uint32_t n = LeadingPrintableAscii16(at + 2 * i, runChars - i);
+                        static_assert(sizeof(wchar_t) == 2, "text units are 16 bits wide");
+                        std::memcpy(out + count, at + 2 * i, size_t(n) * 2);
+                        count += n;
+                        i += n;
                         if (i == runChars) break;
                     }
                     uint16_t c = uint16_t(at[2 * i] | at[2 * i + 1] << 8);
@@ -581,7 +584,7 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     out[count++] = wchar_t(c);
                     if (i == 0 && !basicLatin && IsSpecial(c, true)) break;
                 }
-                converted.resize(count);
+                converted.assign(out, out + count);
                 consumed = uint32_t(converted.size());
                 if (consumed > 1) {
                     while (converted.size() > 1 && converted.back() == 0) converted.pop_back();

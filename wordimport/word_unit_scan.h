@@ -33,3 +33,20 @@ inline uint32_t FirstCharacterBelow(const uint8_t* bytes, uint32_t count, uint32
         if (at(i) < limit) return i;
     return count;
 }
+
+// The count of printable Basic Latin characters (0x20 to 0x7F) that the
+// count little-endian 16-bit units from bytes start with, four at a time.
+inline uint32_t LeadingPrintableAscii16(const uint8_t* bytes, uint32_t count) {
+    constexpr uint64_t kAbove = 0xFF80FF80FF80FF80ull, kSpace = 0x0060006000600060ull, kTop = 0x0080008000800080ull;
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint64_t x;
+        std::memcpy(&x, bytes + 2 * i, 8);
+        // Every lane below 0x80, and at 0x20 or above once 0x60 is added
+        // (no lane below 0x80 carries into the next).
+        if ((x & kAbove) != 0 || ((x + kSpace) & kTop) != kTop) break;
+    }
+    for (; i < count; ++i)
+        if (uint16_t((bytes[2 * i] | bytes[2 * i + 1] << 8) - 0x20) > 0x5F) break;
+    return i;
+}
