@@ -189,7 +189,7 @@ void MarkDeletedRuns(Paragraph* p, int revision) {
 void AppendParagraphText(const Paragraph* p) {
     int n = 0;
     while (n < p->length && p->text[n]) ++n;
-    AppendOdfText(&S().paragraphText, p->text, n, 0, 0);
+    AppendOdfText(&S().paragraphText, p->text, n, 0);
 }
 
 // The paragraph format with a deleted paragraph mark.
@@ -215,7 +215,7 @@ void EnterDeletedText(Paragraph* deleted, int revision) {
         uint16_t units[kCharAttributeCount * 4 + 8];
         const int n = BuildCharFormatInstructions(s.document, s.currentTarget->paraFormat, &current, &target, units);
         if (n > 0) {
-            AppendOdfText(&s.paragraphText, units, n, 0, 0);
+            AppendOdfText(&s.paragraphText, units, n, 0);
             return;
         }
     }
@@ -271,7 +271,7 @@ void ReadOdfChangeMark(int id, const char** attributes) {
         InsertOdfDeletion(r);
     } else if (r->kind == 1) {
         s.pendingInsertion = id == kOdfETextChangeStart ? r->revision : kRevisionEnds;
-        AppendOdfText(&s.paragraphText, nullptr, 0, 0, 1);
+        AppendOdfText(&s.paragraphText, nullptr, 0, 1);
     } else if (r->kind == 3) {
         // The revision keeps the format the text had before the change.
         Revision* revision = id == kOdfETextChangeStart ? GetRevision(s.document, r->revision) : nullptr;

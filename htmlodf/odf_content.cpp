@@ -56,7 +56,7 @@ void SplitLongParagraph() {
 }
 
 void AppendUnits(const uint16_t* units, int n) {
-    AppendOdfText(&S().paragraphText, units, n, 0, 1);
+    AppendOdfText(&S().paragraphText, units, n, 1);
     SplitLongParagraph();
 }
 
@@ -128,7 +128,7 @@ void StartHyperlink(const char** attributes) {
 
 void EndHyperlink() {
     OpenDocumentParse& s = S();
-    AppendOdfText(&s.paragraphText, s.elementText.text, s.elementText.length, 0, 1);
+    AppendOdfText(&s.paragraphText, s.elementText.text, s.elementText.length, 1);
     s.elementText.length = 0;
     if (s.hyperlinkOpen) AppendOdfFormatInstruction(&s.paragraphText, kHyperlinkId, 0);
     s.hyperlinkOpen = 0;
@@ -331,7 +331,7 @@ void InsertIndexEntry(const uint16_t* text, int length) {
     std::wstring name(reinterpret_cast<const wchar_t*>(text), size_t(length < 43 ? length : 43));
     uint16_t record[72];
     int room = 72;
-    if (MakeNameEscape(record, &room, name.c_str())) AppendOdfText(&S().paragraphText, record, room, 0, 0);
+    if (MakeNameEscape(record, &room, name.c_str())) AppendOdfText(&S().paragraphText, record, room, 0);
 }
 
 void EndIndexMark() {
@@ -421,11 +421,11 @@ void StartNoteBody() {
     s.currentNote = note;
     EnterOdfStory(note->story);
     s.noteBodyOpen = 1;
-    AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0, 0);
+    AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0);
     // The format sets the number apart from the note's text (the office
     // suites put it before the text's indent); a space stands for that.
     const uint16_t space = ' ';
-    AppendOdfText(&s.paragraphText, &space, 1, 0, 0);
+    AppendOdfText(&s.paragraphText, &space, 1, 0);
 }
 
 void EndNote() {
@@ -435,7 +435,7 @@ void EndNote() {
     if (s.currentNote) {
         uint16_t mark[kNoteMarkTextLength];
         if (BuildNoteMarkText(s.document, mark, s.currentNote, s.noteLabel, 1))
-            AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 0, 1);
+            AppendOdfText(&s.paragraphText, mark, kNoteMarkTextLength, 1);
     }
     s.currentNote = nullptr;
 }
@@ -453,7 +453,7 @@ void InsertOdfBookmark(const char** attributes, bool referenceMark) {
     int length = kBookmarkFieldUnits + 2;
     if (!MakeBookmarkField(record, &length, uint32_t(s.document->bookmarkSequence), name)) return;
     ++s.document->bookmarkSequence;
-    AppendOdfText(&s.paragraphText, record, length, 0, 0);
+    AppendOdfText(&s.paragraphText, record, length, 0);
 }
 
 // The summary texts of the meta data; keywords are gathered into one text.

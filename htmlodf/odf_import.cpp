@@ -375,30 +375,41 @@ void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
         if (top < 0) return;
     }
     if (s.part != kOdfPartBody && s.part != kOdfPartMeta && top != kOdfENumberText) return;
-    uint16_t local[2048];
-    uint16_t* units = length < 2048 ? local : static_cast<uint16_t*>(AllocMem(uint32_t(length) * 2, 0));
-    if (!units) return;
-    for (int i = 0; i < length; ++i) units[i] = uint8_t(bytes[i]);
     // Link text goes in place, so that it keeps its order with the spans
     // inside the link.
     if (ShowsItsText(top)) {
-        AppendOdfText(&s.paragraphText, units, length, 1, 1);
-        if (s.collectIndexText) AppendOdfText(&s.indexText, units, length, 1, 0);
+        AppendOdfUtf8Text(&s.paragraphText, bytes, length, 1);
+        if (s.collectIndexText) AppendOdfUtf8Text(&s.indexText, bytes, length, 0);
     } else if (top >= 0 && top != kOdfEOfficeBody && top != kOdfEOfficeText) {
-        AppendOdfText(&s.elementText, units, length, 1, 0);
+        AppendOdfUtf8Text(&s.elementText, bytes, length, 0);
     }
-    if (units != local) FreeMem(units);
 }
 
-bool FeedParser(void* parser, const uint8_t* bytes, int count, bool last) {
-    return XML_Parse(static_cast<XML_Parser>(parser), reinterpret_cast<const char*>(bytes), count, last) !=
-           XML_STATUS_ERROR;
+// The member is inflated straight into the parser's own buffer and parsed
+// in one call: the parser then counts no line and column positions over
+// the text, which it does at the end of every call that is not the last.
+struct MemberFeed {
+    XML_Parser parser;
+    uint8_t* room;
+};
+
+uint8_t* ParserRoom(void* context, int size) {
+    auto* feed = static_cast<MemberFeed*>(context);
+    feed->room = static_cast<uint8_t*>(XML_GetBuffer(feed->parser, size));
+    return feed->room;
+}
+
+bool FeedParser(void* context, const uint8_t* bytes, int count, bool last) {
+    auto* feed = static_cast<MemberFeed*>(context);
+    if (bytes && bytes == feed->room) return XML_ParseBuffer(feed->parser, count, last) != XML_STATUS_ERROR;
+    return XML_Parse(feed->parser, reinterpret_cast<const char*>(bytes), count, last) != XML_STATUS_ERROR;
 }
 
 // Feeds one member of the package to the parser as it inflates; false on
 // a parse error or damaged data (a missing member is no error).
 bool ParseMember(XML_Parser parser, ZipPackage* package, const char* member, bool* found) {
-    const int read = ReadZipEntry(package, member, FeedParser, parser);
+    MemberFeed feed{parser, nullptr};
+    const int read = ReadZipEntry(package, member, ZipEntryReader{FeedParser, ParserRoom, &feed});
     *found = read != 0;
     return read >= 0;
 }

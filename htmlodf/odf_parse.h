@@ -507,7 +507,12 @@ void BuildOdfSection(OdfStyle* masterPage, int replaceFirst, int32_t* sectionOut
 // Text assembly.
 void InitOdfTextBuffer(OdfTextBuffer* buffer);
 void FreeOdfTextBuffer(OdfTextBuffer* buffer);
-void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int isUtf8, int writePending);
+// Appends text; writePending first writes the run properties pending as
+// format instructions.
+void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int writePending);
+// Appends the parser's UTF-8 text, decoded (control characters but tabs and
+// line ends made spaces, soft hyphens markers, non-breaking hyphens hyphens).
+void AppendOdfUtf8Text(OdfTextBuffer* buffer, const char* bytes, int length, int writePending);
 void AppendOdfFormatInstruction(OdfTextBuffer* buffer, int id, int value);
 void EnterOdfStory(Story* story);
 Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, const uint16_t* text, int length,

@@ -252,7 +252,7 @@ int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes, int32
         return 0;
     }
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
-    AppendOdfText(&s.paragraphText, item, kObjectEscUnits, 0, 1);
+    AppendOdfText(&s.paragraphText, item, kObjectEscUnits, 1);
     s.framePicture = frame;
     return 1;
 }

@@ -418,7 +418,7 @@ void AppendObjectItem(InlineObject* item) {
         return;
     }
     const uint16_t escape[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
-    AppendOdfText(&s.paragraphText, escape, kObjectEscUnits, 0, 1);
+    AppendOdfText(&s.paragraphText, escape, kObjectEscUnits, 1);
 }
 
 // A text box anchored as a character is a plain text frame of the text.

@@ -17,13 +17,37 @@ constexpr uint16_t kSoftHyphen = 0x00AD;
 constexpr uint16_t kNonBreakingHyphen = 0x2011;
 constexpr uint16_t kTableOfContentsParagraph = 0x80;
 
-// Whether four units are all printable ASCII (0x20 to 0x7F): no unit has
-// a bit above 0x7F, and none is below 0x20, which sets its lane's top bit.
-bool IsPrintableAscii(const uint16_t* units) {
+// Whether eight bytes are all printable ASCII (0x20 to 0x7F): no byte has
+// its top bit, and none is below 0x20, which sets its lane's top bit.
+bool IsPrintableAscii(const char* bytes) {
+    uint64_t x;
+    std::memcpy(&x, bytes, 8);
+    constexpr uint64_t kLows = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    return (x & kHighs) == 0 && ((x - kLows * 0x20) & ~x & kHighs) == 0;
+}
+
+// Four bytes spread into four units.
+uint64_t SpreadBytes(uint32_t x) {
+    uint64_t v = x;
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+    return (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+void WidenEightBytes(const char* bytes, uint16_t* units) {
+    uint32_t low, high;
+    std::memcpy(&low, bytes, 4);
+    std::memcpy(&high, bytes + 4, 4);
+    const uint64_t first = SpreadBytes(low), second = SpreadBytes(high);
+    std::memcpy(units, &first, 8);
+    std::memcpy(units + 4, &second, 8);
+}
+
+// Whether one of four units is an escape code (below 5).
+bool HasEscapeUnit(const uint16_t* units) {
     uint64_t x;
     std::memcpy(&x, units, 8);
     constexpr uint64_t kLows = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
-    return (x & 0xFF80FF80FF80FF80ull) == 0 && ((x - kLows * 0x20) & ~x & kHighs) == 0;
+    return ((x - kLows * (kEscMarker + 1)) & ~x & kHighs) != 0;
 }
 
 bool Reserve(OdfTextBuffer* b, int more) {
@@ -96,29 +120,31 @@ void FreeOdfTextBuffer(OdfTextBuffer* buffer) {
 
 void AppendOdfFormatInstruction(OdfTextBuffer* buffer, int id, int value) { PutInstruction(buffer, id, value); }
 
-void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int isUtf8, int writePending) {
+void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int writePending) {
+    if (writePending) WritePending(buffer);
+    if (length <= 0 || !Reserve(buffer, length)) return;
+    std::memcpy(buffer->text + buffer->length, text, size_t(length) * 2);
+    buffer->length += length;
+}
+
+void AppendOdfUtf8Text(OdfTextBuffer* buffer, const char* bytes, int length, int writePending) {
     if (writePending) WritePending(buffer);
     if (length <= 0 || !Reserve(buffer, length)) return;
     uint16_t* target = buffer->text + buffer->length;
-    if (!isUtf8) {
-        std::memcpy(target, text, size_t(length) * 2);
-        buffer->length += length;
-        return;
-    }
     // ASCII, most text, stands for itself (control characters but tabs and
     // line ends become spaces); from the first other byte on the decoder
-    // takes over, which never writes more units than it reads. Four units
-    // of printable ASCII are copied at a time, the others looked at one by one.
+    // takes over, which never writes more units than it reads. Eight bytes
+    // of printable ASCII are widened at a time, the others looked at one by one.
     int ascii = 0;
     for (;;) {
-        while (ascii + 4 <= length && IsPrintableAscii(text + ascii)) {
-            std::memcpy(target + ascii, text + ascii, 8);
-            ascii += 4;
+        while (ascii + 8 <= length && IsPrintableAscii(bytes + ascii)) {
+            WidenEightBytes(bytes + ascii, target + ascii);
+            ascii += 8;
         }
-        const int stop = ascii + 4 < length ? ascii + 4 : length;
+        const int stop = ascii + 8 < length ? ascii + 8 : length;
         int i = ascii;
-        for (; i < stop && text[i] < 0x80; ++i) {
-            const uint16_t c = text[i];
+        for (; i < stop && uint8_t(bytes[i]) < 0x80; ++i) {
+            const uint16_t c = uint8_t(bytes[i]);
             target[i] = c < 0x20 && c != '\t' && c != '\n' ? uint16_t(' ') : c;
         }
         ascii = i;
@@ -127,7 +153,7 @@ void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int 
     int n = ascii;
     if (ascii < length) {
         uint16_t* rest = target + ascii;
-        std::memcpy(rest, text + ascii, size_t(length - ascii) * 2);
+        for (int i = ascii; i < length; ++i) rest[i - ascii] = uint8_t(bytes[i]);
         const int decoded = DecodeUtf8InWideUnits(reinterpret_cast<wchar_t*>(rest), reinterpret_cast<const wchar_t*>(rest),
                                                   length - ascii);
         for (int i = 0; i < decoded; ++i) {
@@ -222,6 +248,8 @@ Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, 
     for (int i = 0; i < count;) {
         if (units[i] > kEscMarker) {
             ++i;
+            // Plain text is passed four units at a time.
+            while (i + 4 <= count && !HasEscapeUnit(units + i)) i += 4;
             continue;
         }
         if (units[i] == kEscField && i + 2 < count) {

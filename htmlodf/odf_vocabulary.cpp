@@ -5,8 +5,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <unordered_map>
 #include <cwchar>
 
 #include "base/code_pages.h"
@@ -132,24 +130,49 @@ const char* const kOdfAttributeNames[] = {
 static_assert(sizeof(kOdfElementNames) / sizeof(kOdfElementNames[0]) == kOdfElementCount + 1);
 static_assert(sizeof(kOdfAttributeNames) / sizeof(kOdfAttributeNames[0]) == kOdfAttributeCount + 1);
 
-// Names are looked up for every attribute of every element, so each table
-// gets an index by its lower-case names on first use.
-std::string LowerName(const char* name) {
-    std::string s(name);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
+// Names are looked up for every attribute of every element: each table
+// gets an index by its names without regard to case on first use, open
+// addressing over the hash of the lower-case name, so that a look-up
+// neither copies nor allocates.
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+uint32_t HashLowerName(const char* name) {
+    uint32_t h = 2166136261u;
+    for (; *name; ++name) h = (h ^ uint8_t(LowerAscii(*name))) * 16777619u;
+    return h;
 }
 
-int FindInTable(const char* const* table, const char* name) {
-    if (!name) return -1;
-    static std::unordered_map<const char* const*, std::unordered_map<std::string, int>> indexes;
-    auto& index = indexes[table];
-    if (index.empty())
-        for (int i = 0; table[i][0]; ++i) index.emplace(LowerName(table[i]), i);
-    const auto found = index.find(LowerName(name));
-    return found == index.end() ? -1 : found->second;
+bool SameNameNoCase(const char* a, const char* b) {
+    for (; *a && LowerAscii(*a) == LowerAscii(*b); ++a, ++b) {
+    }
+    return LowerAscii(*a) == LowerAscii(*b);
 }
+
+constexpr uint32_t kIndexSlots = 1024;  // a power of two, well above both tables
+
+struct NameIndex {
+    const char* const* table;
+    int16_t slots[kIndexSlots];  // -1 empty, else the name's id
+
+    explicit NameIndex(const char* const* names) : table(names) {
+        for (int16_t& slot : slots) slot = -1;
+        // The first of two equal names keeps the slot.
+        for (int id = 0; names[id][0]; ++id) {
+            uint32_t at = HashLowerName(names[id]) & (kIndexSlots - 1);
+            while (slots[at] >= 0 && !SameNameNoCase(names[slots[at]], names[id])) at = (at + 1) & (kIndexSlots - 1);
+            if (slots[at] < 0) slots[at] = int16_t(id);
+        }
+    }
+
+    int Find(const char* name) const {
+        for (uint32_t at = HashLowerName(name) & (kIndexSlots - 1);; at = (at + 1) & (kIndexSlots - 1)) {
+            const int id = slots[at];
+            if (id < 0 || SameNameNoCase(table[id], name)) return id;
+        }
+    }
+};
+
+static_assert(kOdfElementCount < int(kIndexSlots) / 2 && kOdfAttributeCount < int(kIndexSlots) / 2);
 
 wchar_t FoldCase(wchar_t c) { return c >= 'A' && c <= 'Z' ? wchar_t(c - 'A' + 'a') : c; }
 
@@ -177,9 +200,15 @@ int32_t Scaled(int32_t v, int32_t factor) {
 
 }  // namespace
 
-int FindOdfElement(const char* name) { return FindInTable(kOdfElementNames, name); }
+int FindOdfElement(const char* name) {
+    static const NameIndex index(kOdfElementNames);
+    return name ? index.Find(name) : -1;
+}
 
-int FindOdfAttribute(const char* name) { return FindInTable(kOdfAttributeNames, name); }
+int FindOdfAttribute(const char* name) {
+    static const NameIndex index(kOdfAttributeNames);
+    return name ? index.Find(name) : -1;
+}
 
 const char* OdfElementName(int id) { return id >= 0 && id < kOdfElementCount ? kOdfElementNames[id] : ""; }
 

@@ -305,9 +305,47 @@ int ExtractZipEntries(ZipPackage* package, const wchar_t* folder, const char* co
     return walk == UNZ_OK ? 1 : 0;
 }
 
-int ReadZipEntry(ZipPackage* package, const char* name, ZipEntrySink sink, void* context) {
+namespace {
+
+// The open entry inflated whole into the reader's room: 1 read and
+// checked, -1 damaged, 0 when the entry does not fit the room's terms. It
+// is read in the same pieces as an entry handed over piece by piece, so
+// that damaged data ends it at the same place.
+int ReadWholeZipEntry(ZipPackage* package, const ZipEntryReader& reader) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(package->zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return 0;
+    const int64_t declared = int64_t(info.uncompressed_size);
+    if (declared < 0 || declared > kZipWholeEntryBytes || declared > package->budget) return 0;
+    uint8_t* room = reader.room(reader.context, int(declared));
+    if (!room) return 0;
+    // The library never inflates past the declared size.
+    int64_t filled = 0;
+    bool damaged = false;
+    while (filled < declared) {
+        const int64_t left = declared - filled;
+        const int got = unzReadCurrentFile(package->zip, room + filled, unsigned(left < kCopyBufferSize ? left : kCopyBufferSize));
+        if (got <= 0) {
+            damaged = got < 0;
+            break;
+        }
+        filled += got;
+    }
+    package->budget -= filled;
+    if (unzCloseCurrentFile(package->zip) != UNZ_OK) damaged = true;
+    if (damaged) {
+        reader.sink(reader.context, room, int(filled), false);
+        return -1;
+    }
+    return reader.sink(reader.context, room, int(filled), true) ? 1 : -1;
+}
+
+}  // namespace
+
+int ReadZipEntry(ZipPackage* package, const char* name, const ZipEntryReader& reader) {
     if (unzLocateFile(package->zip, name, 2) != UNZ_OK) return 0;
     if (unzOpenCurrentFilePassword(package->zip, nullptr) != UNZ_OK) return -1;
+    if (reader.room)
+        if (const int whole = ReadWholeZipEntry(package, reader); whole != 0) return whole;
     auto* buffer = static_cast<uint8_t*>(AllocMem(kCopyBufferSize, 0));
     int result = buffer ? 1 : -1;
     while (result == 1) {
@@ -319,11 +357,12 @@ int ReadZipEntry(ZipPackage* package, const char* name, ZipEntrySink sink, void*
         package->budget -= got;
         // The end of the data is known only once it has been checked.
         if (got == 0) {
-            if (unzCloseCurrentFile(package->zip) != UNZ_OK || !sink(context, buffer, 0, true)) result = -1;
+            if (unzCloseCurrentFile(package->zip) != UNZ_OK || !reader.sink(reader.context, buffer, 0, true))
+                result = -1;
             FreeMem(buffer);
             return result;
         }
-        if (!sink(context, buffer, got, false)) result = -1;
+        if (!reader.sink(reader.context, buffer, got, false)) result = -1;
     }
     unzCloseCurrentFile(package->zip);
     FreeMem(buffer);

@@ -40,12 +40,24 @@ bool HasWantedZipEntry(ZipPackage* package, const char* const* wanted);
 // the package was walked (an entry that fails ends the walk), 0 when it
 // inflated past its budget.
 int ExtractZipEntries(ZipPackage* package, const wchar_t* folder, const char* const* wanted);
-// Hands the entry of that name (any case) to `sink` as it inflates, piece
-// by piece, the last piece marked; 1 when it was read whole, 0 when the
-// package has no such entry, -1 when its data is damaged, runs past the
-// budget or the sink refused it.
+// Hands the entry of that name (any case) to the sink as it inflates,
+// the last piece marked once its data has been checked; 1 when it was read
+// whole, 0 when the package has no such entry, -1 when its data is
+// damaged, runs past the budget or the sink refused it. A reader that
+// gives room for the whole entry (of the size its directory declares)
+// gets it inflated there and handed over at once: whole and marked last,
+// or, when the data turned out damaged, as far as it was read and not
+// marked. Entries larger than kZipWholeEntryBytes or than the budget left
+// are always handed over piece by piece.
 using ZipEntrySink = bool (*)(void* context, const uint8_t* bytes, int count, bool last);
-int ReadZipEntry(ZipPackage* package, const char* name, ZipEntrySink sink, void* context);
+using ZipEntryRoom = uint8_t* (*)(void* context, int size);
+struct ZipEntryReader {
+    ZipEntrySink sink;
+    ZipEntryRoom room;  // null, or memory for `size` bytes (null when it has none)
+    void* context;
+};
+constexpr int64_t kZipWholeEntryBytes = 16ll << 20;
+int ReadZipEntry(ZipPackage* package, const char* name, const ZipEntryReader& reader);
 // The entry the handle stands on; 0 or the error of the step that failed.
 int ExtractZipEntry(void* zip, const char* password, ZipExtraction* x);
 // An entry name that may be written below the folder: relative, no ".."

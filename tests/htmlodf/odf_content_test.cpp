@@ -504,12 +504,17 @@ TEST_F(OdfContentTest, FieldsWithoutAFieldShowTheirText) {
 // Plain text is copied four characters at a time: a character outside
 // ASCII, or one below the space, at every place of four, is still decoded.
 TEST_F(OdfContentTest, TextOutsideAsciiIsDecodedWhereverItFalls) {
-    for (int pad = 0; pad < 10; ++pad)
-        for (const char* odd : {"\xC3\xA9", "\xE2\x82\xAC", "\t"}) {
+    // Plain text is taken eight bytes at a time: the odd character falls
+    // at every place of the first two of them.
+    for (int pad = 0; pad < 18; ++pad)
+        for (const char* odd : {"\xC3\xA9", "\xE2\x82\xAC", "\t", "\xE2\x80\x91"}) {
             const std::string body = "<text:p>" + std::string(size_t(pad), 'a') + odd + "bcdefghij" + "</text:p>";
             auto doc = Open(OdfContent("", body));
             ASSERT_TRUE(doc) << body;
-            const std::wstring middle = odd[0] == '\t' ? L"\t" : odd[1] == '\xA9' ? L"\u00E9" : L"\u20AC";
+            const std::wstring middle = odd[0] == '\t'      ? L"\t"
+                                        : odd[1] == '\xA9' ? L"\u00E9"
+                                        : odd[2] == '\x91' ? L"-"
+                                                           : L"\u20AC";
             EXPECT_EQ(HtmlJoined(&doc->body), std::wstring(size_t(pad), L'a') + middle + L"bcdefghij") << body;
         }
 }

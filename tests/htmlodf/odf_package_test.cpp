@@ -119,15 +119,87 @@ TEST_F(OdfPackageTest, HostilePackagesAreRefusedAndLeaveNoFolder) {
     EXPECT_EQ(TemporaryImportFolders(), before);
 }
 
-TEST_F(OdfPackageTest, TruncatedPackageIsReadAsFarAsItGoes) {
-    std::vector<ZipMember> members = OdfPackage(MinimalContent(), OdfStyles(""));
-    const std::wstring whole = scratch.File(L"whole.odt");
-    ASSERT_TRUE(WriteZipPackage(whole, members));
-    HANDLE f = CreateFileW(whole.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+// The package's bytes as written, for damaging them by hand.
+std::string PackageBytes(const std::wstring& path) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     std::string bytes(GetFileSize(f, nullptr), '\0');
     DWORD got = 0;
     ReadFile(f, bytes.data(), DWORD(bytes.size()), &got, nullptr);
     CloseHandle(f);
+    return bytes;
+}
+
+struct EntrySeen {
+    std::string bytes;
+    int calls = 0;
+    bool last = false;
+    std::string room;
+};
+
+bool Collect(void* context, const uint8_t* bytes, int count, bool last) {
+    auto* seen = static_cast<EntrySeen*>(context);
+    seen->bytes.append(reinterpret_cast<const char*>(bytes), size_t(count));
+    ++seen->calls;
+    seen->last = last;
+    return true;
+}
+
+uint8_t* Room(void* context, int size) {
+    auto* seen = static_cast<EntrySeen*>(context);
+    seen->room.assign(size_t(size), '\0');
+    return reinterpret_cast<uint8_t*>(seen->room.data());
+}
+
+TEST_F(OdfPackageTest, EntryIsReadWholeOrPieceByPieceAndItsCheckIsKept) {
+    // Stored, so that one byte of the text can be changed under its check sum.
+    const std::string text = std::string(20000, 'x') + "Hello";
+    const std::wstring path = scratch.File(L"entry.odt");
+    ASSERT_TRUE(WriteZipPackage(path, {{"content.xml", text, 0}}));
+    std::string damaged = PackageBytes(path);
+    const size_t at = damaged.find("Hello");
+    ASSERT_NE(at, std::string::npos);
+    damaged[at] = 'J';
+    const std::wstring broken = Write(L"broken.odt", damaged);
+    struct Case {
+        const wchar_t* package;
+        bool room;
+        int result;
+        int calls;  // 0: more than one piece
+        bool last;
+    } cases[] = {
+        {path.c_str(), true, 1, 1, true},  {path.c_str(), false, 1, 0, true},
+        {broken.c_str(), true, -1, 1, false}, {broken.c_str(), false, -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        ZipPackage package;
+        ASSERT_TRUE(OpenZipPackage(c.package, &package));
+        EntrySeen seen;
+        const int result = ReadZipEntry(&package, "CONTENT.XML", ZipEntryReader{Collect, c.room ? Room : nullptr, &seen});
+        const std::string what = std::string(c.room ? "whole" : "in pieces") + (c.package == path ? "" : ", damaged");
+        EXPECT_EQ(result, c.result) << what;
+        // Damaged data is handed over as far as it was read, never marked as the end.
+        EXPECT_EQ(seen.bytes.size(), text.size()) << what;
+        EXPECT_EQ(seen.last, c.last) << what;
+        if (c.calls) EXPECT_EQ(seen.calls, c.calls) << what;
+        else EXPECT_GT(seen.calls, 1) << what;
+        EXPECT_EQ(ReadZipEntry(&package, "styles.xml", ZipEntryReader{Collect, Room, &seen}), 0) << what;
+        CloseZipPackage(&package);
+    }
+    // The import refuses the document whose text fails its check.
+    HtmlDocPtr doc;
+    EXPECT_EQ(LoadPackage(OdfPackage(MinimalContent()), &doc), 1);
+    ASSERT_TRUE(WriteZipPackage(path, {{"content.xml", MinimalContent(), 0}}));
+    damaged = PackageBytes(path);
+    damaged[damaged.find("Hello")] = 'J';
+    HtmlDocPtr refused;
+    EXPECT_EQ(Load(Write(L"refused.odt", damaged), kTypeOpenDocument, &refused), 0);
+}
+
+TEST_F(OdfPackageTest, TruncatedPackageIsReadAsFarAsItGoes) {
+    std::vector<ZipMember> members = OdfPackage(MinimalContent(), OdfStyles(""));
+    const std::wstring whole = scratch.File(L"whole.odt");
+    ASSERT_TRUE(WriteZipPackage(whole, members));
+    const std::string bytes = PackageBytes(whole);
     // Every cut ends in a result, none in a crash or a folder left behind.
     const auto before = TemporaryImportFolders();
     for (size_t cut = 0; cut < bytes.size(); cut += 37) {
