@@ -151,8 +151,7 @@ void RefreshStoryFields(Document* doc, Story* story) {
                 }
                 pos += units;
             } else {
-                ++pos;
-                while (pos < p->length && p->text[pos] >= 32) ++pos;
+                pos = SkipPlainUnits(p->text, pos + 1, p->length);
             }
         }
         (void)removed;

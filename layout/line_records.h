@@ -152,6 +152,10 @@ struct LayoutContext {
     Paragraph* sectionFirstParagraph;
     Paragraph* nextParagraph;
     int32_t nextOrdinal;
+    // The body's index of `bodyIndexOf`, the body paragraph to be formatted
+    // next, counted on as the formatting goes on (null: not known yet).
+    const Paragraph* bodyIndexOf;
+    int32_t bodyIndex;
     int16_t currentPageFormat;
     int16_t currentSection;
     int32_t objectsSizedUpTo;

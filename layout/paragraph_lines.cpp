@@ -11,6 +11,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
+#include "docmodel/paragraph_index.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/field_record.h"
@@ -24,6 +25,7 @@
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/relayout.h"
 #include "layout/ruby_text.h"
 #include "layout/page_areas.h"
 #include "layout/paragraph_preparation.h"
@@ -440,7 +442,15 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
             StripParagraphCodes(c->doc, c->story, para, restricted);
         }
         const int before = c->lineCount;
-        if (!FormatParagraphLines(c, para)) {
+        const bool body = c->story == &c->doc->body;
+        if (body) {
+            if (c->bodyIndexOf != para) c->bodyIndex = IndexOfParagraph(c->story, para);
+            SetBodyParagraphInLayout(c->doc, para, c->bodyIndex);
+        }
+        const int formatted = FormatParagraphLines(c, para);
+        if (body) SetBodyParagraphInLayout(c->doc, nullptr, -1);
+        if (!formatted) {
+            c->bodyIndexOf = nullptr;
             c->nextParagraph = para;  // stays pending; the run reports the failure
             if (c->lineCount > atEntry) {
                 RunBreakFlagPass(c, atEntry);
@@ -451,6 +461,10 @@ int FormatPendingParagraphs(LayoutContext* c, Paragraph* seed) {
         if (c->story == &c->doc->body) MarkAnchoringParagraph(c, para, before);
         ++c->nextOrdinal;
         para = GetNextParagraph(c->story, para);
+        if (body) {
+            c->bodyIndexOf = para;
+            ++c->bodyIndex;
+        }
         if (c->lineCount - atEntry > kBatchRecords) break;
     }
     c->nextParagraph = para;

@@ -248,7 +248,20 @@ void RepaintStoryInPlace(Document* doc, Story* story) {
     InvalidateViewsFromPage(doc, 0);
 }
 
+// The body paragraph the layout formats now and its index in the body.
+struct BodyParagraphInLayout {
+    const Document* doc = nullptr;
+    const Paragraph* para = nullptr;
+    int index = -1;
+};
+
+BodyParagraphInLayout gInLayout;
+
 }  // namespace
+
+void SetBodyParagraphInLayout(const Document* doc, const Paragraph* para, int index) {
+    gInLayout = {para ? doc : nullptr, para, index};
+}
 
 int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, InlineObject* object) {
     if (object) {
@@ -256,7 +269,10 @@ int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, Inline
         para = object->anchorParagraph;
     }
     Paragraph* body = BodyParagraphOf(doc, story, para);
-    const int index = body ? IndexOfParagraph(&doc->body, body) : -1;
+    // Each bookmark the layout meets asks for its paragraph's index: the
+    // walk from the body's start made a long document's layout quadratic.
+    const bool inLayout = body && body == gInLayout.para && doc == gInLayout.doc;
+    const int index = inLayout ? gInLayout.index : body ? IndexOfParagraph(&doc->body, body) : -1;
     return index < 0 ? kBookmarkNoParagraph : index;
 }
 

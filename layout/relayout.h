@@ -26,6 +26,10 @@ constexpr uint32_t kDocRelayoutPassDone = 0x0008;
 // the frame or table whose text holds it (or the object); 0x7FFF when
 // there is none.
 int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, InlineObject* object = nullptr);
+// While the layout formats a body paragraph, its index in the body (null
+// when done): what the paragraph holds or anchors is found without a walk
+// from the body's first paragraph.
+void SetBodyParagraphInLayout(const Document* doc, const Paragraph* para, int index);
 // The body paragraph that holds the place or anchors its story (through
 // the frames and tables that hold it), or null.
 Paragraph* BodyParagraphOf(Document* doc, Story* story, Paragraph* para);
