@@ -50,6 +50,26 @@ void CutScriptSuffix(wchar_t* name) {
     }
 }
 
+// The hyperlink a run's format carries: the innermost open field's that has one.
+int OpenHyperlink(const WordImporter* im) {
+    for (uint32_t level = im->fields.depth < uint32_t(kFieldLevels) ? im->fields.depth : kFieldLevels; level >= 1; --level)
+        if (im->fields.hyperlinks[level] > 0) return im->fields.hyperlinks[level];
+    return 0;
+}
+
+// A document font's character set and pitch as a Word font entry gives
+// them, noted for the conversion being kept.
+void SetFontEntryKind(WordImporter* im, int font, uint8_t charset, uint8_t pitch) {
+    FontEntry& entry = im->document->fonts.items[font];
+    entry.charset = charset;
+    entry.flags = uint8_t((entry.flags & ~7) | pitch);
+    KeptConversion* noting = im->notingFonts;
+    if (!noting) return;
+    if (noting->writeCount < int(sizeof noting->writes / sizeof noting->writes[0]))
+        noting->writes[noting->writeCount] = FontEntryWrite{font, charset, pitch};
+    ++noting->writeCount;  // more than it holds: the conversion is not kept
+}
+
 // The document font of a Word font index, font 0 when the index does not
 // resolve; -1 when neither does.
 int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
@@ -59,11 +79,7 @@ int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
     if (asked < known.size() && known[asked].font >= 0 && known[asked].font < im->document->fonts.count) {
         const WordImporter::ResolvedFont& r = known[asked];
         *ftc = r.ftc;
-        if (r.haveEntry) {
-            FontEntry& entry = im->document->fonts.items[r.font];
-            entry.charset = r.charset;
-            entry.flags = uint8_t((entry.flags & ~7) | ((r.flags >> 4) & 7));
-        }
+        if (r.haveEntry) SetFontEntryKind(im, r.font, r.charset, uint8_t((r.flags >> 4) & 7));
         return r.font;
     }
     wchar_t name[66];
@@ -84,9 +100,7 @@ int DocumentFont(WordImporter* im, uint16_t* ftc, bool stripSuffix) {
     resolved.ftc = *ftc;
     FontNameRecord ffn;
     if (im->fontTable->GetFontEntry(&ffn, *ftc)) {
-        FontEntry& entry = im->document->fonts.items[font];
-        entry.charset = ffn.chs;
-        entry.flags = uint8_t((entry.flags & ~7) | ((ffn.flags >> 4) & 7));
+        SetFontEntryKind(im, font, ffn.chs, uint8_t((ffn.flags >> 4) & 7));
         resolved.haveEntry = true;
         resolved.charset = ffn.chs;
         resolved.flags = uint8_t(ffn.flags);
@@ -199,12 +213,7 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
         cf->backgroundColour = 0;
     }
     // The result of a hyperlink field carries its link.
-    cf->hyperlink = 0;
-    for (uint32_t level = im->fields.depth < uint32_t(kFieldLevels) ? im->fields.depth : kFieldLevels; level >= 1; --level)
-        if (im->fields.hyperlinks[level] > 0) {
-            cf->hyperlink = int16_t(im->fields.hyperlinks[level]);
-            break;
-        }
+    cf->hyperlink = int16_t(OpenHyperlink(im));
 
     // Flags.
     uint16_t flags = (chp->byte0 & 1) ? 7 : 4;
@@ -264,10 +273,68 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
     return 1;
 }
 
+namespace {
+
+// Everything ConvertCharacterProperties reads besides the document's fonts:
+// false for a run it cannot be kept for (a revision mark makes a revision
+// record every time).
+bool ConversionInputs(const WordImporter* im, const Chp* chp, int characterStyle, uint32_t* in) {
+    if ((chp->byte1 & 0x01) || (chp->byte0 & 0x04)) return false;
+    uint16_t slot = chp->ftc, language = 0;
+    if (im->version >= 8 && !SelectRunFontSlot(chp, im->currentChar, &slot, &language)) slot = chp->ftcOther;
+    const uint32_t values[kConversionInputs] = {
+        uint32_t(im->version), uint32_t(characterStyle), uint32_t(OpenHyperlink(im)), slot, chp->ftc, chp->lid,
+        chp->ftcAscii, chp->ftcFE, chp->ftcOther, chp->ftcBi, chp->lidDefault, chp->lidFE, chp->lidBi,
+        uint32_t(chp->idctHint) | uint32_t(chp->byte0) << 8 | uint32_t(chp->byte1) << 16 | uint32_t(chp->byte22) << 24,
+        uint32_t(chp->byte23) | uint32_t(chp->word2) << 16, chp->hps, chp->hpsBi, chp->bidi, chp->cv, chp->highlight,
+        chp->shdNew.cvFore, chp->shdNew.cvBack, chp->shdNew.ipat,
+        uint32_t(chp->shd.icoFore) | uint32_t(chp->shd.icoBack) << 8 | uint32_t(chp->shd.ipat) << 16, chp->wCharScale,
+        uint32_t(int32_t(chp->hpsPos)), uint32_t(chp->dxaSpace), 0, 0, 0, 0, 0};
+    std::memcpy(in, values, sizeof values);
+    return true;
+}
+
+}  // namespace
+
+// Most runs of a document convert to one of a few formats: a conversion
+// is kept with what it read, and a run that reads the same takes its
+// format (the font entries it set are set again, as the conversion would).
 uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int characterStyle) {
+    uint32_t inputs[kConversionInputs];
+    const bool keepable = ConversionInputs(im, chp, characterStyle, inputs);
+    KeptConversion* kept = nullptr;
+    if (keepable) {
+        for (int k = 0; k < kKeptConversionSlots && !kept; ++k) {
+            KeptConversion& slot = im->keptConversions[(im->lastKeptConversion + k) % kKeptConversionSlots];
+            if (slot.used && std::memcmp(slot.inputs, inputs, sizeof inputs) == 0) kept = &slot;
+        }
+        for (int w = 0; kept && w < kept->writeCount; ++w)
+            if (kept->writes[w].font >= im->document->fonts.count) kept = nullptr;
+    }
     CharFormat cf;
-    std::memset(&cf, 0, sizeof cf);
-    if (!ConvertCharacterProperties(im, chp, &cf, characterStyle)) return 0xFFFF;
+    if (kept) {
+        for (int w = 0; w < kept->writeCount; ++w)
+            SetFontEntryKind(im, kept->writes[w].font, kept->writes[w].charset, kept->writes[w].pitch);
+        im->lastKeptConversion = int(kept - im->keptConversions);
+        cf = kept->format;
+    } else {
+        std::memset(&cf, 0, sizeof cf);
+        KeptConversion noted;
+        im->notingFonts = keepable ? &noted : nullptr;
+        const int converted = ConvertCharacterProperties(im, chp, &cf, characterStyle);
+        im->notingFonts = nullptr;
+        if (!converted) return 0xFFFF;
+        if (keepable && noted.writeCount <= int(sizeof noted.writes / sizeof noted.writes[0])) {
+            const int at = im->nextKeptConversion;
+            im->nextKeptConversion = (at + 1) % kKeptConversionSlots;
+            KeptConversion& slot = im->keptConversions[at];
+            slot = noted;
+            slot.used = true;
+            std::memcpy(slot.inputs, inputs, sizeof inputs);
+            slot.format = cf;
+            im->lastKeptConversion = at;
+        }
+    }
     int index = FindOrAddCharFormat(im->document, &cf, im->lastCharFormat);
     if (index < 0) return 0xFFFF;
     im->lastCharFormat = index;

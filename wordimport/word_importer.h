@@ -64,12 +64,29 @@ struct WordPageCache {
 struct KeptRunProperties {
     const WordStylesheet* stylesheet = nullptr;
     uint32_t generation = 0, page = 0;
-    int32_t run = -1, piece = -1;
+    int32_t record = -1, piece = -1;  // the record's list on its page, -1 for none
     uint16_t istd = 0;
     bool used = false;
     Chp chp;
 };
 constexpr int kKeptRunSlots = 8;
+
+// A run's conversion to a character format: everything it read (of the
+// run's properties and of the reader's state), the document fonts whose
+// character set and pitch it set on the way, and the format it gave.
+constexpr int kConversionInputs = 32;
+struct FontEntryWrite {
+    int font = 0;
+    uint8_t charset = 0, pitch = 0;
+};
+struct KeptConversion {
+    bool used = false;
+    uint32_t inputs[kConversionInputs] = {};
+    int writeCount = 0;
+    FontEntryWrite writes[4];
+    CharFormat format = {};
+};
+constexpr int kKeptConversionSlots = 8;
 
 // The frame of the positioned paragraphs being read.
 struct OpenFrameState {
@@ -247,6 +264,10 @@ public:
     WordPageCache paragraphCache, characterCache;
     KeptRunProperties keptRuns[kKeptRunSlots];
     int nextKeptRun = 0;
+    KeptConversion keptConversions[kKeptConversionSlots];
+    int nextKeptConversion = 0, lastKeptConversion = 0;
+    // While a conversion is kept, the font entries it sets are noted here.
+    KeptConversion* notingFonts = nullptr;
     WordPlc plcfHdd, plcfFldHdr;
     WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
         plcfAtnBkl, plcfWkb;

@@ -194,7 +194,7 @@ bool RunLeavesParagraph(const WordStylesheet* sheet, const WordGrpprl* list) {
 }
 
 bool SameRunKey(const KeptRunProperties& k, const KeptRunProperties& key) {
-    return k.used && k.page == key.page && k.run == key.run && k.istd == key.istd && k.piece == key.piece &&
+    return k.used && k.page == key.page && k.record == key.record && k.istd == key.istd && k.piece == key.piece &&
            k.stylesheet == key.stylesheet && k.generation == key.generation;
 }
 
@@ -209,11 +209,13 @@ int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t pie
     const bool toc = TocFieldOpen(im);
     const bool keepable = !toc && pap && im->stylesheet->AppliedStylesKept();
     KeptRunProperties key;
+    const int32_t run = keepable ? im->characterPages->LastRunAtOrBefore(fc) : -1;
     if (keepable) {
         key.stylesheet = im->stylesheet;
         key.generation = im->stylesheet->AppliedStylesGeneration();
         key.page = im->characterPages->GetPageNumber();
-        key.run = im->characterPages->LastRunAtOrBefore(fc);
+        // Runs of a page that share a stored record share its properties.
+        key.record = run >= 0 ? im->characterPages->GetRunListIndex(uint32_t(run)) : -1;
         key.piece = piece;
         key.istd = pap->istd;
         key.used = true;
@@ -237,7 +239,7 @@ int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t pie
     if (result) ApplyPieceModifiers(im, piece, 1u << 2, nullptr, chp);
     // A revision's snapshot of the older properties is the run's own.
     if (result && keepable && !chp->chpOld &&
-        RunLeavesParagraph(im->stylesheet, key.run >= 0 ? im->characterPages->GetRunList(uint32_t(key.run)) : nullptr)) {
+        RunLeavesParagraph(im->stylesheet, run >= 0 ? im->characterPages->GetRunList(uint32_t(run)) : nullptr)) {
         KeptRunProperties& slot = im->keptRuns[im->nextKeptRun];
         im->nextKeptRun = (im->nextKeptRun + 1) % kKeptRunSlots;
         slot = key;

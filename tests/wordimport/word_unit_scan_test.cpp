@@ -60,3 +60,21 @@ TEST(WordUnitScan, FindsTheFirstSmallCharacterWhereverItStands) {
                             << " length " << length << " at " << at;
                     }
 }
+
+TEST(WordUnitScan, PrintableBasicLatinEndsAtTheFirstOtherUnit) {
+    // The edges of the range (0x1F, 0x20, 0x7F, 0x80), units whose low byte
+    // alone is printable (0x0141, 0x2020) and a lane one short of carrying
+    // into the next, at each position of stretches of 1 to 13 units.
+    const uint16_t probes[] = {0x1F, 0x20, 0x7F, 0x80, 0x0141, 0x2020, 0xFFA0, 0x0D, 0x09};
+    for (uint16_t probe : probes)
+        for (uint32_t length = 1; length < 14; ++length)
+            for (uint32_t at = 0; at <= length; ++at) {
+                std::vector<uint16_t> units(length, L'e');
+                if (at < length) units[at] = probe;
+                uint32_t plain = 0;
+                while (plain < length && units[plain] >= 0x20 && units[plain] <= 0x7F) ++plain;
+                const std::vector<uint8_t> bytes = LittleEndian(units);
+                ASSERT_EQ(plain, LeadingPrintableAscii16(bytes.data(), length))
+                    << "probe " << probe << " length " << length << " at " << at;
+            }
+}
