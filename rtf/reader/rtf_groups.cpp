@@ -292,12 +292,12 @@ int ReadRtfGroup(RtfReader* r, int nested) {
         RtfReaderGroupState* g = r->groupState;
         if (deepSkip > 0) continue;
         if (g->destination == kDestIgnored) {
-            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordStarts) == kRtfBin &&
+            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordSlots) == kRtfBin &&
                 !word.parameterAbsent)
                 SkipRtfBinary(r, word.parameter);
             continue;
         }
-        int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordStarts);
+        int index = FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordSlots);
         if (index < 0) index = FindRtfReaderWord(word.name);
         if (index == kRtfUpr) {
             if (alternative++ == 0) alternativeDepth = r->groupDepth;
@@ -416,6 +416,12 @@ void LocateRtfTables(RtfReader* r) {
         }
         if (c != '\\') continue;
         const int32_t at = r->charCount - 1;
+        // A word that cannot be one looked for here (a table's, upr, ud or
+        // bin) is plain bytes after its first letter.
+        const uint16_t d = ReadRtfChar(r);
+        if (d == 0 || d == 0xFFFF) break;
+        if (IsWordLetter(d) && !std::strchr("bcflsu", d | 0x20)) continue;
+        UnreadRtfChar(r);
         if (PassRtfEscape(r, name, 24)) break;
         if (!name[0]) continue;
         if (IsListWord(r, kRtfUpr, name)) {
@@ -492,7 +498,7 @@ int PrescanRtfDestination(RtfReader* r, int keywordIndex) {
         r->currentWord = &word;
         if (ReadRtfToken(r, token) == 4) {
             SplitRtfControlWord(token, &word);
-            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordStarts) == keywordIndex && !PushRtfGroup(r)) {
+            if (FindRtfKeyword(r->controlWords, r->controlWordCount, word.name, r->keywordSlots) == keywordIndex && !PushRtfGroup(r)) {
                 r->groupDepth = 0;
                 RtfKeywordHandler handler = GetRtfKeywordHandler(r, keywordIndex);
                 if (handler && !handler(r)) {

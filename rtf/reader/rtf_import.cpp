@@ -190,7 +190,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         return 0;
     }
     r->controlWordCount = kRtfKeywordCount;
-    IndexRtfKeywords(r->controlWords, r->controlWordCount, r->keywordStarts);
+    IndexRtfKeywords(r->controlWords, r->controlWordCount, r->keywordSlots);
     r->fullWordCount = count;
     LoadRtfInstructionWords(r);
     r->inputBuffer = static_cast<uint8_t*>(AllocMem(kRtfInputBufferSize, 0));

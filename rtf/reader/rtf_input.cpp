@@ -453,16 +453,31 @@ void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word) {
     }
 }
 
-void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* starts) {
-    int i = 0;
-    for (int c = 0; c < kRtfKeywordStarts - 1; ++c) {
-        while (i < count && uint16_t(list[i][0]) < c) ++i;
-        starts[c] = int16_t(i);
-    }
-    starts[kRtfKeywordStarts - 1] = int16_t(count);
+namespace {
+
+uint32_t HashRtfWord(const wchar_t* word) {
+    uint32_t h = 2166136261u;
+    for (; *word; ++word) h = (h ^ uint16_t(*word)) * 16777619u;
+    return h & (kRtfKeywordSlots - 1);
 }
 
-int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const int16_t* starts) {
+bool SameUnits(const wchar_t* a, const wchar_t* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+}  // namespace
+
+void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* slots) {
+    for (int i = 0; i < kRtfKeywordSlots; ++i) slots[i] = -1;
+    for (int i = 0; i < count && i < kRtfKeywordSlots / 2; ++i) {
+        uint32_t at = HashRtfWord(list[i]);
+        while (slots[at] >= 0) at = (at + 1) & (kRtfKeywordSlots - 1);
+        slots[at] = int16_t(i);
+    }
+}
+
+int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const int16_t* slots) {
     if (!list || count <= 0) return -1;
     wchar_t word[100];
     int n = 0;
@@ -472,21 +487,18 @@ int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const i
     }
     word[n] = 0;
     if (n && !(word[0] >= L'a' && word[0] <= L'z') && word[0] != L'*') CharLowerW(word);
+    if (slots) {
+        for (uint32_t at = HashRtfWord(word); slots[at] >= 0; at = (at + 1) & (kRtfKeywordSlots - 1))
+            if (slots[at] < count && SameUnits(list[slots[at]], word)) return slots[at];
+        return -1;
+    }
     // Binary search over the sorted entries, in code-unit order.
     int lo = 0, hi = count - 1;
-    if (starts) {
-        const int first = uint16_t(word[0]) < 128 ? word[0] : 128;
-        lo = starts[first];
-        hi = (first < 128 ? starts[first + 1] : count) - 1;
-    }
     while (lo <= hi) {
         int mid = (lo + hi) / 2;
-        // Code units compared in place: a call per probe cost more than the probe.
-        const wchar_t* a = list[mid];
-        const wchar_t* b = word;
-        while (*a && *a == *b) ++a, ++b;
-        if (*a == *b) return mid;
-        if (uint16_t(*a) < uint16_t(*b)) lo = mid + 1;
+        int cmp = CompareWideStrings(list[mid], word, 1);
+        if (cmp == 0) return mid;
+        if (cmp < 0) lo = mid + 1;
         else hi = mid - 1;
     }
     return -1;

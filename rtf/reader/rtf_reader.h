@@ -77,7 +77,7 @@ enum RtfReaderWord : int {
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
-constexpr int kRtfKeywordStarts = 130;     // first-letter ranges of the lookup (IndexRtfKeywords)
+constexpr int kRtfKeywordSlots = 2048;     // the lookup's hash table (IndexRtfKeywords), a power of two
 constexpr int kRtfStylePatternEntry = 680;  // "%d" pattern of numbered style names
 constexpr int kRtfTocSwitchEntry = 681;
 constexpr int kRtfInputBufferSize = 65536;
@@ -398,7 +398,7 @@ struct RtfReader {
     wchar_t** controlWords;
     int32_t controlWordCount;  // the words the lookup searches
     int32_t fullWordCount;     // entries of the list, the patterns after the words included
-    int16_t keywordStarts[kRtfKeywordStarts];  // the lookup's first-letter ranges
+    int16_t keywordSlots[kRtfKeywordSlots];  // the lookup's hash table of the words
     void* controlWordBlock;
 
     // dispatch
@@ -734,14 +734,13 @@ int RtfHexDigit(uint16_t c);
 int ShowRtfProgress(RtfReader* r);
 int ReadRtfToken(RtfReader* r, wchar_t* buffer);
 void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word);
-// Where the sorted list's words of each first letter begin: starts[c] is
-// the first entry whose first code unit is c or above (c up to 128; all
-// units above 127 share entry 128), starts[129] the count.
-void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* starts);
+// A hash table of the list's words for FindRtfKeyword: kRtfKeywordSlots
+// entry numbers, -1 in the free slots.
+void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* slots);
 // The entry of the sorted list that is the name (upper case matched as
-// lower), else -1; `starts` (IndexRtfKeywords) narrows the search to the
-// words of the name's first letter.
-int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const int16_t* starts = nullptr);
+// lower), else -1; with `slots` (IndexRtfKeywords) found by its hash
+// instead of the binary search.
+int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const int16_t* slots = nullptr);
 // The index of one of the reader's own words (RtfReaderWord), else -1.
 int FindRtfReaderWord(const wchar_t* name);
 int InsertRtfText(RtfReader* r, const wchar_t* text, int commit);

@@ -171,18 +171,18 @@ TEST_F(RtfTokens, KeywordLookup) {
     EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"zzz"), -1);
     EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"pardx"), -1);
     EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, L"heading %d"), -1);  // beyond entry 679
-    // The first-letter ranges find what the whole search finds: every word,
-    // in capitals too, and the names just beside each.
-    int16_t starts[kRtfKeywordStarts];
-    IndexRtfKeywords(words, kRtfKeywordCount, starts);
+    // The hash table finds what the binary search finds: every word, in
+    // capitals too, and the names just beside each.
+    std::vector<int16_t> slots(kRtfKeywordSlots);
+    IndexRtfKeywords(words, kRtfKeywordCount, slots.data());
     for (int i = 0; i < kRtfKeywordCount; ++i) {
         std::wstring word = words[i];
         std::wstring upper = word;
         for (wchar_t& c : upper) c = wchar_t(std::towupper(c));
-        EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, word.c_str(), starts), i) << i;
-        EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, upper.c_str(), starts), i) << i;
+        EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, word.c_str(), slots.data()), i) << i;
+        EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, upper.c_str(), slots.data()), i) << i;
         for (const std::wstring& other : {word + L"a", word + L"z", word.substr(0, word.size() - 1), std::wstring(L"\u00e9") + word})
-            EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, other.c_str(), starts),
+            EXPECT_EQ(FindRtfKeyword(words, kRtfKeywordCount, other.c_str(), slots.data()),
                       FindRtfKeyword(words, kRtfKeywordCount, other.c_str()))
                 << i;
     }
