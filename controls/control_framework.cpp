@@ -205,6 +205,7 @@ bool IsInputMessage(UINT message) {
 }
 
 LRESULT RunControlWindow(const ControlClassRoute& route, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCPAINT && HasNoNonClientArea(window)) return 0;
     if (message == WM_CREATE) {
         MemPool* pool = CreatePool(1, 1, 4000, 0);
         ControlWindowRecord* record =

@@ -937,6 +937,7 @@ HWND CreateToolStrip(int stripId, uint16_t contextMask, int movable, int switche
 // ------------------------------------------------------------- procedure
 
 LRESULT CALLBACK StripWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCPAINT && HasNoNonClientArea(window)) return 0;
     DialogRecord* record = GetStripRecord(window);
     StripRecord* s = StripOf(record);
     if (!s) {

@@ -109,6 +109,13 @@ void MoveChildWindow(HWND window, int x, int y, int width, int height, UINT flag
     SetWindowPos(window, nullptr, x, y, width, height, flags);
 }
 
+bool HasNoNonClientArea(HWND window) {
+    if (!window || !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) return false;
+    RECT outer = {}, inner = {};
+    if (!GetWindowRect(window, &outer) || !GetClientRect(window, &inner)) return false;
+    return outer.right - outer.left == inner.right && outer.bottom - outer.top == inner.bottom;
+}
+
 int DestroyWindowSafe(HWND window) {
     if (!window) return 0;
     ApplicationRecord& app = App();

@@ -25,6 +25,11 @@ void InvalidateShownWindow(HWND window, const RECT* rect, BOOL erase);
 // document window and the strips are laid out again on every change of the
 // frame's size, which leaves most of them where they were.
 void MoveChildWindow(HWND window, int x, int y, int width, int height, UINT flags);
+// True for a child window whose window rectangle is its client rectangle:
+// it has no border, caption or standard scroll bar, so the system's
+// WM_NCPAINT would draw nothing there, after fetching and releasing a
+// window DC (about ten round trips to the window system each paint).
+bool HasNoNonClientArea(HWND window);
 // Clears the application record's references to the window, then destroys it.
 int DestroyWindowSafe(HWND window);
 // The frame window that CreateWindowLogged subclassed (only the first

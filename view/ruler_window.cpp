@@ -30,6 +30,9 @@ HWND CreateRulerWindow(RulerWindowLinks* s, const wchar_t* className, int (*regi
 LRESULT HandleRulerWindowMessage(RulerWindowLinks* s, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                  void (*paint)(RulerWindowLinks*, HDC, int, int)) {
     switch (message) {
+        case WM_NCPAINT:
+            if (HasNoNonClientArea(window)) return 0;
+            break;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);

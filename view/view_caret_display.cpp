@@ -73,14 +73,41 @@ bool GetCaretRect(View* view, Story* story, ViewCursor* c, CaretRect* out, int* 
     return true;
 }
 
+namespace {
+
+// The thread's caret stands in the window: its rectangle there.
+bool ViewOwnsCaret(HWND window, RECT* rect) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &info) || info.hwndCaret != window) return false;
+    *rect = info.rcCaret;
+    return true;
+}
+
+}  // namespace
+
 void ShowViewCaret(View* view) {
-    if (!view || !AcquireViewDC(view)) return;
+    // A window not on the screen (made hidden, or its frame not redrawn for
+    // now) gets its caret from its first paint when it shows: making it
+    // before costs round trips for nothing.
+    if (!view || (view->window && !IsWindowVisible(view->window))) return;
+    if (!AcquireViewDC(view)) return;
     if (GetViewState(view, 0) && view->cursorKind == kCursorCaret && view->hasFocus && !view->windowless && view->window &&
         view->story && (view->cursor.flags & kCursorLayoutValid)) {
         CaretRect r = {};
         if (GetCaretRect(view, view->story, &view->cursor, &r, nullptr)) {
-            CreateCaret(view->window, nullptr, r.width, r.height);
-            SetCaretPos(r.x, r.y);
+            // A caret of this size the window has already is moved, not
+            // made again: making one takes several round trips to the
+            // window system, and the view puts its caret back after every
+            // paint and every move of the cursor.
+            RECT had = {};
+            if (!ViewOwnsCaret(view->window, &had) || had.right - had.left != r.width ||
+                had.bottom - had.top != r.height) {
+                CreateCaret(view->window, nullptr, r.width, r.height);
+                SetCaretPos(r.x, r.y);
+            } else if (had.left != r.x || had.top != r.y) {
+                SetCaretPos(r.x, r.y);
+            }
             ShowCaret(view->window);
         } else {
             DestroyCaret();

@@ -167,6 +167,7 @@ void TrackMove(VerticalButtonState* s, int x, int y) {
 }
 
 LRESULT CALLBACK VerticalButtonsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCPAINT && HasNoNonClientArea(window)) return 0;
     auto* s = GetVerticalButtonState(window);
     if (!s) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_DESTROY) {

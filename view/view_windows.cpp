@@ -237,6 +237,7 @@ LRESULT CALLBACK ViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     gLastViewWindow = window;
     // Wrap outlines unused for a while go; between passes this reads the clock only.
     AgeRegionCache();
+    if (message == WM_NCPAINT && HasNoNonClientArea(window)) return 0;
     View* view = GetViewOfWindow(window);
     if (!view) return DefWindowProcW(window, message, wParam, lParam);
     Document* doc = view->document;
