@@ -258,8 +258,10 @@ void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
         swprintf(note, 300, L"Element unknown <%hs>\n", name);
         LogHook(note);
     }
+    ++s.elementDepth;
     if (auto* node = static_cast<OdfElementNode*>(AllocMem(sizeof(OdfElementNode), 0))) {
         node->id = id;
+        node->depth = s.elementDepth;
         node->next = s.elementStack;
         s.elementStack = node;
     }
@@ -302,7 +304,11 @@ void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
 
 void XMLCALL OdfEndElement(void*, const char* name) {
     OpenDocumentParse& s = OdfState();
-    const int id = FindOdfElement(name);
+    // The element's node holds its id; an element whose node could not be
+    // made is looked up again and takes no other element's node.
+    OdfElementNode* own = s.elementStack && s.elementStack->depth == s.elementDepth ? s.elementStack : nullptr;
+    --s.elementDepth;
+    const int id = own ? own->id : FindOdfElement(name);
     if (s.skipAnnotation > 0) {
         if (id == kOdfEOfficeAnnotation) --s.skipAnnotation;
     } else if (s.skipDepth > 0) {
@@ -321,9 +327,9 @@ void XMLCALL OdfEndElement(void*, const char* name) {
             }
         }
     }
-    if (OdfElementNode* top = s.elementStack) {
-        s.elementStack = top->next;
-        FreeMem(top);
+    if (own) {
+        s.elementStack = own->next;
+        FreeMem(own);
     }
 }
 
@@ -622,6 +628,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
         ClearOdfCharProperties(&s.runCharProperties);
         if (auto* bottom = static_cast<OdfElementNode*>(AllocMem(sizeof(OdfElementNode), 0))) {
             bottom->id = -1;
+            bottom->depth = 0;
             bottom->next = nullptr;
             s.elementStack = bottom;
             s.currentStyle = 0;

@@ -223,6 +223,7 @@ struct OdfColumns {
 
 struct OdfElementNode {
     int32_t id;
+    int32_t depth;  // the elements open with it, itself included
     OdfElementNode* next;
 };
 
@@ -313,7 +314,7 @@ struct OpenDocumentParse {
     // An annotation refused a place is skipped with its text: 1 + the
     // annotations opened inside it.
     int32_t skipAnnotation;
-    int32_t elementDepth;
+    int32_t elementDepth;  // elements open (ends of earlier parts that broke off not seen)
     OdfElementNode* elementStack;
     // Text targets.
     OdfTextTarget targets[kOdfTargetLevels];

@@ -9,7 +9,9 @@
 #include "base/files_by_name.h"
 #include "base/memory.h"
 #include "base/string_functions.h"
+#include "htmlodf/odf_zip_crc.h"
 #include "minizip/unzip.h"
+#include "zlib.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ struct BufferedPackage {
     uint8_t buffer[kPackageBufferSize];
 };
 
-voidpf ZCALLBACK OpenPackage(voidpf, const void* name, int mode) {
+voidpf ZCALLBACK OpenPackage(voidpf opened, const void* name, int mode) {
     if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
     HANDLE file = CreateFileW(static_cast<const wchar_t*>(name), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -90,6 +92,7 @@ voidpf ZCALLBACK OpenPackage(voidpf, const void* name, int mode) {
     p->position = p->bufferStart = 0;
     p->bufferLength = 0;
     p->error = 0;
+    if (opened) *static_cast<void**>(opened) = p;
     return p;
 }
 
@@ -254,10 +257,10 @@ int ExtractZipEntry(void* zip, const char* password, ZipExtraction* x) {
 }
 
 bool OpenZipPackage(const wchar_t* package, ZipPackage* out) {
-    *out = ZipPackage{nullptr, 0};
+    *out = ZipPackage{nullptr, 0, nullptr};
     if (!package) return false;
     zlib_filefunc64_def functions{OpenPackage, ReadPackage, WritePackage, TellPackage,
-                                  SeekPackage, ClosePackage, PackageError, nullptr};
+                                  SeekPackage, ClosePackage, PackageError, &out->file};
     out->zip = unzOpen2_64(package, &functions);
     if (!out->zip) return false;
     WIN32_FILE_ATTRIBUTE_DATA attributes;
@@ -271,6 +274,7 @@ bool OpenZipPackage(const wchar_t* package, ZipPackage* out) {
 void CloseZipPackage(ZipPackage* package) {
     if (package->zip) unzClose(package->zip);
     package->zip = nullptr;
+    package->file = nullptr;
 }
 
 bool HasWantedZipEntry(ZipPackage* package, const char* const* wanted) {
@@ -307,10 +311,70 @@ int ExtractZipEntries(ZipPackage* package, const wchar_t* folder, const char* co
 
 namespace {
 
+// The library's own steps, mirrored where an entry is inflated straight
+// from the package file: compressed data is read in pieces of this size.
+constexpr uint32_t kCompressedPiece = 16384;
+
+struct WholeRead {
+    int64_t filled;
+    bool damaged;
+};
+
+// The open entry, stored or deflated and not encrypted, inflated into the
+// room in one go and checked once: the same bytes and the same failures as
+// the library's reading (which stops at the declared size, fails on data
+// that breaks off or is damaged, and checks the sum only of an entry read
+// to its declared size), without its copying and its check sum taken a
+// piece at a time.
+WholeRead InflateStraight(ZipPackage* package, const unz_file_info64& info, uint8_t* room, int64_t declared) {
+    auto* file = static_cast<BufferedPackage*>(package->file);
+    const bool stored = info.compression_method == 0;
+    z_stream z{};
+    if (!stored && inflateInit2(&z, -MAX_WBITS) != Z_OK) return {0, true};
+    auto* input = static_cast<uint8_t*>(AllocMem(kCompressedPiece, kMemNoZero));
+    bool failed = !input;
+    uint64_t compressedLeft = info.compressed_size;
+    file->position = unzGetCurrentFileZStreamPos64(package->zip);
+    z.next_out = room;
+    z.avail_out = uInt(declared);
+    while (!failed && z.avail_out > 0) {
+        if (z.avail_in == 0 && compressedLeft > 0) {
+            const uInt piece = compressedLeft < kCompressedPiece ? uInt(compressedLeft) : kCompressedPiece;
+            if (ReadPackage(nullptr, file, input, piece) != piece) {
+                failed = true;
+                break;
+            }
+            compressedLeft -= piece;
+            z.next_in = input;
+            z.avail_in = piece;
+        }
+        if (stored) {
+            if (z.avail_in == 0) break;
+            const uInt n = z.avail_in < z.avail_out ? z.avail_in : z.avail_out;
+            std::memcpy(z.next_out, z.next_in, n);
+            z.next_in += n;
+            z.next_out += n;
+            z.avail_in -= n;
+            z.avail_out -= n;
+            continue;
+        }
+        int step = inflate(&z, Z_SYNC_FLUSH);
+        if (step >= 0 && z.msg) step = Z_DATA_ERROR;
+        if (step == Z_STREAM_END) break;
+        if (step != Z_OK) failed = true;
+    }
+    const int64_t made = z.next_out - room;
+    if (!stored) inflateEnd(&z);
+    FreeMem(input);
+    // A failure loses the piece the library was reading when it came.
+    if (failed) return {made / kCopyBufferSize * kCopyBufferSize, true};
+    return {made, made == declared && ZipCrc32(0, room, size_t(made)) != uint32_t(info.crc)};
+}
+
 // The open entry inflated whole into the reader's room: 1 read and
 // checked, -1 damaged, 0 when the entry does not fit the room's terms. It
-// is read in the same pieces as an entry handed over piece by piece, so
-// that damaged data ends it at the same place.
+// is read as an entry handed over piece by piece would be, so that damaged
+// data ends it at the same place.
 int ReadWholeZipEntry(ZipPackage* package, const ZipEntryReader& reader) {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(package->zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return 0;
@@ -318,25 +382,29 @@ int ReadWholeZipEntry(ZipPackage* package, const ZipEntryReader& reader) {
     if (declared < 0 || declared > kZipWholeEntryBytes || declared > package->budget) return 0;
     uint8_t* room = reader.room(reader.context, int(declared));
     if (!room) return 0;
-    // The library never inflates past the declared size.
-    int64_t filled = 0;
-    bool damaged = false;
-    while (filled < declared) {
-        const int64_t left = declared - filled;
-        const int got = unzReadCurrentFile(package->zip, room + filled, unsigned(left < kCopyBufferSize ? left : kCopyBufferSize));
-        if (got <= 0) {
-            damaged = got < 0;
-            break;
+    WholeRead read{0, false};
+    if (package->file && (info.compression_method == 0 || info.compression_method == Z_DEFLATED) && !(info.flag & 1)) {
+        read = InflateStraight(package, info, room, declared);
+    } else {
+        // The library never inflates past the declared size.
+        while (read.filled < declared) {
+            const int64_t left = declared - read.filled;
+            const int got =
+                unzReadCurrentFile(package->zip, room + read.filled, unsigned(left < kCopyBufferSize ? left : kCopyBufferSize));
+            if (got <= 0) {
+                read.damaged = got < 0;
+                break;
+            }
+            read.filled += got;
         }
-        filled += got;
     }
-    package->budget -= filled;
-    if (unzCloseCurrentFile(package->zip) != UNZ_OK) damaged = true;
-    if (damaged) {
-        reader.sink(reader.context, room, int(filled), false);
+    package->budget -= read.filled;
+    if (unzCloseCurrentFile(package->zip) != UNZ_OK) read.damaged = true;
+    if (read.damaged) {
+        reader.sink(reader.context, room, int(read.filled), false);
         return -1;
     }
-    return reader.sink(reader.context, room, int(filled), true) ? 1 : -1;
+    return reader.sink(reader.context, room, int(read.filled), true) ? 1 : -1;
 }
 
 }  // namespace

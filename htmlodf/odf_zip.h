@@ -30,6 +30,7 @@ struct ZipExtraction {
 struct ZipPackage {
     void* zip;
     int64_t budget;
+    void* file;  // the package file as the archive reads it
 };
 // Opens the package; false when it is no zip archive.
 bool OpenZipPackage(const wchar_t* package, ZipPackage* out);

@@ -2,9 +2,13 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
 
 #include "docmodel/document.h"
 #include "htmlodf/odf_zip.h"
+#include "htmlodf/odf_zip_crc.h"
 #include "tests/support/zip_package.h"
 #include "nativefmt/load_dispatch.h"
 #include "tests/htmlodf/odf_test_support.h"
@@ -28,6 +32,25 @@ TEST(OdfZipNames, UnsafeNamesAreRecognised) {
         {L"console.xml", true},      {L"com0.xml", true},         {L"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsSafeZipEntryName(c.name), c.safe) << c.name;
+}
+
+TEST(OdfZipCrc, SumIsZlibsAtEveryLengthAndAlignment) {
+    std::mt19937 random(5);
+    std::vector<uint8_t> data(1 << 20);
+    for (uint8_t& b : data) b = uint8_t(random());
+    // Short lengths and lengths around the 16 and 64 byte blocks, at every
+    // alignment, from fresh and from running sums; then one long run.
+    for (size_t offset = 0; offset < 16; ++offset)
+        for (size_t length = 0; length < 300; ++length)
+            for (const uint32_t start : {0u, 0xDEADBEEFu}) {
+                const uint8_t* p = data.data() + offset;
+                ASSERT_EQ(ZipCrc32(start, p, length), uint32_t(crc32(start, p, uInt(length))))
+                    << "offset " << offset << " length " << length;
+            }
+    EXPECT_EQ(ZipCrc32(0, data.data() + 3, data.size() - 3), uint32_t(crc32(0, data.data() + 3, uInt(data.size() - 3))));
+    // A sum taken in two parts is the sum of the whole.
+    const uint32_t half = ZipCrc32(0, data.data(), 1000);
+    EXPECT_EQ(ZipCrc32(half, data.data() + 1000, 5000), uint32_t(crc32(0, data.data(), 6000)));
 }
 
 class OdfPackageTest : public OdfImportTest {};
