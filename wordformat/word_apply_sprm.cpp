@@ -29,24 +29,28 @@ struct TabStop {
     Tbd tbd;
 };
 
-void StoreTabs(Pap* pap, const std::vector<TabStop>& tabs) {
-    size_t n = tabs.size() < size_t(kMaxTabs) ? tabs.size() : size_t(kMaxTabs);
-    for (size_t i = 0; i < n; ++i) {
-        pap->rgdxaTab[i] = tabs[i].x;
-        pap->rgtbd[i] = tabs[i].tbd;
+// A list of stops on the stack: a paragraph holds at most 64, a modifier
+// adds at most 255.
+struct TabStops {
+    static constexpr uint32_t kCapacity = kMaxTabs + 255;
+    TabStop items[kCapacity];
+    uint32_t count = 0;
+    void Add(const TabStop& t) {
+        if (count < kCapacity) items[count++] = t;
     }
-    for (size_t i = n; i < size_t(kMaxTabs); ++i) {
+};
+
+void StoreTabs(Pap* pap, const TabStops& tabs) {
+    const uint32_t n = tabs.count < uint32_t(kMaxTabs) ? tabs.count : uint32_t(kMaxTabs);
+    for (uint32_t i = 0; i < n; ++i) {
+        pap->rgdxaTab[i] = tabs.items[i].x;
+        pap->rgtbd[i] = tabs.items[i].tbd;
+    }
+    for (uint32_t i = n; i < uint32_t(kMaxTabs); ++i) {
         pap->rgdxaTab[i] = 0;
         ResetTbd(&pap->rgtbd[i]);
     }
     pap->itbdMac = uint16_t(n);
-}
-
-std::vector<TabStop> CurrentTabs(const Pap* pap) {
-    std::vector<TabStop> tabs;
-    uint32_t n = pap->itbdMac < kMaxTabs ? pap->itbdMac : kMaxTabs;
-    for (uint32_t i = 0; i < n; ++i) tabs.push_back({pap->rgdxaTab[i], pap->rgtbd[i]});
-    return tabs;
 }
 
 int ChangeTabs(const Operand& op, Pap* pap, bool withClose) {
@@ -55,10 +59,13 @@ int ChangeTabs(const Operand& op, Pap* pap, bool withClose) {
     // Counts that run past the operand are used as far as its bytes go.
     uint32_t each = withClose ? 4 : 2;
     if (del * each > op.Left(at)) del = op.Left(at) / each;
-    std::vector<TabStop> tabs = CurrentTabs(pap);
+    TabStops tabs;
+    const uint32_t current = pap->itbdMac < kMaxTabs ? pap->itbdMac : kMaxTabs;
+    for (uint32_t i = 0; i < current; ++i) tabs.Add({pap->rgdxaTab[i], pap->rgtbd[i]});
     if (del) {
-        std::vector<TabStop> kept;
-        for (const TabStop& t : tabs) {
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < tabs.count; ++i) {
+            const TabStop& t = tabs.items[i];
             bool gone = false;
             for (uint32_t k = 0; k < del && !gone; ++k) {
                 int d = op.I16(at + 2 * k);
@@ -69,35 +76,37 @@ int ChangeTabs(const Operand& op, Pap* pap, bool withClose) {
                     gone = t.x - 30 <= d && d <= t.x + 30;
                 }
             }
-            if (!gone) kept.push_back(t);
+            if (!gone) tabs.items[kept++] = t;
         }
-        tabs = kept;
+        tabs.count = kept;
     }
     at += del * each;
     uint32_t add = op.U8(at++);
     if (add * 3 > op.Left(at)) add = op.Left(at) / 3;
     if (add) {
-        std::vector<TabStop> added;
+        TabStops added;
         for (uint32_t k = 0; k < add; ++k) {
             TabStop t;
             t.x = op.I16(at + 2 * k);
             UnpackTbd(&t.tbd, op.At(at + 2 * add + k), 1);
-            added.push_back(t);
+            added.Add(t);
         }
-        std::vector<TabStop> merged;
-        size_t k = 0;
-        for (const TabStop& t : tabs) {
-            while (k < added.size() && added[k].x < t.x - 30) merged.push_back(added[k++]);
-            if (k < added.size() && added[k].x <= t.x + 30) {
-                TabStop replacing = added[k++];
+        TabStops merged;
+        uint32_t k = 0;
+        for (uint32_t i = 0; i < tabs.count; ++i) {
+            const TabStop& t = tabs.items[i];
+            while (k < added.count && added.items[k].x < t.x - 30) merged.Add(added.items[k++]);
+            if (k < added.count && added.items[k].x <= t.x + 30) {
+                TabStop replacing = added.items[k++];
                 if (withClose && t.x < replacing.x) replacing.x = t.x;
-                merged.push_back(replacing);
+                merged.Add(replacing);
             } else {
-                merged.push_back(t);
+                merged.Add(t);
             }
         }
-        while (k < added.size()) merged.push_back(added[k++]);
-        tabs = merged;
+        while (k < added.count) merged.Add(added.items[k++]);
+        StoreTabs(pap, merged);
+        return 1;
     }
     StoreTabs(pap, tabs);
     return 1;

@@ -96,6 +96,12 @@ void WordImporter::Reset() {
     characterPages.reset();
     paragraphCache = WordPageCache{};
     characterCache = WordPageCache{};
+    // What was kept of one file's runs, fonts and code pages is of no other.
+    for (KeptRunProperties& kept : keptRuns) kept = KeptRunProperties{};
+    for (KeptConversion& kept : keptConversions) kept = KeptConversion{};
+    for (LeadByteTable& table : leadByteTables) table.used = false;
+    for (KeptCodePage& kept : keptCodePages) kept = KeptCodePage{};
+    for (std::vector<ResolvedFont>& fonts : resolvedFonts) fonts.clear();
     FreeMem(textBuffer);
     textBuffer = nullptr;
     textLength = textCapacity = 0;

@@ -88,6 +88,16 @@ struct KeptConversion {
 };
 constexpr int kKeptConversionSlots = 8;
 
+// Which bytes lead a double-byte character in a code page, asked of the
+// system once per code page instead of once per byte of 8-bit text.
+struct LeadByteTable {
+    uint32_t codePage = 0;
+    bool used = false;
+    bool any = false;  // none in a single-byte code page
+    bool lead[256] = {};
+};
+constexpr int kLeadByteTables = 4;
+
 // The frame of the positioned paragraphs being read.
 struct OpenFrameState {
     int open = 0;
@@ -268,6 +278,16 @@ public:
     int nextKeptConversion = 0, lastKeptConversion = 0;
     // While a conversion is kept, the font entries it sets are noted here.
     KeptConversion* notingFonts = nullptr;
+    LeadByteTable leadByteTables[kLeadByteTables];
+    int nextLeadByteTable = 0;
+    // The code page of a run's 8-bit text last found by font [0] and by
+    // language [1] (the font table does not change while a file is read).
+    struct KeptCodePage {
+        bool known = false;
+        uint16_t asked = 0;
+        uint32_t codePage = 0;
+    };
+    KeptCodePage keptCodePages[2];
     WordPlc plcfHdd, plcfFldHdr;
     WordPlc plcfBtePapx, plcfBteChpx, plcfSed, plcfFldMom, plcfBkf, plcffndRef, plcfendRef, plcfAtnBkf,
         plcfAtnBkl, plcfWkb;

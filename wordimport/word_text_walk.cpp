@@ -4,6 +4,7 @@
 // text buffer, and paragraphs committed at their marks.
 #include <windows.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -57,18 +58,23 @@ bool IsSpecial(uint16_t c, bool wide) {
     }
 }
 
-// The code page of 8-bit text of a run.
+// The code page of 8-bit text of a run: by its language or its font, the
+// last answer of each kept (run after run asks for the same).
 uint32_t RunCodePage(WordImporter* im, const Chp* chp, bool severalCharacters) {
     bool byLanguage = severalCharacters ? im->version >= 8 : im->version > 8;
+    const uint16_t ftc = im->version >= 8 ? chp->ftcAscii : chp->ftc;
+    WordImporter::KeptCodePage& kept = im->keptCodePages[byLanguage ? 1 : 0];
+    const uint16_t asked = byLanguage ? chp->lid : ftc;
+    if (kept.known && kept.asked == asked) return kept.codePage;
     uint32_t cp = 0;
     if (byLanguage) {
         cp = chp->lid == 1024 ? 0 : uint32_t(GetCodePageOfLanguage(chp->lid));
     } else {
         FontNameRecord ffn;
-        uint16_t ftc = im->version >= 8 ? chp->ftcAscii : chp->ftc;
         if (im->fontTable->GetFontEntry(&ffn, ftc)) cp = CharsetToCodePage(ffn.chs);
     }
     if (IsWindows9x() && cp == 42) cp = 0;
+    kept = {true, asked, cp};
     return cp;
 }
 
@@ -92,12 +98,17 @@ uint16_t WordSixUnitToUnicode(WordImporter* im, const Chp* chp, uint16_t unit) {
 // 8-bit bytes to UTF-16: the run's code page, else the system's.
 int ConvertRunBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int n, std::vector<wchar_t>* out) {
     uint32_t cp = RunCodePage(im, chp, n > 1);
-    std::vector<char> mapped(bytes, bytes + n);
-    if (MacCharacters(im, chp, cp))
+    // Only Mac characters are mapped first; other text converts as it stands.
+    std::vector<char> mapped;
+    const char* source = reinterpret_cast<const char*>(bytes);
+    if (MacCharacters(im, chp, cp)) {
+        mapped.assign(bytes, bytes + n);
         for (char& b : mapped) b = char(MapHighCharacter(uint8_t(b)));
+        source = mapped.data();
+    }
     out->assign(size_t(n) * 2 + 2, 0);
-    int got = MultiByteToWide(cp, mapped.data(), n, out->data(), int(out->size()));
-    if (got <= 0) got = MultiByteToWide(0, mapped.data(), n, out->data(), int(out->size()));
+    int got = MultiByteToWide(cp, source, n, out->data(), int(out->size()));
+    if (got <= 0) got = MultiByteToWide(0, source, n, out->data(), int(out->size()));
     if (got <= 0) {
         (*out)[0] = wchar_t(bytes[0]);
         got = 1;
@@ -107,6 +118,22 @@ int ConvertRunBytes(WordImporter* im, const Chp* chp, const uint8_t* bytes, int 
 }
 
 namespace {
+
+// The lead bytes of a code page, from the importer's few kept tables.
+const LeadByteTable& LeadBytesOf(WordImporter* im, uint32_t codePage) {
+    for (const LeadByteTable& t : im->leadByteTables)
+        if (t.used && t.codePage == codePage) return t;
+    LeadByteTable& t = im->leadByteTables[im->nextLeadByteTable];
+    im->nextLeadByteTable = (im->nextLeadByteTable + 1) % kLeadByteTables;
+    t.codePage = codePage;
+    t.used = true;
+    t.any = false;
+    for (int b = 0; b < 256; ++b) {
+        t.lead[b] = IsDBCSLeadByteEx(codePage, uint8_t(b)) != 0;
+        t.any = t.any || t.lead[b];
+    }
+    return t;
+}
 
 // Each look lets the window paint what waits and dispatches its messages:
 // at every percentage of a short read that is most of the read's time (the
@@ -595,13 +622,21 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                 // A double-byte character's second byte is never a character
                 // of its own, even where it has the value of one.
                 const uint32_t runCodePage = RunCodePage(im, chp, true);
+                const LeadByteTable* leads = runCodePage ? &LeadBytesOf(im, runCodePage) : nullptr;
+                if (leads && !leads->any) leads = nullptr;
+                // Which bytes stand alone, looked up rather than worked out byte by byte.
+                static const std::array<bool, 256> kSpecialByte = [] {
+                    std::array<bool, 256> table{};
+                    for (int b = 0; b < 256; ++b) table[size_t(b)] = IsSpecial(uint16_t(b), false);
+                    return table;
+                }();
                 uint32_t n = 0;
-                while (n < runChars && !(n > 0 && IsSpecial(at[n], false))) {
-                    if (n == 0 && IsSpecial(at[0], false)) {
+                while (n < runChars && !(n > 0 && kSpecialByte[at[n]])) {
+                    if (n == 0 && kSpecialByte[at[0]]) {
                         n = 1;
                         break;
                     }
-                    n += runCodePage && n + 1 < runChars && IsDBCSLeadByteEx(runCodePage, at[n]) ? 2 : 1;
+                    n += leads && n + 1 < runChars && leads->lead[at[n]] ? 2 : 1;
                 }
                 consumed = n;  // the bytes read, whatever the converted length
                 if (n == 1 && (chp->byte1 & 2)) converted.assign(1, wchar_t(at[0]));
