@@ -153,12 +153,6 @@ int CompareUnits(const wchar_t* a, uint32_t la, const wchar_t* b, uint32_t lb) {
     return la < lb ? -int(uint16_t(b[common])) : int(uint16_t(a[common]));
 }
 
-// Folded copy of `count` units, terminated.
-void FoldedCopy(wchar_t* target, const wchar_t* source, uint32_t count) {
-    std::memcpy(target, source, count * sizeof(wchar_t));
-    target[count] = 0;
-    if (count) CharLowerBuffW(target, count);
-}
 
 // ASCII folds as the system folds it: only A-Z change.
 wchar_t FoldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c + (L'a' - L'A')) : c; }
@@ -193,16 +187,16 @@ int CompareFolded(const wchar_t* a, const wchar_t* b, uint32_t limit) {
     if (la < kShortCompare && lb < kShortCompare) {
         wchar_t fa[kShortCompare + 2];
         wchar_t fb[kShortCompare + 2];
-        FoldedCopy(fa, a, la);
-        FoldedCopy(fb, b, lb);
+        FoldWideCopy(fa, a, la);
+        FoldWideCopy(fb, b, lb);
         return CompareUnits(fa, la, fb, lb);
     }
     auto* fa = static_cast<wchar_t*>(AllocMem((la + 1) * sizeof(wchar_t), kMemNoZero));
     auto* fb = static_cast<wchar_t*>(AllocMem((lb + 1) * sizeof(wchar_t), kMemNoZero));
     int result;
     if (fa && fb) {
-        FoldedCopy(fa, a, la);
-        FoldedCopy(fb, b, lb);
+        FoldWideCopy(fa, a, la);
+        FoldWideCopy(fb, b, lb);
         result = CompareUnits(fa, la, fb, lb);
     } else {
         // Without room for the copies, fold unit by unit: the same order.
@@ -388,4 +382,10 @@ const wchar_t* ScanDecimalNumber(const wchar_t* text) {
                 break;
         }
     }
+}
+
+void FoldWideCopy(wchar_t* target, const wchar_t* source, uint32_t count) {
+    std::memcpy(target, source, count * sizeof(wchar_t));
+    target[count] = 0;
+    if (count) CharLowerBuffW(target, count);
 }

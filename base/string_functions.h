@@ -39,6 +39,10 @@ wchar_t* DuplicateWideString(const wchar_t* text);
 // difference of the first differing units, 0 when equal. Both non-null.
 int CompareWideStrings(const wchar_t* a, const wchar_t* b, int exact);
 int CompareWideStringsN(const wchar_t* a, const wchar_t* b, uint32_t n, int exact);
+// The folded form the case-folded comparisons compare: `count` units of
+// source, terminated (target holds count + 1). Two texts compare equal
+// folded exactly when their folded forms are equal.
+void FoldWideCopy(wchar_t* target, const wchar_t* source, uint32_t count);
 // The system's locale-aware comparisons (lstrcmpW, lstrcmpiW).
 int CompareWideLocale(const wchar_t* a, const wchar_t* b);
 int CompareWideNoCaseLocale(const wchar_t* a, const wchar_t* b);

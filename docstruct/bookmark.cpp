@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 #include <cstdio>
 #include <cwchar>
@@ -298,30 +300,33 @@ int FindLiveBookmark(Document* doc, const wchar_t* name, const LiveText& live) {
     return FirstLiveEntry(doc, live, [name](int, const wchar_t* bare, int n) { return NamesEqual(bare, n, name); });
 }
 
+// A name as the folded comparison of names sees it.
+std::wstring FoldedName(const wchar_t* name, int length) {
+    std::wstring folded(size_t(length) + 1, L'\0');
+    FoldWideCopy(&folded[0], name, uint32_t(length));
+    folded.resize(size_t(length));
+    return folded;
+}
+
 // The live entries of a document, listed once for a lookup pass: the text
-// walked once, each entry's record checked once, and the names kept in
-// table order so that a lookup finds the first entry of a name as a walk
-// of the table does.
+// walked once, each entry's record checked once, and each folded name kept
+// with the first entry of the table that bears it, as a walk of the table
+// finds it (a contents list of a thousand references to a thousand headings
+// compared every name with every other).
 struct LivePassEntries {
     explicit LivePassEntries(Document* d) : doc(d), live(d) {
         FirstLiveEntry(doc, live, [this](int i, const wchar_t* bare, int n) {
-            if (n > 0) entries.push_back({i, bare, n});
+            if (n > 0) firstOfName.emplace(FoldedName(bare, n), i);
             return false;
         });
     }
     int Find(const wchar_t* name) const {
-        for (const Entry& e : entries)
-            if (NamesEqual(e.bare, e.length, name)) return e.index;
-        return -1;
+        const auto found = firstOfName.find(FoldedName(name, int(wcslen(name))));
+        return found == firstOfName.end() ? -1 : found->second;
     }
-    struct Entry {
-        int index;
-        const wchar_t* bare;
-        int length;
-    };
     Document* doc;
     LiveText live;
-    std::vector<Entry> entries;
+    std::unordered_map<std::wstring, int> firstOfName;
 };
 
 // The pass under way (the program has one user-interface thread) and its

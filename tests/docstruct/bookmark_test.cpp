@@ -231,20 +231,21 @@ TEST(Bookmarks, DeletingTheParagraphRemovesTheBookmark) {
 }
 
 // A pass of reference updates answers every lookup as a lookup outside it
-// does: names in any case, the first of two equal names, an
+// does: names in any case (past ASCII too), the first of two equal names, an
 // entry marked deleted, a nested pass and another document.
 TEST(Bookmarks, LookupsInsideAPassAnswerAsOutsideIt) {
     MarksDocument m;
     m.Add(Concat({Units(L"a"), m.Bookmark(L"first")}));
     m.Add(Concat({Units(L"bb"), m.Bookmark(L"Twice"), m.Bookmark(L"gone")}));
     m.Add(Concat({Units(L"ccc"), m.Bookmark(L"twice")}));
-    m.Add(Concat({Units(L"dddd"), m.Bookmark(L"kept")}));
+    m.Add(Concat({Units(L"dddd"), m.Bookmark(L"kept"), m.Bookmark(L"\u00C4rger")}));
     LayOutWholeDocument(m.doc);
-    ASSERT_EQ(5, m.doc->bookmarkCount);
+    ASSERT_EQ(6, m.doc->bookmarkCount);
     BookmarkTable(m.doc)[FindBookmark(m.doc, L"gone")].flags |= kBookmarkDeleted;
-    const wchar_t* names[] = {L"first", L"TWICE", L"twice", L"gone", L"kept", L"absent", L"firs"};
+    const wchar_t* names[] = {L"first", L"TWICE", L"twice", L"gone", L"kept", L"absent", L"firs", L"\u00E4RGER"};
     std::vector<std::pair<int, std::pair<int, int>>> outside;
     for (const wchar_t* name : names) outside.push_back({FindBookmark(m.doc, name), PlaceOf(m.doc, name)});
+    EXPECT_EQ(5, outside.back().first);
     {
         const BookmarkLookupPass pass(m.doc);
         for (size_t i = 0; i < std::size(names); ++i) {
