@@ -355,22 +355,22 @@ void FillSchemeGradient(DeviceContext* dc, int32_t left, int32_t top, int32_t ri
     float step[3] = {(float(GetRValue(gScheme.tintedDark)) - c[0]) / float(div),
                      (float(GetGValue(gScheme.tintedDark)) - c[1]) / float(div),
                      (float(GetBValue(gScheme.tintedDark)) - c[2]) / float(div)};
-    HGDIOBJ oldPen = GetCurrentObject(dc->hdc, OBJ_PEN);
-    HGDIOBJ oldBrush = GetCurrentObject(dc->hdc, OBJ_BRUSH);
-    for (int32_t i = 0; i < count; ++i) {
-        COLORREF colour = RGB(int(c[0]), int(c[1]), int(c[2]));
-        HPEN pen = ::CreatePen(PS_SOLID, 0, colour);
-        HBRUSH brush = CreateSolidBrush(colour);
-        SelectObject(dc->hdc, pen);
-        SelectObject(dc->hdc, brush);
-        if (gScheme.mode == 2)
-            Rectangle(dc->hdc, left, top + i, right, top + i + 1);
-        else
-            Rectangle(dc->hdc, left + i, top, left + i + 1, bottom);
-        SelectObject(dc->hdc, oldPen);
-        SelectObject(dc->hdc, oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
+    // Each line's colour, filled opaque once per run of lines of one colour:
+    // a pen and a brush made for every line of every strip cost thousands
+    // of calls a paint.
+    const COLORREF oldBackground = GetBkColor(dc->hdc);
+    COLORREF runColour = RGB(int(c[0]), int(c[1]), int(c[2]));
+    int32_t runStart = 0;
+    for (int32_t i = 1; i <= count; ++i) {
         for (int k = 0; k < 3; ++k) c[k] += step[k];
+        const COLORREF colour = i < count ? RGB(int(c[0]), int(c[1]), int(c[2])) : CLR_INVALID;
+        if (colour == runColour) continue;
+        const RECT run = gScheme.mode == 2 ? RECT{left, top + runStart, right, top + i}
+                                           : RECT{left + runStart, top, left + i, bottom};
+        SetBkColor(dc->hdc, runColour);
+        ExtTextOutW(dc->hdc, 0, 0, ETO_OPAQUE, &run, nullptr, 0, nullptr);
+        runColour = colour;
+        runStart = i;
     }
+    SetBkColor(dc->hdc, oldBackground);
 }
