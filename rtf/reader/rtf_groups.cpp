@@ -392,6 +392,23 @@ int PassRtfEscape(RtfReader* r, wchar_t* name, int capacity) {
 
 const int kTableWords[5] = {kRtfFonttbl, kRtfColortbl, kRtfListtable, kRtfListoverridetable, kRtfStylesheet};
 
+// Whether a word whose first letter `d` was just read may be one that
+// LocateRtfTables looks for (fonttbl, colortbl, listtable,
+// listoverridetable, stylesheet, upr, ud, bin), by its first two letters
+// as far as the buffer shows them.
+bool MayNameLocatedWord(const RtfReader* r, uint16_t d) {
+    const char first = char(d | 0x20);
+    if (!std::strchr("bcflsu", first)) return false;
+    if (!r->readPointer || (r->charPushedBack | r->pendingBackslash | r->inputFailed)) return true;
+    const uint8_t e = *r->readPointer;
+    if (e == 0) return true;  // passed over by the byte reader: the long way
+    if (!IsWordLetter(e)) return false;  // a word of one letter
+    static const char kPairs[][3] = {"fo", "co", "li", "st", "up", "ud", "bi"};
+    for (const char* pair : kPairs)
+        if (pair[0] == first && pair[1] == char(e | 0x20)) return true;
+    return false;
+}
+
 // One pass over the file from where the outermost group opened: the offset
 // of the first of each table word outside a hidden alternative (the words
 // of an upr group before its ud), up to the close of the outermost group.
@@ -420,7 +437,7 @@ void LocateRtfTables(RtfReader* r) {
         // bin) is plain bytes after its first letter.
         const uint16_t d = ReadRtfChar(r);
         if (d == 0 || d == 0xFFFF) break;
-        if (IsWordLetter(d) && !std::strchr("bcflsu", d | 0x20)) continue;
+        if (IsWordLetter(d) && !MayNameLocatedWord(r, d)) continue;
         UnreadRtfChar(r);
         if (PassRtfEscape(r, name, 24)) break;
         if (!name[0]) continue;

@@ -80,11 +80,49 @@ uint32_t CurrentFontCodePage(RtfReader* r) {
     return CodePageForCharsetOrDefault(r, charset);
 }
 
+// ReadRtfWord straight from the buffer, when the word and the character
+// after it stand there whole (no NUL among them); false, with nothing
+// consumed, when not.
+bool ReadRtfWordInBuffer(RtfReader* r, uint16_t first, wchar_t* buffer) {
+    if (!r->readPointer || (r->charPushedBack | r->pendingBackslash | r->inputFailed)) return false;
+    const uint8_t* q = r->readPointer;
+    const uint8_t* const end = r->bufferEnd;
+    auto next = [&](uint16_t* g) {
+        if (q == end || *q == 0) return false;
+        *g = *q++;
+        return true;
+    };
+    int len = 0;
+    uint16_t g = first;
+    while (IsAsciiLetter(g)) {
+        if (len < kRtfWordLetters) buffer[len++] = wchar_t(g);
+        if (!next(&g)) return false;
+    }
+    if (g == '-') {
+        buffer[len++] = L'-';
+        if (!next(&g)) return false;
+    }
+    int digits = 0;
+    while (IsAsciiDigit(g)) {
+        if (digits < 11) buffer[len++] = wchar_t(g);
+        ++digits;
+        if (!next(&g)) return false;
+    }
+    // The delimiter stays in the input unless it is a space.
+    if (g != ' ') --q;
+    buffer[len] = 0;
+    r->charCount += int32_t(q - r->readPointer);
+    r->lastChar = g;
+    r->readPointer = q < end ? const_cast<uint8_t*>(q) : nullptr;
+    return true;
+}
+
 // The rest of a control word whose first character is `first`: letters,
 // an optional "-", digits; the delimiting space is consumed. A word longer
 // than the buffer is consumed whole with its name cut; a parameter of more
 // digits than fit is consumed whole and saturates (SplitRtfControlWord).
 int ReadRtfWord(RtfReader* r, uint16_t first, wchar_t* buffer) {
+    if (ReadRtfWordInBuffer(r, first, buffer)) return 4;
     int len = 0;
     uint16_t g = first;
     while (IsAsciiLetter(g)) {

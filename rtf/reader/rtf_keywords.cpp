@@ -215,7 +215,7 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
 
 int FindRtfReaderWord(const wchar_t* name) {
     for (const RtfReaderWordEntry& e : kRtfReaderWords)
-        if (CompareWideStrings(e.name, name, 1) == 0) return e.index;
+        if (e.name[0] == name[0] && CompareWideStrings(e.name, name, 1) == 0) return e.index;
     return -1;
 }
 

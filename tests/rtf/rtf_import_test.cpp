@@ -205,6 +205,25 @@ TEST_F(RtfImport, ATableAfterPlainTextIsFoundWhereverItsWordFalls) {
         }
 }
 
+TEST_F(RtfImport, TablesAreFoundAmongWordsThatBeginLikeThem) {
+    // The pass that finds the tables reads only words that may be one of
+    // them: words of one letter and others beginning alike come before the
+    // table, which is written in capitals, and a binary run after a bare
+    // \b holds a false one.
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\f0\\fs20\\cb1\\li0\\lin0\\sb0\\sl0\\ul\\u8212?\\b\\co"
+                      "{\\*\\junk\\BIN12 {\\colortbl;}}x"
+                      "{\\COLORTBL;\\red0\\green0\\blue255;}\\cf1 y}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    const std::wstring text = Joined(StoryTexts(&d->body));
+    ASSERT_EQ(text.back(), L'y');
+    const CharFormat y = FormatAtChar(d, p[0], int(text.size()) - 1);
+    EXPECT_EQ(GetColourRGB(uint16_t(y.textColour)), RGB(0, 0, 255));
+}
+
 TEST_F(RtfImport, FontTableKeepsCharacterSetsApart) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial;}}"

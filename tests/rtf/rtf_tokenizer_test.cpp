@@ -91,6 +91,7 @@ TEST_F(RtfTokens, EscapesAndWords) {
     }
     // A NUL inside the file is passed over, not the end of the input.
     EXPECT_EQ(Tokens(std::string("a\0b", 3)), (std::vector<Token>{{3, L"ab"}}));
+    EXPECT_EQ(Tokens(std::string("\\pa\0rd\0 x", 11)), (std::vector<Token>{{4, L"pard"}, {3, L"x"}}));
     EXPECT_EQ(Tokens("\\u8364??x", -1), (std::vector<Token>{{3, L"\x20AC"}, {3, L"??x"}}));  // uc0
 }
 
