@@ -88,6 +88,40 @@ struct BreakUnit {
     int width;
 };
 
+// The break search's lists, kept from one line to the next: made and freed
+// for every line, they cost a long document's layout hundreds of thousands
+// of allocations. A search that starts inside another gets lists of its own.
+struct BreakLists {
+    std::vector<BreakUnit> units;
+    std::vector<int> optionalAt, widths, optional;
+    std::vector<wchar_t> word;
+    bool inUse = false;
+};
+
+class ClaimedBreakLists {
+public:
+    ClaimedBreakLists() : lists_(Shared().inUse ? own_ : Shared()) {
+        lists_.inUse = true;
+        lists_.units.clear();
+        lists_.optionalAt.clear();
+        lists_.widths.clear();
+        lists_.optional.clear();
+        lists_.word.clear();
+    }
+    ~ClaimedBreakLists() { lists_.inUse = false; }
+    ClaimedBreakLists(const ClaimedBreakLists&) = delete;
+    ClaimedBreakLists& operator=(const ClaimedBreakLists&) = delete;
+    BreakLists& operator*() { return lists_; }
+
+private:
+    static BreakLists& Shared() {
+        static BreakLists lists;
+        return lists;
+    }
+    BreakLists own_;
+    BreakLists& lists_;
+};
+
 int LanguageOf(Document* doc, const LineRecord* r, wchar_t ch) {
     if (r->charFormat < 0 || r->charFormat >= doc->charFormats.count) return 0;
     return GetCharLanguage(&doc->charFormats.items[r->charFormat], ch);
@@ -339,10 +373,11 @@ int TryHyphenation(LayoutContext* c, const wchar_t* word, int length, const int*
 int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int segmentFirst, int room, int noBreakSeen,
                   int* breakRecord, int* breakChar) {
     Document* doc = c->doc;
-    std::vector<BreakUnit> units;
-    units.reserve(64);
+    ClaimedBreakLists claimed;
+    BreakLists& lists = *claimed;
+    std::vector<BreakUnit>& units = lists.units;
     // The stretch up to the overflow character, then the rest of its word.
-    std::vector<int> optionalAt;  // unit indices after optional-hyphen markers
+    std::vector<int>& optionalAt = lists.optionalAt;  // unit indices after optional-hyphen markers
     for (int i = segmentFirst; i <= overflowRecord; ++i) {
         LineRecord* r = PeekLayoutLine(c, i);
         if (!r || (r->lineFlags & kLineMergedAway)) continue;
@@ -381,8 +416,8 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
     int wordStart = overflow;
     while (wordStart > 0 && IsLetter(units[size_t(wordStart - 1)].ch)) --wordStart;
     // The letters of the overflowing word (it may go on past the overflow).
-    std::vector<wchar_t> word;
-    std::vector<int> widths;
+    std::vector<wchar_t>& word = lists.word;
+    std::vector<int>& widths = lists.widths;
     for (int k = wordStart; k < overflow; ++k) {
         word.push_back(units[size_t(k)].ch);
         widths.push_back(units[size_t(k)].width);
@@ -398,7 +433,7 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
         }
     };
     // Optional hyphens inside the word, as letter counts.
-    std::vector<int> optional;
+    std::vector<int>& optional = lists.optional;
     for (int u : optionalAt)
         if (u > wordStart && u <= overflow && int(optional.size()) < kMaxOptionalHyphens)
             optional.push_back(u - wordStart);
