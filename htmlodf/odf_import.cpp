@@ -298,8 +298,10 @@ void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
     }
     if (id < 0) ++s.unknownDepth;
     if (s.part == kOdfPartNone || s.unknownDepth > 0) return;
+    ResolveOdfAttributes(attributes);
     if (s.part <= kOdfPartFonts) OdfStyleElementStart(id, attributes);
     else OdfContentElementStart(id, attributes);
+    ForgetOdfAttributes();
 }
 
 void XMLCALL OdfEndElement(void*, const char* name) {

@@ -212,8 +212,40 @@ int FindOdfAttribute(const char* name) {
 
 const char* OdfElementName(int id) { return id >= 0 && id < kOdfElementCount ? kOdfElementNames[id] : ""; }
 
+namespace {
+
+// The attributes of the element being handed to the handlers, each name
+// looked up once: a handler asks for many ids of the same attributes.
+constexpr int kResolvedAttributes = 64;
+struct ResolvedAttributes {
+    const char** array;
+    int count;
+    int16_t ids[kResolvedAttributes];
+};
+ResolvedAttributes gResolved;
+
+}  // namespace
+
+void ResolveOdfAttributes(const char** attributes) {
+    gResolved.array = nullptr;
+    if (!attributes) return;
+    int count = 0;
+    for (; attributes[2 * count]; ++count)
+        if (count == kResolvedAttributes) return;
+    for (int i = 0; i < count; ++i) gResolved.ids[i] = int16_t(FindOdfAttribute(attributes[2 * i]));
+    gResolved.count = count;
+    gResolved.array = attributes;
+}
+
+void ForgetOdfAttributes() { gResolved.array = nullptr; }
+
 const char* FindOdfAttributeValue(const char** attributes, int attribute) {
     if (!attributes) return nullptr;
+    if (attributes == gResolved.array) {
+        for (int i = 0; i < gResolved.count; ++i)
+            if (gResolved.ids[i] == attribute) return attributes[2 * i + 1] ? attributes[2 * i + 1] : "";
+        return nullptr;
+    }
     for (int i = 0; attributes[i]; i += 2)
         if (FindOdfAttribute(attributes[i]) == attribute) return attributes[i + 1] ? attributes[i + 1] : "";
     return nullptr;

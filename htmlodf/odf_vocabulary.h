@@ -559,6 +559,10 @@ const char* OdfElementName(int id);
 // Attribute arrays are expat's: name, value, name, value, ..., null.
 // The value of the first attribute of that id, or null.
 const char* FindOdfAttributeValue(const char** attributes, int attribute);
+// The element's attributes looked up once for the look-ups that follow,
+// until forgotten (before the array changes or goes).
+void ResolveOdfAttributes(const char** attributes);
+void ForgetOdfAttributes();
 // Read like atoi; the default without the attribute.
 int32_t GetOdfIntAttribute(const char** attributes, int attribute, int32_t fallback);
 // The attribute read as a length; the default (unit untouched) without it.
