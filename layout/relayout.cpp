@@ -447,9 +447,13 @@ int RelayoutStoryItems(Story* story, int n) {
 void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
     constexpr int kAbandonedLead = 10;
     constexpr int kPageRefRounds = 5;
-    if (complete || doc->pageCount > doc->knownPageCount + kAbandonedLead) {
-        // The scroll bars follow the pages laid out, and the active view's
-        // status shows the new page count.
+    // The scroll bars follow the pages laid out, and the active view's
+    // status shows the new page count, in steps that grow with the count
+    // (an eighth more, at least ten pages): each showing repaints the status
+    // line and the scroll bars, which steps of ten pages did dozens of
+    // times in a long document's layout.
+    const int lead = std::max(kAbandonedLead, doc->knownPageCount / 8);
+    if (complete || doc->pageCount > doc->knownPageCount + lead) {
         GetLayoutViewHooks().showLayoutProgress(doc);
         if (!complete) doc->knownPageCount = doc->pageCount;
     }
