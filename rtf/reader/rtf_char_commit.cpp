@@ -2,6 +2,7 @@
 // CharFormat when text is stored, written as format instructions for each
 // attribute that changed since the paragraph's last instruction; the
 // paragraph's first commit gives its base format instead.
+#include <cstddef>
 #include <cstring>
 
 #include "base/int_math.h"
@@ -102,6 +103,67 @@ void SetAttributeValue(CharFormat& f, int id, int v) {
     case 5: f.attrByteC = uint8_t(v); break;
     default: break;
     }
+}
+
+// The 16-bit word of the record that holds the attribute's value.
+constexpr int WordOfAttribute(int id) {
+    switch (id) {
+    case 0: return int(offsetof(CharFormat, charStyle) / 2);
+    case 1: return int(offsetof(CharFormat, westernFont) / 2);
+    case 2: return int(offsetof(CharFormat, westernSize) / 2);
+    case 3: return int(offsetof(CharFormat, textColour) / 2);
+    case 17: return int(offsetof(CharFormat, backgroundColour) / 2);
+    case 19: return int(offsetof(CharFormat, hyperlink) / 2);
+    case 26: return int(offsetof(CharFormat, westernLanguage) / 2);
+    case 27: return int(offsetof(CharFormat, asianLanguage) / 2);
+    case 28: return int(offsetof(CharFormat, asianFont) / 2);
+    case 29: return int(offsetof(CharFormat, asianSize) / 2);
+    case 30: return int(offsetof(CharFormat, complexLanguage) / 2);
+    case 31: return int(offsetof(CharFormat, complexFont) / 2);
+    case 32: return int(offsetof(CharFormat, complexSize) / 2);
+    case 23: return int(offsetof(CharFormat, insertionRevision) / 2);
+    case 24: return int(offsetof(CharFormat, deletionRevision) / 2);
+    case 25: return int(offsetof(CharFormat, formatRevision) / 2);
+    case 33: case 34: case 35: case 36: case 37: case 38: return int(offsetof(CharFormat, extraFlags) / 2);
+    case 6: return int(offsetof(CharFormat, baselineShift) / 2);
+    case 7: return int(offsetof(CharFormat, raisedSize) / 2);
+    case 8: case 14: case 12: case 9: case 10: case 13: case 20: return int(offsetof(CharFormat, attrFlags) / 2);
+    case 4: return int(offsetof(CharFormat, attrByteB) / 2);
+    case 5: return int(offsetof(CharFormat, attrByteC) / 2);
+    default: return 0;
+    }
+}
+struct AttributeWords {
+    uint8_t word[39];
+};
+constexpr AttributeWords MakeAttributeWords() {
+    AttributeWords t{};
+    for (int id = 0; id < 39; ++id) t.word[id] = uint8_t(WordOfAttribute(id));
+    return t;
+}
+constexpr AttributeWords kAttributeWords = MakeAttributeWords();
+constexpr int kCharFormatWords = int(sizeof(CharFormat) / 2);
+static_assert(kCharFormatWords <= 32 && kCharFormatWords % 4 == 0, "one bit a word, four words a step");
+
+// Which 16-bit words of the two records differ, one bit a word: an
+// attribute whose word is the same in both has the same value.
+uint32_t DifferingWords(const CharFormat& a, const CharFormat& b) {
+    uint64_t x[kCharFormatWords / 4], y[kCharFormatWords / 4];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    uint32_t differ = 0;
+    for (int i = 0; i < kCharFormatWords / 4; ++i) {
+        // Bit 0 of each 16-bit lane gathers the lane's differing bits; the
+        // multiplication moves the four to bits 48-51.
+        uint64_t t = x[i] ^ y[i];
+        t |= t >> 8;
+        t |= t >> 4;
+        t |= t >> 2;
+        t |= t >> 1;
+        t &= 0x0001000100010001ull;
+        differ |= uint32_t((t * 0x0001000200040008ull) >> 48 & 0xF) << (4 * i);
+    }
+    return differ;
 }
 
 // Lays record X over script variant `variant` (1, 2 or 3) where given.
@@ -213,7 +275,18 @@ int CommitRtfCharacterFormat(RtfReader* r) {
     // Text that goes on in the format already in force, the usual case,
     // needs no instruction: every attribute already stands as emitted.
     if (f.westernFont >= 0 && std::memcmp(&f, &r->lastEmitted, sizeof f) == 0) return 0;
+    // Without a font of its own the text is in the default font, which is
+    // how it was emitted when nothing else changed.
+    if (f.westernFont < 0) {
+        CharFormat mapped = f;
+        mapped.westernFont = int16_t(MappedDefaultFont(r));
+        if (std::memcmp(&mapped, &r->lastEmitted, sizeof mapped) == 0) return 0;
+    }
+    // Only the attributes whose words differ are looked at (the fonts
+    // always: an unset one stands for the default font).
+    uint32_t differ = DifferingWords(f, r->lastEmitted);
     for (uint8_t id : kCommitOrder) {
+        if (id != 0 && id != 1 && id != 28 && id != 31 && !(differ >> kAttributeWords.word[id] & 1)) continue;
         int v = AttributeValue(f, id);
         if (id == 0) {
             // The text stream reads attribute 0 as a whole format to take
@@ -226,6 +299,9 @@ int CommitRtfCharacterFormat(RtfReader* r) {
         if (v == AttributeValue(r->lastEmitted, id)) continue;
         SetAttributeValue(r->lastEmitted, id, v);
         if (AppendRtfFormatInstruction(r, id, v)) return 1;
+        // The instruction may have ended a paragraph that grew too long,
+        // whose commit emitted the rest.
+        if (r->atParagraphStart) differ = DifferingWords(f, r->lastEmitted);
     }
     return 0;
 }

@@ -398,15 +398,20 @@ const int kTableWords[5] = {kRtfFonttbl, kRtfColortbl, kRtfListtable, kRtfListov
 // as far as the buffer shows them.
 bool MayNameLocatedWord(const RtfReader* r, uint16_t d) {
     const char first = char(d | 0x20);
-    if (!std::strchr("bcflsu", first)) return false;
+    if (first != 'b' && first != 'c' && first != 'f' && first != 'l' && first != 's' && first != 'u') return false;
     if (!r->readPointer || (r->charPushedBack | r->pendingBackslash | r->inputFailed)) return true;
     const uint8_t e = *r->readPointer;
     if (e == 0) return true;  // passed over by the byte reader: the long way
     if (!IsWordLetter(e)) return false;  // a word of one letter
-    static const char kPairs[][3] = {"fo", "co", "li", "st", "up", "ud", "bi"};
-    for (const char* pair : kPairs)
-        if (pair[0] == first && pair[1] == char(e | 0x20)) return true;
-    return false;
+    const char second = char(e | 0x20);
+    switch (first) {
+    case 'b': return second == 'i';
+    case 'c':
+    case 'f': return second == 'o';
+    case 'l': return second == 'i';
+    case 's': return second == 't';
+    default: return second == 'p' || second == 'd';  // 'u'
+    }
 }
 
 // One pass over the file from where the outermost group opened: the offset

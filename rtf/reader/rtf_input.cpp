@@ -493,11 +493,10 @@ void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word) {
 
 namespace {
 
-uint32_t HashRtfWord(const wchar_t* word) {
-    uint32_t h = 2166136261u;
-    for (; *word; ++word) h = (h ^ uint16_t(*word)) * 16777619u;
-    return h & (kRtfKeywordSlots - 1);
-}
+constexpr uint32_t kHashStart = 2166136261u;
+uint32_t HashStep(uint32_t h, wchar_t c) { return (h ^ uint16_t(c)) * 16777619u; }
+
+uint32_t HashRtfWord(const wchar_t* word) { return HashRtfName(word) & (kRtfKeywordSlots - 1); }
 
 bool SameUnits(const wchar_t* a, const wchar_t* b) {
     while (*a && *a == *b) ++a, ++b;
@@ -505,6 +504,12 @@ bool SameUnits(const wchar_t* a, const wchar_t* b) {
 }
 
 }  // namespace
+
+uint32_t HashRtfName(const wchar_t* name) {
+    uint32_t h = kHashStart;
+    for (; *name; ++name) h = HashStep(h, *name);
+    return h;
+}
 
 void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* slots) {
     for (int i = 0; i < kRtfKeywordSlots; ++i) slots[i] = -1;
@@ -519,14 +524,20 @@ int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const i
     if (!list || count <= 0) return -1;
     wchar_t word[100];
     int n = 0;
+    uint32_t h = kHashStart;
     while (n < 99 && name[n]) {
         wchar_t c = name[n];
         word[n++] = (c >= L'A' && c <= L'Z') ? wchar_t(c + 32) : c;
+        h = HashStep(h, word[n - 1]);
     }
     word[n] = 0;
-    if (n && !(word[0] >= L'a' && word[0] <= L'z') && word[0] != L'*') CharLowerW(word);
+    h &= kRtfKeywordSlots - 1;
+    if (n && !(word[0] >= L'a' && word[0] <= L'z') && word[0] != L'*') {
+        CharLowerW(word);
+        h = HashRtfWord(word);
+    }
     if (slots) {
-        for (uint32_t at = HashRtfWord(word); slots[at] >= 0; at = (at + 1) & (kRtfKeywordSlots - 1))
+        for (uint32_t at = h; slots[at] >= 0; at = (at + 1) & (kRtfKeywordSlots - 1))
             if (slots[at] < count && SameUnits(list[slots[at]], word)) return slots[at];
         return -1;
     }

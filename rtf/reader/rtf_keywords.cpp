@@ -211,11 +211,34 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"aftnstart", kRtfAftnstart, HandleRtfFootnoteWord},
 };
 
+// The reader's words by their hash: entry numbers of kRtfReaderWords, -1
+// in the free slots.
+constexpr int kReaderWordSlots = 64;
+struct ReaderWordTable {
+    int8_t slots[kReaderWordSlots];
+};
+static_assert(sizeof kRtfReaderWords / sizeof kRtfReaderWords[0] < kReaderWordSlots / 2, "room in the table");
+
+ReaderWordTable MakeReaderWordTable() {
+    ReaderWordTable t;
+    for (int8_t& slot : t.slots) slot = -1;
+    for (int i = 0; i < int(sizeof kRtfReaderWords / sizeof kRtfReaderWords[0]); ++i) {
+        uint32_t at = HashRtfName(kRtfReaderWords[i].name) & (kReaderWordSlots - 1);
+        while (t.slots[at] >= 0) at = (at + 1) & (kReaderWordSlots - 1);
+        t.slots[at] = int8_t(i);
+    }
+    return t;
+}
+
 }  // namespace
 
 int FindRtfReaderWord(const wchar_t* name) {
-    for (const RtfReaderWordEntry& e : kRtfReaderWords)
-        if (e.name[0] == name[0] && CompareWideStrings(e.name, name, 1) == 0) return e.index;
+    static const ReaderWordTable table = MakeReaderWordTable();
+    for (uint32_t at = HashRtfName(name) & (kReaderWordSlots - 1); table.slots[at] >= 0;
+         at = (at + 1) & (kReaderWordSlots - 1)) {
+        const RtfReaderWordEntry& e = kRtfReaderWords[table.slots[at]];
+        if (CompareWideStrings(e.name, name, 1) == 0) return e.index;
+    }
     return -1;
 }
 

@@ -734,6 +734,9 @@ int RtfHexDigit(uint16_t c);
 int ShowRtfProgress(RtfReader* r);
 int ReadRtfToken(RtfReader* r, wchar_t* buffer);
 void SplitRtfControlWord(const wchar_t* token, RtfControlWord* word);
+// The hash of a control word's name as it stands (FindRtfKeyword's and
+// FindRtfReaderWord's tables).
+uint32_t HashRtfName(const wchar_t* name);
 // A hash table of the list's words for FindRtfKeyword: kRtfKeywordSlots
 // entry numbers, -1 in the free slots.
 void IndexRtfKeywords(wchar_t* const* list, int count, int16_t* slots);

@@ -188,6 +188,15 @@ TEST_F(RtfTokens, KeywordLookup) {
                 << i;
     }
     FreeLanguageStringList(block);
+    // The reader's own words, matched as written.
+    struct Own {
+        const wchar_t* name;
+        int index;
+    };
+    for (const Own& o : {Own{L"widctlpar", kRtfWidctlpar}, Own{L"brdrnil", kRtfBrdrnone}, Own{L"brdrtbl", kRtfBrdrnone},
+                         Own{L"aftnstart", kRtfAftnstart}, Own{L"stextflow", kRtfStextflow}, Own{L"ltrrow", kRtfLtrrow},
+                         Own{L"WIDCTLPAR", -1}, Own{L"widctlpa", -1}, Own{L"widctlparx", -1}, Own{L"", -1}})
+        EXPECT_EQ(FindRtfReaderWord(o.name), o.index) << o.name;
 }
 
 }  // namespace
