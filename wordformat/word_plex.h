@@ -49,6 +49,10 @@ public:
 
 protected:
     void Clear();
+    // Whether the table is complete and its positions never go down (a
+    // table read always is), so that it can be searched by halves; worked
+    // out once after each change.
+    bool Ascending() const;
 
     int32_t elementSize = -1;
     int32_t count = 0;
@@ -59,4 +63,5 @@ protected:
     bool writeBack = false;
     std::vector<uint32_t> positions;
     std::vector<uint8_t> elements;
+    mutable int8_t ascending = -1;  // -1 not known yet
 };

@@ -4,6 +4,7 @@
 // back from a compound file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +65,40 @@ TEST(WordPlex, LookupsOfPositionsAndRanges) {
     Bytes equal = Plex({0, 5, 5, 10}, 1);
     ASSERT_EQ(1, plc.ReadBytes(equal.data(), equal.size(), 1)) << "equal positions stay";
     EXPECT_EQ(2, plc.FindIndex(5)) << "the probe meets index 2 first";
+}
+
+// The next boundary after a position between a table's positions, against
+// the plain walk down from the table's end: read tables with equal
+// positions, probes before the first and after the last; and a table being
+// written whose positions go down, which keeps the walk.
+TEST(WordPlex, NextBoundaryAsThePlainWalkFindsIt) {
+    // Probes between positions (a position itself is found exactly).
+    auto plain = [](const std::vector<uint32_t>& at, uint32_t p) {
+        const int32_t count = int32_t(at.size()) - 1;
+        int32_t i = count;
+        while (at[i] > p && i != 0) --i;
+        if (i == 0 && at[0] > p) i = -1;
+        return i == count ? kNoBoundary : at[i + 1];
+    };
+    const std::vector<std::vector<uint32_t>> tables = {
+        {0, 10, 20}, {5, 5, 5, 9}, {3, 7, 7, 7, 12, 40}, {100, 200}, {0, 0}};
+    for (const std::vector<uint32_t>& at : tables) {
+        Bytes p;
+        for (uint32_t v : at) p.u32(v);
+        WordPlc plc;
+        ASSERT_EQ(1, plc.ReadBytes(p.data(), p.size(), 0));
+        for (uint32_t probe = 0; probe <= 210; ++probe)
+            if (std::find(at.begin(), at.end(), probe) == at.end()) {
+                ASSERT_EQ(plain(at, probe), plc.FindNextBoundary(probe)) << "probe " << probe << " first " << at[0];
+            }
+    }
+    WordPlc written;
+    ASSERT_EQ(1, written.Read(0, 0, 0, nullptr, 1));
+    for (uint32_t start : {30u, 10u, 20u}) ASSERT_EQ(1, written.AddEntry(nullptr, start, nullptr));
+    ASSERT_EQ(1, written.SetLastPosition(25));
+    // The walk down from the end stops at the first position not after the probe.
+    const std::pair<uint32_t, uint32_t> walked[] = {{5, 30}, {10, 20}, {22, 25}, {27, kNoBoundary}};
+    for (const auto& [probe, next] : walked) EXPECT_EQ(next, written.FindNextBoundary(probe)) << "probe " << probe;
 }
 
 TEST(WordPlex, DamagedTablesAreRefused) {
