@@ -771,7 +771,7 @@ int RegisterButtonClass(HINSTANCE instance) {
     wc.lpfnWndProc = ButtonWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = L"DVBUTTON";
     return RegisterClassW(&wc) ? 1 : 0;
 }

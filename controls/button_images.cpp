@@ -151,7 +151,9 @@ bool ReadImageFile(const uint8_t* data, uint32_t size) {
     const uint64_t standardAt = gImages.largeButtons ? 32ull + A : 32ull;
     const uint32_t standardLength = gImages.largeButtons ? B : A;
     if (!DecodeSet(data, standardAt, standardLength, alpha, &gImages.sets[0])) return false;
-    if (!DecodeSet(data, 32ull + A + B + C, D, false, &gImages.sets[1])) return false;
+    // The sheet of 40-pixel images is decoded only when the table names
+    // any: the start draws its strips from the standard sheet alone.
+    if (L && !DecodeSet(data, 32ull + A + B + C, D, false, &gImages.sets[1])) return false;
     reader.Seek(int32_t(sheetsEnd));
     gImages.table = static_cast<uint32_t*>(AllocMem((S + L + 1) * 4));
     if (!gImages.table) return false;

@@ -602,7 +602,7 @@ int RegisterComboBoxClasses(HINSTANCE instance) {
     wc.lpfnWndProc = ComboBoxWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = L"DVCOMBOBOX";
     if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
     WNDCLASSW lb = {};
@@ -610,7 +610,7 @@ int RegisterComboBoxClasses(HINSTANCE instance) {
     lb.lpfnWndProc = ComboListWndProc;
     lb.cbWndExtra = sizeof(LONG_PTR);
     lb.hInstance = instance;
-    lb.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    lb.hCursor = ArrowCursor();
     lb.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     lb.lpszClassName = L"DVCOMBOLB";
     if (!RegisterClassW(&lb) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;

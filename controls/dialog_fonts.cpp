@@ -134,6 +134,6 @@ int RegisterDialogClass(HINSTANCE instance) {
     wc.lpszClassName = kDialogClassName;
     if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
     if (!App().dialogFonts[0]) CreateDialogFonts();
-    App().arrowCursor = LoadCursorW(nullptr, IDC_ARROW);
+    ArrowCursor();
     return 1;
 }

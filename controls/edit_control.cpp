@@ -922,7 +922,9 @@ LRESULT EditHandleMessage(DialogRecord* container, ControlRecord* control, UINT 
                           LPARAM lParam) {
     auto* e = static_cast<EditRecord*>(control);
     if (message == WM_MOUSEMOVE && !(e->state & kEditDragging) && !(e->state & (kEditVBarShown | kEditHBarShown))) {
-        SetCursor(gIBeam ? gIBeam : LoadCursorW(nullptr, IDC_IBEAM));
+        // Asked for when first shown: the start makes no edit field's cursor.
+        if (!gIBeam) gIBeam = LoadCursorW(nullptr, IDC_IBEAM);
+        SetCursor(gIBeam);
         return 0;
     }
     ControlHandlerScope scope(container);
@@ -995,6 +997,5 @@ int RegisterEditClass(HINSTANCE instance) {
     wc.hInstance = instance;
     wc.lpszClassName = L"DVEDIT";
     if (!RegisterClassW(&wc)) return 0;
-    gIBeam = LoadCursorW(nullptr, IDC_IBEAM);
     return 1;
 }

@@ -890,7 +890,7 @@ int RegisterListHeaderClass() {
     wc.lpfnWndProc = ListHeaderWndProc;
     wc.cbWndExtra = 2 * sizeof(LONG_PTR);
     wc.hInstance = App().instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = L"DVLISTHEAD";
     if (RegisterClassW(&wc)) return 1;
     return GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 1 : 0;

@@ -416,7 +416,7 @@ int RegisterScrollBarClass(HINSTANCE instance) {
     wc.lpfnWndProc = ScrollBarWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = L"DVSCROLLBAR";
     return RegisterClassW(&wc) ? 1 : 0;
 }

@@ -405,7 +405,7 @@ int RegisterStaticClass(HINSTANCE instance) {
     wc.lpfnWndProc = StaticWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = L"DVSTATIC";
     return RegisterClassW(&wc) ? 1 : 0;
 }

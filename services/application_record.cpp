@@ -58,5 +58,11 @@ void ReadControlSettings() {
     app.displayFlags = large ? 3 : 0;
     app.iconScaleNumerator = large ? 3 : 1;
     app.iconScaleDenominator = large ? 2 : 1;
+    ArrowCursor();
+}
+
+HCURSOR ArrowCursor() {
+    ApplicationRecord& app = App();
     if (!app.arrowCursor) app.arrowCursor = LoadCursorW(nullptr, IDC_ARROW);
+    return app.arrowCursor;
 }

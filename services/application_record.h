@@ -178,3 +178,6 @@ void FreeApplicationRecord();
 // and hot tracking 18323 (default 1), large icons 18372 (the icon scale 3/2),
 // and the arrow cursor.
 void ReadControlSettings();
+// The system's arrow cursor, asked for once (each asking is a round trip to
+// the window system; the shared cursor's handle never changes).
+HCURSOR ArrowCursor();

@@ -282,7 +282,7 @@ HWND ShowSplashWindow() {
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = TitleWindowProc;
         wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hCursor = ArrowCursor();
         wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
         wc.lpszClassName = kTitleClass;
         registered = RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
@@ -291,13 +291,13 @@ HWND ShowSplashWindow() {
     // Made at its place and size, and shown on top in one step: each change
     // of a window's place is a round trip to the display.
     const POINT at = CentredOnWorkArea(App().frameWindow, gSplash.width, gSplash.height);
-    HWND window = CreateWindowLogged(kTitleClass, L"", WS_POPUP, at.x, at.y, gSplash.width, gSplash.height,
-                                     App().frameWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Made disabled: it takes no input while it stands over the start.
+    HWND window = CreateWindowLogged(kTitleClass, L"", WS_POPUP | WS_DISABLED, at.x, at.y, gSplash.width,
+                                     gSplash.height, App().frameWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window) return nullptr;
     gSplash.window = window;
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(window);
-    EnableWindow(window, FALSE);
     return window;
 }
 

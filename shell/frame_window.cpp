@@ -699,7 +699,7 @@ int RegisterFrameClass(HINSTANCE instance) {
     wc.lpfnWndProc = FrameWndProc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(900));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.hbrBackground = HBRUSH(COLOR_APPWORKSPACE + 1);
     wc.lpszClassName = kFrameClassName;
     return RegisterClassW(&wc) ? 1 : 0;

@@ -17,6 +17,7 @@
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
 #include "view/view_windows.h"
+#include "services/application_record.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ ATOM RegisterRichTextControlClass(HINSTANCE instance) {
     wc.lpfnWndProc = RichTextControlWndProc;
     wc.cbWndExtra = kControlWords * int(sizeof(LONG_PTR));
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = kRichTextClassName;
     const ATOM atom = RegisterClassW(&wc);
     if (atom) return atom;

@@ -23,6 +23,7 @@
 #include "view/view_window_layout.h"
 #include "view/view_record.h"
 #include "view/view_windows.h"
+#include "services/application_record.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ int RegisterViewRulerClasses(HINSTANCE instance) {
     wc.lpfnWndProc = RulerWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = kRulerClass;
     if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return 0;
     return RegisterVerticalRulerClass(instance);

@@ -12,6 +12,7 @@
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 #include "view/view_windows.h"
+#include "services/application_record.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ int RegisterVerticalRulerClass(HINSTANCE instance) {
     wc.lpfnWndProc = VerticalRulerWndProc;
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = ArrowCursor();
     wc.lpszClassName = kVerticalRulerClass;
     return RegisterClassW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }

@@ -234,7 +234,7 @@ int RegisterVerticalButtonClass(HINSTANCE instance) {
     c.lpfnWndProc = VerticalButtonsWndProc;
     c.cbWndExtra = int(sizeof(LONG_PTR));
     c.hInstance = instance;
-    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hCursor = ArrowCursor();
     c.lpszClassName = kVerticalButtonsClass;
     return RegisterClassW(&c) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS ? 1 : 0;
 }

@@ -101,7 +101,7 @@ int wpInit(HINSTANCE instance) {
     frame.cbWndExtra = FrameChildSlot(24) + int(sizeof(LONG_PTR));
     frame.hInstance = instance;
     frame.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(904));
-    frame.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    frame.hCursor = ArrowCursor();
     frame.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
     frame.lpszClassName = kViewFrameClass;
     WNDCLASSW inner = {};
