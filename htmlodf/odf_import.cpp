@@ -12,7 +12,6 @@
 #include <cstring>
 #include <cwchar>
 
-#include "base/file_layer.h"
 #include "base/files_by_name.h"
 #include "base/memory.h"
 #include "base/paths.h"
@@ -594,12 +593,14 @@ void SetOdfDefaultTextSize(Document* doc) {
 
 int ImportOpenDocument(Document* doc, const wchar_t* path) {
     if (!doc || !path) return 0;
-    FileObject* probe = FileOpen(path, L"rb");
-    if (!probe) return 0;
-    char head[8] = {};
-    const int got = FileRead(head, 1, 8, probe);
-    FileClose(probe);
-    if (got < 2 || head[0] != 'P' || head[1] != 'K') return 0;
+    // A package begins with its first entry's header; an archive found
+    // anywhere else in a file (behind a program, say) is none.
+    ZipPackage package;
+    if (!OpenZipPackage(path, &package)) return 0;
+    if (!ZipPackageBeginsWith(&package, "PK", 2)) {
+        CloseZipPackage(&package);
+        return 0;
+    }
 
     OpenDocumentParse& s = OdfState();
     std::memset(static_cast<void*>(&s), 0, sizeof s);
@@ -608,8 +609,6 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
     s.currentMasterPage = -1;
     s.headerFooterStyleKind = -1;
     s.tocEntryStyle = -1;
-    ZipPackage package;
-    if (!OpenZipPackage(path, &package)) return 0;
     // Pictures and embedded objects are read as files: only a package that
     // holds some gets a folder.
     bool unpacked = true;

@@ -277,6 +277,17 @@ void CloseZipPackage(ZipPackage* package) {
     package->file = nullptr;
 }
 
+bool ZipPackageBeginsWith(ZipPackage* package, const char* bytes, int count) {
+    auto* file = static_cast<BufferedPackage*>(package->file);
+    if (!file || count <= 0 || count > 16) return false;
+    const uint64_t position = file->position;
+    uint8_t head[16];
+    file->position = 0;
+    const bool begins = ReadPackage(nullptr, file, head, uLong(count)) == uLong(count) && std::memcmp(head, bytes, size_t(count)) == 0;
+    file->position = position;
+    return begins;
+}
+
 bool HasWantedZipEntry(ZipPackage* package, const char* const* wanted) {
     ZipExtraction x{nullptr, wanted, 0, 0, 0};
     for (int walk = unzGoToFirstFile(package->zip); walk == UNZ_OK; walk = unzGoToNextFile(package->zip)) {

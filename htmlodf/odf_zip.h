@@ -35,6 +35,9 @@ struct ZipPackage {
 // Opens the package; false when it is no zip archive.
 bool OpenZipPackage(const wchar_t* package, ZipPackage* out);
 void CloseZipPackage(ZipPackage* package);
+// Whether the package file begins with these bytes (a zip's first local
+// header begins "PK").
+bool ZipPackageBeginsWith(ZipPackage* package, const char* bytes, int count);
 // Whether the package holds an entry that `wanted` names.
 bool HasWantedZipEntry(ZipPackage* package, const char* const* wanted);
 // Extracts the entries `wanted` names (null: all) into the folder; 1 when

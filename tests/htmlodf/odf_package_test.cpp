@@ -218,6 +218,17 @@ TEST_F(OdfPackageTest, EntryIsReadWholeOrPieceByPieceAndItsCheckIsKept) {
     EXPECT_EQ(Load(Write(L"refused.odt", damaged), kTypeOpenDocument, &refused), 0);
 }
 
+TEST_F(OdfPackageTest, AnArchiveBehindOtherBytesIsNoPackage) {
+    const std::wstring path = scratch.File(L"inner.odt");
+    ASSERT_TRUE(WriteZipPackage(path, OdfPackage(MinimalContent())));
+    const std::string package = PackageBytes(path);
+    HtmlDocPtr doc;
+    ASSERT_EQ(Load(Write(L"plain.odt", package), kTypeOpenDocument, &doc), 1);
+    // The archive reader itself finds an archive behind a program's bytes.
+    HtmlDocPtr behind;
+    EXPECT_EQ(Load(Write(L"behind.odt", "MZ" + std::string(200, '\0') + package), kTypeOpenDocument, &behind), 0);
+}
+
 TEST_F(OdfPackageTest, TruncatedPackageIsReadAsFarAsItGoes) {
     std::vector<ZipMember> members = OdfPackage(MinimalContent(), OdfStyles(""));
     const std::wstring whole = scratch.File(L"whole.odt");
