@@ -96,6 +96,8 @@ void WordImporter::Reset() {
     characterPages.reset();
     paragraphCache = WordPageCache{};
     characterCache = WordPageCache{};
+    keptParagraphPages.Clear();
+    keptCharacterPages.Clear();
     // What was kept of one file's runs, fonts and code pages is of no other.
     for (KeptRunProperties& kept : keptRuns) kept = KeptRunProperties{};
     for (KeptConversion& kept : keptConversions) kept = KeptConversion{};

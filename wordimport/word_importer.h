@@ -98,6 +98,23 @@ struct LeadByteTable {
 };
 constexpr int kLeadByteTables = 4;
 
+// Disk pages read before and kept beside the current one: a paragraph
+// whose properties stand on another page than its text sends the walk
+// back and forth between the two, and each page read again was parsed
+// again.
+template <typename Page>
+struct KeptDiskPages {
+    static constexpr int kSlots = 3;
+    std::unique_ptr<Page> pages[kSlots];
+    WordPageCache caches[kSlots];
+    int next = 0;
+    void Clear() {
+        for (std::unique_ptr<Page>& page : pages) page.reset();
+        for (WordPageCache& cache : caches) cache = WordPageCache{};
+        next = 0;
+    }
+};
+
 // The frame of the positioned paragraphs being read.
 struct OpenFrameState {
     int open = 0;
@@ -272,6 +289,8 @@ public:
     std::unique_ptr<ParagraphFkp> paragraphPages;
     std::unique_ptr<CharacterFkp> characterPages;
     WordPageCache paragraphCache, characterCache;
+    KeptDiskPages<ParagraphFkp> keptParagraphPages;
+    KeptDiskPages<CharacterFkp> keptCharacterPages;
     KeptRunProperties keptRuns[kKeptRunSlots];
     int nextKeptRun = 0;
     KeptConversion keptConversions[kKeptConversionSlots];

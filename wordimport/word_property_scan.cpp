@@ -2,6 +2,7 @@
 // the style, the formatted disk page's stored modifiers, then the modifiers
 // of the piece that holds the text.
 #include <new>
+#include <utility>
 
 #include "base/byte_order.h"
 #include "base/compound_stream.h"
@@ -18,9 +19,11 @@ namespace {
 constexpr uint16_t kSprmCIstd = 0x4A30;
 constexpr uint16_t kStiHyperlink = 85, kStiFollowedHyperlink = 86;
 
-// The page the bin table names for fc, loaded unless it already is.
+// The page the bin table names for fc, loaded unless it already is or
+// was read before and kept.
 template <typename Page>
-int LoadPage(WordImporter* im, WordPlc* bins, std::unique_ptr<Page>* page, WordPageCache* cache, uint32_t fc) {
+int LoadPage(WordImporter* im, WordPlc* bins, std::unique_ptr<Page>* page, WordPageCache* cache,
+             KeptDiskPages<Page>* kept, uint32_t fc) {
     if (cache->loaded && fc >= cache->first && fc < cache->end) return 1;
     const uint8_t* bte = bins->GetDataAtOrBefore(fc);
     if (!bte) return 0;
@@ -28,6 +31,19 @@ int LoadPage(WordImporter* im, WordPlc* bins, std::unique_ptr<Page>* page, WordP
     UnpackBinTableEntry(&pn, bte, uint32_t(bins->GetElementSize()), im->version);
     pn &= 0x3FFFFF;
     if (*page && cache->loaded && (*page)->GetPageNumber() == pn) return 1;
+    for (int k = 0; k < KeptDiskPages<Page>::kSlots; ++k)
+        if (kept->pages[k] && kept->caches[k].loaded && kept->pages[k]->GetPageNumber() == pn) {
+            std::swap(*page, kept->pages[k]);
+            std::swap(*cache, kept->caches[k]);
+            return 1;
+        }
+    // The current page is kept; the oldest kept one is read over.
+    if (*page && cache->loaded) {
+        const int k = kept->next;
+        kept->next = (k + 1) % KeptDiskPages<Page>::kSlots;
+        std::swap(*page, kept->pages[k]);
+        std::swap(*cache, kept->caches[k]);
+    }
     if (!*page) {
         page->reset(new (std::nothrow) Page);
         if (!*page) return 0;
@@ -45,11 +61,11 @@ int LoadPage(WordImporter* im, WordPlc* bins, std::unique_ptr<Page>* page, WordP
 }  // namespace
 
 int LoadParagraphFkpPage(WordImporter* im, uint32_t fc) {
-    return LoadPage(im, &im->plcfBtePapx, &im->paragraphPages, &im->paragraphCache, fc);
+    return LoadPage(im, &im->plcfBtePapx, &im->paragraphPages, &im->paragraphCache, &im->keptParagraphPages, fc);
 }
 
 int LoadCharacterFkpPage(WordImporter* im, uint32_t fc) {
-    return LoadPage(im, &im->plcfBteChpx, &im->characterPages, &im->characterCache, fc);
+    return LoadPage(im, &im->plcfBteChpx, &im->characterPages, &im->characterCache, &im->keptCharacterPages, fc);
 }
 
 void ApplyPieceModifiers(WordImporter* im, int32_t piece, uint32_t groups, Pap* pap, Chp* chp) {
