@@ -24,10 +24,13 @@ void SetBit16(uint16_t* field, int bit, bool on) {
 
 // The tab stops of a paragraph: a deletion by position with a tolerance,
 // then the merge of the added stops, at most 64 kept.
+// Plain values, so that a list of them on the stack is not filled first.
 struct TabStop {
     int16_t x;
-    Tbd tbd;
+    uint8_t jc, tlc, reserved;
+    Tbd Descriptor() const { return Tbd{jc, tlc, reserved}; }
 };
+TabStop MakeTabStop(int16_t x, const Tbd& tbd) { return TabStop{x, tbd.jc, tbd.tlc, tbd.reserved}; }
 
 // A list of stops on the stack: a paragraph holds at most 64, a modifier
 // adds at most 255.
@@ -44,7 +47,7 @@ void StoreTabs(Pap* pap, const TabStops& tabs) {
     const uint32_t n = tabs.count < uint32_t(kMaxTabs) ? tabs.count : uint32_t(kMaxTabs);
     for (uint32_t i = 0; i < n; ++i) {
         pap->rgdxaTab[i] = tabs.items[i].x;
-        pap->rgtbd[i] = tabs.items[i].tbd;
+        pap->rgtbd[i] = tabs.items[i].Descriptor();
     }
     for (uint32_t i = n; i < uint32_t(kMaxTabs); ++i) {
         pap->rgdxaTab[i] = 0;
@@ -61,7 +64,7 @@ int ChangeTabs(const Operand& op, Pap* pap, bool withClose) {
     if (del * each > op.Left(at)) del = op.Left(at) / each;
     TabStops tabs;
     const uint32_t current = pap->itbdMac < kMaxTabs ? pap->itbdMac : kMaxTabs;
-    for (uint32_t i = 0; i < current; ++i) tabs.Add({pap->rgdxaTab[i], pap->rgtbd[i]});
+    for (uint32_t i = 0; i < current; ++i) tabs.Add(MakeTabStop(pap->rgdxaTab[i], pap->rgtbd[i]));
     if (del) {
         uint32_t kept = 0;
         for (uint32_t i = 0; i < tabs.count; ++i) {
@@ -86,10 +89,9 @@ int ChangeTabs(const Operand& op, Pap* pap, bool withClose) {
     if (add) {
         TabStops added;
         for (uint32_t k = 0; k < add; ++k) {
-            TabStop t;
-            t.x = op.I16(at + 2 * k);
-            UnpackTbd(&t.tbd, op.At(at + 2 * add + k), 1);
-            added.Add(t);
+            Tbd tbd;
+            UnpackTbd(&tbd, op.At(at + 2 * add + k), 1);
+            added.Add(MakeTabStop(op.I16(at + 2 * k), tbd));
         }
         TabStops merged;
         uint32_t k = 0;
