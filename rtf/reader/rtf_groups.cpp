@@ -177,7 +177,9 @@ void* RtfDestinationRecord(const RtfReaderGroupState* g, int kind, int otherKind
 }
 
 int PushRtfGroup(RtfReader* r) {
-    auto* g = static_cast<RtfReaderGroupState*>(AllocMem(sizeof(RtfReaderGroupState), 1));
+    RtfReaderGroupState* g = r->spareGroups;
+    if (g) r->spareGroups = g->outer;
+    else g = static_cast<RtfReaderGroupState*>(AllocMem(sizeof(RtfReaderGroupState), kMemNoZero));
     if (!g) return 1;
     RtfReaderGroupState* current = r->groupState;
     std::memcpy(g, current, sizeof *g);
@@ -699,6 +701,7 @@ int EndRtfGroup(RtfReader* r) {
         else o->flags |= 1;
     }
     r->groupState = o;
-    FreeMem(g);
+    g->outer = r->spareGroups;
+    r->spareGroups = g;
     return 0;
 }

@@ -115,6 +115,10 @@ void FreeReader(RtfReader* r) {
         r->groupState = o;
         FreeMem(g);
     }
+    while (RtfReaderGroupState* g = r->spareGroups) {
+        r->spareGroups = g->outer;
+        FreeMem(g);
+    }
     if (r->outermost.destinationData) FreeMem(r->outermost.destinationData);
     FreeRtfTables(r);
     FreeRtfLists(r);

@@ -408,6 +408,8 @@ struct RtfReader {
 
     // groups
     RtfReaderGroupState* groupState;
+    // States of closed groups kept for the next ones (linked by outer).
+    RtfReaderGroupState* spareGroups;
     int32_t groupDepth;
     RtfReaderGroupState outermost;
 
