@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The index of the first of count characters of kWidth bytes (1, or 2 for
 // little-endian 16-bit units) from bytes below limit (1 up to the lane's top
@@ -19,6 +22,21 @@ inline uint32_t FirstCharacterBelow(const uint8_t* bytes, uint32_t count, uint32
     const uint64_t subtract = kLows * limit;
     auto at = [bytes](uint32_t i) { return kWidth == 1 ? uint32_t(bytes[i]) : uint32_t(bytes[2 * i] | bytes[2 * i + 1] << 8); };
     uint32_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time first: a lane below the limit leaves a
+    // non-zero difference limit - lane (saturated at zero otherwise).
+    {
+        constexpr uint32_t kWide = 16 / kWidth;
+        const __m128i limits = kWidth == 1 ? _mm_set1_epi8(char(limit)) : _mm_set1_epi16(short(limit));
+        const __m128i zero = _mm_setzero_si128();
+        while (i + kWide <= count) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + kWidth * i));
+            const __m128i below = kWidth == 1 ? _mm_subs_epu8(limits, x) : _mm_subs_epu16(limits, x);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(below, zero)) != 0xFFFF) break;
+            i += kWide;
+        }
+    }
+#endif
     while (i + kLanes <= count) {
         uint64_t x;
         std::memcpy(&x, bytes + kWidth * i, 8);
@@ -39,6 +57,18 @@ inline uint32_t FirstCharacterBelow(const uint8_t* bytes, uint32_t count, uint32
 inline uint32_t LeadingPrintableAscii16(const uint8_t* bytes, uint32_t count) {
     constexpr uint64_t kAbove = 0xFF80FF80FF80FF80ull, kSpace = 0x0060006000600060ull, kTop = 0x0080008000800080ull;
     uint32_t i = 0;
+#if defined(__SSE2__)
+    // Eight at a time first: lane - 0x20 (wrapping) is above 0x5F for
+    // every other unit, which leaves a non-zero saturated difference.
+    {
+        const __m128i space = _mm_set1_epi16(0x20), span = _mm_set1_epi16(0x5F), zero = _mm_setzero_si128();
+        for (; i + 8 <= count; i += 8) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2 * i));
+            const __m128i over = _mm_subs_epu16(_mm_sub_epi16(x, space), span);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(over, zero)) != 0xFFFF) break;
+        }
+    }
+#endif
     for (; i + 4 <= count; i += 4) {
         uint64_t x;
         std::memcpy(&x, bytes + 2 * i, 8);

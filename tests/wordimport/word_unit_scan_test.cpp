@@ -35,14 +35,14 @@ std::vector<uint8_t> LittleEndian(const std::vector<uint16_t>& units) {
 }  // namespace
 
 TEST(WordUnitScan, FindsTheFirstSmallCharacterWhereverItStands) {
-    // Ordinary text around one value, placed at each position of 1 to 19
+    // Ordinary text around one value, placed at each position of 1 to 39
     // characters; the fillers include values a borrow turns small-looking.
     const uint16_t fillers[] = {L'a', 0x0F, 0x10, 0x8000, 0xFFFF, 0x7FFF};
     const uint16_t probes[] = {0, 3, 7, 13, 14, 15, 16};
     for (uint32_t limit : {4u, 15u, 0x80u})
         for (uint16_t filler : fillers)
             for (uint16_t probe : probes)
-                for (uint32_t length = 1; length < 20; ++length)
+                for (uint32_t length = 1; length < 40; ++length)
                     for (uint32_t at = 0; at <= length; ++at) {
                         std::vector<uint16_t> units(length, filler);
                         if (at < length) units[at] = probe;
@@ -64,10 +64,10 @@ TEST(WordUnitScan, FindsTheFirstSmallCharacterWhereverItStands) {
 TEST(WordUnitScan, PrintableBasicLatinEndsAtTheFirstOtherUnit) {
     // The edges of the range (0x1F, 0x20, 0x7F, 0x80), units whose low byte
     // alone is printable (0x0141, 0x2020) and a lane one short of carrying
-    // into the next, at each position of stretches of 1 to 13 units.
+    // into the next, at each position of stretches of 1 to 29 units.
     const uint16_t probes[] = {0x1F, 0x20, 0x7F, 0x80, 0x0141, 0x2020, 0xFFA0, 0x0D, 0x09};
     for (uint16_t probe : probes)
-        for (uint32_t length = 1; length < 14; ++length)
+        for (uint32_t length = 1; length < 30; ++length)
             for (uint32_t at = 0; at <= length; ++at) {
                 std::vector<uint16_t> units(length, L'e');
                 if (at < length) units[at] = probe;
