@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/hyperlink.h"
 #include "base/memory.h"
@@ -51,7 +55,63 @@ bool SameField(const wchar_t* a, const wchar_t* b, int units) {
 
 bool IsFree(const HyperlinkTableEntry& e) { return e.kind == 0 && !e.address[0] && !e.location[0]; }
 
+// While a document is read, its links are found through their folded
+// address and location: a page of thousands of links compared each new one
+// with all the others. The index gives what the walk gives (the lowest equal
+// entry, else the lowest free one, else a new one); during a read the table
+// changes only here, and a table replaced or cut meanwhile is indexed again.
+struct HyperlinkIndex {
+    const Document* doc = nullptr;
+    const HyperlinkTableEntry* items = nullptr;
+    int indexed = 0;  // entries [0, indexed) are in lowest or freeEntries
+    std::unordered_map<std::wstring, int> lowest;
+    std::vector<int> freeEntries;  // ascending
+    size_t nextFree = 0;
+};
+HyperlinkIndex gHyperlinkIndex;
+
+// The address and the location folded, a NUL between (neither holds one).
+std::wstring FoldedLinkKey(const HyperlinkTableEntry& e) {
+    const int a = LinkFieldLength(e.address, kLinkAddressUnits);
+    const int l = LinkFieldLength(e.location, kLinkLocationUnits);
+    std::wstring key(size_t(a + 1 + l + 1), L'\0');
+    FoldWideCopy(&key[0], e.address, uint32_t(a));
+    FoldWideCopy(&key[size_t(a + 1)], e.location, uint32_t(l));
+    key.resize(size_t(a + 1 + l));
+    return key;
+}
+
+void IndexEntry(HyperlinkIndex& x, const HyperlinkTableEntry* items, int i) {
+    const HyperlinkTableEntry& e = items[i];
+    if (!e.address[0] && !e.location[0]) {
+        if (i >= 1 && IsFree(e)) x.freeEntries.push_back(i);
+        return;
+    }
+    x.lowest.emplace(FoldedLinkKey(e), i);
+}
+
+void CatchUp(HyperlinkIndex& x, const DocTable<HyperlinkTableEntry>& table) {
+    if (x.items != table.items || x.indexed > table.count) {
+        const Document* doc = x.doc;
+        x = HyperlinkIndex{};
+        x.doc = doc;
+        x.items = table.items;
+    }
+    for (; x.indexed < table.count; ++x.indexed) IndexEntry(x, table.items, x.indexed);
+}
+
 }  // namespace
+
+int BeginHyperlinkIndex(Document* doc) {
+    if (gHyperlinkIndex.doc) return 0;
+    gHyperlinkIndex = HyperlinkIndex{};
+    gHyperlinkIndex.doc = doc;
+    return 1;
+}
+
+void EndHyperlinkIndex(Document* doc) {
+    if (gHyperlinkIndex.doc == doc) gHyperlinkIndex = HyperlinkIndex{};
+}
 
 int FindOrAddHyperlink(Document* doc, HyperlinkTableEntry* entry) {
     entry->kind = kHyperlinkEntryKind;
@@ -64,26 +124,46 @@ int FindOrAddHyperlink(Document* doc, HyperlinkTableEntry* entry) {
         }
         return 0;
     }
+    HyperlinkIndex* index = gHyperlinkIndex.doc == doc ? &gHyperlinkIndex : nullptr;
     if (table.count > 0) {
         if (!entry->address[0] && !entry->location[0]) return 0;
-        for (int i = 0; i < table.count; ++i) {
-            const HyperlinkTableEntry& e = table.items[i];
-            if (SameField(e.address, entry->address, kLinkAddressUnits) &&
-                SameField(e.location, entry->location, kLinkLocationUnits))
+        if (index) {
+            CatchUp(*index, table);
+            const auto found = index->lowest.find(FoldedLinkKey(*entry));
+            if (found != index->lowest.end()) return found->second;
+            for (; index->nextFree < index->freeEntries.size(); ++index->nextFree) {
+                const int i = index->freeEntries[index->nextFree];
+                if (!IsFree(table.items[i])) continue;
+                table.items[i] = *entry;
+                index->lowest.emplace(FoldedLinkKey(*entry), i);
+                ++index->nextFree;
                 return i;
-        }
-        for (int i = 1; i < table.count; ++i) {
-            if (!IsFree(table.items[i])) continue;
-            table.items[i] = *entry;
-            return i;
+            }
+        } else {
+            for (int i = 0; i < table.count; ++i) {
+                const HyperlinkTableEntry& e = table.items[i];
+                if (SameField(e.address, entry->address, kLinkAddressUnits) &&
+                    SameField(e.location, entry->location, kLinkLocationUnits))
+                    return i;
+            }
+            for (int i = 1; i < table.count; ++i) {
+                if (!IsFree(table.items[i])) continue;
+                table.items[i] = *entry;
+                return i;
+            }
         }
     }
-    auto* items = static_cast<HyperlinkTableEntry*>(GrowDocumentTable(
-        doc, table.items, table.count, int(sizeof(HyperlinkTableEntry)), table.count + 8, false));
+    // Room for half as many again: a table grown by a few entries at a time
+    // was copied whole every few links.
+    const int capacity = std::min(kHyperlinkTableLimit, table.count + std::max(8, table.count / 2));
+    auto* items = static_cast<HyperlinkTableEntry*>(
+        GrowDocumentTable(doc, table.items, table.count, int(sizeof(HyperlinkTableEntry)), capacity, false));
     if (!items) return -1;
     table.items = items;
     items[table.count] = *entry;
-    return table.count++;
+    const int added = table.count++;
+    if (index) CatchUp(*index, table);
+    return added;
 }
 
 int CopyHyperlinkToDocument(Document* source, Document* target, int index) {

@@ -41,6 +41,11 @@ void CopyLinkFieldText(const wchar_t* field, int units, wchar_t* out);
 // entry's kind is set to 5 first. The first entry of a document without a
 // table becomes index 0, whatever it holds.
 int FindOrAddHyperlink(Document* doc, HyperlinkTableEntry* entry);
+// While one document is read, FindOrAddHyperlink finds its links through an
+// index instead of a walk of the table (one document at a time: 0 when
+// another holds it; End only for the document that began it).
+int BeginHyperlinkIndex(Document* doc);
+void EndHyperlinkIndex(Document* doc);
 // Copies entry `index` of the source into the target; the target's index
 // (0 for none or a bad index, -1 without memory).
 int CopyHyperlinkToDocument(Document* source, Document* target, int index);

@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docstruct/hyperlink_table.h"
 #include "nativefmt/file_detect.h"
 #include "nativefmt/native_reader.h"
 #include "pictures/linked_picture_path.h"
@@ -258,7 +259,9 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
 
 int32_t LoadDocumentByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCopy) {
     const int indexed = BeginCharFormatIndex(doc);
+    const int linksIndexed = BeginHyperlinkIndex(doc);
     const int32_t result = LoadByType(doc, path, typeCode, asCopy);
+    if (linksIndexed) EndHyperlinkIndex(doc);
     if (indexed) EndCharFormatIndex(doc);
     return result;
 }

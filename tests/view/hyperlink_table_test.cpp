@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
@@ -89,6 +90,49 @@ TEST(HyperlinkTable, FindsCaseFoldedReusesFreeEntriesAndStartsAtZero) {
     EXPECT_EQ(Add(&bare, L"first"), 0);
     EXPECT_EQ(Add(&bare, L"first"), 0);
     ClearDocument(&bare);
+}
+
+// While a document is read its links are found through an index: every
+// add answers as the walk of the table does, also past the table's growth,
+// with free entries to reuse and after the table was replaced meanwhile.
+TEST(HyperlinkTable, TheReadsIndexAnswersAsTheWalk) {
+    DocPtr walked, indexed;
+    ASSERT_EQ(BeginHyperlinkIndex(indexed.doc), 1);
+    EXPECT_EQ(BeginHyperlinkIndex(walked.doc), 0) << "one read holds the index";
+    for (Document* doc : {walked.doc, indexed.doc}) {
+        // Two free entries to reuse.
+        Add(doc, L"kept");
+        Add(doc, L"free1");
+        Add(doc, L"free2");
+        doc->hyperlinks.items[2] = HyperlinkTableEntry{};
+        doc->hyperlinks.items[3] = HyperlinkTableEntry{};
+    }
+    // The table is replaced (as a paste does) before the next add: indexed again.
+    HyperlinkTableEntry* copy =
+        CopyHyperlinkTable(indexed.doc, indexed.doc->hyperlinks.items, indexed.doc->hyperlinks.count);
+    ASSERT_NE(copy, nullptr);
+    indexed.doc->hyperlinks.items = copy;
+    const std::wstring full(kLinkAddressUnits, L'x');
+    struct Step {
+        std::wstring address, location;
+    };
+    std::vector<Step> steps = {{L"KEPT", L""},          {L"http://a/", L""},  {L"HTTP://A/", L""},
+                               {L"http://a/", L"Part"}, {L"", L"part"},       {L"", L"PART"},
+                               {L"", L""},              {full, L""},          {full + L"tail", L""},
+                               {L"\u00C4rger", L""},    {L"\u00E4RGER", L""}, {L"kept", L"x"}};
+    for (int i = 0; i < 300; ++i) steps.push_back({L"link" + std::to_wstring(i % 150), i % 3 ? L"" : L"here"});
+    for (const Step& step : steps) {
+        const int w = Add(walked.doc, step.address.c_str(), step.location.c_str());
+        const int x = Add(indexed.doc, step.address.c_str(), step.location.c_str());
+        EXPECT_EQ(w, x) << std::string(step.address.begin(), step.address.end()) << " | "
+                        << std::string(step.location.begin(), step.location.end());
+    }
+    EXPECT_EQ(walked.doc->hyperlinks.count, indexed.doc->hyperlinks.count);
+    EndHyperlinkIndex(walked.doc);  // not the one that holds it: nothing ends
+    EXPECT_EQ(BeginHyperlinkIndex(walked.doc), 0);
+    EndHyperlinkIndex(indexed.doc);
+    EXPECT_EQ(BeginHyperlinkIndex(walked.doc), 1);
+    EndHyperlinkIndex(walked.doc);
 }
 
 TEST(HyperlinkTable, RemovingALinkFromTheSelectionUnlinksItsText) {
