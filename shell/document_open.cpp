@@ -302,10 +302,13 @@ HWND CreateDocumentChildWindow(Document* doc, const wchar_t* title) {
     if (frameShown) SendMessageW(app.frameWindow, WM_SETREDRAW, FALSE, 0);
     // The window brings the document's menu when it activates: put on the
     // frame first, the maximised window's buttons join that menu bar once
-    // instead of joining the frame's own and then moving.
+    // (and draw it) instead of joining the frame's own and then moving.
     const HMENU menuBefore = app.currentFrameMenu;
     const int helpBefore = app.menuHelpBase;
-    if (app.documentMenu) SetFrameMenu(app.documentMenu, GetSubMenu(app.documentMenu, 4), 20000);
+    if (app.documentMenu && (style & WS_MAXIMIZE))
+        SetFrameMenuUndrawn(app.documentMenu, GetSubMenu(app.documentMenu, 4), 20000);
+    else if (app.documentMenu)
+        SetFrameMenu(app.documentMenu, GetSubMenu(app.documentMenu, 4), 20000);
     HWND child = HWND(SendMessageW(app.mdiClientWindow, WM_MDICREATE, 0, LPARAM(&mdi)));
     if (!child && menuBefore != app.currentFrameMenu) {
         if (menuBefore == app.frameMenu) SetFrameMenu(nullptr, nullptr, 0);

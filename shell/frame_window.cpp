@@ -332,21 +332,31 @@ void PlaceActiveDocumentWindow(RECT* rect, bool keep, int show) {
     EndFrameRedraw();
 }
 
-void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase) {
+namespace {
+
+void PutMenuOnFrame(HMENU menu, HMENU windowPopup, int helpBase, bool drawMenuBar) {
     ApplicationRecord& app = App();
     if (menu && menu != app.currentFrameMenu) {
         if (app.mdiClientWindow) SendMessageW(app.mdiClientWindow, WM_MDISETMENU, WPARAM(menu), LPARAM(windowPopup));
         app.currentFrameMenu = menu;
-        if (app.frameWindow) DrawMenuBar(app.frameWindow);
+        if (app.frameWindow && drawMenuBar) DrawMenuBar(app.frameWindow);
     } else if (!menu && app.frameMenu && app.currentFrameMenu != app.frameMenu) {
         if (app.mdiClientWindow)
             SendMessageW(app.mdiClientWindow, WM_MDISETMENU, WPARAM(app.frameMenu), LPARAM(app.windowMenu));
         app.currentFrameMenu = app.frameMenu;
-        if (app.frameWindow) DrawMenuBar(app.frameWindow);
+        if (app.frameWindow && drawMenuBar) DrawMenuBar(app.frameWindow);
         // No document window is left: the status line names no page.
         ClearPositionStatus();
     }
     SetMenuHelpBase(helpBase);
+}
+
+}  // namespace
+
+void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase) { PutMenuOnFrame(menu, windowPopup, helpBase, true); }
+
+void SetFrameMenuUndrawn(HMENU menu, HMENU windowPopup, int helpBase) {
+    PutMenuOnFrame(menu, windowPopup, helpBase, false);
 }
 
 bool ReadHandOverText(const COPYDATASTRUCT* data, std::wstring* text) {

@@ -64,6 +64,9 @@ int QueuedCommandLineCount();
 // Puts a menu (with its window-list popup) on the frame; null puts the
 // frame's own menu back. The help base is the help text of its first popup.
 void SetFrameMenu(HMENU menu, HMENU windowPopup, int helpBase);
+// The same, leaving the menu bar to be drawn by a later change of the frame
+// (a maximised document window's buttons joining the menu bar draw it).
+void SetFrameMenuUndrawn(HMENU menu, HMENU windowPopup, int helpBase);
 HWND ActiveDocumentWindow();
 // While the start shows the frame the first time, the frame's activation
 // does not paint its caption, menu bar and document area's borders: the
