@@ -150,22 +150,49 @@ struct PrinterLookahead {
     std::wstring defaultText;  // "name,port" of the default printer when asked
     std::vector<PrinterFacts> facts;
     HDC warmContext = nullptr;
+    // The screen's fonts, listed as GetInstalledFonts lists them, and the
+    // font generation they were listed in.
+    std::vector<FontEntry> screenFonts;
+    bool screenFontsListed = false;
+    int fontGeneration = 0;
 };
 PrinterLookahead* gLookahead = nullptr;
 HANDLE gLookaheadThread = nullptr;
 HDC gWarmContext = nullptr;
 
-DWORD WINAPI LookAhead(void* data) {
-    auto* ahead = static_cast<PrinterLookahead*>(data);
+// Counts the changes of the installed fonts: a list made before the last
+// one is not taken.
+int gFontGeneration = 0;
+// The screen's fonts listed by the look-ahead, for the first GetInstalledFonts.
+std::vector<FontEntry> gAheadScreenFonts;
+bool gAheadScreenFontsValid = false;
+
+void ForgetAheadScreenFonts() {
+    ++gFontGeneration;
+    gAheadScreenFonts.clear();
+    gAheadScreenFontsValid = false;
+}
+
+int CALLBACK ScreenFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM data);
+
+void ListScreenFonts(std::vector<FontEntry>* list) {
+    HDC screen = GetDC(nullptr);
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(screen, &lf, ScreenFont, reinterpret_cast<LPARAM>(list), 0);
+    ReleaseDC(nullptr, screen);
+}
+
+void AskPrinterAhead(PrinterLookahead* ahead) {
     std::wstring name = ahead->configuredName;
     if (name.empty()) {
         wchar_t found[kPrinterTextLength + 1];
-        if (!AskDefaultPrinterName(found, kPrinterTextLength + 1)) return 0;
+        if (!AskDefaultPrinterName(found, kPrinterTextLength + 1)) return;
         name = found;
     }
     PrinterFacts facts = AskPrinter(name.c_str());
     ahead->facts.push_back(facts);
-    if (!facts.exists) return 0;
+    if (!facts.exists) return;
     if (ahead->configuredName.empty()) {
         ahead->defaultText = name + L"," + facts.port;
         ahead->defaultFound = int(ahead->defaultText.size()) < 2 * kPrinterTextLength + 2;
@@ -173,6 +200,16 @@ DWORD WINAPI LookAhead(void* data) {
     if (!facts.driver.empty())
         ahead->warmContext =
             CreateICW(facts.driver.c_str(), name.c_str(), facts.port.empty() ? nullptr : facts.port.c_str(), nullptr);
+}
+
+// The thread touches only its own record, the spooler and the screen's
+// font list: the main thread takes what it found in TakeLookahead.
+DWORD WINAPI LookAhead(void* data) {
+    auto* ahead = static_cast<PrinterLookahead*>(data);
+    AskPrinterAhead(ahead);
+    // The first document read looks its fonts up in the screen's list.
+    ListScreenFonts(&ahead->screenFonts);
+    ahead->screenFontsListed = true;
     return 0;
 }
 
@@ -193,6 +230,10 @@ void TakeLookahead() {
         gKeptDefault = ahead->defaultText;
     }
     gWarmContext = ahead->warmContext;
+    if (ahead->screenFontsListed && ahead->fontGeneration == gFontGeneration) {
+        gAheadScreenFonts.swap(ahead->screenFonts);
+        gAheadScreenFontsValid = true;
+    }
     delete ahead;
 }
 
@@ -402,6 +443,7 @@ void StartPrinterLookahead() {
     wchar_t *name, *port;
     SplitDeviceString(text, &name, &port);
     ahead->configuredName = name;
+    ahead->fontGeneration = gFontGeneration;
     gLookaheadThread = CreateThread(nullptr, 0, LookAhead, ahead, 0, nullptr);
     if (gLookaheadThread)
         gLookahead = ahead;
@@ -593,6 +635,7 @@ void EndFormattingDevices() {
     for (std::wstring& text : gSharedText) text.clear();
     gFonts.clear();
     gFontsKnown = false;
+    ForgetAheadScreenFonts();
     PublishInstalledFonts();
 }
 
@@ -683,6 +726,7 @@ void RefreshFormattingFonts(Document* doc) {
 DeviceContext* GetPrinterMeasureContext() { return gShared[0]; }
 
 void MarkInstalledFontsChanged() {
+    ForgetAheadScreenFonts();
     // Read again at once from the printer that formats, else from the
     // screen when next asked.
     DeviceContext* dc = gShared[0];
@@ -701,11 +745,11 @@ void MarkInstalledFontsChanged() {
 const FontEntry* GetInstalledFonts(int* count) {
     if (!gFontsKnown) {
         gFontsKnown = true;
-        HDC screen = GetDC(nullptr);
-        LOGFONTW lf{};
-        lf.lfCharSet = DEFAULT_CHARSET;
-        EnumFontFamiliesExW(screen, &lf, ScreenFont, reinterpret_cast<LPARAM>(&gFonts), 0);
-        ReleaseDC(nullptr, screen);
+        // The start's look-ahead listed them already, unless they changed since.
+        if (gAheadScreenFontsValid && gFonts.empty()) gFonts.swap(gAheadScreenFonts);
+        else ListScreenFonts(&gFonts);
+        gAheadScreenFonts.clear();
+        gAheadScreenFontsValid = false;
         SortFonts();
         PublishInstalledFonts();
     }

@@ -32,6 +32,7 @@
 #include "controls/dialog_item.h"
 #include "controls/dialog_fonts.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "graphics/device_context.h"
@@ -290,6 +291,29 @@ TEST_F(Printing, PrinterAskedAheadAnswersAsTheSystem) {
         EndFormattingDevices();
     }
     SaveConfiguredPrinter(nullptr);
+}
+
+// The start's look-ahead also lists the screen's fonts for the first
+// document read: the list the program then holds is the one a listing on
+// its own thread gives, name by name.
+TEST_F(Printing, FontsListedAheadAreTheSystemsList) {
+    auto names = [] {
+        int count = 0;
+        const FontEntry* fonts = GetInstalledFonts(&count);
+        std::vector<std::wstring> listed;
+        for (int i = 0; i < count; ++i)
+            listed.push_back(std::wstring(fonts[i].name) + L"|" + std::to_wstring(fonts[i].flags) + L"|" +
+                             std::to_wstring(fonts[i].charset));
+        return listed;
+    };
+    EndFormattingDevices();  // the list is forgotten, to be asked again
+    StartPrinterLookahead();
+    KeepPrinterAnswers();
+    const std::vector<std::wstring> ahead = names();
+    DropPrinterAnswers();
+    ASSERT_FALSE(ahead.empty());
+    MarkInstalledFontsChanged();
+    EXPECT_EQ(names(), ahead);
 }
 
 TEST_F(Printing, DefaultPrinterOnOlderPlatforms) {
