@@ -378,7 +378,8 @@ bool CompoundFile::LoadMiniFat() {
 
 uint8_t* CompoundFile::GetSectorBuffer(uint32_t sector, int /*forWriting*/) {
     if (!backing || sector >= fat.count) return nullptr;
-    const uint32_t start = sector - sector % kBlockSectors;
+    const uint32_t blockSectors = CacheBlockSectors();
+    const uint32_t start = sector - sector % blockSectors;
     const uint32_t offset = (sector - start) * sectorSize;
     for (uint32_t i = 0; i < cachedBlocks; ++i) {
         if (cache[i].start == start) {
@@ -401,12 +402,12 @@ uint8_t* CompoundFile::GetSectorBuffer(uint32_t sector, int /*forWriting*/) {
         bytes = cache[victim].bytes;
         std::memmove(cache + victim, cache + victim + 1, (cachedBlocks - victim - 1) * sizeof(CachedBlock));
         cachedBlocks--;
-        std::memset(bytes, 0, kBlockSectors * sectorSize);
+        std::memset(bytes, 0, blockSectors * sectorSize);
     } else {
-        bytes = static_cast<uint8_t*>(AllocMem(kBlockSectors * sectorSize));
+        bytes = static_cast<uint8_t*>(AllocMem(blockSectors * sectorSize));
         if (!bytes) return nullptr;
     }
-    uint32_t count = fat.count - start < kBlockSectors ? fat.count - start : kBlockSectors;
+    uint32_t count = fat.count - start < blockSectors ? fat.count - start : blockSectors;
     // A block cut short by the end of the file reads as zero past the end.
     ReadAt(backing, (start + 1) * sectorSize, bytes, count * sectorSize);
     cache[cachedBlocks++] = {start, 1, bytes};
@@ -415,7 +416,8 @@ uint8_t* CompoundFile::GetSectorBuffer(uint32_t sector, int /*forWriting*/) {
 
 void CompoundFile::WriteBackBlock(const CachedBlock& block) {
     if (!writable || !backing) return;
-    uint32_t count = fat.count - block.start < kBlockSectors ? fat.count - block.start : kBlockSectors;
+    const uint32_t blockSectors = CacheBlockSectors();
+    uint32_t count = fat.count - block.start < blockSectors ? fat.count - block.start : blockSectors;
     WriteAt(backing, (block.start + 1) * sectorSize, block.bytes, count * sectorSize);
 }
 

@@ -167,7 +167,14 @@ private:
         uint32_t useCount;
         uint8_t* bytes;
     };
-    static constexpr uint32_t kBlockSectors = 8;
+    static constexpr uint32_t kBlockSectors = 8;  // the file grows by as many sectors
+    // The cache reads 32 KB at a time (eight sectors of 4 KB): a long Word
+    // file read in blocks of eight 512-byte sectors took 1,500 reads.
+    static constexpr uint32_t kCacheBlockBytes = 32768;
+    uint32_t CacheBlockSectors() const {
+        return sectorSize > 0 && sectorSize * kBlockSectors < kCacheBlockBytes ? kCacheBlockBytes / sectorSize
+                                                                                : kBlockSectors;
+    }
     static constexpr uint32_t kMaxBlocks = 32;
     static constexpr uint32_t kMaxFreeList = 16000;
 
