@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "base/unit_scan.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/stored_paragraph_reader.h"
@@ -41,17 +42,8 @@ int EscapeUnitsAt(const uint16_t* text, int pos) {
 }
 
 int SkipPlainUnits(const uint16_t* text, int pos, int end) {
-    // A unit below 32 has none of its bits 5 to 15 set: a lane of four that
-    // is zero once masked stops the word-wise pass.
-    constexpr uint64_t kAbove31 = 0xFFE0FFE0FFE0FFE0ull, kLow = 0x0001000100010001ull, kTop = 0x8000800080008000ull;
-    for (; pos + 4 <= end; pos += 4) {
-        uint64_t word;
-        std::memcpy(&word, text + pos, sizeof word);
-        const uint64_t masked = word & kAbove31;
-        if ((masked - kLow) & ~masked & kTop) break;
-    }
-    while (pos < end && text[pos] >= 32) ++pos;
-    return pos;
+    if (pos >= end) return pos;
+    return pos + int(FirstCharacterBelow<2>(reinterpret_cast<const uint8_t*>(text + pos), uint32_t(end - pos), 32));
 }
 
 // A paragraph is one block of the document's heap: the record, room for one

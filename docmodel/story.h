@@ -185,5 +185,5 @@ int ExtractPlainTextBackward(const Paragraph* para, wchar_t* buffer, int capacit
 // Units that the escape or character starting at `pos` takes (forward rule).
 int EscapeUnitsAt(const uint16_t* text, int pos);
 // The first position in [pos, end) whose unit is below 32 (an escape or a
-// control character), or `end`: plain text passed four units at a time.
+// control character), or `end`: plain text passed a word at a time.
 int SkipPlainUnits(const uint16_t* text, int pos, int end);

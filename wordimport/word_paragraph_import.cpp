@@ -10,7 +10,7 @@
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_clx.h"
 #include "wordimport/word_importer.h"
-#include "wordimport/word_unit_scan.h"
+#include "base/unit_scan.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"
 #include "wordimport/word_paragraph_frames.h"
-#include "wordimport/word_unit_scan.h"
+#include "base/unit_scan.h"
 #include "wordimport/word6_drawing_import.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "docmodel/tab_list.h"
 #include "docmodel/page_formats.h"
 #include "rtf/reader/rtf_reader.h"
-#include "wordimport/word_unit_scan.h"
+#include "base/unit_scan.h"
 
 namespace {
 

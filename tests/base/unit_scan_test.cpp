@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "wordimport/word_unit_scan.h"
+#include "base/unit_scan.h"
 
 namespace {
 
