@@ -9,6 +9,31 @@
 #include <emmintrin.h>
 #endif
 
+// Whether one of a 64-bit word's lanes (eight bytes, or four 16-bit units
+// with kWidth 2) is below limit (1 up to the lane's top bit); never misses
+// one, and may report one only above a lane that is.
+template <uint32_t kWidth>
+inline bool HasLaneBelow(uint64_t x, uint32_t limit) {
+    constexpr uint64_t kLows = kWidth == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
+    constexpr uint64_t kHighs = kLows << (8 * kWidth - 1);
+    return ((x - kLows * limit) & ~x & kHighs) != 0;
+}
+
+// Four bytes (the first lowest) as four 16-bit units of a little-endian word.
+inline uint64_t WidenFourBytes(uint32_t bytes) {
+    uint64_t x = bytes;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
+
+// Eight bytes widened into eight 16-bit units.
+inline void WidenEightBytes(const uint8_t* bytes, uint16_t* units) {
+    uint64_t x;
+    std::memcpy(&x, bytes, 8);
+    const uint64_t wide[2] = {WidenFourBytes(uint32_t(x)), WidenFourBytes(uint32_t(x >> 32))};
+    std::memcpy(units, wide, 16);
+}
+
 // The index of the first of count characters of kWidth bytes (1, or 2 for
 // little-endian 16-bit units) from bytes below limit (1 up to the lane's top
 // bit: 0x80 or 0x8000), or count. A word's test may stop at a word without
@@ -17,9 +42,6 @@ template <uint32_t kWidth>
 inline uint32_t FirstCharacterBelow(const uint8_t* bytes, uint32_t count, uint32_t limit) {
     static_assert(kWidth == 1 || kWidth == 2, "8- or 16-bit characters");
     constexpr uint32_t kLanes = 8 / kWidth;
-    constexpr uint64_t kLows = kWidth == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
-    constexpr uint64_t kHighs = kLows << (8 * kWidth - 1);
-    const uint64_t subtract = kLows * limit;
     auto at = [bytes](uint32_t i) { return kWidth == 1 ? uint32_t(bytes[i]) : uint32_t(bytes[2 * i] | bytes[2 * i + 1] << 8); };
     uint32_t i = 0;
 #if defined(__SSE2__)
@@ -40,7 +62,7 @@ inline uint32_t FirstCharacterBelow(const uint8_t* bytes, uint32_t count, uint32
     while (i + kLanes <= count) {
         uint64_t x;
         std::memcpy(&x, bytes + kWidth * i, 8);
-        if (((x - subtract) & ~x & kHighs) == 0) {
+        if (!HasLaneBelow<kWidth>(x, limit)) {
             i += kLanes;
             continue;
         }

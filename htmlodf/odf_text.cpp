@@ -6,6 +6,7 @@
 
 #include "base/code_pages.h"
 #include "base/memory.h"
+#include "base/unit_scan.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/story.h"
@@ -18,36 +19,11 @@ constexpr uint16_t kNonBreakingHyphen = 0x2011;
 constexpr uint16_t kTableOfContentsParagraph = 0x80;
 
 // Whether eight bytes are all printable ASCII (0x20 to 0x7F): no byte has
-// its top bit, and none is below 0x20, which sets its lane's top bit.
+// its top bit, and none is below 0x20.
 bool IsPrintableAscii(const char* bytes) {
     uint64_t x;
     std::memcpy(&x, bytes, 8);
-    constexpr uint64_t kLows = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    return (x & kHighs) == 0 && ((x - kLows * 0x20) & ~x & kHighs) == 0;
-}
-
-// Four bytes spread into four units.
-uint64_t SpreadBytes(uint32_t x) {
-    uint64_t v = x;
-    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
-    return (v | (v << 8)) & 0x00FF00FF00FF00FFull;
-}
-
-void WidenEightBytes(const char* bytes, uint16_t* units) {
-    uint32_t low, high;
-    std::memcpy(&low, bytes, 4);
-    std::memcpy(&high, bytes + 4, 4);
-    const uint64_t first = SpreadBytes(low), second = SpreadBytes(high);
-    std::memcpy(units, &first, 8);
-    std::memcpy(units + 4, &second, 8);
-}
-
-// Whether one of four units is an escape code (below 5).
-bool HasEscapeUnit(const uint16_t* units) {
-    uint64_t x;
-    std::memcpy(&x, units, 8);
-    constexpr uint64_t kLows = 0x0001000100010001ull, kHighs = 0x8000800080008000ull;
-    return ((x - kLows * (kEscMarker + 1)) & ~x & kHighs) != 0;
+    return (x & 0x8080808080808080ull) == 0 && !HasLaneBelow<1>(x, 0x20);
 }
 
 bool Reserve(OdfTextBuffer* b, int more) {
@@ -138,7 +114,7 @@ void AppendOdfUtf8Text(OdfTextBuffer* buffer, const char* bytes, int length, int
     int ascii = 0;
     for (;;) {
         while (ascii + 8 <= length && IsPrintableAscii(bytes + ascii)) {
-            WidenEightBytes(bytes + ascii, target + ascii);
+            WidenEightBytes(reinterpret_cast<const uint8_t*>(bytes + ascii), target + ascii);
             ascii += 8;
         }
         const int stop = ascii + 8 < length ? ascii + 8 : length;
@@ -247,9 +223,9 @@ Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, 
     const int count = p->length;
     for (int i = 0; i < count;) {
         if (units[i] > kEscMarker) {
-            ++i;
-            // Plain text is passed four units at a time.
-            while (i + 4 <= count && !HasEscapeUnit(units + i)) i += 4;
+            // Plain text is passed a word at a time.
+            i += 1 + int(FirstCharacterBelow<2>(reinterpret_cast<const uint8_t*>(units + i + 1), uint32_t(count - i - 1),
+                                                kEscMarker + 1));
             continue;
         }
         if (units[i] == kEscField && i + 2 < count) {

@@ -10,6 +10,7 @@
 #include "base/file_layer.h"
 #include "base/int_math.h"
 #include "base/string_functions.h"
+#include "base/unit_scan.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/view_notifications.h"
@@ -179,27 +180,16 @@ uint16_t ReadRtfCharSlow(RtfReader* r) {
 
 namespace {
 
-// Whether one of the word's eight bytes is zero; never misses one.
 constexpr uint64_t kByteLows = 0x0101010101010101ull;
-constexpr uint64_t kByteHighs = 0x8080808080808080ull;
-bool HasZeroByte(uint64_t x) { return ((x - kByteLows) & ~x & kByteHighs) != 0; }
 
-// Whether one of the word's eight bytes is below 32 (a control byte); never
-// misses one.
-bool HasControlByte(uint64_t x) { return ((x - kByteLows * 32) & ~x & kByteHighs) != 0; }
+// Whether one of the word's eight bytes is the byte given.
+bool HasByte(uint64_t x, uint8_t byte) { return HasLaneBelow<1>(x ^ (kByteLows * byte), 1); }
 
-// Whether the word holds a byte that ends a text token or is left out of it.
+// Whether the word holds a byte that ends a text token or is left out of it
+// (a control byte below 32).
 bool EndsRtfText(uint64_t x, bool semicolonIsText) {
-    return HasZeroByte(x ^ (kByteLows * '\\')) || HasZeroByte(x ^ (kByteLows * '{')) ||
-           HasZeroByte(x ^ (kByteLows * '}')) || (!semicolonIsText && HasZeroByte(x ^ (kByteLows * ';'))) ||
-           HasControlByte(x);
-}
-
-// Four bytes (the first lowest) as four 16-bit units of a little-endian word.
-uint64_t WidenFourBytes(uint32_t bytes) {
-    uint64_t x = bytes;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+    return HasByte(x, '\\') || HasByte(x, '{') || HasByte(x, '}') || (!semicolonIsText && HasByte(x, ';')) ||
+           HasLaneBelow<1>(x, 32);
 }
 
 // Plain bytes up to the next backslash or brace, eight at a time.
@@ -207,9 +197,7 @@ const uint8_t* SkipToRtfSyntax(const uint8_t* p, const uint8_t* end) {
     while (end - p >= 8) {
         uint64_t x;
         std::memcpy(&x, p, 8);
-        if (HasZeroByte(x ^ (kByteLows * '\\')) || HasZeroByte(x ^ (kByteLows * '{')) ||
-            HasZeroByte(x ^ (kByteLows * '}')))
-            break;
+        if (HasByte(x, '\\') || HasByte(x, '{') || HasByte(x, '}')) break;
         p += 8;
     }
     while (p < end && *p != '\\' && *p != '{' && *p != '}') ++p;
@@ -422,8 +410,7 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
                     uint64_t x;
                     std::memcpy(&x, p, 8);
                     if (EndsRtfText(x, semicolonIsText)) break;
-                    const uint64_t units[2] = {WidenFourBytes(uint32_t(x)), WidenFourBytes(uint32_t(x >> 32))};
-                    std::memcpy(buffer + len, units, 16);
+                    WidenEightBytes(p, reinterpret_cast<uint16_t*>(buffer + len));
                     len += 8;
                     p += 8;
                 }

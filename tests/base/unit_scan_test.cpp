@@ -78,3 +78,10 @@ TEST(WordUnitScan, PrintableBasicLatinEndsAtTheFirstOtherUnit) {
                     << "probe " << probe << " length " << length << " at " << at;
             }
 }
+
+TEST(WordUnitScan, EightBytesWidenInOrderWithTheirHighBytesZero) {
+    const uint8_t bytes[8] = {0x41, 0x00, 0x7F, 0x80, 0xFF, 0x20, 0x01, 0xC3};
+    uint16_t units[8] = {};
+    WidenEightBytes(bytes, units);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(units[i], bytes[i]) << i;
+}
