@@ -14,12 +14,40 @@
 #include "shell/document_open.h"
 #include "services/settings.h"
 #include "shell/startup.h"
+#include "datasources/data_source.h"
+#include "docmodel/document.h"
+#include "docstruct/document_data_source.h"
+#include "shell/frame_window.h"
 
 namespace {
 
 bool MatchesWord(const std::wstring& text, size_t at, const wchar_t* word) {
     const size_t length = wcslen(word);
     return text.size() >= at + length && _wcsnicmp(text.c_str() + at, word, length) == 0;
+}
+
+bool NamesTable(const std::wstring& path) {
+    return path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".dbf") == 0;
+}
+
+// A table named on the command line (or dropped) becomes the data source of
+// the active document, a new one when none is open: 1 when it was taken,
+// with *opened set when a document window had to be made for it.
+bool TakeTableAsDataSource(const wchar_t* path, int* opened) {
+    Document* doc = DocumentOfWindow(ActiveDocumentWindow());
+    if (!doc) {
+        HWND made = OpenDocumentWindow(nullptr);
+        if (!made) return false;
+        *opened = 1;
+        if (!(doc = DocumentOfWindow(made))) return false;
+    }
+    wchar_t found[261];
+    wcsncpy(found, path, 260);
+    found[260] = 0;
+    const int type = ProbeDataSource(found, kSourceDbaseOem, doc->fileName, 1);
+    if (type < 0 || !SetDocumentDataSource(doc, found, type)) return false;
+    LogPrintf(1, L"DDE: DataSource <%s>", found);
+    return true;
 }
 
 }  // namespace
@@ -159,6 +187,12 @@ int ParseCommandLine(const std::wstring& item, CommandLineFlags* flags, bool run
         return 0;
     }
     LogPrintf(1, parsed.isTemplate ? L"DDE: LoadTemplate <%s>" : L"DDE: LoadDocument <%s>", full);
+    if (NamesTable(resolved)) {
+        int opened = 0;
+        if (TakeTableAsDataSource(full, &opened)) return opened;
+        // Not a table after all: it is opened as a document.
+        return opened + (OpenDocumentWindow(full) ? 1 : 0);
+    }
     return OpenDocumentWindow(full) ? 1 : 0;
 }
 

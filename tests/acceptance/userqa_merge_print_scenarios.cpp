@@ -1,0 +1,70 @@
+// A mail merge as a user starts one: the letter and its address table named
+// together on the command line (or the table dropped on the frame), then
+// File > Print Merge... prints one letter for each record.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/menu_states.h"
+
+namespace {
+
+// A dBASE III table of one character field, NAME, with these records.
+std::string NameTable(const std::vector<std::string>& names) {
+    const int width = 20, recordLength = 1 + width, headerLength = 32 + 32 + 1;
+    std::string t(32, '\0');
+    t[0] = 0x03;
+    t[1] = 126, t[2] = 12, t[3] = 20;
+    const uint32_t count = uint32_t(names.size());
+    for (int i = 0; i < 4; ++i) t[4 + i] = char((count >> (8 * i)) & 0xFF);
+    t[8] = char(headerLength & 0xFF), t[9] = char(headerLength >> 8);
+    t[10] = char(recordLength), t[11] = 0;
+    std::string field(32, '\0');
+    field.replace(0, 4, "NAME");
+    field[11] = 'C';
+    field[16] = char(width);
+    t += field;
+    t += '\r';
+    for (const std::string& name : names) t += ' ' + name + std::string(size_t(width) - name.size(), ' ');
+    t += '\x1A';
+    return t;
+}
+
+}  // namespace
+
+// "qlv letter.doc addresses.dbf": the table becomes the letter's data
+// source (it was read as a text document, which failed with "could not be
+// opened as text", and Print Merge stayed greyed), and Print Merge prints a
+// letter for each of its three records.
+TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrintsEachRecord) {
+    const std::wstring port = TestPrinterPort();
+    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    DeleteFileW(port.c_str());
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Letter number "
+                                       "{\\field{\\*\\fldinst MERGEREC}{\\fldrslt 1}}.\\par}"));
+    ASSERT_TRUE(qlv.Put(L"addresses.dbf", NameTable({"Ada", "Brook", "Carmen"})));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf addresses.dbf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(qlv.Title().find(L"addresses"), std::wstring::npos) << Narrow(qlv.Title());
+    EXPECT_EQ(qlv.LastMessage(), L"") << "the table was not taken as the data source";
+
+    const MenuState menus = ReadMenuBar(qlv);
+    ASSERT_TRUE(menus.enabled.count(5614));
+    EXPECT_TRUE(menus.enabled.at(5614)) << "File > Print Merge... is greyed with the table named";
+
+    qlv.Menu(L"&File", L"Print &Merge...");
+    HWND dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    EXPECT_EQ(PostScriptPages(port).size(), 3u) << "one letter a record";
+    DeleteFileW(port.c_str());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
