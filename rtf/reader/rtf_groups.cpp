@@ -241,11 +241,19 @@ int ReadRtfGroup(RtfReader* r, int nested) {
     int alternative = 0;
     int alternativeDepth = 0;  // the group that holds the open upr
     bool afterStar = false;    // the last token was the ignorable mark
+    bool ended = false;        // the input ended with groups still open
     int result = 1;
     ++r->groupDepth;
     for (;;) {
-        int kind = ReadRtfToken(r, token);
-        if (kind == 0) break;
+        int kind = ended ? 2 : ReadRtfToken(r, token);
+        if (kind == 0) {
+            // A file cut short, or one whose last braces were lost: the
+            // groups still open close here as their braces would have, so
+            // that what was read is kept.
+            if (nested || r->inputFailed) break;
+            ended = true;
+            kind = 2;
+        }
         const bool afterIgnorableMark = afterStar;
         afterStar = false;
         if (kind == 1) {

@@ -429,7 +429,12 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
                 continue;
             }
             uint16_t e = ReadRtfChar(r);
-            if (e == 0 || e == 0xFFFF) return 0;
+            if (e == 0 || e == 0xFFFF) {
+                // The input's end: the text before it is the last token,
+                // and the end is read again by the next.
+                UnreadRtfChar(r);
+                break;
+            }
             if ((e == ';' && !semicolonIsText) || e == '\\' || e == '{' || e == '}') {
                 UnreadRtfChar(r);
                 break;

@@ -14,15 +14,20 @@ namespace {
 
 using RtfDamagedFiles = RtfReaderTest;
 
-// The reproducers, as the fuzz run kept them: each is refused (its groups
-// are never closed) with one message and no fault.
-TEST_F(RtfDamagedFiles, FuzzFindingsAreRefusedWithOneMessage) {
-    for (const wchar_t* name : {L"fuzz\\rtf_open_header_field.rtf", L"fuzz\\rtf_fonttbl_field.rtf"}) {
-        SCOPED_TRACE(testing::Message() << std::string(name, name + wcslen(name)));
+// The reproducers, as the fuzz run kept them, with no fault: their groups
+// are never closed. One loads what it holds up to its end; the other ends
+// inside its font table, before any text, and is refused with one message.
+TEST_F(RtfDamagedFiles, FuzzFindingsLoadWhatTheyHold) {
+    const struct {
+        const wchar_t* name;
+        int32_t result;
+    } cases[] = {{L"fuzz\\rtf_open_header_field.rtf", 1}, {L"fuzz\\rtf_fonttbl_field.rtf", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.name, c.name + wcslen(c.name)));
         Messages().clear();
         RtfDocPtr doc;
-        EXPECT_EQ(Load(TestDataPath(name), 0, &doc), 0);
-        EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Load(TestDataPath(c.name), 0, &doc), c.result);
+        EXPECT_EQ(Messages().size(), c.result ? 0u : 1u);
         EXPECT_GE(StoryParagraphs(&doc->body).size(), 1u);
     }
 }
@@ -71,20 +76,19 @@ TEST_F(RtfDamagedFiles, DeepGroupsInsideDestinations) {
     const struct {
         const char* what;
         std::string rtf;
-        int result;
+        const wchar_t* body;
     } cases[] = {
-        {"100,000 deep in a header's instruction", "{\\rtf1{\\header{\\*\\fldinst " + deep + "x" + shut + "}\\par}a}", 1},
-        {"100,000 deep in the font table", "{\\rtf1{\\fonttbl" + deep + "\\f0 A;" + shut + "}a}", 1},
-        {"100,000 open in a field instruction", "{\\rtf1{\\field{\\*\\fldinst " + deep + "\\par", 0},
-        {"100,000 open before the font table", "{\\rtf1 " + deep + "{\\fonttbl{\\f0 A;}}\\par", 0},
+        {"100,000 deep in a header's instruction", "{\\rtf1{\\header{\\*\\fldinst " + deep + "x" + shut + "}\\par}a}", L"a"},
+        {"100,000 deep in the font table", "{\\rtf1{\\fonttbl" + deep + "\\f0 A;" + shut + "}a}", L"a"},
+        // Left open: the text before them is kept.
+        {"100,000 open in a field instruction", "{\\rtf1 a{\\field{\\*\\fldinst " + deep + "\\par", L"a"},
+        {"100,000 open before the font table", "{\\rtf1 a" + deep + "{\\fonttbl{\\f0 A;}}\\par", L"a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RtfDocPtr doc;
-        EXPECT_EQ(LoadRtf(c.rtf, &doc), c.result);
-        if (c.result) {
-            EXPECT_EQ(Joined(StoryTexts(&doc->body)), L"a");
-        }
+        ASSERT_EQ(LoadRtf(c.rtf, &doc), 1);
+        EXPECT_EQ(Joined(StoryTexts(&doc->body)), c.body);
     }
 }
 

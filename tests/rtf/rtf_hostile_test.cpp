@@ -58,7 +58,9 @@ TEST_F(RtfHostile, BoundedTimeAndMemory) {
     const HostileCase cases[] = {
         {"100,000 nested groups", [] { return "{\\rtf1 a" + std::string(100000, '{') + "x" + std::string(100000, '}') + "b}"; },
          1, [](Document* d) { EXPECT_EQ(Joined(StoryTexts(&d->body)), L"ab"); }},
-        {"100,000 groups never closed", [] { return "{\\rtf1 a" + std::string(100000, '{') + "x"; }, 0, nullptr},
+        // Those past the depth limit are passed over; the text before them stays.
+        {"100,000 groups never closed", [] { return "{\\rtf1 a" + std::string(100000, '{') + "x"; }, 1,
+         [](Document* d) { EXPECT_EQ(Joined(StoryTexts(&d->body)), L"a"); }},
         {"extra closing braces", [] { return "{\\rtf1 a}" + std::string(1000, '}'); }, 1,
          [](Document* d) { EXPECT_EQ(Joined(StoryTexts(&d->body)), L"a"); }},
         {"bin 2147483647 longer than the file", [] { return "{\\rtf1 a{\\pict\\bin2147483647 xyz}b}"; }, 1,

@@ -102,7 +102,7 @@ TEST_F(RtfImport, HeaderCheckAndFailures) {
     const Case cases[] = {
         {"capital letters", "{\\RTF1 x}", -1},
         {"shorter than the header", "{\\rt", -1},
-        {"outermost group not closed", "{\\rtf1 {\\b x", 0},
+        {"outermost group not closed", "{\\rtf1 {\\b x", 1},
         {"unsupported version", "{\\rtf2 x}", 0},
         {"unsupported Pocket Word version", "{\\pwd3 x}", 0},
     };
@@ -122,7 +122,7 @@ TEST_F(RtfImport, HeaderCheckAndFailures) {
     // Through the dispatch, a failed import is not a document.
     Messages().clear();
     RtfDocPtr doc;
-    EXPECT_EQ(LoadRtf("{\\rtf1 {\\b x", &doc), 0);
+    EXPECT_EQ(LoadRtf("{\\rtf2 x}", &doc), 0);
     EXPECT_EQ(Messages(), std::vector<uint32_t>{16025});
     // A file shorter than a native header is still read as RTF, not as text.
     RtfDocPtr tiny;
@@ -1142,7 +1142,7 @@ TEST_F(RtfImport, ProgressIsShownAndTheBusyStateLeft) {
     EXPECT_EQ(std::wstring(LastItemTextOnStrips(1)), L"");
     EXPECT_EQ(BusyNesting(), 0);
     // An import that fails leaves it too.
-    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A paragraph {\\b that is never closed", &doc), 0);
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\f0 A paragraph {\\fonttbl{\\f0 Arial;} never closed", &doc), 0);
     EXPECT_EQ(BusyNesting(), 0);
 }
 
