@@ -109,6 +109,16 @@ std::vector<std::wstring> FilesOf(const std::wstring& folder) {
     return files;
 }
 
+// The corpus names its encrypted files so (see its manifest).
+bool IsProtectedSeed(const std::wstring& path) {
+    std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+    for (wchar_t& c : name) c = towlower(c);
+    if (name.find(L"_plain") != std::wstring::npos) return false;
+    for (const wchar_t* mark : {L"rc4", L"password", L"xor", L"protected", L"encrypt", L"unicode-filename", L"_1234567890"})
+        if (name.find(mark) != std::wstring::npos) return true;
+    return false;
+}
+
 std::vector<std::wstring> SeedsOf(const FuzzStage& stage, const std::wstring& nativeFolder) {
     std::vector<std::wstring> seeds;
     std::string list = stage.seeds;
@@ -127,7 +137,14 @@ std::vector<std::wstring> SeedsOf(const FuzzStage& stage, const std::wstring& na
                 (folder == "@odfxml" && odfXml))
                 files.push_back(f);
         }
-        if (folder[0] != '@') files = FilesOf(CorpusPath(Wide(folder).c_str()));
+        if (folder == "@protected") {
+            files.clear();
+            for (const wchar_t* kind : {L"doc", L"dot"})
+                for (const std::wstring& f : FilesOf(CorpusPath(kind)))
+                    if (IsProtectedSeed(f)) files.push_back(f);
+        } else if (folder[0] != '@') {
+            files = FilesOf(CorpusPath(Wide(folder).c_str()));
+        }
         seeds.insert(seeds.end(), files.begin(), files.end());
     }
     return seeds;

@@ -439,6 +439,92 @@ void DamageXml(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) 
     }
 }
 
+void DamageText(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) {
+    const size_t at = b.empty() ? 0 : r.Below(uint32_t(b.size()));
+    switch (r.Below(8)) {
+        case 0: {  // a byte-order mark the text does not follow
+            static const char* const kMarks[] = {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xFF\xFE\x00\x00",
+                                                 "\x00\x00\xFE\xFF", "+/v8", "\xEF\xBB", "\xFF"};
+            static const size_t kLengths[] = {3, 2, 2, 4, 4, 4, 2, 1};
+            const uint32_t k = r.Below(8);
+            b.insert(b.begin(), kMarks[k], kMarks[k] + kLengths[k]);
+            std::snprintf(note, room, "text-bom%u ", k);
+            break;
+        }
+        case 1: {  // widened to UTF-16 (either order), cut at an odd byte now and then
+            const bool big = r.Below(2);
+            std::vector<uint8_t> wide(big ? std::vector<uint8_t>{0xFE, 0xFF} : std::vector<uint8_t>{0xFF, 0xFE});
+            for (uint8_t c : b) {
+                wide.push_back(big ? 0 : c);
+                wide.push_back(big ? c : 0);
+            }
+            if (r.Below(2) && wide.size() > 3) wide.resize(3 + 2 * r.Below(uint32_t(wide.size() / 2 - 1)));
+            b.swap(wide);
+            std::snprintf(note, room, "text-utf16%s ", big ? "be" : "le");
+            break;
+        }
+        case 2: {  // lone and reversed surrogates in UTF-16 text
+            if (b.size() < 2 || !((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+                b.insert(b.begin(), {0xFF, 0xFE});
+            const bool big = b[0] == 0xFE;
+            static const uint16_t kUnits[] = {0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xFFFE, 0xFFFF, 0x0000, 0xFEFF};
+            const uint32_t n = 1 + r.Below(r.Below(2) ? 8 : 5000);
+            for (uint32_t k = 0; k < n; ++k) {
+                const uint16_t u = kUnits[r.Below(8)];
+                const size_t p = 2 + 2 * r.Below(uint32_t((b.size() - 2) / 2 + 1));
+                const uint8_t unit[2] = {uint8_t(big ? u >> 8 : u), uint8_t(big ? u : u >> 8)};
+                b.insert(b.begin() + std::ptrdiff_t(std::min(p, b.size())), unit, unit + 2);
+            }
+            std::snprintf(note, room, "text-surrogates%u ", n);
+            break;
+        }
+        case 3: {  // broken UTF-8 after a mark that promises UTF-8
+            static const char* const kBroken[] = {"\xC3", "\x80", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                                  "\xF8\x88\x80\x80\x80", "\xFE", "\xE2\x82"};
+            if (r.Below(2)) b.insert(b.begin(), {0xEF, 0xBB, 0xBF});
+            const uint32_t n = 1 + r.Below(r.Below(2) ? 16 : 2000);
+            for (uint32_t k = 0; k < n; ++k) Insert(b, r.Below(uint32_t(b.size() + 1)), kBroken[r.Below(8)]);
+            std::snprintf(note, room, "text-utf8x%u ", n);
+            break;
+        }
+        case 4: {  // a very long line: one word, or words without a line end
+            const uint32_t n = 10000 + r.Below(2u << 20);
+            std::string line(n, 'w');
+            if (r.Below(2))
+                for (uint32_t k = 5; k < n; k += 6) line[k] = r.Below(4) ? ' ' : '\t';
+            Insert(b, at, line);
+            std::snprintf(note, room, "text-longline%u@%zu ", n, at);
+            break;
+        }
+        case 5: {  // floods of line ends, form feeds or tabs
+            static const char* const kFloods[] = {"\r", "\n", "\r\n", "\f", "\t", "\r\r\n", "\x0B", "\n\f"};
+            const char* unit = kFloods[r.Below(8)];
+            const uint32_t n = r.Below(2) ? 1 + r.Below(100) : 10000 + r.Below(200000);
+            std::string run;
+            for (uint32_t k = 0; k < n; ++k) run += unit;
+            Insert(b, at, run);
+            std::snprintf(note, room, "text-flood%u@%zu ", n, at);
+            break;
+        }
+        case 6: {  // null and control bytes, scattered or in a run
+            const bool scattered = r.Below(2);
+            const uint32_t n = 1 + r.Below(scattered ? 32 : 100000);
+            if (scattered) {
+                for (uint32_t k = 0; k < n; ++k) b.insert(b.begin() + r.Below(uint32_t(b.size() + 1)), uint8_t(r.Below(32)));
+            } else {
+                b.insert(b.begin() + std::ptrdiff_t(std::min(at, b.size())), n, uint8_t(r.Below(2) ? 0 : r.Below(32)));
+            }
+            std::snprintf(note, room, "text-control%u@%zu ", n, at);
+            break;
+        }
+        default: {  // cut at an odd byte
+            b.resize((at | 1) < b.size() ? (at | 1) : b.size());
+            std::snprintf(note, room, "text-cut@%zu ", at | 1);
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 bool LooksLikeHtml(const std::vector<uint8_t>& bytes) {
@@ -550,6 +636,26 @@ std::vector<uint8_t> MutateXmlMember(const std::vector<uint8_t>& member, uint64_
     for (uint32_t k = 0; k < damages && !b.empty(); ++k) {
         note[0] = 0;
         DamageXml(b, r, note, sizeof note);
+        if (what) *what += note;
+    }
+    return b;
+}
+
+std::vector<uint8_t> MutateText(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what) {
+    FuzzRandom r(caseSeed);
+    std::vector<uint8_t> b = seed;
+    char note[96];
+    if (what) what->clear();
+    const uint32_t damages = 1 + r.Below(3);
+    for (uint32_t k = 0; k < damages; ++k) {
+        note[0] = 0;
+        if (r.Below(4) == 0 && !b.empty()) {
+            std::string bytes;
+            b = MutateBytes(b, r.Next(), &bytes);
+            if (what) *what += bytes;
+            continue;
+        }
+        DamageText(b, r, note, sizeof note);
         if (what) *what += note;
     }
     return b;

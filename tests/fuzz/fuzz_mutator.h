@@ -42,6 +42,12 @@ std::vector<uint8_t> MutateBytes(const std::vector<uint8_t>& seed, uint64_t case
 // list references, spans and repeats out of range, long chains of parent
 // styles, broken UTF-8.
 std::vector<uint8_t> MutateXmlMember(const std::vector<uint8_t>& member, uint64_t caseSeed, std::string* what);
+// One to three damages of a plain text file where its reader guesses and
+// splits: byte-order marks that the text does not follow, the text widened
+// to UTF-16 and cut at an odd byte, lone surrogates, broken UTF-8, lines of
+// a million characters, floods of line ends, form feeds and tabs, null and
+// control bytes; now and then the byte damages of MutateBytes.
+std::vector<uint8_t> MutateText(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what);
 // Damage of a zip package: members' sizes, checksums, name lengths and
 // offsets set to extremes in the local and central headers, or (one time
 // in four) the byte damages of MutateBytes.

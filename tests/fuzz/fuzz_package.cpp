@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "base/compound_file.h"
+#include "base/compound_stream.h"
 #include "htmlodf/odf_zip.h"
 #include "tests/fuzz/fuzz_mutator.h"
 #include "tests/support/compound_test_support.h"
@@ -75,11 +77,48 @@ std::vector<uint8_t> MutatePackage(const std::wstring& seedPath, uint64_t caseSe
 
 bool IsPackageReader(const std::string& reader) { return reader == "odf"; }
 
+// A Word file whose "Data" stream (the pictures and their headers) alone is
+// damaged, written again by our own compound writer: the damages of the
+// whole file seldom reach the pictures, and most break the file before
+// them. Files without that stream get the byte damages of the whole.
+std::vector<uint8_t> MutateWordData(const std::wstring& seedPath, uint64_t caseSeed, std::string* what) {
+    std::vector<CompoundTreeItem> items;
+    const std::vector<uint8_t> whole = ReadWholeFile(seedPath);
+    bool hasData = false;
+    if (ReadOwnTree(seedPath, &items) == 0)
+        for (const CompoundTreeItem& item : items) hasData |= item.type == kEntryStream && item.path == L"/Data";
+    if (!hasData) return MutateBytes(whole, caseSeed, what);
+    const std::wstring packed = ScratchFolder() + L".doc";
+    CompoundFile* file = new CompoundFile;
+    bool ok = file->Create(packed.c_str()) == 0;
+    for (const CompoundTreeItem& item : items) {
+        if (!ok || item.type != kEntryStream) continue;
+        const size_t cut = item.path.find_last_of(L'/');
+        CompoundStream* s = nullptr;
+        if (file->CreateStream(item.path.substr(0, cut + 1).c_str(), item.path.substr(cut + 1).c_str(), &s) != 0) {
+            ok = false;
+            continue;
+        }
+        const std::vector<uint8_t> bytes = item.path == L"/Data" ? MutateBytes(item.bytes, caseSeed, what) : item.bytes;
+        s->Write(bytes.data(), uint32_t(bytes.size()));
+        CompoundStream::Release(s);
+    }
+    ok = ok && file->Flush();
+    CompoundFile::Release(file);
+    std::vector<uint8_t> out = ok ? ReadWholeFile(packed) : std::vector<uint8_t>();
+    DeleteFileW(packed.c_str());
+    if (out.empty()) return MutateBytes(whole, caseSeed, what);
+    if (what) *what = "Data: " + *what;
+    return out;
+}
+
 }  // namespace
 
 std::vector<uint8_t> MutateCase(const std::string& reader, const std::wstring& seedPath, uint64_t caseSeed,
                                 std::string* what) {
     if (what) what->clear();
     if (IsPackageReader(reader)) return MutatePackage(seedPath, caseSeed, what);
+    if (reader == "text") return MutateText(ReadWholeFile(seedPath), caseSeed, what);
+    if (reader == "worddata") return MutateWordData(seedPath, caseSeed, what);
     return MutateBytes(ReadWholeFile(seedPath), caseSeed, what);
 }

@@ -265,8 +265,11 @@ std::string RunPictureCodec(const std::wstring& path) {
 }  // namespace
 
 void ReportRenderPhases(bool on) { gReportPhases = on; }
+std::string RenderDocumentAs(const std::wstring& path, int32_t type) { return RenderAs(path, type); }
 
 std::string RunOfficeDrawing(const std::wstring& path);  // fuzz_stage_officedrawing.cpp
+std::string RunPicturesInDocuments(const std::wstring& path);  // fuzz_stage_pictures.cpp
+std::string RunProtectedWord(const std::wstring& path);
 
 const std::vector<FuzzStage>& FuzzStages() {
     static const std::vector<FuzzStage> stages = {
@@ -282,8 +285,19 @@ const std::vector<FuzzStage>& FuzzStages() {
         // the package (see MutateCase); "odfxml" packs a damaged member
         // alone.
         {"render", "pwd;pwi;txt;@native", RunRender},
+        // The same formats counted apart, plain text with damages of its
+        // encodings and lines (see MutateCase).
+        {"text", "txt", RunRender},
+        {"pocketword", "pwd;pwi", RunRender},
+        {"native", "@native", RunRender},
         {"rtf", "rtf", RunRender},
         {"word", "doc;doc95;dot", RunRender},
+        {"word95", "doc95", RunRender},
+        // Word files with only their pictures' stream damaged (MutateCase).
+        {"worddata", "doc;dot", RunRender},
+        {"protected", "@protected", RunProtectedWord},
+        // Damaged pictures set into RTF, text packages, HTML pages and Word.
+        {"pictdoc", "png;jpeg;gif;tiff;bmp;wmf;emf", RunPicturesInDocuments},
         {"html", "html;html/pages", RunHtml},
         {"odf", "odt;ott;sxw;stw", RunOpenDocument},
         {"odfxml", "@odfxml", RunOpenDocumentXml},

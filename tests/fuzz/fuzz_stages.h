@@ -2,6 +2,7 @@
 // the run by adding its row: its name, the corpus folders its seeds come
 // from, and the function that reads one file the way the viewer would.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ struct FuzzStage {
     // documents the run writes itself (plain and inside a compound file),
     // "@contents" for the corpus's compound files written anew by our own
     // writer with a "CONTENTS" stream, which the file layer hands to the
-    // system's storage when they are sound.
+    // system's storage when they are sound. "@protected" stands for the
+    // encrypted Word files of the corpus (by the names their makers gave).
     const char* seeds;
     // Reads one file; the result is a few words on what came of it.
     std::string (*run)(const std::wstring& path);
@@ -21,6 +23,9 @@ const std::vector<FuzzStage>& FuzzStages();
 // By hand (fuzz_driver one): the stages that lay out and paint say how
 // long loading, layout and painting each took.
 void ReportRenderPhases(bool on);
+// A file loaded as the type given, laid out to its end and every page
+// painted, as the document stages do; a few words on what came of it.
+std::string RenderDocumentAs(const std::wstring& path, int32_t type);
 const FuzzStage* FindFuzzStage(const std::string& name);
 
 // The generated seeds of "@native", written into the folder given.
