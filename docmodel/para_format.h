@@ -41,6 +41,9 @@ constexpr uint16_t kParaHyphenationOn = 0x0004;
 // Only readers set them, outside the flag groups: overlays keep them.
 constexpr uint16_t kParaAutoSpaceLatin = 0x0800;
 constexpr uint16_t kParaAutoSpaceDigits = 0x1000;
+// No space before or after the paragraph where the paragraph beside it has
+// the same style (lists kept tight). Set by readers, as the two above.
+constexpr uint16_t kParaContextualSpacing = 0x2000;
 constexpr uint16_t kParaFormatColumnBreakBefore = 0x0010;
 constexpr uint16_t kParaFormatPageBreakBefore = 0x0040;
 constexpr int kParaFormatFieldCount = 17;

@@ -683,6 +683,10 @@ void ReadOdfParagraphProperties(const char** attributes, ParaFormat* f) {
         constexpr uint16_t kAutoSpace = kParaAutoSpaceLatin | kParaAutoSpaceDigits;
         f->flags = uint16_t(OdfValueIs(v, "ideograph-alpha") ? (f->flags | kAutoSpace) : (f->flags & ~kAutoSpace));
     }
+    for (const int name : {kOdfALoextContextualSpacing, kOdfAStyleContextualSpacing})
+        if (const char* v = Value(attributes, name))
+            f->flags = uint16_t(OdfValueIs(v, "true") ? (f->flags | kParaContextualSpacing)
+                                                     : (f->flags & ~kParaContextualSpacing));
     if (const char* v = Value(attributes, kOdfAFoHyphenate)) {
         f->flags = uint16_t(f->flags & ~0xC);
         if (!OdfValueIs(v, "false")) f->flags |= kParaHyphenationOn;

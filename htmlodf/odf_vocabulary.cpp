@@ -124,6 +124,7 @@ const char* const kOdfAttributeNames[] = {
     "number:automatic-order", "office:version", "manifest:media-type", "manifest:full-path",
     "table:number-rows-spanned", "draw:textarea-vertical-align", "fo:break-after",
     "style:row-height", "style:min-row-height", "style:writing-mode", "style:dynamic-spacing", "style:text-autospace",
+    "loext:contextual-spacing", "style:contextual-spacing",
     "",
 };
 

@@ -536,10 +536,14 @@ enum OdfAttribute : int {
     kOdfAStyleDynamicSpacing = 286,
     // Space between East Asian text and Latin letters or digits.
     kOdfAStyleTextAutospace = 287,
+    // No space toward a paragraph of the same style beside it (the older
+    // extension's name and the standard's).
+    kOdfALoextContextualSpacing = 288,
+    kOdfAStyleContextualSpacing = 289,
 };
 
 constexpr int kOdfElementCount = 223;
-constexpr int kOdfAttributeCount = 288;
+constexpr int kOdfAttributeCount = 290;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

@@ -388,6 +388,13 @@ int FillLineSegments(LayoutContext* c, const LineSegment* s, int count, int forc
     return next;
 }
 
+// A paragraph with contextual spacing leaves out its space toward a
+// paragraph of its own style beside it (the items of a list stand tight).
+static bool SameStyleBeside(const Document* doc, const ParaFormat& pf, const Paragraph* own, const LineRecord* beside) {
+    if (!(pf.flags & kParaContextualSpacing) || !beside || !beside->paragraph || beside->paragraph == own) return false;
+    return GetParagraphFormat(doc, beside->paragraph)->paraStyle == pf.paraStyle;
+}
+
 void PlaceLine(LayoutContext* c, int force) {
     LineState& ls = c->line;
     Document* doc = c->doc;
@@ -407,6 +414,7 @@ void PlaceLine(LayoutContext* c, int force) {
         // Left out at the top of the area, except on the section's first line.
         if (IsBody(c) && first == c->lineBeforePage + 1 && first != 0) spaceAbove = 0;
         LineRecord* prev = PeekLayoutLine(c, first - 1);
+        if (SameStyleBeside(doc, pf, r0->paragraph, prev)) spaceAbove = 0;
         if ((LayoutOptions(doc) & kOptCollapseSpacing) && prev && first != c->lineBeforePage + 1)
             spaceAbove = std::max(0, spaceAbove - prev->spaceAfter);
     }
@@ -512,7 +520,8 @@ void PlaceLine(LayoutContext* c, int force) {
     const bool lastLine = !after || (after->lineFlags & kLineParaFirst);
     if (lastLine) {
         int bordered = 0;
-        extra += GetParagraphBorderSpacing(c, 0, first, next, 0, &bordered) + pf.spaceAfter;
+        const int below = SameStyleBeside(doc, pf, r0->paragraph, after) ? 0 : pf.spaceAfter;
+        extra += GetParagraphBorderSpacing(c, 0, first, next, 0, &bordered) + below;
         collected |= kRecLastLine | (bordered ? kRecBottomBorder : 0);
     }
     bool hyphenated = false;

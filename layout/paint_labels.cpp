@@ -17,6 +17,7 @@
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
+#include "graphics/fonts_substitutes.h"
 #include "graphics/fonts_symbols.h"
 #include "graphics/primitives.h"
 #include "graphics/text_runs.h"
@@ -238,13 +239,16 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     if (type == 4) {
         if (size == 0) return 0;
         text[0] = wchar_t(def->character);
-        // A symbol font's bullet is drawn as its look-alike in the text's
-        // font: systems differ in the symbol fonts they have, and some show
+        // A symbol font's bullet is drawn as its look-alike: in the face
+        // that has them all where it is installed (the font keeps the symbol
+        // face, which draws its codes so), else in the text's font, since
+        // systems differ in the symbol fonts they have and some show
         // nothing for these codes.
         CharFormat plain = doc->charFormats.items[labelFormat];
         const int font = plain.westernFont;
         const wchar_t* face = font >= 0 && font < doc->fonts.count ? doc->fonts.items[font].name : nullptr;
-        if (const wchar_t alike = SymbolBulletLookAlike(face, def->character)) {
+        const wchar_t alike = SymbolBulletLookAlike(face, def->character);
+        if (alike && !IsFaceInstalled(dc->hdc, kSymbolLookAlikeFace)) {
             text[0] = alike;
             plain.westernFont = doc->charFormats.items[baseFormat].westernFont;
             const int interned = plain.westernFont != font ? FindOrAddCharFormat(doc, &plain, -1) : -1;

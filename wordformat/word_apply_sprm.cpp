@@ -237,6 +237,7 @@ int ApplyParagraph(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     case 0x2436: pap->fTopLinePunct = v; return 1;
     case 0x2437: pap->fAutoSpaceDE = v; return 1;
     case 0x2438: pap->fAutoSpaceDN = v; return 1;
+    case 0x246D: pap->fContextualSpacing = v; return 1;
     case 0x4439: pap->wAlignFont = op.U16(0); return 1;
     case 0x443A: pap->textFlow = uint16_t((pap->textFlow & ~7) | (op.U16(0) & 7)); return 1;
     case 0xC63E:
@@ -445,7 +446,12 @@ int ApplyCharacter(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
         return 1;
     case 0x8840: chp->dxaSpace = op.I16(0); return 1;  // negative: condensed
     case 0x4A41: chp->lid = chp->lidDefault = chp->lidFE = op.U16(0); return 1;
-    case 0x2A42: chp->byte23 = uint8_t((chp->byte23 & ~0x1F) | (v & 0x1F)); return 1;
+    case 0x2A42:
+        // A later colour index replaces an exact colour set before it (a
+        // style's); writers that store both put the exact one after.
+        chp->byte23 = uint8_t((chp->byte23 & ~0x1F) | (v & 0x1F));
+        chp->cv = kWordAutoColour;
+        return 1;
     case 0x4A43: chp->hps = op.U16(0); return 1;
     case 0x2A44: return 1;
     case 0x4845: chp->hpsPos = op.I16(0); return 1;

@@ -357,6 +357,7 @@ void ParagraphDifferences(Emitter& e, const Pap& base, const Pap& pap) {
         for (int i = 0; i < 6; ++i)
             if (b.*asian[i] != pap.*asian[i]) e.U8(uint16_t(0x2433 + i), pap.*asian[i]);
         if (b.fBiDi != pap.fBiDi) e.U8(0x2441, pap.fBiDi);
+        if (b.fContextualSpacing != pap.fContextualSpacing) e.U8(0x246D, pap.fContextualSpacing);
         if (b.wAlignFont != pap.wAlignFont) e.U16(0x4439, pap.wAlignFont);
         if ((b.textFlow & 7) != (pap.textFlow & 7)) e.U16(0x443A, uint16_t(pap.textFlow & 7));
         if (Packed(b.anld, v) != Packed(pap.anld, v)) e.Counted(0xC63E, Packed(pap.anld, v));

@@ -148,6 +148,7 @@ int ComparePropertyRecords(const Pap* pa, const Pap* pb) {
     c(a.fCrLf, b.fCrLf)(a.fUsePgsuSettings, b.fUsePgsuSettings)(a.fAdjustRight, b.fAdjustRight);
     c(a.fKinsoku, b.fKinsoku)(a.fWordWrap, b.fWordWrap)(a.fOverflowPunct, b.fOverflowPunct);
     c(a.fTopLinePunct, b.fTopLinePunct)(a.fAutoSpaceDE, b.fAutoSpaceDE)(a.fAutoSpaceDN, b.fAutoSpaceDN);
+    c(a.fContextualSpacing, b.fContextualSpacing);
     c(a.wAlignFont, b.wAlignFont)(a.textFlow & 1, b.textFlow & 1)((a.textFlow >> 1) & 1, (b.textFlow >> 1) & 1);
     c((a.textFlow >> 2) & 1, (b.textFlow >> 2) & 1)(a.fInTable, b.fInTable)(a.fTtp, b.fTtp)(a.wr, b.wr);
     c(a.fLocked, b.fLocked);

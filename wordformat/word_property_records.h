@@ -71,6 +71,7 @@ struct PapFields {
     // The space between East Asian text and Latin letters or digits is on
     // unless a paragraph or its style turns it off.
     uint8_t fAutoSpaceDE = 1, fAutoSpaceDN = 1;
+    uint8_t fContextualSpacing = 0;
     uint16_t wAlignFont = 0;
     uint16_t textFlow = 0;  // fVertical 0, fBackward 1, fRotateFont 2
     uint8_t fInTable = 0, fTtp = 0, wr = 0, fLocked = 0;

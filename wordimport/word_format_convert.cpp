@@ -195,8 +195,10 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
 
     // Colour and background.
     const int ico = chp->byte23 & 31;
-    if (im->version >= 9 && ico != 0)
-        cf->textColour = int16_t(chp->cv == kWordAutoColour ? ico - 1 : ConvertColorToIndex(chp->cv));
+    // The exact colour holds where it is set, also with the index left at
+    // automatic (as newer writers store a style's colour).
+    if (im->version >= 9 && chp->cv != kWordAutoColour)
+        cf->textColour = int16_t(ConvertColorToIndex(chp->cv));
     else
         cf->textColour = int16_t(ico ? ico - 1 : 0);
     Shading shading;
@@ -686,6 +688,7 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     if (pap->fBiDi) flags |= 0x400;
     if (pap->fAutoSpaceDE) flags |= kParaAutoSpaceLatin;
     if (pap->fAutoSpaceDN) flags |= kParaAutoSpaceDigits;
+    if (pap->fContextualSpacing) flags |= kParaContextualSpacing;
     pf.flags = flags;
     const int16_t rightBefore = pap->dxaRight;
     pf.tabList = int16_t(ConvertTabStops(im, pap));

@@ -262,6 +262,7 @@ int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
     pap->fBiDi = (f.flags & 0x400) != 0;
     pap->fAutoSpaceDE = (f.flags & kParaAutoSpaceLatin) != 0;
     pap->fAutoSpaceDN = (f.flags & kParaAutoSpaceDigits) != 0;
+    pap->fContextualSpacing = (f.flags & kParaContextualSpacing) != 0;
 
     if (f.tabList > 0 && f.tabList < doc->tabLists.count) {
         const TabList& tabs = doc->tabLists.items[f.tabList];

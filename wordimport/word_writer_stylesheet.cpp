@@ -142,14 +142,18 @@ bool MakeParagraphStyle(WordWriter* w, int i, std::vector<uint8_t>* stiTaken, Wo
         uint32_t paragraphMask = source.diffMask, characterMask = source.markDiffMask;
         FreshDifferenceMasks(doc, source, &paragraphMask, &characterMask);
         madeParagraph = GenerateParagraphSprmsByMask(paragraphMask, &pap, &paragraph, w->version);
-        // The East Asian spacing switches lie outside the difference masks:
-        // a style that differs from its base in them says so.
+        // The East Asian spacing and contextual spacing switches lie outside
+        // the difference masks: a style that differs from its base in them
+        // says so (one without a base, from the defaults).
         Pap basePap;
-        if (w->version >= 8 && source.baseStyle >= 0 && source.baseStyle < doc->paraStyles.count &&
+        const bool based = source.baseStyle >= 0 && source.baseStyle < doc->paraStyles.count;
+        if (w->version >= 8 && based &&
             ParaFormatToPap(w, doc->paraStyles.items[source.baseStyle].paraFormat, &basePap, 0)) {
             if (basePap.fAutoSpaceDE != pap.fAutoSpaceDE) AddSprm(&paragraph, 0x2437, {pap.fAutoSpaceDE}, w->version);
             if (basePap.fAutoSpaceDN != pap.fAutoSpaceDN) AddSprm(&paragraph, 0x2438, {pap.fAutoSpaceDN}, w->version);
         }
+        if (w->version >= 8 && basePap.fContextualSpacing != pap.fContextualSpacing && (based || pap.fContextualSpacing))
+            AddSprm(&paragraph, 0x246D, {pap.fContextualSpacing}, w->version);
         madeCharacters = GenerateCharacterSprmsByMask(CharacterMaskOf(doc, mark, characterMask), &chp, &characters,
                                                       w->version);
     }

@@ -191,6 +191,7 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"aspalpha", kRtfAspalpha, HandleRtfParagraphWord},
     {L"aspnum", kRtfAspnum, HandleRtfParagraphWord},
     {L"stextflow", kRtfStextflow, HandleRtfSectionWord},
+    {L"contextualspace", kRtfContextualspace, HandleRtfParagraphWord},
     {L"linex", kRtfLinex, HandleRtfSectionWord},
     {L"rtlrow", kRtfRtlrow, HandleRtfTableWord},
     {L"ltrrow", kRtfLtrrow, HandleRtfTableWord},

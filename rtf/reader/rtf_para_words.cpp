@@ -166,6 +166,7 @@ int HandleRtfParagraphWord(RtfReader* r) {
     case kRtfAspalpha:
         p.flags = uint16_t(RtfParameterAbsent(r) || n ? (p.flags | kParaAutoSpaceLatin) : (p.flags & ~kParaAutoSpaceLatin));
         break;
+    case kRtfContextualspace: p.flags |= kParaContextualSpacing; break;
     case kRtfAspnum:
         p.flags = uint16_t(RtfParameterAbsent(r) || n ? (p.flags | kParaAutoSpaceDigits) : (p.flags & ~kParaAutoSpaceDigits));
         break;

@@ -74,6 +74,7 @@ enum RtfReaderWord : int {
     kRtfAspalpha,  // space between East Asian text and Latin letters
     kRtfAspnum,    // and between it and digits
     kRtfStextflow,  // the section's text flow: 1 runs down the page
+    kRtfContextualspace,  // no space toward a paragraph of the same style
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches

@@ -303,7 +303,9 @@ int WriteRtfParaFormat(RtfWriter* w, int format, Paragraph* para, int styleFlag)
     // The page break before a paragraph is a word of its own (after any
     // defaults word below), so that it comes back as the paragraph's
     // property; only the defaults word ends it.
-    const bool resetNeeded = last && (flagDiff & kPageBreakBefore) && !(p.flags & kPageBreakBefore);
+    // So does contextual spacing, which has no word that turns it off.
+    const uint16_t resetOnly = kPageBreakBefore | kParaContextualSpacing;
+    const bool resetNeeded = last && (flagDiff & resetOnly & ~p.flags);
     if (!all && (resetNeeded || last->borderFormat != p.borderFormat || last->tabList != p.tabList ||
                  (flagDiff & (kKeepTogether | kKeepWithNext | kRightToLeft | kWidowControl)))) {
         if (w->intblWritten && CloseRtfNestedTableGroup(w)) return 1;
@@ -372,6 +374,9 @@ int WriteRtfParaFormat(RtfWriter* w, int format, Paragraph* para, int styleFlag)
         const bool on = (p.flags & bit) != 0;
         if ((on || (last && (last->flags & bit))) && WriteRtfNamedWord(w, word, on ? 0 : 1, 0)) return 1;
     }
+    if (differs(flagDiff & kParaContextualSpacing) && (p.flags & kParaContextualSpacing) &&
+        WriteRtfNamedWord(w, "contextualspace", 0, 0))
+        return 1;
     if (differs(flagDiff & kHyphenation)) {
         const int mode = p.flags & kHyphenation;
         if (mode == 0) {

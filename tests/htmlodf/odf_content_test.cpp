@@ -562,6 +562,27 @@ TEST_F(OdfContentTest, TextAutospaceReachesTheParagraphsOfItsStyles) {
     EXPECT_EQ(i, 4);
 }
 
+// Contextual spacing, by the standard's name or the older extension's,
+// reaches the paragraphs of the style; "false" turns it off again.
+TEST_F(OdfContentTest, ContextualSpacingReachesTheParagraphsOfItsStyles) {
+    const std::string styles = OdfStyles(
+        "<style:style style:name=\"Tight\" style:family=\"paragraph\">"
+        "<style:paragraph-properties style:contextual-spacing=\"true\"/></style:style>"
+        "<style:style style:name=\"Older\" style:family=\"paragraph\">"
+        "<style:paragraph-properties loext:contextual-spacing=\"true\"/></style:style>"
+        "<style:style style:name=\"Loose\" style:family=\"paragraph\" style:parent-style-name=\"Tight\">"
+        "<style:paragraph-properties style:contextual-spacing=\"false\"/></style:style>");
+    auto doc = Open(OdfContent("", "<text:p text:style-name=\"Tight\">a</text:p><text:p text:style-name=\"Older\">b</text:p>"
+                                   "<text:p text:style-name=\"Loose\">c</text:p><text:p>d</text:p>"),
+                    styles);
+    ASSERT_TRUE(doc);
+    const uint16_t expected[] = {kParaContextualSpacing, kParaContextualSpacing, 0, 0};
+    int i = 0;
+    for (const Paragraph* p = doc->body.first; p && i < 4; p = p->next, ++i)
+        EXPECT_EQ(GetParagraphFormat(doc.get(), p)->flags & kParaContextualSpacing, expected[i]) << "paragraph " << i;
+    EXPECT_EQ(i, 4);
+}
+
 // Headings take their level from text:outline-level (text:level in the
 // older form) and are numbered from the outline style, styled or not; the
 // paragraph after a heading is no heading.

@@ -527,6 +527,12 @@ TEST(WordExportRoundTrip, EastAsianSpacingSettingsReadBack) {
         SCOPED_TRACE(spacing);
         EXPECT_EQ(spacing, ParagraphFlagsReadBack(folder.File(L"spacing.doc"), kBoth, spacing, L"\u65E5\u672C ABC 123"));
     }
+    // Contextual spacing lies beside them, outside the flag groups too.
+    for (uint16_t contextual : {uint16_t(0), kParaContextualSpacing}) {
+        SCOPED_TRACE(contextual);
+        EXPECT_EQ(contextual, ParagraphFlagsReadBack(folder.File(L"contextual.doc"), kParaContextualSpacing, contextual,
+                                                     L"An item"));
+    }
     if (!HaveWordCorpus()) return;
     int32_t result = -1;
     OwnedDocument word = LoadAsWord(WordCorpusFile(L"doc/lo_cjklist30.doc"), &result);

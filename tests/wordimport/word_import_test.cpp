@@ -26,6 +26,7 @@
 #include "docmodel/styles.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
+#include "graphics/colours.h"
 #include "nativefmt/document_protection.h"
 #include "nativefmt/load_dispatch.h"
 #include "view/document_life.h"
@@ -481,6 +482,22 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
                           &form));
     ASSERT_TRUE(FormatOfWord(form.get(), L"Section 1:", &f));
     EXPECT_EQ(7, f.backgroundColour);
+
+    // A newer writer's style colour is an exact colour with the index left
+    // at automatic (the heading's blue); its list paragraphs leave out the
+    // space between items of their style, the others keep it.
+    OwnedDocument lists;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/poi_Lists.doc"), &lists));
+    ASSERT_TRUE(FormatOfWord(lists.get(), L"Heading Level 1", &f));
+    EXPECT_EQ(COLORREF(RGB(0x36, 0x5F, 0x91)), GetColourRGB(uint16_t(f.textColour)));
+    const Paragraph* item = nullptr;
+    const Paragraph* lead = nullptr;
+    ASSERT_TRUE(FormatOfWord(lists.get(), L"UL 2", &f, &item));
+    ASSERT_TRUE(FormatOfWord(lists.get(), L"Next up is an ordered list:", &f, &lead));
+    const ParaFormat& itemFormat = lists->paraFormats.items[item->paraFormat];
+    EXPECT_TRUE(itemFormat.flags & kParaContextualSpacing);
+    EXPECT_GT(itemFormat.spaceAfter, 0);
+    EXPECT_FALSE(lists->paraFormats.items[lead->paraFormat].flags & kParaContextualSpacing);
 }
 
 namespace {
