@@ -414,6 +414,7 @@ int OnHtmlBodyTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     r->inBody = 1;
     HtmlStyleProps restore;
     BeginHtmlRestore(r, &restore);
+    ApplyHtmlBodyRules(r, &restore);
     HtmlStyleProps& p = r->props;
     Document* doc = r->document;
     ForEachAttribute(tag, [&](int id, const wchar_t* value) {

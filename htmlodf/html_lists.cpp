@@ -31,7 +31,7 @@ void PushHtmlListLevel(HtmlReader* r, bool open, bool numbered) {
     level.kind = numbered ? kKindNumbered : kKindDisc;
     level.numberStyle = DefaultNumberStyle(r->listDepth);
     level.start = 1;
-    level.itemValue = 1;
+    level.itemValue = 0;
     level.itemCount = 0;
     ++r->listDepth;
 }
@@ -64,6 +64,7 @@ void ApplyHtmlListAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag)
                 level.numberStyle = style;
             }
         } else if (id == kAttrValue && tagId == kTagLi) {
+            // The item's own number; the items after it count on from it.
             level.itemValue = Decimal(value);
         }
     }
@@ -89,8 +90,14 @@ int MakeHtmlNumbering(HtmlReader* r, const HtmlStyleProps* props, int* indent) {
     def.numberStyle = int16_t(props->listNumberStyle ? props->listNumberStyle : level.numberStyle);
     *indent = r->listDepth * kIndentPerLevel;
     int start = props->listStart ? props->listStart : level.start;
-    if (level.itemValue != level.start + level.itemCount) start = level.itemValue;
+    if (level.itemValue) start = level.itemValue;
     def.start = int16_t(start);
+    // Letters and roman numerals are followed by a full stop, as decimal
+    // numbers are ("a.", "IV.").
+    if (def.numberStyle >= 2 && def.numberStyle <= 5) {
+        def.suffix[0] = L'.';
+        def.suffix[1] = 0;
+    }
     const int index = AddNumberingDef(r->document, &def);
     return index < 0 ? 0 : index;
 }
@@ -125,6 +132,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
             PopHtmlStyle(r, kTagLi + 1);
         }
         BeginHtmlElement(r, tagId, tag, &restore);
+        if (r->listDepth > 0) r->lists[r->listDepth - 1].itemValue = 0;
         ApplyHtmlListAttributes(r, tagId, tag);
         PushHtmlStyle(r, &restore, tagId);
         if (r->listDepth > 0) {

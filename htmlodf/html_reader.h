@@ -388,6 +388,8 @@ void TakeHtmlBlockClear(HtmlReader* r);
 void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags);
 void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* flags);
 void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags);
+// The rules of body that its text inherits (face, size, colours, look).
+void ApplyHtmlBodyRules(HtmlReader* r, HtmlStyleProps* flags);
 // The float that the sheet's rules give an element of the tag and classes
 // (the tag's rules, then its classes' rules, in the cascade's order): 0
 // none, 1 left, 2 right; -1 when no rule says.

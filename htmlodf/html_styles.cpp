@@ -83,7 +83,46 @@ int SplitCssDeclarations(const wchar_t* text, Declaration* out) {
 }
 
 bool IsCellTag(int tagId) { return tagId == kTagTd || tagId == kTagTh; }
-bool IsBlockTag(int tagId) { return tagId == kTagDiv || tagId == kTagP || (tagId >= kTagH1 && tagId <= kTagH6); }
+// Elements whose background fills their box (the paragraphs' shading)
+// rather than standing behind their text only.
+bool IsBlockTag(int tagId) {
+    switch (tagId) {
+    case kTagDiv: case kTagP: case kTagPre: case kTagBlockquote: case kTagAddress: case kTagCenter:
+    case kTagDl: case kTagDt: case kTagDd: case kTagUl: case kTagOl: case kTagLi: case kTagFigure:
+    case kTagFigcaption: case kTagSection: case kTagArticle: case kTagHeader: case kTagFooter: case kTagNav:
+    case kTagMain: case kTagAside:
+        return true;
+    default: return tagId >= kTagH1 && tagId <= kTagH6;
+    }
+}
+
+// A rule of a class alone was read for no tag: its background, borders
+// and padding go to what they are on the element it meets (a block's box,
+// a cell's).
+HtmlStyleProps ForTag(const HtmlStyleProps& props, int tagId) {
+    HtmlStyleProps out = props;
+    if (IsBlockTag(tagId) && (props.set & kPropTextBackground)) {
+        out.blockBackground = props.textBackground;
+        out.set = (out.set & ~uint64_t(kPropTextBackground)) | kPropBlockBackground;
+    } else if (IsCellTag(tagId)) {
+        if (props.set & kPropTextBackground) {
+            out.cellBackground = props.textBackground;
+            out.set = (out.set & ~uint64_t(kPropTextBackground)) | kPropCellBackground;
+        }
+        if (props.set & kPropPadding) {
+            std::memcpy(out.cellPadding, props.padding, sizeof out.cellPadding);
+            out.set = (out.set & ~uint64_t(kPropPadding)) | kPropCellPadding;
+        }
+        static const int kCellSlot[5] = {kCellBorderAll, kCellBorderTop, kCellBorderRight, kCellBorderBottom,
+                                         kCellBorderLeft};
+        for (int k = 0; k < 5; ++k) {
+            if (!(props.set & (kPropBorder0 << k))) continue;
+            out.cellBorder[kCellSlot[k]] = props.border[k];
+            out.set = (out.set & ~uint64_t(kPropBorder0 << k)) | (kPropCellBorder0 << kCellSlot[k]);
+        }
+    }
+    return out;
+}
 
 // The level of a tag that has a document style: 0 for p, 1 to 6 for the
 // headings, -1 for others.
@@ -244,6 +283,27 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
     if (flags) flags->set |= (set & ~kPropFontScale) | ((set & kPropFontScale) ? uint64_t(kPropFontSize) : uint64_t(0));
 }
 
+// CSS line-height: a length, or a multiple of the font's size as a plain
+// number or a percentage. A multiple is held as a share of the font's
+// single line (about 1.15 of its size), in the tenths of a percent a
+// relative length holds; "normal" is the single line.
+HtmlLength ParseCssLineHeight(const wchar_t* value) {
+    HtmlLength l{kLengthNone, 0};
+    if (CompareWideStrings(value, L"normal", 0) == 0) return l;
+    wchar_t* end = nullptr;
+    const double n = std::wcstod(value, &end);
+    if (end == value) return l;
+    while (*end == ' ') ++end;
+    const bool percent = *end == '%';
+    if (*end && !percent) {
+        ParseCssLength(value, &l);
+        return l;
+    }
+    const double multiple = percent ? n / 100 : n;
+    if (multiple <= 0 || multiple > 100) return l;
+    return HtmlLength{kLengthRelative, int32_t(multiple * 1000 * 100 / 115 + 0.5)};
+}
+
 // A font size relative to the parent's, in per mille: "1.2em", "120%",
 // "larger", "smaller"; 0 for any other size.
 int RelativeFontScale(const wchar_t* value) {
@@ -251,9 +311,11 @@ int RelativeFontScale(const wchar_t* value) {
     if (CompareWideStrings(value, L"smaller", 0) == 0) return 667;
     wchar_t* end = nullptr;
     const double n = std::wcstod(value, &end);
-    if (!end || end == value || n <= 0 || n > 100) return 0;
+    // Up to a hundred times the parent's (10000 %, 100em).
+    if (!end || end == value || n <= 0 || n > 10000) return 0;
     while (*end == ' ') ++end;
     if (*end == '%') return int(n * 10 + 0.5);
+    if (n > 100) return 0;
     if ((end[0] | 0x20) == 'e' && (end[1] | 0x20) == 'm') return int(n * 1000 + 0.5);
     if ((end[0] | 0x20) == 'r' && (end[1] | 0x20) == 'e' && (end[2] | 0x20) == 'm') return int(n * 1000 + 0.5);
     return 0;
@@ -304,6 +366,27 @@ bool AncestorMatches(const HtmlReader* r, const HtmlStyleRule& rule) {
     return false;
 }
 
+// A rule's properties with a later rule's laid over them: the set fields,
+// the flags added, a font size or scale (whichever comes later), the
+// float and the list style type when given.
+void MergeRuleProps(HtmlStyleProps* earlier, const HtmlStyleProps& later) {
+    HtmlStyleProps merged = *earlier;
+    MergeProps(&merged, &later, nullptr, true);
+    merged.set = earlier->set | later.set;
+    if (later.set & kPropFontScale) {
+        merged.fontScale = later.fontScale;
+        merged.fontSize = earlier->fontSize;
+        merged.set &= ~uint64_t(kPropFontSize);
+    } else if (later.set & kPropFontSize) {
+        merged.set &= ~uint64_t(kPropFontScale);
+    }
+    if (later.set & kPropFloat) merged.floatSide = later.floatSide;
+    if (!later.listNumberStyle) merged.listNumberStyle = earlier->listNumberStyle;
+    if (!later.listKind) merged.listKind = earlier->listKind;
+    if (!later.listStart) merged.listStart = earlier->listStart;
+    *earlier = merged;
+}
+
 void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyleProps& props, int ancestorTag = -1,
              const wchar_t* ancestorClass = L"") {
     HtmlStyleRule rule;
@@ -322,7 +405,10 @@ void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyle
     }
     int index = existing;
     if (existing >= 0) {
-        r->rules[existing] = rule;
+        // A later rule of the same selector adds its declarations to the
+        // earlier one's (th { border } and th { background } both hold);
+        // what both set, the later gives.
+        MergeRuleProps(&r->rules[existing].props, props);
     } else {
         if (r->ruleCount >= kMaxRules || !GrowRules(r)) return;
         index = r->ruleCount++;
@@ -370,6 +456,8 @@ void AddCssSelectorRule(HtmlReader* r, const std::wstring& selector, const std::
     std::wstring className, ancestorClass;
     if (!ParseCompoundSelector(parts.back(), &tagId, &className)) return;
     if (parts.size() > 1 && !ParseCompoundSelector(parts.front(), &ancestorTag, &ancestorClass)) return;
+    // Every element stands inside html: "html body" is body.
+    if (ancestorTag == kTagHtml && ancestorClass.empty()) ancestorTag = -1;
     HtmlStyleProps props;
     EmptyProps(&props);
     std::wstring text = declarations;
@@ -700,7 +788,7 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             out->set |= kPropHeight;
             break;
         case kAttrLineHeight:
-            ParseCssLength(v, &out->lineHeight);
+            out->lineHeight = ParseCssLineHeight(v);
             out->set |= kPropLineHeight;
             break;
         case kAttrMarginTop:
@@ -798,8 +886,13 @@ void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wc
             for (int i = 0; i < r->ruleCount; ++i) {
                 const HtmlStyleRule& rule = r->rules[i];
                 if ((pass == 0 ? rule.tagId != 0 : rule.tagId != tagId) || !rule.className[0]) continue;
-                if (HasClass(value, rule.className) && AncestorMatches(r, rule))
+                if (!HasClass(value, rule.className) || !AncestorMatches(r, rule)) continue;
+                if (rule.tagId == 0 && tagId != 0) {
+                    const HtmlStyleProps props = ForTag(rule.props, tagId);
+                    MergeProps(&r->props, &props, flags, true);
+                } else {
                     MergeProps(&r->props, &rule.props, flags, true);
+                }
             }
     } else if (attributeId == kAttrStyle) {
         HtmlStyleProps fresh;
@@ -855,6 +948,24 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
         if (rule.tagId == tagId && !rule.className[0] && rule.ancestorTag >= 0 && AncestorMatches(r, rule))
             MergeProps(&r->props, &rule.props, flags, true);
     }
+}
+
+void ApplyHtmlBodyRules(HtmlReader* r, HtmlStyleProps* flags) {
+    // What the body's text inherits: its face, size, colour and look, and
+    // the page's colour. The body's own box (margins, padding, borders,
+    // width) stays the page's, whose margins stand for it.
+    constexpr uint64_t kInherited = kPropFont | kPropTextColour | kPropCharFlags | kPropWeight | kPropFontSize |
+                                    kPropFontScale | kPropSmallCaps | kPropAlignment | kPropTextBackground |
+                                    kPropUnderline;
+    HtmlStyleProps body;
+    EmptyProps(&body);
+    for (int i = 0; i < r->ruleCount; ++i) {
+        const HtmlStyleRule& rule = r->rules[i];
+        if (rule.tagId == kTagBody && !rule.className[0] && AncestorMatches(r, rule))
+            MergeRuleProps(&body, rule.props);
+    }
+    body.set &= kInherited;
+    if (body.set) MergeProps(&r->props, &body, flags, true);
 }
 
 uint64_t HtmlTagRuleBits(HtmlReader* r, int tagId) {

@@ -101,6 +101,16 @@ const ColourRow kColours[17] = {
     {L"Teal", L"#008080", 9},   {L"Aqua", L"#00FFFF", 2},
 };
 
+// The colour keywords of style sheets beyond the table above, sorted, as
+// 0xRRGGBB.
+struct NamedColour {
+    const wchar_t* name;
+    uint32_t rgb;
+};
+const NamedColour kNamedColours[] = {
+    {L"aliceblue", 0xf0f8ff}, {L"antiquewhite", 0xfaebd7}, {L"aqua", 0x00ffff}, {L"aquamarine", 0x7fffd4}, {L"azure", 0xf0ffff}, {L"beige", 0xf5f5dc}, {L"bisque", 0xffe4c4}, {L"black", 0x000000}, {L"blanchedalmond", 0xffebcd}, {L"blue", 0x0000ff}, {L"blueviolet", 0x8a2be2}, {L"brown", 0xa52a2a}, {L"burlywood", 0xdeb887}, {L"cadetblue", 0x5f9ea0}, {L"chartreuse", 0x7fff00}, {L"chocolate", 0xd2691e}, {L"coral", 0xff7f50}, {L"cornflowerblue", 0x6495ed}, {L"cornsilk", 0xfff8dc}, {L"crimson", 0xdc143c}, {L"cyan", 0x00ffff}, {L"darkblue", 0x00008b}, {L"darkcyan", 0x008b8b}, {L"darkgoldenrod", 0xb8860b}, {L"darkgray", 0xa9a9a9}, {L"darkgreen", 0x006400}, {L"darkgrey", 0xa9a9a9}, {L"darkkhaki", 0xbdb76b}, {L"darkmagenta", 0x8b008b}, {L"darkolivegreen", 0x556b2f}, {L"darkorange", 0xff8c00}, {L"darkorchid", 0x9932cc}, {L"darkred", 0x8b0000}, {L"darksalmon", 0xe9967a}, {L"darkseagreen", 0x8fbc8f}, {L"darkslateblue", 0x483d8b}, {L"darkslategray", 0x2f4f4f}, {L"darkslategrey", 0x2f4f4f}, {L"darkturquoise", 0x00ced1}, {L"darkviolet", 0x9400d3}, {L"deeppink", 0xff1493}, {L"deepskyblue", 0x00bfff}, {L"dimgray", 0x696969}, {L"dimgrey", 0x696969}, {L"dodgerblue", 0x1e90ff}, {L"firebrick", 0xb22222}, {L"floralwhite", 0xfffaf0}, {L"forestgreen", 0x228b22}, {L"fuchsia", 0xff00ff}, {L"gainsboro", 0xdcdcdc}, {L"ghostwhite", 0xf8f8ff}, {L"gold", 0xffd700}, {L"goldenrod", 0xdaa520}, {L"gray", 0x808080}, {L"green", 0x008000}, {L"greenyellow", 0xadff2f}, {L"grey", 0x808080}, {L"honeydew", 0xf0fff0}, {L"hotpink", 0xff69b4}, {L"indianred", 0xcd5c5c}, {L"indigo", 0x4b0082}, {L"ivory", 0xfffff0}, {L"khaki", 0xf0e68c}, {L"lavender", 0xe6e6fa}, {L"lavenderblush", 0xfff0f5}, {L"lawngreen", 0x7cfc00}, {L"lemonchiffon", 0xfffacd}, {L"lightblue", 0xadd8e6}, {L"lightcoral", 0xf08080}, {L"lightcyan", 0xe0ffff}, {L"lightgoldenrodyellow", 0xfafad2}, {L"lightgray", 0xd3d3d3}, {L"lightgreen", 0x90ee90}, {L"lightgrey", 0xd3d3d3}, {L"lightpink", 0xffb6c1}, {L"lightsalmon", 0xffa07a}, {L"lightseagreen", 0x20b2aa}, {L"lightskyblue", 0x87cefa}, {L"lightslategray", 0x778899}, {L"lightslategrey", 0x778899}, {L"lightsteelblue", 0xb0c4de}, {L"lightyellow", 0xffffe0}, {L"lime", 0x00ff00}, {L"limegreen", 0x32cd32}, {L"linen", 0xfaf0e6}, {L"magenta", 0xff00ff}, {L"maroon", 0x800000}, {L"mediumaquamarine", 0x66cdaa}, {L"mediumblue", 0x0000cd}, {L"mediumorchid", 0xba55d3}, {L"mediumpurple", 0x9370db}, {L"mediumseagreen", 0x3cb371}, {L"mediumslateblue", 0x7b68ee}, {L"mediumspringgreen", 0x00fa9a}, {L"mediumturquoise", 0x48d1cc}, {L"mediumvioletred", 0xc71585}, {L"midnightblue", 0x191970}, {L"mintcream", 0xf5fffa}, {L"mistyrose", 0xffe4e1}, {L"moccasin", 0xffe4b5}, {L"navajowhite", 0xffdead}, {L"navy", 0x000080}, {L"oldlace", 0xfdf5e6}, {L"olive", 0x808000}, {L"olivedrab", 0x6b8e23}, {L"orange", 0xffa500}, {L"orangered", 0xff4500}, {L"orchid", 0xda70d6}, {L"palegoldenrod", 0xeee8aa}, {L"palegreen", 0x98fb98}, {L"paleturquoise", 0xafeeee}, {L"palevioletred", 0xdb7093}, {L"papayawhip", 0xffefd5}, {L"peachpuff", 0xffdab9}, {L"peru", 0xcd853f}, {L"pink", 0xffc0cb}, {L"plum", 0xdda0dd}, {L"powderblue", 0xb0e0e6}, {L"purple", 0x800080}, {L"rebeccapurple", 0x663399}, {L"red", 0xff0000}, {L"rosybrown", 0xbc8f8f}, {L"royalblue", 0x4169e1}, {L"saddlebrown", 0x8b4513}, {L"salmon", 0xfa8072}, {L"sandybrown", 0xf4a460}, {L"seagreen", 0x2e8b57}, {L"seashell", 0xfff5ee}, {L"sienna", 0xa0522d}, {L"silver", 0xc0c0c0}, {L"skyblue", 0x87ceeb}, {L"slateblue", 0x6a5acd}, {L"slategray", 0x708090}, {L"slategrey", 0x708090}, {L"snow", 0xfffafa}, {L"springgreen", 0x00ff7f}, {L"steelblue", 0x4682b4}, {L"tan", 0xd2b48c}, {L"teal", 0x008080}, {L"thistle", 0xd8bfd8}, {L"tomato", 0xff6347}, {L"turquoise", 0x40e0d0}, {L"violet", 0xee82ee}, {L"wheat", 0xf5deb3}, {L"white", 0xffffff}, {L"whitesmoke", 0xf5f5f5}, {L"yellow", 0xffff00}, {L"yellowgreen", 0x9acd32},  
+};
+
 struct EntityRow {
     uint16_t code;
     const wchar_t* text;
@@ -185,22 +195,6 @@ bool IsHex(wchar_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') 
 bool IsDigit(wchar_t c) { return c >= '0' && c <= '9'; }
 
 wchar_t Lower(wchar_t c) { return wchar_t(reinterpret_cast<uintptr_t>(CharLowerW(reinterpret_cast<LPWSTR>(uintptr_t(c))))); }
-
-// Reads a decimal number (at most 9 digits counted) after optional blanks;
-// false when none is there.
-bool ReadDecimal(const wchar_t*& s, int* value) {
-    while (*s == ' ') ++s;
-    bool negative = false;
-    if (*s == '-' || *s == '+') negative = *s++ == '-';
-    if (!IsDigit(*s)) return false;
-    int64_t v = 0;
-    while (IsDigit(*s)) {
-        if (v < 100000000) v = v * 10 + (*s - '0');
-        ++s;
-    }
-    *value = int(negative ? -v : v);
-    return true;
-}
 
 // Case-folded equality of table names (ASCII) with a page's text. ASCII
 // text is folded here without the system's case mapping, which cost more
@@ -402,6 +396,52 @@ int ParseHexDigit(wchar_t first, wchar_t second) {
     return value(first) * 16 + value(second);
 }
 
+namespace {
+
+// A keyword of kNamedColours (case folded), as 0xRRGGBB; -1 when none.
+int64_t FindNamedColour(const wchar_t* text) {
+    wchar_t folded[24];
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        if (n + 1 >= sizeof folded / sizeof folded[0] || text[n] >= 0x80) return -1;
+        folded[n] = text[n] >= 'A' && text[n] <= 'Z' ? wchar_t(text[n] + 32) : text[n];
+    }
+    folded[n] = 0;
+    size_t low = 0, high = sizeof kNamedColours / sizeof kNamedColours[0];
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        const int c = std::wcscmp(kNamedColours[mid].name, folded);
+        if (c == 0) return kNamedColours[mid].rgb;
+        if (c < 0) low = mid + 1;
+        else high = mid;
+    }
+    return -1;
+}
+
+// The components of rgb(...) and rgba(...): numbers 0 to 255 or
+// percentages, parted by commas or blanks, held to 0 to 255; the alpha is
+// not read.
+bool ReadRgbComponents(const wchar_t* s, uint8_t* rgb) {
+    s = std::wcschr(s, L'(');
+    if (!s) return false;
+    ++s;
+    for (int i = 0; i < 3; ++i) {
+        while (*s == ' ' || (i > 0 && *s == ',')) ++s;
+        wchar_t* end = nullptr;
+        double v = std::wcstod(s, &end);
+        if (end == s) return false;
+        s = end;
+        if (*s == '%') {
+            v = v * 255 / 100;
+            ++s;
+        }
+        rgb[i] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : int(v + 0.5));
+    }
+    return true;
+}
+
+}  // namespace
+
 int ParseHtmlColour(const wchar_t* text) {
     if (!text) return -1;
     const FoldedText folded(text);
@@ -409,19 +449,25 @@ int ParseHtmlColour(const wchar_t* text) {
         if (folded.Equals(row.name) || std::wcscmp(row.text, text) == 0) return row.index;
     uint8_t rgb[4] = {};
     if (text[0] == '#') {
-        for (int i = 1; i <= 6; ++i)
-            if (!IsHex(text[i])) return -1;
-        for (int i = 0; i < 3; ++i) rgb[i] = uint8_t(ParseHexDigit(text[1 + 2 * i], text[2 + 2 * i]));
-    } else if (CompareWideStringsN(text, L"rgb", 3, 0) == 0) {
-        const wchar_t* s = std::wcschr(text + 3, L'(');
-        for (int i = 0; i < 3 && s; ++i) {
-            ++s;
-            int v = 0;
-            if (ReadDecimal(s, &v)) rgb[i] = uint8_t(v & 0xFF);
-            s = std::wcschr(s, L',');
+        // Six digits (more, as of an alpha, are not read), or the short
+        // form of three or four whose digits stand twice.
+        int digits = 0;
+        while (digits < 6 && IsHex(text[1 + digits])) ++digits;
+        if (digits == 6) {
+            for (int i = 0; i < 3; ++i) rgb[i] = uint8_t(ParseHexDigit(text[1 + 2 * i], text[2 + 2 * i]));
+        } else if (digits == 3 || digits == 4) {
+            for (int i = 0; i < 3; ++i) rgb[i] = uint8_t(ParseHexDigit(text[1 + i], text[1 + i]));
+        } else {
+            return -1;
         }
+    } else if (CompareWideStringsN(text, L"rgb", 3, 0) == 0) {
+        if (!ReadRgbComponents(text + 3, rgb)) return -1;
     } else {
-        return -1;
+        const int64_t named = FindNamedColour(text);
+        if (named < 0) return -1;
+        rgb[0] = uint8_t(named >> 16);
+        rgb[1] = uint8_t(named >> 8);
+        rgb[2] = uint8_t(named);
     }
     return FindOrAddColour(1, rgb, nullptr) + 1;
 }

@@ -51,9 +51,30 @@ TEST(HtmlVocabulary, ColoursByNameAndBuiltInText) {
     EXPECT_EQ(ParseHtmlColour(L"red"), 5);
     EXPECT_EQ(ParseHtmlColour(L"#FF0000"), 5);
     EXPECT_EQ(ParseHtmlColour(L"Fuchsia"), 4);
-    EXPECT_EQ(ParseHtmlColour(L"#fff"), -1);
     EXPECT_EQ(ParseHtmlColour(L"#GG0000"), -1);
     EXPECT_EQ(ParseHtmlColour(L"transparent"), -1);
+    EXPECT_EQ(ParseHtmlColour(L"#12"), -1);
+    EXPECT_EQ(ParseHtmlColour(L"#12345"), -1);
+    // The short form, the style sheets' keywords and rgb() read as the six
+    // digits they stand for.
+    const struct {
+        const wchar_t* text;
+        const wchar_t* same;
+    } same[] = {{L"#fff", L"#ffffff"},
+                {L"#A0c", L"#aa00cc"},
+                {L"#f00a", L"#ff0000"},  // the alpha digit is not read
+                {L"LightGrey", L"#d3d3d3"},
+                {L"darkslateblue", L"#483d8b"},
+                {L"Orange", L"#ffa500"},
+                {L"rgb(100%, 0%, 50%)", L"#ff0080"},
+                {L"rgb(300,-5,7)", L"#ff0007"},  // held to 0 to 255
+                {L"rgba(1 2 3 / 0.5)", L"#010203"}};
+    for (const auto& c : same) {
+        EXPECT_GE(ParseHtmlColour(c.text), 0) << c.text;
+        EXPECT_EQ(ParseHtmlColour(c.text), ParseHtmlColour(c.same)) << c.text;
+    }
+    EXPECT_EQ(ParseHtmlColour(L"rgb(12)"), -1);
+    EXPECT_EQ(ParseHtmlColour(L"notacolour"), -1);
     wchar_t text[8];
     FindHtmlColour(text, 4, 100);
     EXPECT_STREQ(text, L"Fuchsia");

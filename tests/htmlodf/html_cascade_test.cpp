@@ -1,0 +1,155 @@
+// What a page's style sheet says reaches the text it names: colours in
+// every form style sheets write them, rules of one selector adding up, the
+// body's face, size and colour inherited, a class's background filling a
+// block or a cell; and list labels numbered from where the list says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "docmodel/border_format.h"
+#include "docmodel/char_format.h"
+#include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/numbering.h"
+#include "docmodel/para_format.h"
+#include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "tests/htmlodf/html_test_support.h"
+
+namespace {
+
+class HtmlCascade : public HtmlReaderTest {
+protected:
+    // The first paragraph of the page's body, or of its first table's
+    // first cell.
+    Paragraph* First(Document* doc, bool inCell = false) {
+        const Story* story = &doc->body;
+        if (inCell) {
+            const std::vector<Table*> tables = HtmlTables(doc, &doc->body);
+            if (tables.empty()) return nullptr;
+            story = tables[0]->rows[0].cells[0].story;
+        }
+        const std::vector<Paragraph*> paras = HtmlParagraphs(story);
+        return paras.empty() ? nullptr : paras.front();
+    }
+};
+
+TEST_F(HtmlCascade, ColoursInEveryFormReachTheText) {
+    const struct {
+        const char* written;
+        const char* hex;
+    } cases[] = {{"#a00", "#aa0000"}, {"#ffc", "#ffffcc"}, {"#a00f", "#aa0000"}, {"darkslateblue", "#483d8b"}, {"rgb(50%, 0, 100%)", "#8000ff"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        HtmlDocPtr doc = Page(std::string("<style>.x { color: ") + c.written + " }</style><body><p class=x>x</p></body>");
+        const int16_t got = HtmlFormatAt(doc.get(), First(doc.get()), 0).textColour;
+        EXPECT_NE(got, 0) << "not black";
+        // The same colour in the same page as six digits: one index.
+        HtmlDocPtr both = Page(std::string("<body><p style='color: ") + c.written + "'>a</p><p style='color: " + c.hex +
+                               "'>b</p></body>");
+        const std::vector<Paragraph*> paras = HtmlParagraphs(&both->body);
+        ASSERT_EQ(paras.size(), 2u);
+        EXPECT_EQ(HtmlFormatAt(both.get(), paras[0], 0).textColour, HtmlFormatAt(both.get(), paras[1], 0).textColour);
+    }
+}
+
+// Two rules of one selector both hold; where both set a property the
+// later one's value counts.
+TEST_F(HtmlCascade, RulesOfOneSelectorAddUp) {
+    HtmlDocPtr doc = Page(
+        "<style>table.data th, table.data td { border: 1px solid black }"
+        "table.data th { background: #ddd } .x { color: red; font-size: 20pt } .x { font-weight: bold; font-size: 8pt }"
+        "</style><body><p class=x>x</p><table class=data><tr><th>h</th></tr></table></body>");
+    const CharFormat x = HtmlFormatAt(doc.get(), First(doc.get()), 0);
+    EXPECT_EQ(x.attrFlags & 0xF, 7) << "bold from the second rule";
+    EXPECT_EQ(x.textColour, 5) << "red from the first";
+    EXPECT_EQ(x.westernSize, 133) << "8 points: the later size";
+    const std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    const ObjectFormat& th = doc->objectFormats.items[tables[0]->rows[0].cells[0].format];
+    EXPECT_NE(th.borders.top.type, 0) << "the border of the first rule";
+    EXPECT_EQ(th.shading.pattern, 1) << "the background of the second";
+}
+
+// The body's face, size and colour reach every paragraph, cells and
+// lists too; its margins stay the page's.
+TEST_F(HtmlCascade, TheBodysRulesReachItsText) {
+    HtmlDocPtr plain = Page("<body><tt>t</tt></body>");
+    const int16_t fixed = HtmlFormatAt(plain.get(), First(plain.get()), 0).westernFont;
+    for (const char* sheet : {"body { font-family: monospace; font-size: 12pt; color: #00f; margin: 3em }",
+                              "html body { font-family: monospace; font-size: 120%; color: blue }"}) {
+        SCOPED_TRACE(sheet);
+        HtmlDocPtr doc = Page(std::string("<style>") + sheet +
+                              "</style><body><p>p</p><table><tr><td>c</td></tr></table><ul><li>l</li></ul></body>");
+        std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+        ASSERT_FALSE(paras.empty());
+        for (Paragraph* p : {paras.front(), paras.back(), First(doc.get(), true)}) {
+            ASSERT_TRUE(p);
+            const CharFormat f = HtmlFormatAt(doc.get(), p, 0);
+            EXPECT_EQ(f.westernFont, fixed);
+            EXPECT_EQ(f.westernSize, 200);
+            EXPECT_EQ(f.textColour, 1) << "blue";
+        }
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras.front()).leftIndent, 0);
+    }
+}
+
+// A plain number or a percentage is a multiple of the font's size (the
+// single line being about 1.15 of it); a length is the line's height.
+TEST_F(HtmlCascade, LineHeightsAreMultiplesOfTheFontSize) {
+    const struct {
+        const char* value;
+        int16_t spacing;
+    } cases[] = {{"1.3", 113}, {"150%", 130}, {"normal", 100}, {"18pt", int16_t(0x8000 | 300)}};  // 18pt: exactly 300 units
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        HtmlDocPtr doc = Page(std::string("<style>h2 { line-height: ") + c.value + " }</style><body><h2>x</h2></body>");
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), First(doc.get())).lineSpacing, c.spacing);
+    }
+}
+
+// A class's background fills the block or cell it meets; on text it
+// stays behind the text.
+TEST_F(HtmlCascade, AClassBackgroundFillsTheBlockItMeets) {
+    HtmlDocPtr doc = Page("<style>.box { background-color: #ffc }</style><body><div class=box>d</div><pre class=box>p</pre>"
+                          "<p>in <span class=box>s</span></p><table><tr><td class=box>c</td></tr></table></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_GE(paras.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        const ParaFormat& pf = HtmlParaFormatOf(doc.get(), paras[size_t(i)]);
+        ASSERT_GE(pf.borderFormat, 0) << i;
+        EXPECT_EQ(doc->borderFormats.items[pf.borderFormat].shading.pattern, 1) << i;
+        EXPECT_EQ(HtmlFormatAt(doc.get(), paras[size_t(i)], 0).backgroundColour, 0) << i;
+    }
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[2], 0).backgroundColour, 0);
+    EXPECT_NE(HtmlFormatAt(doc.get(), paras[2], 3).backgroundColour, 0) << "the span's text";
+    const std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(doc->objectFormats.items[tables[0]->rows[0].cells[0].format].shading.pattern, 1);
+}
+
+// The first item's label: the list's start or the item's value, letters
+// and roman numerals with their full stop.
+TEST_F(HtmlCascade, ListLabelsStartWhereTheListSays) {
+    const struct {
+        const char* list;
+        const wchar_t* label;
+    } cases[] = {{"<ol start=5><li>x</ol>", L"5."},          {"<ol type=I start=3><li>x</ol>", L"III."},
+                 {"<ol type=a><li value=10>x</ol>", L"j."},  {"<ol style='list-style-type: lower-roman' start=4><li>x</ol>", L"iv."},
+                 {"<ol><li>x</ol>", L"1."},                  {"<ol type=A><li>x</ol>", L"A."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        HtmlDocPtr doc = Page(std::string("<body><p>before</p>") + c.list + "</body>");
+        const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+        ASSERT_EQ(paras.size(), 2u);
+        const ParaFormat& pf = HtmlParaFormatOf(doc.get(), paras[1]);
+        const NumberingDef* def = GetNumberingDef(doc.get(), pf.numberingDef);
+        ASSERT_EQ(def->type, kNumberingNumbered);
+        wchar_t label[32];
+        FormatNumberingText(def, def->start, label, 32);
+        EXPECT_STREQ(label, c.label);
+    }
+}
+
+}  // namespace
