@@ -33,6 +33,7 @@ void PushHtmlListLevel(HtmlReader* r, bool open, bool numbered) {
     level.start = 1;
     level.itemValue = 0;
     level.itemCount = 0;
+    level.itemHasText = 0;
     ++r->listDepth;
 }
 
@@ -82,6 +83,14 @@ int MakeHtmlNumbering(HtmlReader* r, const HtmlStyleProps* props, int* indent) {
     if (!r->inListItem) {
         if (type != kKindNumbered) {
             *indent = def.indent;
+            return 0;
+        }
+        type = kNumberingSwitchedOff;
+    } else if (level.itemHasText) {
+        // The item's later paragraphs (after a p of its own or a nested
+        // list) stand under its text without a label of their own.
+        if (type != kKindNumbered) {
+            *indent = r->listDepth * kIndentPerLevel;
             return 0;
         }
         type = kNumberingSwitchedOff;
@@ -137,6 +146,7 @@ int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         PushHtmlStyle(r, &restore, tagId);
         if (r->listDepth > 0) {
             ++r->lists[r->listDepth - 1].itemCount;
+            r->lists[r->listDepth - 1].itemHasText = 0;
             r->inListItem = 1;
         }
         TakeHtmlBlockClear(r);

@@ -833,6 +833,7 @@ bool AppendHtmlObject(HtmlReader* r, InlineObject* object, bool atParagraphStart
 Paragraph* EndHtmlParagraph(HtmlReader* r) {
     Paragraph* p = MakeParagraph(r);
     if (p) r->paragraphStarted = 0;
+    if (p && r->inListItem && r->listDepth > 0) r->lists[r->listDepth - 1].itemHasText = 1;
     return p;
 }
 

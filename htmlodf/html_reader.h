@@ -157,6 +157,7 @@ struct HtmlListLevel {
     int32_t start;
     int32_t itemValue;
     int32_t itemCount;
+    int32_t itemHasText;  // a paragraph of the open item ended: the next ones take no label
 };
 constexpr int kHtmlMaxListLevels = 19;
 
@@ -196,6 +197,12 @@ struct HtmlTableLevel {
     int32_t cellSpacing;
     // The story's last paragraph before the table's caption, if any.
     Paragraph* beforeCaption;
+    // The lists open around the table: its cells start outside any list
+    // (their text takes no label or list indent), and the lists go on
+    // after it.
+    int32_t listDepth;
+    int32_t inListItem;
+    HtmlListLevel lists[kHtmlMaxListLevels];
 };
 // Tables nest to 19 levels; a deeper table's rows and cells join the 19th.
 constexpr int kHtmlMaxTableLevels = 19;

@@ -680,6 +680,11 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
     // cell's.
     level.topMargin = r->blockTopMargin;
     r->blockTopMargin = 0;
+    level.listDepth = r->listDepth;
+    level.inListItem = r->inListItem;
+    std::memcpy(level.lists, r->lists, sizeof(HtmlListLevel) * size_t(r->listDepth));
+    r->listDepth = 0;
+    r->inListItem = 0;
     SetHtmlStory(r, nullptr, nullptr);
 }
 
@@ -722,6 +727,9 @@ void CloseHtmlTable(HtmlReader* r, bool byItsTag = false) {
     PopOpenRowStyle(r);
     SetHtmlStory(r, level->returnStory, level->returnLast);
     PopHtmlStyle(r, kTagTable + 1);
+    r->listDepth = level->listDepth;
+    r->inListItem = level->inListItem;
+    std::memcpy(r->lists, level->lists, sizeof(HtmlListLevel) * size_t(level->listDepth));
     if (!byItsTag || !AnchorFloatingTable(r, level)) AnchorHtmlTable(r, level);
     --r->tableDepth;
 }

@@ -153,3 +153,46 @@ TEST_F(HtmlCascade, ListLabelsStartWhereTheListSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only an item's first paragraph takes its label; the others (after a p of
+// their own or a nested list) stand under its text unlabelled.
+TEST_F(HtmlCascade, AnItemsLaterParagraphsTakeNoLabel) {
+    HtmlDocPtr doc = Page("<body><ol><li><p>one</p><p>more</p></li><li>two<ul><li>in</li></ul>after</li></ol>"
+                          "<ul><li><p>b</p><p>b more</p></li></ul></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 7u);
+    const int expected[7] = {kNumberingNumbered, kNumberingSwitchedOff, kNumberingNumbered, 2, kNumberingSwitchedOff, 2, 0};
+    for (int i = 0; i < 7; ++i) {
+        const ParaFormat& pf = HtmlParaFormatOf(doc.get(), paras[size_t(i)]);
+        EXPECT_EQ(pf.numberingDef > 0 ? int(GetNumberingDef(doc.get(), pf.numberingDef)->type) : 0, expected[i]) << i;
+    }
+    // The bullet's second paragraph lines up with the item's text.
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[6]).leftIndent, HtmlParaFormatOf(doc.get(), paras[5]).leftIndent);
+}
+
+}  // namespace
+
+namespace {
+
+// A table in a list item stands in the item; its cells' text is outside
+// the list (no label, no list indent), and the list goes on after it.
+TEST_F(HtmlCascade, ATableInAListItemLeavesItsCellsOutOfTheList) {
+    HtmlDocPtr doc = Page("<body><ol><li>x<table><tr><td>c<ul><li>in</li></ul></td></tr></table></li><li>y</li></ol></body>");
+    const std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<Paragraph*> cell = HtmlParagraphs(tables[0]->rows[0].cells[0].story);
+    ASSERT_EQ(cell.size(), 2u);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), cell[0]).numberingDef, 0);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), cell[0]).leftIndent, 0);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), cell[1]).leftIndent, 945 / 4) << "a list inside the cell starts at depth 1";
+    const std::vector<Paragraph*> body = HtmlParagraphs(&doc->body);
+    ASSERT_FALSE(body.empty());
+    const ParaFormat& y = HtmlParaFormatOf(doc.get(), body.back());
+    ASSERT_GT(y.numberingDef, 0);
+    EXPECT_EQ(GetNumberingDef(doc.get(), y.numberingDef)->type, kNumberingNumbered);
+    EXPECT_EQ(y.leftIndent, 945 / 4);
+}
+
+}  // namespace
