@@ -100,7 +100,14 @@ while IFS=$'\t' read -r set f; do
     *.*) ext=${base##*.}; stem=${base%.*}; staged="$set~$stem~$ext.$ext" ;;
     *) staged="$set~$base" ;;
   esac
-  ln -sf "$f" "$out/stage/$staged"
+  if [ "$(head -c 5 "$f")" = '{\pwd' ]; then
+    # Pocket Word's text form is RTF under another header word, which the
+    # reference renderer reads as plain text: it gets the RTF header.
+    staged="${staged%.*}.rtf"
+    sed '1s/^{\\pwd[0-9]*/{\\rtf1/' "$f" >"$out/stage/$staged"
+  else
+    ln -sf "$f" "$out/stage/$staged"
+  fi
   printf '%s\t%s\t%s\n' "$set" "$f" "${staged%.*}"
 done <"$list" >"$out/staged.tsv"
 
@@ -125,7 +132,8 @@ if [ -n "$theirs_from" ]; then
   left=()
   for f in "${staged[@]}"; do
     pdf="$theirs_from/theirs/$(basename "${f%.*}").pdf"
-    if [ -f "$pdf" ]; then cp "$pdf" "$out/theirs/"; else left+=("$f"); fi
+    # A rewritten copy is converted again: the earlier run may have had the file itself.
+    if [ -L "$f" ] && [ -f "$pdf" ]; then cp "$pdf" "$out/theirs/"; else left+=("$f"); fi
   done
   staged=("${left[@]}")
 fi

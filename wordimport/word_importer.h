@@ -338,6 +338,10 @@ public:
     OpenFrameState openFrame;
     Story* currentTarget = nullptr;
     Paragraph* lastParagraph = nullptr;
+    // The last paragraph committed whose space after is "auto", and whether
+    // it was a list item: automatic spacing between paragraphs collapses.
+    Paragraph* autoSpacedParagraph = nullptr;
+    int autoSpacedListItem = 0;
     std::vector<Story*> storyStack;
     std::vector<Paragraph*> paragraphStack;
     int16_t styleMap[kWordStyleSlots];

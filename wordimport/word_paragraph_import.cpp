@@ -5,6 +5,8 @@
 
 #include "base/compound_stream.h"
 #include "docmodel/document.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "wordformat/word_disk_pages.h"
 #include "wordformat/word_stylesheet.h"
@@ -137,6 +139,32 @@ int RemoveParagraphAt(WordImporter* im, Story* story, int index) {
     return 1;
 }
 
+namespace {
+
+// The paragraph's format with its space before or after changed.
+void SetParagraphSpace(Document* doc, Paragraph* para, bool before, int16_t space) {
+    ParaFormat f = doc->paraFormats.items[para->paraFormat];
+    (before ? f.spaceBefore : f.spaceAfter) = space;
+    const int index = FindOrAddParaFormat(doc, &f, para->paraFormat);
+    if (index >= 0) para->paraFormat = uint16_t(index);
+}
+
+// "Auto" spacing is spacing as web pages have it: between two paragraphs
+// that both take it, one space (the larger, both being the same), not two;
+// between the items of a list, none.
+void CollapseAutomaticSpacing(WordImporter* im, Paragraph* para, const Pap* pap) {
+    Paragraph* previous = im->autoSpacedParagraph;
+    const bool listItem = pap && pap->ilfo != 0;
+    if (pap && pap->fDyaBeforeAuto && previous && previous == im->lastParagraph) {
+        SetParagraphSpace(im->document, para, true, 0);
+        if (listItem && im->autoSpacedListItem) SetParagraphSpace(im->document, previous, false, 0);
+    }
+    im->autoSpacedParagraph = pap && pap->fDyaAfterAuto ? para : nullptr;
+    im->autoSpacedListItem = listItem;
+}
+
+}  // namespace
+
 int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap* pap) {
     Document* doc = im->document;
     if (!im->currentTarget) {
@@ -165,6 +193,7 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
         FreeParagraphProperties(&copy);
     }
     para->paraFormat = uint16_t(paraFormat);
+    CollapseAutomaticSpacing(im, para, pap);
     const bool body = im->currentTarget == &doc->body;
     if (im->replaceCountdown > 0 && body) {
         para->flags |= 4;  // a page break stands before it

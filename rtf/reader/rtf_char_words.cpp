@@ -219,8 +219,11 @@ int HandleRtfColourWord(RtfReader* r) {
         if (entry) entry->blue = uint8_t(n), entry->given = 1;
         break;
     case 81: f.textColour = int16_t(RtfColourAt(r, RtfParameterAbsent(r) ? 0 : n)); break;
-    case 77: f.backgroundColour = int16_t(RtfColourAt(r, RtfParameterAbsent(r) ? 0 : n)); break;
-    case 312: f.backgroundColour = int16_t(RtfColourAt(r, RtfParameterAbsent(r) ? 0 : n + 1)); break;
+    // The background counts colours from 1 (0 is none); the words name
+    // entries of the colour table, 0 its automatic one (none).
+    case 77:
+    case kRtfChcbpat:
+    case 312: f.backgroundColour = int16_t(RtfParameterAbsent(r) || n <= 0 ? 0 : RtfColourAt(r, n) + 1); break;
     default: return 1;
     }
     return 0;

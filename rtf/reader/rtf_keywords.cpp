@@ -192,6 +192,7 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"aspnum", kRtfAspnum, HandleRtfParagraphWord},
     {L"stextflow", kRtfStextflow, HandleRtfSectionWord},
     {L"contextualspace", kRtfContextualspace, HandleRtfParagraphWord},
+    {L"chcbpat", kRtfChcbpat, HandleRtfColourWord},
     {L"linex", kRtfLinex, HandleRtfSectionWord},
     {L"rtlrow", kRtfRtlrow, HandleRtfTableWord},
     {L"ltrrow", kRtfLtrrow, HandleRtfTableWord},

@@ -75,6 +75,7 @@ enum RtfReaderWord : int {
     kRtfAspnum,    // and between it and digits
     kRtfStextflow,  // the section's text flow: 1 runs down the page
     kRtfContextualspace,  // no space toward a paragraph of the same style
+    kRtfChcbpat,  // the text's shading colour
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches

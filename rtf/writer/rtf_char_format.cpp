@@ -277,7 +277,7 @@ int WriteRtfCharFormat(RtfWriter* w, int format, int styleMode) {
         if (backgroundDiffers) {
             w->highlightOpen = 1;
             const int background = n.backgroundColour == kNotSet16 ? 0 : n.backgroundColour;
-            w->highlightNumber = background == 0 ? 0 : RtfColourNumber(w, background) - 1;
+            w->highlightNumber = background == 0 ? 0 : RtfColourNumber(w, background - 1);
             if (w->highlightNumber < 1) w->highlightOpen = 0;
         }
         if (w->highlightOpen && w->highlightNumber > 0) {

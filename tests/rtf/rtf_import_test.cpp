@@ -162,6 +162,29 @@ TEST_F(RtfImport, CharacterFormats) {
     EXPECT_EQ(GetColourRGB(uint16_t(brown.textColour)), RGB(128, 64, 0));
 }
 
+// A highlight, a background and a shading name the colour table's entries
+// as the text colour does (0, the automatic entry, is none), whatever
+// colours the table holds and in which order.
+TEST_F(RtfImport, BackgroundsNameTheirColourTableEntries) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;"
+                      "\\red0\\green0\\blue255;\\red0\\green255\\blue0;\\red128\\green64\\blue0;}"
+                      "\\pard{\\highlight1 a}{\\highlight2 b}{\\cb1 c}{\\chcbpat3 d}{\\highlight4 e}"
+                      "{\\highlight1\\highlight0 f}\\par}",
+                      &doc),
+              1);
+    std::vector<Paragraph*> paras = StoryParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    ASSERT_EQ(StoryTexts(&doc->body)[0], L"abcdef");
+    const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(128, 64, 0)};
+    for (int i = 0; i < 5; ++i) {
+        const CharFormat f = FormatAtChar(doc.get(), paras[0], i);
+        ASSERT_GT(f.backgroundColour, 0) << i;
+        EXPECT_EQ(GetColourRGB(uint16_t(f.backgroundColour - 1)), expected[i]) << i;
+    }
+    EXPECT_EQ(FormatAtChar(doc.get(), paras[0], 5).backgroundColour, 0);
+}
+
 TEST_F(RtfImport, TablesAreFoundAndPassedOverByTheirBytes) {
     // The tables are found by one pass over the bytes and read once; the
     // main pass passes over them the same way. Escaped braces, a binary run

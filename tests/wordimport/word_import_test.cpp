@@ -498,6 +498,16 @@ TEST_F(WordImportTest, RunsAndParagraphsKeepTheirFormat) {
     EXPECT_TRUE(itemFormat.flags & kParaContextualSpacing);
     EXPECT_GT(itemFormat.spaceAfter, 0);
     EXPECT_FALSE(lists->paraFormats.items[lead->paraFormat].flags & kParaContextualSpacing);
+
+    // "Auto" spacing is one space between two paragraphs that both take
+    // it, as on a web page, not the two added.
+    OwnedDocument web;
+    ASSERT_EQ(1, LoadWord(WordCorpusFile(L"doc/poi_header_image.doc"), &web));
+    const Paragraph* second = nullptr;
+    ASSERT_TRUE(FormatOfWord(web.get(), L"\u0423\u0447\u0430\u0441\u0442\u043D\u0438\u043A\u0438", &f, &second));
+    const ParaFormat& spaced = web->paraFormats.items[second->paraFormat];
+    EXPECT_EQ(0, spaced.spaceBefore);
+    EXPECT_EQ(233, spaced.spaceAfter);  // 14 pt
 }
 
 namespace {
