@@ -258,6 +258,17 @@ void EditUpdateSystemCaret(DialogRecord* container, EditRecord* e) {
         return;
     }
     e->state |= kEditCaretInside;
+    // The caret is made when it is first shown, not when the focus comes:
+    // a caret made while the whole text is selected stays hidden, yet the
+    // system shows it at the window's corner at the end of a paint that
+    // began before it was made.
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetCurrentThreadId(), &thread) || thread.hwndCaret != container->window ||
+        thread.rcCaret.bottom - thread.rcCaret.top != e->lineHeight) {
+        CreateCaret(container->window, nullptr, 1, e->lineHeight);
+        e->state &= ~kEditCaretShown;
+    }
     SetCaretPos(e->textArea.left + x, e->textArea.top + y - ((App().uiStyle & 4) ? 1 : 0));
     if (!(e->state & kEditCaretShown)) {
         ShowCaret(container->window);

@@ -612,7 +612,6 @@ LRESULT EditHandleEditing(DialogRecord* container, EditRecord* e, UINT message, 
     const UINT wheel = App().wheelMessage;
     switch (message) {
         case WM_SETFOCUS:
-            CreateCaret(container->window, nullptr, 1, e->lineHeight);
             e->state &= ~kEditCaretShown;
             e->hasFocus = 1;
             if (!(e->style & kEditNoSelectAll) && !(e->state & kEditFocusByClick)) EditSetSelection(container, e, 0, -1);

@@ -1,0 +1,64 @@
+// What a new user met going through the program's dialogs and commands, as
+// scenarios that drive qlv.exe.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/acceptance/acceptance_driver.h"
+
+namespace {
+
+// The program's caret as the system keeps it: the window it stands in and
+// its place there (an empty rectangle and no window when there is none).
+struct ProgramCaret {
+    HWND window = nullptr;
+    RECT place = {0, 0, 0, 0};
+};
+
+ProgramCaret CaretOf(HWND anyWindowOfTheProgram) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    ProgramCaret caret;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(anyWindowOfTheProgram, nullptr), &info)) {
+        caret.window = info.hwndCaret;
+        caret.place = info.rcCaret;
+    }
+    return caret;
+}
+
+}  // namespace
+
+// A dialog whose first field opens with its text selected (Print's copies,
+// Go To's number) showed a blinking caret in its top left corner, outside
+// every field: the caret was made when the field took the focus, and the
+// dialog's first paint showed it there. Typing into the field puts the caret
+// after the typed text, inside the field.
+TEST(AcceptanceDialogs, AFieldOpenedWithItsTextSelectedShowsNoCaretInTheDialogsCorner) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 One.\\page Two.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    struct Case {
+        const wchar_t* item;
+        const wchar_t* title;
+    } const cases[] = {{L"&Print...", L"Print"}, {L"&Go To...", L"Go To"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.title));
+        qlv.Menu(c.item[1] == L'P' ? L"&File" : L"&Edit", c.item);
+        HWND dialog = qlv.WaitForWindow(c.title);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(qlv.Settle());
+        const ProgramCaret opened = CaretOf(dialog);
+        EXPECT_FALSE(opened.window == dialog && opened.place.left <= 1 && opened.place.top <= 1)
+            << "a caret stands in the dialog's corner at " << opened.place.left << "," << opened.place.top;
+
+        qlv.Type(L"2");
+        ASSERT_TRUE(qlv.Settle());
+        const ProgramCaret typed = CaretOf(dialog);
+        EXPECT_EQ(typed.window, dialog) << "no caret after typing into the field";
+        EXPECT_GT(typed.place.left, 1) << "the caret after typing stands at the dialog's edge";
+        qlv.Press(VK_ESCAPE);
+        EXPECT_TRUE(qlv.WaitGone(dialog));
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
