@@ -82,11 +82,17 @@ int ComputeListNumber(Document* doc, Story* story, Paragraph* para) {
             if (pd->type == kNumberingNumbered && pd->numberStyle == def->numberStyle) return prev->listNumber + 1;
         }
         // Back to the last paragraph without numbering, then forward with
-        // the numbers of each style seen.
+        // the numbers of each style seen. Bullets indented further than
+        // this paragraph stand under an earlier item and end no run.
+        auto nestedBullet = [&](const Paragraph* q, int type) {
+            return type >= 2 && type <= 8 && GetParagraphFormat(doc, q)->leftIndent > f->leftIndent;
+        };
         Paragraph* start = prev;
-        while (start && (DefinitionOf(doc, start)->type == kNumberingNumbered ||
-                         DefinitionOf(doc, start)->type == kNumberingSwitchedOff))
+        while (start) {
+            const int type = DefinitionOf(doc, start)->type;
+            if (type != kNumberingNumbered && type != kNumberingSwitchedOff && !nestedBullet(start, type)) break;
             start = start->prev;
+        }
         start = start ? start->next : story->first;
         struct Level {
             int style, number;

@@ -103,12 +103,16 @@ TEST(ParagraphPreparation, NumberedParagraphsCountOnUntilABullet) {
     const int n = FindOrAddParaFormat(f.doc, &pf, -1);
     pf.numberingDef = int16_t(AddNumberingDef(f.doc, &bullet));
     const int b = FindOrAddParaFormat(f.doc, &pf, -1);
-    std::vector<Paragraph*> ps = {f.Add(Units(L"one"), n), f.Add(Units(L"two"), n), f.Add(Units(L"dot"), b),
-                                  f.Add(Units(L"one again"), n)};
+    // Bullets indented under an item go on with its numbers after them.
+    pf.leftIndent = 600;
+    const int nested = FindOrAddParaFormat(f.doc, &pf, -1);
+    std::vector<Paragraph*> ps = {f.Add(Units(L"one"), n),         f.Add(Units(L"two"), n),
+                                  f.Add(Units(L"under two"), nested), f.Add(Units(L"three"), n),
+                                  f.Add(Units(L"dot"), b),         f.Add(Units(L"one again"), n)};
     std::vector<int> numbers;
     for (Paragraph* p : ps) {
         NumberParagraph(f.doc, f.story, p);
         numbers.push_back(p->listNumber);
     }
-    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 0, 1}));
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 0, 3, 0, 1}));
 }
