@@ -17,6 +17,7 @@
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "base/memory_stream.h"
+#include "pictures/emf_mapping_check.h"
 #include "pictures/metafile.h"
 #include "pictures/metafile_player.h"
 #include "pictures/image_codec.h"
@@ -402,6 +403,8 @@ uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t
     if (!copy) return nullptr;
     uint32_t at = 0, out = 0, records = 0;
     bool ended = false;
+    EmfMappingState mapping;
+    StartEmfMapping(&mapping);
     while (!ended) {
         r.Seek(int32_t(at));
         uint32_t recordType = 0, recordSize = 0;
@@ -413,7 +416,10 @@ uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t
         const EmfRecordCheck check{copy + out, recordSize, handles};
         ended = recordType == kEmrEof;
         // The header goes once, first; every other record only when sound.
-        const bool keep = at == 0 ? true : recordType != kEmrHeader && (ended ? recordSize >= 20 : check.Sound(recordType));
+        const bool keep = at == 0 ? true
+                                  : recordType != kEmrHeader && (ended ? recordSize >= 20
+                                                                       : check.Sound(recordType) &&
+                                                                             KeepEmfMappingRecord(&mapping, recordType, copy + out, recordSize));
         if (keep) {
             out += recordSize;
             ++records;

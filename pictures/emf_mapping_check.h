@@ -1,0 +1,25 @@
+// What the records of an enhanced metafile do to its mapping: the world
+// transform (set, modified, saved and restored with the context) and the
+// window-to-viewport scale of the mapping mode. The system's player spends
+// tens of seconds on one shape drawn turned at a scale that carries it
+// billions of pixels away, as damaged transforms do; a record that would
+// bring the mapping there, or give it values that are no numbers, is left
+// out, and the drawing goes on under the mapping before it.
+#pragma once
+#include <cstdint>
+
+struct EmfMappingState {
+    struct Saved {
+        float m[4];  // eM11, eM12, eM21, eM22
+        uint32_t mode;
+        int32_t window[2], viewport[2];
+    };
+    Saved now;
+    Saved stack[32];
+    int depth;
+};
+
+void StartEmfMapping(EmfMappingState* state);
+// False when the record (type, its bytes and size) is to be left out;
+// otherwise the state follows it.
+bool KeepEmfMappingRecord(EmfMappingState* state, uint32_t type, const uint8_t* record, uint32_t size);

@@ -1,0 +1,103 @@
+// Enhanced metafiles whose transforms turn the drawing at a scale that
+// carries it billions of pixels away (the system's player takes tens of
+// seconds over one such shape): the record that would bring the mapping
+// there is left out when the metafile is checked, and the rest is kept.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/byte_order.h"
+#include "base/memory.h"
+#include "pictures/metafile_codec.h"
+
+namespace {
+
+struct Record {
+    uint32_t type;
+    std::vector<uint32_t> words;  // after type and size
+};
+
+uint32_t F(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+Record Transform(uint32_t type, float m11, float m12, float m21, float m22, uint32_t mode = 4) {
+    Record r{type, {F(m11), F(m12), F(m21), F(m22), F(0), F(0)}};
+    if (type == 36) r.words.push_back(mode);
+    return r;
+}
+const Record kRectangle{43, {0, 0, 14031, 9921}};
+
+std::vector<uint8_t> Emf(const std::vector<Record>& records) {
+    std::vector<uint8_t> b(88, 0);
+    StoreU32(b.data(), 1);
+    StoreU32(b.data() + 4, 88);
+    StoreU32(b.data() + 24, 14031);  // frame in 0.01 mm
+    StoreU32(b.data() + 28, 9921);
+    StoreU32(b.data() + 40, 0x464D4520);
+    StoreU32(b.data() + 44, 0x10000);
+    StoreU32(b.data() + 56, 1);
+    std::vector<Record> all = records;
+    all.push_back({14, {0, 16, 20}});
+    for (const Record& r : all) {
+        const size_t at = b.size();
+        b.resize(at + 8 + 4 * r.words.size());
+        StoreU32(b.data() + at, r.type);
+        StoreU32(b.data() + at + 4, uint32_t(8 + 4 * r.words.size()));
+        for (size_t i = 0; i < r.words.size(); ++i) StoreU32(b.data() + at + 8 + 4 * i, r.words[i]);
+    }
+    StoreU32(b.data() + 48, uint32_t(b.size()));
+    StoreU32(b.data() + 52, uint32_t(all.size() + 1));
+    return b;
+}
+
+// The types of the records kept after the header, the end left out.
+std::vector<uint32_t> Kept(const std::vector<Record>& records) {
+    const std::vector<uint8_t> bytes = Emf(records);
+    uint32_t size = 0;
+    uint8_t* clean = SanitiseEnhancedMetafile(bytes.data(), uint32_t(bytes.size()), &size);
+    std::vector<uint32_t> types;
+    if (!clean) return types;
+    for (uint32_t at = 88; at + 8 <= size && LoadU32(clean + at) != 14; at += LoadU32(clean + at + 4))
+        types.push_back(LoadU32(clean + at));
+    FreeMem(clean);
+    return types;
+}
+
+TEST(EmfMappingCheck, TurnedMappingsPastTheScaleAreLeftOut) {
+    const Record mapMode{17, {8}}, window{9, {1, 1}}, hugeViewport{11, {2000000000, 2000000000}};
+    const struct {
+        const char* what;
+        std::vector<Record> records;
+        std::vector<uint32_t> kept;
+    } cases[] = {
+        {"turned at 1e12 (a damaged transform)", {Transform(36, 0.55f, -0.32f, 0.32f, -1.8e38f, 2), kRectangle}, {43}},
+        {"turned at 1e10, set", {Transform(35, 0.55f, -0.3f, 0.3f, 1e10f), kRectangle}, {43}},
+        {"turned at a drawing's scale", {Transform(35, 0.55f, -0.3f, 0.3f, 0.55f), kRectangle}, {35, 43}},
+        {"scaled far but not turned", {Transform(35, 1e12f, 0, 0, 1e12f), kRectangle}, {35, 43}},
+        {"no number", {Transform(35, NAN, 0, 0, 1), Transform(35, 1, 0, 0, INFINITY), kRectangle}, {43}},
+        {"extents far, then turned", {mapMode, window, hugeViewport, Transform(35, 0.55f, -0.3f, 0.3f, 0.55f), kRectangle},
+         {17, 9, 11, 43}},
+        {"turned, then extents far", {Transform(35, 0.55f, -0.3f, 0.3f, 0.55f), mapMode, window, hugeViewport, kRectangle},
+         {35, 17, 9, 43}},
+        {"turned far by steps", {Transform(35, 8, 1, 1, 8), Transform(36, 10, 0, 0, 10, 2), Transform(36, 100, 0, 0, 100, 3),
+                                            kRectangle},
+         {35, 36, 43}},
+        // A restored context drops the scale saved before it.
+        {"scale restored", {Transform(35, 8, 1, 1, 8), {33, {}}, Transform(36, 10, 0, 0, 10, 2), {34, {uint32_t(-1)}},
+                            Transform(36, 10, 0, 0, 10, 2), kRectangle},
+         {35, 33, 36, 34, 36, 43}},
+        {"identity after a far one", {Transform(35, 1e12f, 1, 1, 1), Transform(36, 0, 0, 0, 0, 1), kRectangle}, {36, 43}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Kept(c.records), c.kept);
+    }
+}
+
+}  // namespace
