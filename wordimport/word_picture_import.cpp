@@ -76,8 +76,13 @@ PictureRecord* ReadDrawnPicture(const uint8_t* data, uint32_t size, int16_t mm) 
     }
     uint32_t length = 0;
     while (FindRecord(&reader, 0xF007, nullptr, &length)) {
-        MemoryReader body(reader.CurrentAddress(), int32_t(length));
+        // The entry is the picture's own, so it is in use whatever count
+        // of uses it holds (writers leave 0 there).
+        std::vector<uint8_t> entry(reader.CurrentAddress(), reader.CurrentAddress() + length);
         reader.Seek(reader.GetPosition() + int32_t(length));
+        constexpr size_t kUsesAt = 24;
+        if (entry.size() >= kUsesAt + 4 && LoadU32(entry.data() + kUsesAt) == 0) StoreU32(entry.data() + kUsesAt, 1);
+        MemoryReader body(entry.data(), int32_t(entry.size()));
         if (PictureRecord* picture = ReadBlipPicture(&body)) return picture;
     }
     return nullptr;

@@ -57,6 +57,8 @@ TEST(WordPictures, ItemsTakeTheirHeadersSizeAndShowTheirPictures) {
           {2860, 2145, 2}, {4925, 1274, -3}}},
         {L"doc/poi_header_image.doc", {{3333, 2500, 2}, {2300, 913, 2}}},
         {L"doc/poi_vector_image.doc", {{7192, 5888, 6}}},
+        // Store entries inside the pictures' headers that count no uses.
+        {L"doc/lo_tdf77964.doc", {{5688, 3000, 2}, {7500, 1838, 2}}},
         // Embedded objects: the pictures of their fields' results.
         {L"doc/poi_word_with_embeded.doc", {{813, 763, 6}, {813, 763, 6}, {5988, 4488, 6}, {7800, 1273, 6}}},
     };
