@@ -1,6 +1,7 @@
-// A mail merge as a user starts one: the letter and its address table named
-// together on the command line (or the table dropped on the frame), then
-// File > Print Merge... prints one letter for each record.
+// Printing as a user starts it from outside the program: a mail merge with
+// the letter and its address table named together on the command line (or
+// the table dropped on the frame), then File > Print Merge... printing one
+// letter a record; the shell's "print to" command line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,4 +68,22 @@ TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrints
     EXPECT_EQ(PostScriptPages(port).size(), 3u) << "one letter a record";
     DeleteFileW(port.c_str());
     EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// The shell's "print to" form, /Q"printer,driver,port"file, prints the file
+// on that printer (not the default one) and ends the program.
+TEST(AcceptancePrint, TheShellsPrintToFormPrintsOnTheNamedPrinterAndEnds) {
+    const std::wstring faxPort = PrinterPortFile(L"Test Fax"), printerPort = TestPrinterPort();
+    if (faxPort.empty() || printerPort.empty()) GTEST_SKIP() << "the prefix has no test printers printing into files";
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    DeleteFileW(faxPort.c_str());
+    DeleteFileW(printerPort.c_str());
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 One.\\page Two.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/Q\"Test Fax,Wine PostScript Driver," + faxPort + L"\",\"" + qlv.Path(L"letter.rtf") + L"\""));
+    EXPECT_EQ(qlv.WaitForExit(60000), 0u) << "the program did not end after printing";
+    ASSERT_TRUE(WaitForFile(faxPort)) << "nothing reached the printer named";
+    EXPECT_EQ(PostScriptPages(faxPort).size(), 2u);
+    EXPECT_FALSE(PathPresent(printerPort)) << "the job went to the default printer";
+    DeleteFileW(faxPort.c_str());
 }
