@@ -190,6 +190,17 @@ void ApplyHtmlDefaultLook(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
         p.underline = uint16_t(p.underline | 0x10);
         flags->set |= kPropUnderline;
         break;
+    case kTagMark:
+        // Marked text stands on yellow, black, as browsers show it.
+        if (!(page & kPropTextBackground)) {
+            p.textBackground = 6;
+            flags->set |= kPropTextBackground;
+        }
+        if (!(page & kPropTextColour)) {
+            p.textColour = 0;
+            flags->set |= kPropTextColour;
+        }
+        break;
     default: break;
     }
 }

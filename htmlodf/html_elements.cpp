@@ -146,12 +146,29 @@ int OnHtmlInlineTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
 int OnHtmlInlineEndTag(HtmlReader* r, int tagId, HtmlTagRecord*) { return CloseHtmlInlineElement(r, tagId); }
 
 // Phrase tags whose whole look is the default one (code, var, del ...).
+// The marks a quotation stands between: double ones, single ones inside.
+uint16_t QuoteMark(int depth, bool opening) {
+    if (depth % 2 == 0) return opening ? 0x201C : 0x201D;
+    return opening ? 0x2018 : 0x2019;
+}
+
 int OnHtmlPhraseTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
-    if ((tagId - kTagCode) % 2 != 0) return CloseHtmlInlineElement(r, tagId);
+    if ((tagId - kTagCode) % 2 != 0) {
+        if (tagId == kTagQ + 1 && r->quoteDepth > 0) {
+            const uint16_t mark = QuoteMark(--r->quoteDepth, false);
+            AppendHtmlText(r, &mark, 1);
+        }
+        return CloseHtmlInlineElement(r, tagId);
+    }
     HtmlStyleProps restore;
     BeginHtmlElement(r, tagId, tag, &restore);
     PushHtmlStyle(r, &restore, tagId);
-    return OpenHtmlDisplayBlock(r, tagId);
+    const int result = OpenHtmlDisplayBlock(r, tagId);
+    if (tagId == kTagQ) {
+        const uint16_t mark = QuoteMark(r->quoteDepth++, true);
+        AppendHtmlText(r, &mark, 1);
+    }
+    return result;
 }
 
 // Blocks that wrap other blocks: their margins stand around all of it.
@@ -641,6 +658,7 @@ HtmlTagHandler GetHtmlTagHandler(int tagId) {
     case 88: case 89: case 90: case 91: case 94: case 95: case 96: case 97: case 100: case 101: return OnHtmlTableTag;
     case kTagCaption: case kTagCaption + 1: return OnHtmlTableTag;
     case kTagDir: case kTagDir + 1: case kTagMenu: case kTagMenu + 1: return OnHtmlListTag;
+    case kTagQ: case kTagQ + 1: case kTagMark: case kTagMark + 1: return OnHtmlPhraseTag;
     default:
         if (tagId >= kTagCode && tagId <= kTagStrike + 1) return OnHtmlPhraseTag;
         if (IsDivLikeBlock(tagId) || IsDivLikeBlock(tagId - 1)) return OnHtmlBlockTag;

@@ -81,7 +81,7 @@ bool IsAsciiAlnum(uint8_t c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= '
 // A character reference at "&" without its ";": a named one whose name is
 // followed by no letter, digit or "=", or a number; 0 for none. `used`
 // takes the bytes it spans.
-uint16_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
+uint32_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
     if (available < 3) return 0;
     int end = 1;
     const bool numeric = b[1] == '#';
@@ -99,12 +99,20 @@ uint16_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
     for (int k = 1; k < end; ++k) text[n++] = wchar_t(b[k]);
     text[n++] = L';';
     text[n] = 0;
-    const uint16_t code = DecodeHtmlEntity(text);
+    const uint32_t code = DecodeHtmlEntity(text);
     // Browsers take a name without its ";" only for the Latin-1 letters and
     // signs of the old pages ("&copy 2004"), not "&hellip" or "&rarr".
     if (!code || (!numeric && code > 0xFF)) return 0;
     *used = end;
     return code;
+}
+
+// The unit a character (of a reference or of UTF-8) gives: beyond 16 bits
+// the first of its surrogate pair, the second waiting for the next read.
+uint16_t ReferencedUnit(HtmlReader* r, uint32_t code) {
+    if (code <= 0xFFFF) return uint16_t(code);
+    r->pendingLow = uint16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
+    return uint16_t(0xD800 + ((code - 0x10000) >> 10));
 }
 
 // Whether the text holds an escape: each begins with a unit of 1 to 3, which
@@ -466,20 +474,20 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             text[n] = 0;
             // Only a reference that ends here: the text collected without
             // a ";" may run on into the words that follow.
-            const uint16_t code = text[n - 1] == L';' ? DecodeHtmlEntity(text) : 0;
+            const uint32_t code = text[n - 1] == L';' ? DecodeHtmlEntity(text) : 0;
             if (code) {
                 r->bufferPos = k;
                 *escaped = 1;
-                return code;
+                return ReferencedUnit(r, code);
             }
             // Without its ";" a reference still counts when what follows
             // cannot continue it ("&copy 2004", "&#233 "), as browsers
             // read the old pages that leave it out.
             int used = 0;
-            if (const uint16_t code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, &used)) {
+            if (const uint32_t code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, &used)) {
                 r->bufferPos += used;
                 *escaped = 1;
-                return code;
+                return ReferencedUnit(r, code);
             }
             ++r->bufferPos;
             return '&';
@@ -521,8 +529,7 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
                                     (uint32_t(bytes[2] & 0x3F) << 6) | uint32_t(bytes[3] & 0x3F);
                 r->bufferPos += 4;
                 if (cp < 0x10000 || cp > 0x10FFFF) return 0xFFFD;
-                r->pendingLow = uint16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
-                return uint16_t(0xD800 + ((cp - 0x10000) >> 10));
+                return ReferencedUnit(r, cp);
             }
             int used = 1;
             const wchar_t c = DecodeUtf8Char(bytes, &used);
@@ -722,6 +729,27 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
     }
 }
 
+namespace {
+
+// The "/" that ends an XHTML tag ("br/", img src="a"/, input disabled /) is
+// no part of its name or last attribute; one that ends an unquoted value
+// (a href=http://example.org/) is.
+bool EndsSelfClosing(const std::wstring& token) {
+    if (token.empty() || token.back() != '/') return false;
+    if (token.size() == 1) return true;
+    const wchar_t before = token[token.size() - 2];
+    if (before == ' ' || before == kQuoteMark) return true;
+    bool inQuote = false;
+    size_t lastPart = 0;
+    for (size_t k = 0; k + 1 < token.size(); ++k) {
+        if (token[k] == kQuoteMark) inQuote = !inQuote;
+        else if (!inQuote && token[k] == ' ') lastPart = k + 1;
+    }
+    return token.find('=', lastPart) == std::wstring::npos;
+}
+
+}  // namespace
+
 HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token) {
     // The parts (blank-separated, "=" a part of its own, quote marks
     // removed) are written straight into the reader's tag text, each ended
@@ -740,6 +768,7 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token) {
     wchar_t* w = text;
     wchar_t* current = w;
     bool inQuote = false, any = false, quoted = false;
+    const size_t length = token.size() - (EndsSelfClosing(token) ? 1 : 0);
     auto finish = [&]() {
         if ((any || quoted) && count < kMaxTagTokens) {
             *w++ = 0;
@@ -751,7 +780,8 @@ HtmlTagRecord* ParseHtmlTag(HtmlReader* r, const std::wstring& token) {
         current = w;
         any = quoted = false;
     };
-    for (wchar_t c : token) {
+    for (size_t k = 0; k < length; ++k) {
+        const wchar_t c = token[k];
         if (c == kQuoteMark) {
             inQuote = !inQuote;
             quoted = true;

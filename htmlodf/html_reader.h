@@ -261,6 +261,7 @@ struct HtmlReader {
     int32_t framesNoticed;
     int32_t collectingTitle;
     int32_t inScript;
+    int32_t quoteDepth;  // q elements open: the outer ones quote with double marks, the next with single
     int32_t preformatted;
     int32_t inBody;
     // A tag has been read: from then on text that shows starts the body.

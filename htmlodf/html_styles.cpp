@@ -566,13 +566,132 @@ void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore) {
     r->elementClasses[0] = 0;
 }
 
+namespace {
+
+// A border-style keyword: solid and double as they are; the lines the
+// model has no pattern for (dotted, dashed, groove, ridge, inset, outset)
+// as a single line, which is nearer them than none; -1 for no keyword.
+int CssBorderStyle(const wchar_t* word) {
+    const int style = FindHtmlKeyword(kAttrBorderStyle, word);
+    if (style >= 0) return style;
+    if (CompareWideStrings(word, L"hidden", 0) == 0) return 0;
+    for (const wchar_t* single : {L"dotted", L"dashed", L"groove", L"ridge", L"inset", L"outset"})
+        if (CompareWideStrings(word, single, 0) == 0) return 1;
+    return -1;
+}
+
+// border-style, border-width, border-color: one to four values (top,
+// right, bottom, left, the missing ones from the opposite side) for one
+// part of each side's line; border-top-style and the like for one side.
+bool ApplyCssBorderPart(int tagId, const wchar_t* name, const wchar_t* value, HtmlStyleProps* out) {
+    static const wchar_t* const kSides[4] = {L"top", L"right", L"bottom", L"left"};
+    static const wchar_t* const kParts[3] = {L"style", L"width", L"color"};
+    if (CompareWideStringsN(name, L"border-", 7, 0) != 0) return false;
+    const wchar_t* rest = name + 7;
+    int side = -1;  // all four
+    for (int k = 0; k < 4 && side < 0; ++k) {
+        const size_t n = std::wcslen(kSides[k]);
+        if (CompareWideStringsN(rest, kSides[k], int(n), 0) == 0 && rest[n] == '-') {
+            side = k;
+            rest += n + 1;
+        }
+    }
+    int part = -1;
+    for (int k = 0; k < 3; ++k)
+        if (CompareWideStrings(rest, kParts[k], 0) == 0) part = k;
+    if (part < 0) return false;
+    std::vector<std::wstring> values = SplitAtBlanks(value);
+    if (values.empty() || values.size() > 4) return true;
+    if (side >= 0) values.resize(1);
+    std::wstring v[4];
+    for (size_t k = 0; k < 4; ++k)
+        v[k] = values.size() == 1 ? values[0] : k < values.size() ? values[k] : values[k == 3 ? 1 : k - 2];
+    static const int kSlot[4] = {kBorderTop, kBorderRight, kBorderBottom, kBorderLeft};
+    static const int kCellSlot[4] = {kCellBorderTop, kCellBorderRight, kCellBorderBottom, kCellBorderLeft};
+    const bool cell = IsCellTag(tagId);
+    for (int k = 0; k < 4; ++k) {
+        if (side >= 0 && k != side) continue;
+        const std::wstring& text = side >= 0 ? v[0] : v[k];
+        HtmlBorderSpec& spec = cell ? out->cellBorder[kCellSlot[k]] : out->border[kSlot[k]];
+        if (part == 0) {
+            const int style = CssBorderStyle(text.c_str());
+            if (style < 0) continue;
+            spec.style = uint8_t(style);
+            // A line without a width of its own is of medium width (3px).
+            if (style && spec.width <= 0) spec.width = int16_t(3 * 1200 / 95);
+        } else if (part == 1) {
+            std::wstring copy = text;
+            const int width = ParseCssSize(copy.data(), 0);
+            if (width <= 0) continue;
+            spec.width = int16_t(width);
+        } else {
+            const int colour = ParseHtmlColour(text.c_str());
+            if (colour < 0) continue;
+            spec.colour = int16_t(colour);
+        }
+        out->set |= cell ? kPropCellBorder0 << kCellSlot[k] : kPropBorder0 << kSlot[k];
+    }
+    return true;
+}
+
+// The font shorthand ("italic bold 12px/1.5 Arial, sans-serif") as its
+// longhand declarations; empty when it names no size and family (a
+// system font such as "menu").
+std::wstring CssFontLonghands(const wchar_t* value) {
+    std::wstring text(value);
+    std::wstring out;
+    size_t at = 0;
+    for (;;) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        const size_t end = std::min(text.find(L' ', at), text.size());
+        if (at >= end) return std::wstring();
+        const std::wstring word = text.substr(at, end - at);
+        const wchar_t first = word[0];
+        static const wchar_t* const kSizes[] = {L"xx-small", L"x-small", L"small", L"medium", L"large",
+                                                L"x-large",  L"xx-large", L"larger", L"smaller"};
+        bool size = (first >= '0' && first <= '9') || first == '.';
+        for (const wchar_t* k : kSizes) size = size || CompareWideStrings(word.c_str(), k, 0) == 0;
+        if (size) {
+            const size_t slash = word.find(L'/');
+            out += L"font-size:" + word.substr(0, slash) + L";";
+            if (slash != std::wstring::npos) out += L"line-height:" + word.substr(slash + 1) + L";";
+            at = end;
+            while (at < text.size() && text[at] == ' ') ++at;
+            // A line height written apart from the size ("12px / 1.5").
+            if (at < text.size() && text[at] == '/') {
+                ++at;
+                while (at < text.size() && text[at] == ' ') ++at;
+                const size_t e = std::min(text.find(L' ', at), text.size());
+                out += L"line-height:" + text.substr(at, e - at) + L";";
+                at = e;
+            }
+            std::wstring family = text.substr(std::min(at, text.size()));
+            while (!family.empty() && family[0] == ' ') family.erase(0, 1);
+            if (family.empty()) return std::wstring();
+            // What the shorthand leaves out it sets to normal.
+            if (out.find(L"font-weight:") == std::wstring::npos) out += L"font-weight:normal;";
+            if (out.find(L"font-variant:") == std::wstring::npos) out += L"font-variant:normal;";
+            return out + L"font-family:" + family;
+        }
+        if (CompareWideStrings(word.c_str(), L"italic", 0) == 0 || CompareWideStrings(word.c_str(), L"oblique", 0) == 0)
+            out += L"font-style:italic;";
+        else if (CompareWideStrings(word.c_str(), L"small-caps", 0) == 0)
+            out += L"font-variant:small-caps;";
+        else if (CompareWideStrings(word.c_str(), L"normal", 0) != 0)
+            out += L"font-weight:" + word + L";";
+        at = end;
+    }
+}
+
+}  // namespace
+
 void ParseCssBorder(const wchar_t* value, HtmlBorderSpec* spec) {
     for (std::wstring part : SplitAtBlanks(value)) {
         if (CompareWideStrings(part.c_str(), L"none", 0) == 0) {
             *spec = {0, 0, 0};
             continue;
         }
-        const int style = FindHtmlKeyword(kAttrBorderStyle, part.c_str());
+        const int style = CssBorderStyle(part.c_str());
         if (style >= 0) {
             spec->style = uint8_t(style);
             continue;
@@ -596,6 +715,12 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         const wchar_t* v = d.value;
         int keyword;
         int id = FindHtmlAttribute(d.name);
+        if ((id < 0 || id == kAttrBorderStyle) && ApplyCssBorderPart(tagId, d.name, v, out)) continue;
+        if (id < 0 && CompareWideStrings(d.name, L"font", 0) == 0) {
+            std::wstring longhands = CssFontLonghands(v);
+            if (!longhands.empty()) ApplyCssDeclarations(r, tagId, longhands.data(), out);
+            continue;
+        }
         int side = -1;  // a single side of padding, in the padding's slot order
         if (id < 0) {
             // Longhand forms of properties the vocabulary names in short.
@@ -608,6 +733,29 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
                 if (side >= 0) {
                     out->floatSide = side;
                     out->set |= kPropFloat;
+                }
+                continue;
+            }
+            if (CompareWideStrings(d.name, L"vertical-align", 0) == 0) {
+                // In a cell the cell's alignment; on text raised or lowered
+                // as sup and sub are.
+                const bool cell = IsCellTag(tagId);
+                const struct {
+                    const wchar_t* name;
+                    int cellAlign;  // -1: none
+                    bool text;      // raises or lowers text
+                    int shift;
+                } kAligns[] = {{L"top", 0, false, 0},        {L"middle", 1, false, 0},  {L"bottom", 2, false, 0},
+                               {L"baseline", -1, true, 0},   {L"super", -1, true, 50},  {L"sub", -1, true, -50}};
+                for (const auto& a : kAligns) {
+                    if (CompareWideStrings(v, a.name, 0) != 0) continue;
+                    if (cell && a.cellAlign >= 0) {
+                        out->valign = a.cellAlign;
+                        out->set |= kPropValign;
+                    } else if (!cell && a.text) {
+                        out->baselineShift = a.shift;
+                        out->set |= kPropBaselineShift;
+                    }
                 }
                 continue;
             }

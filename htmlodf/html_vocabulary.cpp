@@ -43,7 +43,7 @@ const HtmlTagRow kTags[kHtmlTagCount] = {
     {L"/header", 137, 0}, {L"footer", 138, 0}, {L"/footer", 139, 0}, {L"nav", 140, 0}, {L"/nav", 141, 0},
     {L"main", 142, 0}, {L"/main", 143, 0}, {L"aside", 144, 0}, {L"/aside", 145, 0}, {L"tbody", 146, 0},
     {L"/tbody", 147, 0}, {L"tfoot", 148, 0}, {L"/tfoot", 149, 0}, {L"dir", 150, 0}, {L"/dir", 151, 0},
-    {L"menu", 152, 0}, {L"/menu", 153, 0},
+    {L"menu", 152, 0}, {L"/menu", 153, 0}, {L"q", 154, 0}, {L"/q", 155, 0}, {L"mark", 156, 0}, {L"/mark", 157, 0},
 };
 
 // As stored: text-indent, text-align and text-transform stand before
@@ -333,7 +333,18 @@ const wchar_t* GetHtmlKeyword(int group, int value) {
     return nullptr;
 }
 
-uint16_t DecodeHtmlEntity(const wchar_t* text) {
+namespace {
+
+// Numeric references to 0x80-0x9F stand for the characters of Windows
+// code page 1252 there, as the old pages that write them mean (and
+// browsers read them); 0 where that code page has none.
+constexpr uint16_t kC1AsWindows1252[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+}  // namespace
+
+uint32_t DecodeHtmlEntity(const wchar_t* text) {
     if (!text || text[0] != '&') return 0;
     if (text[1] != '#') {
         // The name runs to the ";", matched with its exact case.
@@ -364,12 +375,15 @@ uint16_t DecodeHtmlEntity(const wchar_t* text) {
         else if (hex && IsHex(c)) d = (c | 0x20) - 'a' + 10;
         else break;
         value = value * (hex ? 16 : 10) + uint32_t(d);
-        if (value > 0xFFFF) return 0;  // beyond the 16-bit characters: not decoded
+        if (value > 0x10FFFF) return 0;  // beyond Unicode: not decoded
         ++used;
     }
     // Control codes are the text's own escape codes: never decoded.
     if (!used || value < 0x20 || value == 0x7F) return 0;
-    return uint16_t(value);
+    if (value >= 0x80 && value <= 0x9F) return kC1AsWindows1252[value - 0x80];
+    // A half of a surrogate pair alone is no character.
+    if (value >= 0xD800 && value <= 0xDFFF) return 0xFFFD;
+    return value;
 }
 
 int WriteHtmlEntity(uint16_t character, wchar_t* out, int literal) {

@@ -23,9 +23,9 @@ enum HtmlTag : int {
     kTagDfn = 118, kTagIns = 120, kTagDel = 122, kTagStrike = 124, kTagCaption = 126, kTagFigure = 128,
     kTagFigcaption = 130, kTagSection = 132, kTagArticle = 134, kTagHeader = 136, kTagFooter = 138,
     kTagNav = 140, kTagMain = 142, kTagAside = 144, kTagTbody = 146, kTagTfoot = 148, kTagDir = 150,
-    kTagMenu = 152,
+    kTagMenu = 152, kTagQ = 154, kTagMark = 156,
 };
-constexpr int kHtmlTagCount = 153;
+constexpr int kHtmlTagCount = 157;
 
 // Attribute and CSS property ids (one id space).
 enum HtmlAttribute : int {
@@ -75,9 +75,9 @@ const HtmlAttributeRow* GetHtmlAttributeName(int attributeId);
 int FindHtmlKeyword(int group, const wchar_t* text);
 const wchar_t* GetHtmlKeyword(int group, int value);
 
-// The text from "&" up to and including ";": its character, 0 when not
-// decoded (numeric references to ASCII stay literal).
-uint16_t DecodeHtmlEntity(const wchar_t* text);
+// The text from "&" up to and including ";": its character (a code point,
+// beyond 16 bits too), 0 when not decoded.
+uint32_t DecodeHtmlEntity(const wchar_t* text);
 // Writes the character's entity text when the table has one; else the
 // character itself with `literal` set, or "&#n;". out takes 12 units;
 // the number of units written.

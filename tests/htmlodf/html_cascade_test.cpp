@@ -196,3 +196,50 @@ TEST_F(HtmlCascade, ATableInAListItemLeavesItsCellsOutOfTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shorthands and longhands pages write for borders and fonts, and
+// vertical-align on text and in cells.
+TEST_F(HtmlCascade, ShorthandsAndLonghandsOfBordersAndFonts) {
+    HtmlDocPtr doc = Page(
+        "<body><p style='border: 1px dashed red'>a</p><p style='border-style: solid; border-width: 2px 0 0; "
+        "border-bottom-style: dotted'>b</p><p style='font: italic bold 14pt/1.5 \"Courier New\", monospace'>c</p>"
+        "<p>x<span style='vertical-align: super'>2</span><span style='vertical-align: sub'>3</span></p>"
+        "<table><tr><td style='vertical-align: bottom'>t</td></tr></table></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_GE(paras.size(), 4u);
+    auto borders = [&](int i) { return doc->borderFormats.items[HtmlParaFormatOf(doc.get(), paras[size_t(i)]).borderFormat].borders; };
+    EXPECT_EQ(borders(0).top.type, 1) << "dashed is drawn as a line";
+    EXPECT_EQ(borders(0).left.colour, 5);
+    EXPECT_EQ(borders(1).top.type, 1);
+    EXPECT_EQ(borders(1).top.width, 2 * 1200 / 95);
+    EXPECT_EQ(borders(1).bottom.type, 1) << "dotted";
+    EXPECT_EQ(borders(1).bottom.width, 3 * 1200 / 95) << "a line without its own width is medium";
+    const CharFormat c = HtmlFormatAt(doc.get(), paras[2], 0);
+    EXPECT_EQ(c.attrFlags & 0xF, 7);
+    EXPECT_NE(c.attrFlags & ~0xF, 0) << "italic";
+    EXPECT_EQ(c.westernSize, 233);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[2]).lineSpacing, 130);
+    EXPECT_GT(HtmlFormatAt(doc.get(), paras[3], 1).baselineShift, 0);
+    EXPECT_LT(HtmlFormatAt(doc.get(), paras[3], 2).baselineShift, 0);
+    const std::vector<Table*> tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    HtmlDocPtr top = Page("<body><table><tr><td>t</td></tr></table></body>");
+    EXPECT_NE(tables[0]->rows[0].cells[0].options, HtmlTables(top.get(), &top->body)[0]->rows[0].cells[0].options)
+        << "the cell's text at its foot";
+}
+
+// A quotation stands between quotation marks (single ones inside); marked
+// text on yellow.
+TEST_F(HtmlCascade, QuotationsAndMarkedText) {
+    HtmlDocPtr doc = Page("<body><p>a <q>b <q>c</q></q> <mark>m</mark></p></body>");
+    const std::vector<std::wstring> texts = HtmlTexts(&doc->body);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], L"a \u201Cb \u2018c\u2019\u201D m");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    EXPECT_NE(HtmlFormatAt(doc.get(), paras[0], int(texts[0].size()) - 1).backgroundColour, 0);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 0).backgroundColour, 0);
+}
+
+}  // namespace

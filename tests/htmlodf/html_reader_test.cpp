@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "base/int_math.h"
@@ -192,12 +194,42 @@ TEST_F(HtmlReader, CharacterSetsReferencesAndTagSoup) {
          L"227\xd7" L"149 a\x2014" L"b\x2026 \x2019\x201c\x2013\x2022\xb7\xab\x3d1\x391\x3b1"},
         {"<body>&hellip x &times 2 &ALPHA; &Mdash;</body>", L"&hellip x \xd7 2 &ALPHA; &Mdash;"},
         {"<P>one<P>two<UL><LI>a<LI>b</UL>after", L"one|two|a|b|after"},
+        // References beyond 16 bits, with or without ";"; 0x80-0x9F as
+        // Windows-1252 means them.
+        {"<body>a &#128512; b &#x1F600 c &#150;&#146;</body>", L"a \U0001F600 b \U0001F600 c \u2013\u2019"},
     };
     for (const auto& c : cases) {
         HtmlDocPtr doc = Page(c.page);
         ASSERT_TRUE(doc) << c.page;
         EXPECT_EQ(HtmlJoined(&doc->body), c.text) << c.page;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// XHTML's self-closing tags: the "/" is no part of the tag's name or of
+// its last attribute's value, but stays in an unquoted address it ends.
+TEST_F(HtmlReader, SelfClosingTagsReadAsTheirTag) {
+    Write(L"dot.png", std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+                                  "\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\xf8"
+                                  "\xcf\x50\x0f\x00\x03\x86\x01\x80\x5a\x34\x7d\x6b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
+                                  "\x82",
+                                  70));
+    HtmlDocPtr doc = Page("<body><p>one<br/>two<br />three</p><p><img src=\"dot.png\"/><img src=dot.png /></p>"
+                          "<p>a <a href=http://example.org/>b</a> <hr/>c</p></body>");
+    ASSERT_TRUE(doc);
+    const std::vector<std::wstring> texts = HtmlTexts(&doc->body);
+    ASSERT_GE(texts.size(), 4u);
+    const std::wstring lines = texts[0];
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](wchar_t c) { return c < 32; }), 2) << "two line breaks";
+    const int32_t x = HtmlScreenDpi(LOGPIXELSX), y = HtmlScreenDpi(LOGPIXELSY);
+    const std::vector<std::pair<int32_t, int32_t>> sizes = PictureSizes(doc.get());
+    ASSERT_EQ(sizes.size(), 2u);
+    for (const auto& size : sizes) EXPECT_EQ(size, std::make_pair(MulDiv(1, 1200, x), MulDiv(1, 1200, y))) << "read";
+    HtmlDocPtr plain = Page("<body><p>a <a href=http://example.org/>b</a> <hr>c</p></body>");
+    EXPECT_EQ(texts.back(), HtmlTexts(&plain->body).back()) << "hr/ is a rule as hr is";
 }
 
 }  // namespace
