@@ -69,7 +69,12 @@ void ReadOdfNumbering(const char** attributes, int id) {
 void SetOdfDocumentNoteSettings() {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
-    doc->notes = s.footnoteSettings;
+    // The configuration says where notes stand and how they count; the
+    // line above them and its distances stay the document's.
+    NoteSettings notes = s.footnoteSettings;
+    notes.separator = doc->notes.separator;
+    std::memcpy(notes.distances, doc->notes.distances, sizeof notes.distances);
+    doc->notes = notes;
     if (s.endnoteCount > 0) {
         // Endnotes follow the document's text on pages of their own.
         NoteSettings endnotes = s.endnoteSettings;

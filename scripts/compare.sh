@@ -100,7 +100,7 @@ while IFS=$'\t' read -r set f; do
     *.*) ext=${base##*.}; stem=${base%.*}; staged="$set~$stem~$ext.$ext" ;;
     *) staged="$set~$base" ;;
   esac
-  if [ "$(head -c 5 "$f")" = '{\pwd' ]; then
+  if [ "$(head -c 5 "$f" | tr '\0' ' ')" = '{\pwd' ]; then
     # Pocket Word's text form is RTF under another header word, which the
     # reference renderer reads as plain text: it gets the RTF header.
     staged="${staged%.*}.rtf"

@@ -72,6 +72,9 @@ TEST_F(OdfContentTest, EachNoteKindKeepsItsOwnSettings) {
     EXPECT_EQ(doc->notes.restart, 1);
     EXPECT_EQ(doc->notes.firstNumber, 1);
     EXPECT_EQ(doc->notes.numberFormat, 3);
+    // The line above the footnotes stays (a configuration names none).
+    EXPECT_EQ(doc->notes.separator.type, 1);
+    EXPECT_GT(doc->notes.distances[1], 0);
     // Endnotes: after the text, on pages of their own.
     EXPECT_EQ(doc->endnotes.placement, kNotesOnPagesOfTheirOwn);
     EXPECT_EQ(doc->endnotes.firstNumber, 5);
