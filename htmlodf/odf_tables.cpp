@@ -283,7 +283,9 @@ bool StartOdfTableElement(int id, const char** attributes) {
         wchar_t name[129];
         if (!t || !GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129)) return true;
         int repeat = GetOdfIntAttribute(attributes, kOdfATableNumberColumnsRepeated, 1);
+        // Bounded by the count too: a style that is not found adds no width.
         if (repeat < 1) repeat = 1;
+        if (repeat > kMaxRowCells) repeat = kMaxRowCells;
         for (int i = 0; i < repeat && int(t->columnWidths.size()) < kMaxRowCells; ++i)
             ApplyOdfNamedStyle(name, kOdfFamilyTableColumn, 1, 0);
         return true;
