@@ -6,6 +6,9 @@
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/table.h"
+#include "docstruct/table_selection.h"
+#include "docstruct/table_tracking.h"
 #include "view/view_refresh.h"
 #include "controls/frame_strips.h"
 #include "services/language_file.h"
@@ -18,6 +21,7 @@ namespace {
 
 struct Shown {
     int line = -1, column = -1, group = -1, section = -1;
+    wchar_t cell[2 * kCellNameUnits] = L"";
 };
 Shown gShown;
 bool gPositionPending = false;
@@ -116,18 +120,36 @@ void UpdatePositionStatus(View* view, int force) {
             while (start > 0 && !(para->runs[start].flags & kRunLineStart)) --start;
             column = view->cursor.pos.offset - para->runs[start].offset + 1;
         }
+    } else if (view->cursorKind == kCursorCells) {
+        // A range of cells stands where its table stands in the text; it
+        // has no line or column.
+        TableObject* object = GetTableObjectOf(static_cast<Table*>(view->selectedTable));
+        Paragraph* para = object ? object->anchorParagraph : nullptr;
+        Story* anchorStory = object ? object->anchorStory : nullptr;
+        if (para && anchorStory && para->runCount) {
+            const int run = object->anchorRun >= 0 && object->anchorRun < para->runCount ? object->anchorRun : 0;
+            group = CountParagraphsUpTo(anchorStory, para);
+            page = GetPositionPageInfo(anchorStory, para->runs[run].areaColumn & 0x0FFF, view->pageHint, nullptr);
+        }
     }
+    // The cell or the range of cells of the cursor, by name.
+    wchar_t cell[2 * kCellNameUnits] = L"";
+    CellRange range{};
+    if (!GetViewState(view, 4))
+        if (Table* table = GetSelectedTable(view, &range)) FormatCellRange(table, &range, cell);
     int section = -1;
     if (page >= 0 && page < doc->pageCount) section = doc->pages[page].section + 1;
     if (force || line != gShown.line || column != gShown.column) ShowItem(doc, 7767, 16148, line, column, true);
     if (force || group != gShown.group) ShowItem(doc, 7768, 16149, group, 0, false);
     if (force || section != gShown.section) ShowItem(doc, 7769, 16151, section, 0, false);
-    gShown = {line, column, group, section};
+    if (force || wcscmp(cell, gShown.cell) != 0) ForwardCommandMessage(doc, 7770, 12, intptr_t(cell), 0);
+    gShown = {line, column, group, section, {}};
+    wcscpy(gShown.cell, cell);
     if (page >= 0) ShowPageNumberInStrip(doc, page + 1, pageCount, 1);
 }
 
 void ClearPositionStatus() {
-    for (int item : {7763, 7767, 7768, 7769}) ShowItem(nullptr, item, 0, 0, 0, false);
+    for (int item : {7763, 7767, 7768, 7769, 7770}) ShowItem(nullptr, item, 0, 0, 0, false);
     gShown = {};
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct ScreenPixels {
@@ -47,4 +48,20 @@ inline ScreenPixels CaptureWindowPixels(HWND window, bool client = true) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     return p;
+}
+
+// The horizontal spans of ink across the middle half of a window's height
+// (texts whose words lie closer than `gap` pixels count as one), left to
+// right.
+inline std::vector<std::pair<int, int>> InkSpans(HWND window, int gap) {
+    const ScreenPixels p = CaptureWindowPixels(window, true);
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 0; x < p.width; ++x) {
+        bool ink = false;
+        for (int y = p.height / 4; y < p.height * 3 / 4 && !ink; ++y) ink = (p.At(x, y) & 0xFF) < 0x60;
+        if (!ink) continue;
+        if (!spans.empty() && x - spans.back().second <= gap) spans.back().second = x;
+        else spans.push_back({x, x});
+    }
+    return spans;
 }

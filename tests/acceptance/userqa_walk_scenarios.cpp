@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
 
 namespace {
 
@@ -60,5 +61,45 @@ TEST(AcceptanceDialogs, AFieldOpenedWithItsTextSelectedShowsNoCaretInTheDialogsC
         qlv.Press(VK_ESCAPE);
         EXPECT_TRUE(qlv.WaitGone(dialog));
     }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// The status line in a table: the caret in a cell names the cell after the
+// section ("B1"); a range of cells keeps the page format and section of the
+// table's place and names the range ("A1-B1"). The cell item stayed empty,
+// and a range of cells emptied every item but the page.
+TEST(AcceptanceStatusLine, ACellOrARangeOfCellsIsNamedBesideTheSection) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"table.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Above.\\par"
+                        "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl one\\cell two\\cell three\\cell\\row"
+                        "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl four\\cell five\\cell six\\cell\\row"
+                        "Below.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"table.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND status = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Status");
+    ASSERT_NE(status, nullptr);
+    auto texts = [&] {
+        std::string seen;
+        for (const auto& s : InkSpans(status, 12)) seen += std::to_string(s.first) + "-" + std::to_string(s.second) + " ";
+        return seen;
+    };
+    ASSERT_TRUE(qlv.Settle());
+    // "Page 1 of 1", "Line 1 Col 1", "Page format 1", "Section 1".
+    const size_t inText = InkSpans(status, 12).size();
+    ASSERT_GE(inText, 4u) << texts();
+    const int sectionEnd = InkSpans(status, 12).back().second;
+
+    qlv.Press(VK_DOWN);  // into the first cell
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(InkSpans(status, 12).size(), inText + 1) << "the caret in a cell: " << texts();
+    EXPECT_GT(InkSpans(status, 12).back().first, sectionEnd) << "no cell named right of the section: " << texts();
+
+    qlv.Press(VK_END, kShift);
+    qlv.Press(VK_RIGHT, kShift);  // on into the next cell: a range of cells
+    ASSERT_TRUE(qlv.Settle());
+    // No line and column; the page, the page format, the section and the range.
+    EXPECT_EQ(InkSpans(status, 12).size(), inText) << "a range of cells: " << texts();
+    EXPECT_GT(InkSpans(status, 12).back().first, sectionEnd) << "no range named right of the section: " << texts();
     EXPECT_EQ(qlv.Quit(), 0u);
 }

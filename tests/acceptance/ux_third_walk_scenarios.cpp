@@ -202,21 +202,6 @@ TEST(AcceptanceContextMenu, TheTextMenuGreysCopyUntilSomethingIsSelected) {
 
 namespace {
 
-// The horizontal spans of ink along the middle row of a window (texts
-// whose words lie closer than `gap` pixels count as one), left to right.
-std::vector<std::pair<int, int>> InkSpans(HWND window, int gap) {
-    const ScreenPixels p = CaptureWindowPixels(window, true);
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 0; x < p.width; ++x) {
-        bool ink = false;
-        for (int y = p.height / 4; y < p.height * 3 / 4 && !ink; ++y) ink = (p.At(x, y) & 0xFF) < 0x60;
-        if (!ink) continue;
-        if (!spans.empty() && x - spans.back().second <= gap) spans.back().second = x;
-        else spans.push_back({x, x});
-    }
-    return spans;
-}
-
 void LeftClick(HWND window, int x, int y) {
     POINT p{x, y};
     ClientToScreen(window, &p);
