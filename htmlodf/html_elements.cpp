@@ -62,16 +62,28 @@ void SetHtmlCharset(HtmlReader* r, const wchar_t* name) {
         const wchar_t* name;
         uint32_t codePage;
     };
+    // The labels browsers know for each (ISO-8859-1 and ASCII are read as
+    // Windows-1252, as they do).
     static const Charset kCharsets[] = {
-        {L"iso-8859-1", 1252}, {L"latin1", 1252}, {L"us-ascii", 1252}, {L"iso-8859-15", 28605},
-        {L"iso-8859-2", 28592}, {L"iso-8859-5", 28595}, {L"iso-8859-7", 28597}, {L"iso-8859-9", 1254},
-        {L"koi8-r", 20866}, {L"koi8-u", 21866}, {L"macintosh", 10000}, {L"ibm866", 866}, {L"cp866", 866},
+        {L"iso-8859-1", 1252}, {L"latin1", 1252}, {L"l1", 1252}, {L"us-ascii", 1252}, {L"ascii", 1252},
+        {L"iso-8859-15", 28605}, {L"latin9", 28605}, {L"iso-8859-2", 28592}, {L"latin2", 28592},
+        {L"iso-8859-3", 28593}, {L"iso-8859-4", 28594}, {L"iso-8859-5", 28595}, {L"iso-8859-6", 28596},
+        {L"iso-8859-7", 28597}, {L"iso-8859-8", 28598}, {L"iso-8859-8-i", 38598}, {L"iso-8859-9", 1254},
+        {L"iso-8859-13", 28603}, {L"iso-8859-11", 874}, {L"tis-620", 874},
+        {L"koi8-r", 20866}, {L"koi8-u", 21866}, {L"koi8-ru", 21866}, {L"macintosh", 10000}, {L"mac", 10000},
+        {L"x-mac-roman", 10000}, {L"x-mac-cyrillic", 10007}, {L"ibm866", 866}, {L"cp866", 866},
+        {L"shift-jis", 932}, {L"sjis", 932}, {L"x-sjis", 932}, {L"ms-kanji", 932}, {L"windows-31j", 932},
+        {L"gb2312", 936}, {L"gbk", 936}, {L"x-gbk", 936}, {L"gb-2312-80", 936}, {L"csgb2312", 936},
+        {L"chinese", 936}, {L"gb18030", 54936}, {L"euc-kr", 949}, {L"ks-c-5601-1987", 949}, {L"korean", 949},
+        {L"big5", 950}, {L"big5-hkscs", 950}, {L"cn-big5", 950}, {L"x-x-big5", 950}, {L"csbig5", 950},
+        {L"euc-jp", 20932}, {L"x-euc-jp", 20932},
     };
     if (!name) return;
     while (*name == ' ' || *name == '"' || *name == '\'') ++name;
     std::wstring n;
     for (const wchar_t* s = name; *s && *s != ';' && *s != ' ' && *s != '"' && *s != '\'' && n.size() < 40; ++s)
-        n += wchar_t(*s >= 'A' && *s <= 'Z' ? *s + 32 : *s);
+        n += wchar_t(*s >= 'A' && *s <= 'Z' ? *s + 32 : *s == '_' ? '-' : *s);
+    if (n.compare(0, 7, L"iso8859") == 0) n.insert(3, L"-");
     if (n == L"utf-8" || n == L"utf8") {
         r->encoding = 2;
         return;

@@ -506,10 +506,26 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             return ' ';
         }
         if (r->encoding == 1) {
-            ++r->bufferPos;
-            const char single = char(b);
+            if (b < 0x80) {
+                ++r->bufferPos;
+                return b;
+            }
+            // A character of the page's code page: one byte, or the two of a
+            // double-byte page (Shift_JIS, GBK, Big5, EUC) or four of GB18030,
+            // the shortest that the code page decodes.
+            EnsureBytes(r, 4);
+            const int available = r->bufferFill - r->bufferPos;
+            const char* bytes = reinterpret_cast<const char*>(r->buffer + r->bufferPos);
             wchar_t out[4] = {};
-            if (MultiByteToWide(r->codePage, &single, 1, out, 4) > 0) return out[0];
+            for (int n = 1; n <= 4 && n <= available; ++n) {
+                const int got = MultiByteToWideChar(r->codePage, MB_ERR_INVALID_CHARS, bytes, n, out, 4);
+                if (got <= 0) continue;
+                r->bufferPos += n;
+                if (got == 2 && out[0] >= 0xD800 && out[0] <= 0xDBFF) r->pendingLow = uint16_t(out[1]);
+                return uint16_t(out[0]);
+            }
+            ++r->bufferPos;
+            if (MultiByteToWide(r->codePage, bytes, 1, out, 4) > 0) return out[0];
             return b;
         }
         if (b == 0) {
@@ -539,7 +555,9 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             return uint16_t(c);
         }
         ++r->bufferPos;
-        return b;
+        // Pages that name no character set are read as Windows-1252, as
+        // browsers read them: 0x80-0x9F are its quotes, dashes and signs.
+        return HtmlWindows1252Char(b);
     }
 }
 

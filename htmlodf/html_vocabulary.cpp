@@ -344,6 +344,12 @@ constexpr uint16_t kC1AsWindows1252[32] = {
 
 }  // namespace
 
+uint16_t HtmlWindows1252Char(uint32_t code) {
+    if (code < 0x80 || code > 0x9F) return uint16_t(code);
+    const uint16_t c = kC1AsWindows1252[code - 0x80];
+    return c ? c : uint16_t(code);
+}
+
 uint32_t DecodeHtmlEntity(const wchar_t* text) {
     if (!text || text[0] != '&') return 0;
     if (text[1] != '#') {

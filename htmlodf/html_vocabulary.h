@@ -78,6 +78,10 @@ const wchar_t* GetHtmlKeyword(int group, int value);
 // The text from "&" up to and including ";": its character (a code point,
 // beyond 16 bits too), 0 when not decoded.
 uint32_t DecodeHtmlEntity(const wchar_t* text);
+// A byte or code 0x80-0x9F as the Windows-1252 character it stands for in
+// the old pages (the code itself where that code page has none); other
+// codes unchanged.
+uint16_t HtmlWindows1252Char(uint32_t code);
 // Writes the character's entity text when the table has one; else the
 // character itself with `literal` set, or "&#n;". out takes 12 units;
 // the number of units written.

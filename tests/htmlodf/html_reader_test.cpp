@@ -187,6 +187,14 @@ TEST_F(HtmlReader, CharacterSetsReferencesAndTagSoup) {
         {"<html><head><meta charset=\"windows-1251\"></head><body>\xc0\xe1</body></html>", L"\x0410\x0431"},
         {"<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\"></head><body>\xe1</body></html>",
          L"\x0410"},
+        // The double-byte code pages of East Asian pages, the Macintosh's,
+        // and Windows-1252 for a page that names none.
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"><body>\x93\xfa\x96\x7b</body>", L"\u65e5\u672c"},
+        {"<meta charset=gb2312><body>\xd6\xd0\xce\xc4</body>", L"\u4e2d\u6587"},
+        {"<meta charset=big5><body>\xa4\xa4 a</body>", L"\u4e2d a"},
+        {"<meta charset=EUC-KR><body>\xc7\xd1\xb1\xdb</body>", L"\ud55c\uae00"},
+        {"<meta charset=x-mac-roman><body>\x8e</body>", L"\xe9"},
+        {"<body>\x93q\x94 \x80 caf\xe9</body>", L"\u201cq\u201d \u20ac caf\xe9"},
         {"<body>&copy 2004 &amp x &#233 y &copy=1 &notanentity &eacute;</body>", L"\xa9 2004 & x \xe9 y &copy=1 &notanentity \xe9"},
         // The whole HTML 4 set by its exact names, the longest too; without
         // the ";" only the Latin-1 names count, as browsers read them.
