@@ -518,6 +518,7 @@ void OdfStyleElementStart(int id, const char** attributes) {
     case kOdfEStyleHeaderStyle:
     case kOdfEStyleFooterStyle: s.headerFooterStyleKind = id; break;
     case kOdfEStyleListLevelLabelAlignment: ReadOdfListLabelAlignment(CurrentStyle(), attributes); break;
+    case kOdfEStyleFootnoteSep: ReadOdfFootnoteSeparator(CurrentStyle(), attributes); break;
     case kOdfENumberYear:
     case kOdfENumberMonth:
     case kOdfENumberDay:

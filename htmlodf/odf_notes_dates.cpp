@@ -5,6 +5,7 @@
 // package's dates.
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -66,14 +67,50 @@ void ReadOdfNumbering(const char** attributes, int id) {
     (endnotes ? s.endnoteSettings : s.footnoteSettings) = n;
 }
 
+void ReadOdfFootnoteSeparator(const OdfStyle* layout, const char** attributes) {
+    OpenDocumentParse& s = OdfState();
+    if (s.footnoteLineRead || !layout || layout->family != kOdfFamilyPageLayout) return;
+    s.footnoteLineRead = 1;
+    NoteSettings& line = s.footnoteLine;
+    line = s.document->notes;
+    auto length = [&](int id, int16_t fallback) {
+        const int32_t v = GetOdfLengthAttribute(attributes, id, fallback, nullptr);
+        return int16_t(v < 0 ? 0 : v > 0x7FFF ? 0x7FFF : v);
+    };
+    line.distances[1] = length(kOdfAStyleDistanceBeforeSep, line.distances[1]);
+    line.distances[3] = length(kOdfAStyleDistanceAfterSep, line.distances[3]);
+    if (OdfValueIs(FindOdfAttributeValue(attributes, kOdfAStyleLineStyle), "none")) line.separator.type = 0;
+    const int16_t width = length(kOdfAStyleWidth, 0);
+    if (width > 0) line.separator.width = width;
+    if (const char* colour = FindOdfAttributeValue(attributes, kOdfAStyleColor)) {
+        const int c = ParseOdfColor(colour);
+        if (c >= 0) line.separator.colour = int16_t(c);
+    }
+    // A line of part of the text's width stands at the side its adjustment
+    // names (left unless told).
+    const char* share = FindOdfAttributeValue(attributes, kOdfAStyleRelWidth);
+    const OdfPageGeometry& g = layout->pageGeometry;
+    const int text = g.width - g.marginLeft - g.marginRight;
+    const int percent = share ? std::atoi(share) : 100;
+    if (text > 0 && percent > 0 && percent < 100) {
+        const int16_t rest = int16_t(text - text * percent / 100);
+        const char* side = FindOdfAttributeValue(attributes, kOdfAStyleAdjustment);
+        const bool right = OdfValueIs(side, "right"), centre = OdfValueIs(side, "center");
+        line.distances[0] = right ? rest : centre ? int16_t(rest / 2) : 0;
+        line.distances[2] = int16_t(rest - line.distances[0]);
+    }
+}
+
 void SetOdfDocumentNoteSettings() {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
     // The configuration says where notes stand and how they count; the
-    // line above them and its distances stay the document's.
+    // line above them and its distances are the page layout's, else the
+    // document's.
     NoteSettings notes = s.footnoteSettings;
-    notes.separator = doc->notes.separator;
-    std::memcpy(notes.distances, doc->notes.distances, sizeof notes.distances);
+    const NoteSettings& line = s.footnoteLineRead ? s.footnoteLine : doc->notes;
+    notes.separator = line.separator;
+    std::memcpy(notes.distances, line.distances, sizeof notes.distances);
     doc->notes = notes;
     if (s.endnoteCount > 0) {
         // Endnotes follow the document's text on pages of their own.

@@ -365,6 +365,10 @@ struct OpenDocumentParse {
     int32_t footnoteCount, endnoteCount;
     int32_t noteIsEndnote;  // the note being read is an endnote
     NoteSettings footnoteSettings, endnoteSettings;
+    // The line above the footnotes of the first page layout that gives one
+    // (its distances and line, in footnoteLine), once footnoteLineRead.
+    int32_t footnoteLineRead;
+    NoteSettings footnoteLine;
     // The date or time field being read: its picture and value.
     wchar_t fieldDateFormat[kOdfDateFormatUnits];
     int32_t fieldValue;
@@ -554,6 +558,8 @@ void FreeOdfTables();
 
 // Note settings and date styles.
 void ReadOdfNumbering(const char** attributes, int id);
+// "style:footnote-sep" of a page layout: the first one read sets the line.
+void ReadOdfFootnoteSeparator(const OdfStyle* layout, const char** attributes);
 void ReadOdfDateStyle(OdfStyle* record, int id, int isLong, int isTextual, const wchar_t* text, int length);
 // The document takes the settings of the kind it holds more of.
 void SetOdfDocumentNoteSettings();

@@ -59,7 +59,7 @@ const char* const kOdfElementNames[] = {
     "text:print-date", "text:print-time", "text:modification-date", "text:modification-time", "number:am-pm",
     "text:creator", "text:note-ref", "meta:generator", "meta:print-date", "manifest:manifest", "manifest:file-entry",
     "style:list-level-label-alignment", "style:section-properties", "draw:a", "text:bibliography", "office:document",
-    "text:ruby", "text:ruby-base", "text:ruby-text", "",
+    "text:ruby", "text:ruby-base", "text:ruby-text", "style:footnote-sep", "",
 };
 
 const char* const kOdfAttributeNames[] = {
@@ -124,7 +124,8 @@ const char* const kOdfAttributeNames[] = {
     "number:automatic-order", "office:version", "manifest:media-type", "manifest:full-path",
     "table:number-rows-spanned", "draw:textarea-vertical-align", "fo:break-after",
     "style:row-height", "style:min-row-height", "style:writing-mode", "style:dynamic-spacing", "style:text-autospace",
-    "loext:contextual-spacing", "style:contextual-spacing",
+    "loext:contextual-spacing", "style:contextual-spacing", "style:distance-before-sep", "style:distance-after-sep",
+    "style:line-style", "style:adjustment", "style:color",
     "",
 };
 

@@ -237,6 +237,8 @@ enum OdfElement : int {
     kOdfETextRuby = 220,
     kOdfETextRubyBase = 221,
     kOdfETextRubyText = 222,
+    // The line above a page's footnotes, in its page layout.
+    kOdfEStyleFootnoteSep = 223,
 };
 
 enum OdfAttribute : int {
@@ -540,10 +542,16 @@ enum OdfAttribute : int {
     // extension's name and the standard's).
     kOdfALoextContextualSpacing = 288,
     kOdfAStyleContextualSpacing = 289,
+    // The footnote line's distances, look and place.
+    kOdfAStyleDistanceBeforeSep = 290,
+    kOdfAStyleDistanceAfterSep = 291,
+    kOdfAStyleLineStyle = 292,
+    kOdfAStyleAdjustment = 293,
+    kOdfAStyleColor = 294,
 };
 
-constexpr int kOdfElementCount = 223;
-constexpr int kOdfAttributeCount = 290;
+constexpr int kOdfElementCount = 224;
+constexpr int kOdfAttributeCount = 295;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

@@ -94,6 +94,28 @@ TEST_F(OdfContentTest, EachNoteKindKeepsItsOwnSettings) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->notes.numberFormat, 1);
     EXPECT_EQ(doc->notes.placement, 2);
+    // The page layout's footnote line: a quarter of the 6 in of text at
+    // the left, its distances above and below.
+    doc = Open(OdfContent("", "<text:p>a" + Notes(1, 0) + "</text:p>"),
+               OdfStyles("", "<style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+                             "fo:page-width=\"8in\" fo:margin-left=\"1in\" fo:margin-right=\"1in\">"
+                             "<style:footnote-sep style:width=\"0.01in\" style:rel-width=\"25%\" "
+                             "style:distance-before-sep=\"0.1in\" style:distance-after-sep=\"0.05in\" "
+                             "style:adjustment=\"left\" style:color=\"#000000\"/></style:page-layout-properties>"
+                             "</style:page-layout>",
+                         "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->notes.separator.type, 1);
+    EXPECT_EQ(doc->notes.separator.width, 12);
+    const int16_t distances[4] = {0, 120, 5400, 60};  // 1200 units an inch
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(doc->notes.distances[i], distances[i]) << i;
+    // "none" draws no line.
+    doc = Open(OdfContent("", "<text:p>a" + Notes(1, 0) + "</text:p>"),
+               OdfStyles("", "<style:page-layout style:name=\"pm1\"><style:page-layout-properties>"
+                             "<style:footnote-sep style:line-style=\"none\"/></style:page-layout-properties>"
+                             "</style:page-layout>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->notes.separator.type, 0);
 }
 
 // A paragraph with a footnote and an endnote: the footnote stands at the
