@@ -438,8 +438,21 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
     HWND list = qlv.FindProgramWindowOfClass(L"DVCOMBOLB");
     Picture(L"font_list");
     ASSERT_NE(list, nullptr) << "no font list opened";
+    // The list paints the chosen font's row highlighted once it has
+    // scrolled to it: the picture is the one where that row shows.
+    const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t highlight = (uint32_t(GetRValue(h)) << 16) | (uint32_t(GetGValue(h)) << 8) | GetBValue(h);
+    const auto highlightedRows = [&](const Pixels& p, int x) {
+        int rows = 0;
+        for (int y = 0; y < p.height; ++y) rows += p.At(x, y) == highlight;
+        return rows;
+    };
+    Pixels shown = Capture(list, true);
+    WaitUntil([&] {
+        shown = Capture(list, true);
+        return highlightedRows(shown, 2) > 8;
+    }, 5000);
     // The names fill the list: dark text on light rows.
-    const Pixels shown = Capture(list, true);
     long dark = 0, light = 0;
     for (int y = 0; y < shown.height; ++y)
         for (int x = 0; x < shown.width / 2; ++x) {
@@ -475,13 +488,8 @@ TEST(AcceptanceToolbars, TheFontListDropsDownWithTheFonts) {
     EXPECT_TRUE(pictured) << "no picture before the names";
     // The list fills its window: the chosen font's highlighted row reaches
     // across to the scroll bar at the window's right edge.
-    const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
-    const uint32_t highlight = (uint32_t(GetRValue(h)) << 16) | (uint32_t(GetGValue(h)) << 8) | GetBValue(h);
-    int highlightedAtLeft = 0, highlightedAtRight = 0;
-    for (int y = 0; y < shown.height; ++y) {
-        highlightedAtLeft += shown.At(2, y) == highlight;
-        highlightedAtRight += shown.At(shown.width - 30, y) == highlight;
-    }
+    const int highlightedAtLeft = highlightedRows(shown, 2);
+    const int highlightedAtRight = highlightedRows(shown, shown.width - 30);
     ASSERT_GT(highlightedAtLeft, 8) << "no highlighted row";
     // (The focus frame's dots along the row's edges may fall differently.)
     EXPECT_NEAR(highlightedAtRight, highlightedAtLeft, 2) << "the list's rows end before its window does";
