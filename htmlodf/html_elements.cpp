@@ -669,6 +669,7 @@ HtmlTagHandler GetHtmlTagHandler(int tagId) {
     case 82: case 83: return OnHtmlHeadingTag;
     case 88: case 89: case 90: case 91: case 94: case 95: case 96: case 97: case 100: case 101: return OnHtmlTableTag;
     case kTagCaption: case kTagCaption + 1: return OnHtmlTableTag;
+    case kTagCol: case kTagColgroup: case kTagColgroup + 1: return OnHtmlTableTag;
     case kTagDir: case kTagDir + 1: case kTagMenu: case kTagMenu + 1: return OnHtmlListTag;
     case kTagQ: case kTagQ + 1: case kTagMark: case kTagMark + 1: return OnHtmlPhraseTag;
     default:

@@ -176,6 +176,7 @@ struct HtmlTableRow {
     HtmlLength height;
     uint16_t flags;
 };
+constexpr int kHtmlMaxColumnWidths = 64;
 struct HtmlTableLevel {
     Story* returnStory;
     Paragraph* returnLast;
@@ -203,6 +204,12 @@ struct HtmlTableLevel {
     int32_t listDepth;
     int32_t inListItem;
     HtmlListLevel lists[kHtmlMaxListLevels];
+    // The widths that col and colgroup give the first columns, for cells
+    // without a width of their own.
+    HtmlLength columnWidths[kHtmlMaxColumnWidths];
+    int32_t columnCount;
+    HtmlLength groupWidth;  // of the open colgroup, for the col elements inside it without one
+    int32_t groupHasCols;
 };
 // Tables nest to 19 levels; a deeper table's rows and cells join the 19th.
 constexpr int kHtmlMaxTableLevels = 19;

@@ -269,7 +269,11 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
                     // A spanning cell's width is that of all its columns.
                     HtmlLength share = in.width;
                     if (span > 1 && share.kind != kLengthNone) share.value /= span;
-                    for (int j = 0; j < span && k + j < gridColumns; ++j) MergeHtmlLength(&widths[size_t(k + j)], share);
+                    // A cell without a width of its own takes its columns' col widths.
+                    for (int j = 0; j < span && k + j < gridColumns; ++j)
+                        MergeHtmlLength(&widths[size_t(k + j)], share.kind == kLengthNone && k + j < level->columnCount
+                                                                   ? level->columnWidths[k + j]
+                                                                   : share);
                     if (in.rowSpan > 1) out.flags |= kCellMergeOrigin;
                 } else {
                     out.story = NewEmptyCellStory(doc, r->paraFormat);
@@ -763,6 +767,8 @@ void AddHtmlTableRow(HtmlReader* r, HtmlStyleProps* flags) {
     flags->set |= kPropHeight;
 }
 
+void AddColumnWidths(HtmlTableLevel* level, HtmlLength width, int span);
+
 void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     HtmlTableLevel* level = Top(r);
     if (!level) return;
@@ -783,6 +789,10 @@ void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     HtmlTableCell cell;
     std::memset(&cell, 0, sizeof cell);
     cell.width = p.width;
+    if (level->groupHasCols < 0) {  // a colgroup left open by the rows
+        AddColumnWidths(level, level->groupWidth, -level->groupHasCols);
+        level->groupHasCols = 0;
+    }
     cell.height = p.height;
     p.width = p.height = HtmlLength{kLengthNone, 0};
     flags->set |= kPropWidth | kPropHeight;
@@ -825,6 +835,47 @@ void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     row.cells[row.cellCount++] = cell;
     ++level->cellTotal;
     SetHtmlStory(r, cell.story, nullptr);
+}
+
+void AddColumnWidths(HtmlTableLevel* level, HtmlLength width, int span) {
+    for (int i = 0; i < span && level->columnCount < kHtmlMaxColumnWidths; ++i) level->columnWidths[level->columnCount++] = width;
+}
+
+// col and colgroup: their span (1 to 1000) and width, from the attribute
+// or the style; a col in a group without a width takes the group's. A
+// group is held open until its end or its first col.
+void AddHtmlColumns(HtmlReader* r, HtmlTableLevel* level, const HtmlTagRecord* tag, bool group) {
+    if (level->rowCount > 0) return;
+    int span = 1;
+    HtmlLength width{kLengthNone, 0};
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        const wchar_t* value = tag->attrValue[i];
+        if (!value) continue;
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        if (CompareWideStrings(tag->attrName[i], L"span", 0) == 0) {
+            const long n = std::wcstol(value, nullptr, 10);
+            span = n < 1 ? 1 : n > 1000 ? 1000 : int(n);
+        } else if (id == kAttrWidth && !std::wcschr(value, L'*')) {
+            ParseCssLength(value, &width);
+        }
+    }
+    HtmlStyleProps fresh = r->props;
+    fresh.width = HtmlLength{kLengthNone, 0};
+    HtmlStyleProps saved = r->props;
+    r->props = fresh;
+    ApplyHtmlTagRules(r, group ? kTagColgroup : kTagCol, nullptr);
+    ApplyHtmlTagAttributes(r, group ? kTagColgroup : kTagCol, tag, nullptr);
+    if (r->props.width.kind != kLengthNone) width = r->props.width;
+    r->props = saved;
+    if (group) {
+        if (level->groupHasCols < 0) AddColumnWidths(level, level->groupWidth, -level->groupHasCols);
+        level->groupWidth = width;
+        level->groupHasCols = -span;  // no col yet: the group's own span
+        return;
+    }
+    if (level->groupHasCols < 0) level->groupHasCols = 1;
+    if (width.kind == kLengthNone && level->groupHasCols) width = level->groupWidth;
+    AddColumnWidths(level, width, span);
 }
 
 // The cell's first paragraph takes the cell's formatting (its alignment).
@@ -899,6 +950,13 @@ int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     case kTagTh + 1:
         CloseHtmlTableCell(r);
         PopOpenCellStyle(r);
+        return 0;
+    case kTagCol: AddHtmlColumns(r, level, tag, false); return 0;
+    case kTagColgroup: AddHtmlColumns(r, level, tag, true); return 0;
+    case kTagColgroup + 1:
+        // A group without col elements stands for its span of columns.
+        if (level->groupHasCols < 0) AddColumnWidths(level, level->groupWidth, -level->groupHasCols);
+        level->groupHasCols = 0;
         return 0;
     case kTagThead: level->headerRows = 1; return 0;
     case kTagThead + 1: level->headerRows = 0; return 0;

@@ -172,3 +172,36 @@ TEST_F(HtmlTable, TablesNestNineteenLevelsDeep) {
     EXPECT_EQ(depth, 19);
     EXPECT_EQ(innermost, L"level25");
 }
+
+namespace {
+
+// col and colgroup give the columns of cells without a width their
+// widths: by the grid (a row span from above leaves its column), a col's
+// span, a group's width for its cols without one, and the group alone
+// for its span.
+TEST_F(HtmlTable, ColumnsTakeTheirColWidths) {
+    const struct {
+        const char* cols;
+        int first, second, third;  // tenths of a percent of the first row's three cells
+    } cases[] = {
+        {"<col width='50%'><col width='30%'><col width='20%'>", 500, 300, 200},
+        {"<colgroup><col style='width: 60%'><col span=2 width='20%'></colgroup>", 600, 200, 200},
+        {"<colgroup span=2 width='40%'></colgroup><col width='20%'>", 400, 400, 200},
+        {"<colgroup width='10%'><col><col width='30%'><col></colgroup>", 100, 300, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cols);
+        HtmlDocPtr doc;
+        Table* t = OnlyTable(doc, std::string("<table>") + c.cols +
+                                      "<tr><td rowspan=2>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td>e</td></tr></table>");
+        ASSERT_TRUE(t);
+        ASSERT_EQ(t->rows[0].cellCount, 3);
+        EXPECT_EQ(t->rows[0].cells[0].preferredWidth, c.first);
+        EXPECT_EQ(t->rows[0].cells[1].preferredWidth, c.second);
+        EXPECT_EQ(t->rows[0].cells[2].preferredWidth, c.third);
+        ASSERT_EQ(t->rows[1].cellCount, 3);
+        EXPECT_EQ(t->rows[1].cells[2].preferredWidth, c.third) << "the row under the span keeps the grid's columns";
+    }
+}
+
+}  // namespace
