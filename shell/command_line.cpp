@@ -10,6 +10,7 @@
 #include "shell/document_files.h"
 #include "services/application_record.h"
 #include "services/busy_state.h"
+#include "services/input_queue.h"
 #include "services/debug_log.h"
 #include "shell/document_open.h"
 #include "services/settings.h"
@@ -18,6 +19,8 @@
 #include "docmodel/document.h"
 #include "docstruct/document_data_source.h"
 #include "shell/frame_window.h"
+#include "base/paths.h"
+#include "dialogs/message_box.h"
 
 namespace {
 
@@ -25,6 +28,15 @@ bool MatchesWord(const std::wstring& text, size_t at, const wchar_t* word) {
     const size_t length = wcslen(word);
     return text.size() >= at + length && _wcsnicmp(text.c_str() + at, word, length) == 0;
 }
+
+constexpr uintptr_t kTextTableTaken = TEXT_ID(16063);
+
+struct TableNotice {
+    bool pending = false;
+    wchar_t table[MAX_PATH] = L"", document[MAX_PATH] = L"";
+    int records = 0;
+};
+TableNotice gNotice;
 
 bool NamesTable(const std::wstring& path) {
     return path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".dbf") == 0;
@@ -34,12 +46,12 @@ bool NamesTable(const std::wstring& path) {
 // the active document, a new one when none is open: 1 when it was taken,
 // with *opened set when a document window had to be made for it.
 bool TakeTableAsDataSource(const wchar_t* path, int* opened) {
-    Document* doc = DocumentOfWindow(ActiveDocumentWindow());
+    HWND window = ActiveDocumentWindow();
+    Document* doc = DocumentOfWindow(window);
     if (!doc) {
-        HWND made = OpenDocumentWindow(nullptr);
-        if (!made) return false;
+        if (!(window = OpenDocumentWindow(nullptr))) return false;
         *opened = 1;
-        if (!(doc = DocumentOfWindow(made))) return false;
+        if (!(doc = DocumentOfWindow(window))) return false;
     }
     wchar_t found[261];
     wcsncpy(found, path, 260);
@@ -47,6 +59,14 @@ bool TakeTableAsDataSource(const wchar_t* path, int* opened) {
     const int type = ProbeDataSource(found, kSourceDbaseOem, doc->fileName, 1);
     if (type < 0 || !SetDocumentDataSource(doc, found, type)) return false;
     LogPrintf(1, L"DDE: DataSource <%s>", found);
+    // Nothing else shows that the table was taken: the user is told where
+    // it went once the program is idle (after the document's first page).
+    GetFileNameWithExtension(found, gNotice.table);
+    if (doc->fileName[0]) GetFileNameWithExtension(doc->fileName, gNotice.document);
+    else GetWindowTextW(window, gNotice.document, MAX_PATH);
+    gNotice.records = ProbeDataSource(found, type, doc->fileName, 2);
+    gNotice.pending = true;
+    SetIdleMessageTarget(App().frameWindow);
     return true;
 }
 
@@ -159,6 +179,13 @@ std::wstring ResolveCommandLinePath(const std::wstring& path) {
     const DWORD length = GetFullPathNameW(name.c_str(), MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) return L"";
     return full;
+}
+
+void ShowCommandLineNotice(HWND owner) {
+    if (!gNotice.pending) return;
+    gNotice.pending = false;
+    ShowFormattedMessage(owner, kTextTableTaken, TEXT_ID(16001), MB_OK | MB_ICONINFORMATION, gNotice.table,
+                         gNotice.document, gNotice.records);
 }
 
 int ExecuteCommandLineText(const wchar_t* text, bool running) {

@@ -2,6 +2,8 @@
 // (switches and the files to open), at start-up and as handed over by a
 // second start.
 #pragma once
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ int RunCommandLines(const std::vector<std::wstring>& items, bool allowEmptyDocum
 // A command line as one text: split into its items and run (the program
 // already running, or starting).
 int ExecuteCommandLineText(const wchar_t* text, bool running = true);
+// What the last command line did that nothing else shows (a table taken
+// as a document's data source), told in a message box once; called when
+// the program is idle.
+void ShowCommandLineNotice(HWND owner);
 // The file a path names: quotes gone, ".qld" (".doc" with the Word
 // default) after a name without extension that does not exist, the target
 // of a ".lnk" shortcut, made absolute. Empty when it cannot be made.

@@ -635,6 +635,7 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
                 MessageBeep(MB_ICONHAND);
                 ShowMessageBox(window, uintptr_t(error), kTextErrorTitle, MB_OK | MB_ICONHAND);
             }
+            ShowCommandLineNotice(window);
             HWND active = ActiveDocumentWindow();
             if (active) return SendMessageW(active, kMessageIdle, 0, 0);
             SetIdleMessageTarget(nullptr);

@@ -37,9 +37,9 @@ std::string NameTable(const std::vector<std::string>& names) {
 }  // namespace
 
 // "qlv letter.doc addresses.dbf": the table becomes the letter's data
-// source (it was read as a text document, which failed with "could not be
-// opened as text", and Print Merge stayed greyed), and Print Merge prints a
-// letter for each of its three records.
+// source, which a message says (it was read as a text document, which failed
+// with "could not be opened as text", and Print Merge stayed greyed), and
+// Print Merge prints a letter for each of its three records.
 TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrintsEachRecord) {
     const std::wstring port = TestPrinterPort();
     if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
@@ -51,9 +51,18 @@ TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrints
     ASSERT_TRUE(qlv.Put(L"addresses.dbf", NameTable({"Ada", "Brook", "Carmen"})));
     ASSERT_TRUE(qlv.Start(L"/debug letter.rtf addresses.dbf"));
     ASSERT_TRUE(qlv.WaitForView());
+    // The user is told where the table went.
+    HWND told = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(told, nullptr) << "nothing said what became of the table";
+    const std::wstring message = qlv.LastMessage();
+    EXPECT_NE(message.find(L"addresses.dbf is now the mail-merge data source of letter.rtf (3 records)"),
+              std::wstring::npos)
+        << Narrow(message);
+    SetForegroundWindow(told);
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(told));
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(qlv.Title().find(L"addresses"), std::wstring::npos) << Narrow(qlv.Title());
-    EXPECT_EQ(qlv.LastMessage(), L"") << "the table was not taken as the data source";
 
     const MenuState menus = ReadMenuBar(qlv);
     ASSERT_TRUE(menus.enabled.count(5614));
