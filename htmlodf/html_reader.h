@@ -403,6 +403,9 @@ void TakeHtmlBlockClear(HtmlReader* r);
 void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags);
 void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlStyleProps* flags);
 void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags);
+// The id attribute to ApplyHtmlStyleAttribute (no id of the vocabulary's):
+// its rules are those of the class "#" and the id.
+constexpr int kHtmlIdAttribute = 1000;
 // The rules of body that its text inherits (face, size, colours, look).
 void ApplyHtmlBodyRules(HtmlReader* r, HtmlStyleProps* flags);
 // The float that the sheet's rules give an element of the tag and classes

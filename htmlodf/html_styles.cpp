@@ -420,7 +420,22 @@ void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyle
 // id (0 any) and class; false for what the reader does not match (ids,
 // attributes, the universal selector).
 bool ParseCompoundSelector(const std::wstring& text, int* tagId, std::wstring* className) {
-    if (text.empty() || text.find_first_of(L"#[*") != std::wstring::npos) return false;
+    if (text.empty() || text.find_first_of(L"[*") != std::wstring::npos) return false;
+    const size_t hash = text.find(L'#');
+    if (hash != std::wstring::npos) {
+        // An id ("#main", "div#main"): held as a class "#main", which the
+        // element's id attribute gives it; a class beside it is not read.
+        const size_t end = text.find_first_of(L".:#", hash + 1);
+        const std::wstring id = text.substr(hash + 1, end == std::wstring::npos ? std::wstring::npos : end - hash - 1);
+        if (id.empty()) return false;
+        *className = L"#" + id;
+        if (hash == 0) {
+            *tagId = 0;
+            return true;
+        }
+        *tagId = FindHtmlTag(text.substr(0, hash).c_str());
+        return *tagId > 0;
+    }
     const size_t mark = text.find_first_of(L".:");
     const std::wstring tagName = text.substr(0, mark);
     className->clear();
@@ -486,6 +501,7 @@ void CreateHtmlParagraphStyles(HtmlReader* r, int firstRule) {
     for (int i = firstRule; i < r->ruleCount; ++i) {
         HtmlStyleRule& rule = r->rules[i];
         if (rule.ancestorTag >= 0) continue;  // holds only in its context
+        if (rule.className[0] == '#') continue;  // an id's rule names no style
         const int level = rule.className[0] ? -1 : StyleLevel(rule.tagId);
         if (level < 0 && !rule.className[0]) continue;
         const int savedPara = r->paraFormat, savedChar = r->charFormat;
@@ -1026,10 +1042,32 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
 
 void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wchar_t* value, HtmlStyleProps* flags) {
     if (!value) return;
-    if (attributeId == kAttrClass) {
+    if (attributeId == kAttrClass || attributeId == kHtmlIdAttribute) {
         // Every rule of one of the element's classes, in the sheet's order;
-        // those naming the tag too after those of the class alone.
-        CopyUnits(r->elementClasses, value, kHtmlClassUnits);
+        // those naming the tag too after those of the class alone. An id
+        // is the class "#id" (beside the element's classes).
+        std::wstring id;
+        if (attributeId == kHtmlIdAttribute) {
+            id = L"#" + std::wstring(value);
+            value = id.c_str();
+            const size_t have = std::wcslen(r->elementClasses);
+            if (have + id.size() + 2 < size_t(kHtmlClassUnits)) {
+                if (have) r->elementClasses[have] = L' ';
+                CopyUnits(r->elementClasses + have + (have ? 1 : 0), value, kHtmlClassUnits - have - 1);
+            }
+        } else {
+            // The id, when it came first, stays beside the classes.
+            std::wstring kept;
+            for (const wchar_t* s = r->elementClasses; *s;) {
+                while (*s == ' ') ++s;
+                const wchar_t* e = s;
+                while (*e && *e != ' ') ++e;
+                if (*s == '#') kept.assign(s, size_t(e - s));
+                s = e;
+            }
+            std::wstring all = kept.empty() ? std::wstring(value) : kept + L" " + value;
+            CopyUnits(r->elementClasses, all.c_str(), kHtmlClassUnits);
+        }
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 0; i < r->ruleCount; ++i) {
                 const HtmlStyleRule& rule = r->rules[i];
@@ -1065,6 +1103,8 @@ void ApplyHtmlTagAttributes(HtmlReader* r, int tagId, const HtmlTagRecord* tag, 
         if (id == kAttrAlign && tagId == kTagTable) continue;
         if (id == kAttrAlign || id == kAttrClass || id == kAttrStyle)
             ApplyHtmlStyleAttribute(r, tagId, id, tag->attrValue[i], flags);
+        else if (id < 0 && CompareWideStrings(tag->attrName[i], L"id", 0) == 0)
+            ApplyHtmlStyleAttribute(r, tagId, kHtmlIdAttribute, tag->attrValue[i], flags);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docmodel/styles.h"
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
 
@@ -240,6 +241,27 @@ TEST_F(HtmlCascade, QuotationsAndMarkedText) {
     const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
     EXPECT_NE(HtmlFormatAt(doc.get(), paras[0], int(texts[0].size()) - 1).backgroundColour, 0);
     EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 0).backgroundColour, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rules of an id hold for the element of that id, beside its classes, and
+// for what stands inside it.
+TEST_F(HtmlCascade, RulesOfAnIdReachItsElement) {
+    HtmlDocPtr doc = Page("<style>#main { color: red } div#side p { font-weight: bold } #x { font-size: 20pt }"
+                          ".c { font-style: italic }</style><body><p id=main>a</p><div id=side><p>b</p></div>"
+                          "<p class=c id=x>c</p><p id=x2>d</p></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 4u);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 0).textColour, 5);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[1], 0).attrFlags & 0xF, 7);
+    const CharFormat c = HtmlFormatAt(doc.get(), paras[2], 0);
+    EXPECT_EQ(c.westernSize, 333);
+    EXPECT_NE(c.attrFlags & ~0xF, 0) << "its class holds too";
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[3], 0).westernSize, 167) << "another id";
+    for (int i = 0; i < doc->paraStyles.count; ++i) EXPECT_NE(doc->paraStyles.items[i].name[0], L'#') << "no style of an id";
 }
 
 }  // namespace
