@@ -1,6 +1,7 @@
 #include "layout/area_finishing.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "docmodel/document.h"
@@ -99,10 +100,13 @@ void AlignRuns(Document* doc, const std::vector<RunRef>& runs, size_t i, size_t 
     int visible = 0;
     w += TrimmedRunEnd(doc, runs[j - 1].para, &last, 0, &visible) - last.x;
     const int right = runs[i].run().rightBound;
+    // What is wider than its line (a picture) starts where the line does
+    // and reaches past its end, in a paragraph read from the left.
+    const int earliest = (GetParagraphFormat(doc, runs[i].para)->flags & kParaRightToLeft) ? INT_MIN : x;
     if (a == 1) {
-        LayLeftToRight(runs, i, j, right - w);
+        LayLeftToRight(runs, i, j, std::max(earliest, right - w));
     } else if (a == 2) {
-        LayLeftToRight(runs, i, j, (x + right - w) / 2);
+        LayLeftToRight(runs, i, j, std::max(earliest, (x + right - w) / 2));
     } else {
         // A line left unjustified starts where the paragraph reads from: a
         // right-to-left paragraph's at the right.
