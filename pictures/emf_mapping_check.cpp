@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kSetWindowExt = 9, kSetViewportExt = 11, kSetMapMode = 17, kScaleViewportExt = 31,
                    kScaleWindowExt = 32, kSaveDc = 33, kRestoreDc = 34, kSetWorldTransform = 35,
-                   kModifyWorldTransform = 36;
+                   kModifyWorldTransform = 36, kExtCreateFontIndirectW = 82;
 constexpr uint32_t kIsotropic = 7, kAnisotropic = 8;
 // A turned mapping of at most this many pixels per logical unit keeps the
 // farthest 32-bit coordinate within some tens of billions of pixels, which
@@ -53,8 +53,11 @@ void Multiply(const float a[4], const float b[4], float out[4]) {
 
 }  // namespace
 
-void StartEmfMapping(EmfMappingState* state) {
+void StartEmfMapping(EmfMappingState* state, const uint8_t* header) {
     std::memset(state, 0, sizeof *state);
+    const double width = double(int32_t(LoadU32(header + 16))) - int32_t(LoadU32(header + 8));
+    const double height = double(int32_t(LoadU32(header + 20))) - int32_t(LoadU32(header + 12));
+    state->extent = std::fmax(1024.0, std::fmax(width, height));
     state->now.m[0] = state->now.m[3] = 1.0f;
     state->now.mode = 1;
     state->now.window[0] = state->now.window[1] = state->now.viewport[0] = state->now.viewport[1] = 1;
@@ -63,6 +66,14 @@ void StartEmfMapping(EmfMappingState* state) {
 bool KeepEmfMappingRecord(EmfMappingState* state, uint32_t type, const uint8_t* record, uint32_t size) {
     EmfMappingState::Saved next = state->now;
     switch (type) {
+    case kExtCreateFontIndirectW: {
+        if (size < 20) return true;
+        const double height = std::fabs(double(int32_t(LoadU32(record + 12))));
+        const double width = std::fabs(double(int32_t(LoadU32(record + 16))));
+        double largest = 0;
+        for (float v : state->now.m) largest = std::fmax(largest, std::fabs(double(v)));
+        return std::fmax(height, width) * largest * MappingScale(state->now) <= 2 * state->extent;
+    }
     case kSetMapMode:
         if (size < 12) return true;
         next.mode = LoadU32(record + 8);

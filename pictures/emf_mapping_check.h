@@ -4,7 +4,9 @@
 // tens of seconds on one shape drawn turned at a scale that carries it
 // billions of pixels away, as damaged transforms do; a record that would
 // bring the mapping there, or give it values that are no numbers, is left
-// out, and the drawing goes on under the mapping before it.
+// out, and the drawing goes on under the mapping before it. So is a font
+// whose letters the mapping makes more than twice the picture's size (the
+// system measures such glyphs in gigabytes and could show no whole letter).
 #pragma once
 #include <cstdint>
 
@@ -17,9 +19,11 @@ struct EmfMappingState {
     Saved now;
     Saved stack[32];
     int depth;
+    double extent;  // the picture's larger side in device units, at least 1024
 };
 
-void StartEmfMapping(EmfMappingState* state);
+// From the metafile's header record (its bounds in device units).
+void StartEmfMapping(EmfMappingState* state, const uint8_t* header);
 // False when the record (type, its bytes and size) is to be left out;
 // otherwise the state follows it.
 bool KeepEmfMappingRecord(EmfMappingState* state, uint32_t type, const uint8_t* record, uint32_t size);

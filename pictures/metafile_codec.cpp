@@ -389,6 +389,27 @@ struct EmfRecordCheck {
     }
 };
 
+// The header's reference device (its size in pixels and in millimetres)
+// scales what the system's converter and player make of the records: a
+// damaged one of a few pixels a kilometre, or thousands a micrometre, had
+// the converted picture grow past a gigabyte. Real devices have from about
+// 3 to 50 pixels a millimetre; one past a wide margin of that is taken as a
+// screen's 96 dpi of the same pixels.
+void MendReferenceDevice(uint8_t* header) {
+    constexpr double kFewestPerMillimetre = 0.25, kMostPerMillimetre = 1000.0;
+    for (int axis = 0; axis < 2; ++axis) {
+        int32_t pixels = LoadI32(header + 72 + 4 * axis);
+        const int32_t millimetres = LoadI32(header + 80 + 4 * axis);
+        const double density = millimetres > 0 ? double(pixels) / millimetres : 0;
+        if (pixels > 0 && density >= kFewestPerMillimetre && density <= kMostPerMillimetre) continue;
+        if (pixels <= 0 || pixels > (1 << 20)) {
+            pixels = axis ? 768 : 1024;
+            StoreU32(header + 72 + 4 * axis, uint32_t(pixels));
+        }
+        StoreU32(header + 80 + 4 * axis, uint32_t(std::max<int64_t>(1, (int64_t(pixels) * 254 + 480) / 960)));
+    }
+}
+
 }  // namespace
 
 uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t* size) {
@@ -404,7 +425,7 @@ uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t
     uint32_t at = 0, out = 0, records = 0;
     bool ended = false;
     EmfMappingState mapping;
-    StartEmfMapping(&mapping);
+    StartEmfMapping(&mapping, data);
     while (!ended) {
         r.Seek(int32_t(at));
         uint32_t recordType = 0, recordSize = 0;
@@ -421,6 +442,7 @@ uint8_t* SanitiseEnhancedMetafile(const uint8_t* data, uint32_t length, uint32_t
                                                                        : check.Sound(recordType) &&
                                                                              KeepEmfMappingRecord(&mapping, recordType, copy + out, recordSize));
         if (keep) {
+            if (at == 0) MendReferenceDevice(copy);
             out += recordSize;
             ++records;
         } else if (ended) {

@@ -33,15 +33,35 @@ Record Transform(uint32_t type, float m11, float m12, float m21, float m22, uint
 }
 const Record kRectangle{43, {0, 0, 14031, 9921}};
 
-std::vector<uint8_t> Emf(const std::vector<Record>& records) {
+// A font of the height and width given (the rest of its 332 bytes zero).
+Record Font(int32_t height, int32_t width) {
+    Record r{82, std::vector<uint32_t>(81, 0)};
+    r.words[0] = 1;  // its slot
+    r.words[1] = uint32_t(height);
+    r.words[2] = uint32_t(width);
+    return r;
+}
+
+// The reference device's size in pixels and millimetres.
+struct Device {
+    int32_t pixels[2] = {14031, 9921}, millimetres[2] = {297, 210};
+};
+
+std::vector<uint8_t> Emf(const std::vector<Record>& records, const Device& device = {}) {
     std::vector<uint8_t> b(88, 0);
     StoreU32(b.data(), 1);
     StoreU32(b.data() + 4, 88);
+    StoreU32(b.data() + 16, 14031);  // bounds in device units
+    StoreU32(b.data() + 20, 9921);
+    for (int i = 0; i < 2; ++i) {
+        StoreU32(b.data() + 72 + 4 * i, uint32_t(device.pixels[i]));
+        StoreU32(b.data() + 80 + 4 * i, uint32_t(device.millimetres[i]));
+    }
     StoreU32(b.data() + 24, 14031);  // frame in 0.01 mm
     StoreU32(b.data() + 28, 9921);
     StoreU32(b.data() + 40, 0x464D4520);
     StoreU32(b.data() + 44, 0x10000);
-    StoreU32(b.data() + 56, 1);
+    StoreU32(b.data() + 56, 2);
     std::vector<Record> all = records;
     all.push_back({14, {0, 16, 20}});
     for (const Record& r : all) {
@@ -93,10 +113,43 @@ TEST(EmfMappingCheck, TurnedMappingsPastTheScaleAreLeftOut) {
                             Transform(36, 10, 0, 0, 10, 2), kRectangle},
          {35, 33, 36, 34, 36, 43}},
         {"identity after a far one", {Transform(35, 1e12f, 1, 1, 1), Transform(36, 0, 0, 0, 0, 1), kRectangle}, {36, 43}},
+        // Letters up to twice the picture's size are kept (by the mapping
+        // when they are made), not past it.
+        {"fonts", {Font(-400, 0), Font(-20000000, 0), Font(-400, 200000000), Font(-28000, 0)}, {82, 82}},
+        {"a font made far by the mapping", {Transform(35, 1000, 0, 0, 1000), Font(-400, 0)}, {35}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Kept(c.records), c.kept);
+    }
+}
+
+// A reference device of a few pixels a kilometre (one flipped bit) or
+// thousands a micrometre is taken as a screen's 96 dpi of its pixels; real
+// ones stay as they are.
+TEST(EmfMappingCheck, ImpossibleReferenceDevicesAreMended) {
+    const struct {
+        const char* what;
+        Device device;
+        int32_t pixels[2], millimetres[2];
+    } cases[] = {
+        {"a printer", {{10205, 13181}, {216, 279}}, {10205, 13181}, {216, 279}},
+        {"a screen", {{1024, 768}, {270, 203}}, {1024, 768}, {270, 203}},
+        {"67 km tall", {{10205, 13181}, {216, 67109143}}, {10205, 13181}, {216, 3487}},
+        {"no millimetres", {{1024, 768}, {0, -5}}, {1024, 768}, {271, 203}},
+        {"no pixels", {{0, 2000000000}, {216, 279}}, {1024, 768}, {271, 203}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = Emf({kRectangle}, c.device);
+        uint32_t size = 0;
+        uint8_t* clean = SanitiseEnhancedMetafile(bytes.data(), uint32_t(bytes.size()), &size);
+        ASSERT_TRUE(clean);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(int32_t(LoadU32(clean + 72 + 4 * i)), c.pixels[i]);
+            EXPECT_EQ(int32_t(LoadU32(clean + 80 + 4 * i)), c.millimetres[i]);
+        }
+        FreeMem(clean);
     }
 }
 
