@@ -1,7 +1,9 @@
 // The damaged copy of one case, made from its seed file the way the case's
 // reader wants it: text packages are unpacked, their XML members damaged
 // as XML and packed again (with damage to the zip itself now and then);
-// every other seed gets the byte and syntax damages of MutateBytes.
+// plain text gets MutateText, a Word file of "worddata" its pictures'
+// stream damaged; every other seed gets the byte and syntax damages of
+// MutateBytes.
 #pragma once
 #include <cstdint>
 #include <string>
