@@ -190,6 +190,7 @@ std::string ParaDifference(Document* a, const ParaFormat& x, Document* b, const 
     if ((x.flags & 0x3C0) != (y.flags & 0x3C0)) o << "keep/break " << std::hex << x.flags << "/" << y.flags << std::dec << " ";
     if ((x.flags & 0xC) != (y.flags & 0xC)) o << "hyphenation " << (x.flags & 0xC) << "/" << (y.flags & 0xC) << " ";
     if ((x.flags & 0x400) != (y.flags & 0x400)) o << "direction ";
+    if ((x.flags & kParaContextualSpacing) != (y.flags & kParaContextualSpacing)) o << "contextual spacing ";
     if (x.leftIndent != y.leftIndent) o << "left " << x.leftIndent << "/" << y.leftIndent << " ";
     if (x.rightIndent != y.rightIndent) o << "right ";
     if (x.firstLineIndent != y.firstLineIndent) o << "first " << x.firstLineIndent << "/" << y.firstLineIndent << " ";
@@ -535,7 +536,7 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
         {"character formats",
          "\\f0\\fs24 plain {\\b bold} {\\i italic} {\\ul under} {\\uldb double} {\\ulw words} {\\strike gone} "
          "{\\caps caps} {\\scaps small} {\\v hidden} {\\f1 Arial} {\\f2\\fs18 Courier 9} {\\fs48 big} "
-         "{\\cf2 red} {\\cf4 own colour} {\\highlight5 marked} x{\\super 2} H{\\sub 2}O {\\b\\i\\ul\\cf3 all}\\par"
+         "{\\cf2 red} {\\cf4 own colour} {\\highlight5 marked} {\\cb4 backed} {\\chcbpat3 shaded} x{\\super 2} H{\\sub 2}O {\\b\\i\\ul\\cf3 all}\\par"
          "{\\b\\fs32 Next} paragraph"},
         {"special characters and escapes",
          "a\\tab b\\line c \\\\ \\{braces\\} \\'e9t\\'e9 \\u8364? \\u8212? \\emdash\\endash\\bullet\\lquote\\rquote"},
@@ -547,7 +548,8 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
          "\\pard\\tldot\\tqr\\tx5000\\tqc\\tx3000\\tx1000 tabs\\tab a\\tab b\\par"
          "\\pard\\keepn\\keep kept\\par\\pard\\pagebb new page\\par"
          "\\pard\\brdrt\\brdrs\\brdrw15\\brsp40\\brdrb\\brdrdb\\brdrw30 boxed\\par\\pard back to plain\\par"
-         "\\pard\\rtlpar\\qr from the right\\par\\pard\\hyphpar0\\ltrpar no hyphens"},
+         "\\pard\\rtlpar\\qr from the right\\par\\pard\\hyphpar0\\ltrpar no hyphens\\par"
+         "\\pard\\contextualspace\\sa240 tight\\par\\pard\\contextualspace\\sa240 tight too\\par\\pard\\sa240 loose"},
         {"styles",
          "{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\sbasedon0\\snext0\\f1\\fs32\\b\\sb240 heading 1;}"
          "{\\s2\\sbasedon1\\snext0\\f1\\fs28\\i heading 2;}{\\s3\\qc\\fs20 Caption;}}"
