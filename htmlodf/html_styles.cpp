@@ -458,15 +458,24 @@ bool ParseCompoundSelector(const std::wstring& text, int* tagId, std::wstring* c
 }
 
 // A selector: a compound, or a descendant selector whose first compound
-// is the ancestor and whose last the element ("div.note p"). Child and
-// sibling combinators are not matched: such rules are left out.
+// is the ancestor and whose last the element ("div.note p"). Sibling
+// combinators are not matched: such rules are left out.
 void AddCssSelectorRule(HtmlReader* r, const std::wstring& selector, const std::wstring& declarations) {
+    // A child combinator is read as a descendant one ("ul > li" as "ul
+    // li"), which holds for every child and rarely for more.
+    std::wstring compounds = selector;
+    for (wchar_t& c : compounds)
+        if (c == '>') c = ' ';
     std::vector<std::wstring> parts;
-    for (std::wstring part : SplitAtBlanks(selector.c_str()))
+    for (std::wstring part : SplitAtBlanks(compounds.c_str())) {
+        // ":link" is every link here (none is visited): the tag alone.
+        const size_t link = part.find(L":link");
+        if (link != std::wstring::npos && link + 5 == part.size()) part.resize(link);
         if (!part.empty()) parts.push_back(part);
+    }
     if (parts.empty()) return;
     for (const std::wstring& part : parts)
-        if (part.find_first_of(L">+~") != std::wstring::npos) return;
+        if (part.find_first_of(L"+~") != std::wstring::npos) return;
     int tagId = 0, ancestorTag = -1;
     std::wstring className, ancestorClass;
     if (!ParseCompoundSelector(parts.back(), &tagId, &className)) return;

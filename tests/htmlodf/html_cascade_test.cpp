@@ -265,3 +265,22 @@ TEST_F(HtmlCascade, RulesOfAnIdReachItsElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child selector holds as a descendant one; a:link for every link; a
+// sibling selector not at all.
+TEST_F(HtmlCascade, ChildSelectorsAndLinks) {
+    HtmlDocPtr doc = Page("<style>ul > li { color: red } div.x>p { font-weight: bold } a:link { color: green }"
+                          "a:visited { color: red } h2 + p { font-style: italic }</style><body><ul><li>a</li></ul>"
+                          "<div class=x><p>b</p></div><h2>h</h2><p><a href='http://example.org/'>c</a></p></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 4u);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[0], 0).textColour, 5);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[1], 0).attrFlags & 0xF, 7);
+    const CharFormat link = HtmlFormatAt(doc.get(), paras[3], 0);
+    EXPECT_EQ(link.textColour, 10) << "green, not the visited red";
+    EXPECT_EQ(link.attrFlags & ~0xF & 0x80, 0) << "the sibling rule holds nowhere";
+}
+
+}  // namespace

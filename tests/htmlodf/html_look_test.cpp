@@ -203,7 +203,7 @@ TEST_F(HtmlLook, StyleSheetsResolveAsPagesMeanThem) {
     EXPECT_EQ(HtmlFormatAt(d, p[6], 0).attrFlags & 0xF, 7);
     EXPECT_NE(HtmlFormatAt(d, p[6], 0).attrFlags & 0x10, 0);
     EXPECT_EQ(HtmlFormatAt(d, p[7], 0).textColour, 10);  // green
-    EXPECT_EQ(HtmlFormatAt(d, p[8], 0).textColour, 0);
+    EXPECT_EQ(HtmlFormatAt(d, p[8], 0).textColour, 10);  // ul > li read as ul li
 }
 
 }  // namespace
