@@ -81,7 +81,7 @@ TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrints
 
 // The shell's "print to" form, /Q"printer,driver,port"file, prints the file
 // on that printer (not the default one) and ends the program.
-TEST(AcceptancePrint, TheShellsPrintToFormPrintsOnTheNamedPrinterAndEnds) {
+TEST(AcceptancePrintTo, TheShellsPrintToFormPrintsOnTheNamedPrinterAndEnds) {
     const std::wstring faxPort = PrinterPortFile(L"Test Fax"), printerPort = TestPrinterPort();
     if (faxPort.empty() || printerPort.empty()) GTEST_SKIP() << "the prefix has no test printers printing into files";
     if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
