@@ -336,7 +336,7 @@ TEST(AcceptanceOpen, TheOpenDialogStartsInTheFolderOfTheDocumentOpened) {
 // Print with "Print to file": the dialog that asks for the file's name
 // opens over the frame (it stood at the screen's left edge); Cancel there
 // prints nothing.
-TEST(AcceptancePrint, ThePrintFilesNameIsAskedOverTheFrame) {
+TEST(AcceptancePrintFile, ThePrintFilesNameIsAskedOverTheFrame) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi A letter.\\par}"));
     ASSERT_TRUE(qlv.Start(L"letter.rtf"));
