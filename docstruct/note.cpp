@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "base/string_functions.h"
+#include "docmodel/section.h"
 #include "docmodel/char_format.h"
 #include "docmodel/view_notifications.h"
 #include "docmodel/document.h"
@@ -289,6 +290,14 @@ NoteSettings NoteSettingsOf(const Document* doc, const InlineObject* note) {
     }
     if (s.placement == kNotesAtPageFoot || s.placement > kNotesOnPagesOfTheirOwn) s.placement = kNotesAtDocumentEnd;
     return s;
+}
+
+void UseShortNoteSeparator(Document* doc) {
+    if (doc->sections.count <= 0) return;
+    const Section& s = doc->sections.items[0];
+    constexpr int kLength = 2400;  // two inches
+    const int rest = s.pageWidth - s.marginLeft - s.marginRight - doc->notes.distances[0] - kLength;
+    if (rest > 0) doc->notes.distances[2] = int16_t(rest);
 }
 
 void SetEndnoteSettings(Document* doc, const NoteSettings& settings) {

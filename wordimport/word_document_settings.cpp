@@ -273,6 +273,7 @@ void ApplySettingsAfterText(WordImporter* im) {
     NameFormFieldsFromBookmarks(im);
     ApplyDisplaySettings(im);
     if (im->version < 8) ReorderAnchoredObjects(im);
+    UseShortNoteSeparator(im->document);
     // Endnotes keep settings of their own.
     if (im->endnoteCount > 0) ApplyEndnoteSettings(im);
 }

@@ -9,6 +9,7 @@
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/field_record.h"
@@ -74,6 +75,11 @@ TEST(WordNotes, FootnotesAndEndnotes) {
         int32_t result = 0;
         OwnedDocument doc = LoadAsWord(WordCorpusFile(c.file), &result);
         ASSERT_EQ(1, result);
+        // The line above the notes is Word's: two inches from the text's left.
+        const Section& first = doc->sections.items[0];
+        EXPECT_EQ(2400, first.pageWidth - first.marginLeft - first.marginRight - doc->notes.distances[0] -
+                            doc->notes.distances[2]);
+        EXPECT_EQ(1, doc->notes.separator.type);
         const std::vector<NoteSeen> refs = NoteMarks(doc.get(), &doc->body);
         ASSERT_EQ(c.notes.size(), refs.size());
         for (size_t i = 0; i < refs.size(); ++i) {
