@@ -59,6 +59,19 @@ size_t FindFrom(const std::vector<uint8_t>& b, size_t from, uint8_t c) {
     return std::string::npos;
 }
 
+// A line of 10,000 letters and up to `range` more inserted at `at`, one
+// time in two broken into words every `period` letters by a space or (one
+// time in `tabOneIn`) a tab; its length.
+uint32_t InsertLongLine(std::vector<uint8_t>& b, FuzzRandom& r, size_t at, uint32_t range, uint32_t period,
+                        uint32_t tabOneIn) {
+    const uint32_t n = 10000 + r.Below(range);
+    std::string line(n, 'w');
+    if (r.Below(2))
+        for (uint32_t k = period - 1; k < n; k += period) line[k] = r.Below(tabOneIn) ? ' ' : '\t';
+    Insert(b, at, line);
+    return n;
+}
+
 // One damage of the kind that RTF files suffer: the file's own syntax
 // broken where the group reader and the destinations feel it.
 void DamageRtf(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room) {
@@ -156,11 +169,7 @@ void DamageHtml(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room)
             break;
         }
         case 8: {  // a very long line: one word, or words without a break
-            const uint32_t n = 10000 + r.Below(1u << 20);
-            std::string line(n, 'w');
-            if (r.Below(2))
-                for (uint32_t k = 7; k < n; k += 8) line[k] = r.Below(2) ? ' ' : '\t';
-            Insert(b, at, line);
+            const uint32_t n = InsertLongLine(b, r, at, 1u << 20, 8, 2);
             std::snprintf(note, room, "html-longline%u@%zu ", n, at);
             break;
         }
@@ -488,11 +497,7 @@ void DamageText(std::vector<uint8_t>& b, FuzzRandom& r, char* note, size_t room)
             break;
         }
         case 4: {  // a very long line: one word, or words without a line end
-            const uint32_t n = 10000 + r.Below(2u << 20);
-            std::string line(n, 'w');
-            if (r.Below(2))
-                for (uint32_t k = 5; k < n; k += 6) line[k] = r.Below(4) ? ' ' : '\t';
-            Insert(b, at, line);
+            const uint32_t n = InsertLongLine(b, r, at, 2u << 20, 6, 4);
             std::snprintf(note, room, "text-longline%u@%zu ", n, at);
             break;
         }
