@@ -296,8 +296,10 @@ void UseShortNoteSeparator(Document* doc) {
     if (doc->sections.count <= 0) return;
     const Section& s = doc->sections.items[0];
     constexpr int kLength = 2400;  // two inches
-    const int rest = s.pageWidth - s.marginLeft - s.marginRight - doc->notes.distances[0] - kLength;
-    if (rest > 0) doc->notes.distances[2] = int16_t(rest);
+    for (NoteSettings* notes : {&doc->notes, &doc->endnotes}) {
+        const int rest = s.pageWidth - s.marginLeft - s.marginRight - notes->distances[0] - kLength;
+        if (rest > 0) notes->distances[2] = int16_t(rest);
+    }
 }
 
 void SetEndnoteSettings(Document* doc, const NoteSettings& settings) {

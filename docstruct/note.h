@@ -63,8 +63,9 @@ NoteSettings NoteSettingsOf(const Document* doc, const InlineObject* note);
 // The settings of endnotes as a reader found them, with the separator of
 // the footnotes when the file gives none of its own.
 void SetEndnoteSettings(Document* doc, const NoteSettings& settings);
-// Word's line above the notes: two inches long from the text's left edge
-// (of the first section's text width), not across the column.
+// Word's line above the notes and the endnotes: two inches long from the
+// text's left edge (of the first section's text width), not across the
+// column.
 void UseShortNoteSeparator(Document* doc);
 
 // The note object a record refers to (null when none).

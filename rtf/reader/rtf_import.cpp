@@ -18,6 +18,7 @@
 #include "drawing/objects/drawing_page.h"
 #include "graphics/colours.h"
 #include "nativefmt/load_dispatch.h"
+#include "docstruct/note.h"
 #include "rtf/reader/rtf_reader.h"
 #include "services/busy_state.h"
 #include "services/language_file.h"
@@ -247,6 +248,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         ApplyRtfFirstSectionPage(r, &first);
         first.pageNumberStart = r->pageNumberStart;
         if (r->firstSectionPageNumberStart > 0) first.pageNumberStart = int16_t(r->firstSectionPageNumberStart);
+        if (!r->fromHtmlConverter) UseShortNoteSeparator(doc);
         doc->optionsA |= kImportedOption;
         doc->tracking.editCycle += 1;
         r->fileOffset = -1;

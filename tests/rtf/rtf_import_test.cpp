@@ -585,6 +585,11 @@ TEST_F(RtfImport, Footnotes) {
         }
         ASSERT_TRUE(note);
         EXPECT_TRUE(IsNoteObject(note));
+        // The line above the notes is two inches long (6 in of text between
+        // RTF's default margins on the default paper).
+        const Section& first = d->sections.items[0];
+        EXPECT_EQ(2400, first.pageWidth - first.marginLeft - first.marginRight - d->notes.distances[0] -
+                            d->notes.distances[2]);
         Story* story = static_cast<FrameObject*>(note)->story;
         std::vector<std::wstring> t = StoryTexts(story);
         ASSERT_EQ(t.size(), 1u);
