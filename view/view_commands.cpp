@@ -195,8 +195,10 @@ int InsertDateTimeText(const CommandCall& c) {
             break;
         default: swprintf(text, 100, L"%02d:%02d", now.wHour, now.wMinute); break;
     }
-    const int length = int(wcslen(text));
-    return InsertText(c.view, reinterpret_cast<const uint16_t*>(text), length, nullptr, 1) ? 1 : 0;
+    // The text goes in as if typed: its lines are laid out and shown again at
+    // once, and one Undo takes it away.
+    for (const wchar_t* p = text; *p; ++p) TypeCharacter(c.view, *p);
+    return 1;
 }
 int ToggleNumberingKind(const CommandCall& c) { return c.view ? ToggleNumbering(c.view) : 0; }
 // Printing: the row's argument holds the print flags.

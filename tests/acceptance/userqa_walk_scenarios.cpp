@@ -103,3 +103,33 @@ TEST(AcceptanceStatusLine, ACellOrARangeOfCellsIsNamedBesideTheSection) {
     EXPECT_GT(InkSpans(status, 12).back().first, sectionEnd) << "no range named right of the section: " << texts();
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// Extras > Insert Date and Time > Long Date puts the date at the caret and
+// shows it at once, the caret after it; Undo takes it away. (The text went
+// into the document unseen until something else repainted the line, with
+// the caret left before it, and Undo had nothing to undo.)
+TEST(AcceptanceDateAndTime, TheInsertedDateShowsAtOnceAndUndoTakesItAway) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear reader.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    const ScreenPixels before = CaptureWindowPixels(qlv.View(), true);
+    const RECT caretBefore = ViewCaret(qlv.View());
+    qlv.Press('X', kAlt);
+    qlv.Press('D');
+    qlv.Press('L');
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_FALSE(CaptureWindowPixels(qlv.View(), true) == before) << "the date does not show";
+    EXPECT_GT(ViewCaret(qlv.View()).left, caretBefore.left + 40) << "the caret did not move past the date";
+
+    qlv.Press('Z', kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(CaptureWindowPixels(qlv.View(), true) == before) << "Undo left the page other than it was";
+    // The letter was changed here: closing asks, and Yes drops the change.
+    qlv.Press(VK_F4, kCtrl);
+    HWND question = qlv.WaitForWindow(L"Quillora Viewer");
+    ASSERT_NE(question, nullptr);
+    qlv.Press('Y');
+    EXPECT_TRUE(qlv.WaitGone(question));
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
