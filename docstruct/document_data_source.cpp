@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/document.h"
@@ -490,4 +492,63 @@ int ReloadDataFields(Document* doc, uint32_t flags) {
     if (!(flags & kChangeKeepLoadedRecord)) m->loadedRecord = doc->mergeValue;
     LoadDataFieldList(doc, m->printSource);
     return 1;
+}
+
+namespace {
+
+std::wstring TrimmedSpaces(const std::wstring& s) {
+    const size_t first = s.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) return std::wstring();
+    return s.substr(first, s.find_last_not_of(L" \t") - first + 1);
+}
+
+}  // namespace
+
+std::vector<uint16_t> MakeMergeFieldRecord(Document* doc, const wchar_t* instruction,
+                                           std::vector<std::wstring>* unknown) {
+    // The name after the instruction's first word, quoted or up to a blank.
+    std::wstring name = TrimmedSpaces(instruction ? instruction : L"");
+    const size_t space = name.find(L' ');
+    name = space == std::wstring::npos ? std::wstring() : TrimmedSpaces(name.substr(space + 1));
+    if (!name.empty() && name[0] == L'"') {
+        const size_t close = name.find(L'"', 1);
+        name = name.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
+    } else {
+        name = name.substr(0, name.find(L' '));
+    }
+    name = TrimmedSpaces(name);
+    if (!name.empty() && (name[0] == L'"' || name[0] == L'\'')) name.erase(0, 1);
+    if (!name.empty() && (name.back() == L'"' || name.back() == L'\'')) name.pop_back();
+    int width = GetDataFieldDisplayWidth(doc, name.c_str());
+    if (width < 1) width = 1;
+    if (width > 255) width = 255;
+    int index = -1;
+    if (!name.empty()) {
+        if (doc && doc->merge.dataSourcePath[0]) {
+            int count = 0;
+            wchar_t** names = ListDocumentFieldNames(doc, &count);
+            for (int i = 0; names && i < count; ++i)
+                if (names[i] && _wcsicmp(names[i], name.c_str()) == 0) {
+                    index = i;
+                    break;
+                }
+            FreeMem(names);
+        }
+        if (index < 0 && unknown) {
+            for (size_t i = 0; i < unknown->size(); ++i)
+                if (_wcsicmp((*unknown)[i].c_str(), name.c_str()) == 0) index = int(i);
+            if (index < 0) {
+                index = int(unknown->size());
+                unknown->push_back(name);
+            }
+        }
+    }
+    std::vector<uint16_t> record(size_t(width) + 12, 0);
+    BuildFieldRecord(record.data(), (width + 6) * 2, kFieldMergeMarkup);
+    record[3] = 6;
+    record[4] = uint16_t(width);
+    record[5] = 0x8001;
+    record[6] = 1;
+    record[7] = uint16_t(index < 0 ? 0xFFFF : index);
+    return record;
 }

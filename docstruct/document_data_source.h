@@ -5,6 +5,8 @@
 // field, and loading the values again when the data record changes.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "services/language_file.h"
 #include "datasources/data_source.h"
@@ -45,6 +47,12 @@ int SetDocumentDataSource(Document* doc, const wchar_t* path, int type);
 
 DataSource* OpenDocumentDataSource(Document* doc);
 int GetDataFieldDisplayWidth(Document* doc, const wchar_t* name);
+// The merge field record of an instruction "MERGEFIELD Name" (the name may
+// be quoted; switches after it are passed over): the field of the
+// document's source of that name, else of the name's number in `unknown`,
+// where a name the list lacks is added.
+std::vector<uint16_t> MakeMergeFieldRecord(Document* doc, const wchar_t* instruction,
+                                           std::vector<std::wstring>* unknown);
 int LoadDataFieldList(Document* doc, DataSource* source);
 int AddDataFieldEntry(void* document, int index, const wchar_t* text, int kind, const DataField* value);
 int BuildDefaultDataFieldList(Document* doc);

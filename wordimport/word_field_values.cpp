@@ -232,51 +232,10 @@ int ImportAutoNumberField(WordImporter* im, int kind) {
 int ImportMergeField(WordImporter* im, const wchar_t* text, int selector) {
     if (selector == 1) return AppendTextRecord(im, kFieldMergeInfo, 2, nullptr);
     if (selector != 0 || !text) return 0;
-    std::wstring name = text;
-    name = Trimmed(name.substr(0, name.find(wchar_t(0x14))));
-    if (!name.empty() && name[0] == 0x13) name = Trimmed(name.substr(1));
-    const size_t space = name.find(L' ');
-    name = space == std::wstring::npos ? std::wstring() : Trimmed(name.substr(space + 1));
-    if (!name.empty() && name[0] == L'"') {
-        const size_t close = name.find(L'"', 1);
-        name = name.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
-    } else {
-        name = name.substr(0, name.find(L' '));
-    }
-    name = Trimmed(name);
-    if (!name.empty() && (name[0] == L'"' || name[0] == L'\'')) name.erase(0, 1);
-    if (!name.empty() && (name.back() == L'"' || name.back() == L'\'')) name.pop_back();
-    int width = GetDataFieldDisplayWidth(im->document, name.c_str());
-    if (width < 1) width = 1;
-    if (width > 255) width = 255;
-    int index = -1;
-    if (!name.empty()) {
-        if (im->document && im->document->merge.dataSourcePath[0]) {
-            int count = 0;
-            wchar_t** names = ListDocumentFieldNames(im->document, &count);
-            for (int i = 0; names && i < count; ++i)
-                if (names[i] && _wcsicmp(names[i], name.c_str()) == 0) {
-                    index = i;
-                    break;
-                }
-        }
-        if (index < 0) {
-            for (size_t i = 0; i < im->mergeFieldNames.size(); ++i)
-                if (_wcsicmp(im->mergeFieldNames[i].c_str(), name.c_str()) == 0) index = int(i);
-            if (index < 0) {
-                index = int(im->mergeFieldNames.size());
-                im->mergeFieldNames.push_back(name);
-            }
-        }
-    }
-    std::vector<uint16_t> record(size_t(width) + 12, 0);
-    BuildFieldRecord(record.data(), (width + 6) * 2, kFieldMergeMarkup);
-    record[3] = 6;
-    record[4] = uint16_t(width);
-    record[5] = 0x8001;
-    record[6] = 1;
-    record[7] = uint16_t(index < 0 ? 0xFFFF : index);
-    return AppendRecord(im, record);
+    std::wstring instruction = text;
+    instruction = instruction.substr(0, instruction.find(wchar_t(0x14)));
+    if (!instruction.empty() && instruction[0] == 0x13) instruction.erase(0, 1);
+    return AppendRecord(im, MakeMergeFieldRecord(im->document, instruction.c_str(), &im->mergeFieldNames));
 }
 
 int ImportFormulaField(WordImporter* im, const wchar_t* text, uint32_t beginCp, int privateResult) {

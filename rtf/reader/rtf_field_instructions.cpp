@@ -5,6 +5,8 @@
 // to the result group. Also the fields of the special-character words.
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "base/int_math.h"
 #include "base/memory.h"
@@ -13,6 +15,7 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docstruct/cross_reference.h"
+#include "docstruct/document_data_source.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "graphics/colours.h"
@@ -28,7 +31,7 @@ constexpr uint32_t kFieldWordList = LIST_ID(15016);
 constexpr uint32_t kDateFormatList = LIST_ID(15813);
 constexpr uint32_t kTimeFormatList = LIST_ID(15814);
 constexpr uint32_t kInstructionWordList = LIST_ID(15017);
-constexpr int kLastFieldKind = 22;
+constexpr int kLastFieldKind = 23;
 constexpr int kValueUnits = 261;
 
 bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -551,6 +554,14 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
         built = 0;
         ReadHyperlinkField(r, args);
         break;
+    case 23: {
+        // A merge field: the data source's field it names, not the text
+        // its result held when the file was written.
+        if (!r->mergeFieldNames) r->mergeFieldNames = new std::vector<std::wstring>;
+        const std::vector<uint16_t> item = MakeMergeFieldRecord(r->document, s, r->mergeFieldNames);
+        failed = AppendBuilt(r, item.data(), 1);
+        break;
+    }
     default: built = 0; break;
     }
     if (built || kind == 6) inst->destinationStart = r->textLength;

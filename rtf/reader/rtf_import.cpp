@@ -103,6 +103,7 @@ void CloseBody(RtfReader* r) {
 
 void FreeReader(RtfReader* r) {
     if (r->busyEntered) SetBusyCursor(nullptr, 0);
+    delete r->mergeFieldNames;
     FreeRtfAnnotations(r);
     FreeRtfFormField(r);
     FreeRtfRevisions(r);

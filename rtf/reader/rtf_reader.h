@@ -4,6 +4,8 @@
 // group loop, the tables, the commits and the keyword handlers share.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
@@ -395,6 +397,9 @@ struct RtfReader {
 
     Document* document;
     int32_t fromHtmlConverter;
+    // The merge fields' names that the data source lacks, numbered in the
+    // order they came (owned; made at the first).
+    std::vector<std::wstring>* mergeFieldNames;
 
     // word lists
     wchar_t** controlWords;

@@ -92,6 +92,9 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         {Field("MERGEREC"), L"a[13 sub 2]b"},
         {Field("MERGECOUNT"), L"a[13 sub 3]b"},
         {Field("DATASOURCEPATH"), L"a[13 sub 1]b"},
+        // A merge field is the source's field, not the text it showed.
+        {Field("MERGEFIELD NAME", "NAME"), L"a[0]b"},
+        {Field("MERGEFIELD \"First Name\" \\\\* MERGEFORMAT", "Ann"), L"a[0]b"},
         {Field("DATABASE c:\\\\data.txt"), L"ab"},
         {Field("FORMTEXT"), L"a[obj]b"},
         {Field("FORMCHECKBOX"), L"a[obj]b"},
@@ -119,6 +122,22 @@ TEST_F(RtfFields, OneInstructionPerKind) {
         ASSERT_EQ(LoadRtf(c.rtf, &doc), 1) << c.rtf;
         EXPECT_EQ(Described(StoryParagraphs(&doc->body)[0]), c.text) << c.rtf;
     }
+}
+
+// Merge fields of one name share their field number; another name takes
+// the next.
+TEST_F(RtfFields, MergeFieldsNumberTheirNames) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1 {\\field{\\*\\fldinst MERGEFIELD Town}{\\fldrslt T}} "
+                      "{\\field{\\*\\fldinst MERGEFIELD \"Post Code\"}{\\fldrslt P}} "
+                      "{\\field{\\*\\fldinst MERGEFIELD TOWN}{\\fldrslt T}}}",
+                      &doc),
+              1);
+    const Paragraph* p = StoryParagraphs(&doc->body)[0];
+    std::vector<int> numbers;
+    for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i))
+        if (p->text[i] == kEscField && FieldType(p->text + i) == kFieldMergeMarkup) numbers.push_back(p->text[i + 7]);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 1, 0}));
 }
 
 TEST_F(RtfFields, DataSourcePathIsKept) {
