@@ -673,6 +673,12 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
     }
     // CSS float places the table as align does (and may float it).
     if (const int side = HtmlFloatSide(r, kTagTable, tag); side > 0) level.alignment = side - 1;
+    // Its own auto side margins centre it.
+    if (level.alignment < 0 && (flags->set & (kPropLeftMargin | kPropRightMargin))) {
+        auto isAuto = [](const HtmlLength& l) { return l.kind == kLengthNone && l.value == kLengthAutoValue; };
+        const bool left = isAuto(r->props.leftMargin), right = isAuto(r->props.rightMargin);
+        if (left && right) level.alignment = 2;
+    }
     level.width = r->props.width;
     level.height = r->props.height;
     r->props.width = r->props.height = HtmlLength{kLengthNone, 0};

@@ -558,7 +558,7 @@ int16_t ParseCssSize(wchar_t* text, int currentSize) {
 int ParseCssLength(const wchar_t* text, HtmlLength* out) {
     if (!text) return 1;
     if (CompareWideStrings(text, L"auto", 0) == 0) {
-        *out = {kLengthNone, 0};
+        *out = {kLengthNone, kLengthAutoValue};
         return 1;
     }
     int64_t number = 0;

@@ -59,6 +59,9 @@ struct HtmlLength {
     int32_t value;
 };
 constexpr int32_t kLengthNone = 0;
+// The value of a length of kind none that was written "auto" (a table's
+// auto side margins place it).
+constexpr int32_t kLengthAutoValue = 1;
 constexpr int32_t kLengthRelative = 1;
 constexpr int32_t kLengthAbsolute = 2;
 

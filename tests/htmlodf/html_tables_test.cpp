@@ -132,6 +132,11 @@ TEST_F(HtmlTable, AlignPlacesTheTableNotItsText) {
         {"<table align=justify><tr><td>a</td></tr></table>", 0, 0},
         {"<center><table><tr><td>a</td></tr></table></center>", 2, 2},
         {"<center><table align=left><tr><td>a</td></tr></table></center>", 0, 2},
+        // The table's own auto side margins centre it; one of them alone
+        // does not place it.
+        {"<table style='margin: 1em auto; width: 50%'><tr><td>a</td></tr></table>", 2, 0},
+        {"<style>table.c { margin-left: auto; margin-right: auto }</style><table class=c><tr><td>a</td></tr></table>", 2, 0},
+        {"<table style='margin-left: auto'><tr><td>a</td></tr></table>", 0, 0},
     };
     for (const Case& c : cases) {
         HtmlDocPtr doc;
