@@ -281,8 +281,18 @@ int OutlineShowLevels(const CommandCall& c) { return RunOutlineCommand(c.view, c
 int ExpandOutline(const CommandCall& c) { return RunOutlineCommand(c.view, 7739); }
 int CollapseOutline(const CommandCall& c) { return RunOutlineCommand(c.view, 7740); }
 int ToggleOutlineFirstLines(const CommandCall& c) { return RunOutlineCommand(c.view, 7751); }
-int CommentInsert(const CommandCall& c) { return InsertComment(c.view); }
-int CommentDelete(const CommandCall& c) { return DeleteCurrentComment(c.view); }
+// The first comment of a document gives its pages the strip of the comment
+// balloons and the last one takes it away: the pages are laid out again at
+// their new width (else a new balloon stands unseen at the page's corner).
+int KeepingTheBalloonStrip(const CommandCall& c, int (*edit)(View*)) {
+    if (!c.view || !c.doc) return 0;
+    const bool had = HasVisibleComments(c.doc);
+    const int result = edit(c.view);
+    if (HasVisibleComments(c.doc) != had) RepaintDocumentViews(c.doc, 0x40000000);
+    return result;
+}
+int CommentInsert(const CommandCall& c) { return KeepingTheBalloonStrip(c, InsertComment); }
+int CommentDelete(const CommandCall& c) { return KeepingTheBalloonStrip(c, DeleteCurrentComment); }
 int CommentEdit(const CommandCall& c) { return EditCurrentComment(c.view); }
 int CommentGoTo(const CommandCall& c) { return GoToComment(c.view, c.argument); }
 int CommentDisplay(const CommandCall& c) {

@@ -133,3 +133,36 @@ TEST(AcceptanceDateAndTime, TheInsertedDateShowsAtOnceAndUndoTakesItAway) {
     EXPECT_TRUE(qlv.WaitGone(question));
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// The first comment of a letter that had none: Extras > Comments > Insert
+// Comment gives the page its balloon strip and shows the balloon with the
+// text typed into it. (The balloon stood at the page's top left corner,
+// unseen, the connector running there, until the page was laid out again.)
+TEST(AcceptanceComments, TheFirstCommentOfALetterShowsItsBalloonAtOnce) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear reader.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Press('X', kAlt);
+    qlv.Press('C');
+    qlv.Press(VK_RETURN);  // Insert Comment
+    qlv.Type(L"A note to the reader");
+    ASSERT_TRUE(qlv.Settle());
+    // The balloon's pale red fill, beside the text's own pale red mark.
+    const ScreenPixels p = CaptureWindowPixels(qlv.View(), true);
+    int pale = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint32_t c = p.At(x, y);
+            const int r = int(c >> 16) & 0xFF, g = int(c >> 8) & 0xFF, b = int(c) & 0xFF;
+            if (r > 240 && g > 180 && g < 240 && b > 180 && b < 240) ++pale;
+        }
+    EXPECT_GT(pale, 3000) << "no balloon shows (" << pale << " pale red pixels)";
+    qlv.Press(VK_ESCAPE);  // out of the comment, back into the text
+    qlv.Press(VK_F4, kCtrl);
+    HWND question = qlv.WaitForWindow(L"Quillora Viewer");  // the letter has a comment now
+    ASSERT_NE(question, nullptr);
+    qlv.Press('Y');
+    EXPECT_TRUE(qlv.WaitGone(question));
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
