@@ -24,6 +24,7 @@
 #include "docmodel/styles.h"
 #include "htmlodf/html_reader.h"
 #include "docmodel/heading_styles.h"
+#include "docmodel/numbering.h"
 
 namespace {
 
@@ -659,6 +660,22 @@ bool ApplyCssBorderPart(int tagId, const wchar_t* name, const wchar_t* value, Ht
     return true;
 }
 
+// A list-style-type keyword (or a word of the list-style shorthand): a
+// number style, a bullet's shape, or none (items without a label).
+void ApplyCssListStyle(const wchar_t* word, HtmlStyleProps* out) {
+    const int style = FindHtmlKeyword(kAttrListStyleType, word);
+    if (style >= 0) {
+        out->listNumberStyle = style;
+        return;
+    }
+    const struct {
+        const wchar_t* name;
+        int kind;
+    } kKinds[] = {{L"none", kNumberingNone}, {L"disc", 2}, {L"circle", 5}, {L"square", 7}};
+    for (const auto& k : kKinds)
+        if (CompareWideStrings(word, k.name, 0) == 0) out->listKind = k.kind;
+}
+
 // The font shorthand ("italic bold 12px/1.5 Arial, sans-serif") as its
 // longhand declarations; empty when it names no size and family (a
 // system font such as "menu").
@@ -741,6 +758,10 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
         int keyword;
         int id = FindHtmlAttribute(d.name);
         if ((id < 0 || id == kAttrBorderStyle) && ApplyCssBorderPart(tagId, d.name, v, out)) continue;
+        if (id < 0 && CompareWideStrings(d.name, L"list-style", 0) == 0) {
+            for (const std::wstring& word : SplitAtBlanks(v)) ApplyCssListStyle(word.c_str(), out);
+            continue;
+        }
         if (id < 0 && CompareWideStrings(d.name, L"font", 0) == 0) {
             std::wstring longhands = CssFontLonghands(v);
             if (!longhands.empty()) ApplyCssDeclarations(r, tagId, longhands.data(), out);
@@ -1028,9 +1049,7 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             ParseCssLength(v, &out->width);
             out->set |= kPropWidth;
             break;
-        case kAttrListStyleType:
-            if ((keyword = FindHtmlKeyword(kAttrListStyleType, v)) >= 0) out->listNumberStyle = keyword;
-            break;
+        case kAttrListStyleType: ApplyCssListStyle(v, out); break;
         case kAttrDisplay:
             if (FindHtmlKeyword(kAttrDisplay, v) == kHtmlHidden) {
                 out->charFlags = uint16_t(out->charFlags | kHtmlHidden);

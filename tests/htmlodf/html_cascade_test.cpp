@@ -284,3 +284,26 @@ TEST_F(HtmlCascade, ChildSelectorsAndLinks) {
 }
 
 }  // namespace
+
+namespace {
+
+// list-style-type and the list-style shorthand: none leaves the items
+// without a label (their indent kept), a shape gives that bullet.
+TEST_F(HtmlCascade, ListStylesNoneAndShapes) {
+    HtmlDocPtr doc = Page("<style>ul.menu { list-style: none outside } ol.plain { list-style-type: none }</style><body>"
+                          "<ul class=menu><li>a</li></ul><ol class=plain><li>b</li></ol>"
+                          "<ul style='list-style-type: square'><li>c</li></ul><ul><li>d</li></ul></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 4u);
+    auto type = [&](int i) {
+        const ParaFormat& pf = HtmlParaFormatOf(doc.get(), paras[size_t(i)]);
+        return pf.numberingDef > 0 ? int(GetNumberingDef(doc.get(), pf.numberingDef)->type) : 0;
+    };
+    EXPECT_TRUE(type(0) == 0 || type(0) == kNumberingNone) << type(0);
+    EXPECT_TRUE(type(1) == 0 || type(1) == kNumberingNone) << type(1);
+    EXPECT_EQ(type(2), 7) << "square";
+    EXPECT_EQ(type(3), 2) << "disc";
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[0]).leftIndent, 945 / 4) << "the item keeps its place";
+}
+
+}  // namespace
