@@ -17,48 +17,8 @@
 
 namespace {
 
-struct Band {
-    int top, bottom, left, right;  // rows [top, bottom), columns [left, right]
-};
-
-// The bands of rows with ink on the paper, inside its edges (the caret's
-// place left out), top to bottom.
-std::vector<Band> InkBands(const ScreenPixels& p, const RECT& caret) {
-    int paperLeft = -1, paperRight = -1, paperTop = -1;
-    for (int x = 0; x < p.width; ++x)
-        if (p.At(x, p.height / 2) == 0xFFFFFF) {
-            if (paperLeft < 0) paperLeft = x;
-            paperRight = x;
-        }
-    for (int y = 0; y < p.height && paperTop < 0 && paperLeft >= 0; ++y)
-        if (p.At((paperLeft + paperRight) / 2, y) == 0xFFFFFF) paperTop = y;
-    std::vector<Band> bands;
-    bool open = false;
-    for (int y = std::max(paperTop, 0) + 2; paperLeft >= 0 && y < p.height; ++y) {
-        int left = -1, right = -1;
-        for (int x = paperLeft + 2; x < paperRight - 1; ++x) {
-            if (x >= caret.left - 1 && x <= caret.right + 1 && y >= caret.top && y < caret.bottom) continue;
-            if (Ink(p.At(x, y))) {
-                if (left < 0) left = x;
-                right = x;
-            }
-        }
-        if (left < 0) {
-            open = false;
-            continue;
-        }
-        if (!open) bands.push_back({y, y + 1, left, right});
-        Band& b = bands.back();
-        b.bottom = y + 1;
-        b.left = std::min(b.left, left);
-        b.right = std::max(b.right, right);
-        open = true;
-    }
-    return bands;
-}
-
 // The document's start as shown: its bands of ink, the picture saved.
-std::vector<Band> BandsAtStart(ProgramSession& qlv, const wchar_t* picture) {
+std::vector<InkBand> BandsAtStart(ProgramSession& qlv, const wchar_t* picture) {
     if (!qlv.WaitForView()) return {};
     HWND view = qlv.View();
     qlv.Press(VK_HOME, kCtrl);
@@ -77,10 +37,10 @@ TEST(AcceptanceEastAsian, APhoneticGuideStandsSmallAboveItsBase) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.CopyIn(CorpusFile(L"doc\\tika_testWORD_phonetic.doc"), L"phonetic.doc"));
     ASSERT_TRUE(qlv.Start(L"phonetic.doc"));
-    const std::vector<Band> bands = BandsAtStart(qlv, L"east_asian_ruby.png");
+    const std::vector<InkBand> bands = BandsAtStart(qlv, L"east_asian_ruby.png");
     ASSERT_GE(bands.size(), 2u) << "the reading and its base are one band";
-    const Band& reading = bands[0];
-    const Band& base = bands[1];
+    const InkBand& reading = bands[0];
+    const InkBand& base = bands[1];
     EXPECT_LT(reading.bottom - reading.top, base.bottom - base.top) << "the reading is smaller";
     EXPECT_LE(reading.bottom, base.top) << "the reading stands above the base";
     const int readingMiddle = (reading.left + reading.right) / 2, baseMiddle = (base.left + base.right) / 2;
@@ -98,7 +58,7 @@ TEST(AcceptanceEastAsian, SpaceStandsBetweenEastAsianTextAndALatinWord) {
                                          "\\pard\\plain\\fs72 " + line + "\\par\\pard\\plain\\aspalpha\\fs72 " + line +
                                          "\\par}"));
     ASSERT_TRUE(qlv.Start(L"spacing.rtf"));
-    const std::vector<Band> bands = BandsAtStart(qlv, L"east_asian_spacing.png");
+    const std::vector<InkBand> bands = BandsAtStart(qlv, L"east_asian_spacing.png");
     ASSERT_GE(bands.size(), 2u);
     const int plain = bands[0].right - bands[0].left, spaced = bands[1].right - bands[1].left;
     // 36 points at the view's 100 % (96 dots an inch): 12 pixels a side.
