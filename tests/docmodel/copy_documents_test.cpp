@@ -17,13 +17,10 @@
 #include "docstruct/revisions.h"
 #include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/owned_document.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 // A source document whose indices all differ from a new document's: extra
 // fonts, formats, a style and a list style before the ones the text uses.

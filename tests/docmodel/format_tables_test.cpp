@@ -19,12 +19,9 @@
 #include "services/language_ids.h"
 #include "docmodel/format_records.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/owned_document.h"
 
 namespace {
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 CharFormat SizedFormat(const Document* d, int size) {
     CharFormat f = d->charFormats.items[0];

@@ -18,14 +18,11 @@
 #include "view/document_life.h"
 #include "services/language_file.h"
 #include "services/settings.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 class ModelTexts : public ::testing::Test {
 protected:

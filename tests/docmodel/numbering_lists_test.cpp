@@ -16,12 +16,9 @@
 #include "docstruct/table.h"
 #include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/owned_document.h"
 
 namespace {
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 NumberingDef Numbered(int style, const wchar_t* prefix, const wchar_t* suffix) {
     NumberingDef d{};

@@ -12,12 +12,9 @@
 #include "docmodel/styles.h"
 #include "docmodel/tab_list.h"
 #include "view/document_life.h"
+#include "tests/support/owned_document.h"
 
 namespace {
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 ParagraphStyle MakeParaStyle(const wchar_t* name, int base, int format) {
     ParagraphStyle s{};

@@ -12,12 +12,9 @@
 #include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/owned_document.h"
 
 namespace {
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 Section NotSetFormat() {
     Section f{};

@@ -15,12 +15,9 @@
 #include "view/document_life.h"
 #include "docstruct/table.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/owned_document.h"
 
 namespace {
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 struct TabListFree {
     void operator()(TabList* t) const { FreeMem(t); }

@@ -13,13 +13,10 @@
 #include "docstruct/revisions.h"
 #include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/owned_document.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 std::wstring Plain(const Paragraph* p, int capacity = 256) {
     std::wstring buffer(size_t(capacity), L'?');

@@ -19,13 +19,10 @@
 #include "docmodel/text_position.h"
 #include "tests/docstruct/comment_test_support.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/owned_document.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 std::vector<uint16_t> TextOf(const Paragraph* p) { return std::vector<uint16_t>(p->text, p->text + p->length); }
 

@@ -10,13 +10,10 @@
 #include "graphics/colours.h"
 #include "docmodel/document_heaps.h"
 #include "view/document_life.h"
+#include "tests/support/owned_document.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 DocPtr MakeDoc() { return DocPtr(NewDocument(nullptr, 0)); }
 

@@ -11,16 +11,13 @@
 #include "docmodel/story.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 int ColumnOf(const TextRun& run) { return run.areaColumn >> 12; }
 

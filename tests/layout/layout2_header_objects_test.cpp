@@ -22,14 +22,11 @@
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 constexpr int kLine = 251;
 

@@ -20,15 +20,12 @@
 #include "tests/support/document_loading.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 constexpr uint16_t kSectionStartFlag = 0x0020;
 

@@ -18,16 +18,13 @@
 #include "layout/table_layout.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/shell_language_builder.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 Document* LoadBytes(const ScratchFolder& scratch, const std::wstring& name, const std::string& bytes) {
     return LoadBytesIntoNewDocument(scratch.File(name.c_str()), bytes);

@@ -16,16 +16,13 @@
 #include "tests/support/document_loading.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/long_documents.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 // The first run of the last page, marked by a shift that only a layout of
 // that page takes away again.

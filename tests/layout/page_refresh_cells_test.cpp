@@ -25,6 +25,7 @@
 #include "tests/support/document_loading.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -33,10 +34,6 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 Document* LoadRtfText(const ScratchFolder& scratch, const std::string& rtf) {
     const std::wstring path = scratch.File(L"refresh.rtf");

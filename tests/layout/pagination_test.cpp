@@ -29,14 +29,11 @@
 #include "services/busy_state.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 // Runs the main context to its end with the stop set up before each run.
 template <typename Setup>

@@ -20,6 +20,7 @@
 #include "layout/layout_measure.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/whole_layout.h"
@@ -27,10 +28,6 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 // The tables of the body, in order.
 std::vector<Table*> BodyTables(Document* doc) {

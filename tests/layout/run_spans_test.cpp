@@ -11,18 +11,10 @@
 #include "layout/paint_lines.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/whole_layout.h"
-
-namespace {
-
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-}  // namespace
 
 TEST(RunSpans, ASelectionFromHebrewIntoANumberLightsTheLettersItHolds) {
     ShippedTexts texts;

@@ -20,6 +20,7 @@
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/graphics_canvas.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/whole_layout.h"
@@ -28,10 +29,6 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 Table* FirstBodyTable(Document* doc) {
     for (Paragraph* p = doc->body.first; p; p = p->next)

@@ -24,15 +24,12 @@
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/graphics_canvas.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "view/view_cursor.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 // Letter pages with inch margins: 12960 units of text. Lines of the
 // default format are 251 high (ascent 201, descent 50), a one-line row

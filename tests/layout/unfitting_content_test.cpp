@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 Document* LoadBytes(const ScratchFolder& scratch, const std::wstring& name, const std::string& bytes) {
     return LoadBytesIntoNewDocument(scratch.File(name.c_str()), bytes);

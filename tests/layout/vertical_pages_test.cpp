@@ -13,16 +13,13 @@
 #include "layout/vertical_pages.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 // Letter paper; margins 1 in left, 0.5 in top, 2 in right, 1.5 in bottom.
 std::string LongParagraph() {

@@ -12,14 +12,11 @@
 #include "nativefmt/load_dispatch.h"
 #include "view/document_life.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 std::vector<uint32_t> gMessages;
 std::string gCalls;

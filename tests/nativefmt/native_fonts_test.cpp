@@ -19,15 +19,12 @@
 #include "services/language_file.h"
 #include "services/settings.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 void Quiet(uint32_t, const wchar_t*) {}
 

@@ -19,14 +19,11 @@
 #include "view/document_life.h"
 #include "docmodel/format_records.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 void Quiet(uint32_t, const wchar_t*) {}
 

@@ -19,21 +19,13 @@
 #include "layout/paint_pages.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/graphics_canvas.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/whole_layout.h"
 #include "view/document_life.h"
 #include "view/view_cursor.h"
 #include "view/view_device_contexts.h"
-
-namespace {
-
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
-
-}  // namespace
 
 // With an author's name longer than the balloon is wide, the heading wraps
 // at its blanks: its ink reaches the right end of the balloon's text room,

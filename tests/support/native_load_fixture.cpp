@@ -8,8 +8,6 @@ std::vector<uint32_t> gLoadMessages;
 void RecordLoadMessage(uint32_t id, const wchar_t*) { gLoadMessages.push_back(id); }
 }  // namespace
 
-void NativeDocDeleter::operator()(Document* doc) const { FreeDocument(doc); }
-
 std::vector<uint32_t>& LoadMessages() { return gLoadMessages; }
 
 void NativeLoadTest::SetUp() {

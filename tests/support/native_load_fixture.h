@@ -9,14 +9,8 @@
 #include <vector>
 
 #include "tests/support/native_writer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/test_paths.h"
-
-struct Document;
-
-struct NativeDocDeleter {
-    void operator()(Document* doc) const;
-};
-using DocPtr = std::unique_ptr<Document, NativeDocDeleter>;
 
 // The text ids of the messages shown since the fixture started, in order.
 std::vector<uint32_t>& LoadMessages();

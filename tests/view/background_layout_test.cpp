@@ -13,15 +13,12 @@
 #include "layout/pagination.h"
 #include "view/document_life.h"
 #include "tests/support/exact_measurer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "view/view_cursor.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 // A key waits in the queue for the life of the scope, so that every slice
 // stops at its first page boundary.

@@ -34,6 +34,7 @@
 #include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
+#include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/view_cursor.h"
@@ -41,10 +42,6 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(Document* d) const { FreeDocument(d); }
-};
-using DocPtr = std::unique_ptr<Document, DocDeleter>;
 
 constexpr int kPages = 12;
 
