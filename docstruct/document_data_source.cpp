@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "docstruct/field_instruction_text.h"
 #include "docmodel/document.h"
 #include "docmodel/field_kind_marks.h"
 #include "docmodel/story.h"
@@ -494,29 +495,19 @@ int ReloadDataFields(Document* doc, uint32_t flags) {
     return 1;
 }
 
-namespace {
-
-std::wstring TrimmedSpaces(const std::wstring& s) {
-    const size_t first = s.find_first_not_of(L" \t");
-    if (first == std::wstring::npos) return std::wstring();
-    return s.substr(first, s.find_last_not_of(L" \t") - first + 1);
-}
-
-}  // namespace
-
 std::vector<uint16_t> MakeMergeFieldRecord(Document* doc, const wchar_t* instruction,
                                            std::vector<std::wstring>* unknown) {
     // The name after the instruction's first word, quoted or up to a blank.
-    std::wstring name = TrimmedSpaces(instruction ? instruction : L"");
+    std::wstring name = Trimmed(instruction ? instruction : L"");
     const size_t space = name.find(L' ');
-    name = space == std::wstring::npos ? std::wstring() : TrimmedSpaces(name.substr(space + 1));
+    name = space == std::wstring::npos ? std::wstring() : Trimmed(name.substr(space + 1));
     if (!name.empty() && name[0] == L'"') {
         const size_t close = name.find(L'"', 1);
         name = name.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
     } else {
         name = name.substr(0, name.find(L' '));
     }
-    name = TrimmedSpaces(name);
+    name = Trimmed(name);
     if (!name.empty() && (name[0] == L'"' || name[0] == L'\'')) name.erase(0, 1);
     if (!name.empty() && (name.back() == L'"' || name.back() == L'\'')) name.pop_back();
     int width = GetDataFieldDisplayWidth(doc, name.c_str());
@@ -543,12 +534,7 @@ std::vector<uint16_t> MakeMergeFieldRecord(Document* doc, const wchar_t* instruc
             }
         }
     }
-    std::vector<uint16_t> record(size_t(width) + 12, 0);
-    BuildFieldRecord(record.data(), (width + 6) * 2, kFieldMergeMarkup);
-    record[3] = 6;
-    record[4] = uint16_t(width);
-    record[5] = 0x8001;
-    record[6] = 1;
-    record[7] = uint16_t(index < 0 ? 0xFFFF : index);
+    std::vector<uint16_t> record(size_t(width) + kDataFieldResultOffset + kFieldRecordOverhead, 0);
+    MakeDataField(record.data(), index < 0 ? 0xFFFF : index, width, 1);
     return record;
 }

@@ -1,10 +1,11 @@
-// Small text steps the Word field converters share: trimming, a field's
-// instruction without its begin and result, and case-insensitive searches.
+// Small text steps the Word field converters share: a field's instruction
+// without its begin and result, and case-insensitive searches (trimming is
+// every reader's, in the field instruction text).
 #pragma once
 #include <string>
 
-// White space (and the field characters 0x13-0x15 never) removed at both ends.
-std::wstring Trimmed(const std::wstring& text);
+#include "docstruct/field_instruction_text.h"
+
 // The instruction: trimmed, a leading field begin dropped, cut at the
 // separator, trimmed.
 std::wstring InstructionOf(const wchar_t* fieldText);
