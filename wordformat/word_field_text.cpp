@@ -189,6 +189,9 @@ void ConvertDatePicture(wchar_t* picture, int languageId) {
             break;
         }
     const bool german = languageId == 1031 || languageId == 2055;
+    // French Word writes the day as j (jour) and the year as a (annee); an
+    // a before m is the morning marker left by the AM/PM step above.
+    const bool french = (languageId & 0x3FF) == 0x0C;
     for (size_t i = 0; i < p.size(); ++i) {
         wchar_t& c = p[i];
         if (c == L'\\') {
@@ -208,7 +211,10 @@ void ConvertDatePicture(wchar_t* picture, int languageId) {
             else if (c == L'M' && !afterMarker) c = L'm';
             else if (c == L'm' && !afterMarker) c = L'M';
         } else {
-            if (c == L'D' || c == L'd') c = L'd';
+            const bool marker = (c == L'a' || c == L'A') && i + 1 < p.size() && (p[i + 1] == L'm' || p[i + 1] == L'M');
+            if (french && (c == L'J' || c == L'j')) c = L'd';
+            else if (french && (c == L'A' || c == L'a') && !marker) c = L'y';
+            else if (c == L'D' || c == L'd') c = L'd';
             else if (c == L'Y' || c == L'y') c = L'y';
             else if (c == L'S' || c == L's') c = L'S';
             else if (c == L'M' && !afterMarker) c = L'm';

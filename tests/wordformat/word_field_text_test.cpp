@@ -56,6 +56,16 @@ TEST(WordFieldText, KeywordsPropertiesAndDatePictures) {
     wchar_t english[64] = L"dddd, MMMM d, yyyy h:mm AM/PM";
     ConvertDatePicture(english, 1033);
     EXPECT_STREQ(L"dddd, mmmm d, yyyy h:MM AM", english);
+    // French pictures name the day j and the year a; the morning marker keeps its a.
+    wchar_t french[32] = L"jj/MM/aa";
+    ConvertDatePicture(french, 1036);
+    EXPECT_STREQ(L"dd/mm/yy", french);
+    wchar_t canadian[64] = L"j MMMM aaaa h:mm AM/PM";
+    ConvertDatePicture(canadian, 3084);
+    EXPECT_STREQ(L"d mmmm yyyy h:MM AM", canadian);
+    wchar_t notFrench[32] = L"jj/MM/aa";
+    ConvertDatePicture(notFrench, 1033);
+    EXPECT_STREQ(L"jj/mm/aa", notFrench);
     wchar_t quoted[32] = L"'Month' MM";
     ConvertDatePicture(quoted, 1033);
     EXPECT_STREQ(L"'Month' mm", quoted);
