@@ -365,19 +365,29 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         for (int k = 0; k < table->rows[ri].cellCount; ++k) {
             TableCell& cell = table->rows[ri].cells[k];
             const int span = spans[i++];
-            const int kind = column < gridColumns ? widths[size_t(column)].kind : kLengthNone;
-            int width = 0;
+            // A cell over several columns is as wide as they are together:
+            // those in pixels and the shares of the others (a heading cell
+            // over a 160-pixel menu and a free column spans both).
+            int64_t fixedPart = 0, sharePart = 0;
             for (int j = column; j < column + span && j < gridColumns; ++j) {
                 const HtmlLength& w = widths[size_t(j)];
-                if (kind == kLengthNone) width += share;
-                else if (w.kind == kind) width += kind == kLengthAbsolute ? int(int64_t(w.value) * absoluteScale / 1000) : w.value;
+                if (w.kind == kLengthAbsolute) fixedPart += int64_t(w.value) * absoluteScale / 1000;
+                else sharePart += w.kind == kLengthRelative ? w.value : share;
             }
             // Shares of a table narrower than the column are shares of its
             // own width. (A width in pixels leaves the shares: it is what
             // pages written for a screen of their time give every table.)
-            const bool fixed = kind == kLengthAbsolute;
-            if (!fixed && level->width.kind == kLengthRelative && level->width.value > 0 && level->width.value < 1000)
-                width = int(int64_t(width) * level->width.value / 1000);
+            if (level->width.kind == kLengthRelative && level->width.value > 0 && level->width.value < 1000)
+                sharePart = sharePart * level->width.value / 1000;
+            // Over columns of both kinds the pixels become a share of the
+            // width the others share (the layout reckons shares of the
+            // table's width, which the area is at most); the row's last cell
+            // takes what the row leaves, so that it ends where the others do.
+            const bool fixed = fixedPart > 0 && sharePart == 0;
+            const bool mixed = fixedPart > 0 && sharePart > 0;
+            const int64_t whole = area > 0 ? area : kDefaultReferenceWidth;
+            int width = int(fixed ? fixedPart : mixed ? sharePart + fixedPart * 1000 / whole : sharePart);
+            if (mixed && k == table->rows[ri].cellCount - 1) width = 0;
             cell.preferredWidth = int16_t(width > 32000 ? 32000 : width);
             cell.options = uint16_t((cell.options & ~kCellWidthModeMask) |
                                     (fixed ? kCellWidthAbsolute : kCellWidthRelative));

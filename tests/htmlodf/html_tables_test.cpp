@@ -9,6 +9,7 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
+#include "tests/support/paged_documents.h"
 
 namespace {
 
@@ -210,3 +211,29 @@ TEST_F(HtmlTable, ColumnsTakeTheirColWidths) {
 }
 
 }  // namespace
+
+// A cell over a column in pixels and a free one is as wide as both: a
+// page's heading row over its menu and content stands as wide as the rows
+// below it, also where the spanning cell is not the row's last.
+TEST_F(HtmlTable, ACellOverPixelAndFreeColumnsSpansThemBoth) {
+    const struct {
+        const char* rows;
+        int spanRow, spanCell, otherRow, fromCell, toCell;  // the span against cells from..to of the other row
+    } cases[] = {
+        {"<tr><td colspan=2>head</td></tr><tr><td width=160>menu</td><td>content</td></tr>", 0, 0, 1, 0, 1},
+        {"<tr><td width=160>menu</td><td>content</td></tr><tr><td colspan=2>foot</td></tr>", 1, 0, 0, 0, 1},
+        {"<tr><td width=160>a</td><td>b</td><td>c</td></tr><tr><td colspan=2>ab</td><td>c</td></tr>", 1, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        HtmlDocPtr doc;
+        Table* t = OnlyTable(doc, std::string("<table width=100% cellspacing=0>") + c.rows + "</table>");
+        ASSERT_TRUE(t) << c.rows;
+        LayOutAllPages(doc.get());
+        const TableCell& span = t->rows[c.spanRow].cells[c.spanCell];
+        const TableCell& from = t->rows[c.otherRow].cells[c.fromCell];
+        const TableCell& to = t->rows[c.otherRow].cells[c.toCell];
+        EXPECT_NEAR(span.x, from.x, 20) << c.rows;
+        EXPECT_NEAR(span.x + span.width, to.x + to.width, 60) << c.rows;
+        EXPECT_GT(span.width, from.width + to.width / 2) << c.rows;
+    }
+}
