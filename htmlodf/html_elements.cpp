@@ -88,6 +88,11 @@ void SetHtmlCharset(HtmlReader* r, const wchar_t* name) {
         r->encoding = 2;
         return;
     }
+    if (n == L"iso-2022-jp" || n == L"csiso2022jp") {
+        r->encoding = 3;
+        r->iso2022Set = kIso2022Ascii;
+        return;
+    }
     uint32_t page = 0;
     if (n.compare(0, 8, L"windows-") == 0) page = uint32_t(std::wcstol(n.c_str() + 8, nullptr, 10));
     else if (n.compare(0, 2, L"cp") == 0 && n.size() > 2 && n[2] >= '0' && n[2] <= '9') page = uint32_t(std::wcstol(n.c_str() + 2, nullptr, 10));

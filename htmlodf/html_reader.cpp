@@ -78,10 +78,12 @@ bool IsBlankUnit(uint16_t u) { return u == ' '; }
 
 bool IsAsciiAlnum(uint8_t c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); }
 
-// A character reference at "&" without its ";": a named one whose name is
-// followed by no letter, digit or "=", or a number; 0 for none. `used`
-// takes the bytes it spans.
-uint32_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
+// A character reference at "&" without its ";": a number, or a name of the
+// old pages' Latin-1 set; 0 for none. `used` takes the bytes it spans.
+// In text the longest such name that begins the letters counts, as browsers
+// read "&copy2024" and "&ampx"; in a tag only a name that nothing can
+// continue (a letter, digit or "=").
+uint32_t DecodeUnterminatedEntity(const uint8_t* b, int available, bool inTag, int* used) {
     if (available < 3) return 0;
     int end = 1;
     const bool numeric = b[1] == '#';
@@ -92,19 +94,40 @@ uint32_t DecodeUnterminatedEntity(const uint8_t* b, int available, int* used) {
     };
     const int first = end;
     while (end < available && end < 12 && part(b[end])) ++end;
-    if (end == first || end >= available || b[end] == ';' || (!numeric && (b[end] == '=' || IsAsciiAlnum(b[end]))))
-        return 0;
-    wchar_t text[16] = {L'&'};
-    int n = 1;
-    for (int k = 1; k < end; ++k) text[n++] = wchar_t(b[k]);
-    text[n++] = L';';
-    text[n] = 0;
-    const uint32_t code = DecodeHtmlEntity(text);
-    // Browsers take a name without its ";" only for the Latin-1 letters and
-    // signs of the old pages ("&copy 2004"), not "&hellip" or "&rarr".
-    if (!code || (!numeric && code > 0xFF)) return 0;
-    *used = end;
-    return code;
+    if (end == first || end >= available) return 0;
+    auto decode = [&](int stop) -> uint32_t {
+        wchar_t text[16] = {L'&'};
+        int n = 1;
+        for (int k = 1; k < stop; ++k) text[n++] = wchar_t(b[k]);
+        text[n++] = L';';
+        text[n] = 0;
+        const uint32_t code = DecodeHtmlEntity(text);
+        // Browsers take a name without its ";" only for the Latin-1 letters
+        // and signs of the old pages ("&copy 2004"), not "&hellip", "&rarr"
+        // or the later "&apos".
+        if (!numeric && (code > 0xFF || code == '\'')) return 0;
+        return code;
+    };
+    if (numeric) {
+        if (b[end] == ';') return 0;
+        const uint32_t code = decode(end);
+        if (code) *used = end;
+        return code;
+    }
+    if (inTag) {
+        if (b[end] == ';' || b[end] == '=' || IsAsciiAlnum(b[end])) return 0;
+        const uint32_t code = decode(end);
+        if (code) *used = end;
+        return code;
+    }
+    // A whole name before a ";" was tried by the caller.
+    for (int stop = b[end] == ';' ? end - 1 : end; stop > first; --stop) {
+        if (const uint32_t code = decode(stop)) {
+            *used = stop;
+            return code;
+        }
+    }
+    return 0;
 }
 
 // The unit a character (of a reference or of UTF-8) gives: beyond 16 bits
@@ -402,6 +425,51 @@ bool ConvertUtf16Page(FileObject* file, bool bigEndian, std::vector<uint8_t>* ou
     return true;
 }
 
+// An escape of an ISO-2022-JP page: ESC ( B or ( J back to ASCII, ESC $ @
+// or $ B to kanji, ESC ( I to half-width katakana; other sets are passed
+// over. An escape it does not know is dropped.
+void ShiftIso2022Set(HtmlReader* r) {
+    EnsureBytes(r, 4);
+    const uint8_t* b = r->buffer + r->bufferPos;
+    const int available = r->bufferFill - r->bufferPos;
+    int used = 1;
+    if (available >= 3 && b[1] == '(') {
+        used = 3;
+        r->iso2022Set = b[2] == 'I' ? kIso2022Katakana : b[2] == 'B' || b[2] == 'J' ? kIso2022Ascii : kIso2022Other;
+    } else if (available >= 3 && b[1] == '$' && (b[2] == '@' || b[2] == 'B')) {
+        used = 3;
+        r->iso2022Set = kIso2022Kanji;
+    } else if (available >= 4 && b[1] == '$' && b[2] == '(') {
+        used = 4;
+        r->iso2022Set = b[3] == 'B' || b[3] == 'Q' ? kIso2022Kanji : kIso2022Other;
+    }
+    r->bufferPos += used;
+}
+
+// A character of the set shifted to, read through Shift_JIS, whose code
+// page holds the same characters by a fixed reckoning.
+uint16_t NextIso2022Char(HtmlReader* r) {
+    const uint8_t first = r->buffer[r->bufferPos];
+    char bytes[2];
+    int n = 1;
+    if (r->iso2022Set == kIso2022Katakana) {
+        ++r->bufferPos;
+        if (first > 0x5F) return 0xFFFD;
+        bytes[0] = char(first | 0x80);
+    } else {
+        EnsureBytes(r, 2);
+        const int available = r->bufferFill - r->bufferPos;
+        const uint8_t second = available >= 2 ? r->buffer[r->bufferPos + 1] : 0;
+        r->bufferPos += available >= 2 ? 2 : 1;
+        if (r->iso2022Set != kIso2022Kanji || second <= 0x20 || second >= 0x7F) return 0xFFFD;
+        bytes[0] = char(((first + 1) >> 1) + (first <= 0x5E ? 0x70 : 0xB0));
+        bytes[1] = char(second + ((first & 1) ? (second >= 0x60 ? 0x20 : 0x1F) : 0x7E));
+        n = 2;
+    }
+    wchar_t out[2] = {};
+    return MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, n, out, 2) == 1 ? uint16_t(out[0]) : 0xFFFD;
+}
+
 bool IsHtmlName(const wchar_t* path) {
     const wchar_t* dot = std::wcsrchr(path, L'.');
     const wchar_t* ext = dot ? dot : path;
@@ -443,6 +511,15 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             if (r->bufferPos >= r->bufferFill) return 0;
         }
         const uint8_t b = r->buffer[r->bufferPos];
+        if (r->encoding == 3) {
+            // The bytes of a shifted set are its characters before they are
+            // markup: "<" or "&" may be half of a kanji.
+            if (b == 0x1B) {
+                ShiftIso2022Set(r);
+                continue;
+            }
+            if (r->iso2022Set != kIso2022Ascii && b > 0x20 && b < 0x7F) return NextIso2022Char(r);
+        }
         if ((flags & 1) && b == '%') {
             EnsureBytes(r, 3);
             if (r->bufferFill - r->bufferPos >= 3 && IsHexByte(r->buffer[r->bufferPos + 1]) &&
@@ -458,7 +535,7 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             }
         }
         if ((flags & 2) && b == '&') {
-            EnsureBytes(r, 10);
+            EnsureBytes(r, 14);
             wchar_t text[11] = {L'&'};
             int n = 1, k = r->bufferPos + 1;
             // "&thetasym;", the longest name, is ten characters.
@@ -484,7 +561,7 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             // cannot continue it ("&copy 2004", "&#233 "), as browsers
             // read the old pages that leave it out.
             int used = 0;
-            if (const uint32_t code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, &used)) {
+            if (const uint32_t code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, r->readingTag != 0, &used)) {
                 r->bufferPos += used;
                 *escaped = 1;
                 return ReferencedUnit(r, code);
@@ -590,7 +667,8 @@ bool NextRawHtmlText(HtmlReader* r, std::wstring* token) {
 // nothing pushed back or half-returned, and a character set in which ASCII
 // stands for itself.
 bool CanTakeAsciiRun(const HtmlReader* r) {
-    return !r->hasPushBack && !r->pendingLow && r->encoding != 1 && r->bufferPos < r->bufferFill;
+    return !r->hasPushBack && !r->pendingLow && r->encoding != 1 && !(r->encoding == 3 && r->iso2022Set) &&
+           r->bufferPos < r->bufferFill;
 }
 
 // A byte that the decoder returns as itself and that means nothing to the
@@ -669,6 +747,7 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
             }
             std::wstring& tag = *token;
             uint16_t quote = 0;
+            r->readingTag = 1;
             for (;;) {
                 if (CanTakeAsciiRun(r)) {
                     const uint8_t* b = r->buffer;
@@ -711,6 +790,7 @@ bool NextHtmlToken(HtmlReader* r, std::wstring* token, int* isTag) {
                 if (tag.empty() && c == ' ') continue;
                 if (tag.size() < kTagLimit) tag += wchar_t(c);
             }
+            r->readingTag = 0;
             if (tag.empty()) {
                 if (c == 0) return false;
                 continue;
@@ -985,6 +1065,23 @@ bool HasOpenHtmlElement(const HtmlReader* r, int closeTagId) {
     return false;
 }
 
+// text-transform lowercase and capitalize change the letters as they are
+// read; a word capitalized goes on across tags ("<b>w</b>ord"), and an
+// apostrophe does not start one ("don't").
+void TransformHtmlText(const HtmlReader* r, std::wstring* token) {
+    if (r->props.textTransform == kTransformLower) {
+        if (!token->empty()) CharLowerBuffW(token->data(), DWORD(token->size()));
+        return;
+    }
+    if (r->props.textTransform != kTransformCapitalize) return;
+    auto inWord = [](int c) { return c > 0 && (IsCharAlphaNumericW(wchar_t(c)) || c == L'\'' || c == 0x2019); };
+    bool after = inWord(LastCharacterUnit(r));
+    for (wchar_t& c : *token) {
+        if (!after && IsCharAlphaW(c)) c = wchar_t(reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(uintptr_t(c)))));
+        after = inWord(c);
+    }
+}
+
 // The line breaks of a text read with white-space: pre-line: those that
 // waited go in front of it, those at its end wait for the text after them
 // (a paragraph that ends drops them).
@@ -1101,6 +1198,7 @@ int FinishHtmlImport(HtmlReader* r) {
                 r->preColumn += n;
             } else {
                 EmitHtmlFormatChange(r);
+                TransformHtmlText(r, &token);
                 AppendPending(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
                 r->preColumn += int(token.size());
             }
@@ -1134,6 +1232,7 @@ int FinishHtmlImport(HtmlReader* r) {
                 for (size_t i = first; first != std::wstring::npos && i < last; ++i)
                     if (token[i] == L' ') token[i] = 0xA0;
             }
+            TransformHtmlText(r, &token);
             if (token.find(L'\n') != std::wstring::npos || r->waitingBreaks) KeepHtmlLineBreaks(r, &token);
             AppendHtmlText(r, reinterpret_cast<const uint16_t*>(token.data()), int(token.size()));
         }

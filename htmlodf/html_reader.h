@@ -57,7 +57,20 @@ enum : uint64_t {
     kPropDisplay = 1ull << 40,
     kPropFloat = 1ull << 41,
     kPropClear = 1ull << 42,
+    kPropTextTransform = 1ull << 43,
 };
+
+// The character sets an ISO-2022-JP page shifts between by its escapes.
+constexpr int32_t kIso2022Ascii = 0;
+constexpr int32_t kIso2022Kanji = 1;     // JIS X 0208, two bytes a character
+constexpr int32_t kIso2022Katakana = 2;  // JIS X 0201's half-width katakana
+constexpr int32_t kIso2022Other = 3;     // JIS X 0212 and others not read
+
+// CSS text-transform besides uppercase (the capitals flag): the letters
+// are changed as the text is read.
+constexpr int32_t kTransformNone = 0;
+constexpr int32_t kTransformLower = 1;
+constexpr int32_t kTransformCapitalize = 2;
 
 // CSS white-space (inherited) and display (the element's own; block and
 // inline change how an element stands in the text, none hides it).
@@ -118,6 +131,7 @@ struct HtmlStyleProps {
     int32_t display;
     int32_t floatSide;  // CSS float of the element itself: 0 none, 1 left, 2 right
     int32_t clearSides;  // CSS clear of the element itself: kHtmlClearLeft | kHtmlClearRight
+    int32_t textTransform;  // inherited, kTransform*
 };
 
 constexpr int kHtmlClassUnits = 64;
@@ -236,14 +250,18 @@ struct HtmlReader {
     int32_t pushBackEscaped;
     uint16_t lastTokenChar;
     uint16_t pendingLow;  // the second half of a character beyond 16 bits
+    // The tokenizer is inside a tag: a reference without its ";" there
+    // counts only when nothing can continue it (a query's "&copy=2").
+    int32_t readingTag;
     // A page read from memory (a UTF-16 page turned into UTF-8) instead of
     // the file.
     const uint8_t* memory;
     uint32_t memorySize;
     uint32_t memoryPos;
     // Decoding.
-    int32_t encoding;  // 0 bytes as characters, 1 code page, 2 UTF-8
+    int32_t encoding;  // 0 bytes as characters, 1 code page, 2 UTF-8, 3 ISO-2022-JP
     uint32_t codePage;
+    int32_t iso2022Set;  // ISO-2022-JP's set shifted to: kIso2022*
     // Progress.
     uint32_t fileSize;
     uint32_t bytesRead;

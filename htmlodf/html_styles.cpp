@@ -187,8 +187,8 @@ struct PropField {
     uint16_t size;
 };
 
-constexpr std::array<PropField, 43> MakePropFields() {
-    std::array<PropField, 43> f{};
+constexpr std::array<PropField, 44> MakePropFields() {
+    std::array<PropField, 44> f{};
     auto at = [&](uint64_t bit, size_t offset, size_t size) {
         int i = 0;
         while (!(bit & (1ull << i))) ++i;
@@ -222,6 +222,7 @@ constexpr std::array<PropField, 43> MakePropFields() {
     HTML_FIELD(kPropWhiteSpace, whiteSpace)
     HTML_FIELD(kPropDisplay, display)
     HTML_FIELD(kPropClear, clearSides)
+    HTML_FIELD(kPropTextTransform, textTransform)
     HTML_FIELD(kPropPadding, padding)
     HTML_FIELD(kPropCellPadding, cellPadding)
 #undef HTML_FIELD
@@ -233,7 +234,7 @@ constexpr std::array<PropField, 43> MakePropFields() {
     return f;
 }
 
-constexpr std::array<PropField, 43> kPropFields = MakePropFields();
+constexpr std::array<PropField, 44> kPropFields = MakePropFields();
 
 constexpr bool CopiedSizesOnly() {
     for (const PropField& f : kPropFields)
@@ -1037,6 +1038,14 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             if (FindHtmlKeyword(kAttrTextTransform, v) == 1) {
                 out->charFlags = uint16_t(out->charFlags | kHtmlCapitals);
                 out->set |= kPropCharFlags;
+                out->textTransform = kTransformNone;
+                out->set |= kPropTextTransform;
+            } else if (CompareWideStrings(v, L"lowercase", 0) == 0 || CompareWideStrings(v, L"capitalize", 0) == 0 ||
+                       CompareWideStrings(v, L"none", 0) == 0) {
+                out->textTransform = v[0] == L'l' || v[0] == L'L' ? kTransformLower
+                                     : v[0] == L'c' || v[0] == L'C' ? kTransformCapitalize
+                                                                    : kTransformNone;
+                out->set |= kPropTextTransform;
             }
             break;
         case kAttrValign:

@@ -134,22 +134,23 @@ const EntityRow kEntities[] = {
     {167, L"&sect;"},  {188, L"&frac14;"}, {189, L"&frac12;"}, {190, L"&frac34;"}, {8364, L"&euro;"},
 };
 
-// The names of HTML 4's character entity set, in the order of their
-// UTF-16 units (a binary search finds them), for reading: the page's own
-// references are decoded, also those the writer never writes.
+// The names of HTML 4's character entity set and the upper-case forms that
+// browsers also know (&AMP;, &COPY;), in the order of their UTF-16 units (a
+// binary search finds them), for reading: the page's own references are
+// decoded, also those the writer never writes.
 struct ReadEntityRow {
     const wchar_t* name;
     uint16_t code;
 };
-const ReadEntityRow kReadEntities[] = {
-    {L"AElig", 198}, {L"Aacute", 193}, {L"Acirc", 194}, {L"Agrave", 192}, {L"Alpha", 913}, {L"Aring", 197},
-    {L"Atilde", 195}, {L"Auml", 196}, {L"Beta", 914}, {L"Ccedil", 199}, {L"Chi", 935}, {L"Dagger", 8225},
+constexpr ReadEntityRow kReadEntities[] = {
+    {L"AElig", 198}, {L"AMP", 38}, {L"Aacute", 193}, {L"Acirc", 194}, {L"Agrave", 192}, {L"Alpha", 913}, {L"Aring", 197},
+    {L"Atilde", 195}, {L"Auml", 196}, {L"Beta", 914}, {L"COPY", 169}, {L"Ccedil", 199}, {L"Chi", 935}, {L"Dagger", 8225},
     {L"Delta", 916}, {L"ETH", 208}, {L"Eacute", 201}, {L"Ecirc", 202}, {L"Egrave", 200}, {L"Epsilon", 917},
-    {L"Eta", 919}, {L"Euml", 203}, {L"Gamma", 915}, {L"Iacute", 205}, {L"Icirc", 206}, {L"Igrave", 204},
-    {L"Iota", 921}, {L"Iuml", 207}, {L"Kappa", 922}, {L"Lambda", 923}, {L"Mu", 924}, {L"Ntilde", 209}, {L"Nu", 925},
+    {L"Eta", 919}, {L"Euml", 203}, {L"GT", 62}, {L"Gamma", 915}, {L"Iacute", 205}, {L"Icirc", 206}, {L"Igrave", 204},
+    {L"Iota", 921}, {L"Iuml", 207}, {L"Kappa", 922}, {L"LT", 60}, {L"Lambda", 923}, {L"Mu", 924}, {L"Ntilde", 209}, {L"Nu", 925},
     {L"OElig", 338}, {L"Oacute", 211}, {L"Ocirc", 212}, {L"Ograve", 210}, {L"Omega", 937}, {L"Omicron", 927},
     {L"Oslash", 216}, {L"Otilde", 213}, {L"Ouml", 214}, {L"Phi", 934}, {L"Pi", 928}, {L"Prime", 8243}, {L"Psi", 936},
-    {L"Rho", 929}, {L"Scaron", 352}, {L"Sigma", 931}, {L"THORN", 222}, {L"Tau", 932}, {L"Theta", 920},
+    {L"QUOT", 34}, {L"REG", 174}, {L"Rho", 929}, {L"Scaron", 352}, {L"Sigma", 931}, {L"THORN", 222}, {L"Tau", 932}, {L"Theta", 920},
     {L"Uacute", 218}, {L"Ucirc", 219}, {L"Ugrave", 217}, {L"Upsilon", 933}, {L"Uuml", 220}, {L"Xi", 926},
     {L"Yacute", 221}, {L"Yuml", 376}, {L"Zeta", 918}, {L"aacute", 225}, {L"acirc", 226}, {L"acute", 180},
     {L"aelig", 230}, {L"agrave", 224}, {L"alefsym", 8501}, {L"alpha", 945}, {L"amp", 38}, {L"and", 8743},
@@ -184,6 +185,17 @@ const ReadEntityRow kReadEntities[] = {
     {L"ugrave", 249}, {L"uml", 168}, {L"upsih", 978}, {L"upsilon", 965}, {L"uuml", 252}, {L"weierp", 8472},
     {L"xi", 958}, {L"yacute", 253}, {L"yen", 165}, {L"yuml", 255}, {L"zeta", 950}, {L"zwj", 8205}, {L"zwnj", 8204},
 };
+
+constexpr bool EntityNamesInOrder() {
+    for (size_t i = 1; i < std::size(kReadEntities); ++i) {
+        const wchar_t* a = kReadEntities[i - 1].name;
+        const wchar_t* b = kReadEntities[i].name;
+        while (*a && *a == *b) ++a, ++b;
+        if (*a >= *b) return false;
+    }
+    return true;
+}
+static_assert(EntityNamesInOrder(), "the entity names must stay in order for the search");
 
 struct UnitRow {
     const wchar_t* name;

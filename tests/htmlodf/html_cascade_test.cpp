@@ -306,4 +306,17 @@ TEST_F(HtmlCascade, ListStylesNoneAndShapes) {
     EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[0]).leftIndent, 945 / 4) << "the item keeps its place";
 }
 
+TEST_F(HtmlCascade, TextTransformChangesTheLetters) {
+    HtmlDocPtr doc = Page("<meta charset=utf-8><style>h2.quiet { text-transform: lowercase }</style><body>"
+                          "<h2 class=quiet>QUIET \xc3\x89T\xc3\x89</h2>"
+                          "<p style='text-transform: capitalize'>hello <b>w</b>orld, don't x-ray 2nd \xc3\xa9t\xc3\xa9</p>"
+                          "<div style='text-transform: lowercase'>AB <span style='text-transform: none'>CD</span> "
+                          "<span style='text-transform: uppercase'>ef</span> GH</div><p>After IT</p></body>");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlJoined(&doc->body), L"quiet \xe9t\xe9|Hello World, Don't X-Ray 2nd \xc9t\xe9|ab CD ef gh|After IT");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 4u);
+    EXPECT_TRUE(HtmlFormatAt(doc.get(), paras[2], 6).attrFlags & 0x200) << "uppercase stays a look of the letters";
+}
+
 }  // namespace

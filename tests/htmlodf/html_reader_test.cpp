@@ -8,6 +8,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/hyperlink_table.h"
 #include "docstruct/inline_object.h"
 #include "htmlodf/html_vocabulary.h"
 #include "nativefmt/load_dispatch.h"
@@ -194,8 +195,16 @@ TEST_F(HtmlReader, CharacterSetsReferencesAndTagSoup) {
         {"<meta charset=big5><body>\xa4\xa4 a</body>", L"\u4e2d a"},
         {"<meta charset=EUC-KR><body>\xc7\xd1\xb1\xdb</body>", L"\ud55c\uae00"},
         {"<meta charset=x-mac-roman><body>\x8e</body>", L"\xe9"},
+        // ISO-2022-JP shifts sets by escapes; a kanji's bytes may be "<".
+        {"<meta http-equiv=Content-Type content='text/html; charset=ISO-2022-JP'><body>\x1b$B<!$N\x1b(B a &amp; "
+         "\x1b(I6@\x1b(B <b>\x1b$BF|K\\\x1b(B</b></body>",
+         L"\u6b21\u306e a & \uff76\uff80 \u65e5\u672c"},
         {"<body>\x93q\x94 \x80 caf\xe9</body>", L"\u201cq\u201d \u20ac caf\xe9"},
-        {"<body>&copy 2004 &amp x &#233 y &copy=1 &notanentity &eacute;</body>", L"\xa9 2004 & x \xe9 y &copy=1 &notanentity \xe9"},
+        {"<body>&copy 2004 &amp x &#233 y &eacute;</body>", L"\xa9 2004 & x \xe9 y \xe9"},
+        // In text a Latin-1 name without its ";" counts where letters run on
+        // from it, the longest that fits ("&notin;" is a name of its own).
+        {"<body>&copy2024 &ampx &copy=1 &copyx; &notin; &notit &#233abc &hellipx &AMPx</body>",
+         L"\xa9" L"2024 &x \xa9=1 \xa9x; \x2209 \xac" L"it \xe9" L"abc &hellipx &x"},
         // The whole HTML 4 set by its exact names, the longest too; without
         // the ";" only the Latin-1 names count, as browsers read them.
         {"<body>227&times;149 a&mdash;b&hellip; &rsquo;&ldquo;&ndash;&bull;&middot;&laquo;&thetasym;&Alpha;&alpha;</body>",
@@ -238,6 +247,20 @@ TEST_F(HtmlReader, SelfClosingTagsReadAsTheirTag) {
     for (const auto& size : sizes) EXPECT_EQ(size, std::make_pair(MulDiv(1, 1200, x), MulDiv(1, 1200, y))) << "read";
     HtmlDocPtr plain = Page("<body><p>a <a href=http://example.org/>b</a> <hr>c</p></body>");
     EXPECT_EQ(texts.back(), HtmlTexts(&plain->body).back()) << "hr/ is a rule as hr is";
+}
+
+TEST_F(HtmlReader, ReferencesWithoutTheirEndInAnAddressStayLetters) {
+    // A query's "&copy=2" and "&ampx=3" are names and values of the query,
+    // not references: only the ones that end stand for their character.
+    HtmlDocPtr doc = Page("<body><a href=\"q.html?a=1&copy=2&ampx=3&amp;y=&copy;\">t</a></body>");
+    ASSERT_TRUE(doc);
+    std::vector<std::wstring> addresses;
+    for (int i = 0; i < doc->hyperlinks.count; ++i) {
+        const HyperlinkTableEntry& e = doc->hyperlinks.items[i];
+        addresses.emplace_back(e.address, size_t(LinkFieldLength(e.address, kLinkAddressUnits)));
+    }
+    EXPECT_NE(std::find(addresses.begin(), addresses.end(), L"q.html?a=1&copy=2&ampx=3&y=\xa9"), addresses.end())
+        << (addresses.empty() ? L"" : addresses.back());
 }
 
 }  // namespace
