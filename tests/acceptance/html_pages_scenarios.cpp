@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
 TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
@@ -54,5 +56,83 @@ TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
     // The text of a table nested deeper than tables nest is kept.
     EXPECT_NE(text.find(L"deepest cell"), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"closing words"), std::wstring::npos) << Narrow(text);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+namespace {
+
+// The columns [first, last] in which the row y has pixels of the colour.
+std::pair<int, int> ColourSpan(const ScreenPixels& p, int y, bool (*is)(uint32_t)) {
+    int first = -1, last = -1;
+    for (int x = 0; x < p.width; ++x)
+        if (is(p.At(x, y))) {
+            if (first < 0) first = x;
+            last = x;
+        }
+    return {first, last};
+}
+bool Red(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60; }
+bool Blue(uint32_t c) { return ((c >> 16) & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) > 200; }
+bool Green(uint32_t c) { return ((c >> 16) & 0xFF) < 60 && ((c >> 8) & 0xFF) > 100 && (c & 0xFF) < 60; }
+
+}  // namespace
+
+// A saved page's layout table: a heading row over a menu of fixed width and
+// the content beside it spans both, as wide as the row below.
+TEST(AcceptanceHtmlPages, AHeadingRowSpansTheMenuAndTheContent) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"layout.html",
+                        "<html><body><table width=100% cellspacing=0 cellpadding=4>"
+                        "<tr><td colspan=2 bgcolor=#ff0000>Example Company</td></tr>"
+                        "<tr><td width=160 bgcolor=#0000ff>Home</td><td bgcolor=#008000>Welcome</td></tr>"
+                        "</table></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"layout.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_layout_table.png"));
+    const ScreenPixels p = CaptureWindowPixels(qlv.View());
+    int redRow = -1, lowerRow = -1;
+    for (int y = 0; y < p.height && lowerRow < 0; ++y) {
+        if (redRow < 0 && ColourSpan(p, y, Red).first >= 0) redRow = y;
+        if (redRow >= 0 && ColourSpan(p, y, Blue).first >= 0 && ColourSpan(p, y, Green).first >= 0) lowerRow = y;
+    }
+    ASSERT_GE(redRow, 0) << "the heading row shows";
+    ASSERT_GE(lowerRow, 0) << "the menu and content row shows";
+    const auto heading = ColourSpan(p, redRow, Red);
+    const auto menu = ColourSpan(p, lowerRow, Blue);
+    const auto content = ColourSpan(p, lowerRow, Green);
+    EXPECT_NEAR(heading.first, menu.first, 3);
+    EXPECT_NEAR(heading.second, content.second, 6) << "the heading ends where the content does";
+    EXPECT_GT(content.second - content.first, 2 * (menu.second - menu.first)) << "the content takes the rest";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// Text reads as a browser reads it: entity names without their ";" running
+// into the letters after them, text-transform, and a page in ISO-2022-JP.
+TEST(AcceptanceHtmlPages, OldEntitiesTransformsAndIso2022JpReadAsABrowserReadsThem) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"japanese.html",
+                        "<html><head><meta http-equiv=Content-Type content='text/html; charset=iso-2022-jp'></head><body>"
+                        "<p>\x1b$BF|K\\\x1b(B &copy2024 Tom &ampx Jerry</p>"
+                        "<p style='text-transform: capitalize'>the quick fox</p>"
+                        "<p style='text-transform: lowercase'>QUIET WORDS</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"japanese.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(qlv.PageShows());
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Menu(L"&Edit", L"Select &All");
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Menu(L"&Edit", L"&Copy");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
+    const std::wstring text = ClipboardText();
+    EXPECT_NE(text.find(L"\u65e5\u672c \xa9" L"2024 Tom &x Jerry"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"The Quick Fox"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"quiet words"), std::wstring::npos) << Narrow(text);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
