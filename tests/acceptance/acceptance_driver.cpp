@@ -275,6 +275,16 @@ bool WaitForFile(const std::wstring& path, int ms) {
         ms);
 }
 
+bool WaitForPrintJob(const std::wstring& path, int ms) {
+    return WaitUntil(
+        [&] {
+            const std::string job = ReadBytes(path);
+            const size_t end = job.find_last_not_of(" \r\n");
+            return end != std::string::npos && end >= 4 && job.compare(end - 4, 5, "%%EOF") == 0;
+        },
+        ms);
+}
+
 bool HaveGhostscript() { return GetFileAttributesW(L"Z:\\usr\\bin\\gs") != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<bool> PostScriptPages(const std::wstring& psFile) {
@@ -329,7 +339,7 @@ std::wstring PrinterPortFile(const wchar_t* printer) {
 }
 
 int JobPages(const std::wstring& file, int ms) {
-    if (!WaitForFile(file, ms)) return -1;
+    if (!WaitForPrintJob(file, ms)) return -1;
     const std::string job = ReadBytes(file);
     int pages = 0;
     for (size_t at = job.find("%%Page: "); at != std::string::npos; at = job.find("%%Page: ", at + 1)) ++pages;

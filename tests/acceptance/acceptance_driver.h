@@ -123,6 +123,10 @@ std::string Narrow(const std::wstring& text);
 // Waits until the file exists and its size has not changed over three
 // looks 100 ms apart; false after `ms`.
 bool WaitForFile(const std::wstring& path, int ms = 30000);
+// Waits until the PostScript job in `path` is whole: the printer driver
+// ends a job with its "%%EOF" line, and a slow machine can pause between
+// pages for longer than WaitForFile's looks. False after `ms`.
+bool WaitForPrintJob(const std::wstring& path, int ms = 30000);
 
 // Pages of a PostScript file as ghostscript counts them; each entry says
 // whether the page has any ink. Empty when ghostscript is missing or fails.
@@ -141,7 +145,7 @@ std::wstring TestPrinterPort();
 std::wstring PrinterPortFile(const wchar_t* printer);
 // The pages of a print job, as the printer driver numbers them in the
 // PostScript it writes (its "%%Page: " lines); the job's file is deleted
-// after. -1 when no whole file appears within `ms`.
+// after. -1 when no whole job appears within `ms`.
 int JobPages(const std::wstring& file, int ms);
 
 // The view's caret as the system shows it, in the view's client area

@@ -29,7 +29,7 @@ protected:
     }
     // The job's pages: as many as the document's, none of them blank.
     void ExpectPrinted(const std::wstring& file, int pages) {
-        ASSERT_TRUE(WaitForFile(file)) << "no print job in " << Narrow(file);
+        ASSERT_TRUE(WaitForPrintJob(file)) << "no print job in " << Narrow(file);
         const std::vector<bool> printed = PostScriptPages(file);
         EXPECT_EQ(int(printed.size()), pages);
         for (size_t i = 0; i < printed.size(); ++i) EXPECT_TRUE(printed[i]) << "page " << i + 1 << " is blank";

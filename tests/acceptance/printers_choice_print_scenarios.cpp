@@ -38,7 +38,7 @@ protected:
         ASSERT_NE(dialog, nullptr) << "File > Print opened no print dialog";
         qlv.Press(VK_RETURN);
         EXPECT_TRUE(qlv.WaitGone(dialog));
-        ASSERT_TRUE(WaitForFile(expected)) << "nothing reached " << Narrow(expected);
+        ASSERT_TRUE(WaitForPrintJob(expected)) << "nothing reached " << Narrow(expected);
         EXPECT_EQ(PostScriptPages(expected).size(), 1u);
         EXPECT_FALSE(PathPresent(other)) << "the job also went to " << Narrow(other);
         DeleteFileW(expected.c_str());

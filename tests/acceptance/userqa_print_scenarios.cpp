@@ -73,7 +73,7 @@ TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrints
     ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
     qlv.Press(VK_RETURN);
     EXPECT_TRUE(qlv.WaitGone(dialog));
-    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    ASSERT_TRUE(WaitForPrintJob(port)) << "nothing was printed";
     EXPECT_EQ(PostScriptPages(port).size(), 3u) << "one letter a record";
     DeleteFileW(port.c_str());
     EXPECT_EQ(qlv.Quit(), 0u);
@@ -91,7 +91,7 @@ TEST(AcceptancePrintTo, TheShellsPrintToFormPrintsOnTheNamedPrinterAndEnds) {
     ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 One.\\page Two.\\par}"));
     ASSERT_TRUE(qlv.Start(L"/Q\"Test Fax,Wine PostScript Driver," + faxPort + L"\",\"" + qlv.Path(L"letter.rtf") + L"\""));
     EXPECT_EQ(qlv.WaitForExit(60000), 0u) << "the program did not end after printing";
-    ASSERT_TRUE(WaitForFile(faxPort)) << "nothing reached the printer named";
+    ASSERT_TRUE(WaitForPrintJob(faxPort)) << "nothing reached the printer named";
     EXPECT_EQ(PostScriptPages(faxPort).size(), 2u);
     EXPECT_FALSE(PathPresent(printerPort)) << "the job went to the default printer";
     DeleteFileW(faxPort.c_str());

@@ -29,7 +29,7 @@ TEST(AcceptanceFax, AFaxGoesToTheFaxPrinterWithoutOneChosenFirst) {
     SaveWindowAsPng(dialog, BuildOutputPath(L"ux_fax_dialog.png"));
     qlv.Press(VK_RETURN);
     EXPECT_TRUE(qlv.WaitGone(dialog));
-    ASSERT_TRUE(WaitForFile(faxPort)) << "nothing reached the fax printer";
+    ASSERT_TRUE(WaitForPrintJob(faxPort)) << "nothing reached the fax printer";
     EXPECT_EQ(PostScriptPages(faxPort).size(), 1u);
     EXPECT_FALSE(PathPresent(printerPort)) << "the fax was also printed on the default printer";
     DeleteFileW(faxPort.c_str());
@@ -41,7 +41,7 @@ TEST(AcceptanceFax, AFaxGoesToTheFaxPrinterWithoutOneChosenFirst) {
     ASSERT_NE(dialog, nullptr);
     qlv.Press(VK_RETURN);
     EXPECT_TRUE(qlv.WaitGone(dialog));
-    EXPECT_TRUE(WaitForFile(printerPort)) << "File > Print did not reach the default printer";
+    EXPECT_TRUE(WaitForPrintJob(printerPort)) << "File > Print did not reach the default printer";
     EXPECT_FALSE(PathPresent(faxPort)) << "the print went to the fax printer";
     DeleteFileW(printerPort.c_str());
     EXPECT_EQ(qlv.Quit(), 0u);
