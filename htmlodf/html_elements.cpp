@@ -677,6 +677,7 @@ HtmlTagHandler GetHtmlTagHandler(int tagId) {
     case kTagCol: case kTagColgroup: case kTagColgroup + 1: return OnHtmlTableTag;
     case kTagDir: case kTagDir + 1: case kTagMenu: case kTagMenu + 1: return OnHtmlListTag;
     case kTagQ: case kTagQ + 1: case kTagMark: case kTagMark + 1: return OnHtmlPhraseTag;
+    case kTagBase: return OnHtmlBaseTag;
     default:
         if (tagId >= kTagCode && tagId <= kTagStrike + 1) return OnHtmlPhraseTag;
         if (IsDivLikeBlock(tagId) || IsDivLikeBlock(tagId - 1)) return OnHtmlBlockTag;

@@ -337,7 +337,7 @@ int ResolveHtmlLocalFile(const HtmlReader* r, const wchar_t* address, wchar_t* o
     std::wcsncpy(path, text.c_str(), MAX_PATH);
     HtmlPathToFilePath(path);
     if (!path[0] || (path[0] == '\\' && path[1] == '\\')) return 0;
-    std::wstring joined = IsAbsolutePath(path) || path[0] == '\\' ? std::wstring(path) : std::wstring(r->folder) + path;
+    std::wstring joined = IsAbsolutePath(path) || path[0] == '\\' ? std::wstring(path) : std::wstring(r->folder) + r->baseFolder + path;
     wchar_t full[MAX_PATH + 1] = {};
     const DWORD n = GetFullPathNameW(joined.c_str(), MAX_PATH, full, nullptr);
     if (n == 0 || n >= MAX_PATH) return 0;
@@ -349,6 +349,37 @@ int ResolveHtmlLocalFile(const HtmlReader* r, const wchar_t* address, wchar_t* o
     std::wcsncpy(out, checked, 260);
     out[260] = 0;
     return 1;
+}
+
+int OnHtmlBaseTag(HtmlReader* r, int, HtmlTagRecord* tag) {
+    // The first base with an address counts; a web address leaves the
+    // page's files where they are (a saved page keeps its pictures beside
+    // it), and a folder above the page's is never read from.
+    if (r->baseSeen) return 0;
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        if (FindHtmlAttribute(tag->attrName[i]) != kAttrHref || !tag->attrValue[i]) continue;
+        r->baseSeen = 1;
+        std::wstring text(tag->attrValue[i]);
+        while (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        if (text.empty() || text.size() > 260 || HasScheme(text.c_str()) || text[0] == '/' || text[0] == '\\') return 0;
+        const size_t cut = text.find_first_of(L"?#");
+        if (cut != std::wstring::npos) text.resize(cut);
+        const size_t slash = text.find_last_of(L"/\\");
+        if (slash == std::wstring::npos) return 0;
+        text.resize(slash + 1);
+        for (wchar_t& c : text)
+            if (c == '/') c = '\\';
+        wchar_t full[MAX_PATH + 1] = {};
+        const std::wstring joined = std::wstring(r->folder) + text;
+        const DWORD n = GetFullPathNameW(joined.c_str(), MAX_PATH, full, nullptr);
+        const size_t folderLength = std::wcslen(r->folder);
+        if (!r->folder[0] || n == 0 || n >= MAX_PATH || std::wcslen(full) < folderLength ||
+            CompareWideStringsN(full, r->folder, uint32_t(folderLength), 0) != 0)
+            return 0;
+        std::wcsncpy(r->baseFolder, text.c_str(), 260);
+        return 0;
+    }
+    return 0;
 }
 
 int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {

@@ -321,6 +321,10 @@ struct HtmlReader {
     // The page's own folder with its trailing backslash (local files are
     // read only from under it).
     wchar_t folder[261];
+    // The folder below it that a base element names: relative addresses
+    // of pictures and style sheets start there (empty: the page's own).
+    wchar_t baseFolder[261];
+    int32_t baseSeen;
     // Form control being read.
     HtmlFormControl form;
     // Formatting.
@@ -502,6 +506,7 @@ HtmlTagHandler GetHtmlTagHandler(int tagId);
 int OnHtmlListTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
 int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
 int OnHtmlImageTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
+int OnHtmlBaseTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
 int OnHtmlFormTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
 int OnHtmlFormEndTag(HtmlReader* r, int tagId, HtmlTagRecord* tag);
 // Lists.

@@ -45,6 +45,7 @@ const HtmlTagRow kTags[kHtmlTagCount] = {
     {L"/tbody", 147, 0}, {L"tfoot", 148, 0}, {L"/tfoot", 149, 0}, {L"dir", 150, 0}, {L"/dir", 151, 0},
     {L"menu", 152, 0}, {L"/menu", 153, 0}, {L"q", 154, 0}, {L"/q", 155, 0}, {L"mark", 156, 0}, {L"/mark", 157, 0},
     {L"col", 158, 0}, {L"/col", 159, 0}, {L"colgroup", 160, 0}, {L"/colgroup", 161, 0},
+    {L"base", 162, 0}, {L"/base", 163, 0},
 };
 
 // As stored: text-indent, text-align and text-transform stand before

@@ -23,9 +23,9 @@ enum HtmlTag : int {
     kTagDfn = 118, kTagIns = 120, kTagDel = 122, kTagStrike = 124, kTagCaption = 126, kTagFigure = 128,
     kTagFigcaption = 130, kTagSection = 132, kTagArticle = 134, kTagHeader = 136, kTagFooter = 138,
     kTagNav = 140, kTagMain = 142, kTagAside = 144, kTagTbody = 146, kTagTfoot = 148, kTagDir = 150,
-    kTagMenu = 152, kTagQ = 154, kTagMark = 156, kTagCol = 158, kTagColgroup = 160,
+    kTagMenu = 152, kTagQ = 154, kTagMark = 156, kTagCol = 158, kTagColgroup = 160, kTagBase = 162,
 };
-constexpr int kHtmlTagCount = 161;
+constexpr int kHtmlTagCount = 163;
 
 // Attribute and CSS property ids (one id space).
 enum HtmlAttribute : int {

@@ -20,6 +20,15 @@ class HtmlReader : public HtmlReaderTest {};
 
 std::string Body(const std::string& inner) { return "<html><body>" + inner + "</body></html>"; }
 
+// A PNG of one pixel.
+std::string DotPng() {
+    return std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
+                       "\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\xf8"
+                       "\xcf\x50\x0f\x00\x03\x86\x01\x80\x5a\x34\x7d\x6b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
+                       "\x82",
+                       70);
+}
+
 // The sizes of the pictures in the body, in order.
 std::vector<std::pair<int32_t, int32_t>> PictureSizes(Document* doc) {
     std::vector<std::pair<int32_t, int32_t>> out;
@@ -173,6 +182,36 @@ TEST_F(HtmlReader, PicturesThatCannotBeReadTakeTheDefaultFrame) {
     EXPECT_EQ(sizes[7].first, MulDivRound(MulDivRound(4725, x, 1200) / 100 * 50, 1200, x)) << "half the frame's width";
 }
 
+// A base element's folder below the page is where its relative pictures
+// are; a web address or a folder above the page leaves them beside it.
+TEST_F(HtmlReader, ABaseFolderLeadsToThePictures) {
+    ASSERT_TRUE(CreateDirectoryW(scratch.File(L"pics").c_str(), nullptr));
+    Write(L"pics\\in.png", DotPng());
+    Write(L"beside.png", DotPng());
+    const std::pair<int32_t, int32_t> read(MulDiv(1, 1200, HtmlScreenDpi(LOGPIXELSX)), MulDiv(1, 1200, HtmlScreenDpi(LOGPIXELSY)));
+    const std::pair<int32_t, int32_t> frame(4725, 4725);
+    const struct {
+        const char* base;
+        const char* src;
+        std::pair<int32_t, int32_t> size;
+    } cases[] = {
+        {"pics/", "in.png", read},
+        {"pics/index.html", "in.png", read},
+        {"pics/", "beside.png", frame},
+        {"http://example.com/site/", "beside.png", read},
+        {"../", "beside.png", read},
+        {"", "beside.png", read},
+    };
+    for (const auto& c : cases) {
+        HtmlDocPtr doc = Page(std::string("<html><head><base href=\"") + c.base + "\"></head><body><p><img src=\"" + c.src +
+                              "\"></p></body></html>");
+        ASSERT_TRUE(doc);
+        const std::vector<std::pair<int32_t, int32_t>> sizes = PictureSizes(doc.get());
+        ASSERT_EQ(sizes.size(), 1u) << c.base;
+        EXPECT_EQ(sizes[0], c.size) << c.base << " " << c.src;
+    }
+}
+
 namespace {
 
 // Pages as old and sloppy writers leave them read as browsers read them:
@@ -229,11 +268,7 @@ namespace {
 // XHTML's self-closing tags: the "/" is no part of the tag's name or of
 // its last attribute's value, but stays in an unquoted address it ends.
 TEST_F(HtmlReader, SelfClosingTagsReadAsTheirTag) {
-    Write(L"dot.png", std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00"
-                                  "\x01\x08\x06\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\xda\x63\x64\xf8"
-                                  "\xcf\x50\x0f\x00\x03\x86\x01\x80\x5a\x34\x7d\x6b\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60"
-                                  "\x82",
-                                  70));
+    Write(L"dot.png", DotPng());
     HtmlDocPtr doc = Page("<body><p>one<br/>two<br />three</p><p><img src=\"dot.png\"/><img src=dot.png /></p>"
                           "<p>a <a href=http://example.org/>b</a> <hr/>c</p></body>");
     ASSERT_TRUE(doc);
