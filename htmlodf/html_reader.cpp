@@ -946,6 +946,9 @@ bool AppendHtmlObject(HtmlReader* r, InlineObject* object, bool atParagraphStart
     const uint16_t item[kObjectEscUnits] = {kEscObject, 0, uint16_t(handle), uint16_t(handle >> 16), kEscObject};
     if (!atParagraphStart || !r->pendingLength) {
         AppendPending(r, item, kObjectEscUnits);
+        // An object in the line is no blank: a blank after it stands
+        // ("a <img> b" keeps both).
+        if (!atParagraphStart) r->lastTokenChar = kEscObject;
         return true;
     }
     if (r->pendingLength + kObjectEscUnits > kPendingLimit || !ReservePending(r, kObjectEscUnits)) {

@@ -524,6 +524,8 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
                 // A table's further items stand for its other fragments.
                 if (!(o->type == kObjectTable && t[i + 1] != 0) && WriteHtmlObject(w, o)) return 1;
             }
+            // A blank after an object in the line is read as a blank.
+            w->lastWrittenBlank = false;
             ++n;
             advance = kObjectEscUnits;
             break;

@@ -250,6 +250,8 @@ TEST_F(HtmlReader, CharacterSetsReferencesAndTagSoup) {
          L"227\xd7" L"149 a\x2014" L"b\x2026 \x2019\x201c\x2013\x2022\xb7\xab\x3d1\x391\x3b1"},
         {"<body>&hellip x &times 2 &ALPHA; &Mdash;</body>", L"&hellip x \xd7 2 &ALPHA; &Mdash;"},
         {"<P>one<P>two<UL><LI>a<LI>b</UL>after", L"one|two|a|b|after"},
+        // A picture in the line is no blank: the blanks on both sides stay.
+        {"<body>a <img> b <img>c <img> <b>d</b></body>", L"a \xfffc b \xfffc" L"c \xfffc d"},
         // References beyond 16 bits, with or without ";"; 0x80-0x9F as
         // Windows-1252 means them.
         {"<body>a &#128512; b &#x1F600 c &#150;&#146;</body>", L"a \U0001F600 b \U0001F600 c \u2013\u2019"},

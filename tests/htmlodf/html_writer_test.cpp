@@ -411,10 +411,20 @@ TEST_F(HtmlWriterTest, CorpusPagesRoundTrip) {
         const size_t tables = HtmlTables(doc.get(), &doc->body).size(), tablesBack = HtmlTables(back.get(), &back->body).size();
         const size_t pictures = Pictures(doc.get(), &doc->body).size(), picturesBack = Pictures(back.get(), &back->body).size();
         // Blanks that HTML would collapse are written as no-break spaces.
+        // A frame without a picture is not written, and the blanks on its
+        // two sides then read as one (or as none at a line's start).
         auto withoutObjects = [](std::wstring text) {
-            text.erase(std::remove(text.begin(), text.end(), wchar_t(0xFFFC)), text.end());
             std::replace(text.begin(), text.end(), wchar_t(0xA0), wchar_t(' '));
-            return text;
+            std::wstring out;
+            for (size_t i = 0; i < text.size(); ++i) {
+                if (text[i] == 0xFFFC) {
+                    const bool lineStart = out.empty() || out.back() == L'|' || out.back() == L'\n';
+                    if ((lineStart || out.back() == L' ') && i + 1 < text.size() && text[i + 1] == L' ') ++i;
+                    continue;
+                }
+                out += text[i];
+            }
+            return out;
         };
         const bool sameText = withoutObjects(HtmlJoined(&doc->body)) == withoutObjects(HtmlJoined(&back->body));
         std::printf("%-40ls %4zu/%-4zu %3zu/%-3zu %4zu/%-4zu %5s %6lu\n", name.c_str(), paras, parasBack, tables, tablesBack,
