@@ -4,6 +4,7 @@
 // program through Select All and Copy, and the page shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -134,5 +135,38 @@ TEST(AcceptanceHtmlPages, OldEntitiesTransformsAndIso2022JpReadAsABrowserReadsTh
     EXPECT_NE(text.find(L"\u65e5\u672c \xa9" L"2024 Tom &x Jerry"), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"The Quick Fox"), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"quiet words"), std::wstring::npos) << Narrow(text);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A saved page whose base element names the folder of its pictures shows
+// them at their size, not as empty frames.
+TEST(AcceptanceHtmlPages, APageFindsItsPicturesWhereItsBaseSays) {
+    ProgramSession qlv;
+    ASSERT_TRUE(CreateDirectoryW(qlv.Path(L"site_files").c_str(), nullptr));
+    ASSERT_TRUE(qlv.Put(L"site_files\\red.gif",
+                        std::string("\x47\x49\x46\x38\x37\x61\x18\x00\x18\x00\x81\x00\x00\xff\x00\x00\x00\x00\x00\x00\x00\x00"
+                                    "\x00\x00\x00\x2c\x00\x00\x00\x00\x18\x00\x18\x00\x40\x08\x29\x00\x01\x08\x1c\x48\xb0\xa0"
+                                    "\xc1\x83\x08\x13\x2a\x5c\xc8\xb0\xa1\xc3\x87\x10\x23\x4a\x9c\x48\xb1\xa2\xc5\x8b\x18\x33"
+                                    "\x6a\xdc\xc8\xb1\xa3\xc7\x8f\x20\x43\x3e\x0c\x08\x00\x3b",
+                                    80)));
+    ASSERT_TRUE(qlv.Put(L"site.html", "<html><head><base href=\"site_files/\"></head><body>"
+                                      "<p>Logo <img src=\"red.gif\" width=48 height=48> beside the words.</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"site.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_base_folder.png"));
+    const ScreenPixels p = CaptureWindowPixels(qlv.View());
+    int top = -1, bottom = -1, width = 0;
+    for (int y = 0; y < p.height; ++y) {
+        const auto span = ColourSpan(p, y, Red);
+        if (span.first < 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        width = std::max(width, span.second - span.first + 1);
+    }
+    ASSERT_GE(top, 0) << "the picture shows";
+    EXPECT_NEAR(width, 48, 8);
+    EXPECT_NEAR(bottom - top + 1, 48, 8);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
