@@ -129,13 +129,17 @@ std::vector<std::wstring> SeedsOf(const FuzzStage& stage, const std::wstring& na
         at = end + 1;
         if (folder.empty()) continue;
         std::vector<std::wstring> files;
+        // The generated seeds' kinds by their names' first word; the
+        // native documents have none of them.
+        static const std::pair<const char*, const wchar_t*> kGenerated[] = {
+            {"@contents", L"\\contents_"}, {"@odfxml", L"\\odfxml_"}, {"@objectpool", L"\\objectpool_"},
+            {"@rtfobject", L"\\rtfobject_"}};
         for (const std::wstring& f : FilesOf(nativeFolder)) {
-            const bool contents = f.find(L"\\contents_") != std::wstring::npos;
-            const bool odfXml = f.find(L"\\odfxml_") != std::wstring::npos;
             if (f.size() > 4 && f.compare(f.size() - 4, 4, L".odt") == 0) continue;  // a case's package
-            if ((folder == "@native" && !contents && !odfXml) || (folder == "@contents" && contents) ||
-                (folder == "@odfxml" && odfXml))
-                files.push_back(f);
+            const char* kind = "@native";
+            for (const auto& [name, mark] : kGenerated)
+                if (f.find(mark) != std::wstring::npos) kind = name;
+            if (folder == kind) files.push_back(f);
         }
         if (folder == "@protected") {
             files.clear();
@@ -156,6 +160,10 @@ void WriteGeneratedSeeds(const std::wstring& folder) {
     for (const std::wstring& f : FilesOf(CorpusPath(L"ole"))) compound.push_back(f);
     WriteContentsSeeds(folder, compound);
     WriteOdfXmlSeeds(folder);
+    std::vector<std::wstring> word;
+    for (const wchar_t* kind : {L"doc", L"doc95", L"dot"})
+        for (const std::wstring& f : FilesOf(CorpusPath(kind))) word.push_back(f);
+    WriteObjectSeeds(folder, word, FilesOf(CorpusPath(L"rtf")));
 }
 
 struct CaseBytes {

@@ -666,38 +666,163 @@ std::vector<uint8_t> MutateText(const std::vector<uint8_t>& seed, uint64_t caseS
     return b;
 }
 
-std::vector<uint8_t> DamageZip(const std::vector<uint8_t>& package, uint64_t caseSeed, std::string* what) {
-    FuzzRandom r(caseSeed);
-    std::vector<uint8_t> b = package;
-    // The headers of the members: local ones (PK 3 4) and the central
-    // directory's (PK 1 2), with the fields of their sizes, checksums,
-    // name lengths and offsets.
+namespace {
+
+// The headers of a package's members: local ones (PK 3 4) and the central
+// directory's (PK 1 2), those of members named in `spared` left out.
+std::vector<std::pair<size_t, bool>> ZipHeaders(const std::vector<uint8_t>& b, const std::vector<std::string>& spared) {
     std::vector<std::pair<size_t, bool>> headers;
     for (size_t k = 0; k + 46 <= b.size(); ++k) {
         if (b[k] != 'P' || b[k + 1] != 'K') continue;
-        if (b[k + 2] == 3 && b[k + 3] == 4) headers.push_back({k, true});
-        else if (b[k + 2] == 1 && b[k + 3] == 2) headers.push_back({k, false});
+        const bool local = b[k + 2] == 3 && b[k + 3] == 4;
+        if (!local && !(b[k + 2] == 1 && b[k + 3] == 2)) continue;
+        const size_t nameAt = k + (local ? 30 : 46), nameLength = b[k + (local ? 26 : 28)] | b[k + (local ? 27 : 29)] << 8;
+        const std::string name(b.begin() + std::ptrdiff_t(std::min(nameAt, b.size())),
+                               b.begin() + std::ptrdiff_t(std::min(nameAt + nameLength, b.size())));
+        if (std::find(spared.begin(), spared.end(), name) == spared.end()) headers.push_back({k, local});
     }
+    return headers;
+}
+
+// One to three fields of the headers set to extremes: sizes, checksums,
+// name lengths and offsets, and with `methods` the compression methods.
+void DamageZipHeaders(std::vector<uint8_t>& b, const std::vector<std::pair<size_t, bool>>& headers, FuzzRandom& r,
+                      std::string* what, bool methods) {
     char note[96];
+    const uint32_t n = 1 + r.Below(3);
+    for (uint32_t k = 0; k < n; ++k) {
+        const auto [at, local] = headers[r.Below(uint32_t(headers.size()))];
+        // Local: method 8, crc 14, sizes 18 and 22, name length 26. Central:
+        // method 10, crc 16, sizes 20 and 24, name length 28, offset 42.
+        static const int kLocal[] = {14, 18, 22, 26, 8};
+        static const int kCentral[] = {16, 20, 24, 28, 42, 10};
+        const int field = local ? kLocal[r.Below(methods ? 5 : 4)] : kCentral[r.Below(methods ? 6 : 5)];
+        const bool narrow = field == 26 || field == 28 || field == 8 || field == 10;
+        const uint32_t v = r.Below(2) ? kEdgeValues32[r.Below(sizeof kEdgeValues32 / 4)] : uint32_t(r.Next());
+        for (int i = 0; i < (narrow ? 2 : 4); ++i) b[at + size_t(field) + size_t(i)] = uint8_t(v >> (8 * i));
+        std::snprintf(note, sizeof note, "zip-%s%d@%zu=%08x ", local ? "local" : "central", field, at, v);
+        if (what) *what += note;
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> DamageZip(const std::vector<uint8_t>& package, uint64_t caseSeed, std::string* what) {
+    FuzzRandom r(caseSeed);
+    std::vector<uint8_t> b = package;
+    const std::vector<std::pair<size_t, bool>> headers = ZipHeaders(b, {});
     if (headers.empty() || r.Below(4) == 0) {
         std::string bytes;
         b = MutateBytes(b, r.Next(), &bytes);
         if (what) *what += "zip " + bytes;
         return b;
     }
-    const uint32_t n = 1 + r.Below(3);
-    for (uint32_t k = 0; k < n; ++k) {
-        const auto [at, local] = headers[r.Below(uint32_t(headers.size()))];
-        // Local: crc 14, sizes 18 and 22, name length 26. Central: crc 16,
-        // sizes 20 and 24, name length 28, offset 42.
-        static const int kLocal[] = {14, 18, 22, 26};
-        static const int kCentral[] = {16, 20, 24, 28, 42};
-        const int field = local ? kLocal[r.Below(4)] : kCentral[r.Below(5)];
-        const bool narrow = field == 26 || field == 28;
-        const uint32_t v = r.Below(2) ? kEdgeValues32[r.Below(sizeof kEdgeValues32 / 4)] : uint32_t(r.Next());
-        for (int i = 0; i < (narrow ? 2 : 4); ++i) b[at + size_t(field) + size_t(i)] = uint8_t(v >> (8 * i));
-        std::snprintf(note, sizeof note, "zip-%s%d@%zu=%08x ", local ? "local" : "central", field, at, v);
+    DamageZipHeaders(b, headers, r, what, false);
+    return b;
+}
+
+std::vector<uint8_t> DamageZipMembers(const std::vector<uint8_t>& package, uint64_t caseSeed, std::string* what,
+                                      const std::vector<std::string>& spared) {
+    FuzzRandom r(caseSeed);
+    std::vector<uint8_t> b = package;
+    const std::vector<std::pair<size_t, bool>> headers = ZipHeaders(b, spared);
+    if (!headers.empty()) DamageZipHeaders(b, headers, r, what, true);
+    return b;
+}
+
+void DamageRange(std::vector<uint8_t>& b, size_t from, size_t to, uint64_t caseSeed, std::string* what) {
+    FuzzRandom r(caseSeed);
+    to = std::min(to, b.size());
+    if (from >= to) return;
+    const uint32_t size = uint32_t(to - from);
+    const uint32_t damages = 1 + r.Below(4);
+    char note[96];
+    for (uint32_t k = 0; k < damages; ++k) {
+        // Often among the first bytes, where the counts and sizes of most
+        // structures stand.
+        const uint32_t at = r.Below(3) == 0 ? r.Below(std::min<uint32_t>(size, 64)) : r.Below(size);
+        switch (r.Below(6)) {
+            case 0:
+                b[from + at] ^= uint8_t(1u << r.Below(8));
+                std::snprintf(note, sizeof note, "flip@+%u ", at);
+                break;
+            case 1:
+                b[from + at] = r.Below(2) ? uint8_t(r.Next()) : uint8_t(r.Below(2) ? 0xFF : 0);
+                std::snprintf(note, sizeof note, "byte@+%u=%02x ", at, b[from + at]);
+                break;
+            case 2: {
+                const uint32_t p = at & ~1u;
+                if (p + 2 > size) break;
+                const uint16_t v = r.Below(4) ? kEdgeValues16[r.Below(sizeof kEdgeValues16 / 2)] : uint16_t(r.Next());
+                b[from + p] = uint8_t(v);
+                b[from + p + 1] = uint8_t(v >> 8);
+                std::snprintf(note, sizeof note, "u16@+%u=%04x ", p, v);
+                break;
+            }
+            case 3: {
+                const uint32_t p = r.Below(2) ? at & ~3u : at & ~1u;
+                if (p + 4 > size) break;
+                const uint32_t v = r.Below(4) ? kEdgeValues32[r.Below(sizeof kEdgeValues32 / 4)] : uint32_t(r.Next());
+                for (int i = 0; i < 4; ++i) b[from + p + i] = uint8_t(v >> (8 * i));
+                std::snprintf(note, sizeof note, "u32@+%u=%08x ", p, v);
+                break;
+            }
+            case 4: {
+                const uint32_t length = 1 + r.Below(std::min<uint32_t>(size - at, 256));
+                const uint8_t value = r.Below(2) ? 0 : 0xFF;
+                std::fill(b.begin() + std::ptrdiff_t(from + at), b.begin() + std::ptrdiff_t(from + at + length), value);
+                std::snprintf(note, sizeof note, "run%u@+%u=%02x ", length, at, value);
+                break;
+            }
+            default: {
+                const uint32_t length = 1 + r.Below(std::min<uint32_t>(size, 512));
+                const uint32_t source = r.Below(size - length + 1), target = r.Below(size - length + 1);
+                std::copy_n(b.begin() + std::ptrdiff_t(from + source), length, b.begin() + std::ptrdiff_t(from + target));
+                std::snprintf(note, sizeof note, "copy%u@+%u->+%u ", length, source, target);
+                break;
+            }
+        }
         if (what) *what += note;
+    }
+}
+
+std::vector<uint8_t> MutateRtfObject(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what) {
+    static const char kWord[] = "\\objdata";
+    std::vector<size_t> groups;
+    for (auto at = seed.begin(); (at = std::search(at, seed.end(), kWord, kWord + 8)) != seed.end(); at += 8)
+        groups.push_back(size_t(at - seed.begin()) + 8);
+    if (groups.empty()) return MutateBytes(seed, caseSeed, what);
+    FuzzRandom r(caseSeed);
+    const size_t from = groups[r.Below(uint32_t(groups.size()))];
+    auto digit = [](uint8_t c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::vector<uint8_t> data;
+    size_t end = from;
+    int high = -1;
+    for (; end < seed.size() && seed[end] != '}' && seed[end] != '{' && seed[end] != '\\'; ++end) {
+        const int d = digit(seed[end]);
+        if (d < 0) continue;
+        if (high < 0) high = d;
+        else data.push_back(uint8_t(high << 4 | d)), high = -1;
+    }
+    std::string note;
+    const std::vector<uint8_t> damaged = MutateBytes(data, r.Next(), &note);
+    if (what) *what += "objdata@" + std::to_string(from) + " " + std::to_string(data.size()) + " bytes: " + note;
+    static const char kDigits[] = "0123456789abcdef";
+    std::vector<uint8_t> b(seed.begin(), seed.begin() + std::ptrdiff_t(from));
+    b.push_back('\r');
+    b.push_back('\n');
+    for (size_t k = 0; k < damaged.size(); ++k) {
+        b.push_back(uint8_t(kDigits[damaged[k] >> 4]));
+        b.push_back(uint8_t(kDigits[damaged[k] & 15]));
+        if (k % 64 == 63) b.push_back('\n');
+    }
+    b.insert(b.end(), seed.begin() + std::ptrdiff_t(end), seed.end());
+    if (r.Below(4) == 0) {
+        std::string syntax;
+        b = MutateBytes(b, r.Next(), &syntax);
+        if (what) *what += "; " + syntax;
     }
     return b;
 }

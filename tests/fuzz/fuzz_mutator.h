@@ -48,7 +48,23 @@ std::vector<uint8_t> MutateXmlMember(const std::vector<uint8_t>& member, uint64_
 // a million characters, floods of line ends, form feeds and tabs, null and
 // control bytes; now and then the byte damages of MutateBytes.
 std::vector<uint8_t> MutateText(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what);
+// An RTF file with the data of one of its embedded objects (the hex of an
+// \objdata group: the object's header, its class and native data, often a
+// whole compound file) damaged as bytes and written back as hex; one time
+// in four the file's own syntax too. A file without object data gets
+// MutateBytes.
+std::vector<uint8_t> MutateRtfObject(const std::vector<uint8_t>& seed, uint64_t caseSeed, std::string* what);
+// One to four damages inside the bytes [from, to) of b that keep its
+// length, as a structure inside a sound file suffers them: bits flipped,
+// bytes set, 16- and 32-bit values (aligned from `from`) set to the values
+// counts and sizes go wrong with, a run set to 0 or 0xFF, a block copied
+// over another.
+void DamageRange(std::vector<uint8_t>& b, size_t from, size_t to, uint64_t caseSeed, std::string* what);
 // Damage of a zip package: members' sizes, checksums, name lengths and
 // offsets set to extremes in the local and central headers, or (one time
 // in four) the byte damages of MutateBytes.
 std::vector<uint8_t> DamageZip(const std::vector<uint8_t>& package, uint64_t caseSeed, std::string* what);
+// The same, with only the headers of members whose names `spared` does not
+// hold damaged (none spared: any member's), and never the byte damages.
+std::vector<uint8_t> DamageZipMembers(const std::vector<uint8_t>& package, uint64_t caseSeed, std::string* what,
+                                      const std::vector<std::string>& spared);

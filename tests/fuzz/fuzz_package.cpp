@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "base/compound_file.h"
 #include "base/compound_stream.h"
 #include "htmlodf/odf_zip.h"
+#include "wordformat/word_fib_reader.h"
 #include "tests/fuzz/fuzz_mutator.h"
 #include "tests/support/compound_test_support.h"
 #include "tests/support/zip_package.h"
@@ -112,6 +115,205 @@ std::vector<uint8_t> MutateWordData(const std::wstring& seedPath, uint64_t caseS
     return out;
 }
 
+// The files under a folder, by their names relative to it ("a/b.xml").
+void ListFiles(const std::wstring& folder, const std::string& prefix, std::vector<std::string>* names) {
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = fd.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::string narrow;
+        for (wchar_t c : name) narrow += c < 128 ? char(c) : '_';
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ListFiles(folder + L"\\" + name, prefix + narrow + "/", names);
+        else names->push_back(prefix + narrow);
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+}
+
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = fd.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + L"\\" + name);
+            else DeleteFileW((folder + L"\\" + name).c_str());
+        } while (FindNextFileW(find, &fd));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// Every member of the seed package (pictures, thumbnails, embedded
+// objects' own members too), the mimetype first; read once a process.
+const std::vector<ZipMember>& AllPackageMembers(const std::wstring& seedPath) {
+    static std::map<std::wstring, std::vector<ZipMember>> cache;
+    auto found = cache.find(seedPath);
+    if (found != cache.end()) return found->second;
+    std::vector<ZipMember>& members = cache[seedPath];
+    const std::wstring folder = ScratchFolder() + L"_all";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    if (ExtractZipArchive(seedPath.c_str(), folder.c_str(), nullptr)) {
+        std::vector<std::string> names;
+        ListFiles(folder, "", &names);
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return (a == "mimetype") != (b == "mimetype") ? a == "mimetype" : a < b;
+        });
+        for (const std::string& name : names) {
+            std::wstring path = folder + L"\\";
+            for (char c : name) path += c == '/' ? L'\\' : wchar_t(c);
+            const std::vector<uint8_t> bytes = ReadWholeFile(path);
+            members.push_back({name, std::string(bytes.begin(), bytes.end()), name == "mimetype" ? 0 : 6});
+        }
+    }
+    RemoveTree(folder);
+    return members;
+}
+
+bool IsXmlMember(const ZipMember& m) {
+    const size_t n = m.name.size();
+    return (n > 4 && (m.name.compare(n - 4, 4, ".xml") == 0 || m.name.compare(n - 4, 4, ".rdf") == 0)) ||
+           m.data.compare(0, 5, "<?xml") == 0;
+}
+
+// A text package whose content stays sound while its other members are
+// damaged (styles, settings, the manifest, pictures, thumbnails, embedded
+// objects), one now and then left out, and one time in three the zip
+// headers of those members.
+std::vector<uint8_t> MutatePackageMembers(const std::wstring& seedPath, uint64_t caseSeed, std::string* what) {
+    std::vector<ZipMember> members = AllPackageMembers(seedPath);
+    std::vector<size_t> others;
+    for (size_t k = 0; k < members.size(); ++k)
+        if (members[k].name != "mimetype" && members[k].name != "content.xml") others.push_back(k);
+    if (others.empty()) return MutateBytes(ReadWholeFile(seedPath), caseSeed, what);
+    FuzzRandom r(caseSeed);
+    const uint32_t n = 1 + r.Below(3);
+    std::vector<size_t> dropped;
+    for (uint32_t k = 0; k < n; ++k) {
+        const size_t at = others[r.Below(uint32_t(others.size()))];
+        ZipMember& m = members[at];
+        std::string note;
+        if (r.Below(8) == 0) {
+            dropped.push_back(at);
+            note = "left out ";
+        } else {
+            const std::vector<uint8_t> bytes(m.data.begin(), m.data.end());
+            const std::vector<uint8_t> out =
+                IsXmlMember(m) ? MutateXmlMember(bytes, r.Next(), &note) : MutateBytes(bytes, r.Next(), &note);
+            m.data.assign(out.begin(), out.end());
+        }
+        if (what) *what += m.name + ": " + note;
+    }
+    std::sort(dropped.begin(), dropped.end());
+    dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
+    for (auto at = dropped.rbegin(); at != dropped.rend(); ++at) members.erase(members.begin() + std::ptrdiff_t(*at));
+    const std::wstring packed = ScratchFolder() + L".zip";
+    if (!WriteZipPackage(packed, members)) return MutateBytes(ReadWholeFile(seedPath), caseSeed, what);
+    std::vector<uint8_t> bytes = ReadWholeFile(packed);
+    DeleteFileW(packed.c_str());
+    if (r.Below(3) == 0) bytes = DamageZipMembers(bytes, r.Next(), what, {"mimetype", "content.xml"});
+    return bytes;
+}
+
+// A copy of a compound file in which the streams `damage` changes (given
+// each stream's path, "/Storage/Stream", and bytes) are written back by
+// our own compound writer; the rest of the file, the storages' classes
+// among it, stays as it was. Empty when no stream was changed or the copy
+// could not be written.
+std::vector<uint8_t> DamageStreams(const std::wstring& seedPath,
+                                   const std::function<bool(const std::wstring&, std::vector<uint8_t>*)>& damage) {
+    std::vector<CompoundTreeItem> items;
+    if (ReadOwnTree(seedPath, &items) != 0) return {};
+    const std::wstring copy = ScratchFolder() + L"_streams.bin";
+    if (!WriteWholeFile(copy, ReadWholeFile(seedPath))) return {};
+    CompoundFile* file = new CompoundFile;
+    bool changed = false, ok = file->Open(copy.c_str(), -1) == 0 && file->writable;
+    for (CompoundTreeItem& item : items) {
+        if (!ok || item.type != kEntryStream || !damage(item.path, &item.bytes)) continue;
+        const size_t cut = item.path.find_last_of(L'/');
+        CompoundStream* s = nullptr;
+        if (file->OpenStream(item.path.substr(0, cut + 1).c_str(), item.path.substr(cut + 1).c_str(), 1, &s) != 0) {
+            ok = false;
+            continue;
+        }
+        ok = s->Write(item.bytes.data(), uint32_t(item.bytes.size())) == item.bytes.size() &&
+             s->SetSize(uint32_t(item.bytes.size())) == 1;
+        CompoundStream::Release(s);
+        changed = true;
+    }
+    ok = ok && changed && file->Flush();
+    CompoundFile::Release(file);
+    std::vector<uint8_t> out = ok ? ReadWholeFile(copy) : std::vector<uint8_t>();
+    DeleteFileW(copy.c_str());
+    return out;
+}
+
+bool IsObjectPoolStream(const std::wstring& path) { return path.compare(0, 12, L"/ObjectPool/") == 0; }
+
+// A Word file with one or two streams of its embedded objects damaged
+// (the object's own streams, its presentation, its native data).
+std::vector<uint8_t> MutateObjectPool(const std::wstring& seedPath, uint64_t caseSeed, std::string* what) {
+    std::vector<CompoundTreeItem> items;
+    ReadOwnTree(seedPath, &items);
+    std::vector<std::wstring> streams;
+    for (const CompoundTreeItem& item : items)
+        if (item.type == kEntryStream && IsObjectPoolStream(item.path)) streams.push_back(item.path);
+    FuzzRandom r(caseSeed);
+    std::vector<std::wstring> chosen;
+    for (uint32_t k = 1 + r.Below(2); k > 0 && !streams.empty(); --k) chosen.push_back(streams[r.Below(uint32_t(streams.size()))]);
+    std::vector<uint8_t> out = DamageStreams(seedPath, [&](const std::wstring& path, std::vector<uint8_t>* bytes) {
+        if (std::find(chosen.begin(), chosen.end(), path) == chosen.end()) return false;
+        std::string note;
+        *bytes = MutateBytes(*bytes, r.Next(), &note);
+        if (what) {
+            for (wchar_t c : path) *what += c >= 32 && c < 128 ? char(c) : '?';
+            *what += ": " + note;
+        }
+        return true;
+    });
+    return out.empty() ? MutateBytes(ReadWholeFile(seedPath), caseSeed, what) : out;
+}
+
+// A Word file whose style sheet or list tables alone are damaged, in
+// place: the stream and the offsets the file information block gives
+// stay as they were.
+std::vector<uint8_t> MutateWordTables(const std::wstring& seedPath, uint64_t caseSeed, std::string* what) {
+    struct Range {
+        const char* name;
+        uint32_t from, length;
+    };
+    std::vector<Range> ranges;
+    std::wstring stream = L"/WordDocument";
+    CompoundFile* file = new CompoundFile;
+    file->writable = 0;
+    CompoundStream* words = nullptr;
+    if (file->Open(seedPath.c_str(), -1) == 0 && file->OpenStream(L"/", L"WordDocument", 0, &words) == 0) {
+        FibReader fib;
+        if (fib.Read(words, 0)) {
+            if (fib.GetVersion() >= 8) stream = fib.GetTableStreamFlag() ? L"/1Table" : L"/0Table";
+            for (const auto& [index, name] : {std::pair<int, const char*>{kFibStshf, "stylesheet"},
+                                              {kFibStshf, "stylesheet"}, {kFibPlcfLst, "lists"},
+                                              {kFibPlfLfo, "list overrides"}, {kFibSttbListNames, "list names"}})
+                if (fib.GetTableLength(index) > 0) ranges.push_back({name, fib.GetTableOffset(index), fib.GetTableLength(index)});
+        }
+    }
+    if (words) CompoundStream::Release(words);
+    CompoundFile::Release(file);
+    FuzzRandom r(caseSeed);
+    if (ranges.empty()) return MutateBytes(ReadWholeFile(seedPath), caseSeed, what);
+    const Range range = ranges[r.Below(uint32_t(ranges.size()))];
+    std::vector<uint8_t> out = DamageStreams(seedPath, [&](const std::wstring& path, std::vector<uint8_t>* bytes) {
+        if (path != stream || uint64_t(range.from) + range.length > bytes->size()) return false;
+        std::string note;
+        DamageRange(*bytes, range.from, range.from + range.length, r.Next(), &note);
+        if (what) *what += std::string(range.name) + ": " + note;
+        return true;
+    });
+    return out.empty() ? MutateBytes(ReadWholeFile(seedPath), caseSeed, what) : out;
+}
+
 }  // namespace
 
 std::vector<uint8_t> MutateCase(const std::string& reader, const std::wstring& seedPath, uint64_t caseSeed,
@@ -120,5 +322,9 @@ std::vector<uint8_t> MutateCase(const std::string& reader, const std::wstring& s
     if (IsPackageReader(reader)) return MutatePackage(seedPath, caseSeed, what);
     if (reader == "text") return MutateText(ReadWholeFile(seedPath), caseSeed, what);
     if (reader == "worddata") return MutateWordData(seedPath, caseSeed, what);
+    if (reader == "wordole") return MutateObjectPool(seedPath, caseSeed, what);
+    if (reader == "wordstyles") return MutateWordTables(seedPath, caseSeed, what);
+    if (reader == "odfmembers") return MutatePackageMembers(seedPath, caseSeed, what);
+    if (reader == "rtfole") return MutateRtfObject(ReadWholeFile(seedPath), caseSeed, what);
     return MutateBytes(ReadWholeFile(seedPath), caseSeed, what);
 }

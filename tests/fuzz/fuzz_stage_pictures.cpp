@@ -70,21 +70,19 @@ std::string NarrowName(const std::wstring& path) {
 
 }  // namespace
 
-std::string RunPicturesInDocuments(const std::wstring& path) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    const PictureKind kind = KindOf(bytes);
-    std::string result;
-    auto add = [&](const char* name, const std::string& what) {
-        result += (result.empty() ? "" : "; ") + std::string(name) + " " + what;
-    };
-    if (kind.rtfWord) {
-        const std::wstring rtf = path + L".rtf";
-        const std::string goal = bytes.size() % 3 ? "\\picwgoal2880\\pichgoal1440" : "";
-        WriteText(rtf, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}before{\\pict" + std::string(kind.rtfWord) +
-                           "\\picw400\\pich200" + goal + " " + Hex(bytes, kind.rtfSkip) + "}after\\par}");
-        add("rtf", RenderDocumentAs(rtf, kTypeRtf));
-        DeleteFileW(rtf.c_str());
-    }
+namespace {
+
+// The damaged picture in an RTF picture group (a kind RTF has a group for)
+// between two words; false for the other kinds.
+bool WritePictureRtf(const std::wstring& rtf, const std::vector<uint8_t>& bytes, const PictureKind& kind) {
+    if (!kind.rtfWord) return false;
+    const std::string goal = bytes.size() % 3 ? "\\picwgoal2880\\pichgoal1440" : "";
+    return WriteText(rtf, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}before{\\pict" + std::string(kind.rtfWord) +
+                              "\\picw400\\pich200" + goal + " " + Hex(bytes, kind.rtfSkip) + "}after\\par}");
+}
+
+// The damaged picture as a member of a text package, in a frame between two words.
+bool WritePicturePackage(const std::wstring& package, const std::vector<uint8_t>& bytes, const PictureKind& kind) {
     const std::string member = std::string("Pictures/p.") + kind.extension;
     const std::string frame = "<draw:frame draw:name=\"p\" svg:width=\"2in\" svg:height=\"1in\" text:anchor-type=\"as-char\">"
                               "<draw:image xlink:href=\"" + member + "\"/></draw:frame>";
@@ -99,8 +97,23 @@ std::string RunPicturesInDocuments(const std::wstring& path) {
              "after</text:p></office:text></office:body></office:document-content>"},
         {member, std::string(bytes.begin(), bytes.end()), 0},
     };
+    return WriteZipPackage(package, members);
+}
+
+}  // namespace
+
+std::string RunPicturesInDocuments(const std::wstring& path) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const PictureKind kind = KindOf(bytes);
+    std::string result;
+    auto add = [&](const char* name, const std::string& what) {
+        result += (result.empty() ? "" : "; ") + std::string(name) + " " + what;
+    };
+    const std::wstring rtf = path + L".rtf";
+    if (WritePictureRtf(rtf, bytes, kind)) add("rtf", RenderDocumentAs(rtf, kTypeRtf));
+    DeleteFileW(rtf.c_str());
     const std::wstring package = path + L".odt";
-    if (WriteZipPackage(package, members)) add("odt", RenderDocumentAs(package, kTypeOpenDocument));
+    if (WritePicturePackage(package, bytes, kind)) add("odt", RenderDocumentAs(package, kTypeOpenDocument));
     DeleteFileW(package.c_str());
     // The page and its picture side by side, as a saved page has them.
     const std::wstring picture = path + L"." + std::wstring(kind.extension, kind.extension + strlen(kind.extension));
@@ -111,6 +124,28 @@ std::string RunPicturesInDocuments(const std::wstring& path) {
         add("html", RenderDocumentAs(page, kTypeHtml));
     DeleteFileW(page.c_str());
     DeleteFileW(picture.c_str());
+    return result;
+}
+
+// The damaged picture read from RTF (or, for the kinds RTF has no group
+// for, a text package) into a document that our Word writer writes as a
+// Word 97 file and, one case in two, a Word 6 file; the Word file is then
+// opened, laid out and painted. The writer keeps a picture's bytes as
+// they came, so the Word file is sound around a damaged picture.
+std::string RunPicturesInWord(const std::wstring& path) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const PictureKind kind = KindOf(bytes);
+    const std::wstring source = path + (kind.rtfWord ? L".rtf" : L".odt");
+    const bool written = kind.rtfWord ? WritePictureRtf(source, bytes, kind) : WritePicturePackage(source, bytes, kind);
+    const int documentType = bytes.size() % 2 ? 13 : 2;
+    const std::wstring word = path + L".doc";
+    std::string result = documentType == 13 ? "word6 " : "word97 ";
+    if (written && WriteAsWord(source, kind.rtfWord ? kTypeRtf : kTypeOpenDocument, word, documentType))
+        result += RenderDocumentAs(word, kTypeNative);
+    else
+        result += "not written";
+    DeleteFileW(source.c_str());
+    DeleteFileW(word.c_str());
     return result;
 }
 

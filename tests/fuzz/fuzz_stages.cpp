@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "base/compound_file.h"
 #include "base/compound_property_set.h"
@@ -20,6 +21,10 @@
 #include "nativefmt/file_detect.h"
 #include "pictures/image_codec.h"
 #include "nativefmt/load_dispatch.h"
+#include "ole/ole_app_state.h"
+#include "wordimport/word_export.h"
+#include "wordimport/word_export_document.h"
+#include "wordimport/word_importer.h"
 #include "view/document_life.h"
 #include "services/language_file.h"
 #include "tests/support/compound_test_support.h"
@@ -196,6 +201,13 @@ std::string RenderAs(const std::wstring& path, int32_t type) {
 }
 
 std::string RunRender(const std::wstring& path) { return RenderAs(path, kTypeNative); }
+
+// With OLE started as the program starts it, so that embedded objects are
+// read into the document's container and drawn from their storages.
+std::string RunWithOle(const std::wstring& path) {
+    static const bool started = InitDocumentLinkSource(GetModuleHandleW(nullptr), kQlvLinkSourceClassId, kTextAppTitle) == 1;
+    return RenderAs(path, kTypeNative) + (started ? "" : ", without OLE");
+}
 // The cases have no document's name: HTML pages and text packages are
 // read by type, then laid out and painted like every other document.
 std::string RunHtml(const std::wstring& path) { return RenderAs(path, kTypeHtml); }
@@ -267,8 +279,26 @@ std::string RunPictureCodec(const std::wstring& path) {
 void ReportRenderPhases(bool on) { gReportPhases = on; }
 std::string RenderDocumentAs(const std::wstring& path, int32_t type) { return RenderAs(path, type); }
 
+bool WriteAsWord(const std::wstring& from, int32_t type, const std::wstring& to, int documentType) {
+    UseShippedLanguageFile();
+    SetLoadMessageHook(IgnoreLoadMessage);
+    Document* doc = NewDocument(nullptr, 0);
+    bool written = false;
+    if (doc) {
+        wchar_t buffer[261] = {};
+        wcsncpy(buffer, from.c_str(), 260);
+        WordImporter writer;
+        written = LoadDocumentByType(doc, buffer, type, 0) > 0 &&
+                  WriteWordDocumentFile(&writer, doc, to.c_str(), WordVersionForDocumentType(documentType)) == 1;
+        FreeDocument(doc);
+    }
+    SetLoadMessageHook(nullptr);
+    return written;
+}
+
 std::string RunOfficeDrawing(const std::wstring& path);  // fuzz_stage_officedrawing.cpp
 std::string RunPicturesInDocuments(const std::wstring& path);  // fuzz_stage_pictures.cpp
+std::string RunPicturesInWord(const std::wstring& path);
 std::string RunProtectedWord(const std::wstring& path);
 
 const std::vector<FuzzStage>& FuzzStages() {
@@ -296,11 +326,23 @@ const std::vector<FuzzStage>& FuzzStages() {
         // Word files with only their pictures' stream damaged (MutateCase).
         {"worddata", "doc;dot", RunRender},
         {"protected", "@protected", RunProtectedWord},
+        // Sound Word files whose style sheet or list tables alone are
+        // damaged, in place.
+        {"wordstyles", "doc;doc95;dot", RunRender},
+        // Embedded objects damaged inside sound Word and RTF files, read
+        // with OLE started.
+        {"wordole", "@objectpool", RunWithOle},
+        {"rtfole", "@rtfobject", RunWithOle},
         // Damaged pictures set into RTF, text packages, HTML pages and Word.
         {"pictdoc", "png;jpeg;gif;tiff;bmp;wmf;emf", RunPicturesInDocuments},
+        // The same pictures inside Word 97 and Word 6 files our writer wrote.
+        {"pictword", "png;jpeg;gif;tiff;bmp;wmf;emf", RunPicturesInWord},
         {"html", "html;html/pages", RunHtml},
         {"odf", "odt;ott;sxw;stw", RunOpenDocument},
         {"odfxml", "@odfxml", RunOpenDocumentXml},
+        // Text packages whose content is sound and whose other members
+        // (styles, manifest, pictures, thumbnails, objects) are damaged.
+        {"odfmembers", "odt;ott;sxw;stw", RunOpenDocument},
         {"metafile", "wmf", RunMetafilePlayer},
         {"bmp", "bmp", RunPictureCodec<BmpCodec>},
         {"gif", "gif", RunPictureCodec<GifCodec>},
@@ -404,6 +446,113 @@ std::vector<std::wstring> WriteContentsSeeds(const std::wstring& folder, const s
         CompoundFile::Release(file);
         if (ok) written.push_back(path);
         else DeleteFileW(path.c_str());
+    }
+    return written;
+}
+
+namespace {
+
+// The program name an object's "\1CompObj" stream gives (after its header,
+// the user type and the clipboard format); empty when it gives none.
+std::string ObjectProgramName(const std::vector<uint8_t>& compObj) {
+    MemoryReader in(compObj.data(), int32_t(compObj.size()));
+    uint32_t length = 0;
+    auto skipString = [&] { return in.ReadU32(&length) && length < 4096 && in.Read(nullptr, int32_t(length)); };
+    if (!in.Read(nullptr, 28) || !skipString() || !in.ReadU32(&length)) return {};
+    if (length == 0xFFFFFFFF || length == 0xFFFFFFFE) {
+        if (!in.Read(nullptr, 4)) return {};
+    } else if (length >= 4096 || !in.Read(nullptr, int32_t(length))) {
+        return {};
+    }
+    if (!in.ReadU32(&length) || length == 0 || length >= 256 || uint32_t(in.Remaining()) < length) return {};
+    std::string name(reinterpret_cast<const char*>(in.CurrentAddress()), length);
+    name.resize(strnlen(name.c_str(), name.size()));
+    return name;
+}
+
+// An object's data as an RTF group holds it: the header of an embedded
+// object (version, format 2), its class, empty topic and item, the native
+// data, and no presentation after it.
+std::vector<uint8_t> EmbeddedObjectData(const std::string& programName, const std::vector<uint8_t>& native) {
+    NativeBytes b(false);
+    b.U32(0x0501).U32(2).U32(uint32_t(programName.size() + 1));
+    for (char c : programName) b.U8(uint8_t(c));
+    b.U8(0).U32(0).U32(0).U32(uint32_t(native.size()));
+    std::string bytes = b.Bytes();
+    bytes.append(native.begin(), native.end());
+    NativeBytes tail(false);
+    tail.U32(0x0501).U32(0);
+    bytes += tail.Bytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+std::vector<std::wstring> WriteObjectSeeds(const std::wstring& folder, const std::vector<std::wstring>& wordFiles,
+                                           const std::vector<std::wstring>& rtfFiles) {
+    std::vector<std::wstring> written;
+    auto nameOf = [](const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); };
+    for (const std::wstring& source : rtfFiles) {
+        const std::vector<uint8_t> bytes = ReadWholeFile(source);
+        const std::string text(bytes.begin(), bytes.end());
+        const std::wstring path = folder + L"\\rtfobject_" + nameOf(source);
+        if (text.find("\\objdata") != std::string::npos && WriteWholeFile(path, bytes)) written.push_back(path);
+    }
+    int objects = 0;
+    for (const std::wstring& source : wordFiles) {
+        std::vector<CompoundTreeItem> items;
+        if (ReadOwnTree(source, &items) != 0) continue;
+        // The object storages: "/ObjectPool/_1234/" and the streams under them.
+        std::map<std::wstring, std::vector<const CompoundTreeItem*>> storages;
+        for (const CompoundTreeItem& item : items) {
+            if (item.type != kEntryStream || item.path.compare(0, 12, L"/ObjectPool/") != 0) continue;
+            const size_t cut = item.path.find(L'/', 12);
+            if (cut != std::wstring::npos && item.path.find(L'/', cut + 1) == std::wstring::npos)
+                storages[item.path.substr(0, cut + 1)].push_back(&item);
+        }
+        if (storages.empty()) continue;
+        const std::wstring copy = folder + L"\\objectpool_" + nameOf(source);
+        if (WriteWholeFile(copy, ReadWholeFile(source))) written.push_back(copy);
+        int fromThisFile = 0;
+        for (const auto& [storage, streams] : storages) {
+            if (++fromThisFile > 2) break;
+            // The storage alone, as a compound file of its own.
+            const std::wstring object = folder + L"\\object_storage.bin";
+            CompoundFile* file = new CompoundFile;
+            bool ok = file->Create(object.c_str()) == 0;
+            std::string programName;
+            std::vector<uint8_t> packaged;
+            for (const CompoundTreeItem* item : streams) {
+                const std::wstring name = item->path.substr(storage.size());
+                if (name == L"\x01" L"CompObj") programName = ObjectProgramName(item->bytes);
+                // A packaged file's native data are its native stream's, after their length.
+                if (name == L"\x01" L"Ole10Native" && item->bytes.size() > 4)
+                    packaged.assign(item->bytes.begin() + 4, item->bytes.end());
+                CompoundStream* s = nullptr;
+                if (!ok || file->CreateStream(L"/", name.c_str(), &s) != 0) continue;
+                s->Write(item->bytes.data(), uint32_t(item->bytes.size()));
+                CompoundStream::Release(s);
+            }
+            ok = ok && file->Flush();
+            CompoundFile::Release(file);
+            const std::vector<uint8_t> native = !packaged.empty() ? packaged : ok ? ReadWholeFile(object) : std::vector<uint8_t>();
+            DeleteFileW(object.c_str());
+            if (native.empty()) continue;
+            if (programName.empty()) programName = "Package";
+            static const char digits[] = "0123456789abcdef";
+            std::string hex;
+            const std::vector<uint8_t> data = EmbeddedObjectData(programName, native);
+            for (size_t k = 0; k < data.size(); ++k) {
+                hex += digits[data[k] >> 4];
+                hex += digits[data[k] & 15];
+                if (k % 64 == 63) hex += "\r\n";
+            }
+            const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}Before the object "
+                                    "{\\object\\objemb\\objw2400\\objh1200{\\*\\objclass " + programName +
+                                    "}{\\*\\objdata " + hex + "}{\\result {\\b object}}} after it.\\par Another line.\\par}";
+            const std::wstring path = folder + L"\\rtfobject_" + std::to_wstring(++objects) + L"_" + nameOf(source) + L".rtf";
+            if (WriteWholeFile(path, std::vector<uint8_t>(rtf.begin(), rtf.end()))) written.push_back(path);
+        }
     }
     return written;
 }

@@ -26,6 +26,9 @@ void ReportRenderPhases(bool on);
 // A file loaded as the type given, laid out to its end and every page
 // painted, as the document stages do; a few words on what came of it.
 std::string RenderDocumentAs(const std::wstring& path, int32_t type);
+// The file loaded as the type given and written by our Word writer as the
+// document type given (2 Word 97, 13 Word 6/95); false when either failed.
+bool WriteAsWord(const std::wstring& from, int32_t type, const std::wstring& to, int documentType);
 const FuzzStage* FindFuzzStage(const std::string& name);
 
 // The generated seeds of "@native", written into the folder given.
@@ -35,6 +38,14 @@ std::vector<std::wstring> WriteNativeSeeds(const std::wstring& folder);
 // packages, each a file of its own ("odfxml_content_*", "odfxml_styles_*"),
 // so that the mutations reach the XML and not only the package around it.
 std::vector<std::wstring> WriteOdfXmlSeeds(const std::wstring& folder);
+
+// The generated seeds of "@objectpool" and "@rtfobject": copies of the
+// Word files among those given that embed objects ("objectpool_*"), and
+// RTF files each embedding one of their objects as RTF writers embed
+// them, its storage as the object's native data ("rtfobject_*.rtf"), beside
+// copies of the corpus's RTF files that hold object data.
+std::vector<std::wstring> WriteObjectSeeds(const std::wstring& folder, const std::vector<std::wstring>& wordFiles,
+                                           const std::vector<std::wstring>& rtfFiles);
 
 // The generated seeds of "@contents": each compound file rewritten with a
 // "CONTENTS" stream beside its own streams.
