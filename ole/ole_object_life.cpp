@@ -11,6 +11,7 @@
 #include "ole/ole_object_site.h"
 #include "ole/ole_support.h"
 #include "ole/ole_ui_routines.h"
+#include "ole/packaged_file_check.h"
 
 namespace {
 
@@ -214,6 +215,9 @@ int LoadOleObject(OleObjectState* state) {
             return 0;
         }
     }
+    // Damaged native data are not handed to the object's handler: the
+    // object shows its last picture, as one whose server is missing.
+    if (!NativeDataHoldTogether(state->storage)) return 0;
     IOleClientSite* site = container && container->kind == kClipboardCopyContainer ? nullptr : ClientSiteOf(state);
     OleAppState& app = GetOleAppState();
     BOOL busy = FALSE, notResponding = FALSE;

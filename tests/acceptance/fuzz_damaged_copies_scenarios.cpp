@@ -2,7 +2,9 @@
 // the running program one after another: the classes that broke the
 // readers (RTF files cut short or left with their groups open, a picture
 // whose transform carries it far away, a table column repeated billions of
-// times) and the run's own damages of each document format. Each opens or
+// times, a packaged file whose data length runs past its stream) and the
+// run's own damages of each document format and of the structures inside
+// sound files. Each opens or
 // is refused with a message; an opened one is gone through to its end and
 // closed, and the program answers all along and ends cleanly.
 #include <gtest/gtest.h>
@@ -74,7 +76,7 @@ TEST(AcceptanceDamagedCopies, TheClassesThatBrokeTheReadersOpenAndTheProgramGoes
     // metafile inside an RTF picture group.
     for (const wchar_t* name : {L"rtf_open_header_field.rtf", L"rtf_fonttbl_field.rtf", L"odf_column_repeat_missing_style.odt",
                                 L"odf_cell_empty_then_tall_line.odt", L"html_crash_select_table.html",
-                                L"word_table_stream_size.doc"})
+                                L"word_table_stream_size.doc", L"word_package_data_length.dot"})
         copies.push_back({name, ReadBytes(TestDataPath((std::wstring(L"fuzz\\") + name).c_str())), false});
     copies.push_back({L"emf_turned_far.rtf",
                       "{\\rtf1\\ansi before{\\pict\\emfblip\\picw400\\pich200 " +
@@ -94,6 +96,10 @@ TEST(AcceptanceDamagedCopies, TheRunsDamagesOfEachFormatOpenOrAreRefused) {
         {"rtf", L"rtf\\tika_testRTFVarious.rtf", L".rtf"}, {"text", L"txt\\lo_UTF-8-test.txt", L".txt"},
         {"odf", L"odt\\pandoc_table.odt", L".odt"},        {"html", L"html\\lo_hostile_ofz5909-1.html", L".html"},
         {"word95", L"doc95\\poi_Word95.doc", L".doc"},     {"worddata", L"doc\\lo_cjklist30.doc", L".doc"},
+        // Damage inside sound files: style sheets and list tables, embedded
+        // objects, the members of a package beside its sound content.
+        {"wordstyles", L"doc\\lo_cjklist30.doc", L".doc"}, {"wordole", L"dot\\oletools_embedded-simple-2007.dot", L".dot"},
+        {"rtfole", L"rtf\\lo_ole-inline.rtf", L".rtf"},     {"odfmembers", L"odt\\pandoc_image.odt", L".odt"},
     };
     std::vector<DamagedCopy> copies;
     for (const auto& s : seeds) {
