@@ -10,7 +10,14 @@ namespace {
 constexpr uint32_t kSetWindowExt = 9, kSetViewportExt = 11, kSetMapMode = 17, kScaleViewportExt = 31,
                    kScaleWindowExt = 32, kSaveDc = 33, kRestoreDc = 34, kSetWorldTransform = 35,
                    kModifyWorldTransform = 36, kExtCreateFontIndirectW = 82;
+constexpr uint32_t kAngleArc = 41, kEllipse = 42, kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kArcTo = 55;
 constexpr uint32_t kIsotropic = 7, kAnisotropic = 8;
+// A curve is left out when the mapping makes its ellipse this many times
+// the picture's size: the system's player walks every row of an ellipse
+// (of an arc, chord, pie or rounded corner too) whatever the device clips,
+// at 9 to 12 bytes a row (a gigabyte for an ellipse 100 million pixels
+// tall), and a real drawing has no curve a thousand pictures tall.
+constexpr double kMaxShapeToPicture = 1000.0;
 // A turned mapping of at most this many pixels per logical unit keeps the
 // farthest 32-bit coordinate within some tens of billions of pixels, which
 // the system's player still draws in a moment; a real drawing turned at a
@@ -65,14 +72,32 @@ void StartEmfMapping(EmfMappingState* state, const uint8_t* header) {
 
 bool KeepEmfMappingRecord(EmfMappingState* state, uint32_t type, const uint8_t* record, uint32_t size) {
     EmfMappingState::Saved next = state->now;
+    // The mapping's largest stretch of a logical unit into device units.
+    auto stretch = [&] {
+        double largest = 0;
+        for (float v : state->now.m) largest = std::fmax(largest, std::fabs(double(v)));
+        return largest * MappingScale(state->now);
+    };
     switch (type) {
+    case kEllipse: case kRoundRect: case kArc: case kChord: case kPie: case kArcTo: {
+        if (size < 24) return true;
+        double width = std::fabs(double(int32_t(LoadU32(record + 16))) - int32_t(LoadU32(record + 8)));
+        double height = std::fabs(double(int32_t(LoadU32(record + 20))) - int32_t(LoadU32(record + 12)));
+        // A rounded rectangle's ellipse is its corner's, at most the box.
+        if (type == kRoundRect && size >= 32) {
+            width = std::fmin(width, std::fabs(double(int32_t(LoadU32(record + 24)))));
+            height = std::fmin(height, std::fabs(double(int32_t(LoadU32(record + 28)))));
+        }
+        return std::fmax(width, height) * stretch() <= kMaxShapeToPicture * state->extent;
+    }
+    case kAngleArc:
+        if (size < 20) return true;
+        return 2.0 * double(LoadU32(record + 16)) * stretch() <= kMaxShapeToPicture * state->extent;
     case kExtCreateFontIndirectW: {
         if (size < 20) return true;
         const double height = std::fabs(double(int32_t(LoadU32(record + 12))));
         const double width = std::fabs(double(int32_t(LoadU32(record + 16))));
-        double largest = 0;
-        for (float v : state->now.m) largest = std::fmax(largest, std::fabs(double(v)));
-        return std::fmax(height, width) * largest * MappingScale(state->now) <= 2 * state->extent;
+        return std::fmax(height, width) * stretch() <= 2 * state->extent;
     }
     case kSetMapMode:
         if (size < 12) return true;

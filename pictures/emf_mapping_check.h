@@ -6,7 +6,10 @@
 // bring the mapping there, or give it values that are no numbers, is left
 // out, and the drawing goes on under the mapping before it. So is a font
 // whose letters the mapping makes more than twice the picture's size (the
-// system measures such glyphs in gigabytes and could show no whole letter).
+// system measures such glyphs in gigabytes and could show no whole letter),
+// and an ellipse, arc, chord, pie or rounded corner that it makes a
+// thousand times the picture's size (the system walks every row of such a
+// curve, whatever it clips).
 #pragma once
 #include <cstdint>
 

@@ -318,6 +318,10 @@ struct EmfRecordCheck {
         }
         return true;
     }
+    // How a bitmap's colour table is read: RGB colours or palette indexes.
+    // GDI makes no bitmap for any other value and then copies the bits into
+    // the bitmap it did not make.
+    bool Usage(uint32_t at) const { return U32(at) <= 1; }
     bool Points(uint32_t countAt, uint32_t first, uint32_t pointBytes, uint32_t extraPerPoint = 0) const {
         const uint32_t n = U32(countAt);
         return n != 0xFFFFFFFFu && Inside(first, uint64_t(n) * (pointBytes + extraPerPoint));
@@ -359,17 +363,17 @@ struct EmfRecordCheck {
         case 50: return size >= 20 && Handle(8, false) && Points(16, 20, 4);
         case 51: return size >= 16 && Handle(8, false);
         case 82: return size >= 104 && Handle(8, false);
-        case 93: case 94: return size >= 32 && Handle(8, false) && Bitmap(16);
+        case 93: case 94: return size >= 32 && Handle(8, false) && Usage(12) && Bitmap(16);
         case 95: return size >= 52 && Handle(8, false) && Bitmap(12) && Points(48, 52, 4);
         case 71: return size >= 32 && Handle(28, false) && Region(24, 32);  // a stock brush here fells the conversion
         case 72: return size >= 40 && Handle(28, false) && Region(24, 40);
         case 73: case 74: return size >= 28 && Region(24, 28);
         case 75: return size >= 16 && (U32(8) == 0 || Region(8, 16));
-        case 76: return size >= 100 && Bitmap(84);
-        case 77: case 114: case 116: return size >= 108 && Bitmap(84);
-        case 78: return size >= 128 && Bitmap(84) && Bitmap(112);
-        case 79: return size >= 140 && Bitmap(96) && Bitmap(124);
-        case 80: case 81: return size >= 76 && Bitmap(48);
+        case 76: return size >= 100 && Usage(80) && Bitmap(84);
+        case 77: case 114: case 116: return size >= 108 && Usage(80) && Bitmap(84);
+        case 78: return size >= 128 && Usage(80) && Bitmap(84) && Usage(108) && Bitmap(112);
+        case 79: return size >= 140 && Usage(92) && Bitmap(96) && Usage(120) && Bitmap(124);
+        case 80: case 81: return size >= 76 && Usage(64) && Bitmap(48);
         case 83: return size >= 76 && Text(36, 1);
         case 84: return size >= 76 && Text(36, 2);
         case 118: {

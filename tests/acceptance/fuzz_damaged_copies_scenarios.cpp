@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
@@ -72,15 +73,23 @@ TEST(AcceptanceDamagedCopies, TheClassesThatBrokeTheReadersOpenAndTheProgramGoes
         for (size_t at = open.size() / 2; (at = open.find('}', at)) != std::string::npos;) open.erase(at, 1);
         copies.push_back({std::wstring(L"open_") + name, open, true});
     }
-    // The reproducers of the formats a user opens, and the far-turned
-    // metafile inside an RTF picture group.
+    // The reproducers of the formats a user opens, and the damaged
+    // metafiles inside an RTF picture group and beside an HTML page.
     for (const wchar_t* name : {L"rtf_open_header_field.rtf", L"rtf_fonttbl_field.rtf", L"odf_column_repeat_missing_style.odt",
                                 L"odf_cell_empty_then_tall_line.odt", L"html_crash_select_table.html",
                                 L"word_table_stream_size.doc", L"word_package_data_length.dot"})
         copies.push_back({name, ReadBytes(TestDataPath((std::wstring(L"fuzz\\") + name).c_str())), false});
-    copies.push_back({L"emf_turned_far.rtf",
-                      "{\\rtf1\\ansi before{\\pict\\emfblip\\picw400\\pich200 " +
-                          Hex(ReadBytes(TestDataPath(L"fuzz\\emf_turned_far_hang.emf"))) + "}after\\par}",
+    for (const auto& [name, picture] : {std::pair{L"emf_turned_far.rtf", L"emf_turned_far_hang.emf"},
+                                         std::pair{L"emf_alpha_blend_usage.rtf", L"emf_alpha_blend_usage.emf"}})
+        copies.push_back({name,
+                          "{\\rtf1\\ansi before{\\pict\\emfblip\\picw400\\pich200 " +
+                              Hex(ReadBytes(TestDataPath((std::wstring(L"fuzz\\") + picture).c_str()))) + "}after\\par}",
+                          true});
+    // A page that shows a picture beside it, as a saved page does.
+    copies.push_back({L"emf_ellipse_far_too_tall.emf", ReadBytes(TestDataPath(L"fuzz\\emf_ellipse_far_too_tall.emf")), false});
+    copies.push_back({L"ellipse_page.html",
+                      "<html><body><p>before<img src=\"emf_ellipse_far_too_tall.emf\" width=200 height=100>after</p>"
+                      "<p><img src=\"emf_ellipse_far_too_tall.emf\"></p></body></html>",
                       true});
     HandCopies(copies, L"classes");
 }

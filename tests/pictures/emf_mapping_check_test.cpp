@@ -1,7 +1,8 @@
 // Enhanced metafiles whose transforms turn the drawing at a scale that
 // carries it billions of pixels away (the system's player takes tens of
-// seconds over one such shape): the record that would bring the mapping
-// there is left out when the metafile is checked, and the rest is kept.
+// seconds over one such shape), or whose curves are far larger than the
+// picture: the record that would bring the mapping there, or the curve, is
+// left out when the metafile is checked, and the rest is kept.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -117,6 +118,32 @@ TEST(EmfMappingCheck, TurnedMappingsPastTheScaleAreLeftOut) {
         // when they are made), not past it.
         {"fonts", {Font(-400, 0), Font(-20000000, 0), Font(-400, 200000000), Font(-28000, 0)}, {82, 82}},
         {"a font made far by the mapping", {Transform(35, 1000, 0, 0, 1000), Font(-400, 0)}, {35}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Kept(c.records), c.kept);
+    }
+}
+
+// Curves (ellipses, arcs, chords, pies, rounded corners) a thousand times
+// the picture's size are left out: the system walks every row of them,
+// clipped or not. Rectangles and polygons cost it nothing and stay.
+TEST(EmfMappingCheck, CurvesFarLargerThanThePictureAreLeftOut) {
+    constexpr uint32_t kFar = 100000000, kNear = 2 * 9921;
+    const struct {
+        const char* what;
+        std::vector<Record> records;
+        std::vector<uint32_t> kept;
+    } cases[] = {
+        {"ellipses", {{42, {0, 0, 100, kFar}}, {42, {0, 0, 100, kNear}}, {42, {uint32_t(-int32_t(kFar)), 0, 0, 100}}}, {42}},
+        {"arc, chord, pie, arc to",
+         {{45, {0, 0, 100, kFar, 0, 0, 100, 0}}, {46, {0, 0, 100, kFar, 0, 0, 100, 0}}, {47, {0, 0, 100, kFar, 0, 0, 100, 0}},
+          {55, {0, 0, 100, kFar, 0, 0, 100, 0}}, {47, {0, 0, 100, kNear, 0, 0, 100, 0}}},
+         {47}},
+        {"angle arc by its radius", {{41, {50, 50, kFar / 2, F(0), F(90)}}, {41, {50, 50, 100, F(0), F(90)}}}, {41}},
+        {"rounded corners, not the box", {{44, {0, 0, 100, kFar, 20, 20}}, {44, {0, 0, 100, kFar, 100, kFar}}}, {44}},
+        {"rectangles and polygons stay", {{43, {0, 0, 100, kFar}}, {3, {0, 0, 100, 100, 2, 0, 0, 100, kFar}}}, {43, 3}},
+        {"an ellipse made kFar by the mapping", {Transform(35, 10000, 0, 0, 10000), {42, {0, 0, 100, kNear}}}, {35}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
