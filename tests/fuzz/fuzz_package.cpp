@@ -12,6 +12,7 @@
 #include "wordformat/word_fib_reader.h"
 #include "tests/fuzz/fuzz_mutator.h"
 #include "tests/support/compound_test_support.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/zip_package.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 const char* const kPackageMembers[] = {"mimetype", "content.xml", "styles.xml", "meta.xml", "settings.xml",
                                        "META-INF/manifest.xml", nullptr};
 
-std::wstring ScratchFolder() {
+std::wstring ScratchName() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     return std::wstring(temp) + L"qlv_fuzz_package_" + std::to_wstring(GetCurrentProcessId());
@@ -33,7 +34,7 @@ const std::vector<ZipMember>& PackageMembers(const std::wstring& seedPath) {
     auto found = cache.find(seedPath);
     if (found != cache.end()) return found->second;
     std::vector<ZipMember>& members = cache[seedPath];
-    const std::wstring folder = ScratchFolder();
+    const std::wstring folder = ScratchName();
     CreateDirectoryW(folder.c_str(), nullptr);
     if (ExtractZipArchive(seedPath.c_str(), folder.c_str(), kPackageMembers)) {
         for (const char* const* name = kPackageMembers; *name; ++name) {
@@ -69,7 +70,7 @@ std::vector<uint8_t> MutatePackage(const std::wstring& seedPath, uint64_t caseSe
         damaged = true;
     }
     if (!damaged && what) *what += "members unchanged ";
-    const std::wstring packed = ScratchFolder() + L".zip";
+    const std::wstring packed = ScratchName() + L".zip";
     if (!WriteZipPackage(packed, members)) return MutateBytes(ReadWholeFile(seedPath), caseSeed, what);
     std::vector<uint8_t> bytes = ReadWholeFile(packed);
     DeleteFileW(packed.c_str());
@@ -91,7 +92,7 @@ std::vector<uint8_t> MutateWordData(const std::wstring& seedPath, uint64_t caseS
     if (ReadOwnTree(seedPath, &items) == 0)
         for (const CompoundTreeItem& item : items) hasData |= item.type == kEntryStream && item.path == L"/Data";
     if (!hasData) return MutateBytes(whole, caseSeed, what);
-    const std::wstring packed = ScratchFolder() + L".doc";
+    const std::wstring packed = ScratchName() + L".doc";
     CompoundFile* file = new CompoundFile;
     bool ok = file->Create(packed.c_str()) == 0;
     for (const CompoundTreeItem& item : items) {
@@ -131,21 +132,6 @@ void ListFiles(const std::wstring& folder, const std::string& prefix, std::vecto
     FindClose(find);
 }
 
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &fd);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..") continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + L"\\" + name);
-            else DeleteFileW((folder + L"\\" + name).c_str());
-        } while (FindNextFileW(find, &fd));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
-}
-
 // Every member of the seed package (pictures, thumbnails, embedded
 // objects' own members too), the mimetype first; read once a process.
 const std::vector<ZipMember>& AllPackageMembers(const std::wstring& seedPath) {
@@ -153,8 +139,8 @@ const std::vector<ZipMember>& AllPackageMembers(const std::wstring& seedPath) {
     auto found = cache.find(seedPath);
     if (found != cache.end()) return found->second;
     std::vector<ZipMember>& members = cache[seedPath];
-    const std::wstring folder = ScratchFolder() + L"_all";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const ScratchFolder scratch;
+    const std::wstring& folder = scratch.Path();
     if (ExtractZipArchive(seedPath.c_str(), folder.c_str(), nullptr)) {
         std::vector<std::string> names;
         ListFiles(folder, "", &names);
@@ -168,7 +154,6 @@ const std::vector<ZipMember>& AllPackageMembers(const std::wstring& seedPath) {
             members.push_back({name, std::string(bytes.begin(), bytes.end()), name == "mimetype" ? 0 : 6});
         }
     }
-    RemoveTree(folder);
     return members;
 }
 
@@ -209,7 +194,7 @@ std::vector<uint8_t> MutatePackageMembers(const std::wstring& seedPath, uint64_t
     std::sort(dropped.begin(), dropped.end());
     dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
     for (auto at = dropped.rbegin(); at != dropped.rend(); ++at) members.erase(members.begin() + std::ptrdiff_t(*at));
-    const std::wstring packed = ScratchFolder() + L".zip";
+    const std::wstring packed = ScratchName() + L".zip";
     if (!WriteZipPackage(packed, members)) return MutateBytes(ReadWholeFile(seedPath), caseSeed, what);
     std::vector<uint8_t> bytes = ReadWholeFile(packed);
     DeleteFileW(packed.c_str());
@@ -226,7 +211,7 @@ std::vector<uint8_t> DamageStreams(const std::wstring& seedPath,
                                    const std::function<bool(const std::wstring&, std::vector<uint8_t>*)>& damage) {
     std::vector<CompoundTreeItem> items;
     if (ReadOwnTree(seedPath, &items) != 0) return {};
-    const std::wstring copy = ScratchFolder() + L"_streams.bin";
+    const std::wstring copy = ScratchName() + L"_streams.bin";
     if (!WriteWholeFile(copy, ReadWholeFile(seedPath))) return {};
     CompoundFile* file = new CompoundFile;
     bool changed = false, ok = file->Open(copy.c_str(), -1) == 0 && file->writable;
