@@ -63,7 +63,6 @@ int MakeSelectionFilePath(const wchar_t* path, const wchar_t* userName, wchar_t*
 
 DataSource* OpenDataSource(const wchar_t* path, int type) {
     if (!path || wcslen(path) > 260) return nullptr;
-    if (!IsTextType(type) && !IsDbaseType(type)) return nullptr;
     auto* source = static_cast<DataSource*>(AllocMem(sizeof(DataSource)));
     if (!source) return nullptr;
     wcscpy(source->path, path);
@@ -73,7 +72,9 @@ DataSource* OpenDataSource(const wchar_t* path, int type) {
         const int textType = type == kSourceDbase || type == kSourceDbaseUtf8 ? kSourceTextList
                              : type == kSourceDbaseOem                         ? kSourceTextOemList
                                                                                : type;
-        if (!OpenTextSource(source, textType)) {
+        // A type of no reader (a letter read from Word or RTF names its
+        // source without one) opens as a table only.
+        if (!IsTextType(textType) || !OpenTextSource(source, textType)) {
             FreeMem(source);
             return nullptr;
         }

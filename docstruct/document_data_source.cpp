@@ -12,6 +12,7 @@
 #include "docmodel/story.h"
 #include "docstruct/field_evaluation.h"
 #include "docstruct/field_record.h"
+#include "docstruct/field_walk.h"
 #include "services/language_file.h"
 
 namespace {
@@ -80,6 +81,53 @@ void GeneratedName(int index, wchar_t* out, int capacity) {
     wchar_t format[64] = L"Field %d";
     GetLanguageString(kTextGeneratedFieldName, format, 64);
     swprintf(out, size_t(capacity), format, index + 1);
+}
+
+// The position of the name among the names (letter case ignored), -1 when
+// it is not there.
+int FindFieldName(wchar_t** names, int count, const wchar_t* name) {
+    for (int i = 0; names && i < count; ++i)
+        if (names[i] && _wcsicmp(names[i], name) == 0) return i;
+    return -1;
+}
+
+// A data field shows its name in braces until a record's values reach it.
+void WriteNameAsResult(uint16_t* record, const std::wstring& name) {
+    const int capacity = GetFieldData(record)[1];
+    wchar_t* result = FieldTextAt(record, kFieldHeadUnits + kDataFieldResultOffset);
+    const std::wstring text = L"{" + name + L"}";
+    if (name.empty() || int(text.size()) >= capacity) return;
+    wmemcpy(result, text.c_str(), text.size());
+    result[text.size()] = 0;
+}
+
+// The name a data field shows in braces, empty when it shows a value.
+std::wstring NameInResult(uint16_t* record) {
+    const int room = FieldPayloadUnits(record) - kDataFieldResultOffset;
+    const int capacity = GetFieldData(record)[1] < room ? GetFieldData(record)[1] : room;
+    const wchar_t* result = FieldTextAt(record, kFieldHeadUnits + kDataFieldResultOffset);
+    const size_t length = wcsnlen(result, size_t(capacity));
+    if (length < 3 || result[0] != L'{' || result[length - 1] != L'}') return std::wstring();
+    return std::wstring(result + 1, length - 2);
+}
+
+struct NameMatch {
+    wchar_t** names;
+    int count;
+    int matched;
+};
+
+int MatchDataField(Story*, Paragraph*, int, uint16_t* record, void* user) {
+    auto* match = static_cast<NameMatch*>(user);
+    if (FieldType(record) != kFieldMergeMarkup || FieldPayloadUnits(record) < kDataFieldResultOffset + 1) return 0;
+    const std::wstring name = NameInResult(record);
+    const int index = name.empty() ? -1 : FindFieldName(match->names, match->count, name.c_str());
+    if (index >= 0) {
+        GetFieldData(record)[4] = uint16_t(index);
+        GetFieldData(record)[2] = uint16_t(kDataFieldNoRecord);  // made again at the next layout
+        ++match->matched;
+    }
+    return 0;
 }
 
 wchar_t** DefaultNames(int* count) {
@@ -518,11 +566,7 @@ std::vector<uint16_t> MakeMergeFieldRecord(Document* doc, const wchar_t* instruc
         if (doc && doc->merge.dataSourcePath[0]) {
             int count = 0;
             wchar_t** names = ListDocumentFieldNames(doc, &count);
-            for (int i = 0; names && i < count; ++i)
-                if (names[i] && _wcsicmp(names[i], name.c_str()) == 0) {
-                    index = i;
-                    break;
-                }
+            index = FindFieldName(names, count, name.c_str());
             FreeMem(names);
         }
         if (index < 0 && unknown) {
@@ -536,5 +580,17 @@ std::vector<uint16_t> MakeMergeFieldRecord(Document* doc, const wchar_t* instruc
     }
     std::vector<uint16_t> record(size_t(width) + kDataFieldResultOffset + kFieldRecordOverhead, 0);
     MakeDataField(record.data(), index < 0 ? 0xFFFF : index, width, 1);
+    WriteNameAsResult(record.data(), name);
     return record;
+}
+
+int MatchDataFieldsByName(Document* doc) {
+    DataSource* source = OpenDocumentDataSource(doc);
+    if (!source) return 0;
+    CloseDataSource(source);
+    NameMatch match{nullptr, 0, 0};
+    match.names = ListDocumentFieldNames(doc, &match.count);
+    ForEachFieldInDocument(doc, MatchDataField, &match);
+    FreeMem(match.names);
+    return match.matched;
 }

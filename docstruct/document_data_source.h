@@ -51,8 +51,13 @@ int GetDataFieldDisplayWidth(Document* doc, const wchar_t* name);
 // be quoted; switches after it are passed over): the field of the
 // document's source of that name, else of the name's number in `unknown`,
 // where a name the list lacks is added.
+// Its result shows the name in braces until a record's values reach it.
 std::vector<uint16_t> MakeMergeFieldRecord(Document* doc, const wchar_t* instruction,
                                            std::vector<std::wstring>* unknown);
+// A source named after the letter was read: every data field still showing
+// its name in braces takes the field of that name in the source (its number
+// was that of the name among the letter's own names). The fields matched.
+int MatchDataFieldsByName(Document* doc);
 int LoadDataFieldList(Document* doc, DataSource* source);
 int AddDataFieldEntry(void* document, int index, const wchar_t* text, int kind, const DataField* value);
 int BuildDefaultDataFieldList(Document* doc);

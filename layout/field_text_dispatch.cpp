@@ -13,6 +13,7 @@
 #include "docstruct/formula.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "layout/background_layout.h"
 #include "layout/field_text_page_refs.h"
 #include "layout/field_text_position.h"
 #include "docstruct/document_data_source.h"
@@ -89,8 +90,12 @@ const wchar_t* GetFieldText(Story* story, Paragraph* para, uint16_t* record, con
         case kFieldMergeMarkup:
         case kFieldMergeMarker:
             if (mode == kFieldModeRemoveMarkers && (doc->optionsB & kDocRemoveMergeMarkup) && removal) *removal = 1;
-            // A data field shows the value of the current data record.
-            if (FieldType(record) == kFieldMergeMarkup) return GetDataFieldResult(story, para, record, !current);
+            // A data field shows the value of the current data record; a
+            // change of the record lays the pages out again.
+            if (FieldType(record) == kFieldMergeMarkup) {
+                doc->layoutMet |= kLayoutMetDataFields;
+                return GetDataFieldResult(story, para, record, !current);
+            }
             return nullptr;
         case kFieldNoteMark:
             if (mode == kFieldModeLayout || mode == kFieldModeRefresh) MarkUnplacedNote(story, para, record);

@@ -18,6 +18,7 @@
 #include "datasources/data_source.h"
 #include "docmodel/document.h"
 #include "docstruct/document_data_source.h"
+#include "layout/background_layout.h"
 #include "shell/frame_window.h"
 #include "base/paths.h"
 #include "dialogs/message_box.h"
@@ -59,6 +60,10 @@ bool TakeTableAsDataSource(const wchar_t* path, int* opened) {
     const int type = ProbeDataSource(found, kSourceDbaseOem, doc->fileName, 1);
     if (type < 0 || !SetDocumentDataSource(doc, found, type)) return false;
     LogPrintf(1, L"DDE: DataSource <%s>", found);
+    // The letter's fields take the table's fields of their names and show
+    // them at once.
+    MatchDataFieldsByName(doc);
+    RepaintDocumentViews(doc, kChangeDataRecord);
     // Nothing else shows that the table was taken: the user is told where
     // it went once the program is idle (after the document's first page).
     GetFileNameWithExtension(found, gNotice.table);

@@ -305,6 +305,15 @@ std::vector<bool> PostScriptPages(const std::wstring& psFile) {
     return pages;
 }
 
+std::string PostScriptText(const std::wstring& psFile) {
+    if (!HaveGhostscript()) return std::string();
+    const std::wstring text = psFile + L".txt", marker = psFile + L".text-done";
+    const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile='" +
+                                UnixPathOf(text) + "' '" + UnixPathOf(psFile) + "' 2>/dev/null";
+    if (!RunUnixCommand(command, marker, 120000)) return std::string();
+    return ReadBytes(text);
+}
+
 int DocumentPageCount(const std::wstring& path) {
     ScratchFolder out;
     const std::wstring tool = WindowsPathOf(QLV_BUILD_DIR) + L"\\tests\\pagedump.exe";

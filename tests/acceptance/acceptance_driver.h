@@ -132,6 +132,9 @@ bool WaitForPrintJob(const std::wstring& path, int ms = 30000);
 // whether the page has any ink. Empty when ghostscript is missing or fails.
 std::vector<bool> PostScriptPages(const std::wstring& psFile);
 bool HaveGhostscript();
+// The text ghostscript reads on the pages of a PostScript file, empty when
+// it is missing or fails.
+std::string PostScriptText(const std::wstring& psFile);
 
 // The number of pages the program lays the document out in, from the
 // page-dump tool (which measures as the program does); -1 on failure.

@@ -13,25 +13,55 @@
 
 namespace {
 
-// A dBASE III table of one character field, NAME, with these records.
-std::string NameTable(const std::vector<std::string>& names) {
-    const int width = 20, recordLength = 1 + width, headerLength = 32 + 32 + 1;
+// A dBASE III table of character fields of 20 characters, with these
+// records (one value a field each).
+std::string Table(const std::vector<std::string>& fields, const std::vector<std::vector<std::string>>& records) {
+    const int width = 20, recordLength = 1 + width * int(fields.size());
+    const int headerLength = 32 + 32 * int(fields.size()) + 1;
     std::string t(32, '\0');
     t[0] = 0x03;
     t[1] = 126, t[2] = 12, t[3] = 20;
-    const uint32_t count = uint32_t(names.size());
+    const uint32_t count = uint32_t(records.size());
     for (int i = 0; i < 4; ++i) t[4 + i] = char((count >> (8 * i)) & 0xFF);
     t[8] = char(headerLength & 0xFF), t[9] = char(headerLength >> 8);
-    t[10] = char(recordLength), t[11] = 0;
-    std::string field(32, '\0');
-    field.replace(0, 4, "NAME");
-    field[11] = 'C';
-    field[16] = char(width);
-    t += field;
+    t[10] = char(recordLength & 0xFF), t[11] = char(recordLength >> 8);
+    for (const std::string& name : fields) {
+        std::string field(32, '\0');
+        field.replace(0, name.size(), name);
+        field[11] = 'C';
+        field[16] = char(width);
+        t += field;
+    }
     t += '\r';
-    for (const std::string& name : names) t += ' ' + name + std::string(size_t(width) - name.size(), ' ');
+    for (const std::vector<std::string>& record : records) {
+        t += ' ';
+        for (const std::string& value : record) t += value + std::string(size_t(width) - value.size(), ' ');
+    }
     t += '\x1A';
     return t;
+}
+
+std::string NameTable(const std::vector<std::string>& names) {
+    std::vector<std::vector<std::string>> records;
+    for (const std::string& name : names) records.push_back({name});
+    return Table({"NAME"}, records);
+}
+
+// The document's text as Select All and Copy give it.
+std::wstring CopiedText(ProgramSession& qlv) {
+    qlv.Press('A', kCtrl);
+    qlv.Press('C', kCtrl);
+    qlv.Settle();
+    return ClipboardText();
+}
+
+// Closes the message that says the table was taken.
+bool CloseTableNotice(ProgramSession& qlv) {
+    HWND told = qlv.WaitForWindow(L"Quillora Viewer");
+    if (!told) return false;
+    SetForegroundWindow(told);
+    qlv.Press(VK_RETURN);
+    return qlv.WaitGone(told) && qlv.Settle();
 }
 
 }  // namespace
@@ -75,6 +105,77 @@ TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrints
     EXPECT_TRUE(qlv.WaitGone(dialog));
     ASSERT_TRUE(WaitForPrintJob(port)) << "nothing was printed";
     EXPECT_EQ(PostScriptPages(port).size(), 3u) << "one letter a record";
+    DeleteFileW(port.c_str());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A letter's merge fields show their names in braces until a record is
+// printed (they showed nothing: "Dear  ."). A table handed over after the
+// letter was read is matched by the fields' names, not by the order in
+// which the letter used them (its columns stand the other way round here:
+// the letter printed "Dear Lovelace Ada"), and the window shows the
+// table's names at once.
+TEST(AcceptanceMerge, MergeFieldsShowTheirNamesAndPrintTheirColumnsOfATableHandedOverLater) {
+    const std::wstring port = TestPrinterPort();
+    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    DeleteFileW(port.c_str());
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
+                                       "{\\field{\\*\\fldinst MERGEFIELD First}{\\fldrslt \\'abFirst\\'bb}} "
+                                       "{\\field{\\*\\fldinst MERGEFIELD Last}{\\fldrslt \\'abLast\\'bb}}.\\par}"));
+    ASSERT_TRUE(qlv.Put(L"addresses.dbf", Table({"LAST", "FIRST"}, {{"Lovelace", "Ada"}, {"Hopper", "Grace"}})));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    EXPECT_EQ(CopiedText(qlv), L"Dear {First} {Last}.");
+
+    RunningProgram second;
+    ASSERT_TRUE(second.Start(qlv.Folder() + L"qlv.exe", L"addresses.dbf", qlv.Folder()));
+    EXPECT_EQ(second.Wait(30000), 0u) << "the second start hands over and ends";
+    ASSERT_TRUE(CloseTableNotice(qlv)) << "nothing said what became of the table";
+    EXPECT_EQ(CopiedText(qlv), L"Dear {FIRST} {LAST}.") << "the fields do not show the table's names";
+
+    qlv.Menu(L"&File", L"Print &Merge...");
+    HWND dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    const std::string printed = PostScriptText(port);
+    EXPECT_NE(printed.find("Dear Ada Lovelace."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Dear Grace Hopper."), std::string::npos) << printed;
+    DeleteFileW(port.c_str());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A letter that names its table itself (RTF's DATABASE field, as a Word
+// letter names it in its file-name table) has it as its data source: the
+// field shows the table's name for it and Print Merge prints each record.
+// The name came without a source type, which no reader took: "The data
+// source of this document cannot be opened." and an empty window.
+TEST(AcceptanceMerge, ALetterNamingItsTableOpensItAsItsDataSource) {
+    const std::wstring port = TestPrinterPort();
+    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    DeleteFileW(port.c_str());
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 "
+                                       "{\\field{\\*\\fldinst DATABASE addresses.dbf}{\\fldrslt }}Hi "
+                                       "{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Name}}!\\par}"));
+    ASSERT_TRUE(qlv.Put(L"addresses.dbf", NameTable({"Ada", "Brook"})));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    EXPECT_EQ(qlv.LastMessage(), L"");
+    EXPECT_EQ(CopiedText(qlv), L"Hi {NAME}!");
+    qlv.Menu(L"&File", L"Print &Merge...");
+    HWND dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    const std::string printed = PostScriptText(port);
+    EXPECT_NE(printed.find("Hi Ada!"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Hi Brook!"), std::string::npos) << printed;
     DeleteFileW(port.c_str());
     EXPECT_EQ(qlv.Quit(), 0u);
 }
