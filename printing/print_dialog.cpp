@@ -10,6 +10,8 @@
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_view.h"
+#include "datasources/data_source.h"
+#include "docstruct/document_data_source.h"
 #include "printing/print_document.h"
 #include "graphics/printer_devices.h"
 #include "dialogs/graphics/printer_list.h"
@@ -67,6 +69,11 @@ const MessageMapEntry kPrintEntries[] = {
     {WM_COMMAND, 16, 16, 3, 7, MapFn(&PrintJobDialog::OnPageText)},
     {WM_COMMAND, 19, 19, 2, 7, MapFn(&PrintJobDialog::OnCollate)},
     {WM_COMMAND, 32, 32, 2, 7, MapFn(&PrintJobDialog::OnClose)},
+    {WM_COMMAND, 22, 23, 2, 7, MapFn(&PrintJobDialog::OnWholeRecordSet)},
+    {WM_COMMAND, 24, 24, 2, 7, MapFn(&PrintJobDialog::OnFirstRecords)},
+    {WM_COMMAND, 26, 27, 0, 7, MapFn(&PrintJobDialog::OnRecordFocus)},
+    {WM_COMMAND, 26, 26, 3, 7, MapFn(&PrintJobDialog::OnFirstRecordChanged)},
+    {WM_COMMAND, 27, 27, 3, 7, MapFn(&PrintJobDialog::OnLastRecordChanged)},
     {0, 0, 0, 0, 0, {}},
 };
 const MessageMapNode kPrintMap = {&kWindowObjectMap, kPrintEntries};
@@ -104,9 +111,14 @@ void PrintJobDialog::SetUp(Document* document, PrintSettings* record, PrinterLis
     mode = modeBits;
     accepted = acceptedFlag;
     *mode = settings->flags;
-    // Mail-merge records come from the document's data source, which the
-    // merge printing does not reach yet: no records.
+    // The records the range may name: those of the document's data source,
+    // less the first when it holds the field names.
     recordCount = 0;
+    if (DocumentMergeData* m = doc ? GetDocumentMergeData(doc) : nullptr; m && m->dataSourcePath[0]) {
+        recordCount = ProbeDataSource(m->dataSourcePath, m->dataSourceType, doc->fileName, 2);
+        if (recordCount < 0) recordCount = 0;
+        if (recordCount > 0 && m->firstRecordNames) --recordCount;
+    }
     templateId = ChosenTemplate(settings->flags);
     rangeUnfilled = 1;
     okResult = 0;
@@ -132,6 +144,11 @@ int PrintJobDialog::OnPrepare() {
         collateCheck.Enable(0);
     }
     recordGroup.SetValue(1);
+    if (*mode & kModeMerge) {
+        // No record range is chosen yet: its numbers show empty.
+        firstRecordEdit.SetUndetermined(1);
+        lastRecordEdit.SetUndetermined(1);
+    }
     if (*mode & kModeFax) {
         const FaxRecipientSet* set = doc ? FindFaxRecipientSet(doc) : nullptr;
         fineFaxCheck.SetCheck(set && (set->flags & kFaxFineResolution) ? 1 : 0);
@@ -262,10 +279,63 @@ LRESULT PrintJobDialog::OnClose() {
     return 0;
 }
 
+void PrintJobDialog::ShowRecordRange(int first, int last) {
+    showingRange = true;
+    if (first >= 0) {
+        firstRecordEdit.SetUndetermined(0);
+        firstRecordEdit.SetNumber(first);
+    }
+    if (last >= 0) {
+        lastRecordEdit.SetUndetermined(0);
+        lastRecordEdit.SetNumber(last);
+    }
+    if (first < 0 && last < 0) {
+        firstRecordEdit.SetUndetermined(1);
+        lastRecordEdit.SetUndetermined(1);
+    }
+    showingRange = false;
+}
+
+LRESULT PrintJobDialog::OnWholeRecordSet() {
+    ShowRecordRange(-1, -1);
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnFirstRecords() {
+    recordGroup.SetValue(4);
+    ShowRecordRange(1, recordCount);
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnRecordFocus() {
+    if (showingRange) return 1;
+    recordGroup.SetValue(4);
+    if (rangeUnfilled) {
+        rangeUnfilled = 0;
+        ShowRecordRange(1, recordCount);
+    }
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnFirstRecordChanged() {
+    if (showingRange || recordGroup.GetValue() == 4) return 1;
+    recordGroup.SetValue(4);
+    ShowRecordRange(-1, recordCount);
+    return 1;
+}
+
+LRESULT PrintJobDialog::OnLastRecordChanged() {
+    if (showingRange || recordGroup.GetValue() == 4) return 1;
+    recordGroup.SetValue(4);
+    ShowRecordRange(1, -1);
+    return 1;
+}
+
 LRESULT PrintJobDialog::OnOk() {
     okResult = 1;
     const int firstRecord = firstRecordEdit.GetNumber(), lastRecord = lastRecordEdit.GetNumber();
-    if (recordGroup.GetValue() == 4 && (lastRecord < firstRecord || lastRecord > recordCount)) {
+    // A range outside the records would print nothing without a word.
+    if (recordGroup.GetValue() == 4 && (firstRecord < 1 || lastRecord < firstRecord || lastRecord > recordCount)) {
         ShowErrorMessage(window, kTextBadRecordRange);
         firstRecordEdit.Focus();
         okResult = 0;

@@ -35,10 +35,16 @@ public:
     LRESULT OnPageText();
     LRESULT OnCollate();
     LRESULT OnClose();
+    LRESULT OnWholeRecordSet();
+    LRESULT OnFirstRecords();
+    LRESULT OnRecordFocus();
+    LRESULT OnFirstRecordChanged();
+    LRESULT OnLastRecordChanged();
     LRESULT OnNothing() { return 0; }
     // Stores the chosen printer when the choice changed.
     void TakePrinterChoice();
     void ShowFaxChecks();
+    void ShowRecordRange(int first, int last);
 
     Document* doc = nullptr;
     PrintSettings* settings = nullptr;
@@ -47,6 +53,7 @@ public:
     int* accepted = nullptr;
     int32_t recordCount = 0;
     int32_t rangeUnfilled = 1;
+    bool showingRange = false;  // the dialog itself writes the record numbers
     int32_t okResult = 0;
 
     ComboControl printerCombo;   // 10
@@ -57,7 +64,7 @@ public:
     CheckControl toFileCheck;    // 18
     CheckControl collateCheck;   // 19
     CheckControl drawingsCheck;  // 20
-    DialogControl recordGroup;   // 22
+    DialogControl recordGroup;   // 22: 1 all, 2 selected, 3 the first, 4 from-to
     EditControl firstRecordEdit; // 26
     EditControl lastRecordEdit;  // 27
     TextControl closeButton;     // 32

@@ -148,6 +148,78 @@ TEST(AcceptanceMerge, MergeFieldsShowTheirNamesAndPrintTheirColumnsOfATableHande
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+namespace {
+
+// The text of the dialog field that has the focus, as the user copies it.
+std::wstring FocusedFieldText(ProgramSession& qlv) {
+    qlv.Press(VK_HOME);
+    qlv.Press(VK_END, kShift);
+    qlv.Press('C', kCtrl);
+    qlv.Settle();
+    return ClipboardText();
+}
+
+// Replaces the text of the focused field.
+void ReplaceFieldText(ProgramSession& qlv, const wchar_t* text) {
+    qlv.Press(VK_HOME);
+    qlv.Press(VK_END, kShift);
+    qlv.Type(text);
+}
+
+}  // namespace
+
+// The Print Merge dialog knew of no records: a click into its record range
+// showed "1" to "0" and every range was refused as not valid. Now the range
+// fills in the table's records (it opens empty, not "1" to "1"), a range
+// beyond the table is refused with the dialog kept, and a range of one
+// record prints that record's letter only.
+TEST(AcceptanceMerge, ThePrintMergeDialogsRecordRangeHoldsTheTablesRecordsAndPrintsTheOnesItNames) {
+    const std::wstring port = TestPrinterPort();
+    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    DeleteFileW(port.c_str());
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
+                                       "{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Name}}.\\par}"));
+    ASSERT_TRUE(qlv.Put(L"addresses.dbf", NameTable({"Ada", "Brook", "Carmen"})));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf addresses.dbf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(CloseTableNotice(qlv));
+    qlv.Menu(L"&File", L"Print &Merge...");
+    HWND dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
+
+    // Records: From ... to ..., reached by its letter and Tab.
+    qlv.Press('M', kAlt);
+    qlv.Press(VK_TAB);
+    EXPECT_EQ(FocusedFieldText(qlv), L"1");
+    qlv.Press(VK_TAB);
+    EXPECT_EQ(FocusedFieldText(qlv), L"3") << "the range is not that of the table's records";
+
+    ReplaceFieldText(qlv, L"5");
+    qlv.Press(VK_RETURN);
+    HWND refused = qlv.WaitForWindow(L"Error");
+    ASSERT_NE(refused, nullptr) << "a range beyond the table was taken";
+    EXPECT_NE(qlv.LastMessage().find(L"record range"), std::wstring::npos) << Narrow(qlv.LastMessage());
+    SetForegroundWindow(refused);
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(refused));
+    ASSERT_TRUE(IsWindowVisible(dialog)) << "the dialog closed with the range refused";
+
+    // The refusal put the caret into the first number.
+    ReplaceFieldText(qlv, L"2");
+    qlv.Press(VK_TAB);
+    ReplaceFieldText(qlv, L"2");
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    EXPECT_EQ(PostScriptPages(port).size(), 1u) << "one letter for the one record";
+    const std::string printed = PostScriptText(port);
+    EXPECT_NE(printed.find("Dear Brook."), std::string::npos) << printed;
+    DeleteFileW(port.c_str());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
 // A letter that names its table itself (RTF's DATABASE field, as a Word
 // letter names it in its file-name table) has it as its data source: the
 // field shows the table's name for it and Print Merge prints each record.
