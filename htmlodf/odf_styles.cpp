@@ -94,13 +94,15 @@ void ReadFontFamily(const char** attributes, OdfStyle* record) {
     if (!GetOdfStringAttribute(attributes, kOdfAFoFontFamily, L"", text, 256) &&
         !GetOdfStringAttribute(attributes, kOdfASvgFontFamily, L"", text, 256))
         return;
-    if (wchar_t* semicolon = std::wcschr(text, L';')) *semicolon = 0;
+    // A family list ("'Courier New', monospace", "Arial;serif"): the first
+    // family names the face, without its quotes and surrounding blanks.
     wchar_t* start = text;
-    size_t n = std::wcslen(start);
-    if (n >= 2 && start[0] == '\'' && start[n - 1] == '\'') {
-        start[n - 1] = 0;
-        ++start;
-    }
+    while (*start == L' ' || *start == L'\t') ++start;
+    wchar_t* close = *start == L'\'' || *start == L'"' ? std::wcschr(start + 1, *start) : nullptr;
+    if (close) ++start;
+    wchar_t* end = close ? close : start + std::wcscspn(start, L",;");
+    while (end > start && (end[-1] == L' ' || end[-1] == L'\t')) --end;
+    *end = 0;
     std::wcsncpy(record->fontFamily, start, kOdfFontFamilyUnits - 1);
     record->fontFamily[kOdfFontFamilyUnits - 1] = 0;
 }

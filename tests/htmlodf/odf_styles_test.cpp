@@ -187,6 +187,26 @@ TEST_F(OdfReaderTest, StyleTableRecordsByFamilyAndName) {
     EXPECT_EQ(FindOdfStyle(L"body", kOdfFamilyText), nullptr);
 }
 
+TEST_F(OdfReaderTest, FontDeclarationsNameTheFirstFamilyOfTheirList) {
+    struct Case {
+        const char* attribute;
+        const char* value;
+        const wchar_t* family;
+    } cases[] = {
+        {"svg:font-family", "Arial, Helvetica", L"Arial"},
+        {"svg:font-family", "'HG Mincho Light J', 'MS Mincho', Tahoma", L"HG Mincho Light J"},
+        {"svg:font-family", "\"DejaVu Sans\", sans-serif", L"DejaVu Sans"},
+        {"svg:font-family", "'Times New Roman';serif", L"Times New Roman"},
+        {"fo:font-family", " Liberation Serif ", L"Liberation Serif"},
+        {"svg:font-family", "Mc'Bold, serif", L"Mc'Bold"},
+    };
+    for (const Case& c : cases) {
+        Attrs font = {"style:name", "F", c.attribute, c.value};
+        const int fd = ReadOdfStyle(A(font), 0, 0, kOdfFamilyFontDecl);
+        EXPECT_STREQ(OdfState().styles[fd].fontFamily, c.family) << c.value;
+    }
+}
+
 TEST_F(OdfReaderTest, ColoursGradientsAndGraphics) {
     EXPECT_EQ(ParseOdfColor("#FF0000"), ParseOdfColor("#ff0000"));
     EXPECT_EQ(ParseOdfColor("red"), -1);
