@@ -183,11 +183,31 @@ int DrawLabelText(Document* doc, DeviceContext* dc, const wchar_t* text, int cha
     return 1;
 }
 
+namespace {
+
+const NumberingDef* LabelDefinition(Document* doc, const ParaFormat* pf) {
+    return GetNumberingDef(doc, pf->listStyle > 0 ? ListStyleDefinition(doc, pf) : pf->numberingDef);
+}
+
+// The label stands in its room left of the text. Imports and the numbering
+// commands put the text the definition's indent behind the label's start,
+// so the room is at least that indent, whatever the label offset says.
+int32_t LabelRoom(const NumberingDef* def) { return def->indent > def->labelOffset ? def->indent : def->labelOffset; }
+
+}  // namespace
+
+int32_t NumberingLabelRoom(Document* doc, const ParaFormat* pf) {
+    const NumberingDef* def = pf ? LabelDefinition(doc, pf) : nullptr;
+    // Only these kinds draw something (a shape, a bullet or a number).
+    const bool drawn = def && ((def->type >= 2 && def->type <= 8) || def->type == 10);
+    return drawn ? LabelRoom(def) : 0;
+}
+
 int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph* para, int runIndex) {
     const ParaFormat* pf = GetParagraphFormat(doc, para);
     if (!pf || runIndex < 0 || runIndex >= para->runCount) return 0;
     const bool listLabel = pf->listStyle > 0;
-    const NumberingDef* def = GetNumberingDef(doc, listLabel ? ListStyleDefinition(doc, pf) : pf->numberingDef);
+    const NumberingDef* def = LabelDefinition(doc, pf);
     if (!def) return 0;
     const int type = def->type;
     const TextRun& run = para->runs[runIndex];
@@ -213,11 +233,7 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     }
     const int highlight = set && set->fields[kSetHighlight] != kNotSet ? set->fields[kSetHighlight] : 0;
     const int32_t ascent = run.baseline & 0x7FFF;
-    // The label stands in its room left of the text. Imports and the
-    // numbering commands put the text the definition's indent behind the
-    // label's start, so the room is at least that indent, whatever the
-    // label offset says.
-    const int32_t room = def->indent > def->labelOffset ? def->indent : def->labelOffset;
+    const int32_t room = LabelRoom(def);
     // In a right-to-left paragraph the label stands mirrored, its room right
     // of where the first run's text starts.
     const bool mirrored = (pf->flags & kParaRightToLeft) != 0;

@@ -6,7 +6,12 @@
 struct Document;
 struct Story;
 struct Paragraph;
+struct ParaFormat;
 struct DeviceContext;
+
+// How far the paragraph's numbering label stands left of its first line's
+// text (the room it is drawn in); 0 when the paragraph draws no label.
+int32_t NumberingLabelRoom(Document* doc, const ParaFormat* pf);
 
 // 0 when drawn or nothing to draw, -1 when a drawn shape failed.
 int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph* para, int runIndex);

@@ -12,9 +12,11 @@
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/pens_brushes.h"
+#include "layout/layout_measure.h"
 #include "layout/page_areas.h"
 #include "layout/paint_borders.h"
 #include "layout/paint_flags.h"
+#include "layout/paint_labels.h"
 #include "layout/paint_snap.h"
 #include "layout/paint_lines.h"
 #include "graphics/painting_resources.h"
@@ -288,11 +290,17 @@ int FindBorderedColumnGroup(Document* doc, const std::vector<RunRef>& runs, size
         const bool lineStart = k == from || (r.flags & kRunFlagLineStart) || runs[k - 1].para != runs[k].para;
         if (!lineStart) continue;
         seen = true;
-        least = std::min<int32_t>(least, r.leftBound);
+        const ParaFormat* pf = GetParagraphFormat(doc, runs[k].para);
+        // A numbered or bulleted line's label stands inside the box, in its
+        // room left of the text.
+        const int32_t label = pf && (r.flags & kRunFlagLabel) && !(pf->flags & kParaRightToLeft)
+                                  ? NumberingLabelRoom(doc, pf)
+                                  : 0;
+        least = std::min<int32_t>(least, r.leftBound - label);
         most = std::max<int32_t>(most, r.rightBound);
-        if (const ParaFormat* pf = GetParagraphFormat(doc, runs[k].para)) {
+        if (pf) {
             const bool paraFirst = k == 0 || runs[k - 1].para != runs[k].para;
-            leftIndent = std::min<int32_t>(leftIndent, pf->leftIndent + (paraFirst ? pf->firstLineIndent : 0));
+            leftIndent = std::min<int32_t>(leftIndent, pf->leftIndent + (paraFirst ? pf->firstLineIndent : 0) - label);
             rightIndent = std::min<int32_t>(rightIndent, pf->rightIndent);
         }
     }

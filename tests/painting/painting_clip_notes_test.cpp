@@ -10,6 +10,7 @@
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "tests/support/paged_documents.h"
 #include "view/document_life.h"
@@ -460,4 +461,38 @@ TEST(ParagraphBorders, AWholeColumnBoxOverTwoColumnsIsOneBox) {
     const std::vector<int> gap = page.LineRows(c, Px(kMargin + column) + 2, Px(kMargin + column + kGap) - 2);
     ASSERT_GE(gap.size(), 2u);
     EXPECT_GT(gap.back() - gap.front(), 20);
+}
+
+// A numbered paragraph's label stands inside its box: the box that follows
+// the indents starts where the label's room does, left of the text, on every
+// line of the paragraph.
+TEST(ParagraphBorders, ANumberedParagraphsLabelStandsInsideItsBox) {
+    BorderedPages page(1, 2, 40);
+    Document* doc = page.doc;
+    Paragraph* numbered = doc->body.first->next;
+    NumberingDef def;
+    InitNumberingDef(&def);
+    def.type = kNumberingNumbered;
+    def.indent = 400;
+    def.start = 1;
+    def.numberStyle = 1;
+    def.suffix[0] = L'.';
+    def.suffix[1] = 0;
+    ParaFormat pf = *GetParagraphFormat(doc, numbered);
+    pf.leftIndent = 1200;
+    pf.numberingDef = int16_t(AddNumberingDef(doc, &def));
+    numbered->paraFormat = uint16_t(FindOrAddParaFormat(doc, &pf, -1));
+    numbered->listNumber = 1;
+    LayOutAllPages(doc);
+    GraphicsCanvas c(Px(kPageWidth), Px(kPageHeight));
+    page.Paint(&c, 0);
+    c.SavePng(L"painting/border_box_numbered.png");
+    // The left line: the leftmost column that the blue runs down.
+    const COLORREF shade = GetColourRGB(uint16_t(page.blue));
+    int left = -1;
+    for (int x = 0; x < c.width && left < 0; ++x)
+        if (c.CountPixels({x, 0, x + 1, c.height}, shade) > 20) left = x;
+    const int room = Px(kMargin + 1200 - 400);
+    EXPECT_LE(left, room);
+    EXPECT_GE(left, room - 4);
 }
