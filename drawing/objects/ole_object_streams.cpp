@@ -268,8 +268,29 @@ void ExtractObjectStorage(wchar_t path[MAX_PATH]) {
 
 // ---- objects through the container ----------------------------------------------
 
+namespace {
+
+// A program's class name is a few dozen letters; the system's conversion
+// of an object record copies its class name into a buffer of a path's
+// length without looking at the length the record gives.
+constexpr uint32_t kOle1ClassNameMost = MAX_PATH;
+
+// Whether the object record's class name fits what the system's
+// conversion reads it into; the position is restored.
+bool Ole1ClassNameFits(InputStream* in) {
+    const int32_t start = in->QueryPosition();
+    uint32_t version = 0, format = 0, length = 0;
+    const bool fits = !ReadU32(in, &version) || !ReadU32(in, &format) || !ReadU32(in, &length) ||
+                      length <= kOle1ClassNameMost;
+    in->ChangePosition(start);
+    return fits;
+}
+
+}  // namespace
+
 OleObjectSite* ReadOleObject(InputStream* in, OleContainer* container) {
     const int32_t start = in->QueryPosition();
+    if (!Ole1ClassNameFits(in)) return nullptr;
     int kind = GetOle1ObjectKind(in);
     if (gHooks.importOle1)
         if (OleObjectSite* site = gHooks.importOle1(container, in, kind)) return site;

@@ -2,11 +2,12 @@
 // the running program one after another: the classes that broke the
 // readers (RTF files cut short or left with their groups open, a picture
 // whose transform carries it far away, a table column repeated billions of
-// times, a packaged file whose data length runs past its stream) and the
-// run's own damages of each document format and of the structures inside
-// sound files. Each opens or
-// is refused with a message; an opened one is gone through to its end and
-// closed, and the program answers all along and ends cleanly.
+// times, a packaged file whose data length runs past its stream, an object
+// whose class name is a thousand letters long, metafiles the system could
+// not play) and the run's own damages of each document format and of the
+// structures inside sound files. Each opens or is refused with a message;
+// an opened one is gone through to its end and closed, and the program
+// answers all along and ends cleanly.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,7 +78,8 @@ TEST(AcceptanceDamagedCopies, TheClassesThatBrokeTheReadersOpenAndTheProgramGoes
     // metafiles inside an RTF picture group and beside an HTML page.
     for (const wchar_t* name : {L"rtf_open_header_field.rtf", L"rtf_fonttbl_field.rtf", L"odf_column_repeat_missing_style.odt",
                                 L"odf_cell_empty_then_tall_line.odt", L"html_crash_select_table.html",
-                                L"word_table_stream_size.doc", L"word_package_data_length.dot"})
+                                L"word_table_stream_size.doc", L"word_package_data_length.dot",
+                                L"rtf_object_class_name_length.rtf"})
         copies.push_back({name, ReadBytes(TestDataPath((std::wstring(L"fuzz\\") + name).c_str())), false});
     for (const auto& [name, picture] : {std::pair{L"emf_turned_far.rtf", L"emf_turned_far_hang.emf"},
                                          std::pair{L"emf_alpha_blend_usage.rtf", L"emf_alpha_blend_usage.emf"}})
