@@ -286,8 +286,8 @@ struct EmfRecordCheck {
     // A bitmap at offBmi/cbBmi/offBits/cbBits: a whole info header, every
     // colour-table entry it declares (whatever its bit count), and bits that
     // hold every row it declares. An empty one (all zero) passes. GDI copies
-    // an uncompressed bitmap by the header's image size, so that field is
-    // set to the size the rows really take.
+    // an uncompressed bitmap by the header's image size or by the record's
+    // count of bits, so both are set to the size the rows really take.
     bool Bitmap(uint32_t at) const {
         const uint32_t offBmi = U32(at), cbBmi = U32(at + 4), offBits = U32(at + 8), cbBits = U32(at + 12);
         if (offBmi == 0xFFFFFFFFu || cbBits == 0xFFFFFFFFu) return false;
@@ -313,6 +313,9 @@ struct EmfRecordCheck {
             const uint64_t stride = ((uint64_t(w) * bits + 31) / 32) * 4;
             if (stride * rows > cbBits) return false;
             StoreU32(h + 20, uint32_t(stride * rows));
+            // The record's own count too: the system copies that many bytes
+            // into the bitmap it makes of the header's rows.
+            StoreU32(r + at + 12, uint32_t(stride * rows));
         } else if (imageSize == 0 || imageSize > cbBits) {
             return false;
         }
