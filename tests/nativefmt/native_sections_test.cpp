@@ -14,9 +14,11 @@
 #include "nativefmt/load_dispatch.h"
 #include "nativefmt/native_reader.h"
 #include "docmodel/document_heaps.h"
+#include "view/document_life.h"
 #include "docstruct/header_footer_sets.h"
 #include "tests/support/native_load_fixture.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/paged_documents.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -222,3 +224,23 @@ TEST_F(NativePageStructure, NoteSettingsOfEveryStoredForm) {
 }
 
 }  // namespace
+
+// The sample document the program shows when started without a file: its
+// header and footer stand in the page's margins, not at its edges.
+TEST_F(NativePageStructure, TheSampleDocumentsHeaderAndFooterStandInTheMargins) {
+    wchar_t path[261] = {};
+    wcsncpy(path, BuildOutputPath(L"..\\sample.qld").c_str(), 260);
+    DocPtr doc(NewDocument(nullptr, 0));
+    ASSERT_EQ(LoadDocumentByType(doc.get(), path, 0, 0), 1);
+    LayOutAllPages(doc.get());
+    const Section& s = doc->sections.items[0];
+    ASSERT_GT(s.frameSetCount, 0);
+    const InlineObject* header = s.frameSets[0].header;
+    const InlineObject* footer = s.frameSets[0].footer;
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_GT(header->y, 0);
+    EXPECT_LE(header->y + header->height, s.marginTop);
+    EXPECT_GE(footer->y, s.pageHeight - s.marginBottom);
+    EXPECT_LT(footer->y + footer->height, s.pageHeight);
+}

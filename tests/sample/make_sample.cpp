@@ -136,15 +136,18 @@ std::string SampleSections() {
     section.frameSets = nullptr;
     section.frameSetCount = 0;
     section.objectLayer = nullptr;
-    auto frame = [](uint16_t kind, int y, const wchar_t* text) {
+    // Each frame stands its distance from the page's edge (a header's top
+    // distance from the top, a footer's bottom distance from the bottom),
+    // inside the margin.
+    auto frame = [](uint16_t kind, int distance, const wchar_t* text) {
         FrameObject f;
         memset(static_cast<void*>(&f), 0, sizeof f);
         f.type = kObjectFrame;
         f.flags = kind;
         f.x = 1440;
-        f.y = y;
         f.width = 9360;
         f.height = 300;
+        f.wrapDistances[kind == kObjectHeaderFrame ? 1 : 3] = int16_t(distance);
         NativeParagraph line;
         line.text.assign(text, text + wcslen(text));
         line.runs = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, uint16_t(line.text.size()), 0, 0}};
@@ -156,8 +159,8 @@ std::string SampleSections() {
     };
     NativeFrameSet set{{}, {}, 0, 0, true, true, 0};
     return NativeSections({{&section, {set}}}, kVersion, false) +
-           frame(kObjectHeaderFrame, 700, L"Quillora Viewer \x2014 the sample document") +
-           frame(kObjectFooterFrame, 15000, L"Written when the program was built");
+           frame(kObjectHeaderFrame, 472, L"Quillora Viewer \x2014 the sample document") +
+           frame(kObjectFooterFrame, 472, L"Written when the program was built");
 }
 
 }  // namespace
