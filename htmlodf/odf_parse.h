@@ -70,6 +70,8 @@ constexpr uint32_t kOdfFooterExact = 0x40;
 // by the content.
 constexpr uint32_t kOdfHeaderDynamic = 0x80;
 constexpr uint32_t kOdfFooterDynamic = 0x100;
+// table:align="margins": the table fills the width between the margins.
+constexpr int16_t kOdfTableAlignMargins = 4;
 
 // Lines running down the page from the right ("tb-rl", "tb").
 constexpr uint16_t kOdfPageVertical = 0x2;
@@ -170,7 +172,7 @@ struct OdfStyle {
     struct DrawingPage* drawingPage;
     // Tables.
     int32_t tableWidth;
-    int16_t tableAlign;
+    int16_t tableAlign;  // 1 left, 2 centre, 3 right, kOdfTableAlignMargins, 0 not given
     // A table's breaks: 0 none, 1 a page, 2 a column.
     int16_t tableBreakBefore, tableBreakAfter;
     int16_t tableRightToLeft;  // style:writing-mode rl-tb: the cells run from the right

@@ -811,7 +811,7 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
         record->tableWidth = GetOdfLengthAttribute(attributes, kOdfAStyleWidth, 0, nullptr);
         if (const char* v = Value(attributes, kOdfATableAlign))
             record->tableAlign = int16_t(OdfValueIs(v, "left") ? 1 : OdfValueIs(v, "center") ? 2 : OdfValueIs(v, "right") ? 3
-                                         : OdfValueIs(v, "margins")                                                 ? 4
+                                         : OdfValueIs(v, "margins")                                                 ? kOdfTableAlignMargins
                                                                                                                     : 0);
         record->tableBreakBefore = TableBreak(Value(attributes, kOdfAFoBreakBefore));
         record->tableBreakAfter = TableBreak(Value(attributes, kOdfAFoBreakAfter));

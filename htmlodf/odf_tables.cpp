@@ -146,8 +146,15 @@ TableObject* BuildTable(OdfTableLevel* t) {
     table->kind = kTableOfObject;
     table->referenceWidth = kDefaultReferenceWidth;
     bool absolute = true;
-    for (int32_t w : t->columnWidths) absolute = absolute && w > 0;
+    int64_t columnsWidth = 0;
+    for (int32_t w : t->columnWidths) {
+        absolute = absolute && w > 0;
+        columnsWidth += w > 0 ? w : 0;
+    }
     absolute = absolute && !t->columnWidths.empty();
+    // A table aligned to the margins fills the width between them, whatever
+    // page its columns were measured for: its columns keep their shares.
+    const bool shares = absolute && t->align == kOdfTableAlignMargins && columnsWidth > 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         OdfRow& row = *rows[r];
         const int count = int(row.cells.size());
@@ -159,6 +166,7 @@ TableObject* BuildTable(OdfTableLevel* t) {
         std::memset(static_cast<void*>(cells), 0, sizeof(TableCell) * size_t(count));
         int columns = 0;
         for (const OdfCell& cell : row.cells) columns += cell.width > 0 ? 0 : 1;
+        int64_t rowSoFar = 0;  // the shares are rounded at the cells' ends, so that they add up
         for (int c = 0; c < count; ++c) {
             OdfCell& in = row.cells[size_t(c)];
             TableCell& out = cells[c];
@@ -177,7 +185,14 @@ TableObject* BuildTable(OdfTableLevel* t) {
             out.format = int16_t(in.objectFormat);
             std::memcpy(out.margins, in.margins, sizeof out.margins);
             out.options = uint16_t((in.valign & 3) << 8);
-            if (absolute) {
+            if (shares) {
+                auto perMille = [&](int64_t w) { return (w * 1000 + columnsWidth / 2) / columnsWidth; };
+                const int64_t start = perMille(rowSoFar);
+                rowSoFar += in.width > 0 ? in.width : 0;
+                const int64_t end = perMille(rowSoFar);
+                out.preferredWidth = int16_t(end > start ? end - start : 1);
+                out.options |= kCellWidthRelative;
+            } else if (absolute) {
                 out.preferredWidth = int16_t(in.width > 32000 ? 32000 : in.width);
                 out.options |= kCellWidthAbsolute;
             } else {
@@ -206,7 +221,7 @@ int ObjectParagraphFormat(int align) {
     f.tabList = 0;
     f.listStyle = f.listLevel = 0;
     f.flags = uint16_t(f.flags & kObjectParagraphFlags);
-    if (align == 2 || align == 4) f.flags |= 2;
+    if (align == 2 || align == kOdfTableAlignMargins) f.flags |= 2;
     else if (align == 3) f.flags |= 1;
     const int index = FindOrAddParaFormat(doc, &f, -1);
     return index >= 0 ? index : 0;

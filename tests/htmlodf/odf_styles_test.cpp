@@ -693,6 +693,44 @@ TEST_F(OdfAppliedStyleTest, TablesBecomeTableObjectsWithTheirCells) {
     EXPECT_EQ(HtmlTexts(&doc->body)[2], L"after");
 }
 
+// A table aligned to the margins whose columns were measured for a wider
+// page fills the width between this page's margins, its columns in their
+// shares, a spanned cell as wide as its columns.
+TEST_F(OdfAppliedStyleTest, ATableAlignedToTheMarginsFillsTheTextWidth) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"Tbl\" style:family=\"table\"><style:table-properties style:width=\"8in\" "
+        "table:align=\"margins\"/></style:style>"
+        "<style:style style:name=\"A\" style:family=\"table-column\"><style:table-column-properties "
+        "style:column-width=\"2in\"/></style:style>"
+        "<style:style style:name=\"B\" style:family=\"table-column\"><style:table-column-properties "
+        "style:column-width=\"3in\"/></style:style>",
+        "<table:table table:style-name=\"Tbl\"><table:table-column table:style-name=\"A\"/>"
+        "<table:table-column table:style-name=\"B\" table:number-columns-repeated=\"2\"/>"
+        "<table:table-row><table:table-cell><text:p>a</text:p></table:table-cell>"
+        "<table:table-cell><text:p>b</text:p></table:table-cell><table:table-cell><text:p>c</text:p>"
+        "</table:table-cell></table:table-row><table:table-row><table:table-cell table:number-columns-spanned=\"2\">"
+        "<text:p>wide</text:p></table:table-cell><table:covered-table-cell/><table:table-cell><text:p>d</text:p>"
+        "</table:table-cell></table:table-row></table:table>"));
+    ASSERT_TRUE(doc);
+    LayOutAllPages(doc.get());
+    const auto tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    const Table* t = tables[0];
+    ASSERT_EQ(t->rowCount, 2);
+    ASSERT_EQ(t->rows[0].cellCount, 3);
+    ASSERT_EQ(t->rows[1].cellCount, 2);
+    const Section& s = doc->sections.items[0];
+    const int text = s.pageWidth - s.marginLeft - s.marginRight;
+    for (int r = 0; r < 2; ++r) {
+        const TableRow& row = t->rows[r];
+        const TableCell& last = row.cells[row.cellCount - 1];
+        EXPECT_NEAR(last.x + last.width - row.cells[0].x, text, 24) << "row " << r;
+    }
+    // 2 : 3 : 3, and the spanned cell takes the first two shares.
+    EXPECT_NEAR(t->rows[0].cells[0].width * 8, text * 2, 100);
+    EXPECT_NEAR(t->rows[1].cells[0].width * 8, text * 5, 100);
+}
+
 TEST_F(OdfAppliedStyleTest, RowSpansContinueInTheRowsBelow) {
     auto doc = Open(OdfContent("",
         "<table:table><table:table-row><table:table-cell table:number-rows-spanned=\"2\"><text:p>tall</text:p>"
