@@ -615,10 +615,20 @@ LayoutStatus RunSections(LayoutContext* c) {
 
 uint32_t CurrentLayoutRun() { return gRunDepth > 0 ? gRunGeneration : 0; }
 
-LayoutStatus RunLayoutSections(LayoutContext* c) {
+void BeginLayoutRunScope() {
     if (gRunDepth++ == 0 && ++gRunGeneration == 0) gRunGeneration = 1;
+}
+
+void EndLayoutRunScope() { --gRunDepth; }
+
+void ForgetLayoutRun() {
+    if (++gRunGeneration == 0) gRunGeneration = 1;
+}
+
+LayoutStatus RunLayoutSections(LayoutContext* c) {
+    BeginLayoutRunScope();
     const LayoutStatus s = RunSections(c);
-    --gRunDepth;
+    EndLayoutRunScope();
     return s;
 }
 
@@ -922,6 +932,7 @@ void ReleaseStoryContext(LayoutContext* c) {
 
 void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     ForgetKeptPages(doc);
+    ForgetLayoutRun();
     if (n >= 1 && n >= doc->pageCount) return;
     if (doc->stateFlags & kDocLayoutLocked) return;
     if (doc->mainLayout) {

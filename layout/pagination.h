@@ -37,6 +37,15 @@ LayoutStatus RunLayoutSections(LayoutContext* c);
 // The layout run under way (the outermost, of the runs that nest inside
 // it): the document does not change while it lasts. 0 outside any run.
 uint32_t CurrentLayoutRun();
+// Runs of the main layout one after another in which the document does
+// not change (laying page after page up to a paragraph) count as one run:
+// what a run keeps of the cells and paragraphs it laid holds for the next,
+// so a table row over many pages is not laid from its start for each.
+void BeginLayoutRunScope();
+void EndLayoutRunScope();
+// The document changed under the layout (it starts again somewhere, fields
+// took new text): what the runs kept is forgotten.
+void ForgetLayoutRun();
 LayoutStatus LayoutPageStep(LayoutContext* c);
 void BeginSection(LayoutContext* c, int pageNumber);
 void BeginPage(LayoutContext* c, int pageNumber, int pageInSection, int firstLine, int kind);

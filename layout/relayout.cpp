@@ -407,12 +407,14 @@ int LayoutToParagraph(Document* doc, Story* story, Paragraph* para) {
     }
     if (busy) SetLayoutBusy(1);
     // Page by page until the paragraph has its runs on a stored page.
+    BeginLayoutRunScope();
     while (doc->mainLayout) {
         if (bodyPara && bodyPara->runCount > 0 && ParagraphOnStoredPage(doc, bodyPara)) break;
         const int before = doc->pageCount;
         result = RelayoutToPage(doc, bodyPara ? doc->pageCount : 0x7FFF, 1);
         if (!result && doc->pageCount == before) break;
     }
+    EndLayoutRunScope();
     if (busy) SetLayoutBusy(0);
     return result;
 }
@@ -464,6 +466,7 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
         const BookmarkLookupPass pass(doc);
         page = RefreshPageRefFields(doc, &changed);
     }
+    if (changed) ForgetLayoutRun();
     // A reference whose new text moves the pages lays out again from its
     // page; references that keep moving each other are given up after a few
     // rounds, as when the whole document is laid out at once.

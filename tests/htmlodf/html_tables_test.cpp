@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
@@ -10,6 +12,8 @@
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
 #include "tests/support/paged_documents.h"
+#include "layout/pagination.h"
+#include "layout/relayout.h"
 
 namespace {
 
@@ -236,4 +240,52 @@ TEST_F(HtmlTable, ACellOverPixelAndFreeColumnsSpansThemBoth) {
         EXPECT_NEAR(span.x + span.width, to.x + to.width, 60) << c.rows;
         EXPECT_GT(span.width, from.width + to.width / 2) << c.rows;
     }
+}
+
+namespace {
+
+// Every line of the story and of the cells of the tables in it, at every
+// depth: where each run stands, in which area.
+void CollectLines(Document* doc, const Story* story, std::vector<uint8_t>* out) {
+    for (Paragraph* p : HtmlParagraphs(story)) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(p->runs);
+        out->insert(out->end(), bytes, bytes + size_t(p->runCount) * sizeof(TextRun));
+    }
+    for (Table* t : HtmlTables(doc, story))
+        for (int r = 0; r < t->rowCount; ++r)
+            for (int k = 0; k < t->rows[r].cellCount; ++k)
+                if (const Story* cell = t->rows[r].cells[k].story) {
+                    out->push_back(uint8_t(cell->areaCount));
+                    CollectLines(doc, cell, out);
+                }
+}
+
+}  // namespace
+
+// A row of narrow cells nested deep runs over many pages. Laid out page
+// after page up to a paragraph, as the program does when it opens the page
+// (each step going on from what the step before laid of the cells), it
+// takes the lines it takes in one run.
+TEST_F(HtmlTable, ARowOverManyPagesLaysOutAlikePageByPageAndAtOnce) {
+    std::string words;
+    for (int i = 0; words.size() < 6000; ++i) words += std::string("ab cde f ghij kl ").substr(size_t(i % 5), 4) + " ";
+    std::string page = words;
+    for (int depth = 0; depth < 4; ++depth) page = "<table width=60><tr><td>x</td><td>" + page + "</td><td>y</td></tr></table>";
+    page = "<body>" + page + "<p>after</p></body>";
+    HtmlDocPtr once = Page(page);
+    HtmlDocPtr steps = Page(page);
+    ASSERT_TRUE(once && steps);
+    LayOutAllPages(once.get());
+    ASSERT_GT(once->pageCount, 20) << "the row runs over many pages";
+    RestartLayoutAtPage(steps.get(), 0, 1);
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&steps->body);
+    ASSERT_FALSE(paras.empty());
+    LayoutToParagraph(steps.get(), &steps->body, paras.back());
+    RelayoutToPage(steps.get(), 0x7FFF, 1);
+    EXPECT_EQ(steps->pageCount, once->pageCount);
+    std::vector<uint8_t> a, b;
+    CollectLines(once.get(), &once->body, &a);
+    CollectLines(steps.get(), &steps->body, &b);
+    EXPECT_EQ(a.size(), b.size());
+    EXPECT_TRUE(a == b) << "the lines of every cell stand alike";
 }
