@@ -84,6 +84,14 @@ int ChosenTemplate(uint32_t flags) {
                  : (fax ? kFaxPrintDialogTemplate : kPrintDialogTemplate);
 }
 
+// The record set a choice of the Records group prints, as its label says:
+// All, Selected (those of the table's selection file), The first (a range
+// from record 1) and From-to; 0 where the dialog has no such group.
+int RecordSetOfChoice(int choice) {
+    static const int kSets[] = {0, kRecordsAll, kRecordsSelected, kRecordsRange, kRecordsRange};
+    return choice >= 0 && choice < 5 ? kSets[choice] : 0;
+}
+
 void SetRangeText(EditControl& edit, int first, int last) {
     wchar_t text[32];
     swprintf(text, 32, L"%d-%d", first, last);
@@ -334,8 +342,9 @@ LRESULT PrintJobDialog::OnLastRecordChanged() {
 LRESULT PrintJobDialog::OnOk() {
     okResult = 1;
     const int firstRecord = firstRecordEdit.GetNumber(), lastRecord = lastRecordEdit.GetNumber();
+    const int recordSet = RecordSetOfChoice(recordGroup.GetValue());
     // A range outside the records would print nothing without a word.
-    if (recordGroup.GetValue() == 4 && (firstRecord < 1 || lastRecord < firstRecord || lastRecord > recordCount)) {
+    if (recordSet == kRecordsRange && (firstRecord < 1 || lastRecord < firstRecord || lastRecord > recordCount)) {
         ShowErrorMessage(window, kTextBadRecordRange);
         firstRecordEdit.Focus();
         okResult = 0;
@@ -365,7 +374,7 @@ LRESULT PrintJobDialog::OnOk() {
     ParsePageRanges(settings, text);
     if (settings->pageChoice == 2) settings->firstPage = -1;
     settings->copies = copiesEdit.GetNumber();
-    settings->recordChoice = recordGroup.GetValue() - 1;
+    settings->recordChoice = recordSet;
     settings->firstRecord = firstRecord;
     settings->lastRecord = lastRecord;
     if (*mode & kModeFax) {

@@ -220,6 +220,63 @@ TEST(AcceptanceMerge, ThePrintMergeDialogsRecordRangeHoldsTheTablesRecordsAndPri
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+// The Records choices print what their labels say: Selected prints the
+// records the table's selection file marks (it printed every record), The
+// first puts the range from the first record in place.
+TEST(AcceptanceMerge, ThePrintMergeDialogsSelectedChoicePrintsTheSelectedRecordsOnly) {
+    const std::wstring port = TestPrinterPort();
+    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
+    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    DeleteFileW(port.c_str());
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
+                                       "{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Name}}.\\par}"));
+    ASSERT_TRUE(qlv.Put(L"addresses.dbf", NameTable({"Ada", "Brook", "Carmen"})));
+    // One byte a record, not 0 where it is selected: Brook only. The file
+    // is named for the user (the program's own name when it knows none).
+    const std::string selection("\0\1\0", 3);
+    wchar_t user[256] = L"";
+    DWORD length = 256;
+    GetUserNameW(user, &length);
+    ASSERT_TRUE(qlv.Put(L"addresses.sel", selection));
+    ASSERT_TRUE(qlv.Put(std::wstring(L"addresses.") + user + L".sel", selection));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf addresses.dbf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(CloseTableNotice(qlv));
+
+    qlv.Menu(L"&File", L"Print &Merge...");
+    HWND dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
+    qlv.Press('D', kAlt);  // Selecte&d
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    const std::string printed = PostScriptText(port);
+    EXPECT_NE(printed.find("Dear Brook."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Dear Ada."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Dear Carmen."), std::string::npos) << printed;
+    DeleteFileW(port.c_str());
+
+    // The first: the range from record 1, its end typed; two letters.
+    qlv.Menu(L"&File", L"Print &Merge...");
+    dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_NE(dialog, nullptr);
+    qlv.Press('H', kAlt);  // T&he first
+    qlv.Press(VK_TAB);
+    EXPECT_EQ(FocusedFieldText(qlv), L"1");
+    qlv.Press(VK_TAB);
+    ReplaceFieldText(qlv, L"2");
+    qlv.Press(VK_RETURN);
+    EXPECT_TRUE(qlv.WaitGone(dialog));
+    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    const std::string first = PostScriptText(port);
+    EXPECT_NE(first.find("Dear Ada."), std::string::npos) << first;
+    EXPECT_NE(first.find("Dear Brook."), std::string::npos) << first;
+    EXPECT_EQ(first.find("Dear Carmen."), std::string::npos) << first;
+    DeleteFileW(port.c_str());
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
 // A letter that names its table itself (RTF's DATABASE field, as a Word
 // letter names it in its file-name table) has it as its data source: the
 // field shows the table's name for it and Print Merge prints each record.
