@@ -1015,13 +1015,16 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             break;
         }
         case kAttrTextDecoration:
-            keyword = FindHtmlKeyword(kAttrTextDecoration, v);
-            if (keyword == 16) {
-                out->underline = uint16_t(out->underline | 0x10);
-                out->set |= kPropUnderline;
-            } else if (keyword == 2048) {
-                out->charFlags = uint16_t(out->charFlags | kHtmlStrike);
-                out->set |= kPropCharFlags;
+            // "underline line-through" sets both.
+            for (const std::wstring& word : SplitAtBlanks(v)) {
+                keyword = FindHtmlKeyword(kAttrTextDecoration, word.c_str());
+                if (keyword == 16) {
+                    out->underline = uint16_t(out->underline | 0x10);
+                    out->set |= kPropUnderline;
+                } else if (keyword == 2048) {
+                    out->charFlags = uint16_t(out->charFlags | kHtmlStrike);
+                    out->set |= kPropCharFlags;
+                }
             }
             break;
         case kAttrTextIndent:
@@ -1209,20 +1212,25 @@ uint64_t HtmlTagRuleBits(HtmlReader* r, int tagId) {
     return bits;
 }
 
-int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes) {
-    int side = -1;
+const HtmlStyleProps* HtmlRuleSetting(HtmlReader* r, int tagId, const wchar_t* classes, uint64_t property) {
+    const HtmlStyleProps* last = nullptr;
     for (int pass = 0; pass < 3; ++pass)
         for (int i = 0; i < r->ruleCount; ++i) {
             const HtmlStyleRule& rule = r->rules[i];
-            if (!(rule.props.set & kPropFloat)) continue;
+            if (!(rule.props.set & property)) continue;
             const bool matches = pass == 0   ? rule.tagId == tagId && !rule.className[0]
                                  : pass == 1 ? rule.tagId == 0 && rule.className[0]
                                              : rule.tagId == tagId && rule.className[0];
             if (!matches || (rule.className[0] && (!classes || !HasClass(classes, rule.className)))) continue;
             if (rule.ancestorTag >= 0 && !AncestorMatches(r, rule)) continue;
-            side = rule.props.floatSide;
+            last = &rule.props;
         }
-    return side;
+    return last;
+}
+
+int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes) {
+    const HtmlStyleProps* p = HtmlRuleSetting(r, tagId, classes, kPropFloat);
+    return p ? p->floatSide : -1;
 }
 
 int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className) {

@@ -319,4 +319,14 @@ TEST_F(HtmlCascade, TextTransformChangesTheLetters) {
     EXPECT_TRUE(HtmlFormatAt(doc.get(), paras[2], 6).attrFlags & 0x200) << "uppercase stays a look of the letters";
 }
 
+TEST_F(HtmlCascade, TextDecorationTakesEveryLineItNames) {
+    HtmlDocPtr doc = Page("<body><p style='text-decoration: underline line-through'>both</p></body>");
+    ASSERT_TRUE(doc);
+    Paragraph* p = First(doc.get());
+    ASSERT_TRUE(p);
+    const CharFormat f = HtmlFormatAt(doc.get(), p, 0);
+    EXPECT_TRUE(f.attrFlags & 0x70) << "underlined";
+    EXPECT_TRUE(f.attrFlags & 0x800) << "struck through";
+}
+
 }  // namespace
