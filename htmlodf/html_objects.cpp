@@ -382,6 +382,44 @@ int OnHtmlBaseTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     return 0;
 }
 
+namespace {
+
+// The width and height a page's style gives a picture: its rules for img
+// and its classes, then its own style attribute.
+void PictureCssSize(HtmlReader* r, const HtmlTagRecord* tag, HtmlLength* width, HtmlLength* height) {
+    const wchar_t* classes = nullptr;
+    const wchar_t* style = nullptr;
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
+        if (!tag->attrValue[i]) continue;
+        const int id = FindHtmlAttribute(tag->attrName[i]);
+        if (id == kAttrClass) classes = tag->attrValue[i];
+        else if (id == kAttrStyle) style = tag->attrValue[i];
+    }
+    if (const HtmlStyleProps* p = HtmlRuleSetting(r, kTagImg, classes, kPropWidth)) *width = p->width;
+    if (const HtmlStyleProps* p = HtmlRuleSetting(r, kTagImg, classes, kPropHeight)) *height = p->height;
+    if (style) {
+        HtmlStyleProps own;
+        std::memset(static_cast<void*>(&own), 0, sizeof own);
+        std::wstring text(style);
+        ApplyCssDeclarations(r, kTagImg, text.data(), &own);
+        if (own.set & kPropWidth) *width = own.width;
+        if (own.set & kPropHeight) *height = own.height;
+    }
+}
+
+// A style's length of a picture in 1/1200 inch: absolute, or for a width a
+// percentage of the text area's width (a height in percent waits on a
+// height the page does not have); 0 for none.
+int32_t CssPictureLength(const Document* doc, const HtmlLength& length, bool isWidth) {
+    if (length.kind == kLengthAbsolute) return length.value > 0 ? length.value : 0;
+    if (!isWidth || length.kind != kLengthRelative || length.value <= 0 || doc->sections.count <= 0) return 0;
+    const Section& s = doc->sections.items[0];
+    const int64_t whole = int64_t(s.pageWidth) - s.marginLeft - s.marginRight - s.gutter;
+    return int32_t(std::clamp<int64_t>(whole * length.value / 1000, 0, 32000));
+}
+
+}  // namespace
+
 int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     Document* doc = r->document;
     int border = 0, height = 0, width = 0;
@@ -429,6 +467,8 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
         }
     }
     const int dpiX = HtmlScreenDpi(LOGPIXELSX), dpiY = HtmlScreenDpi(LOGPIXELSY);
+    HtmlLength cssWidth{kLengthNone, 0}, cssHeight{kLengthNone, 0};
+    PictureCssSize(r, tag, &cssWidth, &cssHeight);
     int32_t baseWidth = kDefaultPictureUnits, baseHeight = kDefaultPictureUnits;
     // Without a picture (no src, a web address, a missing file, data that
     // is no picture) the frame keeps 4725 units a side unless the page
@@ -444,6 +484,15 @@ int OnHtmlImageTag(HtmlReader* r, int, HtmlTagRecord* tag) {
     else if (height > 0) h = MulDivRound(MulDivRound(baseHeight, dpiY, 1200) / 100 * height, 1200, dpiY);
     if (width > 0 && !widthPercent) w = MulDivRound(width, 1200, dpiX);
     else if (width > 0) w = MulDivRound(MulDivRound(baseWidth, dpiX, 1200) / 100 * width, 1200, dpiX);
+    // A style's width and height come before the attributes; given one of
+    // them alone, a picture keeps its proportions as browsers show it.
+    const int32_t cssW = CssPictureLength(doc, cssWidth, true), cssH = CssPictureLength(doc, cssHeight, false);
+    if (cssW > 0) w = cssW;
+    if (cssH > 0) h = cssH;
+    if (picture && baseWidth > 0 && baseHeight > 0) {
+        if (cssW > 0 && cssH <= 0 && height <= 0) h = int32_t(int64_t(w) * baseHeight / baseWidth);
+        if (cssH > 0 && cssW <= 0 && width <= 0) w = int32_t(int64_t(h) * baseWidth / baseHeight);
+    }
     FitToTextArea(doc, &w, &h);
     // A picture that cannot be found or read shows as an empty frame.
     DrawingInlineObject* object = NewInlinePictureFrame(doc, picture, source, w, h, nullptr);

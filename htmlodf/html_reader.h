@@ -437,6 +437,10 @@ void ApplyHtmlBodyRules(HtmlReader* r, HtmlStyleProps* flags);
 // that hold in the open elements around it included.
 uint64_t HtmlTagRuleBits(HtmlReader* r, int tagId);
 int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes);
+// The properties of the rule that decides the property for an element of
+// the tag and classes (the tag's rule, then its classes' rules, later
+// rules over earlier ones); null when none sets it.
+const HtmlStyleProps* HtmlRuleSetting(HtmlReader* r, int tagId, const wchar_t* classes, uint64_t property);
 int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className);
 void ParseCssText(HtmlReader* r, const wchar_t* text, int length);
 void ApplyHtmlStyleText(HtmlReader* r);

@@ -76,6 +76,28 @@ bool Red(uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60
 bool Blue(uint32_t c) { return ((c >> 16) & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) > 200; }
 bool Green(uint32_t c) { return ((c >> 16) & 0xFF) < 60 && ((c >> 8) & 0xFF) > 100 && (c & 0xFF) < 60; }
 
+// The width and height of the red pixels of the view; 0 without any.
+SIZE RedSize(const ScreenPixels& p) {
+    int top = -1, bottom = -1, width = 0;
+    for (int y = 0; y < p.height; ++y) {
+        const auto span = ColourSpan(p, y, Red);
+        if (span.first < 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        width = std::max(width, span.second - span.first + 1);
+    }
+    return top < 0 ? SIZE{0, 0} : SIZE{width, bottom - top + 1};
+}
+
+// A GIF of 24 x 24 red pixels.
+std::string RedGif() {
+    return std::string("\x47\x49\x46\x38\x37\x61\x18\x00\x18\x00\x81\x00\x00\xff\x00\x00\x00\x00\x00\x00\x00\x00"
+                       "\x00\x00\x00\x2c\x00\x00\x00\x00\x18\x00\x18\x00\x40\x08\x29\x00\x01\x08\x1c\x48\xb0\xa0"
+                       "\xc1\x83\x08\x13\x2a\x5c\xc8\xb0\xa1\xc3\x87\x10\x23\x4a\x9c\x48\xb1\xa2\xc5\x8b\x18\x33"
+                       "\x6a\xdc\xc8\xb1\xa3\xc7\x8f\x20\x43\x3e\x0c\x08\x00\x3b",
+                       80);
+}
+
 }  // namespace
 
 // A saved page's layout table: a heading row over a menu of fixed width and
@@ -143,12 +165,7 @@ TEST(AcceptanceHtmlPages, OldEntitiesTransformsAndIso2022JpReadAsABrowserReadsTh
 TEST(AcceptanceHtmlPages, APageFindsItsPicturesWhereItsBaseSays) {
     ProgramSession qlv;
     ASSERT_TRUE(CreateDirectoryW(qlv.Path(L"site_files").c_str(), nullptr));
-    ASSERT_TRUE(qlv.Put(L"site_files\\red.gif",
-                        std::string("\x47\x49\x46\x38\x37\x61\x18\x00\x18\x00\x81\x00\x00\xff\x00\x00\x00\x00\x00\x00\x00\x00"
-                                    "\x00\x00\x00\x2c\x00\x00\x00\x00\x18\x00\x18\x00\x40\x08\x29\x00\x01\x08\x1c\x48\xb0\xa0"
-                                    "\xc1\x83\x08\x13\x2a\x5c\xc8\xb0\xa1\xc3\x87\x10\x23\x4a\x9c\x48\xb1\xa2\xc5\x8b\x18\x33"
-                                    "\x6a\xdc\xc8\xb1\xa3\xc7\x8f\x20\x43\x3e\x0c\x08\x00\x3b",
-                                    80)));
+    ASSERT_TRUE(qlv.Put(L"site_files\\red.gif", RedGif()));
     ASSERT_TRUE(qlv.Put(L"site.html", "<html><head><base href=\"site_files/\"></head><body>"
                                       "<p>Logo <img src=\"red.gif\" width=48 height=48> beside the words.</p></body></html>"));
     ASSERT_TRUE(qlv.Start(L"site.html"));
@@ -156,17 +173,25 @@ TEST(AcceptanceHtmlPages, APageFindsItsPicturesWhereItsBaseSays) {
     ASSERT_TRUE(qlv.Settle());
     ASSERT_TRUE(qlv.PageShows());
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_base_folder.png"));
-    const ScreenPixels p = CaptureWindowPixels(qlv.View());
-    int top = -1, bottom = -1, width = 0;
-    for (int y = 0; y < p.height; ++y) {
-        const auto span = ColourSpan(p, y, Red);
-        if (span.first < 0) continue;
-        if (top < 0) top = y;
-        bottom = y;
-        width = std::max(width, span.second - span.first + 1);
-    }
-    ASSERT_GE(top, 0) << "the picture shows";
-    EXPECT_NEAR(width, 48, 8);
-    EXPECT_NEAR(bottom - top + 1, 48, 8);
+    const SIZE shown = RedSize(CaptureWindowPixels(qlv.View()));
+    ASSERT_GT(shown.cx, 0) << "the picture shows";
+    EXPECT_NEAR(shown.cx, 48, 8);
+    EXPECT_NEAR(shown.cy, 48, 8);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A picture sized by its style alone (a width, the height following its
+// proportions) shows at that size.
+TEST(AcceptanceHtmlPages, AStyleSizesAPicture) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"red.gif", RedGif()));
+    ASSERT_TRUE(qlv.Put(L"styled_picture.html", "<html><body><p>Logo <img src=\"red.gif\" style=\"width: 96px\"> words.</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"styled_picture.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    const SIZE shown = RedSize(CaptureWindowPixels(qlv.View()));
+    EXPECT_NEAR(shown.cx, 96, 10) << "the style's width, not the picture's 24 pixels";
+    EXPECT_NEAR(shown.cy, 96, 10) << "the height follows";
     EXPECT_EQ(qlv.Quit(), 0u);
 }

@@ -7,6 +7,7 @@
 #include "base/int_math.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/hyperlink_table.h"
 #include "docstruct/inline_object.h"
@@ -210,6 +211,36 @@ TEST_F(HtmlReader, ABaseFolderLeadsToThePictures) {
         ASSERT_EQ(sizes.size(), 1u) << c.base;
         EXPECT_EQ(sizes[0], c.size) << c.base << " " << c.src;
     }
+}
+
+// A style's width and height size a picture before its attributes; given
+// one alone, the picture keeps its proportions.
+TEST_F(HtmlReader, AStylesWidthAndHeightSizeThePicture) {
+    Write(L"wide.png", std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00"
+                                   "\x00\x00\x02\x08\x02\x00\x00\x00\xf0\xca\xea\x34\x00\x00\x00\x12\x49\x44\x41\x54\x78"
+                                   "\x9c\x63\x64\x60\xf8\xcf\x00\x03\x4c\x0c\x48\x00\x00\x17\x37\x01\x03\x82\xcc\x1a\x77"
+                                   "\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+                                   75));
+    HtmlDocPtr doc = Page("<style>img.thumb { width: 20px }</style><body><p>"
+                          "<img src=wide.png style='width: 40px; height: 30px'> <img src=wide.png style='width: 80px'>"
+                          " <img src=wide.png class=thumb> <img src=wide.png width=100 height=10 style='width: 50px'>"
+                          " <img src=wide.png style='height: 1in'> <img src=wide.png style='width: 50%'></p></body>");
+    ASSERT_TRUE(doc);
+    const std::vector<std::pair<int32_t, int32_t>> sizes = PictureSizes(doc.get());
+    ASSERT_EQ(sizes.size(), 6u);
+    const auto px = [](int n) { return MulDiv(n, 1200, 96); };
+    EXPECT_EQ(sizes[0], std::make_pair(px(40), px(30))) << "both from the style";
+    EXPECT_EQ(sizes[1].first, px(80));
+    EXPECT_NEAR(sizes[1].second, px(40), 2) << "the proportions kept";
+    EXPECT_EQ(sizes[2].first, px(20)) << "a rule of the picture's class";
+    EXPECT_NEAR(sizes[2].second, px(10), 2);
+    EXPECT_EQ(sizes[3].first, px(50)) << "the style before the attribute";
+    EXPECT_EQ(sizes[3].second, MulDiv(10, 1200, HtmlScreenDpi(LOGPIXELSY))) << "the attribute's height stays";
+    EXPECT_EQ(sizes[4].second, 1200);
+    EXPECT_NEAR(sizes[4].first, 2400, 2);
+    const Section& section = doc->sections.items[0];
+    const int area = section.pageWidth - section.marginLeft - section.marginRight - section.gutter;
+    EXPECT_NEAR(sizes[5].first, area / 2, 2) << "half the text area";
 }
 
 namespace {
