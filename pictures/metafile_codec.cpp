@@ -308,6 +308,11 @@ struct EmfRecordCheck {
         const uint64_t colours = used ? used : bits <= 8 ? (1u << bits) : 0;
         const uint64_t masks = compression == 3 && headerSize == 40 ? 12 : 0;
         if (headerSize + masks + colours * 4 > cbBmi) return false;
+        // Bit fields with an empty mask: GDI makes no bitmap of them and
+        // copies the bits into the one it did not make.
+        if (compression == 3 &&
+            (headerSize + masks < 52 || !LoadU32(h + 40) || !LoadU32(h + 44) || !LoadU32(h + 48)))
+            return false;
         if (compression == 0 || compression == 3) {
             const uint64_t rows = uint64_t(hh < 0 ? -int64_t(hh) : hh);
             const uint64_t stride = ((uint64_t(w) * bits + 31) / 32) * 4;
