@@ -1,4 +1,5 @@
 #include "base/base_hooks.h"
+#include "base/thread_roles.h"
 #include "base/hook_registry.h"
 
 #include <cstdarg>
@@ -10,16 +11,31 @@ BaseHooks gHooks;
 
 BaseHooks& GetBaseHooks() { return gHooks; }
 
+namespace {
+
+// A message asked for beside the main thread is not shown: that thread's
+// work is done again on the main thread, which shows it.
+bool MessageOffMainThread() {
+    if (!IsOffMainThread()) return false;
+    NoteMainThreadNeeded("a message");
+    return true;
+}
+
+}  // namespace
+
 int BaseFormattedMessage(HWND owner, uintptr_t format, uintptr_t title, uint32_t flags, const wchar_t* argument,
                          const wchar_t* second) {
+    if (MessageOffMainThread()) return 0;
     return gHooks.formattedMessage ? gHooks.formattedMessage(owner, format, title, flags, argument, second) : 0;
 }
 
 int BaseMessageBox(HWND owner, uintptr_t text, uintptr_t title, uint32_t flags) {
+    if (MessageOffMainThread()) return 0;
     return gHooks.messageBox ? gHooks.messageBox(owner, text, title, flags) : 0;
 }
 
 int BaseErrorMessage(HWND owner, uintptr_t text) {
+    if (MessageOffMainThread()) return 0;
     return gHooks.errorMessage ? gHooks.errorMessage(owner, text) : 0;
 }
 

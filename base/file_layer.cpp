@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 
 #include "base/compound_soundness.h"
 #include "base/file_text_standins.h"
@@ -16,6 +17,10 @@
 namespace {
 
 FileObject* gOpenFiles = nullptr;
+// The list of open files is walked by every call; a document read on a
+// thread of its own opens and closes files while the main thread does too.
+std::recursive_mutex gOpenFilesLock;
+using OpenFilesGuard = std::lock_guard<std::recursive_mutex>;
 
 constexpr DWORD kStorageFlags = STGM_TRANSACTED | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 constexpr DWORD kStreamFlags = STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
@@ -23,6 +28,7 @@ constexpr DWORD kStreamFlags = STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 HANDLE SystemHandle(FileObject* f) { return static_cast<HANDLE>(f->systemHandle); }
 
 void LinkFileObject(FileObject* f) {
+    OpenFilesGuard guard(gOpenFilesLock);
     f->previous = nullptr;
     f->next = gOpenFiles;
     if (gOpenFiles) gOpenFiles->previous = f;
@@ -34,12 +40,14 @@ void LinkFileObject(FileObject* f) {
 // a closed, freed or foreign object gets an error, not a wild access.
 bool IsOpenFileObject(const FileObject* f) {
     if (!f) return false;
+    OpenFilesGuard guard(gOpenFilesLock);
     for (const FileObject* open = gOpenFiles; open; open = open->next)
         if (open == f) return true;
     return false;
 }
 
 void UnlinkFileObject(FileObject* f) {
+    OpenFilesGuard guard(gOpenFilesLock);
     if (f->previous) f->previous->next = f->next;
     else if (gOpenFiles == f) gOpenFiles = f->next;
     if (f->next) f->next->previous = f->previous;
@@ -223,6 +231,7 @@ FileObject* OpenFileObject(const wchar_t* path, const wchar_t* mode) {
     if (!f) return nullptr;
 
     if (path[0]) {
+        OpenFilesGuard guard(gOpenFilesLock);
         for (FileObject* open = gOpenFiles; open; open = open->next) {
             // Memory files take no part in sharing by path: each keeps its block.
             if (open->kind == kFileKindMemory) continue;
@@ -311,6 +320,7 @@ FileObject* OpenFileObject(const wchar_t* path, const wchar_t* mode) {
 }
 
 int32_t FileClose(FileObject* f) {
+    OpenFilesGuard guard(gOpenFilesLock);
     if (!IsOpenFileObject(f)) return -1;
     int32_t result = 0;
     if (f->sharedCursor) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/thread_roles.h"
+
 namespace {
 
 // Header ahead of every AllocMem payload. Its size is a multiple of the
@@ -12,6 +14,8 @@ struct alignas(2 * sizeof(void*)) BlockHeader {
     uint32_t capacity;  // payload bytes the block really has
 };
 
+// The free list is the main thread's: other threads take and give back
+// their small blocks on the C heap, which locks for itself.
 BlockHeader* freeListHead = nullptr;
 
 BlockHeader* HeaderOf(const void* payload) {
@@ -32,6 +36,7 @@ BlockHeader* NewHeapBlock(uint32_t size) {
 }
 
 BlockHeader* TakeListBlock() {
+    if (IsOffMainThread()) return NewHeapBlock(kListBlockSize);
     if (BlockHeader* h = freeListHead) {
         freeListHead = h->link;
         h->link = nullptr;
@@ -41,6 +46,10 @@ BlockHeader* TakeListBlock() {
 }
 
 void PushListBlock(BlockHeader* h) {
+    if (IsOffMainThread()) {
+        std::free(h);
+        return;
+    }
     h->link = freeListHead;
     freeListHead = h;
 }

@@ -46,7 +46,8 @@ void RestorePlace(const SavedPlace& s) {
     if (s.ok) SetCurrentDirectoryW(s.folder);
 }
 
-wchar_t gRelativeResult[2 * kPathCap + 8];
+// Per thread: a document read beside the main thread resolves its links too.
+thread_local wchar_t gRelativeResult[2 * kPathCap + 8];
 
 }  // namespace
 

@@ -20,8 +20,9 @@ int32_t ClampToTimeValue(int64_t seconds) {
     return int32_t(seconds);
 }
 
-CalendarTime localRecord;
-CalendarTime universalRecord;
+// Per thread: a document read beside the main thread converts its dates too.
+thread_local CalendarTime localRecord;
+thread_local CalendarTime universalRecord;
 
 }  // namespace
 

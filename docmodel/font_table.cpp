@@ -1,4 +1,5 @@
 #include "docmodel/font_table.h"
+#include "base/thread_roles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,12 @@ void BuildDescriptor(Document* doc, const CharFormat& f, int variant, FontDescri
 
 int SlotForVariant(Document* doc, int index, int variant) {
     if (index < 0 || index >= doc->charFormats.count) return -1;
+    // The cache and its fonts are the main thread's: work beside it that
+    // measures is done again there.
+    if (IsOffMainThread()) {
+        NoteMainThreadNeeded("a font of the cache");
+        return -1;
+    }
     CharFormat& f = doc->charFormats.items[index];
     if (f.westernSize < 0) f.westernSize = int16_t(-f.westernSize);
 
@@ -241,10 +248,12 @@ struct FontNameIndex {
     uint32_t filled;    // slots in use, stale ones of refilled entries among them
     std::vector<int32_t> slots;
 };
-std::vector<FontNameIndex> gFontIndexes;
+std::vector<FontNameIndex> gMainFontIndexes, gOffMainFontIndexes;
+// The indexes of the main thread's documents, or of the one read beside it.
+std::vector<FontNameIndex>& FontIndexes() { return IsOffMainThread() ? gOffMainFontIndexes : gMainFontIndexes; }
 
 FontNameIndex* ExistingFontIndex(const Document* doc) {
-    for (FontNameIndex& index : gFontIndexes)
+    for (FontNameIndex& index : FontIndexes())
         if (index.doc == doc) return &index;
     return nullptr;
 }
@@ -276,8 +285,8 @@ int LowestMatch(const FontNameIndex* index, const DocTable<FontEntry>& t, const 
 FontNameIndex* BuildFontIndex(Document* doc) {
     FontNameIndex* index = ExistingFontIndex(doc);
     if (!index) {
-        gFontIndexes.push_back(FontNameIndex{});
-        index = &gFontIndexes.back();
+        FontIndexes().push_back(FontNameIndex{});
+        index = &FontIndexes().back();
         index->doc = doc;
     }
     const DocTable<FontEntry>& t = doc->fonts;
@@ -313,10 +322,11 @@ void NoteFontEntry(Document* doc, FontNameIndex* index, int entry, bool added) {
 }
 
 void DropFontIndexes(const Document* doc) {
-    for (size_t i = 0; i < gFontIndexes.size();) {
-        if (!doc || gFontIndexes[i].doc == doc) {
-            gFontIndexes[i] = std::move(gFontIndexes.back());
-            gFontIndexes.pop_back();
+    std::vector<FontNameIndex>& indexes = FontIndexes();
+    for (size_t i = 0; i < indexes.size();) {
+        if (!doc || indexes[i].doc == doc) {
+            indexes[i] = std::move(indexes.back());
+            indexes.pop_back();
         } else {
             ++i;
         }
@@ -475,6 +485,9 @@ void ReleaseMeasureContext(DeviceContext* dc) {
 void FlushFontCache(Document* doc) {
     // The name indexes go too: a closed document's table goes with it.
     DropFontIndexes(doc);
+    // Beside the main thread only the indexes are that thread's: the cache
+    // holds none of its document's fonts (see SlotForVariant).
+    if (IsOffMainThread()) return;
     for (DeviceContext* dc : {GetScreenMeasureContext(), GetPrinterMeasureContext(), GetOffscreenViewContext()})
         if (dc) SetDCFont(dc, GetStockFont(13));
     gMetrics = {nullptr, -1, 0};
@@ -486,6 +499,7 @@ void FlushFontCache(Document* doc) {
 }
 
 void ReleaseFontsOfFreeFormats(Document* doc) {
+    if (IsOffMainThread()) return;  // the cache holds none of its fonts
     for (int i = 0; i < doc->charFormats.count; ++i) {
         const CharFormat& f = doc->charFormats.items[i];
         const int slot = f.fontCacheSlot;

@@ -1,5 +1,6 @@
 #include "docmodel/view_notifications.h"
 #include "base/hook_registry.h"
+#include "base/thread_roles.h"
 
 #include "docmodel/draw_undo_action.h"
 
@@ -56,9 +57,35 @@ ViewNotifications MakeQuietNotifications() {
 
 ViewNotifications gNotifications = MakeQuietNotifications();
 
+// A document read beside the main thread has no views and reaches no
+// window: its calls find no views, leave the strips alone, and what would
+// reach the program's shared state marks the read to be done again on the
+// main thread. The layout's entries work on its own document as they are.
+ViewNotifications MakeOffMainThreadNotifications(const ViewNotifications& installed) {
+    ViewNotifications n = installed;
+    n.firstView = []() -> View* { return nullptr; };
+    n.requestViewUpdate = [](View*) {};
+    n.setItemTextOnStrips = [](int, intptr_t, int) -> intptr_t { return 0; };
+    n.broadcastStripCommand = [](int, int, intptr_t, intptr_t) -> intptr_t { return 0; };
+    n.askSwitchToNormalView = [](View*) { return false; };
+    n.buildDocumentKeyTable = [](Document*) {
+        NoteMainThreadNeeded("a key table");
+        return 0;
+    };
+    n.clipboardState = []() -> ClipboardState* {
+        NoteMainThreadNeeded("the clipboard");
+        return nullptr;
+    };
+    return n;
+}
+
 }  // namespace
 
-ViewNotifications& GetViewNotifications() { return gNotifications; }
+ViewNotifications& GetViewNotifications() {
+    if (!IsOffMainThread()) return gNotifications;
+    thread_local ViewNotifications own = MakeOffMainThreadNotifications(gNotifications);
+    return own;
+}
 
 // The program fills every slot at start-up (the wiring check looks).
 QLV_HOOK_TABLE("ViewNotifications", GetViewNotifications())

@@ -1,7 +1,14 @@
 #include "docstruct/ole_object_hooks.h"
 #include "base/hook_registry.h"
+#include "base/thread_roles.h"
 
 namespace {
+
+template <typename T>
+T NeedMain() {
+    NoteMainThreadNeeded("an OLE object");
+    return T{};
+}
 
 OleObjectHooks MakeDefaults() {
     OleObjectHooks h{};
@@ -19,10 +26,34 @@ OleObjectHooks MakeDefaults() {
     return h;
 }
 
+// The OLE container is the main thread's: a document read beside it that
+// holds objects is read again there.
+OleObjectHooks MakeOffMainThreadHooks() {
+    OleObjectHooks h{};
+    h.adoptStoredObject = [](Document*, FileObject*) -> OleObjectSite* { return NeedMain<OleObjectSite*>(); };
+    h.adoptNamedObject = [](Document*, FileObject*, const char*) -> OleObjectSite* {
+        return NeedMain<OleObjectSite*>();
+    };
+    h.objectLoaded = [](Document*, OleObjectSite*) { NoteMainThreadNeeded("an OLE object"); };
+    h.createSite = [](Document*, FileObject*, const wchar_t*, int32_t, int, int32_t, int32_t) -> OleObjectSite* {
+        return NeedMain<OleObjectSite*>();
+    };
+    h.setExtent = [](Document*, OleObjectSite*, int32_t, int32_t) { return NeedMain<int>(); };
+    h.setCacheData = [](OleObjectSite*, UINT, HGLOBAL) { return NeedMain<int>(); };
+    h.setSiteData = [](OleObjectSite*, void*) { NoteMainThreadNeeded("an OLE object"); };
+    h.removeSite = [](Document*, OleObjectSite*) { NoteMainThreadNeeded("an OLE object"); };
+    h.drawObject = [](Document*, OleObjectSite*, DeviceContext*, const RECT*) { return NeedMain<int>(); };
+    return h;
+}
+
 }  // namespace
 
 OleObjectHooks& GetOleObjectHooks() {
     static OleObjectHooks hooks = MakeDefaults();
+    if (IsOffMainThread()) {
+        static OleObjectHooks offMain = MakeOffMainThreadHooks();
+        return offMain;
+    }
     return hooks;
 }
 

@@ -5,9 +5,11 @@
 #include <cwchar>
 #include <cwctype>
 #include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 
 #include "base/memory.h"
+#include "base/thread_roles.h"
 #include "graphics/gfx_arith.h"
 #include "graphics/pens_brushes.h"
 #include "services/char_classes.h"
@@ -18,11 +20,15 @@ namespace {
 ColourEntry* gBuiltIn = nullptr;
 int32_t gBuiltInCount = 0;
 DocumentColours gEmpty;
-DocumentColours* gCurrent = &gEmpty;
-DocumentColours* gStack[10];
-int gStackCount = 0;
+// The document whose colours the indexes above 511 name is chosen per
+// thread: a document read beside the main thread at start-up has its own.
+thread_local DocumentColours* gCurrent = &gEmpty;
+thread_local DocumentColours* gStack[10];
+thread_local int gStackCount = 0;
 
-// Brushes of colour entries, addressed by the entries' 32-bit handles.
+// Brushes of colour entries, addressed by the entries' 32-bit handles; a
+// document read beside the main thread adds its colours' brushes too.
+std::mutex gBrushLock;
 BrushObject** gBrushTable = nullptr;
 uint32_t gBrushTableSize = 0;
 // No slot below this one is free: a new brush takes the lowest free slot
@@ -30,6 +36,7 @@ uint32_t gBrushTableSize = 0;
 uint32_t gLowestFreeBrush = 0;
 
 void DestroyEntryBrush(ColourEntry& entry) {
+    std::lock_guard<std::mutex> guard(gBrushLock);
     if (entry.brush && entry.brush <= gBrushTableSize) {
         DestroyBrush(gBrushTable[entry.brush - 1]);
         gBrushTable[entry.brush - 1] = nullptr;
@@ -65,7 +72,10 @@ struct DocumentColourIndex {
     int32_t indexed = 0;
     std::unordered_map<uint64_t, int32_t> first;
 };
-DocumentColourIndex gColourIndex;
+// The main thread's, and the one of the document read beside it (one at
+// a time); each follows its thread's chosen document.
+DocumentColourIndex gMainColourIndex, gOffMainColourIndex;
+DocumentColourIndex& ColourIndex() { return IsOffMainThread() ? gOffMainColourIndex : gMainColourIndex; }
 
 uint64_t ColourKey(uint8_t model, const uint8_t v[4]) {
     uint64_t key = uint64_t(model) << 32 | uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
@@ -77,11 +87,11 @@ bool EntryIs(const ColourEntry& e, uint8_t model, const uint8_t v[4]) {
     return e.model == model && memcmp(e.value, v, model == kColourModelCmyk ? 4 : 3) == 0;
 }
 
-void ForgetColourIndex() { gColourIndex = DocumentColourIndex{}; }
+void ForgetColourIndex() { ColourIndex() = DocumentColourIndex{}; }
 
 // The entry of the current document list of that model and bytes, or -1.
 int32_t FindIndexedColour(uint8_t model, const uint8_t v[4]) {
-    DocumentColourIndex& x = gColourIndex;
+    DocumentColourIndex& x = ColourIndex();
     if (x.document != gCurrent || x.list != gCurrent->list || x.indexed > gCurrent->count) {
         ForgetColourIndex();
         x.document = gCurrent;
@@ -105,6 +115,7 @@ int32_t FindIndexedColour(uint8_t model, const uint8_t v[4]) {
 
 static uint32_t StoreBrush(BrushObject* brush) {
     if (!brush) return 0;
+    std::lock_guard<std::mutex> guard(gBrushLock);
     for (uint32_t i = gLowestFreeBrush; i < gBrushTableSize; ++i)
         if (!gBrushTable[i]) {
             gBrushTable[i] = brush;
@@ -173,7 +184,9 @@ COLORREF GetColourRGB(uint16_t index) {
 }
 
 BrushObject* GetEntryBrush(const ColourEntry* entry) {
-    if (!entry || !entry->brush || entry->brush > gBrushTableSize) return nullptr;
+    if (!entry || !entry->brush) return nullptr;
+    std::lock_guard<std::mutex> guard(gBrushLock);
+    if (entry->brush > gBrushTableSize) return nullptr;
     return gBrushTable[entry->brush - 1];
 }
 
@@ -280,7 +293,7 @@ int16_t FindOrAddColour(uint8_t model, const uint8_t v[4], wchar_t* name) {
     auto* grown = static_cast<ColourEntry*>(ReallocMem(gCurrent->list, uint32_t(count + 1) * uint32_t(sizeof(ColourEntry))));
     if (!grown) return 0;
     // The index follows the list where it moved; the new entry joins it on the next look.
-    if (gColourIndex.document == gCurrent && gColourIndex.list == gCurrent->list) gColourIndex.list = grown;
+    if (ColourIndex().document == gCurrent && ColourIndex().list == gCurrent->list) ColourIndex().list = grown;
     gCurrent->list = grown;
     ColourEntry& e = grown[count];
     memset(&e, 0, sizeof(e));
@@ -348,7 +361,10 @@ ColourEntry* CopyColourList(const ColourEntry* list, int32_t count) {
 
 void FreeColourList(ColourEntry* list, int32_t count) {
     if (!list) return;
-    if (gColourIndex.list == list) ForgetColourIndex();
+    // Either thread's index may name it: a document read beside the main
+    // thread is freed on the main thread.
+    for (DocumentColourIndex* x : {&gMainColourIndex, &gOffMainColourIndex})
+        if (x->list == list) *x = DocumentColourIndex{};
     if (gCurrent->list == list) SelectBuiltInColoursOnly();
     for (int32_t i = 0; i < count; ++i) DestroyEntryBrush(list[i]);
     FreeMem(list);
@@ -573,7 +589,7 @@ void EndColourListEdit(uint16_t* count, ColourEntry** list, bool confirm) {
         if (gCurrent->list) {
             gAddedColourBrushes.count = 0;  // those brushes belong to the working copy now
             gRemovedColourBrushes.DestroyAll();
-            if (gColourIndex.list == gCurrent->list) ForgetColourIndex();
+            if (ColourIndex().list == gCurrent->list) ForgetColourIndex();
             FreeMem(gCurrent->list);
         }
         if (gCurrent != &gEmpty) {

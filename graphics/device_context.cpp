@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "base/memory.h"
+#include "base/thread_roles.h"
 #include "docmodel/font_table.h"
 #include "graphics/bitmaps.h"
 #include "graphics/fonts.h"
@@ -93,6 +94,12 @@ DCPair GetScreenResolution() { return gScreenResolution; }
 
 DeviceContext* GetDeviceContextForHDC(HWND window, HDC hdc, int32_t kind) {
     if (!hdc) return nullptr;
+    // The contexts and the fonts cached in them are the main thread's: work
+    // beside it that needs one is done again there.
+    if (IsOffMainThread()) {
+        NoteMainThreadNeeded("a device context");
+        return nullptr;
+    }
     DeviceContext* dc = gFirst;
     while (dc && dc->hdc != hdc) dc = dc->next;
     if (dc) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/thread_roles.h"
 #include "graphics/device_context.h"
 
 namespace {
@@ -10,6 +11,12 @@ DeviceContext* gOffscreenViewContext = nullptr;
 }  // namespace
 
 DeviceContext* GetScreenMeasureContext() {
+    // Shared with the main thread's measuring: work beside it that needs
+    // it is done again there.
+    if (IsOffMainThread()) {
+        NoteMainThreadNeeded("the screen measuring context");
+        return nullptr;
+    }
     if (!gScreenContext) {
         gScreenContext = CreateMemoryDeviceContext(nullptr, 1, 1);
         if (gScreenContext) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "base/thread_roles.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "graphics/device_context.h"
@@ -280,8 +281,8 @@ void PublishInstalledFonts() {
     App().fontTableCount = int(gFonts.size());
 }
 
-void SortFonts() {
-    std::sort(gFonts.begin(), gFonts.end(),
+void SortFonts(std::vector<FontEntry>* fonts) {
+    std::sort(fonts->begin(), fonts->end(),
               [](const FontEntry& a, const FontEntry& b) { return _wcsicmp(a.name, b.name) < 0; });
 }
 
@@ -743,6 +744,21 @@ void MarkInstalledFontsChanged() {
 }
 
 const FontEntry* GetInstalledFonts(int* count) {
+    if (IsOffMainThread()) {
+        // The document read beside the main thread (one at a time) looks
+        // its fonts up in the list the main thread's first read takes: the
+        // screen's, listed for it alone.
+        static std::vector<FontEntry> offMain;
+        static int listedIn = -1;
+        if (listedIn != gFontGeneration) {
+            listedIn = gFontGeneration;
+            offMain.clear();
+            ListScreenFonts(&offMain);
+            SortFonts(&offMain);
+        }
+        *count = int(offMain.size());
+        return offMain.data();
+    }
     if (!gFontsKnown) {
         gFontsKnown = true;
         // The start's look-ahead listed them already, unless they changed since.
@@ -750,7 +766,7 @@ const FontEntry* GetInstalledFonts(int* count) {
         else ListScreenFonts(&gFonts);
         gAheadScreenFonts.clear();
         gAheadScreenFontsValid = false;
-        SortFonts();
+        SortFonts(&gFonts);
         PublishInstalledFonts();
     }
     *count = int(gFonts.size());

@@ -1,5 +1,9 @@
 #include "graphics/screen_contexts.h"
 
+#include <windows.h>
+
+#include "base/thread_roles.h"
+
 #include "docmodel/font_table.h"
 #include "graphics/measure_contexts.h"
 #include "graphics/device_context.h"
@@ -46,7 +50,21 @@ int InitScreenMetrics(HWND frame) {
     return ok;
 }
 
-const ScreenMetrics& GetScreenMetrics() { return gScreen; }
+const ScreenMetrics& GetScreenMetrics() {
+    if (!IsOffMainThread()) return gScreen;
+    // A document read beside the main thread, maybe before the frame took
+    // the resolution: the screen's own, as the frame's context has it.
+    thread_local ScreenMetrics own = [] {
+        ScreenMetrics metrics = {};
+        if (HDC screen = GetDC(nullptr)) {
+            metrics.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+            metrics.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+            ReleaseDC(nullptr, screen);
+        }
+        return metrics;
+    }();
+    return own;
+}
 DeviceContext* GetSharedViewDC() { return GetOffscreenViewContext(); }
 
 void FreeSharedViewDC() {

@@ -1,4 +1,5 @@
 #include "graphics/text_runs.h"
+#include "base/thread_roles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -663,6 +664,11 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
 }
 
 bool MeasureTextRun(DeviceContext* dc, const wchar_t* text, int32_t length, SIZE* size) {
+    // Contexts and fonts are the main thread's (see SlotForVariant).
+    if (IsOffMainThread()) {
+        NoteMainThreadNeeded("measuring text");
+        return false;
+    }
     FontObject* font = dc->currentFont;
     if (!font) return false;
     BindFontToDC(dc, font);

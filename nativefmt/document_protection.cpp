@@ -1,4 +1,5 @@
 #include "nativefmt/document_protection.h"
+#include "base/thread_roles.h"
 #include "base/hook_registry.h"
 
 #include <windows.h>
@@ -71,6 +72,11 @@ bool Matches(const DocumentProtection* protection, const wchar_t* text, const ui
 bool Prompt(int dialogType, wchar_t* entered, int capacity) {
     entered[0] = 0;
     if (!gPrompt) return false;
+    // The prompt is the main thread's: a read beside it is done again there.
+    if (IsOffMainThread()) {
+        NoteMainThreadNeeded("a password");
+        return false;
+    }
     bool confirmed = gPrompt(dialogType, entered, capacity);
     entered[capacity - 1] = 0;
     return confirmed;

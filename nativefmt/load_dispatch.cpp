@@ -1,4 +1,5 @@
 #include "nativefmt/load_dispatch.h"
+#include "base/thread_roles.h"
 
 #include <windows.h>
 
@@ -147,6 +148,11 @@ const ForeignReaders* GetForeignReaders() { return gReaders; }
 void SetLoadMessageHook(LoadMessageHook hook) { gMessageHook = hook; }
 
 void ShowLoadMessage(uint32_t textId, const wchar_t* path) {
+    // A read beside the main thread is done again there, which says it.
+    if (IsOffMainThread()) {
+        NoteMainThreadNeeded("a load message");
+        return;
+    }
     if (gMessageHook) {
         gMessageHook(textId, path);
         return;

@@ -1,4 +1,5 @@
 #include "officedrawing/shape_objects.h"
+#include "base/thread_roles.h"
 #include "base/hook_registry.h"
 
 #include <cmath>
@@ -410,6 +411,10 @@ void SetMissingPicturePrompt(MissingPicturePrompt prompt) { gMissingPicturePromp
 
 int AskAboutMissingPicture(HWND owner, const wchar_t* documentPath, const wchar_t* name) {
     if (!gMissingPicturePrompt) return 0;
+    if (IsOffMainThread()) {
+        NoteMainThreadNeeded("a missing picture");
+        return 0;
+    }
     ReleaseCapture();
     EnterModalState();
     const int answer = gMissingPicturePrompt(owner, documentPath, name);

@@ -1,4 +1,5 @@
 #include "services/busy_state.h"
+#include "base/thread_roles.h"
 
 #include "services/application_record.h"
 #include "services/help_context.h"
@@ -77,6 +78,9 @@ void ShowStatusText(intptr_t textOrId, int repaintNow) {
 }  // namespace
 
 void SetBusyCursor(HWND window, int statusTextId) {
+    // The busy state is the main thread's, which holds it while it waits
+    // for a document read beside it.
+    if (IsOffMainThread()) return;
     if (window) {
         if (gBusyCount++ > 0) return;
         gCapturedByBusy = false;

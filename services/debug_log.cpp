@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <mutex>
 
 #include "services/settings.h"
 #include "services/shell_text.h"
@@ -16,6 +17,8 @@ int gLogLevel = 0;
 wchar_t gLogPath[261];
 int gFirstWrite = 1;
 time_t gTimeBase = 0;
+// Lines come from the main thread and from a document read beside it.
+std::recursive_mutex gLogLock;
 
 // Appends in binary mode, so a line ends in exactly CR LF.
 FILE* OpenLog() {
@@ -46,6 +49,7 @@ void SetLogPath(const wchar_t* path) {
 
 void WriteLogLine(const wchar_t* text) {
     if (gLogLevel == 0 || !gLogPath[0]) return;
+    std::lock_guard<std::recursive_mutex> guard(gLogLock);
     time_t now = time(nullptr);
     if (gFirstWrite) gTimeBase = now;
     char prefix[32];

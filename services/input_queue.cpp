@@ -1,4 +1,5 @@
 #include "services/input_queue.h"
+#include "base/thread_roles.h"
 
 #include "services/application_record.h"
 
@@ -59,6 +60,8 @@ void SetEscapePollHook(EscapePollHook hook) { gHook = hook; }
 // commands. Other windows' input and commands are dropped; their other
 // messages are dispatched, and WM_QUIT is put back for the main loop.
 int PollForEscape() {
+    // Only the main thread has the program's input.
+    if (IsOffMainThread()) return 1;
     if (gHook) return gHook();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -4,6 +4,7 @@
 #include "services/language_file.h"
 
 #include <cwchar>
+#include <mutex>
 
 #include "base/byte_order.h"
 #include "base/memory.h"
@@ -38,6 +39,10 @@ struct StringSlot {
 };
 StringSlot gSlots[kStringSlots];
 int gRingPosition = 0;
+// The file's position, its index and the strings' ring are shared: a file
+// stays locked from OpenLanguageFile to CloseLanguageFile, so that a
+// document read beside the main thread at start-up takes its texts whole.
+std::recursive_mutex gLanguageLock;
 MemPool* gStringPool = nullptr;
 
 void FreeIndexCache() {
@@ -117,7 +122,9 @@ void BuildLanguageResourcePath(int languageId, wchar_t* path) {
     swprintf(path, 261, L"%ls%ls", stem, FindLanguageRecord(languageId)->resourceSuffix);
 }
 
-LanguageFileHandle OpenLanguageFile() {
+namespace {
+
+LanguageFileHandle OpenLockedLanguageFile() {
     ApplicationRecord& app = App();
     if (app.languageFileImage) return kImageHandle;
     if (!gPath[0]) return nullptr;
@@ -144,8 +151,19 @@ LanguageFileHandle OpenLanguageFile() {
     return kImageHandle;
 }
 
+}  // namespace
+
+LanguageFileHandle OpenLanguageFile() {
+    gLanguageLock.lock();
+    LanguageFileHandle handle = OpenLockedLanguageFile();
+    if (!handle) gLanguageLock.unlock();
+    return handle;
+}
+
 void CloseLanguageFile(LanguageFileHandle handle) {
-    if (handle && handle != kImageHandle) CloseHandle(handle);
+    if (!handle) return;
+    if (handle != kImageHandle) CloseHandle(handle);
+    gLanguageLock.unlock();
 }
 
 int ReadLanguageFile(LanguageFileHandle handle, void* target, uint32_t count) {
@@ -182,6 +200,7 @@ int SeekLanguageResource(LanguageFileHandle handle, uint32_t id, int type) {
 }
 
 void ResetLanguageStringCache() {
+    std::lock_guard<std::recursive_mutex> guard(gLanguageLock);
     if (!gStringPool) return;
     DestroyPool(gStringPool);
     gStringPool = nullptr;
@@ -189,6 +208,7 @@ void ResetLanguageStringCache() {
 }
 
 void FreeLanguageResources() {
+    std::lock_guard<std::recursive_mutex> guard(gLanguageLock);
     FreeIndexCache();
     ResetLanguageStringCache();
     FreeMem(App().languageFileImage);
@@ -203,6 +223,7 @@ int GetLanguageString(uint32_t id, wchar_t* buffer, int capacity) {
 
 int GetLanguageStringPart(uint32_t id, wchar_t* buffer, int capacity, int part) {
     if (capacity < 1 || id > 0xFFFF) return 0;
+    std::lock_guard<std::recursive_mutex> guard(gLanguageLock);
     if (!gStringPool) {
         gStringPool = CreatePool(0, 0, 24576, 0);
         if (!gStringPool) return 0;

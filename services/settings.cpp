@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,10 @@
 namespace {
 wchar_t gSettingsPath[261];
 IniFileNode* gNodes = nullptr;  // newest first
+// The cached files are read by the main thread and by a document read
+// beside it at start-up.
+std::recursive_mutex gIniLock;
+using IniGuard = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kNameChars = 40;  // a text id resolves to at most 39 characters
 constexpr int kUtf8Limit = 2048;
@@ -189,6 +194,7 @@ void SetSettingsFilePath(const wchar_t* path) { CopyWideText(gSettingsPath, path
 const wchar_t* GetSettingsFilePath() { return gSettingsPath; }
 
 IniFileNode* LoadIniFile(const wchar_t* path, int load) {
+    IniGuard guard(gIniLock);
     for (IniFileNode* node = gNodes; node; node = node->next)
         if (wcscmp(node->path, path) == 0 && load) {
             node->position = 0;
@@ -256,6 +262,7 @@ void FreeIniFileNode(IniFileNode* node) {
 }
 
 void ReplaceIniFileNode(IniFileNode* newNode, IniFileNode* oldNode) {
+    IniGuard guard(gIniLock);
     FreeMem(newNode->path);
     newNode->path = oldNode->path;
     oldNode->path = nullptr;
@@ -267,6 +274,7 @@ const IniFileNode* FirstIniFileNode() { return gNodes; }
 uint16_t IniGetString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer,
                       int capacity, const wchar_t* path) {
     if (capacity < 1) return 0;
+    IniGuard guard(gIniLock);
     char section8[kUtf8Limit], key8[kUtf8Limit];
     WideToUtf8Text(section, section8, kUtf8Limit);
     WideToUtf8Text(key, key8, kUtf8Limit);
@@ -290,6 +298,7 @@ int IniGetInt(const wchar_t* section, const wchar_t* key, int defaultValue, cons
 }
 
 int IniWriteString(const wchar_t* section, const wchar_t* key, const wchar_t* value, const wchar_t* path) {
+    IniGuard guard(gIniLock);
     static char section8[kUtf8Limit], key8[kUtf8Limit], value8[kUtf8Limit];
     char line[kIniLineBytes], newLine[kIniLineBytes];
     WideToUtf8Text(section, section8, kUtf8Limit);
@@ -354,6 +363,7 @@ int IniWriteString(const wchar_t* section, const wchar_t* key, const wchar_t* va
 }
 
 void FlushIniFiles() {
+    IniGuard guard(gIniLock);
     while (gNodes) {
         IniFileNode* node = gNodes;
         if (node->changed && node->path) {
