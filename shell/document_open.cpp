@@ -19,6 +19,7 @@
 #include "shell/document_activation.h"
 #include "view/document_life.h"
 #include "shell/document_load.h"
+#include "shell/document_load_ahead.h"
 #include "controls/frame_strips.h"
 #include "shell/frame_window.h"
 #include "controls/key_table.h"
@@ -327,11 +328,15 @@ HWND OpenDocumentWindow(const wchar_t* path, int type) {
         return shown;
     }
     SetBusyCursor(app.frameWindow, 16009);
-    Document* doc = NewDocument(GetDefaultPageRecord(), 0);
-    if (!doc || !LoadDocument(doc, path, type)) {
-        FreeDocument(doc);
-        SetBusyCursor(nullptr, 0);
-        return nullptr;
+    // The start may have read it already, beside the making of the windows.
+    Document* doc = TakeReadAhead(path, type);
+    if (!doc) {
+        doc = NewDocument(GetDefaultPageRecord(), 0);
+        if (!doc || !LoadDocument(doc, path, type)) {
+            FreeDocument(doc);
+            SetBusyCursor(nullptr, 0);
+            return nullptr;
+        }
     }
     SetBusyCursor(nullptr, 0);
     BuildDocumentKeyTable(doc);

@@ -41,6 +41,7 @@
 #include "shell/about_splash.h"
 #include "controls/frame_strips.h"
 #include "controls/tool_tip.h"
+#include "shell/document_load_ahead.h"
 #include "shell/document_open.h"
 #include "shell/frame_window.h"
 #include "services/help_context.h"
@@ -356,6 +357,24 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     app.documentMenu = LoadMenuResource(instance, 2000);
     app.windowMenu = nullptr;
 
+    // What a document's read takes of the program (its colours, the page a
+    // new document gets, the picture filters, the clipboard formats) is made
+    // first: the document of the command line is then read on a thread of
+    // its own while the windows are made.
+    LogStage(L"Colors");
+    if (!LoadBuiltInColours()) {
+        ShutdownApplication();
+        ExitApplication(0);
+    }
+    LogPrintf(1, L"wpInit: %s", L"Format");
+    if (!InitDefaultPageRecord(nullptr) || !wpInit(instance)) {
+        ShutdownApplication();
+        ExitApplication(0);
+    }
+    LogStage(L"Import");
+    BuildForeignFilterTable();
+    StartReadAhead(items);
+
     LogStage(L"CreateMain");
     HWND frame = CreateWindowLogged(kFrameClassName, gFrameTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, app.frameMenu, instance, nullptr);
@@ -374,8 +393,6 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogStage(L"DragDrop");
     DragAcceptFiles(frame, TRUE);
     SetBusyCursor(frame, 0);
-    LogStage(L"Import");
-    BuildForeignFilterTable();
     // No title window for a program started hidden or minimised.
     if (showCommand != SW_HIDE && showCommand != SW_SHOWMINIMIZED && showCommand != SW_MINIMIZE &&
         showCommand != SW_SHOWMINNOACTIVE)
@@ -391,25 +408,15 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
 
     LogStage(L"Treeview");
     LoadListBoxImages();
-    LogStage(L"Colors");
-    if (!LoadBuiltInColours()) {
-        ShutdownApplication();
-        ExitApplication(0);
-    }
     LogStage(L"Brushes");
     CreateDocumentBrushes(instance);
 
     LogStage(L"appData");
-    LogPrintf(1, L"wpInit: %s", L"Format");
-    if (!InitDefaultPageRecord(frame)) {
-        ShutdownApplication();
-        ExitApplication(0);
-    }
     LogPrintf(1, L"wpInit: %s", L"Quickpath");
     LoadQuickPaths();
     LoadRecentFileCount();
     app.globalKeyTable = BuildCurrentShortcutTable();
-    if (!wpInit(instance) || !app.globalKeyTable) {
+    if (!app.globalKeyTable) {
         ShutdownApplication();
         ExitApplication(0);
     }
@@ -438,6 +445,7 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     // theirs meanwhile; only the empty document is left out then.
     LogPrintf(1, L"appCmdList Start");
     RunCommandLines(items, QueuedCommandLineCount() == 0, false);
+    DropReadAhead();
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
     // The document window in front shows maximised when new windows are.

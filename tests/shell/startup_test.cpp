@@ -425,9 +425,9 @@ TEST(Program, StartsOpensHandsOverAndClosesWithCodeZero) {
     size_t at = 0;
     // The DDE service is announced once the command line's documents show.
     for (const char* stage : {"StartMain", "comInit: Ole2", "comInit: CmdLine", "comInit: Controls",
-                              "comInit: Icons", "comInit: Res", "comInit: Register", "comInit: InitMenu", "comInit: CreateMain",
-                              "comInit: Menuhelp", "comInit: DragDrop", "comInit: Import", "comInit: CtlStrips",
-                              "comInit: WindowSize", "comInit: Treeview", "comInit: Colors", "comInit: Brushes",
+                              "comInit: Icons", "comInit: Res", "comInit: Register", "comInit: InitMenu", "comInit: Colors",
+                              "comInit: Import", "comInit: CreateMain", "comInit: Menuhelp", "comInit: DragDrop",
+                              "comInit: CtlStrips", "comInit: WindowSize", "comInit: Treeview", "comInit: Brushes",
                               "comInit: appData", "appCmdList Start", "appCmdList End", "comInit: ShowWindow",
                               "comInit: DDE", "comInit: Dispatch", "CloseApp", "Shutdown: DDE", "Shutdown: Memory",
                               "Shutdown: AppCleanup", "Shutdown: CleanupDialog", "Shutdown: Complete", "Exit 0"}) {
