@@ -44,6 +44,9 @@ constexpr uint16_t kParaAutoSpaceDigits = 0x1000;
 // No space before or after the paragraph where the paragraph beside it has
 // the same style (lists kept tight). Set by readers, as the two above.
 constexpr uint16_t kParaContextualSpacing = 0x2000;
+// The paragraph's lines keep their own heights in a section with a line
+// grid. Set by readers, as the ones above.
+constexpr uint16_t kParaNoGridSnap = 0x4000;
 constexpr uint16_t kParaFormatColumnBreakBefore = 0x0010;
 constexpr uint16_t kParaFormatPageBreakBefore = 0x0040;
 constexpr int kParaFormatFieldCount = 17;

@@ -40,6 +40,9 @@ struct Section {
     int32_t useCount;
     int32_t firstPage;
     int32_t extraValue;
+    // The height of one line of the section's line grid (East Asian
+    // documents); 0 without a grid. Lines take whole grid lines.
+    int16_t linePitch;
 };
 
 constexpr int16_t kSectionNotSet = int16_t(0x8000);

@@ -395,6 +395,14 @@ static bool SameStyleBeside(const Document* doc, const ParaFormat& pf, const Par
     return GetParagraphFormat(doc, beside->paragraph)->paraStyle == pf.paraStyle;
 }
 
+// The line pitch of the grid that the body's lines of this paragraph snap
+// to, 0 where they keep their own heights.
+static int GridPitch(const LayoutContext* c, const ParaFormat& pf, const Paragraph* para) {
+    if (!IsBody(c) || !para || (pf.flags & kParaNoGridSnap) || c->doc->viewMode == 3) return 0;
+    if (para->section >= c->doc->sections.count) return 0;
+    return c->doc->sections.items[para->section].linePitch;
+}
+
 void PlaceLine(LayoutContext* c, int force) {
     LineState& ls = c->line;
     Document* doc = c->doc;
@@ -507,10 +515,16 @@ void PlaceLine(LayoutContext* c, int force) {
     }
     // Extra room below the line.
     int extra = 0;
+    const int pitch = GridPitch(c, pf, r0->paragraph);
     if (!exact) {
         const int minimum = pf.lineSpacing & 0x3FFF;
         if (pf.lineSpacing & 0x4000) {
             if (height < minimum) extra = minimum - height;
+        } else if (pitch > 0) {
+            // As many grid lines as the line needs, times the spacing.
+            const int lines = (height + pitch - 1) / pitch;
+            const int total = MulDivRound(lines * pitch, minimum > 0 ? minimum : 100, 100);
+            extra = total > height ? total - height : 0;
         } else if (minimum > 0) {
             const int text = MeasureTextLineHeight(c, first, next);
             extra = MulDivRound(text, minimum, 100) - text;

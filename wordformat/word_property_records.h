@@ -66,7 +66,7 @@ struct PapFields {
     uint32_t dyaBefore = 0, dyaAfter = 0;
     uint8_t fDyaBeforeAuto = 0, fDyaAfterAuto = 0;  // "auto" spacing, as web pages space paragraphs
     Phe phe;
-    uint8_t fCrLf = 0, fUsePgsuSettings = 0, fAdjustRight = 0;
+    uint8_t fCrLf = 0, fUsePgsuSettings = 1, fAdjustRight = 0;  // lines snap to the grid unless turned off
     uint8_t fKinsoku = 0, fWordWrap = 0, fOverflowPunct = 0, fTopLinePunct = 0;
     // The space between East Asian text and Latin letters or digits is on
     // unless a paragraph or its style turns it off.

@@ -689,6 +689,7 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     if (pap->fAutoSpaceDE) flags |= kParaAutoSpaceLatin;
     if (pap->fAutoSpaceDN) flags |= kParaAutoSpaceDigits;
     if (pap->fContextualSpacing) flags |= kParaContextualSpacing;
+    if (!pap->fUsePgsuSettings) flags |= kParaNoGridSnap;
     pf.flags = flags;
     const int16_t rightBefore = pap->dxaRight;
     pf.tabList = int16_t(ConvertTabStops(im, pap));

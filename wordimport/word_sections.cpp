@@ -207,6 +207,8 @@ void ConvertSepToSection(WordImporter* im, Section* section, const Sep* sep, int
     // East Asian variant tbRlV): a vertical page.
     if (sep->wTextFlow == 1 || sep->wTextFlow == 5) section->flags |= kSectionVerticalText;
     else section->flags &= ~kSectionVerticalText;
+    // A line grid (of lines, or of lines and characters): its pitch.
+    if (sep->clm != 0 && sep->dyaLinePitch > 0) section->linePitch = Units(sep->dyaLinePitch);
     section->firstPageSource.bin = int16_t(sep->dmBinFirst);
     section->otherPagesSource.bin = int16_t(sep->dmBinOther);
 }
@@ -539,6 +541,10 @@ int ConvertSectionToSep(WordImporter* im, const Section* section, const PageForm
     sep->dzaGutter = uint16_t(gutter);
     sep->dmOrientPage = (section->orientation & kOrientationLandscape) ? 2 : 1;
     sep->wTextFlow = (section->flags & kSectionVerticalText) ? 1 : 0;
+    if (section->linePitch > 0) {
+        sep->clm = 2;  // lines only
+        sep->dyaLinePitch = Twips(section->linePitch);
+    }
     sep->dmBinFirst = uint16_t(section->firstPageSource.bin);
     sep->dmBinOther = uint16_t(section->otherPagesSource.bin);
     sep->fTitlePage = section->titlePage ? 1 : 0;

@@ -263,6 +263,7 @@ int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
     pap->fAutoSpaceDE = (f.flags & kParaAutoSpaceLatin) != 0;
     pap->fAutoSpaceDN = (f.flags & kParaAutoSpaceDigits) != 0;
     pap->fContextualSpacing = (f.flags & kParaContextualSpacing) != 0;
+    pap->fUsePgsuSettings = (f.flags & kParaNoGridSnap) == 0;
 
     if (f.tabList > 0 && f.tabList < doc->tabLists.count) {
         const TabList& tabs = doc->tabLists.items[f.tabList];

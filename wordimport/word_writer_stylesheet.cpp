@@ -142,9 +142,9 @@ bool MakeParagraphStyle(WordWriter* w, int i, std::vector<uint8_t>* stiTaken, Wo
         uint32_t paragraphMask = source.diffMask, characterMask = source.markDiffMask;
         FreshDifferenceMasks(doc, source, &paragraphMask, &characterMask);
         madeParagraph = GenerateParagraphSprmsByMask(paragraphMask, &pap, &paragraph, w->version);
-        // The East Asian spacing and contextual spacing switches lie outside
-        // the difference masks: a style that differs from its base in them
-        // says so (one without a base, from the defaults).
+        // The East Asian spacing, contextual spacing and grid switches lie
+        // outside the difference masks: a style that differs from its base in
+        // them says so (one without a base, from the defaults).
         Pap basePap;
         const bool based = source.baseStyle >= 0 && source.baseStyle < doc->paraStyles.count;
         if (w->version >= 8 && based &&
@@ -154,6 +154,8 @@ bool MakeParagraphStyle(WordWriter* w, int i, std::vector<uint8_t>* stiTaken, Wo
         }
         if (w->version >= 8 && basePap.fContextualSpacing != pap.fContextualSpacing && (based || pap.fContextualSpacing))
             AddSprm(&paragraph, 0x246D, {pap.fContextualSpacing}, w->version);
+        if (w->version >= 8 && basePap.fUsePgsuSettings != pap.fUsePgsuSettings)
+            AddSprm(&paragraph, 0x2447, {pap.fUsePgsuSettings}, w->version);
         madeCharacters = GenerateCharacterSprmsByMask(CharacterMaskOf(doc, mark, characterMask), &chp, &characters,
                                                       w->version);
     }

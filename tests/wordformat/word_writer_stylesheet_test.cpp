@@ -131,10 +131,10 @@ TEST(WordWriterStylesheet, CorpusStylesReadBack) {
                 ASSERT_NE(nullptr, style->GetExpandedCharacters());
                 const Pap& backPap = *style->GetExpandedParagraph();
                 // Word 6/95 records have no room for the East Asian spacing
-                // switches (their reader assumes them on) nor for contextual
-                // spacing (off).
+                // and grid switches (their reader assumes them on) nor for
+                // contextual spacing (off).
                 if (version < 8) {
-                    pap.fAutoSpaceDE = pap.fAutoSpaceDN = 1;
+                    pap.fAutoSpaceDE = pap.fAutoSpaceDN = pap.fUsePgsuSettings = 1;
                     pap.fContextualSpacing = 0;
                 }
                 if (ComparePropertyRecords(&pap, &backPap) != 0)

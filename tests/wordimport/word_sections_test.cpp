@@ -25,6 +25,7 @@
 #include "tests/support/test_paths.h"
 #include "tests/wordimport/word_test_support.h"
 #include "docmodel/page_formats.h"
+#include "docmodel/para_format.h"
 #include "view/view_text_services.h"
 #include "wordformat/word_property_records.h"
 #include "wordimport/word_importer.h"
@@ -234,6 +235,19 @@ TEST(WordSectionConversion, SepToSectionAndPageFormat) {
     ConvertSepToSection(&im, &section, &sep, 1);
     EXPECT_EQ(2u, section.flags & kSectionStartKind);
 
+    // A line grid is kept by its pitch (312 twips are 260 units); a pitch
+    // without a grid kind is no grid.
+    sep.dyaLinePitch = 312;
+    sep.clm = 0;
+    ConvertSepToSection(&im, &section, &sep, 1);
+    EXPECT_EQ(0, section.linePitch);
+    for (uint16_t clm : {1, 2, 3}) {
+        sep.clm = clm;
+        ConvertSepToSection(&im, &section, &sep, 1);
+        EXPECT_EQ(260, section.linePitch) << clm;
+    }
+    sep.clm = 0;
+
     // Columns: at most 16; uneven columns keep their widths and gaps.
     PageFormat format;
     sep.ccolM1 = 19;
@@ -410,4 +424,33 @@ TEST(WordSectionMargins, NegativeTopAndBottomMarginsKeepThePage) {
     EXPECT_EQ(read.pageHeight, 13200);
     EXPECT_EQ(read.marginTop, 1201);
     EXPECT_EQ(read.marginBottom, 1202);
+}
+
+// A Chinese document's line grid reaches its section; paragraph formats
+// that turn the grid off say so and the others take it.
+TEST_F(WordSectionsTest, CorpusLineGridsAndParagraphsOffTheGrid) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    struct Case {
+        const wchar_t* file;
+        int pitch;     // section 0's, units
+        bool someOff;  // a paragraph off the grid
+    };
+    const Case cases[] = {
+        {L"doc/lo_tdf77964.doc", 260, false},  // 312 twips, lines only
+        {L"doc/lo_cjklist30.doc", 300, true},  // 360 twips
+        {L"doc/poi_simple.doc", 0, false},     // a pitch and no grid kind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NarrowForLog(c.file));
+        int32_t result = 0;
+        OwnedDocument doc = LoadAsWord(WordCorpusFile(c.file), &result);
+        ASSERT_TRUE(doc);
+        ASSERT_GE(doc->sections.count, 1);
+        EXPECT_EQ(c.pitch, doc->sections.items[0].linePitch);
+        int off = 0, on = 0;
+        for (int i = 0; i < doc->paraFormats.count; ++i)
+            ++((doc->paraFormats.items[i].flags & kParaNoGridSnap) ? off : on);
+        EXPECT_EQ(c.someOff, off > 0);
+        EXPECT_GT(on, 0);
+    }
 }
