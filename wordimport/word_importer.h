@@ -342,6 +342,7 @@ public:
     // it was a list item: automatic spacing between paragraphs collapses.
     Paragraph* autoSpacedParagraph = nullptr;
     int autoSpacedListItem = 0;
+    Paragraph* committedParagraph = nullptr;  // the last one committed
     std::vector<Story*> storyStack;
     std::vector<Paragraph*> paragraphStack;
     int16_t styleMap[kWordStyleSlots];

@@ -149,18 +149,31 @@ void SetParagraphSpace(Document* doc, Paragraph* para, bool before, int16_t spac
     if (index >= 0) para->paraFormat = uint16_t(index);
 }
 
-// "Auto" spacing is spacing as web pages have it: between two paragraphs
-// that both take it, one space (the larger, both being the same), not two;
-// between the items of a list, none.
+// "Auto" spacing is spacing as web pages have it: where the space after a
+// paragraph or the space before the next one is "auto", the two paragraphs
+// stand the larger of the two apart, not their sum; between the items of a
+// list that both take it, nothing.
 void CollapseAutomaticSpacing(WordImporter* im, Paragraph* para, const Pap* pap) {
-    Paragraph* previous = im->autoSpacedParagraph;
+    Paragraph* previous = im->committedParagraph == im->lastParagraph ? im->lastParagraph : nullptr;
     const bool listItem = pap && pap->ilfo != 0;
-    if (pap && pap->fDyaBeforeAuto && previous && previous == im->lastParagraph) {
-        SetParagraphSpace(im->document, para, true, 0);
-        if (listItem && im->autoSpacedListItem) SetParagraphSpace(im->document, previous, false, 0);
+    const bool afterAuto = previous && previous == im->autoSpacedParagraph;
+    const bool beforeAuto = pap && pap->fDyaBeforeAuto;
+    if (previous && (afterAuto || beforeAuto)) {
+        Document* doc = im->document;
+        const int after = doc->paraFormats.items[previous->paraFormat].spaceAfter;
+        const int before = doc->paraFormats.items[para->paraFormat].spaceBefore;
+        if (afterAuto && beforeAuto && listItem && im->autoSpacedListItem) {
+            SetParagraphSpace(doc, para, true, 0);
+            SetParagraphSpace(doc, previous, false, 0);
+        } else if (after >= before) {
+            SetParagraphSpace(doc, para, true, 0);
+        } else {
+            SetParagraphSpace(doc, previous, false, 0);
+        }
     }
     im->autoSpacedParagraph = pap && pap->fDyaAfterAuto ? para : nullptr;
     im->autoSpacedListItem = listItem;
+    im->committedParagraph = para;
 }
 
 }  // namespace

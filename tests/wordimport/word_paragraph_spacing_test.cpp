@@ -35,3 +35,58 @@ TEST(WordParagraphSpacing, AutoSpacingIsFourteenPoints) {
         EXPECT_EQ(doc->paraFormats.items[format].spaceAfter, c.after);
     }
 }
+
+// Where either of the two spaces between paragraphs is "auto", the
+// paragraphs stand the larger of the two apart: the smaller one goes. Two
+// list items that both take it stand tight; explicit spaces add up.
+TEST(WordParagraphSpacing, AutoSpacingTakesTheLargerOfTheTwoSpaces) {
+    struct Side {
+        uint8_t autoSpace;
+        int twips;
+    };
+    struct Case {
+        const char* name;
+        Side after, before;  // the first paragraph's space after, the second's before
+        bool list;
+        int first, second;   // what is left of them, document units
+    } cases[] = {
+        {"auto after, larger before", {1, 0}, {0, 375}, false, 0, 313},
+        {"auto after, smaller before", {1, 0}, {0, 120}, false, 233, 0},
+        {"larger after, auto before", {0, 600}, {1, 0}, false, 500, 0},
+        {"smaller after, auto before", {0, 120}, {1, 0}, false, 0, 233},
+        {"both auto", {1, 0}, {1, 0}, false, 233, 0},
+        {"both auto in a list", {1, 0}, {1, 0}, true, 0, 0},
+        {"neither auto", {0, 120}, {0, 240}, false, 100, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.version = 8;
+        im.currentTarget = &doc->body;
+        im.lastParagraph = doc->body.first;
+        ScratchFontTable fonts;
+        im.fontTable = fonts.Make({{L"Times New Roman", 0}});
+        ASSERT_NE(nullptr, im.fontTable);
+        Paragraph* made[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            Pap pap;
+            if (c.list) pap.ilfo = 1;
+            if (k == 0) {
+                pap.fDyaAfterAuto = c.after.autoSpace;
+                pap.dyaAfter = uint32_t(c.after.twips);
+            } else {
+                pap.fDyaBeforeAuto = c.before.autoSpace;
+                pap.dyaBefore = uint32_t(c.before.twips);
+            }
+            const int format = ConvertParagraphProperties(&im, &pap, 0, 0, 1, 0, 0);
+            ASSERT_GE(format, 0);
+            ASSERT_EQ(1, CommitParagraph(&im, 0, format, &pap));
+            made[k] = im.lastParagraph;
+        }
+        ASSERT_NE(made[0], made[1]);
+        EXPECT_EQ(c.first, doc->paraFormats.items[made[0]->paraFormat].spaceAfter);
+        EXPECT_EQ(c.second, doc->paraFormats.items[made[1]->paraFormat].spaceBefore);
+    }
+}
