@@ -117,6 +117,23 @@ int AppendPictureItem(WordImporter* im, const PictureHeader& picf, PictureRecord
     return 1;
 }
 
+// The picture settings of the shape stored with a picture (brightness,
+// contrast, gamma, grey or two-colour rendering) on the frame made from the
+// picture header, which holds the crop and the borders.
+static void TakePictureColours(DrawObject* shape, DrawObject* frame) {
+    const PictureFrameObject* from = AsPictureFrame(shape);
+    PictureFrameObject* to = AsPictureFrame(frame);
+    if (!from || !to) return;
+    const PictureAttributes& a = from->pictureAttributes;
+    PictureAttributes& b = to->pictureAttributes;
+    b.brightness = a.brightness;
+    b.contrast = a.contrast;
+    b.gamma = a.gamma;
+    b.colourMode = a.colourMode;
+    b.duotone1 = a.duotone1;
+    b.duotone2 = a.duotone2;
+}
+
 int ImportDrawnPicture(WordImporter* im, const PictureHeader& picf, uint32_t headerAt, PictureRecord* picture,
                        DrawingInlineObject** made) {
     // A picture of the drawing records whose shape is a horizontal rule is
@@ -133,8 +150,12 @@ int ImportDrawnPicture(WordImporter* im, const PictureHeader& picf, uint32_t hea
     }
     DrawObject* shape = length ? ReadShapeFromDataStream(im, start, length, nullptr, &rule) : nullptr;
     if (!shape || !rule.isRule) {
+        DrawingInlineObject* item = nullptr;
+        const int result = AppendPictureItem(im, picf, picture, &headerAt, &item);
+        if (shape && item) TakePictureColours(shape, item->drawObject);
+        if (made) *made = item;
         if (shape) shape->Release();
-        return AppendPictureItem(im, picf, picture, &headerAt, made);
+        return result;
     }
     const int32_t type = shape->GetTypeCode();
     const bool frame = type == kTypePictureFrame || (type >= kTypeOleFrameFirst && type <= kTypeOleFrameLast);
