@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
@@ -151,14 +152,29 @@ RECT GetObjectWrapBounds(DrawObject* object, const RECT* rect, bool grow) {
     return box;
 }
 
+// The box a turned object covers on the page: its placed box holds the
+// unturned shape (turned a quarter when it stands nearer a quarter turn),
+// which turns about the box's centre.
+static RECT TurnedObjectBox(const DrawObject* object, const InlineObject* host) {
+    const RECT placed{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+    const double turn = object->geometry.rotation;
+    const double c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+    if (s < 1e-6 || c < 1e-6) return placed;
+    double w = host->width, h = host->height;
+    if (std::cos(2 * turn) < 0) std::swap(w, h);
+    const double cx = host->x + host->width / 2.0, cy = host->y + host->height / 2.0;
+    const double hw = (w * c + h * s) / 2, hh = (w * s + h * c) / 2;
+    return RECT{LONG(std::lround(cx - hw)), LONG(std::lround(cy - hh)), LONG(std::lround(cx + hw)),
+                LONG(std::lround(cy + hh))};
+}
+
 // The wrap box and kind of an object that stands on the page.
 uint16_t WrapBoxOf(LayoutContext* c, DrawObject* object, int rect[4]) {
     InlineObject* host = object->hostItem;
     const uint16_t wrap = GetObjectWrap(object, host).kind;
     if (!wrap) return 0;
-    const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
-    const RECT box = (LayoutOptions(c->doc) & kOptWrapDistances) ? GetObjectWrapBounds(object, &own, true)
-                                                                  : GetObjectWrapBounds(object, nullptr, false);
+    const RECT own = TurnedObjectBox(object, host);
+    const RECT box = GetObjectWrapBounds(object, &own, (LayoutOptions(c->doc) & kOptWrapDistances) != 0);
     rect[0] = int(box.left);
     rect[1] = int(box.top);
     rect[2] = int(box.right);

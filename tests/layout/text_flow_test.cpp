@@ -88,6 +88,25 @@ TEST(TextFlow, FreeSegmentsBesideObjects) {
     }
 }
 
+// A turned object pushes the text aside by the box it covers turned, which
+// is where it is painted; a quarter turn covers its placed box.
+TEST(TextFlow, ATurnedObjectPushesTextAsideByItsTurnedBox) {
+    ScopedExactMeasurer exact;
+    FlowFixture f;
+    f.doc->compatibilityFlags = 0;
+    // 1000 by 600 at (2000, 0) turned by 30 degrees: 1166 by 1020 about
+    // the centre (2500, 300).
+    DrawObject* object = f.Place(false, kWrapSquare, 0, 2000, 0, 1000, 600);
+    ASSERT_NE(nullptr, object);
+    object->geometry.rotation = 3.14159265358979 / 6;
+    EXPECT_EQ(Text(f.Segments(5000, 100, 250)), L"[0,1917][3083,5000]");
+    EXPECT_EQ(Text(f.Segments(5000, 700, 50)), L"[0,1917][3083,5000]");  // below the unturned box
+    EXPECT_EQ(Text(f.Segments(5000, 820, 50)), L"[0,5000]");
+    object->geometry.rotation = 3.14159265358979 / 2;
+    EXPECT_EQ(Text(f.Segments(5000, 100, 250)), L"[0,2000][3000,5000]");
+    EXPECT_EQ(Text(f.Segments(5000, 700, 50)), L"[0,5000]");
+}
+
 TEST(TextFlow, TightWrapFollowsTheEllipse) {
     ScopedExactMeasurer exact;
     FlowFixture f;
