@@ -229,3 +229,33 @@ TEST(WordPictures, LinkedPicturesAreTheirFiles) {
     DestroyWindow(window);
     EXPECT_EQ((std::vector<std::wstring>{L"pic.bmp"}), gAsked);
 }
+
+// A picture's look set in Word (washed out, brighter, more contrast) is
+// kept by its shape behind the picture header: the frame shows it.
+TEST(WordPictures, FramesTakeTheLookOfTheirShape) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_FloatingPictures.doc"), &result);
+    ASSERT_EQ(1, result);
+    std::vector<std::pair<int, int>> looks;  // brightness, contrast of the frames that differ from plain
+    int plain = 0;
+    for (int h = 0; h < doc->objectHandles.count; ++h) {
+        const InlineObject* o = doc->objectHandles.objects[h];
+        if (!o || o->type != kObjectDrawing) continue;
+        const PictureFrameObject* frame = AsPictureFrame(static_cast<const DrawingInlineObject*>(o)->drawObject);
+        if (!frame) continue;
+        const PictureAttributes& a = frame->pictureAttributes;
+        if (a.brightness == 0 && a.contrast == 100) ++plain;
+        else looks.emplace_back(a.brightness, a.contrast);
+    }
+    std::sort(looks.begin(), looks.end());
+    // Contrast 75 %, brightness 75 %, washed out; the other pictures plain.
+    const std::vector<std::pair<int, int>> want = {{0, 200}, {50, 100}, {70, 30}};
+    EXPECT_EQ(want, looks);
+    EXPECT_GT(plain, 0);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
