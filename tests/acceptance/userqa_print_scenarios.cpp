@@ -109,46 +109,44 @@ TEST(AcceptanceMerge, ATableNamedWithTheLetterIsItsDataSourceAndPrintMergePrints
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
-// A letter's merge fields show their names in braces until a record is
-// printed (they showed nothing: "Dear  ."). A table handed over after the
-// letter was read is matched by the fields' names, not by the order in
-// which the letter used them (its columns stand the other way round here:
-// the letter printed "Dear Lovelace Ada"), and the window shows the
-// table's names at once.
-TEST(AcceptanceMerge, MergeFieldsShowTheirNamesAndPrintTheirColumnsOfATableHandedOverLater) {
+namespace {
+
+// A letter of one merge field, Name.
+const char kDearNameLetter[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
+                               "{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Name}}.\\par}";
+
+// The test printer's port file, emptied; empty without the printer or
+// ghostscript (the scenario then skips).
+std::wstring EmptiedPrinterPort() {
     const std::wstring port = TestPrinterPort();
-    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
-    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
+    if (port.empty() || !HaveGhostscript()) return std::wstring();
     DeleteFileW(port.c_str());
-    ProgramSession qlv;
-    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
-                                       "{\\field{\\*\\fldinst MERGEFIELD First}{\\fldrslt \\'abFirst\\'bb}} "
-                                       "{\\field{\\*\\fldinst MERGEFIELD Last}{\\fldrslt \\'abLast\\'bb}}.\\par}"));
-    ASSERT_TRUE(qlv.Put(L"addresses.dbf", Table({"LAST", "FIRST"}, {{"Lovelace", "Ada"}, {"Hopper", "Grace"}})));
-    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    EXPECT_EQ(CopiedText(qlv), L"Dear {First} {Last}.");
-
-    RunningProgram second;
-    ASSERT_TRUE(second.Start(qlv.Folder() + L"qlv.exe", L"addresses.dbf", qlv.Folder()));
-    EXPECT_EQ(second.Wait(30000), 0u) << "the second start hands over and ends";
-    ASSERT_TRUE(CloseTableNotice(qlv)) << "nothing said what became of the table";
-    EXPECT_EQ(CopiedText(qlv), L"Dear {FIRST} {LAST}.") << "the fields do not show the table's names";
-
-    qlv.Menu(L"&File", L"Print &Merge...");
-    HWND dialog = qlv.WaitForWindow(L"Print");
-    ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
-    qlv.Press(VK_RETURN);
-    EXPECT_TRUE(qlv.WaitGone(dialog));
-    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
-    const std::string printed = PostScriptText(port);
-    EXPECT_NE(printed.find("Dear Ada Lovelace."), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Dear Grace Hopper."), std::string::npos) << printed;
-    DeleteFileW(port.c_str());
-    EXPECT_EQ(qlv.Quit(), 0u);
+    return port;
 }
 
-namespace {
+constexpr const char* kNoPrinter = "no test printer printing into a file, or no ghostscript (/usr/bin/gs)";
+
+// The letter and the table beside the program, started with both named;
+// the notice that the table was taken is closed.
+bool StartWithTable(ProgramSession& qlv, const std::string& letter, const std::string& table) {
+    return qlv.Put(L"letter.rtf", letter) && qlv.Put(L"addresses.dbf", table) &&
+           qlv.Start(L"/debug letter.rtf addresses.dbf") && qlv.WaitForView() && CloseTableNotice(qlv);
+}
+
+HWND OpenPrintMerge(ProgramSession& qlv) {
+    qlv.Menu(L"&File", L"Print &Merge...");
+    return qlv.WaitForWindow(L"Print");
+}
+
+// OK in the print dialog, then the text of the job that reached the port
+// (empty when none did); the port is emptied for the next job.
+std::string ConfirmAndReadJob(ProgramSession& qlv, HWND dialog, const std::wstring& port) {
+    qlv.Press(VK_RETURN);
+    if (!qlv.WaitGone(dialog) || !WaitForPrintJob(port)) return std::string();
+    const std::string text = PostScriptText(port);
+    DeleteFileW(port.c_str());
+    return text;
+}
 
 // The text of the dialog field that has the focus, as the user copies it.
 std::wstring FocusedFieldText(ProgramSession& qlv) {
@@ -168,25 +166,49 @@ void ReplaceFieldText(ProgramSession& qlv, const wchar_t* text) {
 
 }  // namespace
 
+// A letter's merge fields show their names in braces until a record is
+// printed (they showed nothing: "Dear  ."). A table handed over after the
+// letter was read is matched by the fields' names, not by the order in
+// which the letter used them (its columns stand the other way round here:
+// the letter printed "Dear Lovelace Ada"), and the window shows the
+// table's names at once.
+TEST(AcceptanceMerge, MergeFieldsShowTheirNamesAndPrintTheirColumnsOfATableHandedOverLater) {
+    const std::wstring port = EmptiedPrinterPort();
+    if (port.empty()) GTEST_SKIP() << kNoPrinter;
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
+                                       "{\\field{\\*\\fldinst MERGEFIELD First}{\\fldrslt \\'abFirst\\'bb}} "
+                                       "{\\field{\\*\\fldinst MERGEFIELD Last}{\\fldrslt \\'abLast\\'bb}}.\\par}"));
+    ASSERT_TRUE(qlv.Put(L"addresses.dbf", Table({"LAST", "FIRST"}, {{"Lovelace", "Ada"}, {"Hopper", "Grace"}})));
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    EXPECT_EQ(CopiedText(qlv), L"Dear {First} {Last}.");
+
+    RunningProgram second;
+    ASSERT_TRUE(second.Start(qlv.Folder() + L"qlv.exe", L"addresses.dbf", qlv.Folder()));
+    EXPECT_EQ(second.Wait(30000), 0u) << "the second start hands over and ends";
+    ASSERT_TRUE(CloseTableNotice(qlv)) << "nothing said what became of the table";
+    EXPECT_EQ(CopiedText(qlv), L"Dear {FIRST} {LAST}.") << "the fields do not show the table's names";
+
+    HWND dialog = OpenPrintMerge(qlv);
+    ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
+    const std::string printed = ConfirmAndReadJob(qlv, dialog, port);
+    EXPECT_NE(printed.find("Dear Ada Lovelace."), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Dear Grace Hopper."), std::string::npos) << printed;
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
 // The Print Merge dialog knew of no records: a click into its record range
 // showed "1" to "0" and every range was refused as not valid. Now the range
 // fills in the table's records (it opens empty, not "1" to "1"), a range
 // beyond the table is refused with the dialog kept, and a range of one
 // record prints that record's letter only.
 TEST(AcceptanceMerge, ThePrintMergeDialogsRecordRangeHoldsTheTablesRecordsAndPrintsTheOnesItNames) {
-    const std::wstring port = TestPrinterPort();
-    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
-    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
-    DeleteFileW(port.c_str());
+    const std::wstring port = EmptiedPrinterPort();
+    if (port.empty()) GTEST_SKIP() << kNoPrinter;
     ProgramSession qlv;
-    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
-                                       "{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Name}}.\\par}"));
-    ASSERT_TRUE(qlv.Put(L"addresses.dbf", NameTable({"Ada", "Brook", "Carmen"})));
-    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf addresses.dbf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(CloseTableNotice(qlv));
-    qlv.Menu(L"&File", L"Print &Merge...");
-    HWND dialog = qlv.WaitForWindow(L"Print");
+    ASSERT_TRUE(StartWithTable(qlv, kDearNameLetter, NameTable({"Ada", "Brook", "Carmen"})));
+    HWND dialog = OpenPrintMerge(qlv);
     ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
 
     // Records: From ... to ..., reached by its letter and Tab.
@@ -212,7 +234,7 @@ TEST(AcceptanceMerge, ThePrintMergeDialogsRecordRangeHoldsTheTablesRecordsAndPri
     ReplaceFieldText(qlv, L"2");
     qlv.Press(VK_RETURN);
     EXPECT_TRUE(qlv.WaitGone(dialog));
-    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
+    ASSERT_TRUE(WaitForPrintJob(port)) << "nothing was printed";
     EXPECT_EQ(PostScriptPages(port).size(), 1u) << "one letter for the one record";
     const std::string printed = PostScriptText(port);
     EXPECT_NE(printed.find("Dear Brook."), std::string::npos) << printed;
@@ -224,14 +246,9 @@ TEST(AcceptanceMerge, ThePrintMergeDialogsRecordRangeHoldsTheTablesRecordsAndPri
 // records the table's selection file marks (it printed every record), The
 // first puts the range from the first record in place.
 TEST(AcceptanceMerge, ThePrintMergeDialogsSelectedChoicePrintsTheSelectedRecordsOnly) {
-    const std::wstring port = TestPrinterPort();
-    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
-    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
-    DeleteFileW(port.c_str());
+    const std::wstring port = EmptiedPrinterPort();
+    if (port.empty()) GTEST_SKIP() << kNoPrinter;
     ProgramSession qlv;
-    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 Dear "
-                                       "{\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Name}}.\\par}"));
-    ASSERT_TRUE(qlv.Put(L"addresses.dbf", NameTable({"Ada", "Brook", "Carmen"})));
     // One byte a record, not 0 where it is selected: Brook only. The file
     // is named for the user (the program's own name when it knows none).
     const std::string selection("\0\1\0", 3);
@@ -240,40 +257,28 @@ TEST(AcceptanceMerge, ThePrintMergeDialogsSelectedChoicePrintsTheSelectedRecords
     GetUserNameW(user, &length);
     ASSERT_TRUE(qlv.Put(L"addresses.sel", selection));
     ASSERT_TRUE(qlv.Put(std::wstring(L"addresses.") + user + L".sel", selection));
-    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf addresses.dbf"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(CloseTableNotice(qlv));
+    ASSERT_TRUE(StartWithTable(qlv, kDearNameLetter, NameTable({"Ada", "Brook", "Carmen"})));
 
-    qlv.Menu(L"&File", L"Print &Merge...");
-    HWND dialog = qlv.WaitForWindow(L"Print");
+    HWND dialog = OpenPrintMerge(qlv);
     ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
     qlv.Press('D', kAlt);  // Selecte&d
-    qlv.Press(VK_RETURN);
-    EXPECT_TRUE(qlv.WaitGone(dialog));
-    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
-    const std::string printed = PostScriptText(port);
+    const std::string printed = ConfirmAndReadJob(qlv, dialog, port);
     EXPECT_NE(printed.find("Dear Brook."), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Dear Ada."), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Dear Carmen."), std::string::npos) << printed;
-    DeleteFileW(port.c_str());
 
     // The first: the range from record 1, its end typed; two letters.
-    qlv.Menu(L"&File", L"Print &Merge...");
-    dialog = qlv.WaitForWindow(L"Print");
+    dialog = OpenPrintMerge(qlv);
     ASSERT_NE(dialog, nullptr);
     qlv.Press('H', kAlt);  // T&he first
     qlv.Press(VK_TAB);
     EXPECT_EQ(FocusedFieldText(qlv), L"1");
     qlv.Press(VK_TAB);
     ReplaceFieldText(qlv, L"2");
-    qlv.Press(VK_RETURN);
-    EXPECT_TRUE(qlv.WaitGone(dialog));
-    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
-    const std::string first = PostScriptText(port);
+    const std::string first = ConfirmAndReadJob(qlv, dialog, port);
     EXPECT_NE(first.find("Dear Ada."), std::string::npos) << first;
     EXPECT_NE(first.find("Dear Brook."), std::string::npos) << first;
     EXPECT_EQ(first.find("Dear Carmen."), std::string::npos) << first;
-    DeleteFileW(port.c_str());
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
@@ -283,10 +288,8 @@ TEST(AcceptanceMerge, ThePrintMergeDialogsSelectedChoicePrintsTheSelectedRecords
 // The name came without a source type, which no reader took: "The data
 // source of this document cannot be opened." and an empty window.
 TEST(AcceptanceMerge, ALetterNamingItsTableOpensItAsItsDataSource) {
-    const std::wstring port = TestPrinterPort();
-    if (port.empty()) GTEST_SKIP() << "the prefix has no test printer printing into a file";
-    if (!HaveGhostscript()) GTEST_SKIP() << "ghostscript (/usr/bin/gs) is not installed";
-    DeleteFileW(port.c_str());
+    const std::wstring port = EmptiedPrinterPort();
+    if (port.empty()) GTEST_SKIP() << kNoPrinter;
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs28 "
                                        "{\\field{\\*\\fldinst DATABASE addresses.dbf}{\\fldrslt }}Hi "
@@ -296,16 +299,11 @@ TEST(AcceptanceMerge, ALetterNamingItsTableOpensItAsItsDataSource) {
     ASSERT_TRUE(qlv.WaitForView());
     EXPECT_EQ(qlv.LastMessage(), L"");
     EXPECT_EQ(CopiedText(qlv), L"Hi {NAME}!");
-    qlv.Menu(L"&File", L"Print &Merge...");
-    HWND dialog = qlv.WaitForWindow(L"Print");
+    HWND dialog = OpenPrintMerge(qlv);
     ASSERT_NE(dialog, nullptr) << "Print Merge opened no print dialog";
-    qlv.Press(VK_RETURN);
-    EXPECT_TRUE(qlv.WaitGone(dialog));
-    ASSERT_TRUE(WaitForFile(port)) << "nothing was printed";
-    const std::string printed = PostScriptText(port);
+    const std::string printed = ConfirmAndReadJob(qlv, dialog, port);
     EXPECT_NE(printed.find("Hi Ada!"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Hi Brook!"), std::string::npos) << printed;
-    DeleteFileW(port.c_str());
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
