@@ -283,7 +283,9 @@ void SaveAppSettings() {
     put(18320, limit == 99 ? nullptr : decimal(limit));
     put(18385, app.useSystemFileDialog ? nullptr : L"0");
     put(18384, app.wordExtensionDefault ? decimal(app.wordExtensionDefault) : nullptr);
-    put(18372, (app.displayFlags & 1) ? L"1" : nullptr);
+    // The large-buttons choice of the options (bit 1), not the scale the
+    // running program took at its start (bit 0).
+    put(18372, (app.displayFlags & 2) ? L"1" : nullptr);
     put(18447, app.documentFontChoice ? decimal(app.documentFontChoice) : nullptr);
     put(18448, app.dialogFontChoice ? decimal(app.dialogFontChoice) : nullptr);
     put(18494, app.updateCheck ? nullptr : L"0");
