@@ -35,6 +35,7 @@ constexpr uint32_t kTextProgress = TEXT_ID(16288);
 // Large enough that reading the file costs little beside decoding it.
 constexpr int kInputBufferSize = 64 * 1024;
 constexpr uint16_t kImportedOption = 0x4000;
+constexpr uint16_t kHiddenTextOnScreen = 0x0001;  // of the document's second option word
 constexpr int32_t kFormatHtml = 12;
 constexpr uint16_t kQuoteMark = 31;
 // A paragraph is cut once its pending text grows past this many units, so
@@ -1325,6 +1326,9 @@ int ReadHtml(Document* doc, const wchar_t* path, int32_t knownHtml) {
     FileClose(file);
     r->file = nullptr;
     doc->optionsA |= kImportedOption;
+    // What the page hides (display: none) stays hidden in the window too,
+    // as a browser shows the page.
+    doc->optionsB = uint16_t(doc->optionsB & ~kHiddenTextOnScreen);
     if (r->busyEntered) SetBusyCursor(nullptr, 0);
     FreeReader(r);
     delete r;

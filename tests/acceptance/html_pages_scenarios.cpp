@@ -195,3 +195,24 @@ TEST(AcceptanceHtmlPages, AStyleSizesAPicture) {
     EXPECT_NEAR(shown.cy, 96, 10) << "the height follows";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// What a page hides (display: none) does not show in the window.
+TEST(AcceptanceHtmlPages, WhatAPageHidesDoesNotShow) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"hidden.html", "<html><body><p><span style=\"background: #008000\">shown words</span> "
+                                        "<span style=\"display: none; background: #ff0000\">hidden words</span></p>"
+                                        "</body></html>"));
+    ASSERT_TRUE(qlv.Start(L"hidden.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    const ScreenPixels p = CaptureWindowPixels(qlv.View());
+    bool green = false, red = false;
+    for (int y = 0; y < p.height; ++y) {
+        green = green || ColourSpan(p, y, Green).first >= 0;
+        red = red || ColourSpan(p, y, Red).first >= 0;
+    }
+    EXPECT_TRUE(green) << "the shown words stand on their background";
+    EXPECT_FALSE(red) << "the hidden words do not show";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

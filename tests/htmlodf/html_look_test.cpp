@@ -13,6 +13,7 @@
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
+#include "tests/support/paged_documents.h"
 
 namespace {
 
@@ -445,4 +446,17 @@ TEST_F(HtmlLook, ThePaddingShorthandSetsEverySide) {
         const int16_t* margins = tables[0]->rows[0].cells[0].margins;
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(margins[k], want[k], 2) << "cell side " << k;
     }
+}
+
+// Text a page hides (display: none) is laid out neither on the printed
+// page nor in the window.
+TEST_F(HtmlLook, HiddenTextStaysHiddenInTheWindow) {
+    HtmlDocPtr doc = Page("<body><p>shown<span style='display: none'>SECRET</span> words</p></body>");
+    ASSERT_TRUE(doc);
+    LayOutAllPages(doc.get());
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    int laid = 0;
+    for (int i = 0; i < paras[0]->runCount; ++i) laid += paras[0]->runs[i].length;
+    EXPECT_EQ(laid, 11) << "\"shown words\" only";
 }
