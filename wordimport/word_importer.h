@@ -5,6 +5,7 @@
 // paragraphs, runs, characters, text walk and style mapping).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -338,11 +339,16 @@ public:
     OpenFrameState openFrame;
     Story* currentTarget = nullptr;
     Paragraph* lastParagraph = nullptr;
-    // The last paragraph committed whose space after is "auto", and whether
-    // it was a list item: automatic spacing between paragraphs collapses.
-    Paragraph* autoSpacedParagraph = nullptr;
-    int autoSpacedListItem = 0;
-    Paragraph* committedParagraph = nullptr;  // the last one committed
+    // Per story, the last paragraph committed, whether its space after is
+    // "auto" and whether it is a list item: automatic spacing between
+    // paragraphs collapses. Another story's paragraphs (a header, a text
+    // box) may be committed between two of the body's.
+    struct SpacedParagraph {
+        Paragraph* committed = nullptr;
+        bool autoAfter = false;
+        bool listItem = false;
+    };
+    std::map<const Story*, SpacedParagraph> spacedParagraphs;
     std::vector<Story*> storyStack;
     std::vector<Paragraph*> paragraphStack;
     int16_t styleMap[kWordStyleSlots];

@@ -154,15 +154,16 @@ void SetParagraphSpace(Document* doc, Paragraph* para, bool before, int16_t spac
 // stand the larger of the two apart, not their sum; between the items of a
 // list that both take it, nothing.
 void CollapseAutomaticSpacing(WordImporter* im, Paragraph* para, const Pap* pap) {
-    Paragraph* previous = im->committedParagraph == im->lastParagraph ? im->lastParagraph : nullptr;
+    WordImporter::SpacedParagraph& last = im->spacedParagraphs[im->currentTarget];
+    Paragraph* previous = last.committed && last.committed == im->lastParagraph ? im->lastParagraph : nullptr;
     const bool listItem = pap && pap->ilfo != 0;
-    const bool afterAuto = previous && previous == im->autoSpacedParagraph;
+    const bool afterAuto = previous && last.autoAfter;
     const bool beforeAuto = pap && pap->fDyaBeforeAuto;
     if (previous && (afterAuto || beforeAuto)) {
         Document* doc = im->document;
         const int after = doc->paraFormats.items[previous->paraFormat].spaceAfter;
         const int before = doc->paraFormats.items[para->paraFormat].spaceBefore;
-        if (afterAuto && beforeAuto && listItem && im->autoSpacedListItem) {
+        if (afterAuto && beforeAuto && listItem && last.listItem) {
             SetParagraphSpace(doc, para, true, 0);
             SetParagraphSpace(doc, previous, false, 0);
         } else if (after >= before) {
@@ -171,9 +172,7 @@ void CollapseAutomaticSpacing(WordImporter* im, Paragraph* para, const Pap* pap)
             SetParagraphSpace(doc, previous, false, 0);
         }
     }
-    im->autoSpacedParagraph = pap && pap->fDyaAfterAuto ? para : nullptr;
-    im->autoSpacedListItem = listItem;
-    im->committedParagraph = para;
+    last = {para, pap && pap->fDyaAfterAuto, listItem};
 }
 
 }  // namespace

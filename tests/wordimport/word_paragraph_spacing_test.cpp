@@ -4,6 +4,7 @@
 
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
+#include "docmodel/story.h"
 #include "view/document_life.h"
 #include "tests/wordimport/word_test_support.h"
 #include "wordformat/word_property_records.h"
@@ -69,8 +70,21 @@ TEST(WordParagraphSpacing, AutoSpacingTakesTheLargerOfTheTwoSpaces) {
         ScratchFontTable fonts;
         im.fontTable = fonts.Make({{L"Times New Roman", 0}});
         ASSERT_NE(nullptr, im.fontTable);
+        // A paragraph of another story (a text box's) committed between
+        // the two changes nothing.
+        Story* box = NewStory(doc.get(), kStoryFrame, nullptr, 0);
+        ASSERT_NE(nullptr, box);
         Paragraph* made[2] = {};
         for (int k = 0; k < 2; ++k) {
+            if (k == 1) {
+                Paragraph* bodyLast = im.lastParagraph;
+                im.currentTarget = box;
+                im.lastParagraph = box->first;
+                Pap plain;
+                ASSERT_EQ(1, CommitParagraph(&im, 0, ConvertParagraphProperties(&im, &plain, 0, 0, 1, 0, 0), &plain));
+                im.currentTarget = &doc->body;
+                im.lastParagraph = bodyLast;
+            }
             Pap pap;
             if (c.list) pap.ilfo = 1;
             if (k == 0) {
