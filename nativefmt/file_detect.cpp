@@ -323,13 +323,21 @@ int32_t DetectFileTypeOfBytes(const uint8_t* data, int32_t size) {
     return kDetectedOther;
 }
 
+FileObject* OpenFileForDetection(const wchar_t* path) { return OpenForReading(path); }
+
+int32_t DetectOpenFileType(FileObject* file) {
+    uint8_t head[kNativeFileHeaderSize];
+    int32_t result = kDetectedOther;
+    const int32_t read = FileSeek(file, 0, 0) == 0 ? FileRead(head, 1, kNativeFileHeaderSize, file) : 0;
+    if (read > 0) result = DetectFileTypeOfBytes(head, read);
+    FileSeek(file, 0, 0);
+    return result;
+}
+
 int32_t DetectFileType(const wchar_t* path) {
     FileObject* file = OpenForReading(path);
     if (!file) return kDetectedOther;
-    uint8_t head[kNativeFileHeaderSize];
-    int32_t result = kDetectedOther;
-    const int32_t read = FileRead(head, 1, kNativeFileHeaderSize, file);
-    if (read > 0) result = DetectFileTypeOfBytes(head, read);
+    const int32_t result = DetectOpenFileType(file);
     FileClose(file);
     return result;
 }

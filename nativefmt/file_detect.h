@@ -21,6 +21,13 @@ int32_t DetectFileType(const wchar_t* path);
 // The same test over bytes already read (at least 12 for a native answer).
 int32_t DetectFileTypeOfBytes(const uint8_t* data, int32_t size);
 
+struct FileObject;
+// The file opened for reading as DetectFileType opens it (tried again for
+// a moment while another program holds it); null when it does not open.
+FileObject* OpenFileForDetection(const wchar_t* path);
+// DetectFileType of a file opened so; it is left at its start.
+int32_t DetectOpenFileType(FileObject* file);
+
 enum FileContentClass : int32_t {
     kContentUnknown = 0,
     kContentNative,

@@ -181,11 +181,21 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
     int32_t result = 0;
     bool decided = false;
     WordCheck word{path};
+    // The file is opened once for the content test: that it opened says it
+    // can be read, and a native or RTF file is read from that open.
+    FileObject* opened = typeCode != kTypeRawText ? OpenFileForDetection(path) : nullptr;
+    const bool openedOnce = opened != nullptr;
+    const auto canOpen = [&] { return openedOnce || CanOpen(path); };
     if (typeCode != kTypeRawText) {
-        int32_t detected = DetectFileType(path);
+        int32_t detected = opened ? DetectOpenFileType(opened) : kDetectedOther;
         bool content = detected == kDetectedNative || detected == kDetectedRtf || detected == kDetectedPocketWord;
+        // Other readers open the file by its name, some of them alone.
+        if (!content && opened) {
+            FileClose(opened);
+            opened = nullptr;
+        }
         if (content || word.IsWord()) {
-            if (!CanOpen(path)) {
+            if (!canOpen()) {
                 ShowLoadMessage(kTextCannotOpen, path);
                 return 0;
             }
@@ -193,16 +203,13 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
             bool writable = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
             if (!writable) doc->readOnly = 1;
             if (detected == kDetectedNative) {
-                FileObject* file = FileOpen(path, L"rb");
-                if (!file) return 0;
+                FileObject* file = opened;
+                opened = nullptr;
                 result = ReadNative(doc, file, path, typeCode, asCopy, writable);
                 decided = true;
             } else if (content) {
-                FileObject* file = FileOpen(path, L"rb");
-                if (!file) {
-                    ShowLoadMessage(kTextCannotOpen, path);
-                    return 0;
-                }
+                FileObject* file = opened;
+                opened = nullptr;
                 doc->fileName[0] = 0;
                 result = gReaders->importRtf ? gReaders->importRtf(doc, file, 0) : NotReadable(path);
                 // Content that looked like RTF but fails the reader's own
@@ -216,7 +223,7 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
     }
     if (!decided) {
         if (typeCode == kTypeRawText || !word.IsWord()) {
-            if (!CanOpen(path)) {
+            if (!canOpen()) {
                 HANDLE probe = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                            0, nullptr);
                 if (probe == INVALID_HANDLE_VALUE) {
