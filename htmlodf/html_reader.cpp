@@ -471,6 +471,18 @@ uint16_t NextIso2022Char(HtmlReader* r) {
     return MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes, n, out, 2) == 1 ? uint16_t(out[0]) : 0xFFFD;
 }
 
+// Seven-bit bytes with ISO-2022-JP's escape to kanji: a Japanese page
+// that names no character set, as browsers recognise it.
+bool LooksLikeIso2022Jp(const uint8_t* bytes, int n) {
+    bool shifted = false;
+    for (int i = 0; i < n; ++i) {
+        if (bytes[i] >= 0x80) return false;
+        if (bytes[i] == 0x1B && i + 2 < n && bytes[i + 1] == '$' && (bytes[i + 2] == 'B' || bytes[i + 2] == '@'))
+            shifted = true;
+    }
+    return shifted;
+}
+
 bool IsHtmlName(const wchar_t* path) {
     const wchar_t* dot = std::wcsrchr(path, L'.');
     const wchar_t* ext = dot ? dot : path;
@@ -1320,6 +1332,7 @@ int ReadHtml(Document* doc, const wchar_t* path, int32_t knownHtml) {
         FileSeek(file, 0, 0);
         const int n = int(FileRead(sample.data(), 1, int32_t(sample.size()), file));
         if (n > 0 && LooksLikeUtf8(sample.data(), n, n == int(sample.size()))) r->encoding = 2;
+        else if (n > 0 && LooksLikeIso2022Jp(sample.data(), n)) r->encoding = 3;
     }
     FileSeek(file, start, 0);
     if (FinishHtmlImport(r)) doc->detectedFormat = kFormatHtml;

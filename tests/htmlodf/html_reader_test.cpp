@@ -269,6 +269,8 @@ TEST_F(HtmlReader, CharacterSetsReferencesAndTagSoup) {
         {"<meta http-equiv=Content-Type content='text/html; charset=ISO-2022-JP'><body>\x1b$B<!$N\x1b(B a &amp; "
          "\x1b(I6@\x1b(B <b>\x1b$BF|K\\\x1b(B</b></body>",
          L"\u6b21\u306e a & \uff76\uff80 \u65e5\u672c"},
+        // Without a meta, its escapes tell such a page.
+        {"<body>\x1b$BF|K\\\x1b(B a</body>", L"\u65e5\u672c a"},
         {"<body>\x93q\x94 \x80 caf\xe9</body>", L"\u201cq\u201d \u20ac caf\xe9"},
         {"<body>&copy 2004 &amp x &#233 y &eacute;</body>", L"\xa9 2004 & x \xe9 y \xe9"},
         // In text a Latin-1 name without its ";" counts where letters run on
