@@ -1,6 +1,7 @@
 // Field results, keyword classes, property names and date pictures.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -50,25 +51,27 @@ TEST(WordFieldText, KeywordsPropertiesAndDatePictures) {
     EXPECT_EQ(0, FindDocPropertyFieldName(L"Nothing"));
     EXPECT_EQ(0, FindDocPropertyFieldName(L""));
 
-    wchar_t german[32] = L"TT.MM.JJJJ";
-    ConvertDatePicture(german, 1031);
-    EXPECT_STREQ(L"dd.mm.yyyy", german);
-    wchar_t english[64] = L"dddd, MMMM d, yyyy h:mm AM/PM";
-    ConvertDatePicture(english, 1033);
-    EXPECT_STREQ(L"dddd, mmmm d, yyyy h:MM AM", english);
-    // French pictures name the day j and the year a; the morning marker keeps its a.
-    wchar_t french[32] = L"jj/MM/aa";
-    ConvertDatePicture(french, 1036);
-    EXPECT_STREQ(L"dd/mm/yy", french);
-    wchar_t canadian[64] = L"j MMMM aaaa h:mm AM/PM";
-    ConvertDatePicture(canadian, 3084);
-    EXPECT_STREQ(L"d mmmm yyyy h:MM AM", canadian);
-    wchar_t notFrench[32] = L"jj/MM/aa";
-    ConvertDatePicture(notFrench, 1033);
-    EXPECT_STREQ(L"jj/mm/aa", notFrench);
-    wchar_t quoted[32] = L"'Month' MM";
-    ConvertDatePicture(quoted, 1033);
-    EXPECT_STREQ(L"'Month' mm", quoted);
+    // Word's pictures by the document's language: German names the day T and
+    // the year J, French the day j and the year a (the morning marker keeps
+    // its a); quoted text stays.
+    struct Picture {
+        const wchar_t* word;
+        int language;
+        const wchar_t* document;
+    } pictures[] = {
+        {L"TT.MM.JJJJ", 1031, L"dd.mm.yyyy"},
+        {L"dddd, MMMM d, yyyy h:mm AM/PM", 1033, L"dddd, mmmm d, yyyy h:MM AM"},
+        {L"jj/MM/aa", 1036, L"dd/mm/yy"},
+        {L"j MMMM aaaa h:mm AM/PM", 3084, L"d mmmm yyyy h:MM AM"},
+        {L"jj/MM/aa", 1033, L"jj/mm/aa"},
+        {L"'Month' MM", 1033, L"'Month' mm"},
+    };
+    for (const Picture& c : pictures) {
+        wchar_t picture[64];
+        wcscpy(picture, c.word);
+        ConvertDatePicture(picture, c.language);
+        EXPECT_STREQ(c.document, picture) << c.language;
+    }
     wchar_t back[64] = L"dddd, mmmm d, yyyy h:MM AM";
     ConvertDatePictureToWord(back, 64);
     EXPECT_STREQ(L"dddd, MMMM d, yyyy h:mm AM/PM", back);
