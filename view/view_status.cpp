@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "controls/strip_commands.h"
+#include "docmodel/paragraph_index.h"
 #include "docmodel/document.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -118,7 +119,10 @@ void UpdatePositionStatus(View* view, int force) {
             }
             int start = view->cursor.pos.runIndex;
             while (start > 0 && !(para->runs[start].flags & kRunLineStart)) --start;
-            column = view->cursor.pos.offset - para->runs[start].offset + 1;
+            // Characters, not text units: a field, a picture or a format
+            // change stands in the text as several units.
+            column = CharIndexFromUnits(para, view->cursor.pos.offset) -
+                     CharIndexFromUnits(para, para->runs[start].offset) + 1;
         }
     } else if (view->cursorKind == kCursorCells) {
         // A range of cells stands where its table stands in the text; it

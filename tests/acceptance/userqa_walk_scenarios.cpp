@@ -104,6 +104,36 @@ TEST(AcceptanceStatusLine, ACellOrARangeOfCellsIsNamedBesideTheSection) {
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+namespace {
+
+// The status line of a one-line letter with the caret at the line's end.
+ScreenPixels StatusLineAtTheLineEnd(const std::string& letter) {
+    ProgramSession qlv;
+    if (!qlv.Put(L"letter.rtf", letter) || !qlv.Start(L"letter.rtf") || !qlv.WaitForView()) return ScreenPixels();
+    qlv.Press(VK_END);
+    qlv.Settle();
+    HWND status = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Status");
+    const ScreenPixels pixels = status ? CaptureWindowPixels(status, true) : ScreenPixels();
+    qlv.Quit();
+    return pixels;
+}
+
+}  // namespace
+
+// The status line's column counts characters: a page number field and a
+// bold word stand in the text as several units each, and "Col" counted
+// those units (Col 52 where the line's end is Col 9). The same line typed
+// plainly shows the same status line.
+TEST(AcceptanceStatusLine, TheColumnCountsAFieldAndAFormatChangeAsTheCharactersShown) {
+    const ScreenPixels withField = StatusLineAtTheLineEnd(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 "
+        "Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} {\\b x}\\par}");
+    const ScreenPixels plain = StatusLineAtTheLineEnd(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Page 1 x\\par}");
+    ASSERT_GT(withField.width, 0);
+    EXPECT_TRUE(withField == plain) << "the line and column differ from those of the same line typed plainly";
+}
+
 // Extras > Insert Date and Time > Long Date puts the date at the caret and
 // shows it at once, the caret after it; Undo takes it away. (The text went
 // into the document unseen until something else repainted the line, with
