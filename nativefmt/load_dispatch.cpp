@@ -66,6 +66,13 @@ bool CanOpen(const wchar_t* path) {
     return true;
 }
 
+// A file that carries the read-only attribute, or whose attributes can't
+// be read, may not be written.
+bool IsWritable(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 // A reader that is not built yet: the file can't be read, said once.
 int32_t NotReadable(const wchar_t* path) {
     ShowLoadMessage(kTextNotReadable, path);
@@ -199,8 +206,7 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
                 ShowLoadMessage(kTextCannotOpen, path);
                 return 0;
             }
-            DWORD attributes = GetFileAttributesW(path);
-            bool writable = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+            const bool writable = IsWritable(path);
             if (!writable) doc->readOnly = 1;
             if (detected == kDetectedNative) {
                 FileObject* file = opened;
@@ -263,6 +269,9 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
     if (result) {
         CopyPath(doc->fileName, 262, path);
         doc->modified = 0;
+        // A write-protected file is write-protected whatever its format:
+        // an OpenDocument, HTML or text file as much as an RTF one.
+        if (!IsWritable(path)) doc->readOnly = 1;
     }
     doc->sourcePath[260] = 0;
     return result;

@@ -1,0 +1,113 @@
+// What the tool strips show a user: their buttons greyed, pressed or
+// offered as the document in front and its selection allow.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/window_capture.h"
+#include "test_locations.h"
+
+namespace {
+
+HWND FormattingStrip(const ProgramSession& qlv) {
+    return FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Formatting");
+}
+
+// Pixels drawn in a colour rather than a grey: an offered button's picture
+// has them, a greyed one has none.
+int ColouredPixels(const ScreenPixels& p) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint32_t c = p.At(x, y);
+            const int r = int(c >> 16) & 0xFF, g = int(c >> 8) & 0xFF, b = int(c) & 0xFF;
+            if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++n;
+        }
+    return n;
+}
+
+// Hands the file to the running program as the shell's Open does and waits
+// for its window to come to the front.
+bool OpenInProgram(ProgramSession& qlv, const std::wstring& name) {
+    RunningProgram second;
+    if (!second.Start(qlv.Folder() + L"qlv.exe", L"\"" + qlv.Path(name) + L"\"", qlv.Folder())) return false;
+    second.Wait(30000);
+    return WaitUntil([&] { return qlv.Title().find(name) != std::wstring::npos; }, 30000) && qlv.WaitForView();
+}
+
+// Files made write-protected for a scenario are given back their write
+// permission at its end, so that its folder can go.
+struct Unlocked {
+    std::vector<std::wstring> paths;
+    ~Unlocked() {
+        for (const std::wstring& p : paths) SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+};
+
+bool CloseInProgram(ProgramSession& qlv, const std::wstring& name) {
+    qlv.Press(VK_F4, kCtrl);
+    return WaitUntil([&] { return qlv.Title().find(name) == std::wstring::npos; }, 20000) && qlv.Settle();
+}
+
+}  // namespace
+
+// A write-protected file greys the Formatting strip's switches whatever its
+// format, and the same file when writable offers them. (A write-protected
+// OpenDocument, HTML or text file kept them offered, so that an RTF, Word
+// or Pocket Word file looked locked beside it.)
+TEST(AcceptanceStrips, AWriteProtectedFileGreysTheFormattingSwitchesInEveryFormat) {
+    struct Format {
+        const char* name;
+        const wchar_t* extension;
+        std::string bytes;          // written by the scenario, or
+        const wchar_t* corpus;      // a corpus file
+    };
+    const std::string line = "A letter with a line of text for the strips.";
+    const std::vector<Format> formats = {
+        {"rtf", L".rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 " + line + "\\par}", nullptr},
+        {"text", L".txt", line + "\r\n", nullptr},
+        {"html", L".html", "<html><body><p>" + line + "</p></body></html>", nullptr},
+        {"opendocument", L".odt", "", L"odt/odfdo_list.odt"},
+        {"word97", L".doc", "", L"doc/poi_simple.doc"},
+        {"word6", L".doc", "", L"doc95/poi_Word6.doc"},
+        {"pocketword", L".pwd", "", L"pwd/synthetic_pwd2_formatting.pwd"},
+        {"native", L".qld", "", nullptr},
+    };
+    ProgramSession qlv;
+    Unlocked unlock;
+    ASSERT_TRUE(qlv.Start(L"/N"));
+    ASSERT_TRUE(qlv.WaitForFrame());
+    HWND strip = FormattingStrip(qlv);
+    ASSERT_NE(strip, nullptr);
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        const std::wstring stem(f.name, f.name + strlen(f.name));
+        const std::wstring open = L"open_" + stem + f.extension, locked = L"locked_" + stem + f.extension;
+        std::wstring source = f.corpus ? CorpusFile(f.corpus) : std::wstring();
+        if (!f.corpus && f.bytes.empty()) source = WindowsPathOf(QLV_BUILD_DIR) + L"\\sample.qld";
+        if (f.corpus && source.empty()) continue;  // the corpus is not beside the checkout
+        for (const std::wstring& name : {open, locked}) {
+            ASSERT_TRUE(source.empty() ? qlv.Put(name, f.bytes) : qlv.CopyIn(source, name));
+            // A copy takes the attributes of its source: the corpus is read-only.
+            unlock.paths.push_back(qlv.Path(name));
+            ASSERT_TRUE(SetFileAttributesW(qlv.Path(name).c_str(),
+                                           name == locked ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
+        }
+        ASSERT_TRUE(OpenInProgram(qlv, open));
+        const ScreenPixels offered = CaptureWindowPixels(strip);
+        ASSERT_TRUE(CloseInProgram(qlv, open));
+        ASSERT_TRUE(OpenInProgram(qlv, locked));
+        const ScreenPixels greyed = CaptureWindowPixels(strip);
+        SaveWindowAsPng(strip, BuildOutputPath((L"strips_" + locked + L".png").c_str()));
+        ASSERT_TRUE(CloseInProgram(qlv, locked));
+        EXPECT_FALSE(greyed == offered) << "the write-protected file's strip looks like the writable one's";
+        EXPECT_LT(ColouredPixels(greyed) * 2, ColouredPixels(offered))
+            << "offered " << ColouredPixels(offered) << ", write-protected " << ColouredPixels(greyed);
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
