@@ -515,6 +515,8 @@ int SelectAll(View* view) {
     return 1;
 }
 
+bool IsOverwriteIndicatorShown() { return gOverwriteShown; }
+
 int ToggleOverwriteIndicator(View* view, int toggle) {
     Document* doc = view ? view->document : nullptr;
     if (toggle) SetOvertypeMode(!IsOvertypeMode(nullptr));

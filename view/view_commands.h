@@ -38,5 +38,7 @@ bool CanRunCommand(View* view, int command);
 int IsCursorInProtectedText(View* view);
 int SelectAll(View* view);
 int ToggleOverwriteIndicator(View* view, int toggle);
+// What the insert/overwrite item of the status line shows: overwrite.
+bool IsOverwriteIndicatorShown();
 // Interaction bit 0x10: a modal operation runs; every command is disabled.
 void SetModalOperationRunning(bool running);

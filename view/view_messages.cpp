@@ -290,7 +290,7 @@ int HandleObjectKey(View* view, uint16_t key) {
         ScrollToBottom(view);
         return 0;
     }
-    if (code == VK_INSERT) SetOvertypeMode(!IsOvertypeMode(view->document));
+    if (code == VK_INSERT) ToggleOverwriteIndicator(view, 1);
     return 0;
 }
 
@@ -299,7 +299,7 @@ int HandleTextKey(View* view, uint16_t key) {
     Document* doc = view->document;
     if ((code == VK_PRIOR || code == VK_NEXT) && doc->viewMode == 1) return 0;
     if (code == VK_INSERT) {
-        SetOvertypeMode(!IsOvertypeMode(doc));
+        ToggleOverwriteIndicator(view, 1);
         return 0;
     }
     if (code == VK_F10 || code == VK_APPS) return 0;

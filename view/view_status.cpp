@@ -13,6 +13,7 @@
 #include "view/view_refresh.h"
 #include "controls/frame_strips.h"
 #include "services/language_file.h"
+#include "view/view_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
@@ -150,6 +151,7 @@ void UpdatePositionStatus(View* view, int force) {
     gShown = {line, column, group, section, {}};
     wcscpy(gShown.cell, cell);
     if (page >= 0) ShowPageNumberInStrip(doc, page + 1, pageCount, 1);
+    if (force || IsOvertypeMode(doc) != IsOverwriteIndicatorShown()) ToggleOverwriteIndicator(view, 0);
 }
 
 void ClearPositionStatus() {

@@ -111,3 +111,35 @@ TEST(AcceptanceStrips, AWriteProtectedFileGreysTheFormattingSwitchesInEveryForma
     }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+namespace {
+
+// The text the program last gave a status line item ("/debug2" logs each
+// as "Status <item>: <text>"); empty when none.
+std::wstring LastStatusText(const ProgramSession& qlv, int item) {
+    const std::wstring log = qlv.Log(), key = L"Status " + std::to_wstring(item) + L": ";
+    const size_t at = log.rfind(key);
+    if (at == std::wstring::npos) return L"";
+    const size_t from = at + key.size(), end = log.find_first_of(L"\r\n", from);
+    return log.substr(from, end == std::wstring::npos ? std::wstring::npos : end - from);
+}
+
+}  // namespace
+
+// The status line says whether typing inserts or types over from the start,
+// and follows the Insert key. (It stayed empty until its item was clicked.)
+TEST(AcceptanceStrips, TheStatusLineShowsInsertOrOverwriteAsTheInsertKeySwitchesIt) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Typed over.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/debug2 letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    auto shows = [&](const wchar_t* text) {
+        return WaitUntil([&] { return LastStatusText(qlv, 7764) == text; }, 10000);
+    };
+    EXPECT_TRUE(shows(L"INS")) << "at the start: \"" << Narrow(LastStatusText(qlv, 7764)) << "\"";
+    qlv.Press(VK_INSERT);
+    EXPECT_TRUE(shows(L"OVR")) << "after Insert: \"" << Narrow(LastStatusText(qlv, 7764)) << "\"";
+    qlv.Press(VK_INSERT);
+    EXPECT_TRUE(shows(L"INS")) << "after Insert again: \"" << Narrow(LastStatusText(qlv, 7764)) << "\"";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

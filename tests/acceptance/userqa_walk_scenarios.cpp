@@ -85,22 +85,24 @@ TEST(AcceptanceStatusLine, ACellOrARangeOfCellsIsNamedBesideTheSection) {
         return seen;
     };
     ASSERT_TRUE(qlv.Settle());
-    // "Page 1 of 1", "Line 1 Col 1", "Page format 1", "Section 1".
+    // "Page 1 of 1", "Line 1 Col 1", "Page format 1", "Section 1", and
+    // "INS" at the line's end; the cell's item stands before that.
     const size_t inText = InkSpans(status, 12).size();
-    ASSERT_GE(inText, 4u) << texts();
-    const int sectionEnd = InkSpans(status, 12).back().second;
+    ASSERT_GE(inText, 5u) << texts();
+    auto beforeLast = [&] { return InkSpans(status, 12).rbegin()[1]; };
+    const int sectionEnd = beforeLast().second;
 
     qlv.Press(VK_DOWN);  // into the first cell
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(InkSpans(status, 12).size(), inText + 1) << "the caret in a cell: " << texts();
-    EXPECT_GT(InkSpans(status, 12).back().first, sectionEnd) << "no cell named right of the section: " << texts();
+    EXPECT_GT(beforeLast().first, sectionEnd) << "no cell named right of the section: " << texts();
 
     qlv.Press(VK_END, kShift);
     qlv.Press(VK_RIGHT, kShift);  // on into the next cell: a range of cells
     ASSERT_TRUE(qlv.Settle());
     // No line and column; the page, the page format, the section and the range.
     EXPECT_EQ(InkSpans(status, 12).size(), inText) << "a range of cells: " << texts();
-    EXPECT_GT(InkSpans(status, 12).back().first, sectionEnd) << "no range named right of the section: " << texts();
+    EXPECT_GT(beforeLast().first, sectionEnd) << "no range named right of the section: " << texts();
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 

@@ -224,15 +224,16 @@ TEST(AcceptanceStatusLine, AClickOnThePageOrSectionNumberOpensGoTo) {
     ASSERT_TRUE(qlv.WaitForView());
     HWND status = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Status");
     ASSERT_NE(status, nullptr);
-    // From the right: the section, the paragraph group, the line and
-    // column, then the page ("Page 1 of 3", "Line 1 Col 1", "Page format 1",
-    // "Section 1"); the status message left of them is empty.
+    // From the right: the insert/overwrite item, the section, the paragraph
+    // group, the line and column, then the page ("Page 1 of 3", "Line 1
+    // Col 1", "Page format 1", "Section 1", "INS"); the status message left
+    // of them is empty.
     const std::vector<std::pair<int, int>> spans = InkSpans(status, 12);
     std::string seen;
     for (const auto& s : spans) seen += std::to_string(s.first) + "-" + std::to_string(s.second) + " ";
-    ASSERT_GE(spans.size(), 4u) << "the status line shows " << spans.size() << " texts: " << seen;
-    const auto& section = spans[spans.size() - 1];
-    const auto& page = spans[spans.size() - 4];
+    ASSERT_GE(spans.size(), 5u) << "the status line shows " << spans.size() << " texts: " << seen;
+    const auto& section = spans[spans.size() - 2];
+    const auto& page = spans[spans.size() - 5];
     RECT client;
     GetClientRect(status, &client);
     const struct {
@@ -264,12 +265,12 @@ TEST(AcceptanceStatusLine, AClickOnThePageOrSectionNumberOpensGoTo) {
         ASSERT_TRUE(qlv.Settle());
         EXPECT_FALSE(CaptureWindowPixels(qlv.View(), true) == before) << c.what << ": the view did not move";
     }
-    // The insert/overwrite item, the line's last, shows "OVR" once clicked.
+    // The insert/overwrite item, the line's last, switches from "INS" to
+    // "OVR" when clicked.
+    const ScreenPixels inserting = CaptureWindowPixels(status, true);
     LeftClick(status, client.right - 20, client.bottom / 2);
     ASSERT_TRUE(qlv.Settle());
-    const std::vector<std::pair<int, int>> after = InkSpans(status, 12);
-    ASSERT_FALSE(after.empty());
-    EXPECT_GT(after.back().first, section.second) << "a click on the insert/overwrite item showed nothing";
+    EXPECT_FALSE(CaptureWindowPixels(status, true) == inserting) << "a click on the insert/overwrite item changed nothing";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
