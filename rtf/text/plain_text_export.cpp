@@ -8,12 +8,14 @@
 #include "base/base_hooks.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/table.h"
+#include "graphics/fonts_symbols.h"
 #include "layout/field_text_dispatch.h"
 #include "services/language_file.h"
 #include "services/busy_state.h"
@@ -104,15 +106,28 @@ void WriteObject(Document* doc, const uint16_t* item, TextFile* file, int32_t no
     }
 }
 
+// Text in a symbol face stands for the signs and Greek letters the face
+// draws; other programs get those characters, not the face's codes.
+SymbolFaceKind SymbolFaceOf(const Document* doc, const CharFormat& f) {
+    if (f.westernFont < 0 || f.westernFont >= doc->fonts.count) return kNoSymbolFace;
+    return SymbolFaceKindOf(doc->fonts.items[f.westernFont].name);
+}
+
 }  // namespace
 
 int WriteTextParagraph(Document* doc, Story* story, Paragraph* para, TextFile* file, int32_t noLabels) {
     if (!noLabels) WriteLabel(doc, para, file);
-    const uint16_t* t = para->text;
+    uint16_t* t = para->text;
+    CharFormat format;
+    GetCharFormatAt(doc, para, 0, &format);
+    SymbolFaceKind face = SymbolFaceOf(doc, format);
     for (int i = 0; i < para->length;) {
         const uint16_t u = t[i];
         if (u == 0) break;
         if (u == kEscFormat) {
+            if (i + kFormatEscUnits > para->length) break;
+            ApplyFormatInstruction(doc, para, t + i, &format);
+            face = SymbolFaceOf(doc, format);
             i += kFormatEscUnits;
         } else if (u == kEscMarker) {
             ++i;
@@ -132,7 +147,8 @@ int WriteTextParagraph(Document* doc, Story* story, Paragraph* para, TextFile* f
             if (text) WriteText(text, 0x7FFFFFFF, file);
             i += n;
         } else {
-            WriteTextChar(u == 0xA0 ? L' ' : wchar_t(u), file);
+            const wchar_t alike = SymbolCodeLookAlike(face, u);
+            WriteTextChar(alike ? alike : u == 0xA0 ? L' ' : wchar_t(u), file);
             ++i;
         }
     }

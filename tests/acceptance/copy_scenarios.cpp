@@ -209,6 +209,25 @@ TEST(AcceptanceCopy, CopiedCellsReachAnotherProgram) {
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+// Signs and letters of a symbol face, a tab, an optional hyphen, a
+// non-breaking hyphen and space: another program's text gets what the page
+// shows (the Greek letters and the bullet, not the face's Latin codes).
+TEST(AcceptanceCopy, SpecialCharactersReachAnotherProgramsTextAsThePageShowsThem) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"signs.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}"
+                        "{\\f2\\fcharset2 Wingdings;}}"
+                        "\\pard Angle {\\f1 ab\\'b7\\'b3} done {\\f2 \\'fc}\\par"
+                        "\\pard Tab\\tab soft\\-ly non\\_breaking nb\\~space\\par}"));
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"signs.rtf"));
+    qlv.Menu(L"&Edit", L"Select &All");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv));
+    const std::wstring text = ReadText();
+    EXPECT_EQ(text, L"Angle \x03B1\x03B2\x2022\x2265 done \x2713\r\nTab\tsoftly non-breaking nb space") << Narrow(text);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
 // By hand, for the copies' evidence (scripts/check_copies.py reads what it
 // writes): each document named in QLV_COPY_DOCS (comma-separated, corpus
 // names or Unix paths) is opened in the program, selected whole and copied

@@ -257,6 +257,21 @@ TEST_F(PlainText, ExportForms) {
     EXPECT_EQ(Export(d, 9), utf16);
 }
 
+// Text in a symbol face goes out as the characters the face draws (its
+// codes as bytes and in their private-use form); the text face after it
+// keeps its letters, and so do codes without a look-alike.
+TEST_F(PlainText, ExportSymbolFacesAsTheirCharacters) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
+                      "\\f0 ab {\\f1 ab\\'b7\\'a0 7\\u-3998?}{\\f2 \\'fc}\\'a0ab\\par}",
+                      &doc),
+              1);
+    const std::string bytes = Export(doc.get(), 9);
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += wchar_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
+    EXPECT_EQ(text, L"ab \x03B1\x03B2\x2022\x20AC 7\x03B2\x2713 ab");
+}
+
 TEST_F(PlainText, ExportLabels) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
