@@ -17,9 +17,16 @@ bool LogSays(const ProgramSession& qlv, const std::wstring& text) {
     return qlv.Log().find(text) != std::wstring::npos;
 }
 
-// The one window in front of the frame (a message box), closed with Enter.
+// The message box in front of the frame, closed with Enter. The log names
+// a message just before its box shows, and the frame is the session's
+// only other window then: the box is waited for as the program's dialog.
 void CloseMessage(ProgramSession& qlv) {
-    HWND box = qlv.WaitForWindow(L"");
+    HWND found = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (found = qlv.FindProgramWindowOfClass(L"DVDIALOG")) != nullptr; }))
+        << "no message";
+    wchar_t title[256] = L"";
+    GetWindowTextW(found, title, 256);
+    HWND box = qlv.WaitForWindow(title);
     ASSERT_NE(box, nullptr) << "no message";
     SetForegroundWindow(box);
     qlv.Press(VK_RETURN);
