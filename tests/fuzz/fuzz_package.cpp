@@ -278,6 +278,7 @@ std::vector<uint8_t> MutateWordTables(const std::wstring& seedPath, uint64_t cas
         FibReader fib;
         if (fib.Read(words, 0)) {
             if (fib.GetVersion() >= 8) stream = fib.GetTableStreamFlag() ? L"/1Table" : L"/0Table";
+            // The style sheet twice: every file has one, many no lists.
             for (const auto& [index, name] : {std::pair<int, const char*>{kFibStshf, "stylesheet"},
                                               {kFibStshf, "stylesheet"}, {kFibPlcfLst, "lists"},
                                               {kFibPlfLfo, "list overrides"}, {kFibSttbListNames, "list names"}})

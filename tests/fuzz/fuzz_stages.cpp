@@ -320,15 +320,17 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"text", "txt", RunRender},
         {"pocketword", "pwd;pwi", RunRender},
         {"native", "@native", RunRender},
-        {"rtf", "rtf", RunRender},
-        {"word", "doc;doc95;dot", RunRender},
-        {"word95", "doc95", RunRender},
+        // The RTF and Word stages run with OLE started, as the program does,
+        // so that the objects the files embed are loaded and drawn.
+        {"rtf", "rtf", RunWithOle},
+        {"word", "doc;doc95;dot", RunWithOle},
+        {"word95", "doc95", RunWithOle},
         // Word files with only their pictures' stream damaged (MutateCase).
-        {"worddata", "doc;dot", RunRender},
+        {"worddata", "doc;dot", RunWithOle},
         {"protected", "@protected", RunProtectedWord},
         // Sound Word files whose style sheet or list tables alone are
         // damaged, in place.
-        {"wordstyles", "doc;doc95;dot", RunRender},
+        {"wordstyles", "doc;doc95;dot", RunWithOle},
         // Embedded objects damaged inside sound Word and RTF files, read
         // with OLE started.
         {"wordole", "@objectpool", RunWithOle},
