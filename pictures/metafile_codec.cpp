@@ -381,7 +381,9 @@ struct EmfRecordCheck {
         case 77: case 114: case 116: return size >= 108 && Usage(80) && Bitmap(84);
         case 78: return size >= 128 && Usage(80) && Bitmap(84) && Usage(108) && Bitmap(112);
         case 79: return size >= 140 && Usage(92) && Bitmap(96) && Usage(120) && Bitmap(124);
-        case 80: case 81: return size >= 76 && Usage(64) && Bitmap(48);
+        // Drawing a device-independent bitmap needs one: the system takes
+        // the record's own first bytes for a missing bitmap's header.
+        case 80: case 81: return size >= 76 && Usage(64) && U32(52) != 0 && Bitmap(48);
         case 83: return size >= 76 && Text(36, 1);
         case 84: return size >= 76 && Text(36, 2);
         case 118: {

@@ -84,7 +84,8 @@ TEST(AcceptanceDamagedCopies, TheClassesThatBrokeTheReadersOpenAndTheProgramGoes
     for (const auto& [name, picture] : {std::pair{L"emf_turned_far.rtf", L"emf_turned_far_hang.emf"},
                                          std::pair{L"emf_alpha_blend_usage.rtf", L"emf_alpha_blend_usage.emf"},
                                          std::pair{L"emf_alpha_blend_bits.rtf", L"emf_alpha_blend_bits_count.emf"},
-                                         std::pair{L"emf_bitfields_empty_mask.rtf", L"emf_bitfields_empty_mask.emf"}})
+                                         std::pair{L"emf_bitfields_empty_mask.rtf", L"emf_bitfields_empty_mask.emf"},
+                                         std::pair{L"emf_stretch_dib.rtf", L"emf_stretch_dib_without_bitmap.emf"}})
         copies.push_back({name,
                           "{\\rtf1\\ansi before{\\pict\\emfblip\\picw400\\pich200 " +
                               Hex(ReadBytes(TestDataPath((std::wstring(L"fuzz\\") + picture).c_str()))) + "}after\\par}",
