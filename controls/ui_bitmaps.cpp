@@ -10,6 +10,7 @@
 #include "graphics/fonts.h"
 #include "graphics/pens_brushes.h"
 #include "pictures/image_codec.h"
+#include "pictures/picture_packing.h"
 #include "pictures/picture_dib.h"
 #include "services/application_record.h"
 #include "controls/window_services.h"
@@ -127,7 +128,7 @@ HBITMAP LoadUiBitmap(int index, int recolour) {
     if (gPicture) ReleaseCodecPicture(&gPicture->picture);
     delete gPicture;
     gPicture = new PngCodec;
-    ++app.pictureLoadNesting;
+    SuspendPicturePacking();
     HBITMAP bitmap = nullptr;
     if (gPicture->Read(path, app.extraImagePositions[index], 0, 0) &&
         gPicture->picture.header.biWidth == kUiBitmapWidth && gPicture->picture.header.biHeight == kUiBitmapHeight) {
@@ -140,7 +141,7 @@ HBITMAP LoadUiBitmap(int index, int recolour) {
         delete gPicture;
         gPicture = nullptr;
     }
-    --app.pictureLoadNesting;
+    ResumePicturePacking();
     return bitmap;
 }
 

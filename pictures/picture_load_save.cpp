@@ -107,7 +107,7 @@ bool KeepsItsBytes(const PictureHandle* p, const uint8_t* bytes, uint32_t length
 }
 
 void KeepBytesAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length, uint32_t flags) {
-    if (!p->bits || p->palette || p->packedData || p->header.biBitCount != 24 || App().pictureLoadNesting ||
+    if (!p->bits || p->palette || p->packedData || p->header.biBitCount != 24 || PicturePackingSuspended() ||
         !KeepsItsBytes(p, bytes, length, flags))
         return;
     void* kept = AllocMem(length, kMemNoZero);
@@ -125,7 +125,7 @@ void KeepBytesAsPacked(PictureHandle* p, const uint8_t* bytes, uint32_t length, 
 // photograph's pixels are tens of megabytes). Not while packing is
 // suspended: the drawing's own read of the bytes comes that way.
 PictureHandle* ReadJpegHeaderOnly(const void* source, uint32_t offset, uint32_t length, int32_t format, uint32_t flags) {
-    if (!(flags & kCodecMemory) || (flags & (kCodecHeaderOnly | kLoadKeepDepth)) || App().pictureLoadNesting ||
+    if (!(flags & kCodecMemory) || (flags & (kCodecHeaderOnly | kLoadKeepDepth)) || PicturePackingSuspended() ||
         FirstReaderFor(format) != kJpeg)
         return nullptr;
     const auto* bytes = static_cast<const uint8_t*>(source) + offset;

@@ -100,13 +100,22 @@ int32_t PictureStreamFormat(const void* bytes, uint32_t length) {
     return 0;
 }
 
-void SuspendPicturePacking() { ++App().pictureLoadNesting; }
+namespace {
+
+// Per thread: the start's document is read beside the main thread, which
+// loads its own button pictures meanwhile.
+thread_local int tPackingSuspended = 0;
+
+}  // namespace
+
+void SuspendPicturePacking() { ++tPackingSuspended; }
 void ResumePicturePacking() {
-    if (App().pictureLoadNesting > 0) --App().pictureLoadNesting;
+    if (tPackingSuspended > 0) --tPackingSuspended;
 }
+bool PicturePackingSuspended() { return tPackingSuspended > 0; }
 
 void SetPicturePacking(int32_t target, PictureHandle* picture) {
-    if (!picture || App().pictureLoadNesting || picture->palette) return;
+    if (!picture || PicturePackingSuspended() || picture->palette) return;
     SuspendPicturePacking();
     if (picture->format != kPictureMetafile && picture->packing != target) {
         if (target == 0) Unpack(picture);

@@ -10,7 +10,7 @@
 struct PictureHandle;
 
 // Target 0 unpacks, 32 packs as PNG. Nothing happens while packing is
-// suspended (App().pictureLoadNesting), for pictures with a palette and for
+// suspended (on the calling thread), for pictures with a palette and for
 // metafiles. Only 24- and 32-bit pictures are packed, since the PNG holds
 // exactly those. An unpack that fails keeps the picture packed (no bits):
 // callers check the bits before reading them.
@@ -25,6 +25,7 @@ PictureHandle* DuplicatePicture(PictureHandle* picture);
 // Raise and lower the suspension count around work on several pictures.
 void SuspendPicturePacking();
 void ResumePicturePacking();
+bool PicturePackingSuspended();
 
 // Screen bytes per pixel; with `full` also the budget: a fifth of the
 // physical memory, at least 16 MB (64 MB when none is reported).

@@ -60,7 +60,6 @@ struct ApplicationRecord {
     // 0 to 5 and the others by index), and their count.
     uint32_t* extraImagePositions;
     uint32_t extraImageCount;
-    int pictureLoadNesting;
     // The dialog fonts: the dialog font of the settings, the standard font
     // (8 points) and the small one (7 points).
     FontObject* dialogFonts[3];

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
+#include <mutex>
 
 #include "services/char_classes.h"
 #include "services/language_file.h"
@@ -92,6 +93,10 @@ bool ReadScaledNumber(const wchar_t* text, int32_t divisor, int limit, bool* neg
 }  // namespace
 
 const wchar_t* const* GetUnitNames(int* count) {
+    // Loaded on first use, which may come from a document read beside the
+    // main thread.
+    static std::mutex loading;
+    std::lock_guard<std::mutex> guard(loading);
     if (!count) {
         if (g_unitNames) FreeLanguageStringList(g_unitNames);
         g_unitNames = nullptr;
