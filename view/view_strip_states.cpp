@@ -45,6 +45,11 @@ bool IsButtonItem(uint8_t kind) {
     return kind == kStripItemButton || kind == kStripItemButtonRow || kind == kStripItemRadioGroup;
 }
 
+// The items whose command the view may refuse: the buttons, and the lists
+// that choose a style, a font, a size or a colour, which grey with them
+// where the document may not be changed.
+bool IsCommandItem(uint8_t kind) { return IsButtonItem(kind) || kind == kStripItemList || kind == kStripItemList2; }
+
 bool InHeaderOrFooter(const View* view) {
     const Story* story = view->story;
     if (!story || (story->kindFlags & kStoryKindMask) != kStoryFrame || !story->owner) return false;
@@ -84,7 +89,7 @@ void UpdateStripButtonStates(View* view, int command) {
         if (const StripRecord* s = StripOf(record); s && s->definition) {
             const StripItem* items = GetStripItems(s->definition);
             for (int j = 0; j < s->definition->count; ++j) {
-                if (!IsButtonItem(items[j].kind)) continue;
+                if (!IsCommandItem(items[j].kind)) continue;
                 for (int k = 0; k < items[j].count && n < 256; ++k) {
                     commands[n] = items[j].command + k;
                     indices[n++] = k;

@@ -49,6 +49,21 @@ struct Unlocked {
     }
 };
 
+// The white fields of the strip's lists along its middle row, left to
+// right, as spans of x.
+std::vector<std::pair<int, int>> ListFields(const ScreenPixels& p) {
+    std::vector<std::pair<int, int>> fields;
+    const int y = p.height / 2;
+    for (int x = 0; x < p.width; ++x) {
+        if (p.At(x, y) != 0xFFFFFF) continue;
+        int end = x;
+        while (end + 1 < p.width && p.At(end + 1, y) == 0xFFFFFF) ++end;
+        if (end - x >= 20) fields.push_back({x, end});
+        x = end;
+    }
+    return fields;
+}
+
 bool CloseInProgram(ProgramSession& qlv, const std::wstring& name) {
     qlv.Press(VK_F4, kCtrl);
     return WaitUntil([&] { return qlv.Title().find(name) == std::wstring::npos; }, 20000) && qlv.Settle();
@@ -141,5 +156,65 @@ TEST(AcceptanceStrips, TheStatusLineShowsInsertOrOverwriteAsTheInsertKeySwitches
     EXPECT_TRUE(shows(L"OVR")) << "after Insert: \"" << Narrow(LastStatusText(qlv, 7764)) << "\"";
     qlv.Press(VK_INSERT);
     EXPECT_TRUE(shows(L"INS")) << "after Insert again: \"" << Narrow(LastStatusText(qlv, 7764)) << "\"";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A font typed into the Formatting strip's font box is taken by the whole
+// selection of a writable document; a write-protected one greys the box,
+// so that the same tries change nothing. (The box took the name and showed
+// it while the text stayed as it was.)
+TEST(AcceptanceStrips, AWriteProtectedDocumentTakesNoFontFromTheFontBox) {
+    const std::string letter =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs28 A letter set in a serif face.\\par}";
+    ProgramSession qlv;
+    Unlocked unlock;
+    ASSERT_TRUE(qlv.Put(L"open.rtf", letter));
+    ASSERT_TRUE(qlv.Put(L"locked.rtf", letter));
+    unlock.paths.push_back(qlv.Path(L"locked.rtf"));
+    ASSERT_TRUE(SetFileAttributesW(qlv.Path(L"locked.rtf").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(qlv.Start(L"/debug /N"));
+    ASSERT_TRUE(qlv.WaitForFrame());
+    HWND strip = FormattingStrip(qlv);
+    ASSERT_NE(strip, nullptr);
+    struct Try {
+        const wchar_t* name;
+        bool takes;
+    };
+    for (const Try& t : {Try{L"open.rtf", true}, Try{L"locked.rtf", false}}) {
+        SCOPED_TRACE(Narrow(t.name));
+        ASSERT_TRUE(OpenInProgram(qlv, t.name));
+        qlv.Press('A', kCtrl);
+        ASSERT_TRUE(qlv.Settle());
+        const ScreenPixels strips = CaptureWindowPixels(strip), page = CaptureWindowPixels(qlv.View());
+        // The style box, then the font box.
+        const std::vector<std::pair<int, int>> fields = ListFields(strips);
+        ASSERT_GE(fields.size(), 2u);
+        qlv.Click(strip, (fields[1].first + fields[1].second) / 2, strips.height / 2);
+        qlv.Press('A', kCtrl);
+        qlv.Type(L"Arial");
+        qlv.Press(VK_RETURN);
+        // The pointer away from the strip, so that no tooltip stands on it.
+        RECT view;
+        GetWindowRect(qlv.View(), &view);
+        SetCursorPos((view.left + view.right) / 2, (view.top + view.bottom) / 2);
+        ASSERT_TRUE(qlv.Settle());
+        SaveWindowAsPng(qlv.Frame(), BuildOutputPath((L"strips_font_box_" + std::wstring(t.name) + L".png").c_str()));
+        EXPECT_EQ(!(CaptureWindowPixels(qlv.View()) == page), t.takes) << "the text's face";
+        EXPECT_EQ(!(CaptureWindowPixels(strip) == strips), t.takes) << "the strip";
+        // Closed; a changed document asks first whether to close it anyway.
+        qlv.Press(VK_F4, kCtrl);
+        HWND question = nullptr;
+        const std::wstring name = t.name;
+        ASSERT_TRUE(WaitUntil([&] {
+            question = qlv.FindProgramWindow(L"");  // any window but the frame
+            return question || qlv.Title().find(name) == std::wstring::npos;
+        }));
+        EXPECT_EQ(question != nullptr, t.takes) << "the question whether to close it with its changes: " << Narrow(qlv.LastMessage());
+        if (question) {
+            qlv.Press('Y');
+            EXPECT_TRUE(qlv.WaitGone(question));
+        }
+        ASSERT_TRUE(qlv.Settle());
+    }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
