@@ -228,6 +228,109 @@ TEST(AcceptanceCopy, SpecialCharactersReachAnotherProgramsTextAsThePageShowsThem
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+namespace {
+
+// Puts the bytes on the clipboard as another program does, owning it.
+bool PutOnTheClipboard(UINT format, const std::string& bytes) {
+    bool opened = false;
+    WaitUntil([&] { return opened = OpenClipboard(nullptr) != 0; }, 5000);
+    if (!opened) return false;
+    EmptyClipboard();
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 2);
+    bool put = false;
+    if (h) {
+        if (char* p = static_cast<char*>(GlobalLock(h))) {
+            std::memcpy(p, bytes.data(), bytes.size());
+            p[bytes.size()] = p[bytes.size() + 1] = 0;
+            GlobalUnlock(h);
+            put = SetClipboardData(format, h) != nullptr;
+        }
+        if (!put) GlobalFree(h);
+    }
+    CloseClipboard();
+    return put;
+}
+
+std::string Utf16Bytes(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += {char(c & 0xFF), char(c >> 8)};
+    return out;
+}
+
+}  // namespace
+
+// What another program put on the clipboard, pasted at the end of a
+// document from the Edit menu, becomes part of it: copied whole again, the
+// document's words come first and then the pasted ones, in order, with the
+// line ends and letters the other program gave.
+TEST(AcceptanceCopy, WhatAnotherProgramCopiedIsPastedIntoTheDocument) {
+    const char* const fragment = "<b>Pasted html</b> words<br>second html line";
+    std::string html = "Version:1.0\r\nStartHTML:0000000097\r\nEndHTML:0000000000\r\nStartFragment:0000000000\r\n"
+                       "EndFragment:0000000000\r\n<html><body><!--StartFragment-->";
+    const size_t fragmentStart = html.size();
+    html += fragment;
+    const size_t fragmentEnd = html.size();
+    html += "<!--EndFragment--></body></html>";
+    auto number = [&](const char* key, size_t value) {
+        char digits[11];
+        std::snprintf(digits, sizeof digits, "%010zu", value);
+        html.replace(html.find(key) + std::strlen(key), 10, digits);
+    };
+    number("StartHTML:", html.find("<html>"));
+    number("EndHTML:", html.size());
+    number("StartFragment:", fragmentStart);
+    number("EndFragment:", fragmentEnd);
+    struct Case {
+        const char* what;
+        UINT format;
+        std::string bytes;
+        std::vector<std::wstring> words;
+    };
+    const Case cases[] = {
+        {"Unicode text", CF_UNICODETEXT, Utf16Bytes(L"Pasted \x03B1\x03B2 line\r\nSecond\tline"),
+         {L"Pasted \x03B1\x03B2 line\r\nSecond\tline"}},
+        {"8-bit text", CF_TEXT, "Caf\xe9 pasted\r\nnext", {L"Caf\xe9 pasted\r\nnext"}},
+        {"RTF", RegisterClipboardFormatW(L"Rich Text Format"),
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Pasted {\\b rtf} words\\par\\pard Second rtf line\\par}",
+         {L"Pasted rtf words\r\nSecond rtf line"}},
+        {"HTML", RegisterClipboardFormatW(L"HTML Format"), html, {L"Pasted html words", L"second html line"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession qlv;
+        ASSERT_TRUE(qlv.Put(L"target.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Existing words.\\par}"));
+        ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"/debug target.rtf"));
+        ASSERT_TRUE(PutOnTheClipboard(c.format, c.bytes));
+        qlv.Press(VK_END, kCtrl);
+        qlv.Menu(L"&Edit", L"&Paste");
+        ASSERT_TRUE(qlv.Settle());
+        qlv.Menu(L"&Edit", L"Select &All");
+        ASSERT_TRUE(qlv.Settle());
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+        ASSERT_TRUE(CopyFromTheEditMenu(qlv));
+        const std::wstring text = ReadText();
+        std::vector<std::wstring> words = {L"Existing words."};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        std::wstring missing;
+        EXPECT_TRUE(InOrder(text, words, &missing)) << "lacks " << Narrow(missing) << ": " << Narrow(text);
+        // The changed document is closed unsaved at exit.
+        PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        std::wstring asked;
+        for (int i = 0; i < 3 && qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); ++i) {
+            HWND question = qlv.WaitForWindow(L"", 10000);
+            if (!question) break;
+            const std::wstring said = qlv.LastMessage();
+            asked += said + L"\n";
+            SetForegroundWindow(question);
+            qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
+            qlv.WaitGone(question, 10000);
+        }
+        EXPECT_EQ(qlv.WaitForExit(), 0u) << "asked: " << Narrow(asked);
+    }
+}
+
 // By hand, for the copies' evidence (scripts/check_copies.py reads what it
 // writes): each document named in QLV_COPY_DOCS (comma-separated, corpus
 // names or Unix paths) is opened in the program, selected whole and copied
