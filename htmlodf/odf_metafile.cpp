@@ -19,6 +19,26 @@
 
 namespace {
 
+// The system's metafile recorder fills only the LOGFONT of a font record
+// and leaves the rest of the extended font (its names, version, match and
+// panose) as whatever its buffer held, often addresses of its own memory.
+// Those bytes would go into every copy and export of the picture: they are
+// cleared, which reads as the empty names the recorder meant.
+void ClearUnsetFontRecordTails(std::vector<uint8_t>* bits) {
+    constexpr uint32_t kExtCreateFontIndirectW = 82;
+    constexpr size_t kLogFontEnd = 12 + sizeof(LOGFONTW);  // type, size, font index, LOGFONT
+    size_t at = 0;
+    while (at + 8 <= bits->size()) {
+        uint32_t type = 0, size = 0;
+        std::memcpy(&type, bits->data() + at, 4);
+        std::memcpy(&size, bits->data() + at + 4, 4);
+        if (size < 8 || size > bits->size() - at) break;
+        if (type == kExtCreateFontIndirectW && size > kLogFontEnd)
+            std::memset(bits->data() + at + kLogFontEnd, 0, size - kLogFontEnd);
+        at += size;
+    }
+}
+
 constexpr char kMagic[6] = {'V', 'C', 'L', 'M', 'T', 'F'};
 // Actions played at most, and the most points of one polygon.
 constexpr uint32_t kMaxActions = 200000;
@@ -548,8 +568,10 @@ PictureRecord* ReadReplacementMetafile(const uint8_t* bytes, int32_t count) {
     const UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
     std::vector<uint8_t> bits(size);
     PictureRecord* picture = nullptr;
-    if (size && GetEnhMetaFileBits(emf, size, bits.data()) == size)
+    if (size && GetEnhMetaFileBits(emf, size, bits.data()) == size) {
+        ClearUnsetFontRecordTails(&bits);
         picture = CreatePictureRecord(bits.data(), int32_t(size), kKindEmf, nullptr);
+    }
     DeleteEnhMetaFile(emf);
     return picture;
 }

@@ -122,6 +122,29 @@ TEST(ReplacementMetafile, ShapesAndTextBecomeAnEnhancedMetafile) {
     DestroyPictureRecord(picture);
 }
 
+// The recorder fills only the LOGFONT of a font record; what it leaves of
+// the rest must not carry its memory into the picture (and every export).
+TEST(ReplacementMetafile, FontRecordsHoldNothingPastTheirLogFont) {
+    const std::string bytes = Sample(7);
+    PictureRecord* picture = ReadReplacementMetafile(reinterpret_cast<const uint8_t*>(bytes.data()), int32_t(bytes.size()));
+    ASSERT_NE(picture, nullptr);
+    int fonts = 0;
+    for (int32_t at = 0; at + 8 <= picture->byteCount;) {
+        uint32_t type = 0, size = 0;
+        memcpy(&type, picture->bytes + at, 4);
+        memcpy(&size, picture->bytes + at + 4, 4);
+        if (size < 8) break;
+        if (type == EMR_EXTCREATEFONTINDIRECTW) {
+            ++fonts;
+            for (uint32_t i = 12 + sizeof(LOGFONTW); i < size; ++i)
+                ASSERT_EQ(picture->bytes[at + i], 0) << "byte " << i << " of a font record";
+        }
+        at += int32_t(size);
+    }
+    EXPECT_GT(fonts, 0);
+    DestroyPictureRecord(picture);
+}
+
 TEST(ReplacementMetafile, DamagedRecordsAreRefusedOrDrawnAsFarAsTheyAreWhole) {
     // Cut inside the last action, a count far above the actions there are:
     // what is whole is drawn.
