@@ -52,6 +52,7 @@ void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
         if (doc->untitledNumber < 0 || (deactivating && AreAllDocumentWindowsIconic())) {
             SetFrameMenu(nullptr, nullptr, 0);
             SetStripContext(32, 0);
+            ShowNoDocumentStrips();
         }
         return;
     }

@@ -69,6 +69,8 @@
 #include "ole/ole_app_state.h"
 #include "ole/other_programs.h"
 #include "ole/registry_text.h"
+#include "docmodel/editing_view.h"
+#include "view/view_strip_states.h"
 #include "view/view_windows.h"
 
 namespace {
@@ -448,6 +450,8 @@ int StartMain(HINSTANCE instance, HINSTANCE previous, const wchar_t* commandLine
     LogPrintf(1, L"appCmdList Start");
     RunCommandLines(items, QueuedCommandLineCount() == 0, false);
     DropReadAhead();
+    // Started without a document: nothing for most buttons to work on.
+    if (!FirstView()) ShowNoDocumentStrips();
     LogPrintf(1, L"appCmdList End");
     SendMessageW(frame, kMessageRelayout, 0, 0);
     // The document window in front shows maximised when new windows are.

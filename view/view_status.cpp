@@ -155,7 +155,7 @@ void UpdatePositionStatus(View* view, int force) {
 }
 
 void ClearPositionStatus() {
-    for (int item : {7763, 7767, 7768, 7769, 7770}) ShowItem(nullptr, item, 0, 0, 0, false);
+    for (int item : {7763, 7767, 7768, 7769, 7770, 7764}) ShowItem(nullptr, item, 0, 0, 0, false);
     gShown = {};
 }
 

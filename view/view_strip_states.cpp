@@ -77,8 +77,12 @@ void GetViewStripContext(View* view, int* context, int* subContext) {
     if (InHeaderOrFooter(view)) *subContext |= 0x200;
 }
 
-void UpdateStripButtonStates(View* view, int command) {
-    if (!view || view->embedded || !view->active) return;
+namespace {
+
+// Every command item of the shown strips whose command is `command` (0:
+// all) enabled exactly when the command can run in the view (none: with
+// no document open).
+void EnableStripCommands(View* view, int command) {
     const ApplicationRecord& app = App();
     for (int i = 0; i < app.stripCount; ++i) {
         HWND strip = app.stripWindow[i];
@@ -102,6 +106,30 @@ void UpdateStripButtonStates(View* view, int command) {
             const int runs = EditCommandAsDocumentCommand(commands[b]);
             SendStripItemMessage(strip, commands[b], WM_ENABLE, CanRunCommand(view, runs) ? 1 : 0, LPARAM(indices[b]));
         }
+    }
+}
+
+}  // namespace
+
+void UpdateStripButtonStates(View* view, int command) {
+    if (!view || view->embedded || !view->active) return;
+    EnableStripCommands(view, command);
+}
+
+void ShowNoDocumentStrips() {
+    EnableStripCommands(nullptr, 0);
+    // No format to show: the switches up and the boxes empty, as at a
+    // start without a document; the next document sends all of its own.
+    ResetFormatStripCache();
+    ForceParagraphStripStates();
+    for (const int command : {5903, 5904, 5905, 5014, 5015, 5004, 5005}) BroadcastStripCommand(command, 1280, 0, 0);
+    ShowFontInStrip(nullptr, kNotSet16);
+    ShowFontSizeInStrip(nullptr, kNotSet16);
+    ShowTextColourInStrip(nullptr, kNotSet16);
+    ShowBackgroundColourInStrip(nullptr, kNotSet16);
+    for (const int box : {7718, 7754}) {
+        BroadcastStripCommand(box, 1251, -1, 0);
+        BroadcastStripCommand(box, WM_SETTEXT, intptr_t(L""), 0);
     }
 }
 

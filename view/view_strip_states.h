@@ -15,6 +15,9 @@ void GetViewStripContext(View* view, int* context, int* subContext);
 // enabled exactly when the command can run in the view.
 void UpdateStripButtonStates(View* view, int command);
 inline void UpdateAllStripButtons(View* view) { UpdateStripButtonStates(view, 0); }
+// With no document window left: the buttons that need a document greyed,
+// the switches up and the boxes empty.
+void ShowNoDocumentStrips();
 // The check marks of the document's display and tracking switches.
 void UpdateToggleCommands(Document* doc);
 // Outside a drag and object mode: the commands that need a selection are

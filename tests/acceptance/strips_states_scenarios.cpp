@@ -218,3 +218,39 @@ TEST(AcceptanceStrips, AWriteProtectedDocumentTakesNoFontFromTheFontBox) {
     }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// Without a document the strips offer only what works without one (a new
+// document, opening one): a document offers the rest, and closing the last
+// one greys them again and empties the boxes, as at the start. (Every
+// button was offered at a start without a document, and the strips kept
+// the closed document's font, size and switches.)
+TEST(AcceptanceStrips, WithoutADocumentTheStripsGreyWhatNeedsOne) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
+                                       "A {\\b bold} start.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/N"));
+    ASSERT_TRUE(qlv.WaitForFrame());
+    HWND formatting = FormattingStrip(qlv), standard = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Standard");
+    ASSERT_NE(formatting, nullptr);
+    ASSERT_NE(standard, nullptr);
+    const ScreenPixels startFormatting = CaptureWindowPixels(formatting), startStandard = CaptureWindowPixels(standard);
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"strips_without_a_document.png"));
+
+    ASSERT_TRUE(OpenInProgram(qlv, L"letter.rtf"));
+    qlv.Press(VK_RIGHT);
+    qlv.Press(VK_RIGHT);
+    qlv.Press(VK_RIGHT, kShift);  // "b" of the bold word: Cut, Copy and Bold pressed
+    ASSERT_TRUE(qlv.Settle());
+    const ScreenPixels documentFormatting = CaptureWindowPixels(formatting);
+    EXPECT_LT(ColouredPixels(startFormatting) * 2, ColouredPixels(documentFormatting))
+        << "without a document " << ColouredPixels(startFormatting) << ", with one "
+        << ColouredPixels(documentFormatting);
+    EXPECT_LT(ColouredPixels(startStandard) * 2, ColouredPixels(CaptureWindowPixels(standard)))
+        << "the Standard strip";
+
+    ASSERT_TRUE(CloseInProgram(qlv, L"letter.rtf"));
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"strips_after_the_last_document.png"));
+    EXPECT_TRUE(CaptureWindowPixels(formatting) == startFormatting) << "the Formatting strip is not as at the start";
+    EXPECT_TRUE(CaptureWindowPixels(standard) == startStandard) << "the Standard strip is not as at the start";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
