@@ -259,10 +259,11 @@ std::string Utf16Bytes(const std::wstring& text) {
 
 }  // namespace
 
-// What another program put on the clipboard, pasted at the end of a
+// What another program put on the clipboard, pasted at the start of a
 // document from the Edit menu, becomes part of it: copied whole again, the
-// document's words come first and then the pasted ones, in order, with the
-// line ends and letters the other program gave.
+// pasted words come first, with the line ends and letters the other program
+// gave, and then the document's; text that ends without a line end runs on
+// into the document's first line, a last paragraph mark keeps its line.
 TEST(AcceptanceCopy, WhatAnotherProgramCopiedIsPastedIntoTheDocument) {
     const char* const fragment = "<b>Pasted html</b> words<br>second html line";
     std::string html = "Version:1.0\r\nStartHTML:0000000097\r\nEndHTML:0000000000\r\nStartFragment:0000000000\r\n"
@@ -284,16 +285,16 @@ TEST(AcceptanceCopy, WhatAnotherProgramCopiedIsPastedIntoTheDocument) {
         const char* what;
         UINT format;
         std::string bytes;
-        std::vector<std::wstring> words;
+        std::wstring text;
     };
     const Case cases[] = {
         {"Unicode text", CF_UNICODETEXT, Utf16Bytes(L"Pasted \x03B1\x03B2 line\r\nSecond\tline"),
-         {L"Pasted \x03B1\x03B2 line\r\nSecond\tline"}},
-        {"8-bit text", CF_TEXT, "Caf\xe9 pasted\r\nnext", {L"Caf\xe9 pasted\r\nnext"}},
+         L"Pasted \x03B1\x03B2 line\r\nSecond\tlineExisting words."},
+        {"8-bit text", CF_TEXT, "Caf\xe9 pasted\r\nnext", L"Caf\xe9 pasted\r\nnextExisting words."},
         {"RTF", RegisterClipboardFormatW(L"Rich Text Format"),
          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Pasted {\\b rtf} words\\par\\pard Second rtf line\\par}",
-         {L"Pasted rtf words\r\nSecond rtf line"}},
-        {"HTML", RegisterClipboardFormatW(L"HTML Format"), html, {L"Pasted html words", L"second html line"}},
+         L"Pasted rtf words\r\nSecond rtf line\r\nExisting words."},
+        {"HTML", RegisterClipboardFormatW(L"HTML Format"), html, L"Pasted html words\nsecond html line\r\nExisting words."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,7 +302,7 @@ TEST(AcceptanceCopy, WhatAnotherProgramCopiedIsPastedIntoTheDocument) {
         ASSERT_TRUE(qlv.Put(L"target.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Existing words.\\par}"));
         ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"/debug target.rtf"));
         ASSERT_TRUE(PutOnTheClipboard(c.format, c.bytes));
-        qlv.Press(VK_END, kCtrl);
+        qlv.Press(VK_HOME, kCtrl);
         qlv.Menu(L"&Edit", L"&Paste");
         ASSERT_TRUE(qlv.Settle());
         qlv.Menu(L"&Edit", L"Select &All");
@@ -311,10 +312,7 @@ TEST(AcceptanceCopy, WhatAnotherProgramCopiedIsPastedIntoTheDocument) {
         CloseClipboard();
         ASSERT_TRUE(CopyFromTheEditMenu(qlv));
         const std::wstring text = ReadText();
-        std::vector<std::wstring> words = {L"Existing words."};
-        words.insert(words.end(), c.words.begin(), c.words.end());
-        std::wstring missing;
-        EXPECT_TRUE(InOrder(text, words, &missing)) << "lacks " << Narrow(missing) << ": " << Narrow(text);
+        EXPECT_EQ(text.substr(0, c.text.size()), c.text) << Narrow(text);
         // The changed document is closed unsaved at exit.
         PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
         std::wstring asked;
