@@ -376,7 +376,7 @@ int RenderClipboardText(UINT format) {
     bool written = false;
     if (doc && MakeTempFileName(L"qlv", path)) {
         // Each format by its own writer, into a temporary file.
-        if (format == RtfClipboardFormat()) written = CanRenderRtf() && ExportRtf(doc, path, 0) == 1;
+        if (format == RtfClipboardFormat()) written = CanRenderRtf() && ExportRtf(doc, path, kRtfForPasting) == 1;
         else if (format == HtmlClipboardFormat()) written = WriteHtml(doc, path, 1) == 1;
         else written = ExportPlainText(doc, path, format == CF_UNICODETEXT ? kPlainTextUnicode : kPlainTextAnsi, 1) == 1;
         if (!written) RemoveFile(path);

@@ -61,10 +61,12 @@ int WriteRtfBody(RtfWriter* w) {
     const Paragraph* first = doc->body.first;
     if (first && WriteRtfSectionChange(w, first->pageFormat, first->section)) return 1;
     // Readers drop the empty paragraph after the file's last paragraph
-    // mark: an empty last paragraph is written with its mark.
+    // mark: an empty last paragraph of a file is written with its mark.
+    // Pasted RTF is inserted: its empty last paragraph only closes the
+    // text, and a mark for it would add an empty line after the copied ones.
     const Paragraph* last = first;
     while (last && last->next && last->next->next) last = last->next;
-    bool empty = last && last->next && last->prev;
+    bool empty = w->mode != kRtfForPasting && last && last->next && last->prev;
     for (int i = 0; empty && i < last->length && last->text[i]; i += 4) empty = last->text[i] == kEscFormat;
     const int endWord = empty ? rtfkw::kPar : -1;
     if (WriteRtfTextList(w, &doc->body, endWord)) return 1;

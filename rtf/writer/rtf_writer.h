@@ -34,7 +34,10 @@ class ShapePropertySet;
 class BlipStore;
 
 // 1 when the file was written, 0 when not (the user has been told why; no
-// file is left at `path`). Mode 0 writes RTF, 2 the Pocket Word form.
+// file is left at `path`). Mode 0 writes an RTF file, 1 RTF that another
+// program inserts where its user pastes (the clipboard), 2 the Pocket Word
+// form.
+constexpr int32_t kRtfFile = 0, kRtfForPasting = 1, kRtfPocketWord = 2;
 int ExportRtf(Document* doc, const wchar_t* path, int32_t mode);
 
 // Fields of a character attribute set, which follow the character format's

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -225,6 +226,40 @@ TEST(AcceptanceCopy, SpecialCharactersReachAnotherProgramsTextAsThePageShowsThem
     ASSERT_TRUE(CopyFromTheEditMenu(qlv));
     const std::wstring text = ReadText();
     EXPECT_EQ(text, L"Angle \x03B1\x03B2\x2022\x2265 done \x2713\r\nTab\tsoftly non-breaking nb space") << Narrow(text);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// Two whole lines of a list selected with Shift and the arrow keys (their
+// marks in) and copied: another program that pastes the RTF gets the two
+// lines, each closed by its mark, and no empty line after them.
+TEST(AcceptanceCopy, WholeLinesCopiedGiveAnotherProgramNoEmptyLineAfterThem) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(
+        L"lines.rtf",
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+        "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+        "\\pard Intro\\par\\pard\\ls1 Item one\\par\\pard\\ls1 Item two\\par\\pard\\ls1 Item three\\par\\pard Outro\\par}"));
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"lines.rtf"));
+    qlv.Press(VK_DOWN);
+    qlv.Press(VK_DOWN);
+    qlv.Press(VK_DOWN, kShift);
+    qlv.Press(VK_DOWN, kShift);
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv));
+    EXPECT_EQ(ReadText(), L"Item two\r\nItem three\r\n");
+    std::string rtf = ReadFormat(RegisterClipboardFormatW(L"Rich Text Format"), false);
+    std::erase(rtf, '\r');
+    std::erase(rtf, '\n');
+    const size_t last = rtf.rfind("Item three");
+    ASSERT_NE(last, std::string::npos) << rtf;
+    EXPECT_NE(rtf.find("Item two"), std::string::npos);
+    EXPECT_EQ(rtf.find("Outro"), std::string::npos);
+    // The paragraph words after the last line: its own mark only.
+    int marks = 0;
+    for (size_t at = rtf.find("\\par", last); at != std::string::npos; at = rtf.find("\\par", at + 1))
+        if (!std::isalpha(uint8_t(rtf[at + 4]))) ++marks;
+    EXPECT_EQ(marks, 1) << rtf.substr(last);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <windows.h>
 
 #include <cstdio>
@@ -976,6 +977,32 @@ TEST_F(RtfWriterTest, PocketWordFormReadsBack) {
     RtfDocPtr back;
     ASSERT_EQ(Load(path, 0, &back), 1);
     EXPECT_TRUE(Compare(source.get(), back.get()).Equal());
+}
+
+// A document whose last paragraph is empty (copied lines with their marks):
+// a file gives that paragraph its mark, so that it reads back; RTF for
+// pasting ends after the last copied line's mark, as the other program
+// inserts it.
+TEST_F(RtfWriterTest, AnEmptyLastParagraphHasAMarkInAFileButNotWhenPasted) {
+    RtfDocPtr source;
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "Alpha\\par Omega\\par\\par}", &source), 1);
+    ASSERT_EQ(StoryTexts(&source->body), (std::vector<std::wstring>{L"Alpha", L"Omega", L""}));
+    // The paragraph words after the last line's text.
+    auto marksAfterOmega = [&](int32_t mode) {
+        const std::wstring path = scratch.File(L"marks.rtf");
+        EXPECT_EQ(ExportRtf(source.get(), path.c_str(), mode), 1);
+        const std::string bytes = ReadFile(path);
+        int marks = 0;
+        for (size_t at = bytes.find("\\par", bytes.rfind("Omega")); at != std::string::npos; at = bytes.find("\\par", at + 1))
+            if (!std::isalpha(uint8_t(bytes[at + 4]))) ++marks;
+        return marks;
+    };
+    EXPECT_EQ(marksAfterOmega(kRtfFile), 2);
+    EXPECT_EQ(marksAfterOmega(kRtfForPasting), 1);
+    std::string bytes;
+    RtfDocPtr back = RoundTripOf(source.get(), &bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(StoryTexts(&back->body), StoryTexts(&source->body));
 }
 
 // Documents of the native reader and the corpus: the round-trip table.
