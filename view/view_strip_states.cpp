@@ -122,7 +122,10 @@ void ShowNoDocumentStrips() {
     // start without a document; the next document sends all of its own.
     ResetFormatStripCache();
     ForceParagraphStripStates();
-    for (const int command : {5903, 5904, 5905, 5014, 5015, 5004, 5005}) BroadcastStripCommand(command, 1280, 0, 0);
+    for (const int command : {5903, 5904, 5905, 5014, 5015, 5004, 5005, 5805, 5806, 5807})
+        BroadcastStripCommand(command, 1280, 0, 0);
+    // The view modes as a new document starts: the page layout.
+    BroadcastStripCommand(5800, 1280, 1, 0);
     ShowFontInStrip(nullptr, kNotSet16);
     ShowFontSizeInStrip(nullptr, kNotSet16);
     ShowTextColourInStrip(nullptr, kNotSet16);

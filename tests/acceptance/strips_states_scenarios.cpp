@@ -230,16 +230,20 @@ TEST(AcceptanceStrips, WithoutADocumentTheStripsGreyWhatNeedsOne) {
                                        "A {\\b bold} start.\\par}"));
     ASSERT_TRUE(qlv.Start(L"/N"));
     ASSERT_TRUE(qlv.WaitForFrame());
-    HWND formatting = FormattingStrip(qlv), standard = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Standard");
+    HWND formatting = FormattingStrip(qlv), standard = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Standard"),
+         viewStrip = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"View");
     ASSERT_NE(formatting, nullptr);
     ASSERT_NE(standard, nullptr);
-    const ScreenPixels startFormatting = CaptureWindowPixels(formatting), startStandard = CaptureWindowPixels(standard);
+    ASSERT_NE(viewStrip, nullptr);
+    const ScreenPixels startFormatting = CaptureWindowPixels(formatting), startStandard = CaptureWindowPixels(standard),
+                       startView = CaptureWindowPixels(viewStrip);
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"strips_without_a_document.png"));
 
     ASSERT_TRUE(OpenInProgram(qlv, L"letter.rtf"));
     qlv.Press(VK_RIGHT);
     qlv.Press(VK_RIGHT);
     qlv.Press(VK_RIGHT, kShift);  // "b" of the bold word: Cut, Copy and Bold pressed
+    qlv.Menu(L"&View", L"&Normal");  // the View strip's Normal view pressed
     ASSERT_TRUE(qlv.Settle());
     const ScreenPixels documentFormatting = CaptureWindowPixels(formatting);
     EXPECT_LT(ColouredPixels(startFormatting) * 2, ColouredPixels(documentFormatting))
@@ -252,5 +256,6 @@ TEST(AcceptanceStrips, WithoutADocumentTheStripsGreyWhatNeedsOne) {
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"strips_after_the_last_document.png"));
     EXPECT_TRUE(CaptureWindowPixels(formatting) == startFormatting) << "the Formatting strip is not as at the start";
     EXPECT_TRUE(CaptureWindowPixels(standard) == startStandard) << "the Standard strip is not as at the start";
+    EXPECT_TRUE(CaptureWindowPixels(viewStrip) == startView) << "the View strip is not as at the start";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
