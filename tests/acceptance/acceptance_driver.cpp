@@ -258,6 +258,19 @@ DWORD ProgramSession::Quit(int ms) {
 
 DWORD ProgramSession::WaitForExit(int ms) { return program.info.hProcess ? program.Wait(DWORD(ms)) : STILL_ACTIVE; }
 
+DWORD AnswerExitQuestions(ProgramSession& qlv, std::wstring* asked, int questions) {
+    for (int i = 0; i < questions && qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); ++i) {
+        HWND question = qlv.WaitForWindow(L"", 10000);
+        if (!question) break;
+        const std::wstring said = qlv.LastMessage();
+        if (asked) *asked += said + L"\n";
+        SetForegroundWindow(question);
+        qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
+        qlv.WaitGone(question, 10000);
+    }
+    return qlv.WaitForExit();
+}
+
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 bool WaitForFile(const std::wstring& path, int ms) {

@@ -116,6 +116,13 @@ private:
     HWND frame = nullptr, view = nullptr;
 };
 
+// Answers the questions the program asks while it closes (the close box
+// or Alt+F4 already sent): a changed document's (Yes: the changes are
+// dropped) and whether to leave much text on the clipboard (No), at most
+// `questions` of them; then waits for the process to end and gives its
+// exit code. `asked`, when given, gets each question's text on a line.
+DWORD AnswerExitQuestions(ProgramSession& qlv, std::wstring* asked = nullptr, int questions = 3);
+
 // The text with each unit cut to 8 bits, for failure messages (the
 // scenarios' texts are ASCII).
 std::string Narrow(const std::wstring& text);

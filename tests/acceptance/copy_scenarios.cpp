@@ -351,16 +351,7 @@ TEST(AcceptanceCopy, WhatAnotherProgramCopiedIsPastedIntoTheDocument) {
         // The changed document is closed unsaved at exit.
         PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
         std::wstring asked;
-        for (int i = 0; i < 3 && qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); ++i) {
-            HWND question = qlv.WaitForWindow(L"", 10000);
-            if (!question) break;
-            const std::wstring said = qlv.LastMessage();
-            asked += said + L"\n";
-            SetForegroundWindow(question);
-            qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
-            qlv.WaitGone(question, 10000);
-        }
-        EXPECT_EQ(qlv.WaitForExit(), 0u) << "asked: " << Narrow(asked);
+        EXPECT_EQ(AnswerExitQuestions(qlv, &asked), 0u) << "asked: " << Narrow(asked);
     }
 }
 

@@ -12,6 +12,25 @@
 #include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
+namespace {
+
+// The page's whole text as another program gets it after Edit > Select All
+// and Edit > Copy; empty when no text reached the clipboard.
+std::wstring CopiedByTheEditMenu(ProgramSession& qlv) {
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    qlv.Menu(L"&Edit", L"Select &All");
+    qlv.Settle();
+    qlv.Menu(L"&Edit", L"&Copy");
+    qlv.Settle();
+    if (!WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000)) return L"";
+    return ClipboardText();
+}
+
+}  // namespace
+
 TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
     ProgramSession qlv;
     std::string nested;
@@ -32,16 +51,8 @@ TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
     ASSERT_TRUE(qlv.Settle());
     EXPECT_TRUE(qlv.PageShows());
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_styled_page.png"));
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    qlv.Menu(L"&Edit", L"Select &All");
-    ASSERT_TRUE(qlv.Settle());
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
-    const std::wstring text = ClipboardText();
+    const std::wstring text = CopiedByTheEditMenu(qlv);
+    ASSERT_FALSE(text.empty()) << "Copy put no text on the clipboard";
     // white-space: pre keeps the blanks and the line break as written.
     EXPECT_NE(text.find(L"first  column   kept\r\nsecond line"), std::wstring::npos) << Narrow(text);
     // A span shown as a block stands between line breaks of its own.
@@ -144,16 +155,8 @@ TEST(AcceptanceHtmlPages, OldEntitiesTransformsAndIso2022JpReadAsABrowserReadsTh
     ASSERT_TRUE(qlv.WaitForView());
     ASSERT_TRUE(qlv.Settle());
     EXPECT_TRUE(qlv.PageShows());
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    qlv.Menu(L"&Edit", L"Select &All");
-    ASSERT_TRUE(qlv.Settle());
-    qlv.Menu(L"&Edit", L"&Copy");
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000));
-    const std::wstring text = ClipboardText();
+    const std::wstring text = CopiedByTheEditMenu(qlv);
+    ASSERT_FALSE(text.empty()) << "Copy put no text on the clipboard";
     EXPECT_NE(text.find(L"\u65e5\u672c \xa9" L"2024 Tom &x Jerry"), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"The Quick Fox"), std::wstring::npos) << Narrow(text);
     EXPECT_NE(text.find(L"quiet words"), std::wstring::npos) << Narrow(text);

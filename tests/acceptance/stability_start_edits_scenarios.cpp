@@ -109,22 +109,6 @@ void ReplaceAll(ProgramSession& qlv, const std::wstring& what) {
     ASSERT_TRUE(qlv.Settle());
 }
 
-// Closes the frame. The program may ask whether to close a document with
-// changes (Yes, they are dropped) and whether to leave much text on the
-// clipboard (No).
-DWORD CloseDroppingChanges(ProgramSession& qlv) {
-    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    for (int i = 0; i < 3 && qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); ++i) {
-        HWND question = qlv.WaitForWindow(L"", 10000);
-        if (!question) break;
-        const std::wstring said = qlv.LastMessage();
-        SetForegroundWindow(question);
-        qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
-        qlv.WaitGone(question, 10000);
-    }
-    return qlv.WaitForExit();
-}
-
 // Each edit of a selection from the start, then undo, redo and undo again
 // with resizing and paging between, in the document given.
 void EditFromTheStartAndUndo(const std::string& rtf) {
@@ -182,7 +166,8 @@ void EditFromTheStartAndUndo(const std::string& rtf) {
         now = WithoutPageNumbers(WholeText(qlv));
         EXPECT_TRUE(now == original) << "the second undo left the text changed " << FirstDifference(now, original);
     }
-    EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
 }
 
 }  // namespace
@@ -221,5 +206,6 @@ TEST(AcceptanceStartEdits, TheDeleteKeyTakesTheCharacterOrTheWordAfterTheCaret) 
     qlv.Press(VK_DELETE);
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(Narrow(firstLine()), "two threelast");
-    EXPECT_EQ(CloseDroppingChanges(qlv), 0u);
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
 }

@@ -13,19 +13,6 @@
 
 namespace {
 
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!WaitUntil([] { return OpenClipboard(nullptr) != 0; }, 5000)) return text;
-    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
-            text = p;
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
 // The whole text as another program gets it: Select All twice (from a
 // table cell the second one widens to the body), copy, and back to the start.
 bool CopyWholeText(ProgramSession& qlv, std::wstring* text) {
@@ -96,14 +83,6 @@ TEST(AcceptanceUndoAcrossFormats, EditsUndoneAndRedoneGiveBackEachText) {
 
         // Closing: Yes drops the changes, No leaves nothing on the clipboard.
         qlv.Press(VK_F4, kAlt);
-        for (int i = 0; i < 3 && qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); ++i) {
-            HWND question = qlv.WaitForWindow(L"", 10000);
-            if (!question) break;
-            const std::wstring said = qlv.LastMessage();
-            SetForegroundWindow(question);
-            qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
-            qlv.WaitGone(question, 10000);
-        }
-        EXPECT_EQ(qlv.WaitForExit(), 0u);
+        EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
     }
 }

@@ -80,16 +80,7 @@ TEST(AcceptanceUndoDuringLayout, UndoOfALongPasteThenResizeTypingAndPagingKeepTh
     // and whether to leave so much text on the clipboard (No).
     PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
     std::wstring asked;
-    for (int i = 0; i < 4 && qlv.WaitForExit(0) == DWORD(STILL_ACTIVE); ++i) {
-        HWND question = qlv.WaitForWindow(L"", 10000);
-        if (!question) break;
-        const std::wstring said = qlv.LastMessage();
-        asked += said + L"\n";
-        SetForegroundWindow(question);
-        qlv.Press(said.find(L"changed here") != std::wstring::npos ? 'Y' : 'N');
-        qlv.WaitGone(question, 10000);
-    }
-    EXPECT_EQ(qlv.WaitForExit(), 0u) << "asked at exit:\n" << std::string(asked.begin(), asked.end());
+    EXPECT_EQ(AnswerExitQuestions(qlv, &asked, 4), 0u) << "asked at exit:\n" << Narrow(asked);
     const std::wstring log = qlv.Log();
     WriteBytes(BuildOutputPath(L"acceptance_undo_during_layout_log.txt"), std::string(log.begin(), log.end()));
 }

@@ -101,16 +101,8 @@ std::wstring CopiedText(ProgramSession& qlv) {
     qlv.Press('A', kCtrl);
     qlv.Press('C', kCtrl);
     qlv.Settle();
-    std::wstring text;
-    if (!WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000)) return text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
-            text = p;
-            GlobalUnlock(h);
-        }
-    }
-    CloseClipboard();
+    if (!WaitUntil([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != 0; }, 10000)) return L"";
+    const std::wstring text = ClipboardText();
     qlv.Press(VK_HOME, kCtrl);
     return text;
 }
