@@ -271,6 +271,20 @@ DWORD AnswerExitQuestions(ProgramSession& qlv, std::wstring* asked, int question
     return qlv.WaitForExit();
 }
 
+bool CopyWholeText(ProgramSession& qlv, std::wstring* text) {
+    const DWORD before = GetClipboardSequenceNumber();
+    qlv.Press('A', kCtrl);
+    qlv.Press('A', kCtrl);
+    qlv.Press('C', kCtrl);
+    if (!qlv.Settle(60000) ||
+        !WaitUntil([&] { return GetClipboardSequenceNumber() != before && IsClipboardFormatAvailable(CF_UNICODETEXT); },
+                   20000))
+        return false;
+    *text = ClipboardText();
+    qlv.Press(VK_HOME, kCtrl);
+    return qlv.Settle(60000);
+}
+
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 bool WaitForFile(const std::wstring& path, int ms) {

@@ -123,6 +123,12 @@ private:
 // exit code. `asked`, when given, gets each question's text on a line.
 DWORD AnswerExitQuestions(ProgramSession& qlv, std::wstring* asked = nullptr, int questions = 3);
 
+// The document's whole text as another program gets it: Select All twice
+// (from a table cell the second widens it to the body) and Copy by their
+// keys, then back to the start. False when no new text reached the
+// clipboard.
+bool CopyWholeText(ProgramSession& qlv, std::wstring* text);
+
 // The text with each unit cut to 8 bits, for failure messages (the
 // scenarios' texts are ASCII).
 std::string Narrow(const std::wstring& text);

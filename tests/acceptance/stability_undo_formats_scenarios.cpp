@@ -13,22 +13,6 @@
 
 namespace {
 
-// The whole text as another program gets it: Select All twice (from a
-// table cell the second one widens to the body), copy, and back to the start.
-bool CopyWholeText(ProgramSession& qlv, std::wstring* text) {
-    const DWORD before = GetClipboardSequenceNumber();
-    qlv.Press('A', kCtrl);
-    qlv.Press('A', kCtrl);
-    qlv.Press('C', kCtrl);
-    if (!qlv.Settle(60000) ||
-        !WaitUntil([&] { return GetClipboardSequenceNumber() != before && IsClipboardFormatAvailable(CF_UNICODETEXT); },
-                   20000))
-        return false;
-    *text = ClipboardText();
-    qlv.Press(VK_HOME, kCtrl);
-    return qlv.Settle(60000);
-}
-
 size_t FirstDifference(const std::wstring& a, const std::wstring& b) {
     size_t i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
