@@ -144,6 +144,8 @@ int32_t ReadProtectionRecord(Document* doc, uint16_t, int32_t asCopy, FileObject
             gMessageShown = true;
             return 0;
         }
+        // Read access only: the document can be read, not changed.
+        if (!(protection->access & kAccessFull)) doc->readOnly = 1;
     }
     return 1;
 }

@@ -392,7 +392,9 @@ int ApplyAssociatedPassword(WordImporter* im) {
     if (protection->access & kAccessFull) {
         BaseMessageBox(nullptr, kTextFullAccess, kTextWordTitle, MB_OK | MB_ICONEXCLAMATION);
     } else {
+        // Opened read-only, as the message said: it can't be changed.
         protection->access |= kAccessRead;
+        im->document->readOnly = 1;
     }
     return 1;
 }

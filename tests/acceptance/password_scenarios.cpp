@@ -16,6 +16,7 @@
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/protected_fixtures.h"
 #include "tests/support/window_capture.h"
+#include "tests/support/word_damage_patcher.h"
 #include "tests/support/word_xor_obfuscator.h"
 
 namespace {
@@ -155,4 +156,42 @@ TEST_F(AcceptancePasswords, RightWrongAndCancelForEveryKind) {
         EXPECT_EQ(qlv.FindProgramWindow(L"Password to Open"), nullptr);
     }
     EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// A Word document with a password for changing it, its prompt cancelled:
+// the program says the document is opened read-only, and it is: typing
+// leaves its text as it was and the commands that change it are greyed.
+TEST(AcceptancePasswordToChange, CancelledItOpensTheDocumentReadOnly) {
+    const std::wstring plain = CorpusFile(L"doc/poi_simple.doc");
+    if (plain.empty()) GTEST_SKIP() << "the corpus is not beside the checkout";
+    ProgramSession qlv;
+    ASSERT_TRUE(WriteDamagedWordCopy(plain, qlv.Path(L"reserved.doc"), SimpleDocumentModifyPassword(L"change")));
+    ASSERT_TRUE(qlv.Start(L"/debug reserved.doc"));
+    HWND prompt = qlv.WaitForWindow(L"Password to Change");
+    ASSERT_NE(prompt, nullptr) << "no prompt for the password to change it";
+    SetForegroundWindow(prompt);
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.WaitGone(prompt));
+    HWND found = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (found = qlv.FindProgramWindowOfClass(L"DVDIALOG")) != nullptr; }));
+    wchar_t title[256] = L"";
+    GetWindowTextW(found, title, 256);
+    HWND box = qlv.WaitForWindow(title);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(qlv.LastMessage(), L"The document is opened read-only.");
+    SetForegroundWindow(box);
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(box));
+    ASSERT_TRUE(qlv.WaitForView());
+    EXPECT_TRUE(qlv.PageShows());
+
+    std::wstring before, after;
+    ASSERT_TRUE(CopyWholeText(qlv, &before));
+    ASSERT_FALSE(before.empty());
+    qlv.Type(L"XYZ");
+    qlv.Press(VK_DELETE);
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(CopyWholeText(qlv, &after));
+    EXPECT_EQ(after, before) << "a document opened read-only was changed";
+    EXPECT_EQ(qlv.Quit(), 0u) << "closing asked about changes";
 }

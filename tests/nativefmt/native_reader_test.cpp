@@ -558,6 +558,10 @@ TEST_F(NativeLoad, PasswordsGrantAccessOrRefuse) {
         DocumentProtection* p = GetDocumentProtection(doc.get());
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->access & (kAccessRead | kAccessFull), c.access);
+        // Read access only leaves the document write-protected.
+        if (c.result) {
+            EXPECT_EQ(doc->readOnly != 0, !(c.access & kAccessFull));
+        }
         EXPECT_EQ(gMessages, c.result ? std::vector<uint32_t>{} : std::vector<uint32_t>{kTextPasswordRefused});
         // The passwords are nowhere in the protection record.
         if (c.open) {

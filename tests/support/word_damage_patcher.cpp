@@ -25,6 +25,18 @@ bool EditCopy(const std::wstring& source, const std::wstring& target, Change cha
 std::vector<uint8_t> WordLe16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
 std::vector<uint8_t> WordLe32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
+std::vector<WordStreamPatch> SimpleDocumentModifyPassword(const std::wstring& password) {
+    std::vector<uint8_t> assoc = {0xFF, 0xFF, 18, 0, 0, 0};
+    for (int i = 0; i < 17; ++i) assoc.insert(assoc.end(), {0, 0});
+    assoc.insert(assoc.end(), {uint8_t(password.size()), 0});
+    for (wchar_t c : password) assoc.insert(assoc.end(), {uint8_t(c), uint8_t(c >> 8)});
+    // SttbfAssoc is pair 32 of the file information block.
+    std::vector<uint8_t> pair = WordLe32(4096);
+    const std::vector<uint8_t> length = WordLe32(uint32_t(assoc.size()));
+    pair.insert(pair.end(), length.begin(), length.end());
+    return {{L"WordDocument", 11, {0x1A}}, {L"WordDocument", 154 + 32 * 8, pair}, {L"1Table", 4096, assoc}};
+}
+
 void PutCharacterPageModifiers(std::vector<uint8_t>& page, uint32_t count, uint32_t run,
                                const std::vector<uint8_t>& grpprl, uint32_t* below) {
     if (grpprl.empty()) return;

@@ -18,6 +18,11 @@ bool WriteDamagedWordCopy(const std::wstring& source, const std::wstring& target
                           const std::vector<WordStreamPatch>& patches);
 // Copies source to target with the stream cut to `size` bytes.
 bool WriteCutWordCopy(const std::wstring& source, const std::wstring& target, const wchar_t* stream, uint32_t size);
+// The patches that give poi_simple (its table stream 4096 bytes long) a
+// password for changing it (a write reservation): associated string 17 of
+// an SttbfAssoc appended to the table stream, and the file marked as
+// reserved.
+std::vector<WordStreamPatch> SimpleDocumentModifyPassword(const std::wstring& password);
 // The little-endian bytes of a value.
 std::vector<uint8_t> WordLe16(uint16_t v);
 std::vector<uint8_t> WordLe32(uint32_t v);

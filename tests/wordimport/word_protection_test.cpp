@@ -214,19 +214,8 @@ TEST(WordProtection, ChangePasswordGrantsFullAccess) {
     SetLoadMessageHook(IgnoreLoadMessage);
     SetMessageHook(RecordMessage);
     SetPasswordPrompt(QueuedPrompt);
-    std::vector<uint8_t> assoc = {0xFF, 0xFF, 18, 0, 0, 0};
-    for (int i = 0; i < 17; ++i) assoc.insert(assoc.end(), {0, 0});
-    const std::wstring stored = L"change";
-    assoc.insert(assoc.end(), {uint8_t(stored.size()), 0});
-    for (wchar_t c : stored) assoc.insert(assoc.end(), {uint8_t(c), 0});
     const std::wstring locked = scratch.File(L"reserved.doc");
-    // The table stream (1Table) is 4096 bytes long; SttbfAssoc is pair 32.
-    std::vector<uint8_t> pair = WordLe32(4096);
-    const std::vector<uint8_t> length = WordLe32(uint32_t(assoc.size()));
-    pair.insert(pair.end(), length.begin(), length.end());
-    ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), locked,
-                                     {{L"WordDocument", 11, {0x1A}}, {L"WordDocument", 154 + 32 * 8, pair},
-                                      {L"1Table", 4096, assoc}}));
+    ASSERT_TRUE(WriteDamagedWordCopy(WordCorpusFile(L"doc/poi_simple.doc"), locked, SimpleDocumentModifyPassword(L"change")));
     struct Case {
         const char* name;
         std::vector<std::wstring> entries;
@@ -249,6 +238,7 @@ TEST(WordProtection, ChangePasswordGrantsFullAccess) {
         EXPECT_TRUE(HasModifyPassword(protection));
         EXPECT_FALSE(HasOpenPassword(protection));
         EXPECT_EQ(c.full, (protection->access & kAccessFull) != 0);
+        EXPECT_EQ(!c.full, doc->readOnly != 0) << "opened read-only, yet changeable";
         EXPECT_TRUE(HasDocumentAccess(protection));  // read at least
         EXPECT_TRUE(gEntries.empty());
         ASSERT_NE(nullptr, doc->body.first);
