@@ -23,4 +23,3 @@ void NoteMainThreadNeeded(const char* why) {
 }
 bool MainThreadNeeded() { return tMainThreadNeeded != nullptr; }
 const char* MainThreadNeededReason() { return tMainThreadNeeded ? tMainThreadNeeded : ""; }
-void ClearMainThreadNeeded() { tMainThreadNeeded = nullptr; }

@@ -14,4 +14,3 @@ bool IsOffMainThread();
 void NoteMainThreadNeeded(const char* why);
 bool MainThreadNeeded();
 const char* MainThreadNeededReason();
-void ClearMainThreadNeeded();

@@ -325,20 +325,12 @@ int32_t DetectFileTypeOfBytes(const uint8_t* data, int32_t size) {
 
 FileObject* OpenFileForDetection(const wchar_t* path) { return OpenForReading(path); }
 
-int32_t DetectOpenFileType(FileObject* file) {
+int32_t DetectFileType(FileObject* file) {
     uint8_t head[kNativeFileHeaderSize];
     int32_t result = kDetectedOther;
     const int32_t read = FileSeek(file, 0, 0) == 0 ? FileRead(head, 1, kNativeFileHeaderSize, file) : 0;
     if (read > 0) result = DetectFileTypeOfBytes(head, read);
     FileSeek(file, 0, 0);
-    return result;
-}
-
-int32_t DetectFileType(const wchar_t* path) {
-    FileObject* file = OpenForReading(path);
-    if (!file) return kDetectedOther;
-    const int32_t result = DetectOpenFileType(file);
-    FileClose(file);
     return result;
 }
 

@@ -14,19 +14,17 @@ constexpr uint32_t kNativeMagic = 0xFF00564D;
 constexpr uint32_t kNativeSwappedMagic = 0xFF01564D;
 constexpr int32_t kNativeFileHeaderSize = 12;
 
-// 0 native, 4 RTF, 6 Pocket Word, -1 anything else (also when the file
-// can't be opened or is shorter than the 12-byte header).
-int32_t DetectFileType(const wchar_t* path);
-
 // The same test over bytes already read (at least 12 for a native answer).
 int32_t DetectFileTypeOfBytes(const uint8_t* data, int32_t size);
 
 struct FileObject;
-// The file opened for reading as DetectFileType opens it (tried again for
-// a moment while another program holds it); null when it does not open.
+// The file opened for reading for the content test (tried again for a
+// moment while another program holds it); null when it does not open.
 FileObject* OpenFileForDetection(const wchar_t* path);
-// DetectFileType of a file opened so; it is left at its start.
-int32_t DetectOpenFileType(FileObject* file);
+// The content test of a file opened so: 0 native, 4 RTF, 6 Pocket Word,
+// -1 anything else (also when it is shorter than the 12-byte header). The
+// file is left at its start, for its reader.
+int32_t DetectFileType(FileObject* file);
 
 enum FileContentClass : int32_t {
     kContentUnknown = 0,

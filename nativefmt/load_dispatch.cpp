@@ -194,7 +194,7 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
     const bool openedOnce = opened != nullptr;
     const auto canOpen = [&] { return openedOnce || CanOpen(path); };
     if (typeCode != kTypeRawText) {
-        int32_t detected = opened ? DetectOpenFileType(opened) : kDetectedOther;
+        int32_t detected = opened ? DetectFileType(opened) : kDetectedOther;
         bool content = detected == kDetectedNative || detected == kDetectedRtf || detected == kDetectedPocketWord;
         // Other readers open the file by its name, some of them alone.
         if (!content && opened) {

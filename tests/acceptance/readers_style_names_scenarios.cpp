@@ -78,7 +78,7 @@ const char* const kFontListContent =
     "<office:font-face-decls><style:font-face style:name=\"Arial\" svg:font-family=\"Arial, Helvetica\"/>"
     "</office:font-face-decls><office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
     "<style:text-properties style:font-name=\"Arial\"/></style:style></office:automatic-styles>"
-    "<office:body><office:text><text:p text:style-name=\"P1\">Status of the specification</text:p>"
+    "<office:body><office:text><text:p text:style-name=\"P1\">Status of the quarterly report</text:p>"
     "</office:text></office:body></office:document-content>";
 
 }  // namespace
@@ -91,14 +91,14 @@ TEST(AcceptanceReaders, AFontDeclaredByAFamilyListIsSetInItsFirstFace) {
     ASSERT_TRUE(qlv.WaitForView());
     ASSERT_TRUE(qlv.Settle());
     ASSERT_TRUE(CopyWholeDocument(qlv));
-    EXPECT_NE(ClipboardText().find(L"Status of the specification"), std::wstring::npos);
+    EXPECT_NE(ClipboardText().find(L"Status of the quarterly report"), std::wstring::npos);
     // The copy sets the text in the font table's Arial, and no face is
     // named after the whole list.
     const std::string rtf = ClipboardRtf();
     EXPECT_EQ(rtf.find("Helvetica"), std::string::npos) << rtf.substr(0, 3000);
     std::smatch arial;
     ASSERT_TRUE(std::regex_search(rtf, arial, std::regex("\\{\\\\f([0-9]+)[^ ;]* Arial;\\}"))) << rtf.substr(0, 3000);
-    const size_t body = rtf.find("\\pard"), text = rtf.find("Status of the specification");
+    const size_t body = rtf.find("\\pard"), text = rtf.find("Status of the quarterly report");
     ASSERT_LT(body, text);
     EXPECT_TRUE(std::regex_search(rtf.substr(body, text - body), std::regex("\\\\f" + arial[1].str() + "[^0-9]")))
         << rtf.substr(0, 3000);

@@ -40,7 +40,9 @@ namespace {
 constexpr int32_t kMaxReadBytes = 64 << 20;
 
 std::string RunDetection(const std::wstring& path) {
-    int32_t type = DetectFileType(path.c_str());
+    FileObject* file = OpenFileForDetection(path.c_str());
+    const int32_t type = file ? DetectFileType(file) : kDetectedOther;
+    if (file) FileClose(file);
     return std::string("type ") + std::to_string(type) + ", " + FileContentClassName(ClassifyFileContent(path.c_str()));
 }
 

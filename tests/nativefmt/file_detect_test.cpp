@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_layer.h"
 #include "nativefmt/file_detect.h"
 #include "tests/support/test_paths.h"
 
@@ -73,9 +74,12 @@ TEST(FileDetect, NativeAndRtfHeaders) {
     for (const Case& c : cases) {
         std::wstring path = scratch.File(L"probe.bin");
         WriteBytes(path, c.bytes);
-        EXPECT_EQ(DetectFileType(path.c_str()), c.expected) << c.what;
+        FileObject* file = OpenFileForDetection(path.c_str());
+        ASSERT_NE(file, nullptr) << c.what;
+        EXPECT_EQ(DetectFileType(file), c.expected) << c.what;
+        FileClose(file);
     }
-    EXPECT_EQ(DetectFileType(scratch.File(L"missing.qld").c_str()), kDetectedOther);
+    EXPECT_EQ(OpenFileForDetection(scratch.File(L"missing.qld").c_str()), nullptr);
 }
 
 // The classes a manifest format may take. Files that accompany another
