@@ -4,7 +4,7 @@ the menu items of the shipped menus (menu 2000, the document windows' bar,
 and 900, the bar without a document), the buttons and boxes of the built-in
 tool strips, and the keys of the two built-in shortcut sets.
 
-Usage: command_reach.py [OUTPUT]   (default: docs/evidence/ux/commands.tsv)
+Usage: command_reach.py [OUTPUT]   (default: build/command_reach.tsv)
 
 Columns: command, handler, menu, strip, keys (standard set), keys (two-key
 set); several entries in a column are separated by " | ". A command with
@@ -104,7 +104,7 @@ def keys():
 
 
 def main(argv):
-    out = argv[1] if len(argv) > 1 else os.path.join(ROOT, "docs/evidence/ux/commands.tsv")
+    out = argv[1] if len(argv) > 1 else os.path.join(ROOT, "build/command_reach.tsv")
     menu, strip = menus(), strips()
     standard, twoKey = keys()
     rows = ["command\thandler\tmenu\tstrip\tkeys (standard)\tkeys (two-key)"]
@@ -114,6 +114,7 @@ def main(argv):
         if not any(cells):
             unreached.append(command)
         rows.append("\t".join([str(command), handler] + cells))
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     with open(out, "w", encoding="utf-8") as f:
         f.write("\n".join(rows) + "\n")
     print(f"{len(rows) - 1} commands, {len(unreached)} reached by nothing: {' '.join(map(str, unreached))}")
