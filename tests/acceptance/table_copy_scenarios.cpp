@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
-#include "tests/acceptance/readers_copy_steps.h"
+#include "tests/acceptance/copy_steps.h"
 #include "tests/support/zip_package.h"
 
 TEST(AcceptanceReaders, CopiedTableKeepsItsRowEdgeDirectionAndPadding) {

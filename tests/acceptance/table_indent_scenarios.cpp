@@ -10,7 +10,7 @@
 
 #include "test_locations.h"
 #include "tests/acceptance/acceptance_driver.h"
-#include "tests/acceptance/readers_copy_steps.h"
+#include "tests/acceptance/copy_steps.h"
 #include "tests/support/test_paths.h"
 
 namespace {

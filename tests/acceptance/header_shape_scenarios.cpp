@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/acceptance/acceptance_driver.h"
-#include "tests/acceptance/readers_copy_steps.h"
+#include "tests/acceptance/copy_steps.h"
 
 namespace {
 
