@@ -135,14 +135,23 @@ struct HtmlStyleProps {
 };
 
 constexpr int kHtmlClassUnits = 64;
+// One compound of a selector's context: a tag (0 any) and the classes
+// (ids as "#id") an element must all have, blank-separated (empty: any).
+struct HtmlSelectorPart {
+    int32_t tagId;
+    wchar_t classes[kHtmlClassUnits];
+};
+constexpr int kHtmlMaxSelectorContext = 6;
 struct HtmlStyleRule {
     int32_t tagId;  // 0: any tag
+    // The classes the element must all have, blank-separated; one class
+    // alone also names the paragraph style the rule makes.
     wchar_t className[254];
     HtmlStyleProps props;
-    // A descendant rule ("div.note p") holds only inside an open element
-    // of this tag (0 any, -1 no condition) and class (empty: any).
-    int32_t ancestorTag;
-    wchar_t ancestorClass[kHtmlClassUnits];
+    // A descendant rule ("div.note ul li") holds only inside open elements
+    // that match its context, outermost first, each inside the one before.
+    int32_t contextCount;
+    HtmlSelectorPart context[kHtmlMaxSelectorContext];
 };
 
 struct HtmlStyleStackEntry {
@@ -318,11 +327,11 @@ struct HtmlReader {
     Document* document;
     int16_t pageColour;
     int16_t textColour;
-    // The page's own folder with its trailing backslash (local files are
-    // read only from under it).
+    // The page's own folder with its trailing backslash.
     wchar_t folder[261];
-    // The folder below it that a base element names: relative addresses
-    // of pictures and style sheets start there (empty: the page's own).
+    // The local folder a base element names, in full with its trailing
+    // backslash: relative addresses of pictures and style sheets start
+    // there (empty: the page's own).
     wchar_t baseFolder[261];
     int32_t baseSeen;
     // Form control being read.
@@ -521,9 +530,11 @@ void FreeHtmlTables(HtmlReader* r);
 // Forms.
 void FinishHtmlFormControl(HtmlReader* r);
 void HtmlPathToFilePath(wchar_t* path);
-// A local file the page refers to: the address (a relative path, or a
-// "file:" address) resolved beside the page; 1 with the full path in out
-// (261 units) when it lies in the page's folder or under it, passes the
-// link check and is a disk file; 0 for anything else (network addresses
-// included).
+// A local file the page refers to: a relative address from the page's
+// folder (or its base's), a rooted one from that folder's drive, an
+// absolute path or a "file:" address of this machine as it stands. 1 with
+// the full path in out (261 units) when it passes the link check and is a
+// disk file; 0 for anything else: network addresses, UNC paths and "file:"
+// addresses with a host (another machine) included; a path onto a share
+// only on the page's own.
 int ResolveHtmlLocalFile(const HtmlReader* r, const wchar_t* address, wchar_t* out);

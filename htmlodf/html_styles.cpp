@@ -333,8 +333,7 @@ bool GrowRules(HtmlReader* r) {
 }
 
 // Whether a blank-separated list of classes holds the class.
-bool HasClass(const wchar_t* list, const wchar_t* name) {
-    const size_t n = std::wcslen(name);
+bool HasClass(const wchar_t* list, const wchar_t* name, size_t n) {
     if (!n) return false;
     for (const wchar_t* s = list; *s;) {
         while (*s == ' ') ++s;
@@ -344,6 +343,27 @@ bool HasClass(const wchar_t* list, const wchar_t* name) {
         s = e;
     }
     return false;
+}
+
+// Calls f(name, length) for each name of a blank-separated list until it
+// returns false; false when it did.
+template <typename F>
+bool EveryName(const wchar_t* names, F f) {
+    for (const wchar_t* s = names; *s;) {
+        while (*s == ' ') ++s;
+        const wchar_t* e = s;
+        while (*e && *e != ' ') ++e;
+        if (e > s && !f(s, size_t(e - s))) return false;
+        s = e;
+    }
+    return true;
+}
+
+// Whether the element's classes hold every class a rule names ("p.a.b"
+// asks for both); false for a rule of no class.
+bool HasClasses(const wchar_t* list, const wchar_t* names) {
+    if (!list || !names[0]) return false;
+    return EveryName(names, [&](const wchar_t* s, size_t n) { return HasClass(list, s, n); });
 }
 
 // Copies at most units - 1 units and the end mark (without the padding of
@@ -357,15 +377,32 @@ void CopyUnits(wchar_t* out, const wchar_t* in, size_t units) {
     out[n] = 0;
 }
 
-// The open element a descendant rule asks for is on the stack.
+bool PartMatches(const HtmlSelectorPart& part, const HtmlStyleStackEntry& e) {
+    if (e.removed || (part.tagId && e.tagId != part.tagId)) return false;
+    return !part.classes[0] || HasClasses(e.classes, part.classes);
+}
+
+// The open elements a descendant rule asks for are on the stack, each
+// inside the one before: from the innermost part out, each takes the
+// nearest open element below the one the part after it took.
 bool AncestorMatches(const HtmlReader* r, const HtmlStyleRule& rule) {
-    if (rule.ancestorTag < 0) return true;
-    for (int i = r->stackCount - 1; i >= 0; --i) {
-        const HtmlStyleStackEntry& e = r->stack[i];
-        if (e.removed || (rule.ancestorTag && e.tagId != rule.ancestorTag)) continue;
-        if (!rule.ancestorClass[0] || HasClass(e.classes, rule.ancestorClass)) return true;
+    int below = r->stackCount;
+    for (int k = rule.contextCount - 1; k >= 0; --k) {
+        int i = below - 1;
+        while (i >= 0 && !PartMatches(rule.context[k], r->stack[i])) --i;
+        if (i < 0) return false;
+        below = i;
     }
-    return false;
+    return true;
+}
+
+bool SameContext(const HtmlStyleRule& a, const HtmlStyleRule& b) {
+    if (a.contextCount != b.contextCount) return false;
+    for (int k = 0; k < a.contextCount; ++k)
+        if (a.context[k].tagId != b.context[k].tagId ||
+            CompareWideStrings(a.context[k].classes, b.context[k].classes, 0) != 0)
+            return false;
+    return true;
 }
 
 // A rule's properties with a later rule's laid over them: the set fields,
@@ -389,20 +426,19 @@ void MergeRuleProps(HtmlStyleProps* earlier, const HtmlStyleProps& later) {
     *earlier = merged;
 }
 
-void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyleProps& props, int ancestorTag = -1,
-             const wchar_t* ancestorClass = L"") {
+void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyleProps& props,
+             const std::vector<HtmlSelectorPart>& context = {}) {
     HtmlStyleRule rule;
     std::memset(static_cast<void*>(&rule), 0, sizeof rule);
     rule.tagId = tagId;
     CopyUnits(rule.className, className, 254);
     rule.props = props;
-    rule.ancestorTag = ancestorTag;
-    CopyUnits(rule.ancestorClass, ancestorClass, kHtmlClassUnits);
+    rule.contextCount = int32_t(context.size() < size_t(kHtmlMaxSelectorContext) ? context.size() : kHtmlMaxSelectorContext);
+    for (int k = 0; k < rule.contextCount; ++k) rule.context[k] = context[size_t(k)];
     int existing = -1;
     for (int i = 0; i < r->ruleCount && existing < 0; ++i) {
         const HtmlStyleRule& o = r->rules[i];
-        if (o.tagId == tagId && o.ancestorTag == ancestorTag && CompareWideStrings(o.className, rule.className, 0) == 0 &&
-            CompareWideStrings(o.ancestorClass, rule.ancestorClass, 0) == 0)
+        if (o.tagId == tagId && CompareWideStrings(o.className, rule.className, 0) == 0 && SameContext(o, rule))
             existing = i;
     }
     int index = existing;
@@ -418,77 +454,76 @@ void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyle
     }
 }
 
-// One compound selector ("tag", ".class", "tag.class", "a:link"): its tag
-// id (0 any) and class; false for what the reader does not match (ids,
-// attributes, the universal selector).
-bool ParseCompoundSelector(const std::wstring& text, int* tagId, std::wstring* className) {
-    if (text.empty() || text.find_first_of(L"[*") != std::wstring::npos) return false;
-    const size_t hash = text.find(L'#');
-    if (hash != std::wstring::npos) {
-        // An id ("#main", "div#main"): held as a class "#main", which the
-        // element's id attribute gives it; a class beside it is not read.
-        const size_t end = text.find_first_of(L".:#", hash + 1);
-        const std::wstring id = text.substr(hash + 1, end == std::wstring::npos ? std::wstring::npos : end - hash - 1);
-        if (id.empty()) return false;
-        *className = L"#" + id;
-        if (hash == 0) {
-            *tagId = 0;
-            return true;
+// One compound selector ("tag", ".class", "tag.class.other", "div#main",
+// "a:link"): its tag id (0 any) and the classes it asks for, ids as
+// "#id", blank-separated; false for what the reader cannot match as
+// written (attributes, the universal selector, pseudo-classes but :link,
+// pseudo-elements).
+bool ParseCompoundSelector(const std::wstring& text, int* tagId, std::wstring* classes) {
+    classes->clear();
+    if (text.empty() || text.find_first_of(L"[*()") != std::wstring::npos) return false;
+    size_t i = text.find_first_of(L".:#");
+    const std::wstring tagName = text.substr(0, i);
+    while (i != std::wstring::npos && i < text.size()) {
+        const wchar_t mark = text[i];
+        const size_t end = text.find_first_of(L".:#", i + 1);
+        const std::wstring name = text.substr(i + 1, end == std::wstring::npos ? std::wstring::npos : end - i - 1);
+        if (name.empty()) return false;
+        if (mark == ':') {
+            // ":link" is every link here (none is visited): the tag alone.
+            if (CompareWideStrings(name.c_str(), L"link", 0) != 0) return false;
+        } else {
+            if (!classes->empty()) *classes += L' ';
+            *classes += (mark == '#' ? L"#" : L"") + name;
         }
-        *tagId = FindHtmlTag(text.substr(0, hash).c_str());
-        return *tagId > 0;
-    }
-    const size_t mark = text.find_first_of(L".:");
-    const std::wstring tagName = text.substr(0, mark);
-    className->clear();
-    if (mark != std::wstring::npos) {
-        // Of several classes the last counts, as before.
-        const size_t lastMark = text.find_last_of(L".:");
-        *className = text.substr(lastMark + 1);
+        i = end;
     }
     if (tagName.empty()) {
         *tagId = 0;
-        return !className->empty();
+        return !classes->empty();
     }
     *tagId = FindHtmlTag(tagName.c_str());
     if (*tagId < 0) {
-        // A name that is no tag is taken as a class name.
+        // A name that is no tag is taken as a class name (of no element
+        // but one of that class).
         *tagId = 0;
-        *className = tagName;
+        *classes = classes->empty() ? tagName : tagName + L" " + *classes;
     }
     return true;
 }
 
-// A selector: a compound, or a descendant selector whose first compound
-// is the ancestor and whose last the element ("div.note p"). Sibling
-// combinators are not matched: such rules are left out.
+// A selector: a compound, or a descendant selector whose last compound is
+// the element and whose others the elements around it, outermost first
+// ("div.note ul li"). Rules with parts the reader cannot match (sibling
+// combinators, attributes, most pseudo-classes, a context too deep) are
+// left out rather than matched by a shorter part.
 void AddCssSelectorRule(HtmlReader* r, const std::wstring& selector, const std::wstring& declarations) {
     // A child combinator is read as a descendant one ("ul > li" as "ul
     // li"), which holds for every child and rarely for more.
     std::wstring compounds = selector;
     for (wchar_t& c : compounds)
         if (c == '>') c = ' ';
-    std::vector<std::wstring> parts;
-    for (std::wstring part : SplitAtBlanks(compounds.c_str())) {
-        // ":link" is every link here (none is visited): the tag alone.
-        const size_t link = part.find(L":link");
-        if (link != std::wstring::npos && link + 5 == part.size()) part.resize(link);
-        if (!part.empty()) parts.push_back(part);
-    }
-    if (parts.empty()) return;
-    for (const std::wstring& part : parts)
-        if (part.find_first_of(L"+~") != std::wstring::npos) return;
-    int tagId = 0, ancestorTag = -1;
-    std::wstring className, ancestorClass;
+    if (compounds.find_first_of(L"+~") != std::wstring::npos) return;
+    const std::vector<std::wstring> parts = SplitAtBlanks(compounds.c_str());
+    if (parts.empty() || parts.size() > size_t(kHtmlMaxSelectorContext) + 1) return;
+    int tagId = 0;
+    std::wstring className;
     if (!ParseCompoundSelector(parts.back(), &tagId, &className)) return;
-    if (parts.size() > 1 && !ParseCompoundSelector(parts.front(), &ancestorTag, &ancestorClass)) return;
-    // Every element stands inside html: "html body" is body.
-    if (ancestorTag == kTagHtml && ancestorClass.empty()) ancestorTag = -1;
+    std::vector<HtmlSelectorPart> context;
+    for (size_t k = 0; k + 1 < parts.size(); ++k) {
+        HtmlSelectorPart part{};
+        std::wstring classes;
+        if (!ParseCompoundSelector(parts[k], &part.tagId, &classes) || classes.size() >= size_t(kHtmlClassUnits)) return;
+        // Every element stands inside html and body: "html body p" is p.
+        if ((part.tagId == kTagHtml || part.tagId == kTagBody) && classes.empty() && context.empty()) continue;
+        CopyUnits(part.classes, classes.c_str(), kHtmlClassUnits);
+        context.push_back(part);
+    }
     HtmlStyleProps props;
     EmptyProps(&props);
     std::wstring text = declarations;
     ApplyCssDeclarations(r, tagId, text.data(), &props);
-    AddRule(r, tagId, className.c_str(), props, ancestorTag, ancestorClass.c_str());
+    AddRule(r, tagId, className.c_str(), props, context);
 }
 
 // A rule's selector may be a group ("h1, h2, h3"): each takes the rule.
@@ -511,8 +546,9 @@ void CreateHtmlParagraphStyles(HtmlReader* r, int firstRule) {
     Document* doc = r->document;
     for (int i = firstRule; i < r->ruleCount; ++i) {
         HtmlStyleRule& rule = r->rules[i];
-        if (rule.ancestorTag >= 0) continue;  // holds only in its context
-        if (rule.className[0] == '#') continue;  // an id's rule names no style
+        if (rule.contextCount > 0) continue;  // holds only in its context
+        // An id's rule and one of several classes name no style.
+        if (rule.className[0] == '#' || std::wcschr(rule.className, L' ')) continue;
         const int level = rule.className[0] ? -1 : StyleLevel(rule.tagId);
         if (level < 0 && !rule.className[0]) continue;
         const int savedPara = r->paraFormat, savedChar = r->charFormat;
@@ -1086,10 +1122,11 @@ void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wc
         // Every rule of one of the element's classes, in the sheet's order;
         // those naming the tag too after those of the class alone. An id
         // is the class "#id" (beside the element's classes).
-        std::wstring id;
+        std::wstring id, all;
         if (attributeId == kHtmlIdAttribute) {
             id = L"#" + std::wstring(value);
             value = id.c_str();
+            all = r->elementClasses[0] ? std::wstring(r->elementClasses) + L" " + id : id;
             const size_t have = std::wcslen(r->elementClasses);
             if (have + id.size() + 2 < size_t(kHtmlClassUnits)) {
                 if (have) r->elementClasses[have] = L' ';
@@ -1105,14 +1142,20 @@ void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wc
                 if (*s == '#') kept.assign(s, size_t(e - s));
                 s = e;
             }
-            std::wstring all = kept.empty() ? std::wstring(value) : kept + L" " + value;
+            all = kept.empty() ? std::wstring(value) : kept + L" " + value;
             CopyUnits(r->elementClasses, all.c_str(), kHtmlClassUnits);
         }
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 0; i < r->ruleCount; ++i) {
                 const HtmlStyleRule& rule = r->rules[i];
                 if ((pass == 0 ? rule.tagId != 0 : rule.tagId != tagId) || !rule.className[0]) continue;
-                if (!HasClass(value, rule.className) || !AncestorMatches(r, rule)) continue;
+                // Every class the rule names is the element's, one of them
+                // from this attribute (a rule of an id and a class takes
+                // effect once, at the second of the two).
+                const bool fromThis = !EveryName(rule.className, [&](const wchar_t* s, size_t n) {
+                    return !HasClass(value, s, n);
+                });
+                if (!fromThis || !HasClasses(all.c_str(), rule.className) || !AncestorMatches(r, rule)) continue;
                 if (rule.tagId == 0 && tagId != 0) {
                     const HtmlStyleProps props = ForTag(rule.props, tagId);
                     MergeProps(&r->props, &props, flags, true);
@@ -1152,7 +1195,7 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
     bool found = false;
     for (int i = 0; i < r->ruleCount && !found; ++i) {
         const HtmlStyleRule& rule = r->rules[i];
-        if (rule.tagId != tagId || rule.className[0] || rule.ancestorTag >= 0) continue;
+        if (rule.tagId != tagId || rule.className[0] || rule.contextCount > 0) continue;
         const int level = StyleLevel(tagId);
         const HtmlStyleProps around = r->props;
         if (level >= 0) SelectHtmlHeadingStyle(r, level, flags);
@@ -1173,7 +1216,7 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
     // Then the tag's rules that hold in the elements around it.
     for (int i = 0; i < r->ruleCount; ++i) {
         const HtmlStyleRule& rule = r->rules[i];
-        if (rule.tagId == tagId && !rule.className[0] && rule.ancestorTag >= 0 && AncestorMatches(r, rule))
+        if (rule.tagId == tagId && !rule.className[0] && rule.contextCount > 0 && AncestorMatches(r, rule))
             MergeProps(&r->props, &rule.props, flags, true);
     }
 }
@@ -1202,10 +1245,10 @@ uint64_t HtmlTagRuleBits(HtmlReader* r, int tagId) {
     for (int i = 0; i < r->ruleCount; ++i) {
         const HtmlStyleRule& rule = r->rules[i];
         if (rule.tagId != tagId || rule.className[0]) continue;
-        if (rule.ancestorTag < 0 && !own) {
+        if (rule.contextCount == 0 && !own) {
             bits |= rule.props.set;
             own = true;
-        } else if (rule.ancestorTag >= 0 && AncestorMatches(r, rule)) {
+        } else if (rule.contextCount > 0 && AncestorMatches(r, rule)) {
             bits |= rule.props.set;
         }
     }
@@ -1221,8 +1264,8 @@ const HtmlStyleProps* HtmlRuleSetting(HtmlReader* r, int tagId, const wchar_t* c
             const bool matches = pass == 0   ? rule.tagId == tagId && !rule.className[0]
                                  : pass == 1 ? rule.tagId == 0 && rule.className[0]
                                              : rule.tagId == tagId && rule.className[0];
-            if (!matches || (rule.className[0] && (!classes || !HasClass(classes, rule.className)))) continue;
-            if (rule.ancestorTag >= 0 && !AncestorMatches(r, rule)) continue;
+            if (!matches || (rule.className[0] && !HasClasses(classes, rule.className))) continue;
+            if (rule.contextCount > 0 && !AncestorMatches(r, rule)) continue;
             last = &rule.props;
         }
     return last;
@@ -1235,7 +1278,7 @@ int HtmlRuleFloat(HtmlReader* r, int tagId, const wchar_t* classes) {
 
 int FindHtmlStyleRule(HtmlReader* r, int tagId, const wchar_t* className) {
     for (int i = 0; i < r->ruleCount; ++i)
-        if (r->rules[i].tagId == tagId && r->rules[i].ancestorTag < 0 &&
+        if (r->rules[i].tagId == tagId && r->rules[i].contextCount == 0 &&
             CompareWideStrings(r->rules[i].className, className, 0) == 0)
             return i;
     return -1;

@@ -283,6 +283,37 @@ TEST_F(HtmlCascade, ChildSelectorsAndLinks) {
     EXPECT_EQ(link.attrFlags & ~0xF & 0x80, 0) << "the sibling rule holds nowhere";
 }
 
+// A rule holds only where its whole selector matches: descendant
+// selectors of any length, several classes, an id with a class; a rule
+// with a part the reader cannot match is left out, not matched by its
+// tag alone.
+TEST_F(HtmlCascade, RulesHoldOnlyWhereTheirWholeSelectorMatches) {
+    const std::string body =
+        "<body><div class=menu><ul><li>in the menu</li></ul><p>menu text</p></div><ul><li>plain item</li></ul>"
+        "<div id=main class=wide><p>main</p></div><p class='a b'>both</p><p class=b>only b</p></body>";
+    const struct {
+        const char* selector;
+        unsigned red;  // the paragraphs, by bit, that turn red
+    } cases[] = {
+        {".menu ul li", 1},          {"body .menu ul li", 1},  {"html body div.menu ul li", 1},
+        {"div ul li", 1},            {".menu li", 1},          {".menu ul p", 0},
+        {"ul li", 1 | 4},            {"p.a.b", 16},            {".b", 16 | 32},
+        {"div#main.wide p", 8},      {"#main.narrow p", 0},    {".wide#main > p", 8},
+        {"li:first-child", 0},       {"ul li:hover", 0},       {"div[title] p", 0},
+        {"* p", 0},                  {"ul ~ p", 0},            {"p::first-line", 0},
+        {"a b c d e f g p", 0},
+    };
+    for (const auto& c : cases) {
+        HtmlDocPtr doc = Page(std::string("<style>") + c.selector + " { color: red }</style>" + body);
+        const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+        ASSERT_EQ(paras.size(), 6u) << c.selector;
+        unsigned red = 0;
+        for (size_t i = 0; i < paras.size(); ++i)
+            if (HtmlFormatAt(doc.get(), paras[i], 0).textColour == 5) red |= 1u << i;
+        EXPECT_EQ(red, c.red) << c.selector;
+    }
+}
+
 }  // namespace
 
 namespace {
