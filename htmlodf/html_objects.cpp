@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/int_math.h"
+#include "base/code_pages.h"
 #include "base/memory.h"
 #include "base/paths.h"
 #include "base/string_functions.h"
@@ -318,65 +319,151 @@ void HtmlPathToFilePath(wchar_t* path) {
         if (*s == '/') *s = '\\';
 }
 
-int ResolveHtmlLocalFile(const HtmlReader* r, const wchar_t* address, wchar_t* out) {
-    out[0] = 0;
-    if (!address || !address[0] || !r->folder[0]) return 0;
-    std::wstring text(address);
-    while (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    if (text.size() > 260) return 0;
-    // "file:" addresses name local files; any other address with a scheme
-    // (web, mail, data, script) and any network path is never opened.
-    if (CompareWideStringsN(text.c_str(), L"file:", 5, 0) == 0) {
-        if (CompareWideStringsN(text.c_str(), L"file:///", 8, 0) != 0) return 0;
-    } else if (HasScheme(text.c_str())) {
-        return 0;
+namespace {
+
+bool IsHexDigit(wchar_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// An address's escapes ("%20") as the characters they stand for, the
+// escaped bytes read as UTF-8 as browsers read them.
+std::wstring DecodeAddressEscapes(const std::wstring& text) {
+    if (text.find(L'%') == std::wstring::npos) return text;
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
+            const int byte = ParseHexDigit(text[i + 1], text[i + 2]);
+            if (byte == 0) return {};  // no file name holds a NUL
+            bytes += char(byte);
+            i += 2;
+            continue;
+        }
+        uint8_t encoded[4];
+        const int n = EncodeUtf8Char(text[i], encoded);
+        bytes.append(reinterpret_cast<const char*>(encoded), size_t(n));
     }
+    std::wstring out(bytes.size() + 1, L'\0');
+    const int units = Utf8ToWide(bytes.c_str(), &out[0], int(out.size()), 0);
+    out.resize(units > 0 ? size_t(units) : 0);
+    return out;
+}
+
+// The path an address of the page names on this machine, before the
+// checks of the file itself: empty for anything that is not a local path.
+// Relative addresses start from `from` (a folder with its trailing
+// backslash), rooted ones ("/img/a.png") from the root of its drive or
+// share; a "file:" address names its path on this machine, with no host
+// or "localhost". Addresses of other schemes, UNC paths and "file:" with
+// a host name another machine, which opening them would connect to.
+std::wstring LocalPathOfAddress(const std::wstring& address, const wchar_t* from) {
+    std::wstring text = address;
+    // Blanks and line breaks around the address, and those inside it
+    // that browsers drop.
+    text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t c) { return c == '\n' || c == '\r' || c == '\t'; }),
+               text.end());
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.empty() || text.size() > 2048) return {};
     const size_t cut = text.find_first_of(L"?#");
     if (cut != std::wstring::npos) text.resize(cut);
-    wchar_t path[MAX_PATH + 1] = {};
-    std::wcsncpy(path, text.c_str(), MAX_PATH);
-    HtmlPathToFilePath(path);
-    if (!path[0] || (path[0] == '\\' && path[1] == '\\')) return 0;
-    std::wstring joined = IsAbsolutePath(path) || path[0] == '\\' ? std::wstring(path) : std::wstring(r->folder) + r->baseFolder + path;
+    if (CompareWideStringsN(text.c_str(), L"file:", 5, 0) == 0) {
+        text.erase(0, 5);
+        auto isSlash = [](wchar_t c) { return c == '/' || c == '\\'; };
+        if (text.size() >= 2 && isSlash(text[0]) && isSlash(text[1])) {
+            size_t hostEnd = 2;
+            while (hostEnd < text.size() && !isSlash(text[hostEnd])) ++hostEnd;
+            const std::wstring host = text.substr(2, hostEnd - 2);
+            if (!host.empty() && CompareWideStrings(host.c_str(), L"localhost", 0) != 0) return {};
+            text.erase(0, hostEnd);
+        }
+        // "/C:/pics" and the older "/C|/pics": the drive's path.
+        if (text.size() >= 3 && isSlash(text[0]) && iswalpha(text[1]) && text[1] < 0x80 && (text[2] == ':' || text[2] == '|'))
+            text.erase(0, 1);
+        if (text.size() >= 2 && text[1] == '|') text[1] = ':';
+    } else if (HasScheme(text.c_str())) {
+        return {};
+    }
+    std::wstring path = DecodeAddressEscapes(text);
+    if (path.empty()) return {};
+    for (wchar_t& c : path)
+        if (c == '/') c = '\\';
+    if (path.empty() || path.size() > MAX_PATH) return {};
+    const bool drive = path.size() >= 2 && iswalpha(path[0]) && path[0] < 0x80 && path[1] == ':';
+    if (path[0] == '\\' && path.size() > 1 && path[1] == '\\') return {};  // a UNC or device path
+    if (drive) {
+        // "C:pics\a.gif" names the drive's current folder, which is no
+        // place the page can know.
+        if (path.size() < 3 || path[2] != '\\') return {};
+        return path;
+    }
+    if (!from || !from[0]) return {};
+    if (path[0] == '\\') {
+        // Rooted: the root of the drive or share the addresses start from.
+        std::wstring root(from);
+        if (root.size() >= 2 && root[1] == ':') {
+            root.resize(2);
+        } else if (root.size() > 2 && root[0] == '\\' && root[1] == '\\') {
+            size_t slash = root.find(L'\\', 2);
+            if (slash != std::wstring::npos) slash = root.find(L'\\', slash + 1);
+            if (slash == std::wstring::npos) return {};
+            root.resize(slash);
+        } else {
+            return {};
+        }
+        return root + path;
+    }
+    return std::wstring(from) + path;
+}
+
+// The full, checked form of a local path: none of the names of devices,
+// streams or another machine's shares (the page's own share only).
+bool CheckedLocalPath(const HtmlReader* r, const std::wstring& path, wchar_t* out, size_t units) {
+    if (path.empty()) return false;
     wchar_t full[MAX_PATH + 1] = {};
-    const DWORD n = GetFullPathNameW(joined.c_str(), MAX_PATH, full, nullptr);
-    if (n == 0 || n >= MAX_PATH) return 0;
-    // Only files in the page's folder or below it.
-    const size_t folderLength = std::wcslen(r->folder);
-    if (std::wcslen(full) <= folderLength || CompareWideStringsN(full, r->folder, uint32_t(folderLength), 0) != 0) return 0;
-    wchar_t checked[262];
-    if (!CheckLinkedPicturePath(full, r->folder, checked, 262) || !IsLinkedPathDiskFile(checked)) return 0;
-    std::wcsncpy(out, checked, 260);
-    out[260] = 0;
+    const DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+    if (n == 0 || n >= MAX_PATH) return false;
+    wchar_t checked[MAX_PATH + 2];
+    if (!CheckLinkedPicturePath(full, r->folder, checked, MAX_PATH + 2)) return false;
+    if (std::wcslen(checked) >= units) return false;
+    std::wcscpy(out, checked);
+    return true;
+}
+
+// The folder relative addresses start from: the base element's, else the
+// page's own.
+const wchar_t* AddressFolder(const HtmlReader* r) { return r->baseFolder[0] ? r->baseFolder : r->folder; }
+
+}  // namespace
+
+int ResolveHtmlLocalFile(const HtmlReader* r, const wchar_t* address, wchar_t* out) {
+    out[0] = 0;
+    if (!address) return 0;
+    wchar_t checked[MAX_PATH + 1];
+    if (!CheckedLocalPath(r, LocalPathOfAddress(address, AddressFolder(r)), checked, 261) ||
+        !IsLinkedPathDiskFile(checked))
+        return 0;
+    std::wcscpy(out, checked);
     return 1;
 }
 
 int OnHtmlBaseTag(HtmlReader* r, int, HtmlTagRecord* tag) {
-    // The first base with an address counts; a web address leaves the
-    // page's files where they are (a saved page keeps its pictures beside
-    // it), and a folder above the page's is never read from.
+    // The first base with an address counts. A local one moves where
+    // relative addresses start; a web address leaves them beside the page
+    // (a saved page keeps its pictures there).
     if (r->baseSeen) return 0;
     for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i) {
         if (FindHtmlAttribute(tag->attrName[i]) != kAttrHref || !tag->attrValue[i]) continue;
         r->baseSeen = 1;
-        std::wstring text(tag->attrValue[i]);
-        while (!text.empty() && text[0] == ' ') text.erase(0, 1);
-        if (text.empty() || text.size() > 260 || HasScheme(text.c_str()) || text[0] == '/' || text[0] == '\\') return 0;
-        const size_t cut = text.find_first_of(L"?#");
-        if (cut != std::wstring::npos) text.resize(cut);
-        const size_t slash = text.find_last_of(L"/\\");
+        std::wstring path = LocalPathOfAddress(tag->attrValue[i], r->folder);
+        // The base names a document: its folder is the part up to the
+        // last backslash.
+        const size_t slash = path.find_last_of(L'\\');
         if (slash == std::wstring::npos) return 0;
-        text.resize(slash + 1);
-        for (wchar_t& c : text)
-            if (c == '/') c = '\\';
-        wchar_t full[MAX_PATH + 1] = {};
-        const std::wstring joined = std::wstring(r->folder) + text;
-        const DWORD n = GetFullPathNameW(joined.c_str(), MAX_PATH, full, nullptr);
-        const size_t folderLength = std::wcslen(r->folder);
-        if (!r->folder[0] || n == 0 || n >= MAX_PATH || std::wcslen(full) < folderLength ||
-            CompareWideStringsN(full, r->folder, uint32_t(folderLength), 0) != 0)
-            return 0;
-        std::wcsncpy(r->baseFolder, text.c_str(), 260);
+        path.resize(slash + 1);
+        wchar_t folder[MAX_PATH + 1];
+        if (!CheckedLocalPath(r, path, folder, 260)) return 0;
+        const size_t n = std::wcslen(folder);
+        if (n == 0 || n + 1 >= 260) return 0;
+        if (folder[n - 1] != '\\') std::wcscat(folder, L"\\");
+        std::wcscpy(r->baseFolder, folder);
         return 0;
     }
     return 0;

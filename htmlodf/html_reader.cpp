@@ -1290,7 +1290,7 @@ int ReadHtml(Document* doc, const wchar_t* path, int32_t knownHtml) {
     }
     r->pageColour = 7;
     r->textColour = 0;
-    // The page's folder: local files are read from there and below.
+    // The page's folder: relative addresses start there.
     wchar_t full[MAX_PATH] = {};
     if (GetFullPathNameW(path, MAX_PATH, full, nullptr) > 0) {
         if (wchar_t* slash = std::wcsrchr(full, L'\\')) {

@@ -1,5 +1,5 @@
 // Pages from the web that try the reader: deep nesting, huge tables,
-// entities, addresses outside the page's folder and on the network.
+// entities, local addresses and those on the network.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -93,11 +93,12 @@ TEST_F(HtmlHostile, VeryLongTextIsCutIntoParagraphs) {
     EXPECT_GT(total, 1900000u);
 }
 
-TEST_F(HtmlHostile, LocalFilesOnlyFromThePagesFolder) {
+TEST_F(HtmlHostile, LocalFilesByPathNeverFromTheNetwork) {
     const std::wstring folder = scratch.Path() + L"\\site";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW((folder + L"\\css").c_str(), nullptr));
     Write(L"outside.css", "p { font-weight: bold }");
+    Write(L"with space.css", "p { }");
     Write(L"site\\css\\inside.css", "p { font-style: italic }");
     HtmlReader r;
     std::memset(static_cast<void*>(&r), 0, sizeof r);
@@ -108,31 +109,47 @@ TEST_F(HtmlHostile, LocalFilesOnlyFromThePagesFolder) {
     };
     const std::wstring outsideFull = scratch.Path() + L"\\outside.css";
     std::wstring outsideUrl = L"file:///" + outsideFull;
+    for (wchar_t& c : outsideUrl)
+        if (c == '\\') c = '/';
+    ASSERT_EQ(outsideFull[1], L':');
+    const std::wstring rooted = outsideFull.substr(2);  // "\...\outside.css" on the page's drive
     const Case cases[] = {
+        // Relative to the page, above it too; absolute local paths.
         {L"css/inside.css", true},
         {L"./css/../css/inside.css?v=2#x", true},
-        {L"file:///" + folder + L"\\css\\inside.css", true},
-        {L"../outside.css", false},
-        {L"css/../../outside.css", false},
-        {outsideFull, false},
-        {outsideUrl, false},
+        {L"../outside.css", true},
+        {L"css/../../outside.css", true},
+        {L" ../with%20space.css ", true},
+        {outsideFull, true},
+        {outsideUrl, true},
+        {L"file://localhost/" + outsideUrl.substr(8), true},
+        {L"FILE:///" + outsideFull, true},
+        {rooted, true},
+        // Not on this machine, or nothing a page may name.
         {L"http://127.0.0.1/inside.css", false},
         {L"https://example.invalid/x.css", false},
         {L"//server/share/x.css", false},
         {L"\\\\server\\share\\x.css", false},
         {L"file://server/share/x.css", false},
+        {L"file:////server/share/x.css", false},
+        {L"file://127.0.0.1/" + outsideUrl.substr(8), false},
+        {L"\\\\?\\" + outsideFull, false},
+        {L"\\\\.\\pipe\\x", false},
         {L"data:text/css,p{}", false},
         {L"javascript:alert(1)", false},
+        {outsideFull.substr(0, 2) + L"outside.css", false},  // the drive's current folder
         {L"css/NUL", false},
         {L"css/inside.css:stream", false},
+        {L"css/inside%00.css", false},
         {L"css", false},  // a folder
+        {L"missing.css", false},
     };
     for (const Case& c : cases) {
         wchar_t out[261];
         EXPECT_EQ(ResolveHtmlLocalFile(&r, c.address.c_str(), out), c.opened ? 1 : 0)
             << std::string(c.address.begin(), c.address.end());
     }
-    // End to end: the sheet beside the page counts, the one above it not.
+    // End to end: the sheet beside the page and the one above it both count.
     const std::wstring page = folder + L"\\page.html";
     const std::string html =
         "<head><link rel=stylesheet href=\"css/inside.css\"><link rel=stylesheet href=\"../outside.css\"></head>"
@@ -145,5 +162,5 @@ TEST_F(HtmlHostile, LocalFilesOnlyFromThePagesFolder) {
     ASSERT_EQ(Load(page, 0, &doc), 1);
     const CharFormat cf = HtmlFormatAt(doc.get(), doc->body.first, 0);
     EXPECT_TRUE(cf.attrFlags & 0x80);
-    EXPECT_NE(cf.attrFlags & 0xF, 7);
+    EXPECT_EQ(cf.attrFlags & 0xF, 7);
 }

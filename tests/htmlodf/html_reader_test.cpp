@@ -183,8 +183,8 @@ TEST_F(HtmlReader, PicturesThatCannotBeReadTakeTheDefaultFrame) {
     EXPECT_EQ(sizes[7].first, MulDivRound(MulDivRound(4725, x, 1200) / 100 * 50, 1200, x)) << "half the frame's width";
 }
 
-// A base element's folder below the page is where its relative pictures
-// are; a web address or a folder above the page leaves them beside it.
+// A base element's local folder is where its relative pictures are; a web
+// address leaves them beside the page.
 TEST_F(HtmlReader, ABaseFolderLeadsToThePictures) {
     ASSERT_TRUE(CreateDirectoryW(scratch.File(L"pics").c_str(), nullptr));
     Write(L"pics\\in.png", DotPng());
@@ -200,7 +200,9 @@ TEST_F(HtmlReader, ABaseFolderLeadsToThePictures) {
         {"pics/index.html", "in.png", read},
         {"pics/", "beside.png", frame},
         {"http://example.com/site/", "beside.png", read},
-        {"../", "beside.png", read},
+        {"pics/sub/../", "in.png", read},
+        {"../", "beside.png", frame},  // the folder above, where it is not
+        {"//server/share/", "beside.png", read},
         {"", "beside.png", read},
     };
     for (const auto& c : cases) {
