@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/clipboard_steps.h"
 #include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
@@ -265,27 +266,6 @@ TEST(AcceptanceCopy, WholeLinesCopiedGiveAnotherProgramNoEmptyLineAfterThem) {
 
 namespace {
 
-// Puts the bytes on the clipboard as another program does, owning it.
-bool PutOnTheClipboard(UINT format, const std::string& bytes) {
-    bool opened = false;
-    WaitUntil([&] { return opened = OpenClipboard(nullptr) != 0; }, 5000);
-    if (!opened) return false;
-    EmptyClipboard();
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 2);
-    bool put = false;
-    if (h) {
-        if (char* p = static_cast<char*>(GlobalLock(h))) {
-            std::memcpy(p, bytes.data(), bytes.size());
-            p[bytes.size()] = p[bytes.size() + 1] = 0;
-            GlobalUnlock(h);
-            put = SetClipboardData(format, h) != nullptr;
-        }
-        if (!put) GlobalFree(h);
-    }
-    CloseClipboard();
-    return put;
-}
-
 std::string Utf16Bytes(const std::wstring& text) {
     std::string out;
     for (wchar_t c : text) out += {char(c & 0xFF), char(c >> 8)};
@@ -300,22 +280,7 @@ std::string Utf16Bytes(const std::wstring& text) {
 // gave, and then the document's; text that ends without a line end runs on
 // into the document's first line, a last paragraph mark keeps its line.
 TEST(AcceptanceCopy, WhatAnotherProgramCopiedIsPastedIntoTheDocument) {
-    const char* const fragment = "<b>Pasted html</b> words<br>second html line";
-    std::string html = "Version:1.0\r\nStartHTML:0000000097\r\nEndHTML:0000000000\r\nStartFragment:0000000000\r\n"
-                       "EndFragment:0000000000\r\n<html><body><!--StartFragment-->";
-    const size_t fragmentStart = html.size();
-    html += fragment;
-    const size_t fragmentEnd = html.size();
-    html += "<!--EndFragment--></body></html>";
-    auto number = [&](const char* key, size_t value) {
-        char digits[11];
-        std::snprintf(digits, sizeof digits, "%010zu", value);
-        html.replace(html.find(key) + std::strlen(key), 10, digits);
-    };
-    number("StartHTML:", html.find("<html>"));
-    number("EndHTML:", html.size());
-    number("StartFragment:", fragmentStart);
-    number("EndFragment:", fragmentEnd);
+    const std::string html = HtmlClipboardBytes("<b>Pasted html</b> words<br>second html line");
     struct Case {
         const char* what;
         UINT format;

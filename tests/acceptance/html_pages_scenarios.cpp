@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/clipboard_steps.h"
 #include "tests/acceptance/screen_pixels.h"
 #include "tests/support/window_capture.h"
 
@@ -181,6 +182,57 @@ TEST(AcceptanceHtmlPages, APageFindsItsPicturesWhereItsBaseSays) {
     EXPECT_NEAR(shown.cx, 48, 8);
     EXPECT_NEAR(shown.cy, 48, 8);
     EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// Pictures are found where the page's addresses say on this machine: in a
+// folder beside the page's, and in pasted HTML (which the program reads
+// from a file of its own elsewhere) by their absolute local address. An
+// address on another machine is never opened: an empty frame stands there.
+TEST(AcceptanceHtmlPages, PicturesAreFoundRelativeToThePageOrByTheirLocalPath) {
+    {
+        ProgramSession qlv;
+        ASSERT_TRUE(CreateDirectoryW(qlv.Path(L"pages").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(qlv.Path(L"pics").c_str(), nullptr));
+        ASSERT_TRUE(qlv.Put(L"pics\\red.gif", RedGif()));
+        ASSERT_TRUE(qlv.Put(L"pages\\page.html",
+                            "<html><body><p>Logo <img src=\"../pics/red.gif\" width=48 height=48> from the folder beside."
+                            "</p><p><img src=\"file://elsewhere/share/red.gif\" width=30 height=30> on another machine"
+                            "</p></body></html>"));
+        ASSERT_TRUE(qlv.Start(L"pages\\page.html"));
+        ASSERT_TRUE(qlv.WaitForView());
+        ASSERT_TRUE(qlv.Settle());
+        ASSERT_TRUE(qlv.PageShows());
+        SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_sibling_folder.png"));
+        const SIZE shown = RedSize(CaptureWindowPixels(qlv.View()));
+        ASSERT_GT(shown.cx, 0) << "the picture of the folder beside shows";
+        EXPECT_NEAR(shown.cx, 48, 8);
+        EXPECT_NEAR(shown.cy, 48, 8) << "and only it";
+        EXPECT_EQ(qlv.Quit(), 0u);
+    }
+    ProgramSession qlv;
+    ASSERT_TRUE(CreateDirectoryW(qlv.Path(L"my pics").c_str(), nullptr));
+    ASSERT_TRUE(qlv.Put(L"my pics\\red.gif", RedGif()));
+    std::string address = "file:///";
+    for (wchar_t c : qlv.Path(L"my pics\\red.gif"))
+        address += c == '\\' ? std::string("/") : c == ' ' ? std::string("%20") : std::string(1, char(c));
+    ASSERT_TRUE(qlv.Put(L"target.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Existing words.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/debug target.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(PutOnTheClipboard(RegisterClipboardFormatW(L"HTML Format"),
+                                  HtmlClipboardBytes("<p>Pasted <img src=\"" + address + "\" width=96 height=96> picture</p>")));
+    qlv.Press(VK_HOME, kCtrl);
+    qlv.Menu(L"&Edit", L"&Paste");
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_pasted_local_picture.png"));
+    const SIZE pasted = RedSize(CaptureWindowPixels(qlv.View()));
+    ASSERT_GT(pasted.cx, 0) << "the pasted picture shows: " << address;
+    EXPECT_NEAR(pasted.cx, 96, 10);
+    EXPECT_NEAR(pasted.cy, 96, 10);
+    // The changed document is closed unsaved.
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    std::wstring asked;
+    EXPECT_EQ(AnswerExitQuestions(qlv, &asked), 0u) << "asked: " << Narrow(asked);
 }
 
 // A picture sized by its style alone (a width, the height following its
