@@ -403,6 +403,14 @@ int HandleRtfFieldWord(RtfReader* r) {
             SetRtfDestination(r, kDestFieldInst);
         return 0;
     case 269: {
+        // A result behind the ignorable mark is the field's result all the
+        // same.
+        if (g->destination == kDestSkipped && g->outer && g->outer->destination == kDestField &&
+            RtfDestinationRecord(g, kDestField)) {
+            g->destination = kDestField;
+            g->destinationState = g->outer->destinationState;
+            g->destinationStart = g->outer->destinationStart;
+        }
         // The result stays as text unless the instruction built the field.
         auto* record = static_cast<RtfFieldRecord*>(RtfDestinationRecord(g, kDestField));
         if (g->destination == kDestField && record && record->skipResult) return SetRtfDestination(r, kDestSkipped);

@@ -422,25 +422,28 @@ Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const u
     return para;
 }
 
-Paragraph* CommitRtfParagraph(RtfReader* r) {
-    if (CommitRtfCharacterFormat(r)) return nullptr;
-    CheckRtfFrameContinuity(r);
-    RtfReaderGroupState* g = r->groupState;
-    Document* doc = r->document;
-    uint16_t kind = g->destination;
-    int start = g->destinationStart;
-    // A paragraph that ends inside a field result belongs to the story
-    // around the field, from that story's paragraph start.
+RtfReaderGroupState* RtfParagraphHome(RtfReaderGroupState* g) {
     RtfReaderGroupState* home = g;
     while (home->outer && (home->destination == kDestField || home->destination == kDestFieldResult13 ||
                            home->destination == kDestFieldResult15))
         home = home->outer;
     if (home != g && (home->destination == kDestText || home->destination == kDestHeader ||
                       home->destination == kDestFooter || home->destination == kDestAnnotation ||
-                      home->destination == kDestShapeText || home->destination == kDestDrawingText)) {
-        kind = home->destination;
-        start = home->destinationStart;
-    }
+                      home->destination == kDestShapeText || home->destination == kDestDrawingText))
+        return home;
+    return g;
+}
+
+Paragraph* CommitRtfParagraph(RtfReader* r) {
+    if (CommitRtfCharacterFormat(r)) return nullptr;
+    CheckRtfFrameContinuity(r);
+    RtfReaderGroupState* g = r->groupState;
+    Document* doc = r->document;
+    // A paragraph that ends inside a field result belongs to the story
+    // around the field, from that story's paragraph start.
+    const RtfReaderGroupState* home = RtfParagraphHome(g);
+    uint16_t kind = home->destination;
+    int start = home->destinationStart;
     if (start > r->textLength) start = r->textLength;
     Paragraph* para = nullptr;
     Story* story = &doc->body;
@@ -495,11 +498,13 @@ Paragraph* CommitRtfParagraph(RtfReader* r) {
     if (!para) return nullptr;
     if (r->dropCapState == 4 && story == &doc->body && AttachRtfDropCap(r, para)) return nullptr;
     if (story == &doc->body) ApplySectionState(r, para);
-    if (r->sectionFlags & 0x4) {
+    // A page or column break waits for the next paragraph of the main
+    // text: the text of a shape anchored in between does not take it.
+    if ((r->sectionFlags & 0x4) && kind == kDestText) {
         para->flags |= 0x0004;  // the paragraph starts on a new page
         r->sectionFlags &= ~0x4u;
     }
-    if (r->sectionFlags & 0x80) {
+    if ((r->sectionFlags & 0x80) && kind == kDestText) {
         para->flags |= 0x0040;  // the paragraph starts a new column
         r->sectionFlags &= ~0x80u;
     }

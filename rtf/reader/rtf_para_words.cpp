@@ -209,6 +209,9 @@ int HandleRtfBreakWord(RtfReader* r) {
     const int index = r->keywordIndex;
     if (index == 420 && r->table.inTable) return 0;
     if (r->textLength > r->groupState->destinationStart && !CommitRtfParagraph(r)) return 1;
+    // Pages and columns break in the main text only (not in headers, notes
+    // or the text of shapes).
+    if (RtfParagraphHome(r->groupState)->destination != kDestText) return 0;
     r->sectionFlags |= index == 132 ? 0x80u : 0x4u;
     return 0;
 }

@@ -792,6 +792,9 @@ int ApplyRtfDefaultFont(RtfReader* r);
 int AppendRtfTextUnit(RtfReader* r, uint16_t unit);
 int AppendRtfText(RtfReader* r, const uint16_t* units, int count);
 Paragraph* CommitRtfParagraph(RtfReader* r);
+// The group whose story a paragraph ending in g goes to: the one around
+// the field results g stands in, else g.
+RtfReaderGroupState* RtfParagraphHome(RtfReaderGroupState* g);
 int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut);
 Paragraph* AppendRtfParagraph(RtfReader* r, Story* story, int makeFirst, const uint16_t* units, int count);
 int ResetRtfParagraphFormat(RtfReader* r);
