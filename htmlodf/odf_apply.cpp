@@ -54,14 +54,29 @@ void ApplySpanRecord(const OdfCharProperties& record, OdfCharProperties* saveInt
 
 }  // namespace
 
+namespace {
+
+bool LabelAlignedLevel(const ParaFormat& format) {
+    const OpenDocumentParse& s = OdfState();
+    const int level = format.listLevel;
+    return format.listStyle < kOdfTrackedListStyles && level >= 1 && level <= kListLevelCount &&
+           (s.labelAlignedLevels[format.listStyle] & (1u << (level - 1)));
+}
+
+}  // namespace
+
 void ApplyOdfParagraphStyle(OdfStyle* style) {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
     ParaFormat format = style->paraFormat;
+    // Pages and their breaks belong to paragraphs of the body; a header's
+    // or a note's paragraph styled alike starts no page.
+    const bool inBody = s.currentTarget && s.currentTarget->story == &doc->body;
     // Common styles are read before the master pages they name.
     if (style->masterPage < 0 && style->masterPageName[0])
         style->masterPage = FindOdfStyleIndex(style->masterPageName, kOdfFamilyMasterPage);
-    if (style->masterPage >= 0 && style->masterPage < s.styleCount && style->masterPage != s.currentMasterPage) {
+    if (inBody && style->masterPage >= 0 && style->masterPage < s.styleCount &&
+        style->masterPage != s.currentMasterPage) {
         s.currentMasterPage = style->masterPage;
         int32_t section = -1, pageFormat = -1;
         BuildOdfSection(&s.styles[style->masterPage], 0, &section, &pageFormat);
@@ -72,7 +87,6 @@ void ApplyOdfParagraphStyle(OdfStyle* style) {
     }
     // Pagination breaks only where a paragraph of the body is flagged; the
     // format's break flags alone would be kept but never applied.
-    const bool inBody = s.currentTarget && s.currentTarget->story == &doc->body;
     if (inBody && !s.pendingApply && (format.flags & (kFormatPageBreakBefore | kFormatColumnBreakBefore))) {
         s.pendingParagraphFlags |= (format.flags & kFormatPageBreakBefore) ? kParaBreakPage : kParaBreakKind1;
         s.pendingPageFormat = -1;
@@ -93,8 +107,9 @@ void ApplyOdfParagraphStyle(OdfStyle* style) {
         format.listStyle = int16_t(s.outlineListStyle);
     }
     // The text of a numbered paragraph stands behind its label, as the
-    // document's own list styles place it.
-    if (format.listStyle > 0) {
+    // document's own list styles place it; a level placed by label
+    // alignment takes the paragraph's own left margin instead of its own.
+    if (format.listStyle > 0 && !(format.leftIndent != 0 && LabelAlignedLevel(format))) {
         const int indent = format.leftIndent + ParagraphNumberingIndent(doc, &format);
         format.leftIndent = int16_t(indent > 32767 ? 32767 : indent < -32768 ? -32768 : indent);
     }

@@ -76,25 +76,18 @@ void StartParagraph(const char** attributes) {
         // A paragraph without a style has the default style's.
         ApplyOdfParagraphStyle(standard);
     } else if (s.currentTarget) {
-        const Document* doc = s.document;
-        const int f = s.currentTarget->paraFormat < doc->paraFormats.count ? s.currentTarget->paraFormat : 0;
-        const ParaFormat& current = doc->paraFormats.items[f];
-        // A paragraph without a style has the document's default format,
-        // not the one before it; an unstyled heading is numbered at its own
-        // level and an unstyled list paragraph from its list.
-        if (s.headingLevel || f != 0 || current.outlineLevel || current.listStyle > 0 ||
-            (s.listDepth > 0 && s.listNesting > 0)) {
-            OdfStyle plain;
-            std::memset(static_cast<void*>(&plain), 0, sizeof plain);
-            plain.family = kOdfFamilyParagraph;
-            plain.paraFormat = doc->paraFormats.items[0];
-            GiveOdfDefaultTextSize(s.document, &plain.paraFormat);
-            plain.modelStyleIndex = -1;
-            plain.masterPage = -1;
-            ApplyOdfParagraphStyle(&plain);
-        } else {
-            SetOdfParagraphCharProperties(OdfMarkFormat(doc->paraFormats.items[f]));
-        }
+        // A paragraph without a style has the document's default format at
+        // the format's own text size (as a paragraph whose style sets no
+        // size has), not the one before it; an unstyled heading is numbered
+        // at its own level and an unstyled list paragraph from its list.
+        OdfStyle plain;
+        std::memset(static_cast<void*>(&plain), 0, sizeof plain);
+        plain.family = kOdfFamilyParagraph;
+        plain.paraFormat = s.document->paraFormats.items[0];
+        GiveOdfDefaultTextSize(s.document, &plain.paraFormat);
+        plain.modelStyleIndex = -1;
+        plain.masterPage = -1;
+        ApplyOdfParagraphStyle(&plain);
     }
     s.headingLevel = 0;
 }

@@ -305,6 +305,8 @@ struct OdfSubstituteName {
     wchar_t used[21];
 };
 
+constexpr int kOdfTrackedListStyles = 512;
+
 struct OpenDocumentParse {
     Document* document;
     wchar_t packageFolder[261];
@@ -352,6 +354,10 @@ struct OpenDocumentParse {
     int32_t listNesting;
     int32_t listLevelsRead;  // the list style being read defined a level
     int16_t listStyleStack[16];
+    // Per model list style (the first kOdfTrackedListStyles), the levels
+    // placed by label alignment: a paragraph's own left margin replaces
+    // theirs instead of adding to it.
+    uint16_t labelAlignedLevels[kOdfTrackedListStyles];
     int32_t headingLevel;
     int32_t outlineListStyle;
     int32_t currentMasterPage;
@@ -522,8 +528,11 @@ void AppendOdfText(OdfTextBuffer* buffer, const uint16_t* text, int length, int 
 void AppendOdfUtf8Text(OdfTextBuffer* buffer, const char* bytes, int length, int writePending);
 void AppendOdfFormatInstruction(OdfTextBuffer* buffer, int id, int value);
 void EnterOdfStory(Story* story);
+// The breaks and section starts waiting for the next paragraph go to it only
+// in the body (bodyStory): a note or a frame inside the paragraph that asked
+// for them leaves them to that paragraph.
 Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, const uint16_t* text, int length,
-                           int paraFormat);
+                           int paraFormat, bool bodyStory);
 // Ends the paragraph being read into the current target.
 void EndOdfParagraph();
 

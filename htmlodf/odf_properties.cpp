@@ -234,6 +234,8 @@ void ReadOdfListLabelAlignment(OdfStyle* record, const char** attributes) {
     const int32_t indent = GetOdfLengthAttribute(attributes, kOdfAFoTextIndent, 0, nullptr);
     ListLevel& level = style->levels[s.listDepth];
     level.levelIndent = Clamp16(margin + indent);
+    if (s.currentListStyle < kOdfTrackedListStyles)
+        s.labelAlignedLevels[s.currentListStyle] |= uint16_t(1u << s.listDepth);
     if (level.definition <= 0 || level.definition >= doc->numberingDefs.count) return;
     NumberingDef def = doc->numberingDefs.items[level.definition];
     def.indent = Clamp16(indent < 0 ? -indent : 0);

@@ -242,7 +242,7 @@ void AnchorTable(TableObject* object, int align, int breakBefore, int breakAfter
     para->length = kObjectEscUnits;
     para->flags |= kParaObject;
     para->paraFormat = uint16_t(ObjectParagraphFormat(align));
-    if (s.pendingApply) {
+    if (s.pendingApply && target->story == &doc->body) {
         if (s.pendingPageFormat != -1) para->pageFormat = uint16_t(s.pendingPageFormat);
         if (s.pendingSection != -1) para->section = uint16_t(s.pendingSection);
         para->flags = uint16_t(para->flags | s.pendingParagraphFlags);

@@ -197,7 +197,7 @@ void EnterOdfStory(Story* story) {
 }
 
 Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, const uint16_t* text, int length,
-                           int paraFormat) {
+                           int paraFormat, bool bodyStory) {
     OpenDocumentParse& s = OdfState();
     ++s.paragraphCount[s.targetLevel];
     if (length > kMaxParagraphUnits) length = kMaxParagraphUnits;
@@ -236,7 +236,7 @@ Paragraph* AddOdfParagraph(Document* doc, Paragraph* previous, Paragraph* next, 
         i += n > 0 ? n : 1;
     }
     if (s.inTableOfContent) p->flags |= kTableOfContentsParagraph;
-    if (s.pendingApply) {
+    if (s.pendingApply && bodyStory) {
         if (s.pendingPageFormat != -1) p->pageFormat = uint16_t(s.pendingPageFormat);
         if (s.pendingSection != -1) p->section = uint16_t(s.pendingSection);
         p->flags = uint16_t(p->flags | s.pendingParagraphFlags);
@@ -258,7 +258,7 @@ void EndOdfParagraph() {
         return;
     }
     Paragraph* p = AddOdfParagraph(s.document, t->insertion, t->following, s.paragraphText.text, s.paragraphText.length,
-                                   t->paraFormat);
+                                   t->paraFormat, t->story == &s.document->body);
     if (p) {
         t->insertion = p;
         AnchorParagraphObjects(s.document, t->story, p);
