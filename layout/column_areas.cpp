@@ -89,6 +89,16 @@ bool CanShrinkColumns(LayoutContext* c, const ColumnSlack& s, int shrink) {
     return sum <= 0;
 }
 
+// The bottom of the area's lowest line.
+int LowestLineBottom(LayoutContext* c) {
+    int lowest = c->areaTop;
+    for (int i = c->areaFirstLine; i < c->areaEndLine; ++i) {
+        const LineRecord* r = PeekLayoutLine(c, i);
+        if (r && !(r->lineFlags & kLineMergedAway)) lowest = std::max(lowest, r->y + r->lineHeight);
+    }
+    return lowest;
+}
+
 // The text fits unless the lowest line lies past the last column.
 bool TextFits(LayoutContext* c) {
     int lowestColumn = 0, lowestY = -0x7FFFFFFF, lastColumn = 0, ends = 0;
@@ -352,6 +362,21 @@ LayoutStatus FillColumnArea(LayoutContext* c, int force) {
         if (c->areaTop + height != lastLimit) {
             c->bottomLimit = c->areaTop + height;
             if (FillColumns(c, &overflow, force) != LayoutStatus::kDone) return LayoutStatus::kRestart;
+        }
+        // Balancing never leaves text for the next page that the columns
+        // hold at their full height (a column break sends what follows it
+        // on whatever the height).
+        if (height < c->areaHeight && !ReachedEnd(c, overflow)) {
+            const int balancedEnd = c->areaEndLine;
+            c->bottomLimit = c->areaTop + c->areaHeight;
+            if (FillColumns(c, &overflow, force) != LayoutStatus::kDone) return LayoutStatus::kRestart;
+            if (c->areaEndLine <= balancedEnd) {
+                c->bottomLimit = c->areaTop + height;
+                if (FillColumns(c, &overflow, force) != LayoutStatus::kDone) return LayoutStatus::kRestart;
+            } else if (ReachedEnd(c, overflow)) {
+                // What follows on the page starts below the longest column.
+                c->areaBottom = std::min(c->areaBottom, LowestLineBottom(c));
+            }
         }
         bottom = c->areaBottom;
     } else {

@@ -525,8 +525,9 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
             StoreResumePoint(c, firstLine, pageNumber, pageInSection);
             return LayoutStatus::kStop;
         }
-        if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
+        // Before the page is stored: storing lets its line records go.
         if (body) EnterContinuedSections(c);
+        if (FinishPage(c) == LayoutStatus::kStop) return LayoutStatus::kStop;
         // After changed page references: the stored pages that follow a
         // page laid out as before are kept, and the run ends here.
         if (body && KeepStoredPagesAfter(c)) {

@@ -69,7 +69,7 @@ protected:
 TEST_F(Pagination, DocumentsComeOutAtTheirPageCounts) {
     // {pages asked, pages laid out}: with the exact measurer the counts are
     // fixed; one-page documents must stay one page.
-    const int cases[][2] = {{1, 1}, {10, 10}, {100, 101}, {1000, 1007}};
+    const int cases[][2] = {{1, 1}, {10, 10}, {100, 101}, {1000, 1000}};
     for (const auto& c : cases) {
         DocPtr doc(BuildPagedDocument(c[0]));
         const int pages = LayOutAllPages(doc.get());

@@ -40,11 +40,18 @@ struct Case {
     // Per page, lines that must stand on it, in this order (other lines
     // may come between).
     std::vector<std::vector<std::string>> lines;
+    // A document of tests/data instead of the text above.
+    const wchar_t* file = nullptr;
 };
 
-std::string Paragraphs(const char* prefix, int n) {
+// n paragraphs "prefix i", each followed by `words` times the text.
+std::string Paragraphs(const char* prefix, int n, const std::string& text = "", int words = 0) {
     std::string out;
-    for (int i = 1; i <= n; ++i) out += "\\pard " + std::string(prefix) + " " + std::to_string(i) + "\\par ";
+    for (int i = 1; i <= n; ++i) {
+        out += "\\pard " + std::string(prefix) + " " + std::to_string(i);
+        for (int k = 0; k < words; ++k) out += " " + text;
+        out += "\\par ";
+    }
     return out;
 }
 
@@ -61,11 +68,13 @@ TEST_P(PageText, ShowsWhatAReaderSees) {
     const Case& c = GetParam();
     const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240\\paperh15840"
                             "\\margl1440\\margr1440\\margt1440\\margb1440 " + c.rtf + "}";
-    const std::wstring file = scratch.File(L"case.rtf"), out = scratch.File(L"out");
-    FILE* f = _wfopen(file.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(rtf.data(), 1, rtf.size(), f);
-    fclose(f);
+    const std::wstring file = c.file ? TestDataPath(c.file) : scratch.File(L"case.rtf"), out = scratch.File(L"out");
+    if (!c.file) {
+        FILE* f = _wfopen(file.c_str(), L"wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(rtf.data(), 1, rtf.size(), f);
+        fclose(f);
+    }
     const DumpResult r = RunDump(Quote(file) + L" " + Quote(out) + L" 40", scratch.File(L"log.txt"));
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     const std::string text = ReadFile(out + L"\\pages.txt");
@@ -125,6 +134,56 @@ INSTANTIATE_TEST_SUITE_P(
              "\\pard\\phpg\\pvpg\\posx4320\\posy7200\\absw3000 Opening frame.\\par\\pard Body before.\\par"
              "\\pard\\absw3000 Column frame.\\par\\pard Body beside the frame.\\par",
              1,
-             {{"Body before.", "Column frame.\tBody beside the frame.", "Opening frame."}}}),
+             {{"Body before.", "Column frame.\tBody beside the frame.", "Opening frame."}}},
+        // A continuous section whose header is taller than the top margin:
+        // on its later pages too the text stands below the header.
+        Case{"continuous_section_tall_header",
+             "\\margt300\\sectd\\sbknone\\headery200{\\header\\pard Head one\\par\\pard Head two\\par}" +
+                 Paragraphs("First", 3) + "\\sect\\sectd\\sbknone\\headery200{\\header\\pard Head one\\par"
+                 "\\pard Head two\\par}" + Paragraphs("Second", 60),
+             2,
+             {{"[header] Head one", "[header] Head two", "First 1", "Second 1"},
+              {"[header] Head one", "[header] Head two", "Second 47", "Second 60"}}},
+        // A page break in a paragraph that also anchors a shape with text.
+        Case{"page_break_beside_shape",
+             "\\pard One\\par\\pard{\\page Two}{\\shp{\\*\\shpinst\\shpbxmargin\\shpbypara\\shpwr3\\shpleft4000"
+             "\\shptop0\\shpright7000\\shpbottom800{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard Box\\par}}}\\par"
+             "\\pard Three\\par",
+             2,
+             {{"One"}, {"Three"}}},
+        // A field result behind the ignorable mark, its text in a group.
+        Case{"starred_field_result",
+             "\\pard See {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\*\\fldrslt{the link}}} here.\\par",
+             1,
+             {{"See the link here."}}},
+        // A column break in two columns: what follows it starts the second
+        // column of the same page.
+        Case{"column_break",
+             "\\sectd\\cols2\\colsx720" + Paragraphs("Part", 4, "words and more words in a line", 3) +
+                 "\\column\\pard After the break.\\par\\pard Last.\\par",
+             1,
+             {{"Part 1 words and more words in a line words After the break.",
+               "and more words in a line words and more Last.", "Part 4 words and more words in a line words"}}},
+        // Small files written by hand, as the reference lays them out.
+        Case{"t_sect_continuous_tall_header", "", 2,
+             {{"[header] Header line three", "Section one paragraph 1: some words to fill the line and see where it "
+               "goes on the page."},
+              {"[header] Header line three", "49. List item in section two, long enough to wrap across the line once "
+               "or twice so that the page fills up with text."}},
+             L"layout\\sect-continuous-tall-header.rtf"},
+        Case{"t_page_break_in_shape_paragraph", "", 2, {{"First paragraph, page one."}, {"Third paragraph."}},
+             L"layout\\page-break-in-shape-paragraph.rtf"},
+        Case{"t_starred_fldrslt", "", 1,
+             {{"F: click here end.", "G: click here end.", "H: click here end.", "I: click here end.",
+               "J: click here end.", "K: click here end."}},
+             L"layout\\starred-fldrslt.rtf"},
+        Case{"t_column_break", "", 1,
+             {{"Paragraph 1 in the first column: several This paragraph follows a column break",
+               "of the column.\tLast paragraph."}},
+             L"layout\\column-break.rtf"},
+        Case{"t_odt_master_page_with_note", "", 2,
+             {{"Paragraph one on page one."},
+              {"Paragraph two names another master page and holds a footnote1, so it should start page two."}},
+             L"layout\\odt-master-page-with-note.odt"}),
 
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
