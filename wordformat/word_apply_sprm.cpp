@@ -1,5 +1,6 @@
 #include "wordformat/word_apply_sprm.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -506,7 +507,7 @@ int ApplyCharacter(const WordSprm* sprm, const Operand& op, Chp* chp, Pap* pap, 
     case 0x4A51: chp->ftcOther = op.U16(0); return 1;
     case 0x4852: {
         uint16_t scale = op.U16(0);
-        chp->wCharScale = scale < 50 || scale > 300 ? 100 : scale;
+        chp->wCharScale = std::clamp<uint16_t>(scale, 50, 300);
         return 1;
     }
     case 0x2A53: SetBit16(&chp->word2, 2, v & 1); return 1;

@@ -1,6 +1,8 @@
 // Character property words: flags, underlines, raised and lowered text,
 // scale and spacing, the associated properties of each script class,
 // fonts, sizes, languages, colours, and the document's character set.
+#include <algorithm>
+
 #include "base/int_math.h"
 #include "docmodel/document.h"
 #include "rtf/reader/rtf_reader.h"
@@ -23,8 +25,11 @@ void SetVerticalShift(RtfReader* r, bool down, bool useDefault) {
     }
     int d = HalfPoints(h);
     if (down) d = -d;
+    // The layout raises text by size * shift / 60 (the shift counts in
+    // sixtieths of the size), so that a shift of N half-points stands N
+    // half-points off the baseline.
     int size = f.westernSize > 0 ? f.westernSize : 200;
-    int shift = MulDivRound(d, 100, size);
+    int shift = MulDivRound(d, 60, size);
     if (shift > 127) shift = 127;
     if (shift < -127) shift = -127;
     f.baselineShift = int8_t(shift);
@@ -70,7 +75,7 @@ int HandleRtfCharacterWord(RtfReader* r) {
         f.attrFlags = uint16_t(f.attrFlags & ~0x30);
         if (n) f.attrFlags |= 0x20;
         break;
-    case 83: f.attrByteC = uint8_t(n - 50); break;  // charscalex
+    case 83: f.attrByteC = uint8_t(std::clamp(n - 50, 0, 250)); break;  // charscalex, 50 % to 300 %
     case 250: f.attrByteB = SpacingByte(n, f.westernSize); break;
     case 570: f.widthScaling = uint8_t(n ? 80 : 0); break;  // scaps: the small-caps size
     case 154:

@@ -13,6 +13,7 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/list_style.h"
 #include "layout/pagination.h"
@@ -160,6 +161,37 @@ TEST_F(RtfImport, CharacterFormats) {
     EXPECT_EQ(automatic.textColour, 0);
     EXPECT_GE(brown.textColour, 512);  // not built in: a document colour
     EXPECT_EQ(GetColourRGB(uint16_t(brown.textColour)), RGB(128, 64, 0));
+}
+
+// Raised and lowered text stands as many half-points off the baseline as
+// the words say, and a character scale keeps within what the format holds
+// (50 % to 300 %) instead of wrapping round.
+TEST_F(RtfImport, RaisedTextAndCharacterScale) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\ansi\\deff0") + kFonts +
+                          "\\fs24 a{\\up12 b}{\\dn12 c}{\\super d}{\\sub e}{\\charscalex30 f}{\\charscalex70 g}"
+                          "{\\charscalex150 h}{\\charscalex400 i}}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    const Paragraph* para = StoryParagraphs(&d->body)[0];
+    auto offsetAt = [&](int ch) {
+        CharFormat f = FormatAtChar(d, para, ch);
+        return GetBaselineOffset(d, FindOrAddCharFormat(d, &f, 0));
+    };
+    EXPECT_EQ(offsetAt(0), 0);
+    EXPECT_EQ(offsetAt(1), 100);   // 6 points up
+    EXPECT_EQ(offsetAt(2), -100);  // 6 points down
+    EXPECT_EQ(offsetAt(3), 50);    // 3 points, the words' default
+    EXPECT_EQ(offsetAt(4), -50);
+    const struct {
+        int ch;
+        int scale;  // percent
+    } scales[] = {{0, 100}, {5, 50}, {6, 70}, {7, 150}, {8, 300}};
+    for (const auto& s : scales) {
+        const CharFormat f = FormatAtChar(d, para, s.ch);
+        EXPECT_EQ(f.attrByteC == kNotSet8 ? 100 : f.attrByteC + 50, s.scale) << "character " << s.ch;
+    }
 }
 
 // A highlight, a background and a shading name the colour table's entries

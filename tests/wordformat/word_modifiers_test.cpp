@@ -158,7 +158,8 @@ TEST(WordModifiers, EachCodeWritesItsField) {
         {0x4A4D, {150, 0}, F(chp.hps), 30, 1},
         {0x4A50, {3, 0}, F(chp.ftcFE), 3, 1},
         {0x4A51, {4, 0}, F(chp.ftcOther), 4, 1},
-        {0x4852, {40, 0}, F(chp.wCharScale), 100, 1},
+        {0x4852, {30, 0}, F(chp.wCharScale), 50, 1},  // the narrowest the format holds
+        {0x4852, {0x58, 2}, F(chp.wCharScale), 300, 1},  // 600 %: the widest
         {0x4852, {0x2C, 1}, F(chp.wCharScale), 300, 1},
         {0x2A53, {1}, F(chp.word2 & 4), 4, 1},
         {0x0854, {1}, F(chp.word2 & 2), 2, 1},
