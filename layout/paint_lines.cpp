@@ -493,7 +493,13 @@ void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, i
     (void)story;
     Document* doc = view->document;
     const TextRun& run = para->runs[runIndex];
-    if (run.length == 0 || !para->text || run.offset + run.length > para->length) return;
+    if (!para->text || run.offset + run.length > para->length) return;
+    // An underlined tab is underlined over its whole room, as the fill-in
+    // line of a form (words-only underlines leave it out).
+    const CharFormat* cf = FormatOf(doc, run.charFormat);
+    const bool underlinedTab = (run.flags & kRunFlagParaMark) == kRunFlagTab && cf && (cf->attrFlags & 0x10) &&
+                               run.width > 0;
+    if (run.length == 0 && !underlinedTab) return;
     const bool printing = IsPrinting(flags);
     int32_t x = run.x + (printing ? 0 : PixelInLogical(dc) / 2);
     x = SnapXToPixel(dc, x);
@@ -504,8 +510,7 @@ void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, i
     std::vector<wchar_t> text(para->text + run.offset, para->text + run.offset + run.length);
     // A break at a hyphenation point shows a hyphen; in the old German
     // spelling "ck" broken there shows "k-" and "k".
-    if (run.flags & kRunFlagHyphen) {
-        const CharFormat* cf = FormatOf(doc, run.charFormat);
+    if ((run.flags & kRunFlagHyphen) && !text.empty()) {
         const int end = run.offset + run.length;
         const uint16_t* t = para->text;
         uint16_t next = end < para->length ? t[end] : 0;
@@ -530,8 +535,12 @@ void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, i
             clip.right = SnapXToPixel(dc, run.rightBound);
         }
     }
-    const CharFormat* cf = FormatOf(doc, run.charFormat);
     if (cf && cf->hyperlink && !((para->flags & 0x80) && printing)) drawFlags |= kRunUnderline;
+    if (underlinedTab) {
+        drawFlags |= kRunUnderlineToEnd;
+        if (length == 0) text.push_back(L' ');
+        length = int(text.size());
+    }
     uint16_t options = 0;
     if (!printing && (GetPaintViewOptions() & kViewOptBlanks) == kViewOptBlanks) options |= kRunShowBlanks;
     if (const ParaFormat* pf = GetParagraphFormat(doc, para))

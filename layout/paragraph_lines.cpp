@@ -331,6 +331,13 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
     }
     if (w.isOpen) {
         w.Close(p > length ? length : p);
+    } else if (c->lineCount > w.madeFrom && (PeekLayoutLine(c, c->lineCount - 1)->flags & (kRecTab | kRecLineBreak)) == kRecTab &&
+               !w.Hidden()) {
+        // A tab that ends the paragraph reaches its stop, as one before
+        // text does: the paragraph mark after it is a record of its own,
+        // so that the tab's leader or underline fills the form line.
+        w.Start(length, L' ');
+        w.Close(length);
     } else if (!lastWasText && c->lineCount == w.madeFrom && emptyTypeZeroField) {
         w.format.westernSize = 2;  // a tenth of a point
         w.formatIndex = -1;
