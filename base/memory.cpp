@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/moving_stores.h"
 #include "base/thread_roles.h"
 
 namespace {
@@ -86,6 +87,14 @@ void* ReallocMem(void* block, uint32_t size, uint16_t flags) {
     if (size == 0) return nullptr;
     BlockHeader* h = HeaderOf(block);
     const uint32_t old = h->capacity;
+    if (MovingStores()) {
+        void* fresh = AllocMem(size, flags);
+        if (!fresh) return nullptr;
+        const uint32_t kept = GetMemSize(fresh);
+        std::memcpy(fresh, block, old < kept ? old : kept);
+        HoldMovedBlock(block, old, nullptr);
+        return fresh;
+    }
     const bool isList = old == kListBlockSize;
     void* result = block;
     if (!isList && size > kListBlockSize) {
@@ -414,6 +423,7 @@ MemPool* CreatePool(uint32_t, uint32_t, uint32_t creationSize, uint32_t) {
 
 void DestroyPool(MemPool* pool) {
     if (!pool) return;
+    ForgetMovedBlocksOf(pool);
     for (PoolChunk* c = pool->firstChunk; c;) {
         PoolChunk* next = c->next;
         std::free(c);
@@ -424,6 +434,7 @@ void DestroyPool(MemPool* pool) {
 
 void ResetPool(MemPool* pool) {
     if (!pool) return;
+    ForgetMovedBlocksOf(pool);
     pool->rover = nullptr;
     for (PoolChunk* c = pool->firstChunk; c; c = c->next) {
         PoolBlock* b = FirstBlock(c);
@@ -462,6 +473,13 @@ void* PoolRealloc(void* block, uint32_t size) {
     MemPool* pool = ChunkOf(b)->owner;
     if (!pool) return nullptr;
     uint32_t old = b->size;
+    if (MovingStores()) {
+        void* fresh = PoolAlloc(pool, size);
+        if (!fresh) return nullptr;
+        std::memcpy(fresh, block, old < size ? old : size);
+        HoldMovedBlock(block, old, pool);
+        return fresh;
+    }
     if (size <= old && uint64_t(old) <= uint64_t(size) + 32) {
         std::memset(static_cast<uint8_t*>(block) + size, 0, old - size);
         return block;

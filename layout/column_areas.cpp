@@ -155,8 +155,9 @@ int ComputeAreaHeight(LayoutContext* c, const PageFormat* f) {
 int RecomputeAreaHeight(LayoutContext* c) { return ComputeAreaHeight(c, AreaPageFormat(c)); }
 
 int StartColumnArea(LayoutContext* c, int y, int line) {
-    LineRecord* r = GetLayoutLine(c, line, 1);
-    int format = r ? r->paragraph->pageFormat : c->currentPageFormat;
+    const LineRecord* r = GetLayoutLine(c, line, 1);
+    Paragraph* const para = r ? r->paragraph : nullptr;
+    int format = para ? para->pageFormat : c->currentPageFormat;
     const bool body = c->story == &c->doc->body;
     if (body && (c->doc->viewMode == 2 || c->doc->viewMode == 3)) format = 0;
     c->areaPageFormat = format;
@@ -176,7 +177,7 @@ int StartColumnArea(LayoutContext* c, int y, int line) {
     if (!ComputeAreaHeight(c, f) && line != c->pageFirstLine) return 0;
     c->columnCount = ColumnsOf(f);
     int left = c->textLeft, width = c->textWidth;
-    GetAreaTextSpan(c, r ? r->paragraph : nullptr, &left, &width);
+    GetAreaTextSpan(c, para, &left, &width);
     for (int k = 0; k < c->columnCount; ++k) {
         c->columnLeft[k] = left;
         c->columnWidth[k] = f ? GetColumnWidth(f, width, k) : width;
@@ -217,8 +218,9 @@ LayoutStatus FillColumns(LayoutContext* c, int* overflow, int force) {
             advance = true;
             full = !(kind & 0x20);
         } else {
-            const LineRecord* last = PeekLayoutLine(c, end - 1);
+            // Asking for the next line may format ahead and move the window.
             const bool more = GetLayoutLine(c, end, 1) != nullptr;
+            const LineRecord* last = PeekLayoutLine(c, end - 1);
             if (y - h > c->bottomLimit) {
                 if (force) {
                     *overflow = 1;

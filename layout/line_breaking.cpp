@@ -437,7 +437,8 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
     for (int u : optionalAt)
         if (u > wordStart && u <= overflow && int(optional.size()) < kMaxOptionalHyphens)
             optional.push_back(u - wordStart);
-    const LineRecord* first = PeekLayoutLine(c, wordStart < overflow ? units[size_t(wordStart)].record : overflowRecord);
+    const int firstIndex = wordStart < overflow ? units[size_t(wordStart)].record : overflowRecord;
+    const LineRecord* first = PeekLayoutLine(c, firstIndex);
     const int mode = first ? FormatOf(doc, first)->flags & 0x000C : 0;
     // The rest of the word is looked at only when it may be hyphenated: a
     // long word cut over thousands of narrow lines would measure its next
@@ -462,7 +463,8 @@ int FindLineBreak(LayoutContext* c, int overflowRecord, int overflowChar, int se
         }
         if (int(word.size()) <= kMaxWordLetters && !word.empty()) {
             const bool startsLine = wordStart == 0;
-            const int language = LanguageOf(doc, first, word[0]);
+            // Reading on formatted ahead, which may have moved the window.
+            const int language = LanguageOf(doc, PeekLayoutLine(c, firstIndex), word[0]);
             const int kept = TryHyphenation(c, word.data(), int(word.size()), widths.data(), language,
                                             optional.data(), int(optional.size()), room, limit, startsLine);
             if (kept >= 1 && kept < int(word.size()) && kept <= limit) {

@@ -424,21 +424,25 @@ void PlaceLine(LayoutContext* c, int force) {
     Document* doc = c->doc;
     const int first = ls.firstRecord;
     ls.breakKind = 0;
-    LineRecord* r0 = GetLayoutLine(c, first, 1);
+    // Fitting the line splits its records and formats paragraphs ahead:
+    // either can move the window, so no record is held across it.
+    const LineRecord* r0 = GetLayoutLine(c, first, 1);
     if (!r0) return;
-    ParaFormat pf = *GetParagraphFormat(doc, r0->paragraph);
+    Paragraph* const para = r0->paragraph;
+    const bool paraFirst = (r0->lineFlags & kLineParaFirst) != 0;
+    r0 = nullptr;
+    ParaFormat pf = *GetParagraphFormat(doc, para);
     if (doc->viewMode == 3) {
         pf.spaceBefore = pf.spaceAfter = 0;
         pf.lineSpacing = 100;
     }
-    const bool paraFirst = (r0->lineFlags & kLineParaFirst) != 0;
     int spaceAbove = 0;
     if (paraFirst) {
         spaceAbove = pf.spaceBefore;
         // Left out at the top of the area, except on the section's first line.
         if (IsBody(c) && first == c->lineBeforePage + 1 && first != 0) spaceAbove = 0;
-        LineRecord* prev = PeekLayoutLine(c, first - 1);
-        if (SameStyleBeside(doc, pf, r0->paragraph, prev)) spaceAbove = 0;
+        const LineRecord* prev = PeekLayoutLine(c, first - 1);
+        if (SameStyleBeside(doc, pf, para, prev)) spaceAbove = 0;
         if ((LayoutOptions(doc) & kOptCollapseSpacing) && prev && first != c->lineBeforePage + 1)
             spaceAbove = std::max(0, spaceAbove - prev->spaceAfter);
     }
@@ -531,7 +535,7 @@ void PlaceLine(LayoutContext* c, int force) {
     }
     // Extra room below the line.
     int extra = 0;
-    const int pitch = GridPitch(c, pf, r0->paragraph);
+    const int pitch = GridPitch(c, pf, para);
     if (!exact) {
         const int minimum = pf.lineSpacing & 0x3FFF;
         if (pf.lineSpacing & 0x4000) {
@@ -550,7 +554,7 @@ void PlaceLine(LayoutContext* c, int force) {
     const bool lastLine = !after || (after->lineFlags & kLineParaFirst);
     if (lastLine) {
         int bordered = 0;
-        const int below = SameStyleBeside(doc, pf, r0->paragraph, after) ? 0 : pf.spaceAfter;
+        const int below = SameStyleBeside(doc, pf, para, after) ? 0 : pf.spaceAfter;
         extra += GetParagraphBorderSpacing(c, 0, first, next, 0, &bordered) + below;
         collected |= kRecLastLine | (bordered ? kRecBottomBorder : 0);
     }
@@ -591,7 +595,7 @@ void PlaceLine(LayoutContext* c, int force) {
         PlaceLineFloats(c, first, next);
         // Below the story's last line there is room down to the foot of the
         // pictures floating beside it, so that its cell or box holds them.
-        const bool storyEnds = !after || (!after->paragraph->next && after->count == 0 && after->paragraph != r0->paragraph);
+        const bool storyEnds = !after || (!after->paragraph->next && after->count == 0 && after->paragraph != para);
         const int foot = LineFloatsBottom(c);
         if (storyEnds && top + spaceAbove + height + extra < foot) {
             extra = foot - top - spaceAbove - height;
@@ -600,7 +604,7 @@ void PlaceLine(LayoutContext* c, int force) {
     }
     const int bottom = top + spaceAbove + height + extra;
     // The story's closing empty paragraph joins the last line.
-    if (after && !after->paragraph->next && after->count == 0 && after->paragraph != r0->paragraph) {
+    if (after && !after->paragraph->next && after->count == 0 && after->paragraph != para) {
         after->y = int16_t(bottom);
         after->lineHeight = after->textHeight = after->ascentPart = 0;
         after->ascent = after->descent = 0;

@@ -271,14 +271,17 @@ LayoutStatus LayoutPage(LayoutContext* c) {
             }
             continue;
         }
-        const LineRecord* last = GetLayoutLine(c, end - 1, 1);
+        // Asking for the line after the area may format ahead and move the
+        // window: the area's last line is looked at after it.
+        const bool more = GetLayoutLine(c, end, 1) != nullptr;
+        const LineRecord* last = PeekLayoutLine(c, end - 1);
         // A column break taken in the body's last column has no column left
         // on this page: the text after it starts the next page, as it does
         // in a one-column section.
         const bool columnsUsedUp =
             body && (last->lineFlags & kLineColumnBreak) && c->currentColumn >= c->columnCount;
         bool pageEnds = true;
-        if (GetLayoutLine(c, end, 1) && !(last->lineFlags & 0x88) && !c->endedAtSectionEnd && bottom < textBottom &&
+        if (more && !(last->lineFlags & 0x88) && !c->endedAtSectionEnd && bottom < textBottom &&
             !columnsUsedUp) {
             pageEnds = false;
             if (!(last->lineFlags & 0x44)) {

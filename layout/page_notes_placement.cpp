@@ -467,8 +467,8 @@ void PlaceEndNotesWhenDue(LayoutContext* c) {
         any = note && !AtFoot(c, note);
     }
     if (!any) return;
-    const LineRecord* last = PeekLayoutLine(c, c->pageEndLine - 1);
     const bool bodyEnds = !GetLayoutLine(c, c->pageEndLine, 1);
+    const LineRecord* last = PeekLayoutLine(c, c->pageEndLine - 1);
     const bool sectionEnds = bodyEnds || c->endedAtSectionEnd || (last && (last->lineFlags & 0x88));
     if (!sectionEnds) return;
     // Section-end notes from the section's first; at the body's end the
