@@ -1,5 +1,6 @@
 #include "docmodel/section.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -14,6 +15,7 @@
 #include "docmodel/document_heaps.h"
 #include "docstruct/header_footer_sets.h"
 #include "services/language_file.h"
+#include "services/locale_defaults.h"
 
 SectionUndoCommitHook gCommitSectionUndo = nullptr;
 
@@ -42,7 +44,58 @@ constexpr int kValueFieldCount = 14;
 void MergePaperSourceFlags(const PaperSource& a, PaperSource& b) {
     if (a.flags != b.flags) b.flags |= kPaperSourceNotSet;
 }
+
+// One axis of a page: the two margins give up room in proportion, the
+// gutter (across only) with them, until the text keeps `least`, or half
+// the side when that is more; they never grow.
+bool MakeAxisSound(int side, int* before, int* after, int* gutter, int least) {
+    const int64_t a = *before < 0 ? -int64_t(*before) : *before, b = *after < 0 ? -int64_t(*after) : *after;
+    const int64_t g = gutter && *gutter > 0 ? *gutter : 0;
+    const int64_t taken = a + b + g;
+    if (side - taken >= least) return false;
+    const int64_t room = side - std::min(side, std::max(side / 2, least));
+    if (room >= taken) return false;
+    const auto scaled = [&](int64_t v) { return taken > 0 ? int(v * room / taken) : 0; };
+    // A negative margin (fixed, not at least) keeps its sign.
+    *before = *before < 0 ? -scaled(a) : scaled(a);
+    *after = *after < 0 ? -scaled(b) : scaled(b);
+    if (gutter && *gutter > 0) *gutter = scaled(g);
+    return true;
+}
+
 }  // namespace
+
+int MakePageSound(int* width, int* height, int* margins, int* gutter) {
+    bool changed = false;
+    if (*width < kSmallestPageSide || *height < kSmallestPageSide) {
+        int paperWidth = 10200, paperHeight = 13200;
+        GetDefaultPaperSize(&paperWidth, &paperHeight);
+        if (*width < kSmallestPageSide) *width = paperWidth;
+        if (*height < kSmallestPageSide) *height = paperHeight;
+        changed = true;
+    }
+    changed |= MakeAxisSound(*width, &margins[0], &margins[2], gutter, kSmallestTextSide);
+    changed |= MakeAxisSound(*height, &margins[1], &margins[3], nullptr, kSmallestTextSide);
+    return changed ? 1 : 0;
+}
+
+int GiveMarginsWay(int side, int* before, int* after, int least) {
+    return MakeAxisSound(side, before, after, nullptr, least) ? 1 : 0;
+}
+
+int MakeSectionPageSound(Section* s) {
+    int width = s->pageWidth, height = s->pageHeight, gutter = s->gutter;
+    int margins[4] = {s->marginLeft, s->marginTop, s->marginRight, s->marginBottom};
+    if (!MakePageSound(&width, &height, margins, &gutter)) return 0;
+    s->pageWidth = int16_t(width);
+    s->pageHeight = int16_t(height);
+    s->marginLeft = int16_t(margins[0]);
+    s->marginTop = int16_t(margins[1]);
+    s->marginRight = int16_t(margins[2]);
+    s->marginBottom = int16_t(margins[3]);
+    s->gutter = int16_t(gutter);
+    return 1;
+}
 
 int AddSection(Document* doc, const Section* section) {
     DocTable<Section>& table = doc->sections;

@@ -64,6 +64,23 @@ constexpr uint16_t kPaperSourceNotSet = 0x100;
 constexpr uint32_t kTextSectionItem = TEXT_ID(16151);
 constexpr int kSectionItemLength = 60;
 
+// A page side below an inch is no page a writer makes: the side is the
+// default paper's. Margins (and the gutter) that leave the text less than
+// half an inch across or down give up room in proportion until it keeps
+// half the page's side. Every reader brings its sections through this, and
+// the layout its pages; 1 when the page had to change.
+constexpr int kSmallestPageSide = 1200;
+constexpr int kSmallestTextSide = 600;
+int MakeSectionPageSound(Section* section);
+// The same for the figures of one page: width and height, margins left,
+// top, right, bottom (margins below 0 count as their size) and the gutter
+// (null: none).
+int MakePageSound(int* width, int* height, int* margins, int* gutter);
+// One side's two margins give up room in proportion (never growing) until
+// the text between them keeps `least`, or half the side when that is more
+// (all of a side shorter than `least`); 1 when they changed.
+int GiveMarginsWay(int side, int* before, int* after, int least);
+
 // A copy of S with use count 1, in a free slot or appended; -1 without memory.
 int AddSection(Document* doc, const Section* section);
 int ReleaseSection(Document* doc, int index);

@@ -265,6 +265,7 @@ void BuildOdfSection(OdfStyle* masterPage, int replaceFirst, int32_t* sectionOut
         section.marginTop = g.marginTop;
         section.marginRight = g.marginRight;
         section.marginBottom = g.marginBottom;
+        MakeSectionPageSound(&section);
         section.orientation = uint16_t(g.orientation & kOrientationLandscape);
         section.flags = (g.orientation & kOdfPageVertical) ? section.flags | kSectionVerticalText
                                                            : section.flags & ~kSectionVerticalText;

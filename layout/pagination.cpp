@@ -19,6 +19,7 @@
 #include "drawing/draw_object.h"
 #include "layout/area_finishing.h"
 #include "layout/background_layout.h"
+#include "layout/column_areas.h"
 #include "layout/fast_update.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
@@ -147,6 +148,16 @@ void PageGeometry(LayoutContext* c) {
         found = BodyPageArea(c, c->sectionIndex, size, margins);
         if (found && (doc->viewMode == 0 || doc->viewMode == 1))
             PrepareHeaderFooterForPage(doc, c->sectionIndex, c->pageNumber, margins);
+        // Margins that leave no text height (a section made so in the
+        // program, or headers that take the page) would place a line a
+        // page: they give way. Across, the narrowest column is kept below.
+        if (found) {
+            int top = margins[1], bottom = margins[3];
+            if (GiveMarginsWay(size[1], &top, &bottom, kSmallestAreaHeight)) {
+                margins[1] = int16_t(top);
+                margins[3] = int16_t(bottom);
+            }
+        }
         if (found && IsVerticalPageSection(doc, c->sectionIndex)) TurnPageGeometryForLines(size, margins);
     } else {
         size[0] = kDefaultTextWidth;

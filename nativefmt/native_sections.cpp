@@ -205,6 +205,7 @@ int32_t ReadSectionRecord(FileObject* file, Document* doc, Section* section, int
     memset(section, 0, sizeof *section);
     int16_t* block = &section->pageLeft;  // the ten values of the page block, in order
     for (int k = 0; k < 10; ++k) block[k] = LoadI16(raw + 2 * k);
+    MakeSectionPageSound(section);
     section->titlePage = LoadI16(raw + 20);
     section->pageNumberStart = LoadI16(raw + 22);
     int16_t sets = LoadI16(raw + 24);

@@ -211,6 +211,7 @@ void ConvertSepToSection(WordImporter* im, Section* section, const Sep* sep, int
     if (sep->clm != 0 && sep->dyaLinePitch > 0) section->linePitch = Units(sep->dyaLinePitch);
     section->firstPageSource.bin = int16_t(sep->dmBinFirst);
     section->otherPagesSource.bin = int16_t(sep->dmBinOther);
+    MakeSectionPageSound(section);
 }
 
 void ConvertSepToPageFormat(WordImporter*, PageFormat* format, const Sep* sep, int number) {

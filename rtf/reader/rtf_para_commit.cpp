@@ -149,6 +149,7 @@ void ApplySectionPage(const RtfReader* r, Section* s, int16_t width, int16_t hei
     s->marginTop = margins[1] > 0 ? margins[1] : r->marginTop;
     s->marginRight = margins[2] > 0 ? margins[2] : r->marginRight;
     s->marginBottom = margins[3] > 0 ? margins[3] : r->marginBottom;
+    MakeSectionPageSound(s);
 }
 
 }  // namespace

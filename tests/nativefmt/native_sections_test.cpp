@@ -28,8 +28,11 @@ using NativePageStructure = NativeLoadTest;
 Section MakeSection(int16_t seed, uint32_t flags) {
     Section s;
     memset(&s, 0, sizeof s);
+    // A page with room for text (a page without is read as a sound one):
+    // origin, size, margins, gutter and orientation, each told apart.
     int16_t* block = &s.pageLeft;
-    for (int k = 0; k < 10; ++k) block[k] = int16_t(seed + 100 * k);
+    const int16_t page[10] = {0, 100, 12000, 15000, 1000, 1100, 1200, 1300, 400, 900};
+    for (int k = 0; k < 10; ++k) block[k] = int16_t(seed + page[k]);
     s.titlePage = 1;
     s.pageNumberStart = 7;
     s.sectionNumber = 3;
