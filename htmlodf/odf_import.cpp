@@ -249,8 +249,20 @@ bool IsHeaderFooter(int id) {
     return id == kOdfEStyleHeader || id == kOdfEStyleFooter || id == kOdfEStyleHeaderLeft || id == kOdfEStyleFooterLeft;
 }
 
-void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
+void XMLCALL OdfEndElement(void*, const char* name);
+
+void XMLCALL OdfStartElement(void* parser, const char* name, const char** attributes) {
     OpenDocumentParse& s = OdfState();
+    if (s.stoppedTooDeep) return;
+    if (s.elementDepth >= kOdfMaxElementDepth) {
+        // What was read stays: the open elements end here, as if the
+        // member ended.
+        XML_StopParser(static_cast<XML_Parser>(parser), XML_FALSE);
+        while (s.elementDepth > 0) OdfEndElement(parser, "");
+        s.stoppedTooDeep = 1;
+        LogHook(L"Elements nested too deep: the rest of the member is left out\n");
+        return;
+    }
     const int id = FindOdfElement(name);
     if (id < 0) {
         wchar_t note[300];
@@ -305,6 +317,7 @@ void XMLCALL OdfStartElement(void*, const char* name, const char** attributes) {
 
 void XMLCALL OdfEndElement(void*, const char* name) {
     OpenDocumentParse& s = OdfState();
+    if (s.stoppedTooDeep) return;
     // The element's node holds its id; an element whose node could not be
     // made is looked up again and takes no other element's node.
     OdfElementNode* own = s.elementStack && s.elementStack->depth == s.elementDepth ? s.elementStack : nullptr;
@@ -373,7 +386,7 @@ int ParagraphAroundUnknownElements() {
 
 void XMLCALL OdfCharacterData(void*, const char* bytes, int length) {
     OpenDocumentParse& s = OdfState();
-    if (s.skipDepth > 0 || s.skipAnnotation > 0 || length <= 0) return;
+    if (s.skipDepth > 0 || s.skipAnnotation > 0 || length <= 0 || s.stoppedTooDeep) return;
     if (length == 1 && bytes[0] == '\n') return;
     int top = TopElement();
     if (s.unknownDepth > 0) {
@@ -416,12 +429,17 @@ bool FeedParser(void* context, const uint8_t* bytes, int count, bool last) {
 // a parse error or damaged data (a missing member is no error).
 bool ParseMember(XML_Parser parser, ZipPackage* package, const char* member, bool* found) {
     MemberFeed feed{parser, nullptr};
+    OpenDocumentParse& s = OdfState();
+    s.stoppedTooDeep = 0;
     const int read = ReadZipEntry(package, member, ZipEntryReader{FeedParser, ParserRoom, &feed});
-    *found = read != 0;
-    return read >= 0;
+    *found = read != 0 || s.stoppedTooDeep;
+    const bool whole = read >= 0 || s.stoppedTooDeep;
+    s.stoppedTooDeep = 0;
+    return whole;
 }
 
 void InstallHandlers(XML_Parser parser) {
+    XML_UseParserAsHandlerArg(parser);
     XML_SetElementHandler(parser, OdfStartElement, OdfEndElement);
     XML_SetCharacterDataHandler(parser, OdfCharacterData);
     // Entities may not blow the document up: the file's own entities are

@@ -241,6 +241,10 @@ enum OdfPart : int32_t {
 };
 
 constexpr int kOdfSpanDepth = 64;
+// Elements open inside each other that a member may have: past it the
+// member's reading stops there, its open elements closed (the parser keeps
+// a record of each open element, and so does the import).
+constexpr int kOdfMaxElementDepth = 10000;
 // Tables open inside each other; level 0 stands for none.
 constexpr int kOdfTableLevels = 16;
 constexpr int kOdfListStyleNameUnits = 32;
@@ -319,6 +323,7 @@ struct OpenDocumentParse {
     // annotations opened inside it.
     int32_t skipAnnotation;
     int32_t elementDepth;  // elements open (ends of earlier parts that broke off not seen)
+    int32_t stoppedTooDeep;  // the member's reading stopped at kOdfMaxElementDepth
     OdfElementNode* elementStack;
     // Text targets.
     OdfTextTarget targets[kOdfTargetLevels];

@@ -33,6 +33,12 @@ struct MovingStoresOn {
     ~MovingStoresOn() { SetMovingStores(false); }
 };
 
+int BodyUnits(const Document* doc) {
+    int n = 0;
+    for (const Paragraph* p = doc->body.first; p; p = p->next) n += p->length;
+    return n;
+}
+
 std::string OdtContent(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -152,4 +158,28 @@ TEST(PageSoundness, TooSmallSidesAndTooWideMarginsGiveWayInProportion) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(m[k], c.marginsAfter[k]) << "margin " << k;
         EXPECT_EQ(g, c.gutterAfter);
     }
+}
+
+// Elements nested past any document's depth: the reading of the member
+// stops there, with what was read before kept and the open elements
+// closed, instead of keeping a record of each of millions of levels.
+TEST_F(DamagedPages, OpenDocumentNestingIsBounded) {
+    std::string body = "<text:p>before</text:p><text:p>";
+    const int depth = 30000;
+    for (int i = 0; i < depth; ++i) body += "<text:span>";
+    body += "deep";
+    for (int i = 0; i < depth; ++i) body += "</text:span>";
+    body += "</text:p><text:p>after</text:p>";
+    const std::wstring path = scratch.File(L"deep-spans.odt");
+    ASSERT_TRUE(WriteZipPackage(path, {{"mimetype", "application/vnd.oasis.opendocument.text", 0},
+                                       {"content.xml", OdtContent(body)}}));
+    DocPtr doc(LoadFileIntoNewDocument(path));
+    ASSERT_TRUE(doc.get());
+    std::wstring text;
+    for (const Paragraph* p = doc->body.first; p; p = p->next)
+        for (int i = 0; i < p->length; ++i) text += wchar_t(p->text[i]);
+    EXPECT_NE(text.find(L"before"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"deep"), std::wstring::npos);
+    EXPECT_GT(BodyUnits(doc.get()), 0);
+    EXPECT_GE(LayOutAllPages(doc.get()), 1);
 }
