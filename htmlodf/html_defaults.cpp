@@ -268,4 +268,5 @@ void BeginHtmlElement(HtmlReader* r, int tagId, const HtmlTagRecord* tag, HtmlSt
     ApplyHtmlTagRules(r, tagId, restore);
     ApplyHtmlDefaultLook(r, tagId, restore);
     if (tag) ApplyHtmlTagAttributes(r, tagId, tag, restore);
+    DropHtmlFloatRoom(r, restore);
 }

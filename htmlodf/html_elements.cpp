@@ -1,6 +1,7 @@
 // The handlers of the HTML tags by tag id: inline and block formatting,
 // fonts, headings, the body, line breaks, horizontal rules, meta data,
 // frames and linked style sheets.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -8,6 +9,7 @@
 #include "base/int_math.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/inline_object.h"
@@ -201,6 +203,23 @@ bool IsDivLikeBlock(int tagId) {
     }
 }
 
+// The width a block's own style gives it with its padding (a share of the
+// body's column for a percentage), 0 for none.
+int32_t OwnBlockWidth(const HtmlReader* r, const HtmlStyleProps& restore) {
+    if (!(restore.set & kPropWidth) || r->document->sections.count <= 0) return 0;
+    const HtmlStyleProps& p = r->props;
+    int64_t width = 0;
+    if (p.width.kind == kLengthAbsolute) {
+        width = p.width.value;
+    } else if (p.width.kind == kLengthRelative) {
+        const Section& s = r->document->sections.items[0];
+        width = int64_t(s.pageWidth - s.marginLeft - s.marginRight - s.gutter) * p.width.value / 1000;
+    }
+    if (width <= 0) return 0;
+    if (restore.set & kPropPadding) width += std::max(0, p.padding[0]) + std::max(0, p.padding[2]);
+    return int32_t(std::min<int64_t>(width, 0x7FFFFFFF));
+}
+
 int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     const bool opening = IsDivLikeBlock(tagId) || tagId == kTagP || tagId == kTagDiv || tagId == kTagAddress ||
                          tagId == kTagCenter;
@@ -214,7 +233,9 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         HtmlStyleProps restore;
         BeginHtmlElement(r, tagId, tag, &restore);
         if (IsWrappingBlock(tagId)) OpenHtmlBlockMargin(r, HtmlBlockMargin(r, tagId));
+        const int32_t width = OwnBlockWidth(r, restore);
         PushHtmlStyle(r, &restore, tagId);
+        OpenHtmlFloatBlock(r, tagId, tag, width);
         TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
@@ -224,6 +245,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         CloseHtmlBlockStyles(r);
         if (IsWrappingBlock(tagId - 1)) CloseHtmlBlockMargin(r, HtmlBlockMargin(r, tagId - 1));
         PopHtmlStyle(r, tagId);
+        CloseHtmlFloatBlock(r);
         return 0;
     }
     switch (tagId) {
@@ -245,7 +267,10 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
             restore.set |= kPropAlignment;
         }
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
+        DropHtmlFloatRoom(r, &restore);
+        const int32_t width = tagId == kTagDiv ? OwnBlockWidth(r, restore) : 0;
         PushHtmlStyle(r, &restore, tagId);
+        if (tagId == kTagDiv) OpenHtmlFloatBlock(r, tagId, tag, width);
         TakeHtmlBlockClear(r);
         StartHtmlParagraphFormat(r);
         return 0;
@@ -274,6 +299,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
                 break;
             }
         PopHtmlStyle(r, tagId);
+        CloseHtmlFloatBlock(r);
         return 0;
     case kTagSpan + 1: return CloseHtmlInlineElement(r, tagId);
     default: return 0;

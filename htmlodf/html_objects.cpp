@@ -77,7 +77,9 @@ void FitToTextArea(Document* doc, int32_t* width, int32_t* height) {
 
 }  // namespace
 
-int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag) {
+namespace {
+
+int FloatSideOf(HtmlReader* r, int tagId, const HtmlTagRecord* tag, bool byAlign) {
     int side = 0;
     const wchar_t* classes = nullptr;
     const wchar_t* style = nullptr;
@@ -85,7 +87,7 @@ int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag) {
         const wchar_t* value = tag->attrValue[i];
         if (!value) continue;
         const int id = FindHtmlAttribute(tag->attrName[i]);
-        if (id == kAttrAlign) {
+        if (id == kAttrAlign && byAlign) {
             const int align = FindHtmlKeyword(kAttrAlign, value);
             if (align == 0 || align == 1) side = align + 1;
         } else if (id == kAttrClass) {
@@ -104,6 +106,10 @@ int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag) {
     }
     return side;
 }
+
+}  // namespace
+
+int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag) { return FloatSideOf(r, tagId, tag, true); }
 
 namespace {
 
@@ -737,4 +743,91 @@ Story* FloatHtmlTable(HtmlReader* r, int side, int32_t width) {
     FreeParagraphChain(doc, frame->story->first);
     frame->story->first = nullptr;
     return frame->story;
+}
+
+namespace {
+
+int32_t BodyColumnWidth(const Document* doc) {
+    const Section& s = doc->sections.items[0];
+    return s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+}
+
+int32_t BodyDrawingCount(Document* doc) {
+    const DrawingPage* page = BodyDrawingPage(doc);
+    return page ? page->count : 0;
+}
+
+}  // namespace
+
+void OpenHtmlFloatBlock(HtmlReader* r, int tagId, const HtmlTagRecord* tag, int32_t width) {
+    Document* doc = r->document;
+    // One at a time, in the body's own text: a float inside it stays in
+    // its text.
+    if (r->floatBlock.side || r->story != &doc->body || r->tableDepth || r->form.object || !r->inBody ||
+        doc->sections.count <= 0 || r->stackCount <= 0 || r->stack[r->stackCount - 1].tagId != tagId)
+        return;
+    const int side = FloatSideOf(r, tagId, tag, false);
+    if (side != 1 && side != 2) return;
+    HtmlFloatBlock& f = r->floatBlock;
+    f.side = side;
+    f.width = width;
+    f.entry = r->stackCount - 1;
+    f.serial = r->stack[f.entry].serial;
+    f.before = r->storyLast;
+    f.drawingsBefore = BodyDrawingCount(doc);
+}
+
+void CloseHtmlFloatBlock(HtmlReader* r) {
+    HtmlFloatBlock f = r->floatBlock;
+    if (!f.side || (f.entry < r->stackCount && r->stack[f.entry].serial == f.serial)) return;
+    r->floatBlock = HtmlFloatBlock{};
+    Document* doc = r->document;
+    Story* body = &doc->body;
+    if (r->story != body) return;
+    Paragraph* first = f.before ? f.before->next : body->first;
+    if (!first) return;
+    const Section& s = doc->sections.items[0];
+    const int64_t limit = (int64_t(s.pageHeight) - s.marginTop - s.marginBottom) * 9 / 10;
+    // It floats as a table does: a box of its width, narrower than the
+    // column, that is sure to end on the page it starts on, and with no
+    // float of its own (those are placed by the body's paragraphs).
+    if (f.width >= kHtmlNarrowestFloat && f.width < BodyColumnWidth(doc) && BodyDrawingCount(doc) == f.drawingsBefore &&
+        ReckonedHtmlParagraphsHeight(doc, first, f.width, limit) <= limit) {
+        Paragraph* last = r->storyLast;
+        DetachHtmlParagraphs(r, f.before);
+        if (Story* box = FloatHtmlTable(r, f.side, f.width)) {
+            first->prev = nullptr;
+            box->first = first;
+            SetHtmlStory(r, box, last);
+            CloseHtmlStory(r, 1);
+            SetHtmlStory(r, body, f.before);
+        } else {
+            // Back where they stood.
+            first->prev = f.before;
+            if (f.before) f.before->next = first;
+            else body->first = first;
+            r->storyLast = last;
+        }
+    }
+    // The blocks after it made room for it with a margin on its side: the
+    // text beside a box starts at the box's side, and below a float that
+    // stays in the text no room is needed.
+    if (f.width > 0)
+        r->floatRoom = HtmlFloatRoom{f.side, f.width, f.entry, f.entry > 0 ? r->stack[f.entry - 1].serial : 0};
+}
+
+void DropHtmlFloatRoom(HtmlReader* r, HtmlStyleProps* restore) {
+    HtmlFloatRoom& room = r->floatRoom;
+    if (!room.side) return;
+    // The element around the float has closed: its room is no more.
+    if (r->stackCount < room.depth || (room.depth > 0 && r->stack[room.depth - 1].serial != room.parentSerial)) {
+        room = HtmlFloatRoom{};
+        return;
+    }
+    if (r->stackCount != room.depth) return;  // inside a block after it
+    const uint64_t bit = room.side == 1 ? kPropLeftMargin : kPropRightMargin;
+    HtmlLength& margin = room.side == 1 ? r->props.leftMargin : r->props.rightMargin;
+    const HtmlLength& around = room.side == 1 ? restore->leftMargin : restore->rightMargin;
+    const int32_t own = GetAbsoluteLength(margin) - GetAbsoluteLength(around);
+    if ((restore->set & bit) && own >= room.width) SetAbsoluteLength(&margin, GetAbsoluteLength(around) + own - room.width);
 }

@@ -164,6 +164,29 @@ struct HtmlStyleStackEntry {
     // The element that opened the entry, for descendant rules.
     int32_t tagId;
     wchar_t classes[kHtmlClassUnits];
+    int32_t serial;  // which element of the page: every entry pushed has its own
+};
+
+// A block that floats (CSS float on a div and blocks like it), while it is
+// read into the body: when it ends, its paragraphs go into a box at the
+// column's side if they can, as a floating table's rows do.
+struct HtmlFloatBlock {
+    int32_t side;   // 0 none, 1 left, 2 right
+    int32_t width;  // its box's width, 0 when the page gives none
+    int32_t entry;  // its style entry's place on the stack and serial
+    int32_t serial;
+    Paragraph* before;  // the body's last paragraph before it
+    int32_t drawingsBefore;  // the body's floating objects before it
+};
+// Where a float stood: the blocks after it in the same element give up
+// the part of a margin on its side that made room for it (as wide as the
+// float), since the text beside a box starts at the box's side and a float
+// that stays in the text stands above them.
+struct HtmlFloatRoom {
+    int32_t side;  // 0 none
+    int32_t width;
+    int32_t depth;         // the stack depth its siblings open at
+    int32_t parentSerial;  // the serial of the element around it, 0 none
 };
 
 constexpr int kHtmlMaxAttributes = 15;
@@ -343,6 +366,9 @@ struct HtmlReader {
     HtmlStyleStackEntry* stack;
     int32_t stackCount;
     int32_t stackCapacity;
+    int32_t entrySerial;
+    HtmlFloatBlock floatBlock;
+    HtmlFloatRoom floatRoom;
     // Entries of the stack per closing tag: a closing tag (or a block's
     // start, which closes p and headings) whose element is not open is
     // known at once, where on a stack of hundreds of open tables looking
@@ -425,6 +451,27 @@ int ParseHtmlClear(const wchar_t* value);
 // (left, right), then the sheet's rules for the tag and its classes, then
 // its style attribute; 0 none, 1 left, 2 right.
 int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag);
+// Floating tables and blocks are at least this wide (narrower ones would
+// stand their words letter by letter).
+constexpr int32_t kHtmlNarrowestFloat = 600;
+// A block element (div and those like it) that floats by the page's style
+// (its rules, its style attribute; align only aligns its text) is
+// followed while it is read: OpenHtmlFloatBlock after its entry is pushed,
+// CloseHtmlFloatBlock after any such block's entry is popped. `width` is
+// the block's own width (0 none).
+void OpenHtmlFloatBlock(HtmlReader* r, int tagId, const HtmlTagRecord* tag, int32_t width);
+void CloseHtmlFloatBlock(HtmlReader* r);
+// The part of a margin on a float's side that a block after the float
+// made room for it with goes (the block's element, its restore record,
+// before it is pushed).
+void DropHtmlFloatRoom(HtmlReader* r, HtmlStyleProps* restore);
+// The paragraphs from `first` on, reckoned at the width, as their height;
+// stops counting past the limit.
+int64_t ReckonedHtmlParagraphsHeight(Document* doc, const Paragraph* first, int32_t width, int64_t limit);
+// Takes the paragraphs after `keep` off the end of the current story
+// (all of them without it); the count of the body's paragraphs for the
+// anchors of floats goes back to before them.
+void DetachHtmlParagraphs(HtmlReader* r, Paragraph* keep);
 // A table with align=left or right floats to that side of the body's
 // column in a box of the width given: the story its rows go into (empty),
 // null when it cannot float (it then stands in the text).

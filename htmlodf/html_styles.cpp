@@ -1464,6 +1464,7 @@ void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId) {
     e.block = 0;
     e.shownInline = 0;
     e.implicit = 0;
+    e.serial = ++r->entrySerial;
     CopyUnits(e.classes, r->elementClasses, kHtmlClassUnits);
     r->elementClasses[0] = 0;
     SyncHtmlWhiteSpace(r);

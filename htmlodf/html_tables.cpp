@@ -478,7 +478,6 @@ void PopOpenRowStyle(HtmlReader* r) {
 // line a quarter taller than its largest letters or as tall as its
 // tallest picture, every letter breaking the line where it no longer fits,
 // a nested table's cells sharing their cell's width evenly.
-constexpr int32_t kNarrowestFloatingTable = 600;
 constexpr int kLetterWidthPerMille = 600;
 constexpr int kLineHeightPerMille = 1250;
 constexpr int32_t kRowRoom = 60;  // borders and spacing between rows
@@ -543,10 +542,7 @@ int64_t ReckonedParagraphHeight(Document* doc, const Paragraph* p, int32_t width
 }
 
 int64_t ReckonedStoryHeight(Document* doc, const Story* story, int32_t width, int64_t limit) {
-    int64_t height = 0;
-    for (const Paragraph* p = story ? story->first : nullptr; p && height <= limit; p = p->next)
-        height += ReckonedParagraphHeight(doc, p, width, limit - height);
-    return height;
+    return ReckonedHtmlParagraphsHeight(doc, story ? story->first : nullptr, width, limit);
 }
 
 // Each row as tall as its tallest cell, the cells sharing the width evenly.
@@ -584,10 +580,8 @@ bool ShortEnoughToFloat(HtmlReader* r, const HtmlTableLevel* level, int32_t widt
     const int64_t page = int64_t(s.pageHeight) - s.marginTop - s.marginBottom;
     const int64_t limit = page * 9 / 10;
     // The caption's paragraphs, at the end of the story the table stands in, go in the box too.
-    int64_t height = 0;
     const Paragraph* caption = level->beforeCaption ? level->beforeCaption->next : level->returnStory ? level->returnStory->first : nullptr;
-    for (const Paragraph* p = caption; p && height <= limit; p = p->next)
-        height += ReckonedParagraphHeight(r->document, p, width, limit - height);
+    const int64_t height = ReckonedHtmlParagraphsHeight(r->document, caption, width, limit);
     return height + ReckonedRowsHeight(level->rows, level->rowCount, width, limit - height,
                                        [&](const HtmlTableCell& cell, int32_t inner, int64_t left) {
                                            return ReckonedStoryHeight(r->document, cell.story, inner, left);
@@ -608,25 +602,8 @@ int32_t FloatingTableWidth(HtmlReader* r, const HtmlTableLevel* level) {
     if (level->width.kind == kLengthAbsolute) width = level->width.value;
     else if (level->width.kind == kLengthRelative) width = int32_t(int64_t(column) * level->width.value / 1000);
     // A box narrower than half an inch would stand its words letter by letter.
-    if (width < kNarrowestFloatingTable || width >= column || !ShortEnoughToFloat(r, level, width)) return 0;
+    if (width < kHtmlNarrowestFloat || width >= column || !ShortEnoughToFloat(r, level, width)) return 0;
     return width;
-}
-
-// Takes the paragraphs after `keep` off the end of the current story
-// (all of them without it); the count of the body's paragraphs for the
-// anchors of floats goes back to before them.
-void DetachHtmlParagraphs(HtmlReader* r, Paragraph* keep) {
-    Paragraph* first = keep ? keep->next : r->story->first;
-    if (!first) return;
-    for (Paragraph* p = first; p; p = p->next)
-        if (p == r->countedTo) {
-            for (Paragraph* q = first; q != p->next; q = q->next) --r->countedParagraphs;
-            r->countedTo = keep;
-            break;
-        }
-    if (keep) keep->next = nullptr;
-    else r->story->first = nullptr;
-    r->storyLast = keep;
 }
 
 // Anchors the finished table in a box at the column's side, the body's
@@ -900,6 +877,27 @@ void StartCellParagraph(HtmlReader* r) {
 }
 
 }  // namespace
+
+void DetachHtmlParagraphs(HtmlReader* r, Paragraph* keep) {
+    Paragraph* first = keep ? keep->next : r->story->first;
+    if (!first) return;
+    for (Paragraph* p = first; p; p = p->next)
+        if (p == r->countedTo) {
+            for (Paragraph* q = first; q != p->next; q = q->next) --r->countedParagraphs;
+            r->countedTo = keep;
+            break;
+        }
+    if (keep) keep->next = nullptr;
+    else r->story->first = nullptr;
+    r->storyLast = keep;
+}
+
+int64_t ReckonedHtmlParagraphsHeight(Document* doc, const Paragraph* first, int32_t width, int64_t limit) {
+    int64_t height = 0;
+    for (const Paragraph* p = first; p && height <= limit; p = p->next)
+        height += ReckonedParagraphHeight(doc, p, width, limit - height);
+    return height;
+}
 
 int OnHtmlTableTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     HtmlTableLevel* level = Top(r);

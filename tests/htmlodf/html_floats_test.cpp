@@ -9,6 +9,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
@@ -467,4 +468,71 @@ TEST_F(HtmlFloats, ClearInsideACellPutsTheTextBelowTheCellsFloats) {
         EXPECT_EQ(ParagraphStarting(doc.get(), L"body")->flags2 & (kParaClearLeft | kParaClearRight), 0)
             << "the clear stays in the cell";
     }
+}
+
+// A block that floats (a sidebar: a div with CSS float and a width) stands
+// in a box at the column's side with the text beside it, as a floating
+// table does; one that cannot float (no width, too tall for a page) stays
+// above the text. The blocks after it give up the part of a margin on its
+// side that made room for it: the text beside the box starts at its side.
+TEST_F(HtmlFloats, BlocksThatFloatStandBesideTheTextOrGiveUpTheirRoom) {
+    std::string tall;
+    for (int i = 0; i < 80; ++i) tall += "<p>Sidebar entry</p>";
+    const std::string sheet =
+        "<style>div.side { float: left; width: 200px } div.wide { float: right; width: 30% }"
+        "div.loose { float: left } div.wrap { margin: 0 0 0 230px } div.near { margin-left: 20px }</style>";
+    const auto px = [](int n) { return MulDivRound(n, 1200, 96); };
+    const int32_t room = px(230);
+    const struct {
+        const char* what;
+        std::string body;
+        int side;          // the box's side, 0 none
+        int32_t indent;    // of the paragraph after the float
+    } cases[] = {
+        {"a short sidebar", "<div class=side><p>Sidebar line.</p></div>", 1, room - px(200)},
+        {"a share of the column, on the right", "<div class=wide><p>Sidebar line.</p></div>", 2, room},
+        {"in its style attribute", "<div style='float: left; width: 2in'><p>Sidebar line.</p></div>", 1, room - 2400},
+        {"no width", "<div class=loose><p>Sidebar line.</p></div>", 0, room},
+        {"taller than a page", "<div class=side>" + tall + "</div>", 0, room - px(200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HtmlDocPtr doc = Page("<html><head>" + sheet + "</head><body>" + c.body + "<div class=wrap><p>" + Words(30) +
+                              "</p></div></body></html>");
+        ASSERT_TRUE(doc);
+        const int floats = doc->objectLayer ? doc->objectLayer->count : 0;
+        ASSERT_EQ(floats, c.side ? 1 : 0);
+        const Paragraph* text = ParagraphStarting(doc.get(), L"words");
+        ASSERT_TRUE(text);
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), text).leftIndent, c.indent);
+        if (!c.side) {
+            EXPECT_EQ(HtmlTexts(&doc->body).front().substr(0, 7), L"Sidebar") << "it stays above the text";
+            continue;
+        }
+        InlineObject* host = doc->objectLayer->objects[0]->hostItem;
+        ASSERT_TRUE(host && host->type == kObjectFrame);
+        EXPECT_EQ(HtmlTexts(static_cast<FrameObject*>(host)->story).front(), L"Sidebar line.");
+        EXPECT_EQ(host->horizontalSpec[0], c.side == 1 ? kAlignStart : kAlignEnd);
+        EXPECT_EQ(HtmlTexts(&doc->body).front().substr(0, 5), L"words");
+        doc->viewMode = 2;
+        LayOutAllPages(doc.get());
+        const Section& s = doc->sections.items[0];
+        ASSERT_GE(text->runCount, 1);
+        EXPECT_EQ(host->y, text->runs[0].lineTop) << "beside the text's first line";
+        if (c.side == 1) {
+            EXPECT_EQ(host->x, s.marginLeft);
+            EXPECT_GE(text->runs[0].x, host->x + host->width);
+            EXPECT_LE(text->runs[0].x, s.marginLeft + room + 120) << "about where the wrapper's margin puts it";
+        } else {
+            EXPECT_EQ(host->x + host->width, s.pageWidth - s.marginRight);
+            EXPECT_LE(text->runs[0].rightBound, host->x);
+        }
+    }
+    // Blocks after the one around the float, and narrower margins, keep theirs.
+    HtmlDocPtr doc = Page("<html><head>" + sheet + "</head><body><div><div class=side>" + tall +
+                          "</div><div class=near><p>near words</p></div></div><div class=wrap><p>" + Words(3) +
+                          "</p></div></body></html>");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), ParagraphStarting(doc.get(), L"near")).leftIndent, px(20));
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), ParagraphStarting(doc.get(), L"words")).leftIndent, room);
 }
