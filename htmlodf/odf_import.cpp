@@ -100,8 +100,12 @@ void ReadColumn(const char** attributes) {
     c.relWidths[i] = GetOdfLengthAttribute(attributes, kOdfAStyleRelWidth, 236, nullptr);
     c.spaceBefore = GetOdfLengthAttribute(attributes, kOdfAFoSpaceBefore, c.spaceBefore, nullptr);
     c.spaceAfter = GetOdfLengthAttribute(attributes, kOdfAFoSpaceAfter, c.spaceAfter, nullptr);
-    if (i > 0) c.gapsBefore[i] += GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, 0, nullptr);
-    if (i < c.count - 1) c.gapsAfter[i] += GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, 0, nullptr);
+    // The room beside a column (its start and end indents, or margins)
+    // between it and the next is the gap.
+    for (const int side : {kOdfAFoMarginLeft, kOdfAFoStartIndent})
+        if (i > 0) c.gapsBefore[i] += GetOdfLengthAttribute(attributes, side, 0, nullptr);
+    for (const int side : {kOdfAFoMarginRight, kOdfAFoEndIndent})
+        if (i < c.count - 1) c.gapsAfter[i] += GetOdfLengthAttribute(attributes, side, 0, nullptr);
     ++c.index;
 }
 
@@ -137,7 +141,10 @@ void EndColumns() {
         f.columnWidths[i] = Unsigned16(w);
         f.columnGaps[i] = Unsigned16(c.gapsAfter[i] + (i + 1 < count ? c.gapsBefore[i + 1] : 0));
     }
+    // Columns given one by one have their own widths; a count alone shares
+    // the width evenly.
     if (count > 0) f.flags = uint16_t(f.flags & ~kPageColumnsEven);
+    else f.flags = uint16_t(f.flags | kPageColumnsEven);
 }
 
 // A common paragraph style becomes a document style; its format then

@@ -125,7 +125,7 @@ const char* const kOdfAttributeNames[] = {
     "table:number-rows-spanned", "draw:textarea-vertical-align", "fo:break-after",
     "style:row-height", "style:min-row-height", "style:writing-mode", "style:dynamic-spacing", "style:text-autospace",
     "loext:contextual-spacing", "style:contextual-spacing", "style:distance-before-sep", "style:distance-after-sep",
-    "style:line-style", "style:adjustment", "style:color",
+    "style:line-style", "style:adjustment", "style:color", "fo:start-indent", "fo:end-indent",
     "",
 };
 

@@ -548,10 +548,13 @@ enum OdfAttribute : int {
     kOdfAStyleLineStyle = 292,
     kOdfAStyleAdjustment = 293,
     kOdfAStyleColor = 294,
+    // A column's room on its sides.
+    kOdfAFoStartIndent = 295,
+    kOdfAFoEndIndent = 296,
 };
 
 constexpr int kOdfElementCount = 224;
-constexpr int kOdfAttributeCount = 295;
+constexpr int kOdfAttributeCount = 297;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

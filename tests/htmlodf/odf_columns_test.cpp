@@ -50,6 +50,37 @@ TEST_F(OdfColumnsTest, SectionColumns) {
     EXPECT_EQ(Columns(doc.get()), (std::vector<int>{1, 3, 3, 1}));
 }
 
+// A section that gives its column count alone shares the width evenly
+// (its columns had no width and each line a letter); one that gives its
+// columns one by one keeps their widths, the room at their sides the gap.
+TEST_F(OdfColumnsTest, SectionColumnWidths) {
+    const auto section = [](const std::string& properties, const std::string& columns) {
+        return "<style:style style:name=\"S1\" style:family=\"section\"><style:section-properties " + properties +
+               "><style:columns fo:column-count=\"2\" fo:column-gap=\"0.3in\">" + columns +
+               "</style:columns></style:section-properties></style:style>";
+    };
+    const std::string body = "<text:p>before</text:p><text:section text:style-name=\"S1\" text:name=\"S\">"
+                             "<text:p>in</text:p></text:section><text:p>after</text:p>";
+    auto even = Open(OdfContent(section("text:dont-balance-text-columns=\"false\"", ""), body));
+    ASSERT_TRUE(even);
+    const Paragraph* in = even->body.first->next;
+    const PageFormat& e = even->pageFormats.items[in->pageFormat];
+    EXPECT_EQ(e.columnCount, 2);
+    EXPECT_TRUE(e.flags & kPageColumnsEven);
+    EXPECT_EQ(e.columnSpacing, 360);
+
+    auto uneven = Open(OdfContent(
+        section("text:dont-balance-text-columns=\"true\"",
+                "<style:column style:rel-width=\"3000*\" fo:start-indent=\"0in\" fo:end-indent=\"0.15in\"/>"
+                "<style:column style:rel-width=\"6000*\" fo:start-indent=\"0.15in\" fo:end-indent=\"0in\"/>"),
+        body));
+    ASSERT_TRUE(uneven);
+    const PageFormat& u = uneven->pageFormats.items[uneven->body.first->next->pageFormat];
+    EXPECT_FALSE(u.flags & kPageColumnsEven);
+    EXPECT_EQ(u.columnGaps[0], 360);
+    EXPECT_EQ(u.columnWidths[1], 2 * u.columnWidths[0]);
+}
+
 }  // namespace
 
 namespace {
