@@ -63,6 +63,24 @@ bool LabelAlignedLevel(const ParaFormat& format) {
            (s.labelAlignedLevels[format.listStyle] & (1u << (level - 1)));
 }
 
+// A paragraph without a background of its own shows its section's.
+void ShowSectionBackground(ParaFormat* format) {
+    OpenDocumentParse& s = OdfState();
+    Document* doc = s.document;
+    const Shading& background = s.sectionBackgrounds[std::min(s.sectionDepth, kOdfSectionDepth) - 1];
+    if (background.pattern != 1) return;
+    BorderFormat working;
+    if (format->borderFormat >= 0 && format->borderFormat < doc->borderFormats.count)
+        working = doc->borderFormats.items[format->borderFormat];
+    else
+        std::memset(&working, 0, sizeof working);
+    if (working.shading.pattern != 0 && working.shading.pattern != 0xFF) return;
+    working.flags = uint8_t(working.flags & ~kBorderFormatFree);
+    working.shading = background;
+    const int index = FindOrAddBorderFormat(doc, &working);
+    if (index >= 0) format->borderFormat = int16_t(index);
+}
+
 }  // namespace
 
 void ApplyOdfParagraphStyle(OdfStyle* style) {
@@ -113,6 +131,7 @@ void ApplyOdfParagraphStyle(OdfStyle* style) {
         const int indent = format.leftIndent + ParagraphNumberingIndent(doc, &format);
         format.leftIndent = int16_t(indent > 32767 ? 32767 : indent < -32768 ? -32768 : indent);
     }
+    if (inBody && s.sectionDepth > 0) ShowSectionBackground(&format);
     const int index = FindOrAddParaFormat(doc, &format, -1);
     if (index >= 0 && s.currentTarget) s.currentTarget->paraFormat = index;
     SetOdfParagraphCharProperties(OdfMarkFormat(format));

@@ -602,8 +602,16 @@ void OdfContentElementStart(int id, const char** attributes) {
             break;
         }
         wchar_t name[129];
-        if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129))
+        Shading background = s.sectionDepth > 0 ? s.sectionBackgrounds[std::min(s.sectionDepth, kOdfSectionDepth) - 1]
+                                                : Shading{};
+        if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129)) {
             ApplyOdfNamedStyle(name, kOdfFamilySection, 1, 0);
+            const int found = FindOdfStyleIndex(name, kOdfFamilySection);
+            if (found >= 0 && found < s.styleCount && s.styles[found].cellFormat.shading.pattern == 1)
+                background = s.styles[found].cellFormat.shading;
+        }
+        if (s.sectionDepth < kOdfSectionDepth) s.sectionBackgrounds[s.sectionDepth] = background;
+        ++s.sectionDepth;
         break;
     }
     case kOdfETextList: {
@@ -704,6 +712,7 @@ void OdfContentElementEnd(int id) {
         }
         break;
     case kOdfETextSection:
+        if (s.sectionDepth > 0) --s.sectionDepth;
         s.pendingParagraphFlags |= kSectionBreakFlag;
         s.pendingPageFormat = 0;
         s.pendingSection = -1;

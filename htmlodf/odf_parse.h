@@ -310,6 +310,7 @@ struct OdfSubstituteName {
 };
 
 constexpr int kOdfTrackedListStyles = 512;
+constexpr int kOdfSectionDepth = 16;
 
 struct OpenDocumentParse {
     Document* document;
@@ -363,6 +364,10 @@ struct OpenDocumentParse {
     // placed by label alignment: a paragraph's own left margin replaces
     // theirs instead of adding to it.
     uint16_t labelAlignedLevels[kOdfTrackedListStyles];
+    // The background of each open text:section (an inner one without its
+    // own shows the outer one's), painted behind its paragraphs.
+    Shading sectionBackgrounds[kOdfSectionDepth];
+    int32_t sectionDepth;
     int32_t headingLevel;
     int32_t outlineListStyle;
     int32_t currentMasterPage;

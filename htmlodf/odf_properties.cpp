@@ -245,18 +245,23 @@ void ReadOdfListLabelAlignment(OdfStyle* record, const char** attributes) {
 
 namespace {
 
+// A solid background of fo:background-color ("transparent" is none).
+void ReadBackgroundShading(const char** attributes, ObjectFormat* f) {
+    if (const char* bg = Value(attributes, kOdfAFoBackgroundColor)) {
+        const int colour = ParseOdfColor(bg);
+        if (colour >= 0) {
+            f->shading.pattern = 1;
+            f->shading.percent = f->shading.percent2 = 100;
+            f->shading.colour1 = f->shading.colour2 = int16_t(colour);
+        }
+    }
+}
+
 void ReadCellProperties(OdfStyle* record, const char** attributes) {
     ObjectFormat& f = record->cellFormat;
     InitObjectFormat(&f);
     std::memset(record->cellPadding, 0, sizeof record->cellPadding);
-    if (const char* bg = Value(attributes, kOdfAFoBackgroundColor)) {
-        const int colour = ParseOdfColor(bg);
-        if (colour >= 0) {
-            f.shading.pattern = 1;
-            f.shading.percent = f.shading.percent2 = 100;
-            f.shading.colour1 = f.shading.colour2 = int16_t(colour);
-        }
-    }
+    ReadBackgroundShading(attributes, &f);
     const char* align = Value(attributes, kOdfAFoVerticalAlign);
     record->verticalAlign = uint8_t(OdfValueIs(align, "middle") || OdfValueIs(align, "center") ? 1
                                     : OdfValueIs(align, "bottom")                               ? 2
@@ -804,6 +809,8 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
     }
     case kOdfFamilySection:
         record->pageFormat.flags = uint16_t(GetOdfIntAttribute(attributes, kOdfATextDontBalanceTextColumns, 0) ? 64 : 16);
+        InitObjectFormat(&record->cellFormat);
+        ReadBackgroundShading(attributes, &record->cellFormat);
         break;
     case kOdfFamilyListBullet:
     case kOdfFamilyListImage:
@@ -815,6 +822,9 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
             record->tableAlign = int16_t(OdfValueIs(v, "left") ? 1 : OdfValueIs(v, "center") ? 2 : OdfValueIs(v, "right") ? 3
                                          : OdfValueIs(v, "margins")                                                 ? kOdfTableAlignMargins
                                                                                                                     : 0);
+        // The table's background shows in the cells that have none.
+        InitObjectFormat(&record->cellFormat);
+        ReadBackgroundShading(attributes, &record->cellFormat);
         record->tableBreakBefore = TableBreak(Value(attributes, kOdfAFoBreakBefore));
         record->tableBreakAfter = TableBreak(Value(attributes, kOdfAFoBreakAfter));
         if (const char* v = Value(attributes, kOdfAStyleWritingMode)) record->tableRightToLeft = IsRightToLeftMode(v);

@@ -50,6 +50,7 @@ struct OdfTableLevel {
     int tableWidth = 0;
     int align = 0;
     int breakBefore = 0, breakAfter = 0;  // 1 a page, 2 a column
+    Shading background{};  // the table's own background; pattern 0: none
     bool rightToLeft = false;  // the cells run from the right
     bool cellOpen = false;
 };
@@ -135,6 +136,17 @@ void FoldCoveredCells(OdfTableLevel* t, OdfRow& row, OdfRow* above) {
     row.cells.swap(folded);
 }
 
+// The cell's format with the table's background where the cell has none
+// of its own.
+int WithBackground(Document* doc, int format, const Shading& background) {
+    if (format < 0 || format >= doc->objectFormats.count) return format;
+    ObjectFormat f = doc->objectFormats.items[format];
+    if (f.shading.pattern != 0 && f.shading.pattern != 0xFF) return format;
+    f.shading = background;
+    const int index = FindOrAddObjectFormat(doc, &f);
+    return index >= 0 ? index : format;
+}
+
 TableObject* BuildTable(OdfTableLevel* t) {
     Document* doc = OdfState().document;
     // Every row is kept, so that row spans link neighbouring rows.
@@ -183,6 +195,7 @@ TableObject* BuildTable(OdfTableLevel* t) {
                 if (in.rowSpan > 1 && in.link >= 0) out.flags |= kCellMergeOrigin;
             }
             out.format = int16_t(in.objectFormat);
+            if (t->background.pattern) out.format = int16_t(WithBackground(doc, in.objectFormat, t->background));
             std::memcpy(out.margins, in.margins, sizeof out.margins);
             out.options = uint16_t((in.valign & 3) << 8);
             if (shares) {
@@ -394,6 +407,7 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
     case kOdfFamilyTable:
         t->tableWidth = style->tableWidth;
         t->align = style->tableAlign;
+        t->background = style->cellFormat.shading;
         t->breakBefore = style->tableBreakBefore;
         t->breakAfter = style->tableBreakAfter;
         t->rightToLeft = style->tableRightToLeft != 0;

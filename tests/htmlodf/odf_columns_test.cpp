@@ -8,6 +8,9 @@
 #include "docmodel/page_formats.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
+#include "docmodel/border_format.h"
+#include "docmodel/para_format.h"
+#include "graphics/colours.h"
 #include "tests/htmlodf/odf_test_support.h"
 
 namespace {
@@ -129,6 +132,43 @@ TEST_F(OdfColumnsTest, RowHeights) {
     EXPECT_EQ(table->rows[1].flags & kRowHeightRuleMask, kRowHeightAtLeast);
     EXPECT_EQ(table->rows[1].specifiedHeight, 600);
     EXPECT_EQ(table->rows[2].flags & kRowHeightRuleMask, kRowHeightAuto);
+}
+
+}  // namespace
+
+namespace {
+
+// A table's background shows in its cells that have none of their own, a
+// section's behind its paragraphs.
+TEST_F(OdfColumnsTest, TableAndSectionBackgrounds) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"T1\" style:family=\"table\"><style:table-properties fo:background-color=\"#ffff00\"/>"
+        "</style:style><style:style style:name=\"C1\" style:family=\"table-cell\"><style:table-cell-properties "
+        "fo:background-color=\"#ff0000\"/></style:style><style:style style:name=\"S1\" style:family=\"section\">"
+        "<style:section-properties fo:background-color=\"#00ffff\"/></style:style>",
+        "<table:table table:style-name=\"T1\"><table:table-column table:number-columns-repeated=\"2\"/><table:table-row>"
+        "<table:table-cell><text:p>plain</text:p></table:table-cell><table:table-cell table:style-name=\"C1\">"
+        "<text:p>own</text:p></table:table-cell></table:table-row></table:table>"
+        "<text:section text:style-name=\"S1\" text:name=\"S\"><text:p>inside</text:p></text:section>"
+        "<text:p>outside</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto tables = HtmlTables(doc.get(), &doc->body);
+    ASSERT_EQ(tables.size(), 1u);
+    const auto colour = [&](int format) {
+        const Shading& s = doc->objectFormats.items[format].shading;
+        return s.pattern == 1 ? GetColourRGB(uint16_t(s.colour1)) : COLORREF(-1);
+    };
+    EXPECT_EQ(colour(tables[0]->rows[0].cells[0].format), RGB(255, 255, 0));
+    EXPECT_EQ(colour(tables[0]->rows[0].cells[1].format), RGB(255, 0, 0));
+    const auto paragraphShading = [&](const Paragraph* p) {
+        const int b = HtmlParaFormatOf(doc.get(), p).borderFormat;
+        if (b < 0 || b >= doc->borderFormats.count || doc->borderFormats.items[b].shading.pattern != 1) return COLORREF(-1);
+        return GetColourRGB(uint16_t(doc->borderFormats.items[b].shading.colour1));
+    };
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);  // the table's, inside, outside
+    EXPECT_EQ(paragraphShading(paras[1]), RGB(0, 255, 255));
+    EXPECT_EQ(paragraphShading(paras[2]), COLORREF(-1));
 }
 
 }  // namespace
