@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/copy_between_documents.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -17,6 +18,7 @@
 #include "drawing/objects/drawing_page.h"
 #include "htmlodf/odf_parse.h"
 #include "layout/inline_sizing_objects.h"
+#include "layout/layout_measure.h"
 #include "docstruct/header_footer_sets.h"
 #include "docstruct/header_footer_sets.h"
 
@@ -81,6 +83,22 @@ void ShowSectionBackground(ParaFormat* format) {
     if (index >= 0) format->borderFormat = int16_t(index);
 }
 
+// A paragraph's border and padding stand inside its margins, the text
+// inside them; the document's borders stand outside the text by their
+// distance, so the text is moved in by each side's line and padding.
+void InsetTextInBorderBox(const Document* doc, ParaFormat* format) {
+    if (format->borderFormat <= 0 || format->borderFormat >= doc->borderFormats.count) return;
+    const BorderFormat& b = doc->borderFormats.items[format->borderFormat];
+    const bool rtl = (format->flags & kParaRightToLeft) != 0;
+    int16_t* left = rtl ? &format->rightIndent : &format->leftIndent;
+    int16_t* right = rtl ? &format->leftIndent : &format->rightIndent;
+    auto inset = [](int16_t* indent, const BorderLine& line, int distance) {
+        *indent = Clamp16(*indent + distance + (line.type ? GetBorderLineWidth(&line) : 0));
+    };
+    inset(left, b.borders.left, b.distances[0]);
+    inset(right, b.borders.right, b.distances[2]);
+}
+
 }  // namespace
 
 void ApplyOdfParagraphStyle(OdfStyle* style) {
@@ -131,7 +149,14 @@ void ApplyOdfParagraphStyle(OdfStyle* style) {
         const int indent = format.leftIndent + ParagraphNumberingIndent(doc, &format);
         format.leftIndent = int16_t(indent > 32767 ? 32767 : indent < -32768 ? -32768 : indent);
     }
+    InsetTextInBorderBox(doc, &format);
     if (inBody && s.sectionDepth > 0) ShowSectionBackground(&format);
+    // The paragraphs of an indented section stand within its margins.
+    if (inBody && s.sectionDepth > 0) {
+        const int16_t* indents = s.sectionIndents[std::min(s.sectionDepth, kOdfSectionDepth) - 1];
+        format.leftIndent = Clamp16(format.leftIndent + indents[0]);
+        format.rightIndent = Clamp16(format.rightIndent + indents[1]);
+    }
     const int index = FindOrAddParaFormat(doc, &format, -1);
     if (index >= 0 && s.currentTarget) s.currentTarget->paraFormat = index;
     SetOdfParagraphCharProperties(OdfMarkFormat(format));

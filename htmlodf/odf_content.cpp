@@ -604,13 +604,20 @@ void OdfContentElementStart(int id, const char** attributes) {
         wchar_t name[129];
         Shading background = s.sectionDepth > 0 ? s.sectionBackgrounds[std::min(s.sectionDepth, kOdfSectionDepth) - 1]
                                                 : Shading{};
+        const OdfStyle* style = nullptr;
         if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129)) {
             ApplyOdfNamedStyle(name, kOdfFamilySection, 1, 0);
             const int found = FindOdfStyleIndex(name, kOdfFamilySection);
-            if (found >= 0 && found < s.styleCount && s.styles[found].cellFormat.shading.pattern == 1)
-                background = s.styles[found].cellFormat.shading;
+            if (found >= 0 && found < s.styleCount) style = &s.styles[found];
+            if (style && style->cellFormat.shading.pattern == 1) background = style->cellFormat.shading;
         }
-        if (s.sectionDepth < kOdfSectionDepth) s.sectionBackgrounds[s.sectionDepth] = background;
+        if (s.sectionDepth < kOdfSectionDepth) {
+            s.sectionBackgrounds[s.sectionDepth] = background;
+            int16_t* indents = s.sectionIndents[s.sectionDepth];
+            const int16_t* outer = s.sectionDepth > 0 ? s.sectionIndents[s.sectionDepth - 1] : nullptr;
+            for (int side = 0; side < 2; ++side)
+                indents[side] = Clamp16((outer ? outer[side] : 0) + (style ? style->sectionIndent[side] : 0));
+        }
         ++s.sectionDepth;
         break;
     }

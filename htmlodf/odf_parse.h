@@ -171,6 +171,7 @@ struct OdfStyle {
     // (one reference held), made on first use.
     struct DrawingPage* drawingPage;
     // Tables.
+    int16_t sectionIndent[2];  // a section's left and right margins
     int32_t tableWidth;
     int16_t tableAlign;  // 1 left, 2 centre, 3 right, kOdfTableAlignMargins, 0 not given
     // A table's breaks: 0 none, 1 a page, 2 a column.
@@ -360,6 +361,9 @@ struct OpenDocumentParse {
     int32_t listNesting;
     int32_t listLevelsRead;  // the list style being read defined a level
     int16_t listStyleStack[16];
+    // The indents of the open text:section elements, each its own margins
+    // added to the enclosing one's.
+    int16_t sectionIndents[kOdfSectionDepth][2];
     // Per model list style (the first kOdfTrackedListStyles), the levels
     // placed by label alignment: a paragraph's own left margin replaces
     // theirs instead of adding to it.
@@ -499,6 +503,8 @@ void ClearOdfCharProperties(OdfCharProperties* block);
 void ReadOdfTextProperties(const char** attributes, OdfCharProperties* block, CharFormat* format, int32_t* sizeUnit,
                            int32_t* asianSizeUnit, int32_t* complexSizeUnit);
 void ReadOdfParagraphProperties(const char** attributes, ParaFormat* format);
+// A length held in 16 bits, saturated.
+int16_t Clamp16(int32_t v);
 int ReadOdfBorder(BorderLine* line, int32_t* padding, const char** attributes, int paddingAttribute,
                   int widthAttribute, int borderAttribute);
 int BorderLineWidth(const BorderLine* line);

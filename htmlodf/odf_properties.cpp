@@ -25,6 +25,8 @@
 #include "htmlodf/odf_vocabulary.h"
 #include "services/language_ids.h"
 
+int16_t Clamp16(int32_t v) { return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
+
 namespace {
 
 constexpr uint16_t kUnderlineBits = 0x30;
@@ -38,8 +40,6 @@ constexpr uint16_t kParaRightToLeft = 0x0400;
 
 // A writing mode whose lines run from the right (the vertical ones are not).
 bool IsRightToLeftMode(const char* v) { return OdfValueIs(v, "rl-tb") || OdfValueIs(v, "rl"); }
-
-int16_t Clamp16(int32_t v) { return int16_t(v > 32767 ? 32767 : v < -32768 ? -32768 : v); }
 
 const char* Value(const char** attributes, int id) { return FindOdfAttributeValue(attributes, id); }
 
@@ -811,6 +811,8 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
         record->pageFormat.flags = uint16_t(GetOdfIntAttribute(attributes, kOdfATextDontBalanceTextColumns, 0) ? 64 : 16);
         InitObjectFormat(&record->cellFormat);
         ReadBackgroundShading(attributes, &record->cellFormat);
+        record->sectionIndent[0] = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, 0, nullptr));
+        record->sectionIndent[1] = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, 0, nullptr));
         break;
     case kOdfFamilyListBullet:
     case kOdfFamilyListImage:

@@ -1,7 +1,8 @@
 // What a body paragraph of an OpenDocument text carries for its page and
 // its place: the page break its style's master page asks for, also when a
 // note stands in it; the text size of a document that sets none; the left
-// margin of a list paragraph placed by label alignment.
+// margin of a list paragraph placed by label alignment; the text inside a
+// bordered box and an indented section.
 #include <gtest/gtest.h>
 
 #include "docmodel/char_format.h"
@@ -98,3 +99,35 @@ TEST_F(OdfParagraphFlowTest, ALabelAlignedListTakesTheParagraphsOwnMargin) {
 }
 
 }  // namespace
+
+// A paragraph's border and padding stand inside its margins and its text
+// inside them, and the paragraphs of an indented section stand within the
+// section's margins (nested sections add up; the text after them does not
+// keep them).
+TEST_F(OdfParagraphFlowTest, BorderBoxesAndSectionsIndentTheirText) {
+    const std::string styles =
+        "<style:style style:name=\"Box\" style:family=\"paragraph\"><style:paragraph-properties "
+        "fo:margin-left=\"0.5in\" fo:margin-right=\"0.25in\" fo:padding=\"1in\" fo:border=\"0.05in solid #000000\"/>"
+        "</style:style>"
+        "<style:style style:name=\"S1\" style:family=\"section\"><style:section-properties fo:margin-left=\"1in\" "
+        "fo:margin-right=\"0.5in\"/></style:style>"
+        "<style:style style:name=\"S2\" style:family=\"section\"><style:section-properties "
+        "fo:margin-left=\"0.5in\"/></style:style>";
+    const std::string body =
+        "<text:p text:style-name=\"Box\">boxed</text:p>"
+        "<text:section text:style-name=\"S1\" text:name=\"one\"><text:p>in one</text:p>"
+        "<text:section text:style-name=\"S2\" text:name=\"two\"><text:p>in two</text:p></text:section>"
+        "<text:p>one again</text:p></text:section><text:p>after</text:p>";
+    auto doc = Open(OdfContent(styles, body));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 5u);
+    const struct {
+        int left, right;
+    } expected[] = {{600 + 60 + 1200, 300 + 60 + 1200}, {1200, 600}, {1800, 600}, {1200, 600}, {0, 0}};
+    for (size_t i = 0; i < paras.size(); ++i) {
+        const ParaFormat f = HtmlParaFormatOf(doc.get(), paras[i]);
+        EXPECT_EQ(f.leftIndent, expected[i].left) << "paragraph " << i;
+        EXPECT_EQ(f.rightIndent, expected[i].right) << "paragraph " << i;
+    }
+}
