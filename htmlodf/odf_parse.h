@@ -176,6 +176,7 @@ struct OdfStyle {
     int16_t tableAlign;  // 1 left, 2 centre, 3 right, kOdfTableAlignMargins, 0 not given
     // A table's breaks: 0 none, 1 a page, 2 a column.
     int16_t tableBreakBefore, tableBreakAfter;
+    int16_t tableSpaceBefore, tableSpaceAfter;  // fo:margin-top and fo:margin-bottom
     int16_t tableRightToLeft;  // style:writing-mode rl-tb: the cells run from the right
     // A table row's height and its rule (kRowHeightExactly or kRowHeightAtLeast).
     int16_t rowHeight;

@@ -829,6 +829,8 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
         ReadBackgroundShading(attributes, &record->cellFormat);
         record->tableBreakBefore = TableBreak(Value(attributes, kOdfAFoBreakBefore));
         record->tableBreakAfter = TableBreak(Value(attributes, kOdfAFoBreakAfter));
+        record->tableSpaceBefore = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginTop, 0, nullptr));
+        record->tableSpaceAfter = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginBottom, 0, nullptr));
         if (const char* v = Value(attributes, kOdfAStyleWritingMode)) record->tableRightToLeft = IsRightToLeftMode(v);
         break;
     case kOdfFamilyTableColumn:

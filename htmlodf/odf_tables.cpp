@@ -50,6 +50,7 @@ struct OdfTableLevel {
     int tableWidth = 0;
     int align = 0;
     int breakBefore = 0, breakAfter = 0;  // 1 a page, 2 a column
+    int spaceBefore = 0, spaceAfter = 0;  // the table's own top and bottom margins
     Shading background{};  // the table's own background; pattern 0: none
     bool rightToLeft = false;  // the cells run from the right
     bool cellOpen = false;
@@ -225,12 +226,14 @@ TableObject* BuildTable(OdfTableLevel* t) {
     return object;
 }
 
-// The object paragraph: format 0 without indents, spacing and lists,
-// aligned as the table.
-int ObjectParagraphFormat(int align) {
+// The object paragraph: format 0 without indents and lists, aligned as the
+// table, with its top and bottom margins as the spacing.
+int ObjectParagraphFormat(int align, int spaceBefore, int spaceAfter) {
     Document* doc = OdfState().document;
     ParaFormat f = doc->paraFormats.items[0];
-    f.leftIndent = f.firstLineIndent = f.spaceBefore = f.spaceAfter = 0;
+    f.leftIndent = f.firstLineIndent = 0;
+    f.spaceBefore = Clamp16(spaceBefore < 0 ? 0 : spaceBefore);
+    f.spaceAfter = Clamp16(spaceAfter < 0 ? 0 : spaceAfter);
     f.tabList = 0;
     f.listStyle = f.listLevel = 0;
     f.flags = uint16_t(f.flags & kObjectParagraphFlags);
@@ -240,7 +243,8 @@ int ObjectParagraphFormat(int align) {
     return index >= 0 ? index : 0;
 }
 
-void AnchorTable(TableObject* object, int align, int breakBefore, int breakAfter) {
+void AnchorTable(TableObject* object, const OdfTableLevel& t) {
+    const int align = t.align, breakBefore = t.breakBefore, breakAfter = t.breakAfter;
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
     OdfTextTarget* target = s.currentTarget;
@@ -254,7 +258,7 @@ void AnchorTable(TableObject* object, int align, int breakBefore, int breakAfter
     if (s.paragraphText.length > 0) EndOdfParagraph();
     para->length = kObjectEscUnits;
     para->flags |= kParaObject;
-    para->paraFormat = uint16_t(ObjectParagraphFormat(align));
+    para->paraFormat = uint16_t(ObjectParagraphFormat(align, t.spaceBefore, t.spaceAfter));
     if (s.pendingApply && target->story == &doc->body) {
         if (s.pendingPageFormat != -1) para->pageFormat = uint16_t(s.pendingPageFormat);
         if (s.pendingSection != -1) para->section = uint16_t(s.pendingSection);
@@ -391,7 +395,7 @@ bool EndOdfTableElement(int id) {
     case kOdfETableSubTable: {
         if (!t) return true;
         gTables[s.tableDepth--] = nullptr;
-        if (TableObject* object = BuildTable(t)) AnchorTable(object, t->align, t->breakBefore, t->breakAfter);
+        if (TableObject* object = BuildTable(t)) AnchorTable(object, *t);
         FreeLevel(t);
         return true;
     }
@@ -410,6 +414,8 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
         t->background = style->cellFormat.shading;
         t->breakBefore = style->tableBreakBefore;
         t->breakAfter = style->tableBreakAfter;
+        t->spaceBefore = style->tableSpaceBefore;
+        t->spaceAfter = style->tableSpaceAfter;
         t->rightToLeft = style->tableRightToLeft != 0;
         break;
     case kOdfFamilyTableColumn: t->columnWidths.push_back(style->columnWidth); break;

@@ -2,7 +2,7 @@
 // its place: the page break its style's master page asks for, also when a
 // note stands in it; the text size of a document that sets none; the left
 // margin of a list paragraph placed by label alignment; the text inside a
-// bordered box and an indented section.
+// bordered box and an indented section; the space around a table.
 #include <gtest/gtest.h>
 
 #include "docmodel/char_format.h"
@@ -130,4 +130,22 @@ TEST_F(OdfParagraphFlowTest, BorderBoxesAndSectionsIndentTheirText) {
         EXPECT_EQ(f.leftIndent, expected[i].left) << "paragraph " << i;
         EXPECT_EQ(f.rightIndent, expected[i].right) << "paragraph " << i;
     }
+}
+
+// A table's own top and bottom margins are the space before and after the
+// paragraph that holds it.
+TEST_F(OdfParagraphFlowTest, ATablesMarginsSpaceItFromTheTextAroundIt) {
+    auto doc = Open(OdfContent(
+        "<style:style style:name=\"T1\" style:family=\"table\"><style:table-properties style:width=\"6in\" "
+        "fo:margin-top=\"0.5in\" fo:margin-bottom=\"1in\"/></style:style>",
+        "<text:p>before</text:p><table:table table:name=\"T\" table:style-name=\"T1\"><table:table-column/>"
+        "<table:table-row><table:table-cell><text:p>cell</text:p></table:table-cell></table:table-row></table:table>"
+        "<text:p>after</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);
+    ASSERT_TRUE(paras[1]->flags & kParaObject);
+    const ParaFormat f = HtmlParaFormatOf(doc.get(), paras[1]);
+    EXPECT_EQ(f.spaceBefore, 600);
+    EXPECT_EQ(f.spaceAfter, 1200);
 }
