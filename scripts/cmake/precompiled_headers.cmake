@@ -45,9 +45,35 @@ endforeach()
 
 target_precompile_headers(base PRIVATE ${qlv_pch_cxx})
 
+# The test programs' own code is compiled without optimisation: the code
+# under test is the libraries', optimised as the program ships it, while
+# optimising the test files (GoogleTest's macros expand into much code)
+# took most of the build's time. They share a header of their own that
+# holds GoogleTest too. Benchmarks, the fuzz driver and the page-dump tool
+# stay optimised: their own code is on the paths they time or repeat.
+set(qlv_test_pch_cxx ${qlv_pch_cxx})
+foreach(h <string> <memory> <map> <set> <functional> <gtest/gtest.h> <gmock/gmock.h>)
+  list(APPEND qlv_test_pch_cxx "$<$<COMPILE_LANGUAGE:CXX>:${h}>")
+endforeach()
+set(qlv_test_targets)
+if(TARGET test_support)
+  qlv_collect_targets("${CMAKE_SOURCE_DIR}/tests" tests_dir_targets)
+  foreach(t ${tests_dir_targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|SHARED_LIBRARY|OBJECT_LIBRARY)$"
+       AND NOT t MATCHES "^(bench_|fuzz|pagedump)"
+       AND (t STREQUAL "test_support" OR "${libs}" MATCHES "(^|;)(test_support|acceptance_driver|GTest::gtest)(;|$)"))
+      list(APPEND qlv_test_targets ${t})
+      target_compile_options(${t} PRIVATE -O0)
+    endif()
+  endforeach()
+  target_precompile_headers(test_support PRIVATE ${qlv_test_pch_cxx})
+endif()
+
 qlv_collect_targets("${CMAKE_SOURCE_DIR}" all_targets)
 foreach(t ${all_targets})
-  if(t STREQUAL "base")
+  if(t STREQUAL "base" OR t STREQUAL "test_support")
     continue()
   endif()
   get_target_property(type ${t} TYPE)
@@ -55,7 +81,9 @@ foreach(t ${all_targets})
     continue()
   endif()
   qlv_has_cxx(${t} cxx)
-  if(cxx)
+  if(cxx AND t IN_LIST qlv_test_targets)
+    target_precompile_headers(${t} REUSE_FROM test_support)
+  elseif(cxx)
     target_precompile_headers(${t} REUSE_FROM base)
   endif()
 endforeach()
