@@ -34,9 +34,11 @@ scripts/configure.sh x86_64 -DQLV_TESTS=ON
 cmake --build build/x86_64 -j "$JOBS"
 phase_end "build x86_64"
 # The 32-bit build is a check that the programs compile and link; nothing
-# runs it here.
+# runs it here, so it is not optimised (the optimiser's own warnings come
+# from the x86_64 build, which is).
 echo "test: building i686 (programs)"
-scripts/configure.sh i686 -DQLV_TESTS=OFF
+scripts/configure.sh i686 -DQLV_TESTS=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG"
 cmake --build build/i686 -j "$JOBS"
 phase_end "build i686"
 ccache_line=$(ccache -s 2>/dev/null | grep -iE '^ *(hits|cacheable calls|misses)' | tr -s ' ' | paste -sd';' || true)
