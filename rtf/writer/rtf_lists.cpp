@@ -249,9 +249,9 @@ int WriteLevel(RtfWriter* w, const NumberingDef* def, const ListLevel* level) {
         InitCharAttributeSet(&set);
     if (nfc == 23 && def->type != 4) set.fields[kSetWesternFont] = int16_t(FindOrAddFont(doc, L"Wingdings"));
     if (WriteRtfLevelCharFormat(w, &set)) return 1;
-    if (WriteRtfWordValue(w, kFi, -RtfTwips(def->indent))) return 1;
+    if (WriteRtfWordValue(w, kFi, -TwipsFromUnits(def->indent))) return 1;
     if (level) {
-        const int li = RtfTwips(level->levelIndent + def->indent);
+        const int li = TwipsFromUnits(level->levelIndent + def->indent);
         if (WriteRtfWordValue(w, kLi, li) || WriteRtfWord(w, kJclisttab) || WriteRtfWordValue(w, kTx, li)) return 1;
     }
     return CloseRtfGroup(w);

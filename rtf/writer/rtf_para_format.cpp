@@ -147,10 +147,10 @@ int WriteRtfNumberingLabel(RtfWriter* w, int charFormat, int definition, int lis
         const int face = set && set->fields[kSetWesternFont] != kNotSet16 ? set->fields[kSetWesternFont] : plain.westernFont;
         const int size = set && set->fields[kSetWesternSize] != kNotSet16 ? set->fields[kSetWesternSize] : plain.westernSize;
         font = FindRtfFontEntry(w, face, 0, 1, nullptr);
-        halfPoints = RtfTwips(size) / 10;
+        halfPoints = TwipsFromUnits(size) / 10;
     } else {
         font = WingdingsNumber(w);
-        halfPoints = RtfTwips(f.westernSize) / 20;
+        halfPoints = TwipsFromUnits(f.westernSize) / 20;
     }
     if (WriteLabelWords(w, f, font, halfPoints)) return 1;
     if (def->type == 10) {
@@ -189,15 +189,15 @@ int ParaFormatRevision(const RtfWriter* w, int index) {
 
 // The first-line indent adjusted for the label that numbering puts there.
 int FirstLineTwips(const RtfWriter* w, const ParaFormat& p) {
-    int twips = RtfTwips(p.firstLineIndent);
+    int twips = TwipsFromUnits(p.firstLineIndent);
     if (const ListStyle* style = ListStyleAt(w, p.listStyle)) {
         const int level = LevelOf(w, p);
         if (level > 0) {
             const NumberingDef* def = DefinitionAt(w, style->levels[level - 1].definition);
-            if (def && def->type > 1) twips -= RtfTwips(def->indent);
+            if (def && def->type > 1) twips -= TwipsFromUnits(def->indent);
         }
     } else if (const NumberingDef* def = DefinitionAt(w, p.numberingDef)) {
-        if (!(def->type >= 2 && def->type <= 9 && HiddenLabel(w, def))) twips -= RtfTwips(def->indent);
+        if (!(def->type >= 2 && def->type <= 9 && HiddenLabel(w, def))) twips -= TwipsFromUnits(def->indent);
     }
     return twips;
 }
@@ -207,7 +207,7 @@ int WriteLineSpacing(RtfWriter* w, const ParaFormat& p) {
     const int l = p.lineSpacing;
     if (l == 100) return WriteRtfWordValue(w, kSl, option ? 240 : 0);
     if (l & 0xC000) {
-        int e = RtfTwips(l & 0x3FFF);
+        int e = TwipsFromUnits(l & 0x3FFF);
         if (l & 0x8000) e = -e;
         if (option && e == 0) e = 240;
         return WriteRtfWordValue(w, kSl, e);
@@ -224,7 +224,7 @@ int WriteLineSpacing(RtfWriter* w, const ParaFormat& p) {
 int WriteRtfBorderLine(RtfWriter* w, const BorderLine* line, int sideWord, int colourNumber) {
     if (!line || line->type == 0 || line->type > 2) return 0;
     if (WriteRtfWord(w, sideWord) || WriteRtfWord(w, line->type == 1 ? kBrdrs : kBrdrdb)) return 1;
-    return WriteRtfWordValue(w, kBrdrw, RtfTwips(line->width)) || WriteRtfWordValue(w, kBrdrcf, colourNumber);
+    return WriteRtfWordValue(w, kBrdrw, TwipsFromUnits(line->width)) || WriteRtfWordValue(w, kBrdrcf, colourNumber);
 }
 
 int WriteRtfParaBorders(RtfWriter* w, const BorderFormat* b) {
@@ -233,7 +233,7 @@ int WriteRtfParaBorders(RtfWriter* w, const BorderFormat* b) {
     const int distances[4] = {b->distances[1], b->distances[3], b->distances[0], b->distances[2]};
     for (int i = 0; i < 4; ++i) {
         if (WriteRtfBorderLine(w, lines[i], words[i], RtfColourWordNumber(w, lines[i]->colour))) return 1;
-        if (WriteRtfWordValue(w, kBrsp, RtfTwips(distances[i]))) return 1;
+        if (WriteRtfWordValue(w, kBrsp, TwipsFromUnits(distances[i]))) return 1;
     }
     return 0;
 }
@@ -268,7 +268,7 @@ int WriteRtfTabStops(RtfWriter* w, const TabList* tabs) {
         const int kind = t.kind & 3;
         const int kinds[4] = {-1, kTqr, kTqc, kTqdec};
         if (kind >= 1 && WriteRtfWord(w, kinds[kind])) return 1;
-        if (WriteRtfWordValue(w, kTx, RtfTwips(t.position))) return 1;
+        if (WriteRtfWordValue(w, kTx, TwipsFromUnits(t.position))) return 1;
     }
     return 0;
 }
@@ -347,15 +347,15 @@ int WriteRtfParaFormat(RtfWriter* w, int format, Paragraph* para, int styleFlag)
         all = true;
         styleWritten = true;
     }
-    if (differs(last && last->leftIndent != p.leftIndent) && WriteRtfWordValue(w, kLi, RtfTwips(p.leftIndent))) return 1;
-    if (differs(last && last->rightIndent != p.rightIndent) && WriteRtfWordValue(w, kRi, RtfTwips(p.rightIndent))) return 1;
+    if (differs(last && last->leftIndent != p.leftIndent) && WriteRtfWordValue(w, kLi, TwipsFromUnits(p.leftIndent))) return 1;
+    if (differs(last && last->rightIndent != p.rightIndent) && WriteRtfWordValue(w, kRi, TwipsFromUnits(p.rightIndent))) return 1;
     if (differs(last && last->firstLineIndent != p.firstLineIndent) && WriteRtfWordValue(w, kFi, FirstLineTwips(w, p)))
         return 1;
     if (differs(last && last->outlineLevel != p.outlineLevel) && p.outlineLevel != kNotSet8 &&
         WriteRtfWordValue(w, kLevel, p.outlineLevel))
         return 1;
-    if (differs(last && last->spaceBefore != p.spaceBefore) && WriteRtfWordValue(w, kSb, RtfTwips(p.spaceBefore))) return 1;
-    if (differs(last && last->spaceAfter != p.spaceAfter) && WriteRtfWordValue(w, kSa, RtfTwips(p.spaceAfter))) return 1;
+    if (differs(last && last->spaceBefore != p.spaceBefore) && WriteRtfWordValue(w, kSb, TwipsFromUnits(p.spaceBefore))) return 1;
+    if (differs(last && last->spaceAfter != p.spaceAfter) && WriteRtfWordValue(w, kSa, TwipsFromUnits(p.spaceAfter))) return 1;
     if (differs(flagDiff & kWidowControl) && !(p.flags & kWidowControl) && WriteRtfWord(w, kNowidctlpar)) return 1;
     if (differs(last && last->tabList != p.tabList) && p.tabList > 0 && p.tabList < doc->tabLists.count &&
         WriteRtfTabStops(w, &doc->tabLists.items[p.tabList]))

@@ -363,11 +363,11 @@ int WriteRtfPageSize(RtfWriter* w) {
     Document* doc = w->document;
     if (doc->sections.count == 0) return 0;
     const Section& s = doc->sections.items[0];
-    if (WriteRtfWordValue(w, kPaperw, RtfTwips(s.pageWidth)) || WriteRtfWordValue(w, kPaperh, RtfTwips(s.pageHeight)))
+    if (WriteRtfWordValue(w, kPaperw, TwipsFromUnits(s.pageWidth)) || WriteRtfWordValue(w, kPaperh, TwipsFromUnits(s.pageHeight)))
         return 1;
-    if (WriteRtfWordValue(w, kMargl, RtfTwips(s.marginLeft)) || WriteRtfWordValue(w, kMargr, RtfTwips(s.marginRight)))
+    if (WriteRtfWordValue(w, kMargl, TwipsFromUnits(s.marginLeft)) || WriteRtfWordValue(w, kMargr, TwipsFromUnits(s.marginRight)))
         return 1;
-    return WriteRtfWordValue(w, kMargt, RtfTwips(s.marginTop)) || WriteRtfWordValue(w, kMargb, RtfTwips(s.marginBottom));
+    return WriteRtfWordValue(w, kMargt, TwipsFromUnits(s.marginTop)) || WriteRtfWordValue(w, kMargb, TwipsFromUnits(s.marginBottom));
 }
 
 namespace {

@@ -35,11 +35,11 @@ FrameObject* AsTextFrame(InlineObject* object) {
 
 int WriteColumns(RtfWriter* w, const PageFormat* g) {
     if (!g || g->columnCount <= 1) return 0;
-    if (WriteRtfWordValue(w, kCols, g->columnCount) || WriteRtfWordValue(w, kColsx, RtfTwips(g->columnSpacing))) return 1;
+    if (WriteRtfWordValue(w, kCols, g->columnCount) || WriteRtfWordValue(w, kColsx, TwipsFromUnits(g->columnSpacing))) return 1;
     if (!(g->flags & kPageColumnsEven)) {
         for (int i = 1; i <= g->columnCount && i <= kPageColumnsMax; ++i)
-            if (WriteRtfWordValue(w, kColno, i) || WriteRtfWordValue(w, kColw, RtfTwips(g->columnWidths[i - 1])) ||
-                WriteRtfWordValue(w, kColsr, RtfTwips(g->columnGaps[i - 1])))
+            if (WriteRtfWordValue(w, kColno, i) || WriteRtfWordValue(w, kColw, TwipsFromUnits(g->columnWidths[i - 1])) ||
+                WriteRtfWordValue(w, kColsr, TwipsFromUnits(g->columnGaps[i - 1])))
                 return 1;
     }
     return g->separator.type != 0 ? WriteRtfWord(w, kLinebetcol) : 0;
@@ -148,7 +148,7 @@ int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int sectionIndex) {
             breakWord = kSbknone;
         if (WriteRtfWord(w, breakWord)) return 1;
         if (w->mirrorMargins &&
-            WriteRtfWordValue(w, kGuttersxn, (s.flags & kSectionFacingPages) ? RtfTwips(s.gutter) : 0))
+            WriteRtfWordValue(w, kGuttersxn, (s.flags & kSectionFacingPages) ? TwipsFromUnits(s.gutter) : 0))
             return 1;
         w->lastSection = sectionIndex;
         if (WriteColumns(w, g)) return 1;
@@ -157,7 +157,7 @@ int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int sectionIndex) {
             return 1;
         if ((s.flags & kSectionVerticalText) && WriteRtfNamedWord(w, "stextflow", 1, 1)) return 1;
         auto differing = [&](int word, int16_t value, int16_t firstValue) {
-            return value != firstValue ? WriteRtfWordValue(w, word, RtfTwips(value)) : 0;
+            return value != firstValue ? WriteRtfWordValue(w, word, TwipsFromUnits(value)) : 0;
         };
         if (differing(kPgwsxn, s.pageWidth, first.pageWidth) || differing(kPghsxn, s.pageHeight, first.pageHeight) ||
             differing(kMarglsxn, s.marginLeft, first.marginLeft) || differing(kMargrsxn, s.marginRight, first.marginRight) ||
@@ -170,9 +170,9 @@ int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int sectionIndex) {
         }
         if (newSection && s.frameSetCount > 0 && s.frameSets) {
             if (FrameObject* header = AsTextFrame(s.frameSets[0].header))
-                if (WriteRtfWordValue(w, kHeadery, RtfTwips(header->innerDistances[1]))) return 1;
+                if (WriteRtfWordValue(w, kHeadery, TwipsFromUnits(header->innerDistances[1]))) return 1;
             if (FrameObject* footer = AsTextFrame(s.frameSets[0].footer))
-                if (WriteRtfWordValue(w, kFootery, RtfTwips(footer->innerDistances[3]))) return 1;
+                if (WriteRtfWordValue(w, kFootery, TwipsFromUnits(footer->innerDistances[3]))) return 1;
         }
         if (newSection && WriteRtfHeadersFooters(w, sectionIndex)) return 1;
     }

@@ -87,7 +87,7 @@ int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row)
     // inner border), so the width stands alone and readers take the cells.
     if (WriteRtfWord(w, kTrowd) || WriteRtfWordValue(w, kTrwWidth, 4999)) return 1;
     const int gap = row->cellCount > 0 ? (row->cells[0].margins[0] + row->cells[0].margins[2]) / 2 : 0;
-    if (WriteRtfWordValue(w, kTrgaph, RtfTwips(gap))) return 1;
+    if (WriteRtfWordValue(w, kTrgaph, TwipsFromUnits(gap))) return 1;
     // The row's left edge: the table paragraph's indent and where the row's
     // first cell in the page's order stands (a Word row at -108 keeps it).
     int left = 0;
@@ -95,7 +95,7 @@ int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row)
         left = doc->paraFormats.items[w->tableLeftFormat].leftIndent;
     int rowLeft = row->cellCount > 0 ? row->cells[0].x : 0;
     for (int c = 1; c < row->cellCount; ++c) rowLeft = std::min(rowLeft, int(row->cells[c].x));
-    int x = RtfTwips(left + rowLeft);
+    int x = TwipsFromUnits(left + rowLeft);
     if (WriteRtfWordValue(w, kTrleft, x)) return 1;
     if ((row->flags & kRowRightToLeft) && WriteRtfNamedWord(w, "rtlrow", 0, 0)) return 1;
     if ((row->flags & kRowHeading) && WriteRtfWord(w, kTrhdr)) return 1;
@@ -103,8 +103,8 @@ int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row)
     int h = row->specifiedHeight;
     if ((row->flags & kRowHeightRuleMask) == kRowHeightExactly) h = -h;
     if ((row->flags & kRowHeightRuleMask) == kRowHeightAuto) h = 0;
-    if (WriteRtfWordValue(w, kTrrh, RtfTwips(h))) return 1;
-    const int padding = RtfTwips(kDefaultCellMargin);
+    if (WriteRtfWordValue(w, kTrrh, TwipsFromUnits(h))) return 1;
+    const int padding = TwipsFromUnits(kDefaultCellMargin);
     if (WriteRtfWordValue(w, kTrpaddt, padding) || WriteRtfWordValue(w, kTrpaddb, padding) ||
         WriteRtfWordValue(w, kTrpaddl, padding) || WriteRtfWordValue(w, kTrpaddr, padding) ||
         WriteRtfWordValue(w, kTrpaddft, 3) || WriteRtfWordValue(w, kTrpaddfb, 3) || WriteRtfWordValue(w, kTrpaddfl, 3) ||
@@ -122,19 +122,19 @@ int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row)
         if (!(cell.flags & kCellMergeOrigin) && (cell.flags & kCellMerged) && WriteRtfWord(w, kClvmrg)) return 1;
         if ((cell.options & kCellWidthModeMask) == kCellWidthRelative) {
             if (WriteRtfWordValue(w, kClftsWidth, 2) || WriteRtfWordValue(w, kClwWidth, cell.preferredWidth * 5)) return 1;
-        } else if (WriteRtfWordValue(w, kClftsWidth, 3) || WriteRtfWordValue(w, kClwWidth, RtfTwips(cell.width))) {
+        } else if (WriteRtfWordValue(w, kClftsWidth, 3) || WriteRtfWordValue(w, kClwWidth, TwipsFromUnits(cell.width))) {
             return 1;
         }
         // Padding by side, each with its unit word; the top and left words
         // swapped, as word processors write and read them.
-        if (WriteRtfWordValue(w, kClpadl, RtfTwips(cell.margins[1])) || WriteRtfWordValue(w, kClpadb, RtfTwips(cell.margins[3])) ||
-            WriteRtfWordValue(w, kClpadt, RtfTwips(cell.margins[0])) || WriteRtfWordValue(w, kClpadr, RtfTwips(cell.margins[2])) ||
+        if (WriteRtfWordValue(w, kClpadl, TwipsFromUnits(cell.margins[1])) || WriteRtfWordValue(w, kClpadb, TwipsFromUnits(cell.margins[3])) ||
+            WriteRtfWordValue(w, kClpadt, TwipsFromUnits(cell.margins[0])) || WriteRtfWordValue(w, kClpadr, TwipsFromUnits(cell.margins[2])) ||
             WriteRtfWordValue(w, kClpadft, 3) || WriteRtfWordValue(w, kClpadfb, 3) || WriteRtfWordValue(w, kClpadfl, 3) ||
             WriteRtfWordValue(w, kClpadfr, 3))
             return 1;
         // Cell boundaries in the row's own order, also where a right-to-left
         // row's cells stand mirrored on the page.
-        x += RtfTwips(cell.width);
+        x += TwipsFromUnits(cell.width);
         if (WriteRtfWordValue(w, kCellx, x)) return 1;
     }
     return 0;

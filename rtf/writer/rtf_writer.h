@@ -275,7 +275,7 @@ int FlushRtfOutput(RtfWriter* w);
 // Counts (buffer null) or copies the plain characters of a paragraph's
 // text from `start`; with a buffer the result is 0.
 int CopyParagraphPlainText(const Paragraph* para, int start, wchar_t* buffer);
-inline int RtfTwips(int units);
+inline int TwipsFromUnits(int units);
 
 // Prologue and document tables.
 int WriteRtfPrologue(RtfWriter* w);
@@ -449,4 +449,4 @@ int WriteRtfHeaderFooterText(RtfWriter* w, InlineObject* frame, int word);
 int WriteRtfDataSourceField(RtfWriter* w);
 
 #include "base/int_math.h"
-inline int RtfTwips(int units) { return MulDivRound(units, 1440, 1200); }
+inline int TwipsFromUnits(int units) { return MulDivRound(units, 1440, 1200); }
