@@ -41,6 +41,7 @@ std::string Picture(const std::string& jpeg) {
 }  // namespace
 
 TEST(AcceptanceBrokenPictures, PicturesBrokenWhenFirstDrawnArePaintedCopiedAndPrintedAround) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus is not beside the checkout";
     const std::string sound = ReadBytes(CorpusPath(L"jpeg\\ljt_testorig.jpg"));
     if (sound.empty()) GTEST_SKIP() << "corpus not present";
     const std::string broken = WithUndefinedScanTables(sound);

@@ -34,6 +34,7 @@ std::vector<InkBand> BandsAtStart(ProgramSession& qlv, const wchar_t* picture) {
 // EQ \o\ad field. The reading shows as a band of smaller letters above the
 // base, apart from it and centred over it (it stood inline before it).
 TEST(AcceptanceEastAsian, APhoneticGuideStandsSmallAboveItsBase) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus is not beside the checkout";
     ProgramSession qlv;
     ASSERT_TRUE(qlv.CopyIn(CorpusFile(L"doc\\tika_testWORD_phonetic.doc"), L"phonetic.doc"));
     ASSERT_TRUE(qlv.Start(L"phonetic.doc"));

@@ -58,6 +58,7 @@ int DarkPixelsShown(const std::string& rtf) {
 }  // namespace
 
 TEST(AcceptancePictures, APhotographShowsOnItsPageAndABrokenOneLeavesItsPlaceEmpty) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "the corpus is not beside the checkout";
     const std::vector<uint8_t> file = ReadWholeFile(CorpusFile(L"rtf\\pandoc_image.rtf"));
     ASSERT_FALSE(file.empty());
     const std::string good(file.begin(), file.end()), broken = WithBrokenScan(good);
