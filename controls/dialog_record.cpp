@@ -329,6 +329,13 @@ void GetControlRectByIndex(DialogRecord* record, int i, RECT* out) {
     }
 }
 
+RECT ControlHitRect(const DialogRecord* record, int i) {
+    // A windowless control is where it paints itself: a drop-down box's
+    // slot spans the list it opens, which must not cover the controls below.
+    const DialogControlEntry& e = record->controls[i];
+    return e.handler ? ControlRect(e.handler) : e.rect;
+}
+
 void SetControlRectByIndex(DialogRecord* record, int i, const RECT* rect) {
     DialogControlEntry& e = record->controls[i];
     if (e.window) {

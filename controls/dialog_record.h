@@ -179,6 +179,8 @@ void ClearControlSlot(DialogRecord* record, int i);
 int FindControlIndex(DialogRecord* record, int id);
 LRESULT DispatchToControl(DialogRecord* record, int i, UINT message, WPARAM wParam, LPARAM lParam);
 void GetControlRectByIndex(DialogRecord* record, int i, RECT* out);
+// Where a click reaches the control of the slot, in the dialog's client area.
+RECT ControlHitRect(const DialogRecord* record, int i);
 void SetControlRectByIndex(DialogRecord* record, int i, const RECT* rect);
 int OffsetDialogControls(DialogRecord* record, int dx, int dy);
 

@@ -363,7 +363,8 @@ LRESULT RouteMouseToControl(DialogRecord* record, UINT message, WPARAM wParam, L
     for (int i = 0; i < record->count; ++i) {
         DialogControlEntry& e = record->controls[i];
         if (!e.handler || !(e.style & kStyleVisible) || e.kind == kSlotWindowed || e.kind == kSlotFrame) continue;
-        if (!PtInRect(&e.rect, p)) continue;
+        const RECT hit = ControlHitRect(record, i);
+        if (!PtInRect(&hit, p)) continue;
         if (e.kind == kSlotStatic && message != WM_MOUSEMOVE) {
             // The strip window turns its control's id into the item's
             // command for the frame.
