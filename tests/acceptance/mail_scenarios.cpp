@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/dialog_layout.h"
 #include "tests/support/window_capture.h"
 #include "test_locations.h"
 
@@ -17,7 +18,29 @@ namespace {
 
 constexpr wchar_t kClientsKey[] = L"Software\\Clients\\Mail";
 
-void SetMailProvider(const std::wstring& dll) {
+// The default mail client's name as the prefix has it, to put back after.
+std::wstring DefaultMailClient() {
+    wchar_t name[256] = L"";
+    DWORD size = sizeof name;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kClientsKey, nullptr, RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS)
+        return L"";
+    return name;
+}
+
+void SetDefaultMailClient(const std::wstring& name) {
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kClientsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    if (name.empty())
+        RegDeleteValueW(key, nullptr);
+    else
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                       DWORD((name.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+void SetMailProvider(const std::wstring& dll, const std::wstring& name = L"QlvTestMail") {
     HKEY key;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kClientsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
@@ -25,7 +48,6 @@ void SetMailProvider(const std::wstring& dll) {
     if (dll.empty()) {
         RegDeleteValueW(key, nullptr);
     } else {
-        const std::wstring name = L"QlvTestMail";
         RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
                        DWORD((name.size() + 1) * sizeof(wchar_t)));
         HKEY client;
@@ -44,11 +66,12 @@ protected:
     void SetUp() override {
         // The profile says a mail system is there, as a user's would.
         WriteProfileStringW(L"Mail", L"MAPI", L"1");
+        defaultClient = DefaultMailClient();
         record = qlv.Path(L"mapi.txt");
         SetEnvironmentVariableW(L"QLV_MAPI_RECORD", record.c_str());
     }
     void TearDown() override {
-        SetMailProvider(L"");
+        SetDefaultMailClient(defaultClient);
         SetEnvironmentVariableW(L"QLV_MAPI_RECORD", nullptr);
         WriteProfileStringW(L"Mail", L"MAPI", nullptr);
     }
@@ -61,8 +84,23 @@ protected:
         qlv.Press(VK_RETURN);
         ASSERT_TRUE(qlv.WaitGone(dialog));
     }
+    // Each message box as it comes: its text, a picture of it, closed
+    // with Enter; the texts one a line.
+    std::wstring AnswerMessages(const wchar_t* picture) {
+        std::wstring said;
+        for (int box = 0; box < 3; ++box) {
+            HWND front = qlv.WaitForWindow(L"", box ? 3000 : 20000);
+            if (!front) break;
+            said += qlv.LastMessage() + L"\n";
+            SaveWindowAsPng(front, BuildOutputPath((picture + std::to_wstring(box) + L".png").c_str()));
+            SetForegroundWindow(front);
+            qlv.Press(VK_RETURN);
+            EXPECT_TRUE(qlv.WaitGone(front));
+        }
+        return said;
+    }
     ProgramSession qlv;
-    std::wstring record;
+    std::wstring record, defaultClient;
 };
 
 }  // namespace
@@ -104,5 +142,53 @@ TEST_F(AcceptanceMail, SendWithAndWithoutAMailSystem) {
     std::printf("without a mail system the program said: %s\n", std::string(said.begin(), said.end()).c_str());
     EXPECT_NE(said.find(L"could not be"), std::wstring::npos) << "the program said nothing";
     EXPECT_EQ(qlv.FindProgramWindow(L""), nullptr) << "a box is left open";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// The system's own mail client of a fresh prefix hands a message on as a
+// "mailto:" link and drops its attachments, answering success: the
+// document would never go, so the program says that the message could not
+// be sent, and no mail program is started with an empty message.
+TEST_F(AcceptanceMail, SendThroughAMailClientThatDropsAttachments) {
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi A letter to send.\\par}"));
+    SetMailProvider(L"C:\\windows\\system32\\winemapi.dll", L"Native Mail Client");
+    ASSERT_TRUE(qlv.Start(L"/debug letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    Send();
+    const std::wstring said = AnswerMessages(L"acceptance_mail_attachments_dropped_");
+    std::printf("with a mail client that drops attachments the program said: %s\n", Narrow(said).c_str());
+    EXPECT_EQ(said, L"The message could not be sent.\n");
+    EXPECT_EQ(qlv.FindProgramWindow(L""), nullptr) << "a box is left open";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// File > Send's buttons take clicks: Cancel closes the dialog and sends
+// nothing, OK hands the document to the mail system (both ignored clicks,
+// the format box above them taking them in the height of its list).
+TEST_F(AcceptanceMail, SendDialogButtonsTakeClicks) {
+    constexpr int kSendTemplate = 11020;
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", "{\\rtf1\\ansi A letter to send.\\par}"));
+    SetMailProvider(WindowsPathOf(QLV_BUILD_DIR) + L"\\tests\\qlvtest_mapi.dll");
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    for (int button : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(button);
+        qlv.Menu(L"&File", L"Sen&d...");
+        HWND dialog = qlv.WaitForWindow(L"Send by Mail");
+        ASSERT_NE(dialog, nullptr);
+        const POINT at = AimPoint(FindPlace(TemplateControlPlaces(dialog, kSendTemplate), button));
+        ASSERT_GT(at.x, 0);
+        qlv.Click(dialog, at.x, at.y);
+        EXPECT_TRUE(qlv.WaitGone(dialog, 5000)) << "the click was ignored";
+        if (qlv.FindProgramWindow(L"Send by Mail")) {
+            qlv.Press(VK_ESCAPE);
+            return;
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(record).find("logoff ") != std::string::npos; }))
+        << "OK sent nothing: " << ReadBytes(record);
+    // One message went: the one of OK, none of Cancel.
+    const std::string calls = ReadBytes(record);
+    EXPECT_EQ(calls.find("send "), calls.rfind("send ")) << calls;
     EXPECT_EQ(qlv.Quit(), 0u);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -15,6 +16,15 @@ struct ScreenPixels {
         return width == o.width && height == o.height && pixels == o.pixels;
     }
 };
+
+// Whether two captures of one window agree inside the rectangle.
+inline bool SamePixelsIn(const ScreenPixels& a, const ScreenPixels& b, const RECT& r) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (int y = std::max(0, int(r.top)); y < std::min(a.height, int(r.bottom)); ++y)
+        for (int x = std::max(0, int(r.left)); x < std::min(a.width, int(r.right)); ++x)
+            if (a.At(x, y) != b.At(x, y)) return false;
+    return true;
+}
 
 // The window's client area (or, with `client` false, its whole rectangle).
 inline ScreenPixels CaptureWindowPixels(HWND window, bool client = true) {
@@ -64,4 +74,19 @@ inline std::vector<std::pair<int, int>> InkSpans(HWND window, int gap) {
         else spans.push_back({x, x});
     }
     return spans;
+}
+
+// The white fields of the strip's lists along its middle row (or the row
+// given), left to right, as spans of x.
+inline std::vector<std::pair<int, int>> ListFields(const ScreenPixels& p, int row = -1) {
+    std::vector<std::pair<int, int>> fields;
+    const int y = row >= 0 && row < p.height ? row : p.height / 2;
+    for (int x = 0; x < p.width; ++x) {
+        if (p.At(x, y) != 0xFFFFFF) continue;
+        int end = x;
+        while (end + 1 < p.width && p.At(end + 1, y) == 0xFFFFFF) ++end;
+        if (end - x >= 20) fields.push_back({x, end});
+        x = end;
+    }
+    return fields;
 }

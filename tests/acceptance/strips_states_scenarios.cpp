@@ -49,21 +49,6 @@ struct Unlocked {
     }
 };
 
-// The white fields of the strip's lists along its middle row, left to
-// right, as spans of x.
-std::vector<std::pair<int, int>> ListFields(const ScreenPixels& p) {
-    std::vector<std::pair<int, int>> fields;
-    const int y = p.height / 2;
-    for (int x = 0; x < p.width; ++x) {
-        if (p.At(x, y) != 0xFFFFFF) continue;
-        int end = x;
-        while (end + 1 < p.width && p.At(end + 1, y) == 0xFFFFFF) ++end;
-        if (end - x >= 20) fields.push_back({x, end});
-        x = end;
-    }
-    return fields;
-}
-
 bool CloseInProgram(ProgramSession& qlv, const std::wstring& name) {
     qlv.Press(VK_F4, kCtrl);
     return WaitUntil([&] { return qlv.Title().find(name) == std::wstring::npos; }, 20000) && qlv.Settle();

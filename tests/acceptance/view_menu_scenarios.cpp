@@ -532,3 +532,47 @@ TEST(AcceptanceNavigation, DownFromTheLineAboveATableEntersTheFirstCell) {
     }
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A zoom typed into the View strip's zoom box and confirmed with Enter is
+// taken as typed: the box offers its list's entries as the user types, but
+// never changes the digits typed (300 became 30 %, 50 became 500 %).
+TEST(AcceptanceZoom, ANumberTypedIntoTheZoomBoxIsTakenAsTyped) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"pages.rtf", kTwoPages));
+    ASSERT_TRUE(qlv.Start(L"pages.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    HWND strip = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"View");
+    ASSERT_NE(strip, nullptr);
+    // The zoom box: the white field of the strip's rows narrower than the
+    // strip (its top row is a white edge all along).
+    const ScreenPixels look = CaptureWindowPixels(strip);
+    std::vector<std::pair<int, int>> fields;
+    int row = 1;
+    for (; row < look.height && fields.empty(); ++row) {
+        fields = ListFields(look, row);
+        std::erase_if(fields, [&](const std::pair<int, int>& f) { return f.second - f.first > look.width / 2; });
+    }
+    ASSERT_EQ(fields.size(), 1u) << "the View strip's zoom box";
+    row += 2;
+    const struct {
+        const wchar_t* typed;
+        int percent;  // 0: more than the window shows, wider than at 100 %
+    } tries[] = {{L"50", 50}, {L"300", 0}, {L"75", 75}, {L"30", 30}, {L"150", 0}, {L"100", 100}};
+    for (const auto& t : tries) {
+        SCOPED_TRACE(Narrow(t.typed));
+        qlv.Click(strip, (fields[0].first + fields[0].second) / 2, row);
+        qlv.Press(VK_END);
+        for (int i = 0; i < 6; ++i) qlv.Press(VK_BACK);
+        qlv.Type(t.typed);
+        SaveWindowAsPng(strip, BuildOutputPath((L"acceptance_zoom_box_typed_" + std::wstring(t.typed) + L".png").c_str()));
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.Settle());
+        const ViewPicture shown = LookAtView(qlv.View());
+        if (t.percent)
+            EXPECT_NEAR(shown.PaperAcross(), PaperPixels(t.percent), 4);
+        else
+            EXPECT_GT(shown.PaperAcross(), PaperPixels(100) + 40) << "the page is not wider than at 100 %";
+    }
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_zoom_box_typed.png"));
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
