@@ -95,6 +95,23 @@ bool EndsWithNoCase(const std::wstring& text, const wchar_t* tail) {
     return text.size() >= n && _wcsicmp(text.c_str() + text.size() - n, tail) == 0;
 }
 
+// The default mail client of the machine is the system's own stand-in that
+// passes a message on as a "mailto:" link: it drops every attachment and
+// answers success, with or without a mail program behind it, so the
+// document would never go.
+bool MailClientDropsAttachments() {
+    constexpr wchar_t kClients[] = L"Software\\Clients\\Mail";
+    wchar_t client[200];
+    if (!ReadRegistryText(HKEY_LOCAL_MACHINE, kClients, nullptr, client, 200) || !client[0]) return false;
+    const std::wstring key = std::wstring(kClients) + L"\\" + client;
+    wchar_t dll[MAX_PATH + 1] = L"";
+    if (!ReadRegistryText(HKEY_LOCAL_MACHINE, key.c_str(), L"DLLPathEx", dll, MAX_PATH + 1) &&
+        !ReadRegistryText(HKEY_LOCAL_MACHINE, key.c_str(), L"DLLPath", dll, MAX_PATH + 1))
+        return false;
+    const std::wstring path = dll;
+    return EndsWithNoCase(path, L"\\winemapi.dll") || _wcsicmp(dll, L"winemapi.dll") == 0;
+}
+
 }  // namespace
 
 int IsMapiEnabled() {
@@ -151,6 +168,10 @@ void SendMailWithAttachment(HWND owner, const wchar_t* to, const wchar_t* cc, co
                             const wchar_t* attachmentPath, const wchar_t* attachmentName, const wchar_t* subject,
                             MapiSession* session, const wchar_t* note, int format) {
     if (!GetMapiEnabled() || !gMapiLibrary) return;
+    if (MailClientDropsAttachments()) {
+        ShowMailError(kTextSendError);
+        return;
+    }
     auto send =
         reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(GetProcAddress(gMapiLibrary, "MAPISendMail")));
     if (!send) return;
