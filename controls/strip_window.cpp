@@ -64,7 +64,10 @@ uint32_t ControlStyle(const StripItem& item) {
         case kStripItemList:
             return IsStripColourCommand(item.command) ? kStripColourComboStyle
                                                       : 0x1003008Au | (item.style & kComboOwnerDraw);
-        case kStripItemList2: return 0x1003008Cu;
+        // A box that takes a typed number (the zoom, the font size): its
+        // field is an edit, and the list never completes what is typed,
+        // which is taken as typed.
+        case kStripItemList2: return 0x1003008Au | kComboNoCompletion;
         case kStripItemText: return item.style | 0x10000000u;
         default: return 0x10800000u;
     }
