@@ -205,3 +205,26 @@ TEST(AcceptanceHtmlFloats, APictureFloatsInsideItsTableCell) {
     EXPECT_LT(Ink(p, 0, picture.left - 6, picture.top + 4, picture.bottom - 4), 40) << "nothing much left of it but the border";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A sidebar (a div that floats by the page's style, red) stands at the
+// column's left with the text beside it from its top, not above it; the
+// white its sheet gives the sidebar's own items (a selector of four parts)
+// stays in the sidebar, so the items beside it show dark.
+TEST(AcceptanceHtmlFloats, ASidebarStandsBesideTheTextAndKeepsItsColoursToItself) {
+    ProgramSession qlv;
+    std::string items;
+    for (int i = 0; i < 6; ++i) items += "<li>A content item that is long enough to show its letters beside the bar</li>";
+    const ScreenPixels p = ShowPage(
+        qlv, L"sidebar",
+        "<html><head><style>div.menu { float: left; width: 180px; background: red }"
+        "body div.menu ul li { color: white } div.content { margin-left: 200px }</style></head><body>"
+        "<div class=menu><ul><li>Home</li><li>About</li><li>Contact</li><li>Help</li></ul></div>"
+        "<div class=content><ul>" + items + "</ul></div></body></html>");
+    ASSERT_GT(p.width, 400);
+    const RECT bar = RedBox(p, 0, p.width / 2);
+    ASSERT_GE(bar.left, 0) << "the sidebar shows";
+    EXPECT_GT(bar.bottom - bar.top, 20);
+    // The content's items stand right of the bar from its top, in dark letters.
+    EXPECT_GT(Ink(p, bar.right + 2, p.width, bar.top, bar.bottom), 60) << "dark text beside the sidebar";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
