@@ -63,6 +63,8 @@ int ParagraphFormatOf(const Document* doc, const Paragraph* p) {
 
 int HtmlBlockMargin(const HtmlReader* r, int tagId) {
     switch (tagId) {
+    // Paragraphs, lists and quotations: a line of their font's size above
+    // and below, as browsers give them.
     case kTagP:
     case kTagUl:
     case kTagOl:
@@ -70,10 +72,10 @@ int HtmlBlockMargin(const HtmlReader* r, int tagId) {
     case kTagDir:
     case kTagMenu:
     case kTagBlockquote:
-    case kTagForm:
-    case kTagH1 + 6: return Em(r, 112);  // h4
     case kTagPre:
     case kTagFigure: return Em(r, 100);
+    case kTagForm:
+    case kTagH1 + 6: return Em(r, 112);  // h4
     case kTagH1: return Em(r, 67);
     case kTagH1 + 2: return Em(r, 75);
     case kTagH1 + 4: return Em(r, 83);

@@ -31,7 +31,7 @@ protected:
 };
 
 constexpr int kTextSize = 167;                  // 10 points
-constexpr int kBlockGap = kTextSize * 112 / 100;  // p, lists, quotations
+constexpr int kBlockGap = kTextSize;  // p, lists, quotations: 1em
 constexpr int kIndent = 40 * 1200 / 95;         // 40 pixels
 
 TEST_F(HtmlLook, BlocksStandApartByTheLargerOfTheirMargins) {
@@ -48,7 +48,7 @@ TEST_F(HtmlLook, BlocksStandApartByTheLargerOfTheirMargins) {
         0, 0,       // items, the nested list too
         kBlockGap,  // list | text after it
         kBlockGap,  // text | quotation
-        kBlockGap,  // quotation | pre (its own margin is smaller)
+        kBlockGap,  // quotation | pre
         kTextSize,  // pre | div
         0,          // div | text
     };
@@ -59,6 +59,18 @@ TEST_F(HtmlLook, PageRulesOverrideTheDefaultMargins) {
     HtmlDocPtr doc = Page("<style>p { margin-top: 0; margin-bottom: 0 } h2 { margin-top: 30pt }</style>"
                           "<body><p>one<p>two<h2>head</h2></body>");
     const std::vector<int> expected = {0, 500};  // 30 points
+    EXPECT_EQ(Gaps(doc.get()), expected);
+}
+
+// A rule that sets one vertical margin keeps the default of the other, as
+// a browser lays out such a page (the pages a word processor exports set
+// only the bottom one): a line of space stays above every paragraph, an
+// item's paragraph too.
+TEST_F(HtmlLook, ARuleOfOneMarginKeepsTheOther) {
+    HtmlDocPtr doc = Page("<style>p { margin-bottom: 0.1in }</style><body><p>one<p>two"
+                          "<ul><li><p style='margin-bottom: 0in'>a</p><li><p style='margin-bottom: 0in'>b</p></ul>"
+                          "<p style='margin-top: 0'>three<p>four<ol><li>c<li>d</ol><p>five</body>");
+    const std::vector<int> expected = {kBlockGap, kBlockGap, kBlockGap, kBlockGap, kBlockGap, kBlockGap, 0, kBlockGap};
     EXPECT_EQ(Gaps(doc.get()), expected);
 }
 
