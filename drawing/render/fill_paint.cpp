@@ -309,7 +309,6 @@ bool AlphaBlendRectangle(HDC hdc, int32_t x, int32_t y, int32_t width, int32_t h
 
 void FillRegionTransparent(DeviceContext* dc, const ShapeRegion& region, COLORREF colour, int32_t transparency) {
     if (!dc || transparency >= 100 || region.IsEmpty()) return;
-    if (transparency > 0) HostAddTransparentArea(&region.bounds);
     if (transparency <= 0) {
         region.FillSolid(dc, colour);
         return;
@@ -331,7 +330,12 @@ void FillRegionTransparent(DeviceContext* dc, const ShapeRegion& region, COLORRE
     region.SelectClip(dc);
     const bool blended = AlphaBlendRectangle(target, int32_t(b.left), int32_t(b.top), w, h, colour, weight);
     region.RestoreClip(dc);
+    // A target that took the blend shows it (a window, a bitmap, a metafile
+    // that records it); only one that did not needs the printing pass that
+    // paints the area off the screen, which costs a bitmap of it at the
+    // device's resolution.
     if (blended) return;
+    HostAddTransparentArea(&region.bounds);
     // Without AlphaBlend the shown part is copied, mixed row by row and put
     // back, in bands of rows so that the copies stay small.
     constexpr int64_t kBandPixels = 1 << 21;

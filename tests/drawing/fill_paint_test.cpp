@@ -99,11 +99,13 @@ TEST(FillPainting, TransparencyBlendsAndReportsTheArea) {
     }
     EXPECT_EQ(2, GetAlphaBlendState());
     SetAlphaBlendState(0);
+    // Only the fill that AlphaBlend did not take asks for the off-screen
+    // printing pass.
     const HostRequest* report = host.Last(kHostAddTransparentArea);
     ASSERT_NE(nullptr, report);
     const RECT* area = reinterpret_cast<const RECT*>(report->p);
     (void)area;  // the region's bounds, alive only during the call
-    EXPECT_EQ(2, host.Count(kHostAddTransparentArea));
+    EXPECT_EQ(1, host.Count(kHostAddTransparentArea));
 }
 
 // A target that cannot be read back (a metafile, as printing to a file or
@@ -126,6 +128,7 @@ TEST(FillPainting, TransparencyOnAMetafileMixesOverWhatItHolds) {
     RectRegion(&over, 20, 20, 60, 60);
     FillRegionTransparent(dc, under, RGB(255, 0, 0), 0);
     FillRegionTransparent(dc, over, RGB(0, 0, 255), 50);
+    EXPECT_EQ(0, host.Count(kHostAddTransparentArea)) << "the metafile records the blend: no off-screen pass";
     DeleteDeviceContext(dc);
     HENHMETAFILE metafile = CloseEnhMetaFile(recording);
     ASSERT_NE(nullptr, metafile);
