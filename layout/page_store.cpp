@@ -274,6 +274,8 @@ int StorePage(LayoutContext* c, int index, const PageSnapshot& s) {
         story->areaCount = uint16_t(index);
         return 0;
     }
+    // The story's areas are taken again after each call that may lay out.
+    area = &story->areas[index];
     if (body && ((doc->layoutFlags & kDisplayContentHeight) || doc->noPageDisplay) && area->firstParagraph) {
         int size[2];
         MeasureAreaContent(story, index, 0, size, nullptr);
@@ -281,6 +283,7 @@ int StorePage(LayoutContext* c, int index, const PageSnapshot& s) {
         area->height = std::max(size[1], LowestObjectOnPage(c));
     }
     DropLinesBefore(c, keep);
+    area = &story->areas[index];
     const int blocks = area->firstParagraph ? c->columnAreaDepth : 0;
     if (blocks == 1) {
         const ColumnAreaEntry& e = c->columnAreas[0];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/moving_stores.h"
+
 #include <cstring>
 #include <vector>
 
@@ -13,6 +15,14 @@ bool AllZero(const void* p, uint32_t from, uint32_t to) {
         if (b[i]) return false;
     return true;
 }
+
+// The stores as built or as the check of moving stores makes them, for
+// the scope (tests of where a block grows hold for the usual build).
+struct StoresMoving {
+    explicit StoresMoving(bool on) : was(MovingStores()) { SetMovingStores(on); }
+    ~StoresMoving() { SetMovingStores(was); }
+    bool was;
+};
 
 constexpr uint32_t kGrain = sizeof(void*) > 4 ? uint32_t(sizeof(void*)) : 4u;
 uint32_t Grain(uint32_t n) { return (n + kGrain - 1) / kGrain * kGrain; }
@@ -46,6 +56,7 @@ TEST(AllocMem, SmallRequestsShareOneRecycledBlockSize) {
 }
 
 TEST(ReallocMem, GrowsShrinksAndKeepsContent) {
+    StoresMoving usual(false);
     void* p = ReallocMem(nullptr, 20);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(GetMemSize(p), 256u);
@@ -161,6 +172,7 @@ TEST(MemPool, ABlockFreedTwiceIsHandedOutOnce) {
 }
 
 TEST(MemPool, ReallocInPlaceOrMoved) {
+    StoresMoving usual(false);
     MemPool* pool = CreatePool(1, 256, 4000, 0);
     auto* p = static_cast<uint8_t*>(PoolAlloc(pool, 64));
     PoolAlloc(pool, 16);  // keeps p from growing into free space
@@ -277,4 +289,36 @@ TEST(MemPool, NextFitPassesChunksOfSmallHoles) {
     EXPECT_GT(next, wide);
     EXPECT_LT(next, static_cast<uint8_t*>(blocks[2][5]));
     DestroyPool(pool);
+}
+
+// The check of pointers kept across a growth: every resize of a block or a
+// pool block moves it, keeps its bytes, and leaves poison where it stood,
+// until the held blocks are handed back (a pool's when it goes).
+TEST(MovingStores, EveryResizeMovesAndPoisonsTheOldBytes) {
+    StoresMoving moving(true);
+    auto* heap = static_cast<uint8_t*>(AllocMem(40));
+    std::memset(heap, 0x5A, 40);
+    auto* heapAfter = static_cast<uint8_t*>(ReallocMem(heap, 48));
+    ASSERT_NE(heapAfter, nullptr);
+    EXPECT_NE(heapAfter, heap);  // within the same list block, too
+    EXPECT_EQ(heapAfter[39], 0x5A);
+    EXPECT_TRUE(AllZero(heapAfter, 40, 48));
+    EXPECT_EQ(heap[0], kMovedStoreByte);
+    EXPECT_EQ(heap[39], kMovedStoreByte);
+
+    MemPool* pool = CreatePool(1, 256, 4000, 0);
+    auto* p = static_cast<uint8_t*>(PoolAlloc(pool, 64));
+    std::memset(p, 0x77, 64);
+    auto* shrunk = static_cast<uint8_t*>(PoolRealloc(p, 60));
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_NE(shrunk, p);
+    EXPECT_EQ(shrunk[59], 0x77);
+    EXPECT_EQ(p[0], kMovedStoreByte);
+    // A stored pointer read from the old bytes is no address.
+    void* stale = nullptr;
+    std::memcpy(&stale, p, sizeof stale);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(stale) >> (8 * sizeof(void*) - 8), uintptr_t(kMovedStoreByte));
+    DestroyPool(pool);
+    FreeMem(heapAfter);
+    ReleaseMovedBlocks();
 }
