@@ -24,6 +24,7 @@ constexpr uint32_t kTextCannotOpen = TEXT_ID(16029);
 constexpr uint32_t kTextNotReadable = TEXT_ID(16030);
 constexpr uint32_t kTextWord2 = TEXT_ID(16031);
 constexpr uint32_t kTextSharingViolation = TEXT_ID(16032);
+constexpr uint32_t kTextDamaged = TEXT_ID(16033);
 
 constexpr uint32_t kTextErrorTitle = TEXT_ID(18015);  // the title of error boxes
 
@@ -87,8 +88,37 @@ int32_t PlainText(Document* doc, const wchar_t* path, int32_t code) {
     return gReaders->importPlainText(doc, path, code);
 }
 
-// A file the Word import did not take: every other reader in turn.
+int32_t Refused(uint32_t textId, const wchar_t* path) {
+    ShowLoadMessage(textId, path);
+    return 0;
+}
+
+// A package that its reader refused: one that says it is a text package
+// is damaged (or inflates past what may be read); any other is no
+// document this program reads.
+int32_t RefusedPackage(const wchar_t* path) {
+    return Refused(ClassifyFileContent(path) == kContentOpenDocument ? kTextDamaged : kTextNotReadable, path);
+}
+
+// A file the Word import did not take: every other reader in turn. A
+// file whose content says what it is goes to its own reader alone, and is
+// refused when that fails: read as text it would show only its bytes.
 int32_t FallbackChain(Document* doc, const wchar_t* path, int32_t typeCode) {
+    switch (ClassifyFileContent(path)) {
+    case kContentWord:
+    case kContentDamagedCompound: return Refused(kTextDamaged, path);
+    case kContentOtherCompound: return Refused(kTextNotReadable, path);
+    case kContentOpenDocument:
+    case kContentOtherZip: {
+        const int32_t read = gReaders->importOpenDocument ? gReaders->importOpenDocument(doc, path) : 0;
+        return read ? read : RefusedPackage(path);
+    }
+    case kContentPocketWordInk: {
+        const int32_t read = gReaders->importPocketWordInk ? gReaders->importPocketWordInk(doc, path) : 0;
+        return read ? read : Refused(kTextDamaged, path);
+    }
+    default: break;
+    }
     int32_t result = 0;
     if (gReaders->readHtml) result = gReaders->readHtml(doc, path, 0);
     if (!result && gReaders->importPocketWordInk) result = gReaders->importPocketWordInk(doc, path);
@@ -107,12 +137,10 @@ int32_t WordRoute(Document* doc, const wchar_t* path, int32_t typeCode, WordChec
     int32_t w = gReaders->importWordDocument(doc, path, nullptr);
     if (w < 0 || w == kWordCancelled) return 0;
     if (w == 0) return 1;
-    // A file that the detection takes for Word is reported as an unreadable
-    // Word file: read as plain text it would only show its binary.
-    if ((typeCode == kTypeWord && w != kWordNotCompound) || word.IsWord()) {
-        ShowLoadMessage(kTextNotReadable, path);
-        return 0;
-    }
+    // A file that the detection takes for Word, or a compound file opened
+    // as Word, is reported as a damaged Word file: read as plain text it
+    // would only show its binary.
+    if ((typeCode == kTypeWord && w != kWordNotCompound) || word.IsWord()) return Refused(kTextDamaged, path);
     return FallbackChain(doc, path, typeCode);
 }
 
@@ -247,7 +275,7 @@ int32_t LoadByType(Document* doc, wchar_t* path, int32_t typeCode, int32_t asCop
         case kTypeOpenDocument:
             // The import says nothing itself: a package it refuses is reported here.
             result = gReaders->importOpenDocument ? gReaders->importOpenDocument(doc, path) : 0;
-            if (!result) NotReadable(path);
+            if (!result) RefusedPackage(path);
             break;
         case kTypePocketWordInk:
             // Asked for by type: a file that is not one is said so.

@@ -20,6 +20,7 @@
 #include "tests/fuzz/fuzz_package.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/zip_package.h"
 
 namespace {
 
@@ -125,6 +126,32 @@ TEST(AcceptanceDamagedCopies, TheRunsDamagesOfEachFormatOpenOrAreRefused) {
         }
     }
     HandCopies(copies, L"runs");
+}
+
+// Files whose content says their format and that their reader cannot
+// read are refused with a message that says they are damaged: a text
+// package whose content inflates past what may be read (a zip bomb), and
+// a Word file damaged inside its compound file (never shown as a page of
+// its raw bytes).
+TEST(AcceptanceDamagedCopies, APackageTooLargeAndADamagedWordFileAreRefusedAsDamaged) {
+    ProgramSession qlv;
+    ASSERT_TRUE(WriteZipPackage(qlv.Path(L"bomb.odt"), {{"mimetype", "application/vnd.oasis.opendocument.text", 0},
+                                                        {"content.xml", std::string(40u << 20, ' ') + "<x/>", 9}}));
+    std::string word("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    word += std::string(4088, '\xFF');
+    ASSERT_TRUE(qlv.Put(L"damaged.doc", word));
+    ASSERT_TRUE(qlv.Start(L"/debug /N"));
+    ASSERT_TRUE(qlv.WaitForFrame());
+    for (const wchar_t* name : {L"bomb.odt", L"damaged.doc"}) {
+        SCOPED_TRACE(Narrow(name));
+        const Outcome o = Hand(qlv, name);
+        EXPECT_FALSE(o.opened);
+        EXPECT_EQ(o.messages, 1u);
+        EXPECT_NE(qlv.LastMessage().find(L"is damaged or too large to be opened"), std::wstring::npos)
+            << Narrow(qlv.LastMessage());
+        ASSERT_TRUE(qlv.Settle());
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
 }
 
 }  // namespace

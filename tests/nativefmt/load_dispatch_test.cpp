@@ -14,6 +14,7 @@
 #include "tests/support/native_writer.h"
 #include "tests/support/owned_document.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/zip_package.h"
 
 namespace {
 
@@ -102,6 +103,15 @@ TEST_F(LoadDispatch, RoutesByContentThenTypeCode) {
     NativeFileSpec recipe;
     recipe.kind = 1;  // not a native kind
     std::wstring notNative = Write(L"odd.qld", BuildNativeFile(recipe));
+    // Files whose content says their format: a compound file whose
+    // directory is damaged, another program's package, a text package.
+    std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    compound += std::string(2040, '\xFF');
+    std::wstring damagedCompound = Write(L"damaged.bin", compound);
+    const std::wstring package = scratch.File(L"package.odt"), otherZip = scratch.File(L"archive.zip");
+    ASSERT_TRUE(WriteZipPackage(package, {{"mimetype", "application/vnd.oasis.opendocument.text", 0},
+                                          {"content.xml", "<x/>"}}));
+    ASSERT_TRUE(WriteZipPackage(otherZip, {{"readme.txt", "hello"}}));
     struct Case {
         const char* what;
         std::wstring path;
@@ -120,13 +130,18 @@ TEST_F(LoadDispatch, RoutesByContentThenTypeCode) {
         {"Word read", word, 2, 0, 1, "word ", -1, {}},
         {"Word cancelled", word, 2, 11, 0, "word ", -1, {}},
         {"Word gave up", word, 2, -1, 0, "word ", -1, {}},
-        {"Word failed with the Word code", word, 2, 5, 0, "word ", -1, {16030}},
-        {"Word failed on a file detected as Word", word, 0, 5, 0, "word ", -1, {16030}},
+        {"Word failed with the Word code", word, 2, 5, 0, "word ", -1, {16033}},
+        {"Word failed on a file detected as Word", word, 0, 5, 0, "word ", -1, {16033}},
         {"Word failed on a file not detected as Word", notNative, 0, 5, 1, "word html ink odt text0 ", -1, {}},
         {"Word file as text", word, 8, 3, 1, "text8 ", -1, {}},
         {"raw text falls back to plain", page, 11, 3, 1, "raw text11 ", -1, {}},
         {"HTML by its code", page, 12, 3, 0, "html-file ", -1, {}},
         {"OpenDocument by its code", page, 3, 3, 0, "odt ", -1, {16030}},
+        // Never read as text: refused as damaged, or as no document.
+        {"damaged compound file", damagedCompound, 0, 5, 0, "word ", -1, {16033}},
+        {"text package refused by its code", package, 3, 3, 0, "odt ", -1, {16033}},
+        {"text package refused", package, 0, 3, 0, "word odt ", -1, {16033}},
+        {"another program's package", otherZip, 0, 3, 0, "word odt ", -1, {16030}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
