@@ -19,8 +19,12 @@ phase_end() {
 
 scripts/setup.sh
 phase_end "set-up"
-scripts/deps.sh x86_64
+# The two targets' libraries build side by side: their configure scripts
+# run on one core each.
+scripts/deps.sh x86_64 &
+deps_x86_64=$!
 scripts/deps.sh i686
+wait $deps_x86_64
 phase_end "dependencies"
 
 source scripts/cache-env.sh
