@@ -28,6 +28,7 @@ mkdir -p "$DEPS"
 exec 7>"$DEPS/$ARCH.lock"
 flock 7
 if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$RECIPE" ]; then
+  touch "$PREFIX"  # when it was last used, for the clean-up below
   exit 0
 fi
 
@@ -124,9 +125,10 @@ build_libjpeg() {
 
 build_tiff() {
   fresh tiff
-  # zlib and jpeg only; every optional codec library off.
+  # zlib and jpeg (also old-style JPEG, which goes through the same jpeg
+  # library) only; every optional codec library off.
   cmake_dep -DBUILD_SHARED_LIBS=OFF -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF \
-    -Dtiff-docs=OFF -Dcxx=OFF -Dzlib=ON -Djpeg=ON -Dold-jpeg=OFF -Djbig=OFF -Dlzma=OFF \
+    -Dtiff-docs=OFF -Dcxx=OFF -Dzlib=ON -Djpeg=ON -Dold-jpeg=ON -Djbig=OFF -Dlzma=OFF \
     -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg12=OFF \
     -Dtiff-opengl=OFF -Dsphinx=OFF \
     -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
@@ -177,10 +179,11 @@ for s in "${SOURCES[@]}"; do fetch "$s"; done
 flock -u 9
 exec 9>&-
 
-# Prefixes of older recipes are of no more use.
-for old in "$DEPS/$ARCH"-*; do
-  [ -d "$old" ] && [ "$old" != "$PREFIX" ] && rm -rf "$old"
-done
+# Prefixes of other recipes go once unused for some days: until then other
+# clones, not yet at this recipe, still build against theirs (they are
+# small), and two recipes never take turns removing each other's.
+find "$DEPS" -mindepth 1 -maxdepth 1 -type d -name "$ARCH-*" ! -path "$PREFIX" -mtime +3 \
+  -exec rm -rf {} +
 rm -rf "$PREFIX"
 mkdir -p "$PREFIX/lib" "$PREFIX/include"
 mkdir -p "$WORK"
