@@ -87,16 +87,13 @@ TIFF* OpenTiff(TiffSource* s, const char* mode) {
 
 int DecodeTiff(TIFF* tif, PictureHandle* p, uint32_t flags) {
     uint32_t width = 0, height = 0;
-    uint16_t bits = 1, photometric = 0, planar = 1, samples = 1, compression = 1;
+    uint16_t bits = 1, photometric = 0, planar = 1, samples = 1;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) photometric = 0xFFFF;
-    // Old-style JPEG inside TIFF is not read.
-    if (compression == COMPRESSION_OJPEG) return 0;
     const bool bilevel = bits == 1 && samples == 1 && planar == 1 && (photometric == 0 || photometric == 1);
     if (!SetPictureLayout(p, width, height, bilevel ? 1 : 24)) return 0;
     p->paletteCount = bilevel ? 2 : 0;
@@ -132,16 +129,20 @@ int DecodeTiff(TIFF* tif, PictureHandle* p, uint32_t flags) {
         return 1;
     }
     // The library's RGBA reader fills bands of rows, so that no raster of
-    // the whole picture is ever made; it stops at the first error.
+    // the whole picture is ever made; it stops at the first error. Tiles
+    // of YCbCr samples (old-style JPEG keeps them so) it puts together
+    // wrongly from a row inside a tile, reading past its buffer: those
+    // pictures are read in one band.
     char message[1024] = {};
     TIFFRGBAImage image;
     if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) return 0;
     image.req_orientation = ORIENTATION_TOPLEFT;
-    constexpr uint32_t kBand = 64;
-    auto* raster = static_cast<uint32_t*>(AllocMem(uint32_t(uint64_t(width) * kBand * 4 + 4), kMemNoZero));
+    const uint32_t band = TIFFIsTiled(tif) && photometric == PHOTOMETRIC_YCBCR ? height : 64;
+    const uint64_t rasterBytes = uint64_t(width) * band * 4 + 4;
+    auto* raster = rasterBytes <= 0xFFFFFFFFu ? static_cast<uint32_t*>(AllocMem(uint32_t(rasterBytes), kMemNoZero)) : nullptr;
     int ok = raster != nullptr;
-    for (uint32_t top = 0; ok && top < height; top += kBand) {
-        const uint32_t rows = height - top < kBand ? height - top : kBand;
+    for (uint32_t top = 0; ok && top < height; top += band) {
+        const uint32_t rows = height - top < band ? height - top : band;
         image.row_offset = int(top);
         image.col_offset = 0;
         ok = TIFFRGBAImageGet(&image, raster, width, rows);

@@ -133,7 +133,7 @@ std::vector<std::wstring> SeedsOf(const FuzzStage& stage, const std::wstring& na
         // native documents have none of them.
         static const std::pair<const char*, const wchar_t*> kGenerated[] = {
             {"@contents", L"\\contents_"}, {"@odfxml", L"\\odfxml_"}, {"@objectpool", L"\\objectpool_"},
-            {"@rtfobject", L"\\rtfobject_"}};
+            {"@rtfobject", L"\\rtfobject_"}, {"@oldjpeg", L"\\oldjpeg_"}};
         for (const std::wstring& f : FilesOf(nativeFolder)) {
             if (f.size() > 4 && f.compare(f.size() - 4, 4, L".odt") == 0) continue;  // a case's package
             const char* kind = "@native";
@@ -160,6 +160,7 @@ void WriteGeneratedSeeds(const std::wstring& folder) {
     for (const std::wstring& f : FilesOf(CorpusPath(L"ole"))) compound.push_back(f);
     WriteContentsSeeds(folder, compound);
     WriteOdfXmlSeeds(folder);
+    WriteOldJpegSeeds(folder);
     std::vector<std::wstring> word;
     for (const wchar_t* kind : {L"doc", L"doc95", L"dot"})
         for (const std::wstring& f : FilesOf(CorpusPath(kind))) word.push_back(f);

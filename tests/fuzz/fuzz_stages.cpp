@@ -30,6 +30,7 @@
 #include "tests/support/compound_test_support.h"
 #include "tests/support/graphics_canvas.h"
 #include "tests/support/native_writer.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/zip_package.h"
@@ -338,7 +339,7 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"wordole", "@objectpool", RunWithOle},
         {"rtfole", "@rtfobject", RunWithOle},
         // Damaged pictures set into RTF, text packages, HTML pages and Word.
-        {"pictdoc", "png;jpeg;gif;tiff;bmp;wmf;emf", RunPicturesInDocuments},
+        {"pictdoc", "png;jpeg;gif;tiff;@oldjpeg;bmp;wmf;emf", RunPicturesInDocuments},
         // The same pictures inside Word 97 and Word 6 files our writer wrote.
         {"pictword", "png;jpeg;gif;tiff;bmp;wmf;emf", RunPicturesInWord},
         {"html", "html;html/pages", RunHtml},
@@ -352,7 +353,7 @@ const std::vector<FuzzStage>& FuzzStages() {
         {"gif", "gif", RunPictureCodec<GifCodec>},
         {"jpeg", "jpeg", RunPictureCodec<JpegCodec>},
         {"png", "png", RunPictureCodec<PngCodec>},
-        {"tiff", "tiff", RunPictureCodec<TiffCodec>},
+        {"tiff", "tiff;@oldjpeg", RunPictureCodec<TiffCodec>},
         {"pcx", "pcx", RunPictureCodec<PcxCodec>},
         {"tga", "tga", RunPictureCodec<TgaCodec>},
         {"pcd", "pcd", RunPictureCodec<PhotoCdCodec>},
@@ -388,6 +389,16 @@ std::vector<std::wstring> WriteNativeSeeds(const std::wstring& folder) {
         bool ok = FileWrite(plain.data(), 1, int32_t(plain.size()), f) == int32_t(plain.size()) && FileCommit(f) == 0;
         FileClose(f);
         if (ok) written.push_back(wrappedPath);
+    }
+    return written;
+}
+
+std::vector<std::wstring> WriteOldJpegSeeds(const std::wstring& folder) {
+    std::vector<std::wstring> written;
+    for (const auto& [w, h] : {std::pair{16, 16}, std::pair{97, 70}}) {
+        const std::wstring file = folder + L"\\oldjpeg_" + std::to_wstring(w) + L"x" + std::to_wstring(h) + L".tif";
+        const std::string bytes = OldJpegTiffBytes(w, h);
+        if (WriteWholeFile(file, std::vector<uint8_t>(bytes.begin(), bytes.end()))) written.push_back(file);
     }
     return written;
 }

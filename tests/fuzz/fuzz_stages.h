@@ -47,6 +47,10 @@ std::vector<std::wstring> WriteOdfXmlSeeds(const std::wstring& folder);
 std::vector<std::wstring> WriteObjectSeeds(const std::wstring& folder, const std::vector<std::wstring>& wordFiles,
                                            const std::vector<std::wstring>& rtfFiles);
 
+// The generated seeds of "@oldjpeg": TIFF files of old-style JPEG
+// ("oldjpeg_*.tif"), which the corpus has only one of.
+std::vector<std::wstring> WriteOldJpegSeeds(const std::wstring& folder);
+
 // The generated seeds of "@contents": each compound file rewritten with a
 // "CONTENTS" stream beside its own streams.
 std::vector<std::wstring> WriteContentsSeeds(const std::wstring& folder, const std::vector<std::wstring>& compoundFiles);

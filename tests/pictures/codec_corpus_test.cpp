@@ -29,11 +29,9 @@ const std::map<std::string, std::string> kCodecOfFolder = {
     {"ximg", "misc"}, {"wmf", "metafile"}, {"emf", "metafile"}};
 
 // Sound files the readers refuse on purpose: a core header (shorter than
-// 40 bytes), a top-down bitmap, a Sun raster of RGB type, and old-style JPEG
-// inside TIFF.
+// 40 bytes), a top-down bitmap and a Sun raster of RGB type.
 const std::set<std::string> kRefusedOnPurpose = {
-    "bmp/bmpsuite_g_pal8os2.bmp", "bmp/bmpsuite_g_pal8topdown.bmp", "ras/pillow_hopper.ras",
-    "tiff/libtiff_ojpeg_zackthecat_subsamp22_single_strip.tiff"};
+    "bmp/bmpsuite_g_pal8os2.bmp", "bmp/bmpsuite_g_pal8topdown.bmp", "ras/pillow_hopper.ras"};
 
 std::vector<CorpusPicture> CorpusPictures() {
     std::vector<CorpusPicture> list;

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "services/busy_state.h"
 #include "tests/pictures/codec_fixtures.h"
 #include "tests/support/compound_test_support.h"
+#include "tests/support/picture_bytes.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -430,6 +432,42 @@ TEST(TiffCodecRules, ATiffInsideALargerFileReadsAtItsOffset) {
     EXPECT_EQ(MaxDifference(&p, &back), 0);
     FreePictureData(&back);
     FreePictureData(&p);
+}
+
+// Old-style JPEG: one strip read in bands of rows, each band decoding the
+// strip again from its start, so rows past the first band must come right;
+// and one tile.
+TEST(TiffCodecRules, OldStyleJpegReadsWithItsColoursInEveryBand) {
+    const std::string file = OldJpegTiffBytes(48, 150);
+    std::vector<uint8_t> bytes(file.begin(), file.end());
+    PictureHandle p;
+    ASSERT_EQ(ReadMemory("tiff", bytes, &p), 1);
+    EXPECT_EQ(p.header.biWidth, 48);
+    EXPECT_EQ(p.header.biHeight, 150);
+    EXPECT_EQ(p.header.biBitCount, 24);
+    auto alike = [](uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 24) return false;
+        return true;
+    };
+    for (int32_t y : {0, 63, 64, 100, 149}) {
+        EXPECT_PRED2(alike, PixelAt(&p, 4, y), 0xFF0000u) << "row " << y;
+        EXPECT_PRED2(alike, PixelAt(&p, 44, y), 0x0000FFu) << "row " << y;
+    }
+    FreePictureData(&p);
+    // One tile of an odd height: read whole, without reading past the
+    // library's tile buffer.
+    const std::string tiled = OldJpegTiffBytes(234, 213, true);
+    ASSERT_EQ(ReadMemory("tiff", std::vector<uint8_t>(tiled.begin(), tiled.end()), &p), 1);
+    EXPECT_EQ(p.header.biHeight, 213);
+    for (int32_t y : {0, 100, 212}) {
+        EXPECT_PRED2(alike, PixelAt(&p, 4, y), 0xFF0000u) << "row " << y;
+        EXPECT_PRED2(alike, PixelAt(&p, 230, y), 0x0000FFu) << "row " << y;
+    }
+    FreePictureData(&p);
+    // Cut inside its scan, the stream ends early: the read ends, either way.
+    bytes.resize(bytes.size() - 200);
+    if (ReadMemory("tiff", bytes, &p) == 1) FreePictureData(&p);
 }
 
 TEST(OlderFormatRules, PnmSunTgaAndGem) {
