@@ -22,6 +22,7 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
+#include "graphics/fonts_symbols.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
 #include "layout/field_text_dispatch.h"
@@ -215,6 +216,23 @@ int Intern(HtmlWriter* w, CharFormat* r, bool* changed) {
     w->wantedCharFormat = index;
     *changed = false;
     return FlushHtmlCharFormat(w);
+}
+
+// Text in a symbol face goes as the characters the face draws, in a text
+// face: a reader takes the text of a symbol face as that face's codes (the
+// blanks of a tab after a bullet came out as euro signs).
+SymbolFaceKind SymbolFaceOfFormat(const Document* doc, const CharFormat& r) {
+    const int f = r.westernFont;
+    return f >= 0 && f < doc->fonts.count ? SymbolFaceKindOf(doc->fonts.items[f].name) : kNoSymbolFace;
+}
+
+// The text face that symbol-face text is written in: the paragraph's, else
+// the document's first that is no symbol face; -1 when it has none.
+int TextFaceOf(const Document* doc, const CharFormat& paragraph) {
+    if (SymbolFaceOfFormat(doc, paragraph) == kNoSymbolFace) return paragraph.westernFont;
+    for (int f = 0; f < doc->fonts.count; ++f)
+        if (SymbolFaceKindOf(doc->fonts.items[f].name) == kNoSymbolFace) return f;
+    return -1;
 }
 
 // One text character of the paragraph; n counts the characters written.
@@ -500,6 +518,16 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
     if (!start) return 1;
     CharFormat r = *start;
     bool changed = false;
+    const int textFace = TextFaceOf(doc, *start);
+    // The format written for text of a symbol face: r in the text face.
+    auto internShown = [&](CharFormat* format) {
+        if (SymbolFaceOfFormat(doc, *format) == kNoSymbolFace || textFace < 0) return Intern(w, format, &changed);
+        CharFormat shown = *format;
+        shown.westernFont = int16_t(textFace);
+        bool shownChanged = true;
+        changed = true;  // r itself is interned again for the text after
+        return Intern(w, &shown, &shownChanged);
+    };
     int n = 0;
     w->lastWrittenBlank = false;
     if (WriteListStyleMarker(w, story, para, r, &n)) return 1;
@@ -557,19 +585,27 @@ int WriteHtmlParagraphText(HtmlWriter* w, Story* story, Paragraph* para) {
         case kEscMarker:
         case 13: break;
         case 9: {
-            if (Intern(w, &r, &changed)) return 1;
+            if (internShown(&r)) return 1;
             const CharFormat* wanted = HtmlCharFormatAt(w, w->wantedCharFormat);
-            if (wanted) r = *wanted;
             const int spaces = wanted ? CountTabSpaces(w, wanted) : 1;
             for (int k = 0; k < (spaces > 0 ? spaces : 1); ++k)
                 if (WriteHtmlNbsp(w)) return 1;
             ++n;
             break;
         }
-        default:
-            if (Intern(w, &r, &changed)) return 1;
-            if (WriteTextCharacter(w, t, &i, para->length, &n)) return 1;
+        default: {
+            const wchar_t alike = SymbolCodeLookAlike(SymbolFaceOfFormat(doc, r), u);
+            if (!alike) {
+                if (Intern(w, &r, &changed)) return 1;
+                if (WriteTextCharacter(w, t, &i, para->length, &n)) return 1;
+                break;
+            }
+            if (internShown(&r)) return 1;
+            const uint16_t shown[1] = {uint16_t(alike)};
+            int at = 0;
+            if (WriteTextCharacter(w, shown, &at, 1, &n)) return 1;
             break;
+        }
         }
         i += advance;
         if (objectParagraph) break;

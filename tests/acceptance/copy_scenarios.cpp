@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "htmlodf/html_vocabulary.h"
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/clipboard_steps.h"
 #include "tests/acceptance/screen_pixels.h"
@@ -547,5 +548,106 @@ TEST(AcceptanceCopy, APictureSelectedInTheTextReachesAnotherProgram) {
     const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
     EXPECT_EQ(Count(html, "<img"), 1u) << html;
     EXPECT_EQ(ReadablePictures(html), 1u) << html;
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+namespace {
+
+// The text a reader of "HTML Format" gets from the copy: the part the
+// header's StartHTML and EndHTML name, tags left out, entities and UTF-8
+// (the encoding the page declares) decoded, blanks of every kind one space.
+std::wstring HtmlCopyText(const std::string& html) {
+    const size_t start = size_t(std::atoi(html.c_str() + html.find("StartHTML:") + 10));
+    const size_t end = size_t(std::atoi(html.c_str() + html.find("EndHTML:") + 8));
+    std::string page = start < end && end <= html.size() ? html.substr(start, end - start) : "";
+    const size_t body = page.find("<body");
+    page = body == std::string::npos ? "" : page.substr(body);
+    // The style sheet that opens the fragment is no text.
+    for (size_t at = page.find("<style"); at != std::string::npos; at = page.find("<style")) {
+        const size_t close = page.find("</style>", at);
+        page.erase(at, close == std::string::npos ? std::string::npos : close + 8 - at);
+    }
+    std::wstring text;
+    const int n = MultiByteToWideChar(CP_UTF8, 0, page.data(), int(page.size()), nullptr, 0);
+    std::wstring wide(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, page.data(), int(page.size()), wide.data(), n);
+    for (size_t i = 0; i < wide.size(); ++i) {
+        wchar_t c = wide[i];
+        if (c == L'<') {
+            const size_t close = wide.find(L'>', i);
+            const std::wstring tag = wide.substr(i, close - i);
+            if (tag.rfind(L"</p", 0) == 0 || tag.rfind(L"</li", 0) == 0 || tag.rfind(L"<br", 0) == 0) text += L'\n';
+            i = close == std::wstring::npos ? wide.size() : close;
+            continue;
+        }
+        if (c == L'&') {
+            const size_t semi = wide.find(L';', i);
+            c = wchar_t(DecodeHtmlEntity(wide.substr(i, semi - i + 1).c_str()));
+            i = semi;
+        }
+        if (c == L'\r' || c == L'\n') continue;  // the writer's own line breaks
+        if (c == 0xA0 || c == L'\t') c = L' ';
+        if (c == L' ' && !text.empty() && text.back() == L' ') continue;
+        text += c;
+    }
+    return text;
+}
+
+}  // namespace
+
+// The "HTML Format" copy of signs and bullets in the symbol faces: the
+// header's offsets name the page, which declares its encoding, and a
+// reader gets every character as the page shows it. (A bullet of a symbol
+// face followed by the blanks of its tab was written in that face, and a
+// reader mapped the blanks through the face's codes: "•€€€€€€€€€".)
+TEST(AcceptanceCopy, TheHtmlCopyCarriesSymbolAndWingdingsCharactersAsThePageShowsThem) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"signs.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1\\fcharset2 Symbol;}"
+                        "{\\f2\\fcharset2 Wingdings;}}"
+                        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1"
+                        "{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li720}\\listid1}}"
+                        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+                        "\\pard Angle {\\f1 ab\\'b7\\'b3} done {\\f2 \\'fc}\\par"
+                        "\\pard\\ls1\\fi-360\\li720{\\listtext\\f1 \\'b7\\tab}Listed one\\par"
+                        "\\pard {\\f1 \\'b7\\tab}Hand bullet\\par}"));
+    ASSERT_TRUE(StartWithEmptyClipboard(qlv, L"signs.rtf"));
+    qlv.Menu(L"&Edit", L"Select &All");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(CopyFromTheEditMenu(qlv));
+    const std::string html = ReadFormat(RegisterClipboardFormatW(L"HTML Format"), false);
+    WriteBytes(BuildOutputPath(L"acceptance_copy_symbols.html.txt"), html);
+
+    // The header: its five lines, offsets inside the copy, the page from
+    // "<html" to its end, the fragment inside the page.
+    ASSERT_EQ(html.rfind("Version:", 0), 0u) << html.substr(0, 120);
+    auto offset = [&](const char* key) {
+        const size_t at = html.find(key);
+        return at == std::string::npos ? size_t(-1) : size_t(std::atoi(html.c_str() + at + std::strlen(key)));
+    };
+    const size_t startHtml = offset("StartHTML:"), endHtml = offset("EndHTML:"), startFragment = offset("StartFragment:"),
+                 endFragment = offset("EndFragment:");
+    ASSERT_LE(endHtml, html.size());
+    EXPECT_EQ(html.compare(startHtml, 5, "<html"), 0) << "StartHTML names no page";
+    EXPECT_EQ(html.compare(endHtml - 7, 7, "</html>"), 0) << "EndHTML is not the page's end";
+    EXPECT_LT(startHtml, startFragment);
+    EXPECT_LE(startFragment, endFragment);
+    EXPECT_LE(endFragment, endHtml);
+    const size_t charset = html.find("charset=utf-8");
+    EXPECT_LT(charset, startFragment) << "the page declares no encoding before its text";
+
+    // No text stands in a symbol face, whose codes a reader would map.
+    for (const char* face : {"Symbol", "Wingdings"})
+        for (size_t at = html.find(face); at != std::string::npos; at = html.find(face, at + 1)) {
+            const size_t open = html.find('>', at);
+            EXPECT_TRUE(open != std::string::npos && html.compare(open, 2, "><") == 0)
+                << "text in " << face << ": " << html.substr(at, 60);
+        }
+    const std::wstring text = HtmlCopyText(html);
+    std::printf("the HTML copy reads: %s\n", Narrow(text).c_str());
+    for (const std::wstring& shown : {std::wstring(L"Angle \x03B1\x03B2\x2022\x2265 done \x2713"),
+                                      std::wstring(L"\x2022 Listed one"), std::wstring(L"\x2022 Hand bullet")})
+        EXPECT_NE(text.find(shown), std::wstring::npos) << Narrow(shown) << " not in: " << Narrow(text);
+    EXPECT_EQ(text.find(L'\x20AC'), std::wstring::npos) << "a euro sign in: " << Narrow(text);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
