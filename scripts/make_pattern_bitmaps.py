@@ -2,14 +2,16 @@
 """Writes the shading pattern bitmaps of the program (resources/patterns).
 
 Twelve patterns, each for the screen (8 by 8, ids 4011-4022) and for print
-(32 by 32, ids 4024-4035): dark and light horizontal, vertical, down and up
-diagonal, cross and diagonal cross. Line pixels are 0 bits (drawn in the
-shading's first colour), the rest 1 bits (its second colour)."""
+(32 by 32, ids 4024-4035), in the order of the shading patterns 2 to 13
+that index them: light up diagonal (backward, ///), down diagonal (forward,
+\\\\\\), diagonal cross, vertical, horizontal and cross, then the same dark.
+Line pixels are 0 bits (drawn in the shading's first colour), the rest 1
+bits (its second colour)."""
 import os
 import struct
 import sys
 
-KINDS = ["horizontal", "vertical", "down", "up", "cross", "diagcross"]
+KINDS = ["up", "down", "diagcross", "vertical", "horizontal", "cross"]
 
 
 def line_at(kind, x, y, size, width):
@@ -52,7 +54,7 @@ def main(folder):
     rc = ["// Shading pattern bitmaps: screen 4011-4022, print 4024-4035 (scripts/make_pattern_bitmaps.py)."]
     for table, (first, size) in enumerate([(4011, 8), (4024, 32)]):
         n = 0
-        for dark in (True, False):
+        for dark in (False, True):
             for kind in KINDS:
                 name = "pattern_%d.bmp" % (first + n)
                 with open(os.path.join(folder, name), "wb") as f:

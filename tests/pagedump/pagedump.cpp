@@ -36,6 +36,7 @@
 #include "docstruct/header_footer_sets.h"
 #include "drawing/drawing_model_install.h"
 #include "graphics/painting_resources.h"
+#include "graphics/pattern_tables.h"
 #include "graphics/colours.h"
 #include "graphics/device_context.h"
 #include "layout/vertical_pages.h"
@@ -575,6 +576,10 @@ int Run(int argc, wchar_t** argv) {
         fwprintf(stderr, L"pagedump: the language file beside the program could not be loaded\n");
     // Colours named by index (a cell's white shading) are the built-in list's.
     if (!LoadBuiltInColours()) fwprintf(stderr, L"pagedump: the built-in colours could not be loaded\n");
+    // Patterned shading draws with the program's pattern bitmaps, which the
+    // tool carries in its own resources.
+    if (!LoadPatternBitmaps(GetModuleHandleW(nullptr)))
+        fwprintf(stderr, L"pagedump: the shading patterns could not be loaded\n");
     SetLoadMessageHook(RecordLoadMessage);
     // Documents measure on the configured printer, as once the program has
     // started; without a printer they measure on the screen, as there.
