@@ -1,5 +1,7 @@
 #include "layout/paint_frames.h"
 
+#include <algorithm>
+
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -109,7 +111,13 @@ int DrawFrameObject(View* view, DeviceContext* dc, InlineObject* object, uint32_
         }
         MoveOriginAndTurn(dc, ox, oy, story ? &box : nullptr, turns);
         DrawFrameDecoration(view, dc, object, &box, flags);
-        IntersectClipLogicalRect(dc, 0, 0, box.cx, box.cy);
+        // A header or footer is as tall as its text, the rule of an empty
+        // paragraph's border at its very edge: the device pixel that edge
+        // falls in stays inside, so that the rule is not cut away at every
+        // other resolution.
+        const bool pageFrame = (object->flags & (kObjectHeaderFrame | kObjectFooterFrame)) != 0;
+        const int32_t slack = pageFrame ? std::max<int32_t>(DeviceToLogicalHeight(dc, 1), 1) : 0;
+        IntersectClipLogicalRect(dc, 0, -slack, box.cx, box.cy + slack);
     } else {
         DrawFrameDecoration(view, dc, object, &box, flags);
     }

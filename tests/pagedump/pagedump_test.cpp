@@ -485,3 +485,31 @@ TEST_F(PageDump, APictureInAVerticalLineStandsUpright) {
     // half an inch left of their middle.
     EXPECT_GT(right - left, 20) << "the edge stands among the letters";
 }
+
+// The rule an empty header paragraph draws below itself, and an empty
+// footer paragraph above itself, stands on the page at every resolution
+// (the header's stands on its frame's very edge, which cut it away at
+// most).
+TEST_F(PageDump, RulesOfEmptyHeaderAndFooterParagraphsAreDrawn) {
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240\\paperh15840"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440{\\header\\pard\\brdrb\\brdrs\\brdrw15\\brsp20 \\par}"
+                            "{\\footer\\pard\\brdrt\\brdrs\\brdrw15\\brsp20 \\par}\\pard Body\\par}";
+    for (int dpi : {40, 50, 60, 96}) {
+        SCOPED_TRACE(dpi);
+        const DumpResult r = DumpBytes(L"rules.rtf", rtf, dpi);
+        ASSERT_EQ(r.exitCode, 0u) << r.output;
+        // Rows more than half dark across: the two rules, one in the top
+        // margin and one in the bottom margin.
+        const DarkPixels dark(Out() + L"\\page-0001.png");
+        ASSERT_GT(dark.width, 0);
+        std::vector<int> rules;
+        for (int y = 0; y < dark.height; ++y) {
+            int n = 0;
+            for (int x = 0; x < dark.width; ++x) n += dark(x, y);
+            if (n > dark.width / 2 && (rules.empty() || rules.back() != y - 1)) rules.push_back(y);
+        }
+        ASSERT_EQ(rules.size(), 2u);
+        EXPECT_LT(rules[0], dpi);  // above the body's inch
+        EXPECT_GT(rules[1], dark.height - dpi);
+    }
+}
