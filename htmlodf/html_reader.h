@@ -152,6 +152,9 @@ struct HtmlStyleRule {
     // that match its context, outermost first, each inside the one before.
     int32_t contextCount;
     HtmlSelectorPart context[kHtmlMaxSelectorContext];
+    // The property bits its declarations marked !important: a later rule
+    // without that mark does not change them.
+    uint64_t important;
 };
 
 struct HtmlStyleStackEntry {
@@ -378,6 +381,9 @@ struct HtmlReader {
     // The class attribute of the element being opened, until its style
     // entry is pushed.
     wchar_t elementClasses[kHtmlClassUnits];
+    // The property bits that !important rules gave the element being
+    // opened: its later rules and style attribute leave them.
+    uint64_t elementImportant;
     int32_t paraFormat;
     int32_t charFormat;
     // The document's style of p and of each heading level, once looked up
@@ -443,7 +449,10 @@ bool AppendHtmlObject(HtmlReader* r, InlineObject* object, bool atParagraphStart
 void MergeHtmlStyleProps(HtmlReader* r, HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleProps* flags);
 // The restore record of a tag: a copy of the current properties, no bits.
 void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore);
-void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlStyleProps* out);
+// `important`, when given, gets the property bits of the declarations
+// marked !important.
+void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlStyleProps* out,
+                          uint64_t* important = nullptr);
 // The sides a clear value names (CSS clear, br's clear attribute): left,
 // right, both or all, none; -1 for any other value.
 int ParseHtmlClear(const wchar_t* value);

@@ -41,6 +41,7 @@ constexpr uint32_t kMaxLinkedSheetBytes = 1 << 20;
 struct Declaration {
     wchar_t name[kDeclarationUnits + 1];
     wchar_t value[kDeclarationUnits + 1];
+    bool important;
 };
 
 int SplitCssDeclarations(const wchar_t* text, Declaration* out) {
@@ -69,12 +70,17 @@ int SplitCssDeclarations(const wchar_t* text, Declaration* out) {
         while (!value.empty() && value.back() == ' ') value.pop_back();
         // "!important" raises a declaration's weight; its value is the rest.
         const size_t bang = value.find(L'!');
+        bool important = false;
         if (bang != std::wstring::npos) {
+            std::wstring mark = value.substr(bang + 1);
+            while (!mark.empty() && mark.front() == ' ') mark.erase(0, 1);
+            important = CompareWideStrings(mark.c_str(), L"important", 0) == 0;
             value.resize(bang);
             while (!value.empty() && value.back() == ' ') value.pop_back();
         }
         if (name.empty()) continue;
         Declaration& d = out[n++];
+        d.important = important;
         std::wcsncpy(d.name, name.c_str(), kDeclarationUnits);
         d.name[kDeclarationUnits] = 0;
         std::wcsncpy(d.value, value.c_str(), kDeclarationUnits);
@@ -123,6 +129,13 @@ HtmlStyleProps ForTag(const HtmlStyleProps& props, int tagId) {
         }
     }
     return out;
+}
+
+// The bits of a class rule's properties that ForTag gives the tag.
+uint64_t ForTagBits(const HtmlStyleProps& props, uint64_t bits, int tagId) {
+    HtmlStyleProps only = props;
+    only.set = bits;
+    return ForTag(only, tagId).set;
 }
 
 // The level of a tag that has a document style: 0 for p, 1 to 6 for the
@@ -426,13 +439,34 @@ void MergeRuleProps(HtmlStyleProps* earlier, const HtmlStyleProps& later) {
     *earlier = merged;
 }
 
+// Bits held by !important: a font size and a scale hold each other.
+uint64_t LockedBits(uint64_t important) {
+    if (important & (kPropFontSize | kPropFontScale)) important |= kPropFontSize | kPropFontScale;
+    return important;
+}
+
+// A rule's properties merged into the element's: those that an !important
+// rule gave it stay unless this one marks them too.
+void MergeRuleInto(HtmlReader* r, const HtmlStyleProps& props, uint64_t important, HtmlStyleProps* flags) {
+    const uint64_t locked = LockedBits(r->elementImportant) & ~important;
+    if (props.set & locked) {
+        HtmlStyleProps kept = props;
+        kept.set &= ~locked;
+        MergeProps(&r->props, &kept, flags, true);
+    } else {
+        MergeProps(&r->props, &props, flags, true);
+    }
+    r->elementImportant |= important & props.set;
+}
+
 void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyleProps& props,
-             const std::vector<HtmlSelectorPart>& context = {}) {
+             const std::vector<HtmlSelectorPart>& context = {}, uint64_t important = 0) {
     HtmlStyleRule rule;
     std::memset(static_cast<void*>(&rule), 0, sizeof rule);
     rule.tagId = tagId;
     CopyUnits(rule.className, className, 254);
     rule.props = props;
+    rule.important = important & props.set;
     rule.contextCount = int32_t(context.size() < size_t(kHtmlMaxSelectorContext) ? context.size() : kHtmlMaxSelectorContext);
     for (int k = 0; k < rule.contextCount; ++k) rule.context[k] = context[size_t(k)];
     int existing = -1;
@@ -446,7 +480,13 @@ void AddRule(HtmlReader* r, int tagId, const wchar_t* className, const HtmlStyle
         // A later rule of the same selector adds its declarations to the
         // earlier one's (th { border } and th { background } both hold);
         // what both set, the later gives.
-        MergeRuleProps(&r->rules[existing].props, props);
+        // What an earlier one marked !important stays unless this one
+        // marks it too.
+        HtmlStyleRule& earlier = r->rules[existing];
+        HtmlStyleProps later = props;
+        later.set &= ~(LockedBits(earlier.important) & ~important);
+        MergeRuleProps(&earlier.props, later);
+        earlier.important |= important & props.set;
     } else {
         if (r->ruleCount >= kMaxRules || !GrowRules(r)) return;
         index = r->ruleCount++;
@@ -522,8 +562,9 @@ void AddCssSelectorRule(HtmlReader* r, const std::wstring& selector, const std::
     HtmlStyleProps props;
     EmptyProps(&props);
     std::wstring text = declarations;
-    ApplyCssDeclarations(r, tagId, text.data(), &props);
-    AddRule(r, tagId, className.c_str(), props, context);
+    uint64_t important = 0;
+    ApplyCssDeclarations(r, tagId, text.data(), &props, &important);
+    AddRule(r, tagId, className.c_str(), props, context, important);
 }
 
 // A rule's selector may be a group ("h1, h2, h3"): each takes the rule.
@@ -627,6 +668,7 @@ void BeginHtmlRestore(HtmlReader* r, HtmlStyleProps* restore) {
     r->props.display = kDisplayAsTag;
     r->props.clearSides = 0;
     r->elementClasses[0] = 0;
+    r->elementImportant = 0;
 }
 
 namespace {
@@ -785,12 +827,26 @@ void ParseCssBorder(const wchar_t* value, HtmlBorderSpec* spec) {
     }
 }
 
-void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlStyleProps* out) {
+void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlStyleProps* out, uint64_t* important) {
     Declaration list[kMaxDeclarations];
     const int n = SplitCssDeclarations(declarations, list);
     for (int i = 0; i < n; ++i) {
         Declaration& d = list[i];
         if (!d.name[0] || !d.value[0]) continue;
+        if (important && d.important) {
+            // The bits this declaration sets, with the others kept.
+            const uint64_t had = out->set;
+            out->set = 0;
+            wchar_t one[2 * kDeclarationUnits + 4];
+            std::swprintf(one, sizeof one / sizeof *one, L"%ls:%ls", d.name, d.value);
+            ApplyCssDeclarations(r, tagId, one, out);
+            const uint64_t bits = out->set;
+            uint64_t kept = had;
+            if (bits & (kPropFontSize | kPropFontScale)) kept &= ~uint64_t(kPropFontSize | kPropFontScale);
+            out->set = bits | kept;
+            *important |= bits;
+            continue;
+        }
         const wchar_t* v = d.value;
         int keyword;
         int id = FindHtmlAttribute(d.name);
@@ -1158,17 +1214,18 @@ void ApplyHtmlStyleAttribute(HtmlReader* r, int tagId, int attributeId, const wc
                 if (!fromThis || !HasClasses(all.c_str(), rule.className) || !AncestorMatches(r, rule)) continue;
                 if (rule.tagId == 0 && tagId != 0) {
                     const HtmlStyleProps props = ForTag(rule.props, tagId);
-                    MergeProps(&r->props, &props, flags, true);
+                    MergeRuleInto(r, props, ForTagBits(rule.props, rule.important, tagId), flags);
                 } else {
-                    MergeProps(&r->props, &rule.props, flags, true);
+                    MergeRuleInto(r, rule.props, rule.important, flags);
                 }
             }
     } else if (attributeId == kAttrStyle) {
         HtmlStyleProps fresh;
         EmptyProps(&fresh);
         std::wstring text(value);
-        ApplyCssDeclarations(r, tagId, text.data(), &fresh);
-        MergeProps(&r->props, &fresh, flags, true);
+        uint64_t important = 0;
+        ApplyCssDeclarations(r, tagId, text.data(), &fresh, &important);
+        MergeRuleInto(r, fresh, important, flags);
     } else if (attributeId == kAttrAlign) {
         const int align = FindHtmlKeyword(kAttrAlign, value);
         if (align >= 0) {
@@ -1210,14 +1267,14 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
             if (!(set & kPropFont)) r->props.font = around.font;
             if (!(set & (kPropFontSize | kPropFontScale))) r->props.fontSize = around.fontSize;
         }
-        MergeProps(&r->props, &r->rules[i].props, flags, true);
+        MergeRuleInto(r, r->rules[i].props, r->rules[i].important, flags);
         found = true;
     }
     // Then the tag's rules that hold in the elements around it.
     for (int i = 0; i < r->ruleCount; ++i) {
         const HtmlStyleRule& rule = r->rules[i];
         if (rule.tagId == tagId && !rule.className[0] && rule.contextCount > 0 && AncestorMatches(r, rule))
-            MergeProps(&r->props, &rule.props, flags, true);
+            MergeRuleInto(r, rule.props, rule.important, flags);
     }
 }
 
@@ -1257,6 +1314,7 @@ uint64_t HtmlTagRuleBits(HtmlReader* r, int tagId) {
 
 const HtmlStyleProps* HtmlRuleSetting(HtmlReader* r, int tagId, const wchar_t* classes, uint64_t property) {
     const HtmlStyleProps* last = nullptr;
+    bool lastImportant = false;
     for (int pass = 0; pass < 3; ++pass)
         for (int i = 0; i < r->ruleCount; ++i) {
             const HtmlStyleRule& rule = r->rules[i];
@@ -1266,7 +1324,9 @@ const HtmlStyleProps* HtmlRuleSetting(HtmlReader* r, int tagId, const wchar_t* c
                                              : rule.tagId == tagId && rule.className[0];
             if (!matches || (rule.className[0] && !HasClasses(classes, rule.className))) continue;
             if (rule.contextCount > 0 && !AncestorMatches(r, rule)) continue;
-            last = &rule.props;
+            const bool important = (rule.important & property) != 0;
+            if (important || !lastImportant) last = &rule.props;
+            lastImportant = lastImportant || important;
         }
     return last;
 }

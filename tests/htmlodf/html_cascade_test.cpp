@@ -314,6 +314,21 @@ TEST_F(HtmlCascade, RulesHoldOnlyWhereTheirWholeSelectorMatches) {
     }
 }
 
+// A declaration marked !important holds against later rules and the
+// style attribute that do not mark theirs (a sheet's print rules giving a
+// wrapper no margin, before the screen's rule of the same selector).
+TEST_F(HtmlCascade, ImportantDeclarationsHoldAgainstLaterRules) {
+    HtmlDocPtr doc = Page("<style>@media print { div.wrap { margin: 0 !important } }"
+                          "div.wrap { margin: 0 0 0 230px } p.x { color: red ! important } .x { color: green }"
+                          "p.y { color: red !important } p.y { color: green !important }</style><body>"
+                          "<div class=wrap><p>wrapped</p></div><p class=x style='color: blue'>x</p><p class=y>y</p></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[0]).leftIndent, 0);
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[1], 0).textColour, 5) << "red";
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[2], 0).textColour, 10) << "green: both marked, the later";
+}
+
 }  // namespace
 
 namespace {
