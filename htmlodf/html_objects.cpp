@@ -433,9 +433,11 @@ bool CheckedLocalPath(const HtmlReader* r, const std::wstring& path, wchar_t* ou
     return true;
 }
 
-// The folder relative addresses start from: the base element's, else the
-// page's own.
-const wchar_t* AddressFolder(const HtmlReader* r) { return r->baseFolder[0] ? r->baseFolder : r->folder; }
+// The folder relative addresses start from: a style sheet's own for the
+// addresses inside it, else the base element's, else the page's own.
+const wchar_t* AddressFolder(const HtmlReader* r) {
+    return r->sheetFolder[0] ? r->sheetFolder : r->baseFolder[0] ? r->baseFolder : r->folder;
+}
 
 }  // namespace
 

@@ -359,6 +359,9 @@ struct HtmlReader {
     // backslash: relative addresses of pictures and style sheets start
     // there (empty: the page's own).
     wchar_t baseFolder[261];
+    // The folder of the style sheet being read (empty: none), where the
+    // relative addresses inside it start.
+    wchar_t sheetFolder[261];
     int32_t baseSeen;
     // Form control being read.
     HtmlFormControl form;

@@ -1377,6 +1377,8 @@ bool PrintMedia(const std::wstring& prelude) {
     return lower.find(L"print") != std::wstring::npos || lower.find(L"all") != std::wstring::npos;
 }
 
+void ImportCssSheet(HtmlReader* r, const std::wstring& prelude, int depth);
+
 void ParseCssBlock(HtmlReader* r, const wchar_t* text, int length, int depth) {
     int i = 0;
     while (i < length) {
@@ -1388,6 +1390,8 @@ void ParseCssBlock(HtmlReader* r, const wchar_t* text, int length, int depth) {
             const int start = i;
             while (i < length && text[i] != ';' && text[i] != '{') ++i;
             if (i >= length || text[i] == ';') {
+                const std::wstring statement(text + start, size_t(i - start));
+                if (CompareWideStringsN(statement.c_str(), L"@import", 7, 0) == 0) ImportCssSheet(r, statement, depth);
                 ++i;
                 continue;
             }
@@ -1457,15 +1461,17 @@ void ApplyHtmlStyleText(HtmlReader* r) {
     r->stylesMade = 1;
 }
 
-int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address) {
-    wchar_t path[261];
-    if (!ResolveHtmlLocalFile(r, address, path)) return 0;
+namespace {
+
+// The text of a style sheet file, decoded as the page's files are, up to
+// the sheet's bound; false when it cannot be opened.
+bool ReadStyleSheetText(const wchar_t* path, std::wstring* text) {
     FileObject* file = FileOpen(path, L"rb");
-    if (!file) return 0;
+    if (!file) return false;
     auto* sheet = new (std::nothrow) HtmlReader();
     if (!sheet) {
         FileClose(file);
-        return 0;
+        return false;
     }
     std::memset(static_cast<void*>(sheet), 0, sizeof(HtmlReader));
     sheet->file = file;
@@ -1473,25 +1479,87 @@ int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address) {
     sheet->buffer = static_cast<uint8_t*>(AllocMem(200, 0));
     sheet->lastProgress = int64_t(1) << 62;  // a sheet shows no progress of its own
     if (sheet->buffer) {
-        wchar_t piece[100];
-        int n = 0, escaped = 0;
+        int escaped = 0;
         while (sheet->bytesRead <= kMaxLinkedSheetBytes) {
             const uint16_t c = NextHtmlChar(sheet, 3, &escaped);
             if (!c) break;
-            piece[n++] = wchar_t(c);
-            if (n == 99) {
-                AppendHtmlStyleText(r, piece, n);
-                n = 0;
-            }
+            *text += wchar_t(c);
         }
-        AppendHtmlStyleText(r, piece, n);
     }
     FileClose(file);
     FreeMem(sheet->buffer);
     delete sheet;
+    return true;
+}
+
+// Relative addresses inside a sheet start at the sheet's own folder.
+struct SheetFolderScope {
+    HtmlReader* r;
+    wchar_t saved[261];
+    SheetFolderScope(HtmlReader* reader, const wchar_t* path) : r(reader) {
+        std::wcscpy(saved, r->sheetFolder);
+        std::wcsncpy(r->sheetFolder, path, 260);
+        r->sheetFolder[260] = 0;
+        if (wchar_t* slash = std::wcsrchr(r->sheetFolder, L'\\')) slash[1] = 0;
+    }
+    ~SheetFolderScope() { std::wcscpy(r->sheetFolder, saved); }
+};
+
+}  // namespace
+
+int ReadLinkedStyleSheet(HtmlReader* r, const wchar_t* address) {
+    wchar_t path[261];
+    if (!ResolveHtmlLocalFile(r, address, path)) return 0;
+    std::wstring text;
+    if (!ReadStyleSheetText(path, &text)) return 0;
+    // What the bound on style text leaves room for.
+    const int room = std::max(0, int(kMaxStyleText) - r->styleLength);
+    AppendHtmlStyleText(r, text.c_str(), std::min(int(text.size()), room));
+    const SheetFolderScope scope(r, path);
     ApplyHtmlStyleText(r);
     return 0;
 }
+
+namespace {
+
+// "@import url(x.css) print;": the sheet named, read where the sheet that
+// imports it stands, when its media include print (or name none); a few
+// levels deep at most, so that sheets importing each other end.
+void ImportCssSheet(HtmlReader* r, const std::wstring& prelude, int depth) {
+    if (depth >= 4) return;
+    std::wstring rest = prelude.substr(7);
+    while (!rest.empty() && IsCssBlank(rest.front())) rest.erase(0, 1);
+    std::wstring address;
+    size_t end = 0;
+    if (CompareWideStringsN(rest.c_str(), L"url(", 4, 0) == 0) {
+        end = rest.find(L')');
+        if (end == std::wstring::npos) return;
+        address = rest.substr(4, end - 4);
+        ++end;
+    } else if (!rest.empty() && (rest[0] == '"' || rest[0] == '\'')) {
+        end = rest.find(rest[0], 1);
+        if (end == std::wstring::npos) return;
+        address = rest.substr(0, end + 1);
+        ++end;
+    } else {
+        return;
+    }
+    while (!address.empty() && IsCssBlank(address.front())) address.erase(0, 1);
+    while (!address.empty() && IsCssBlank(address.back())) address.pop_back();
+    if (address.size() >= 2 && (address[0] == '"' || address[0] == '\'') && address.back() == address[0])
+        address = address.substr(1, address.size() - 2);
+    std::wstring media = rest.substr(end);
+    while (!media.empty() && IsCssBlank(media.front())) media.erase(0, 1);
+    if (!media.empty() && !PrintMedia(media)) return;
+    wchar_t path[261];
+    std::wstring text;
+    if (address.empty() || !ResolveHtmlLocalFile(r, address.c_str(), path) || !ReadStyleSheetText(path, &text)) return;
+    const SheetFolderScope scope(r, path);
+    const std::wstring sheet = StripCssComments(text.c_str(), int(text.size()));
+    ParseCssBlock(r, sheet.c_str(), int(sheet.size()), depth + 1);
+}
+
+}  // namespace
 
 namespace {
 

@@ -149,6 +149,24 @@ TEST_F(HtmlHostile, LocalFilesByPathNeverFromTheNetwork) {
         EXPECT_EQ(ResolveHtmlLocalFile(&r, c.address.c_str(), out), c.opened ? 1 : 0)
             << std::string(c.address.begin(), c.address.end());
     }
+    // A sheet's imports are found beside the sheet, for print or all media;
+    // sheets that import each other end.
+    Write(L"site\\css\\base.css", "@import url(\"inside.css\"); @import 'screen.css' screen; @import url(base.css);"
+                                  "p { text-decoration: underline }");
+    Write(L"site\\css\\screen.css", "p { color: red }");
+    {
+        const std::wstring page = folder + L"\\imports.html";
+        const std::string html = "<head><link rel=stylesheet href=\"css/base.css\"></head><body><p>styled</body>";
+        HANDLE f = CreateFileW(page.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD put = 0;
+        WriteFile(f, html.data(), DWORD(html.size()), &put, nullptr);
+        CloseHandle(f);
+        HtmlDocPtr doc;
+        ASSERT_EQ(Load(page, 0, &doc), 1);
+        const CharFormat cf = HtmlFormatAt(doc.get(), doc->body.first, 0);
+        EXPECT_TRUE(cf.attrFlags & 0x80) << "the imported sheet's italic";
+        EXPECT_NE(cf.textColour, 5) << "a screen sheet is not read";
+    }
     // End to end: the sheet beside the page and the one above it both count.
     const std::wstring page = folder + L"\\page.html";
     const std::string html =
