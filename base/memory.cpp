@@ -128,22 +128,22 @@ struct PoolChunk;
 namespace {
 
 // The header ahead of every pool payload: its size, where its chunk
-// starts and, while it is free, its neighbours on the chunk's free list,
-// all as 32-bit offsets from the chunk's start (a chunk is below 4 GB; 0
-// is no block). Four words of 32 bits, not four of a pointer's size: the
-// headers of a large document's blocks were a third of its memory. The
-// links stay out of the payload, where a write through a stale pointer
-// would break the free list rather than only the freed bytes.
+// starts and, while it is free, its neighbours on its free list, all as
+// 32-bit offsets from the chunk's start (a chunk is below 4 GB; 0 is no
+// block). Four words of 32 bits, not four of a pointer's size: the headers
+// of a large document's blocks were a third of its memory. The links stay
+// out of the payload, where a write through a stale pointer would break
+// the free list rather than only the freed bytes.
 //
 // A block in use has no list links: its nextFree word holds kInUse, and
 // its prevFree word the offset of the free block that ends where it
 // starts (0 when the block before it is in use). Two free blocks are
 // never neighbours, so freeing a block finds the free blocks on both
-// sides from its own header alone, whatever the length of the free list.
+// sides from its own header alone, whatever the length of the free lists.
 struct PoolBlock {
     uint32_t size;         // payload bytes
     uint32_t chunkOffset;  // bytes from the chunk's start to this header
-    uint32_t nextFree;     // next free block of the chunk's list; kInUse while in use
+    uint32_t nextFree;     // next free block of its list; kInUse while in use
     uint32_t prevFree;     // previous free block; while in use, the free block just before
 };
 
@@ -157,33 +157,56 @@ constexpr uint32_t kSplitMinimum = 32u;
 constexpr uint32_t kChunkExtra = 2064;
 constexpr uint64_t kMaxGrownChunk = 8u << 20;
 
+// The free blocks of a chunk stand on lists by size, so that a request
+// looks only at blocks that can hold it: one list for each size below
+// 32 grains, then four lists for each power of two. A chunk left full of
+// small holes costs a larger request nothing; walking the holes made every
+// request cost as much as the pool had holes, and a read as much as the
+// square of its blocks.
+constexpr uint32_t kExactBins = 32;
+constexpr uint32_t kExactLog = kGrain == 8 ? 8 : 7;  // log2(kExactBins * kGrain)
+constexpr uint32_t kBins = kExactBins + (32 - kExactLog) * 4;
+constexpr uint32_t kBinWords = (kBins + 31) / 32;
+static_assert(kExactBins * kGrain == 1u << kExactLog);
+
+uint32_t BinOf(uint32_t size) {
+    if (size < kExactBins * kGrain) return size / kGrain;
+    const uint32_t log = 31 - uint32_t(__builtin_clz(size));
+    return kExactBins + (log - kExactLog) * 4 + ((size >> (log - 2)) & 3);
+}
+
 }  // namespace
 
 struct PoolChunk {
-    PoolBlock* firstFree;
     uint8_t* end;
     PoolChunk* next;
     MemPool* owner;
-    // No free block of the chunk is larger than this. The search skips a
-    // chunk that cannot hold a request instead of walking its holes, which
-    // made every allocation cost as much as the pool has holes.
-    uint32_t largestFree;
     // The bytes from here to the chunk's end have never been handed out and
     // are still the zeros the chunk was made with: a block taken from them
     // needs no clearing (most blocks of a document being read are).
     uint8_t* cleanFrom;
+    // No free block of the chunk is larger than this: the search skips a
+    // chunk that cannot hold a request.
+    uint32_t largestFree;
+    uint32_t binMap[kBinWords];  // a bit for each list that has blocks
+    uint32_t bins[kBins];        // each list's first block; 0 none
 };
 
 struct MemPool {
     uint32_t chunkSize;
+    // Where the next request looks first: the rest of the block last split,
+    // or the block last freed (null when neither is left). Requests in a row
+    // take neighbouring blocks.
     PoolBlock* rover;
     PoolChunk* firstChunk;
-    uint64_t chunkBytes;  // the payload bytes of all chunks
+    PoolChunk* lastChunk;
+    PoolChunk* searchFrom;  // the chunk of the block last taken or given back
+    uint64_t chunkBytes;    // the payload bytes of all chunks
 };
 
 namespace {
 
-static_assert(sizeof(PoolChunk) % alignof(PoolBlock) == 0);
+static_assert(sizeof(PoolChunk) % kGrain == 0 && sizeof(PoolChunk) % alignof(PoolBlock) == 0);
 static_assert(sizeof(PoolBlock) % kGrain == 0);
 static_assert(kSplitMinimum >= sizeof(PoolBlock) + kGrain);
 
@@ -194,32 +217,11 @@ PoolChunk* ChunkOf(PoolBlock* b) {
 void SetChunk(PoolBlock* b, PoolChunk* c) {
     b->chunkOffset = uint32_t(reinterpret_cast<uint8_t*>(b) - reinterpret_cast<uint8_t*>(c));
 }
-// A free-list link of a block, read and written as a block pointer.
-class LinkRef {
-public:
-    LinkRef(PoolBlock* block, uint32_t PoolBlock::*field) : block(block), field(field) {}
-    operator PoolBlock*() const {
-        const uint32_t offset = block->*field;
-        return offset ? reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(ChunkOf(block)) + offset) : nullptr;
-    }
-    LinkRef& operator=(PoolBlock* target) {
-        block->*field =
-            target ? uint32_t(reinterpret_cast<uint8_t*>(target) - reinterpret_cast<uint8_t*>(ChunkOf(block))) : 0;
-        return *this;
-    }
-    LinkRef& operator=(const LinkRef& other) { return *this = static_cast<PoolBlock*>(other); }
-
-private:
-    PoolBlock* block;
-    uint32_t PoolBlock::*field;
-};
-LinkRef NextFree(PoolBlock* b) { return LinkRef(b, &PoolBlock::nextFree); }
-LinkRef PrevFree(PoolBlock* b) { return LinkRef(b, &PoolBlock::prevFree); }
+PoolBlock* BlockAt(PoolChunk* c, uint32_t offset) {
+    return offset ? reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(c) + offset) : nullptr;
+}
 uint8_t* BlockEnd(PoolBlock* b) { return PayloadStart(b) + b->size; }
 bool IsInUse(const PoolBlock* b) { return b->nextFree == kInUse; }
-PoolBlock* BlockAt(PoolChunk* c, uint32_t offset) {
-    return reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(c) + offset);
-}
 // The block that starts where b ends; null at the chunk's end.
 PoolBlock* Following(PoolChunk* c, PoolBlock* b) {
     uint8_t* end = BlockEnd(b);
@@ -231,62 +233,97 @@ PoolBlock* BlockOfPayload(const void* p) {
 PoolBlock* FirstBlock(PoolChunk* c) {
     return reinterpret_cast<PoolBlock*>(reinterpret_cast<uint8_t*>(c) + sizeof(PoolChunk));
 }
+
+// A free block onto the front of the list of its size.
+void LinkFree(PoolChunk* c, PoolBlock* b) {
+    const uint32_t bin = BinOf(b->size);
+    const uint32_t head = c->bins[bin];
+    b->nextFree = head;
+    b->prevFree = 0;
+    if (head) BlockAt(c, head)->prevFree = b->chunkOffset;
+    c->bins[bin] = b->chunkOffset;
+    c->binMap[bin / 32] |= 1u << (bin % 32);
+}
+
+// A free block off its list (its size still the one it was listed by).
+void UnlinkFree(PoolChunk* c, PoolBlock* b) {
+    const uint32_t bin = BinOf(b->size);
+    if (PoolBlock* prev = BlockAt(c, b->prevFree)) prev->nextFree = b->nextFree;
+    else c->bins[bin] = b->nextFree;
+    if (PoolBlock* next = BlockAt(c, b->nextFree)) next->prevFree = b->prevFree;
+    if (!c->bins[bin]) c->binMap[bin / 32] &= ~(1u << (bin % 32));
+}
+
+// The chunk's payload as one free block, as it was made.
+void ClearChunk(PoolChunk* c) {
+    std::memset(c->binMap, 0, sizeof c->binMap);
+    std::memset(c->bins, 0, sizeof c->bins);
+    PoolBlock* b = FirstBlock(c);
+    b->size = uint32_t(c->end - PayloadStart(b));
+    SetChunk(b, c);
+    c->largestFree = b->size;
+    LinkFree(c, b);
+}
+
 PoolChunk* NewChunk(MemPool* pool, uint32_t size) {
     uint64_t total = uint64_t(size) + sizeof(PoolChunk) + sizeof(PoolBlock);
     if (total > UINT32_MAX) return nullptr;
     auto* c = static_cast<PoolChunk*>(std::calloc(1, size_t(total)));
     if (!c) return nullptr;
-    PoolBlock* b = FirstBlock(c);
-    c->cleanFrom = PayloadStart(b);
-    c->firstFree = b;
     c->end = reinterpret_cast<uint8_t*>(c) + total;
     c->next = nullptr;
     c->owner = pool;
-    c->largestFree = size;
+    c->cleanFrom = PayloadStart(FirstBlock(c));
+    ClearChunk(c);
     pool->chunkBytes += size;
-    b->size = size;
-    SetChunk(b, c);
-    NextFree(b) = PrevFree(b) = nullptr;
     return c;
 }
 
 void AppendChunk(MemPool* pool, PoolChunk* c) {
-    PoolChunk** link = &pool->firstChunk;
-    while (*link) link = &(*link)->next;
-    *link = c;
+    if (pool->lastChunk) pool->lastChunk->next = c;
+    else pool->firstChunk = c;
+    pool->lastChunk = c;
 }
 
 PoolChunk* NextChunkCircular(MemPool* pool, PoolChunk* c) { return c->next ? c->next : pool->firstChunk; }
 
-// The first free block of at least `size` bytes from `from` on (in list
-// order) in its chunk, stopping before `stop`; null when none. Walking a
-// whole chunk in vain tightens its largest-free bound.
-PoolBlock* FitInChunk(PoolBlock* from, PoolBlock* stop, uint32_t size) {
-    PoolChunk* chunk = ChunkOf(from);
-    if (chunk->largestFree < size) return nullptr;
-    const bool whole = from == chunk->firstFree && !stop;
-    uint32_t largest = 0;
-    for (PoolBlock* b = from; b && b != stop; b = NextFree(b)) {
-        if (b->size >= size) return b;
-        if (b->size > largest) largest = b->size;
+// The first non-empty list above `bin`; kBins when none.
+uint32_t NextBinAbove(const PoolChunk* c, uint32_t bin) {
+    for (uint32_t word = (bin + 1) / 32, from = (bin + 1) % 32; word < kBinWords; ++word, from = 0) {
+        const uint32_t bits = c->binMap[word] & (~0u << from);
+        if (bits) return word * 32 + uint32_t(__builtin_ctz(bits));
     }
-    if (whole) chunk->largestFree = largest;
+    return kBins;
+}
+
+// A free block of the chunk of at least `size` bytes: the front block of
+// the request's own list when it fits, else the front block of the next
+// list up (every block there fits), else the first fit further down the
+// request's own list; null when none, and the chunk's bound then says so.
+PoolBlock* FitInChunk(PoolChunk* c, uint32_t size) {
+    if (c->largestFree < size) return nullptr;
+    const uint32_t bin = BinOf(size);
+    PoolBlock* own = BlockAt(c, c->bins[bin]);
+    if (own && own->size >= size) return own;
+    const uint32_t above = NextBinAbove(c, bin);
+    if (above < kBins) return BlockAt(c, c->bins[above]);
+    for (PoolBlock* b = own; b; b = BlockAt(c, b->nextFree))
+        if (b->size >= size) return b;
+    c->largestFree = size - 1;
     return nullptr;
 }
 
-// Next fit from the rover: the rest of the rover's chunk, the following
-// chunks in circular order (the first after the last), then the rover's
-// chunk below the rover. Chunks whose bound rules the request out are
-// passed over; the block found is the one a walk over every free block
-// would find.
+// The rover when it fits, else the chunks from the last one used on, in
+// circular order (the first after the last).
 PoolBlock* SearchFit(MemPool* pool, uint32_t size) {
-    PoolBlock* rover = pool->rover;
-    if (PoolBlock* b = FitInChunk(rover, nullptr, size)) return b;
-    PoolChunk* own = ChunkOf(rover);
-    for (PoolChunk* c = NextChunkCircular(pool, own); c != own; c = NextChunkCircular(pool, c))
-        if (c->firstFree)
-            if (PoolBlock* b = FitInChunk(c->firstFree, nullptr, size)) return b;
-    return own->firstFree && own->firstFree != rover ? FitInChunk(own->firstFree, rover, size) : nullptr;
+    if (pool->rover && pool->rover->size >= size) return pool->rover;
+    PoolChunk* start = pool->searchFrom ? pool->searchFrom : pool->firstChunk;
+    PoolChunk* c = start;
+    do {
+        if (PoolBlock* b = FitInChunk(c, size)) return b;
+        c = NextChunkCircular(pool, c);
+    } while (c != start);
+    return nullptr;
 }
 
 PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
@@ -295,7 +332,7 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
     size = uint32_t(rounded);
 
     PoolBlock* chosen = nullptr;
-    if (pool->rover && size <= pool->chunkSize) chosen = SearchFit(pool, size);
+    if (pool->firstChunk && size <= pool->chunkSize) chosen = SearchFit(pool, size);
     if (!chosen) {
         const uint32_t chunkSize = size > pool->chunkSize ? size * 2 : pool->chunkSize;
         // A pool that has grown large takes chunks of a quarter of its size
@@ -309,49 +346,28 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
         if (!c) return nullptr;
         pool->chunkSize = chunkSize;
         AppendChunk(pool, c);
-        chosen = c->firstFree;
+        chosen = FirstBlock(c);
     }
 
     PoolChunk* chunk = ChunkOf(chosen);
-    PoolBlock* oldNext = NextFree(chosen);
-    PoolBlock* oldPrev = PrevFree(chosen);
+    UnlinkFree(chunk, chosen);
     PoolBlock* remainder = nullptr;
     if (chosen->size - size >= kSplitMinimum) {
         remainder = reinterpret_cast<PoolBlock*>(PayloadStart(chosen) + size);
         remainder->size = chosen->size - size - uint32_t(sizeof(PoolBlock));
         SetChunk(remainder, chunk);
-        NextFree(remainder) = oldNext;
-        PrevFree(remainder) = oldPrev;
+        LinkFree(chunk, remainder);
         chosen->size = size;
     }
-
-    // The remainder, or else the next free block, takes the chosen block's
-    // place in the chunk's free list.
-    PoolBlock* replacement = remainder ? remainder : oldNext;
-    if (oldPrev) NextFree(oldPrev) = replacement;
-    else chunk->firstFree = replacement;
-    if (oldNext) PrevFree(oldNext) = remainder ? remainder : oldPrev;
-
     // The block after the chosen one learns which free block now ends
     // where it starts: the remainder, or none.
     if (PoolBlock* after = Following(chunk, remainder ? remainder : chosen))
         after->prevFree = remainder ? remainder->chunkOffset : 0;
     chosen->nextFree = kInUse;
     chosen->prevFree = 0;
+    pool->rover = remainder;
+    pool->searchFrom = chunk;
 
-    if (remainder) {
-        pool->rover = remainder;
-    } else if (oldNext) {
-        pool->rover = oldNext;
-    } else {
-        pool->rover = nullptr;
-        for (PoolChunk* c = NextChunkCircular(pool, chunk);; c = NextChunkCircular(pool, c)) {
-            if (c == chunk || c->firstFree) {
-                pool->rover = c->firstFree;
-                break;
-            }
-        }
-    }
     // Only the part of the block below the chunk's clean bytes is cleared;
     // a remainder's header counts as used, as a later merge can make it
     // part of a payload.
@@ -365,43 +381,26 @@ PoolBlock* PoolAllocBlock(MemPool* pool, uint32_t size) {
 
 void PoolReleaseBlock(MemPool* pool, PoolBlock* block) {
     PoolChunk* chunk = ChunkOf(block);
-    PoolBlock* before = block->prevFree ? BlockAt(chunk, block->prevFree) : nullptr;
+    PoolBlock* before = BlockAt(chunk, block->prevFree);
     PoolBlock* after = Following(chunk, block);
     if (after && IsInUse(after)) after = nullptr;
     PoolBlock* cur = block;
+    // The free block before grows over this one, and this one (or the
+    // block before) over the free block after.
     if (before) {
-        // The free block before grows over this one (and the one after).
+        UnlinkFree(chunk, before);
         before->size += uint32_t(sizeof(PoolBlock)) + block->size;
         cur = before;
-        if (after) {
-            cur->size += uint32_t(sizeof(PoolBlock)) + after->size;
-            PoolBlock* next = NextFree(after);
-            PoolBlock* prev = PrevFree(after);
-            if (prev) NextFree(prev) = next;
-            else chunk->firstFree = next;
-            if (next) PrevFree(next) = prev;
-        }
-    } else if (after) {
-        // This block takes over the free block after it, and its place in
-        // the list.
-        PoolBlock* next = NextFree(after);
-        PoolBlock* prev = PrevFree(after);
-        block->size += uint32_t(sizeof(PoolBlock)) + after->size;
-        NextFree(block) = next;
-        PrevFree(block) = prev;
-        if (prev) NextFree(prev) = block;
-        else chunk->firstFree = block;
-        if (next) PrevFree(next) = block;
-    } else {
-        PoolBlock* head = chunk->firstFree;
-        NextFree(block) = head;
-        PrevFree(block) = nullptr;
-        if (head) PrevFree(head) = block;
-        chunk->firstFree = block;
     }
+    if (after) {
+        UnlinkFree(chunk, after);
+        cur->size += uint32_t(sizeof(PoolBlock)) + after->size;
+    }
+    LinkFree(chunk, cur);
     if (PoolBlock* next = Following(chunk, cur)) next->prevFree = cur->chunkOffset;
     if (cur->size > chunk->largestFree) chunk->largestFree = cur->size;
     pool->rover = cur;
+    pool->searchFrom = chunk;
 }
 
 }  // namespace
@@ -416,8 +415,8 @@ MemPool* CreatePool(uint32_t, uint32_t, uint32_t creationSize, uint32_t) {
         FreeMem(pool);
         return nullptr;
     }
-    pool->firstChunk = c;
-    pool->rover = c->firstFree;
+    pool->firstChunk = pool->lastChunk = pool->searchFrom = c;
+    pool->rover = FirstBlock(c);
     return pool;
 }
 
@@ -435,17 +434,12 @@ void DestroyPool(MemPool* pool) {
 void ResetPool(MemPool* pool) {
     if (!pool) return;
     ForgetMovedBlocksOf(pool);
-    pool->rover = nullptr;
     for (PoolChunk* c = pool->firstChunk; c; c = c->next) {
-        PoolBlock* b = FirstBlock(c);
-        b->size = uint32_t(c->end - PayloadStart(b));
-        SetChunk(b, c);
-        NextFree(b) = PrevFree(b) = nullptr;
-        c->firstFree = b;
-        c->largestFree = b->size;
+        ClearChunk(c);
         c->cleanFrom = c->end;
     }
-    if (pool->firstChunk) pool->rover = pool->firstChunk->firstFree;
+    pool->searchFrom = pool->firstChunk;
+    pool->rover = pool->firstChunk ? FirstBlock(pool->firstChunk) : nullptr;
 }
 
 void* PoolAlloc(MemPool* pool, uint32_t size) {

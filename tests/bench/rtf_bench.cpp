@@ -1,6 +1,7 @@
-// Reads a generated RTF file of about 10 MB holding a 10,000-row table
-// through the load dispatch and prints the reading speed and the peak
-// memory of the process; then the reading time of a font table of
+// Reads generated RTF files of about 1, 10 and 50 MB holding tables of
+// 1,000, 10,000 and 50,000 rows through the load dispatch and prints the
+// reading speed of each (the same at every size when reading is linear)
+// and the peak memory of the process; then the reading time of a font table of
 // up to 1,000,000 entries and of a stylesheet of up to 100,000 entries, and
 // the time to intern a font name in tables of growing size. Run by hand
 // under Wine; CTest never runs it.
@@ -21,10 +22,12 @@
 
 namespace {
 
-std::string MakeRtf(size_t target) {
+// A table of `rows` rows of about 1 KB each.
+std::string MakeRtf(int rows) {
     std::string s = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
                     "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs22 Report\\par\n";
-    const int rows = 10000, cells = 5;
+    const int cells = 5;
+    const size_t target = size_t(rows) * 1100;
     // Cell text long enough that the whole file reaches the target size.
     const size_t perCell = target / size_t(rows * cells);
     std::string filler;
@@ -132,40 +135,41 @@ int wmain() {
         return 1;
     }
     ScratchFolder scratch;
-    const std::string rtf = MakeRtf(11u * 1024 * 1024);
-    const std::wstring path = scratch.File(L"bench.rtf");
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD put = 0;
-    WriteFile(f, rtf.data(), DWORD(rtf.size()), &put, nullptr);
-    CloseHandle(f);
+    int32_t result = 1;
+    for (const int tableRows : {1000, 10000, 50000}) {
+        const std::string rtf = MakeRtf(tableRows);
+        const std::wstring path = scratch.File(L"bench.rtf");
+        WriteBytes(path, rtf);
+        PROCESS_MEMORY_COUNTERS before = {};
+        before.cb = sizeof before;
+        K32GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+        Document* doc = NewDocument(nullptr, 0);
+        wchar_t buffer[261];
+        wcsncpy(buffer, path.c_str(), 260);
+        buffer[260] = 0;
+        LARGE_INTEGER freq, t0, t1;
+        QueryPerformanceFrequency(&freq);
+        const double cpu0 = ProcessCpuSeconds();
+        QueryPerformanceCounter(&t0);
+        const int32_t read = LoadDocumentByType(doc, buffer, 0, 0);
+        QueryPerformanceCounter(&t1);
+        const double cpu = ProcessCpuSeconds() - cpu0;
+        if (read != 1) result = read;
+        PROCESS_MEMORY_COUNTERS after = {};
+        after.cb = sizeof after;
+        K32GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
 
-    PROCESS_MEMORY_COUNTERS before = {};
-    before.cb = sizeof before;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
-    Document* doc = NewDocument(nullptr, 0);
-    wchar_t buffer[261];
-    wcsncpy(buffer, path.c_str(), 260);
-    buffer[260] = 0;
-    LARGE_INTEGER freq, t0, t1;
-    QueryPerformanceFrequency(&freq);
-    QueryPerformanceCounter(&t0);
-    const int32_t result = LoadDocumentByType(doc, buffer, 0, 0);
-    QueryPerformanceCounter(&t1);
-    PROCESS_MEMORY_COUNTERS after = {};
-    after.cb = sizeof after;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
-
-    int rows = 0;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next)
-        if (Table* t = GetParagraphTable(doc, p)) rows += t->rowCount;
-    const double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
-    const double mb = double(rtf.size()) / (1024.0 * 1024.0);
-    std::printf("file            %.1f MB, %d table rows read (result %d)\n", mb, rows, int(result));
-    std::printf("time            %.2f s\n", seconds);
-    std::printf("speed           %.1f MB/s\n", mb / seconds);
-    std::printf("peak memory     %.1f MB (%.1f MB before the load)\n", double(after.PeakWorkingSetSize) / 1048576.0,
-                double(before.PeakWorkingSetSize) / 1048576.0);
-    FreeDocument(doc);
+        int rows = 0;
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next)
+            if (Table* t = GetParagraphTable(doc, p)) rows += t->rowCount;
+        const double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+        const double mb = double(rtf.size()) / (1024.0 * 1024.0);
+        std::printf("table %5.1f MB, %5d rows read (result %d): %5.2f s (%5.2f s of processor), %5.1f MB/s "
+                    "(%5.1f by processor time), peak memory %.1f MB (%.1f MB before the load)\n",
+                    mb, rows, int(read), seconds, cpu, mb / seconds, cpu > 0 ? mb / cpu : 0.0,
+                    double(after.PeakWorkingSetSize) / 1048576.0, double(before.PeakWorkingSetSize) / 1048576.0);
+        FreeDocument(doc);
+    }
 
     // Each table at a quarter, half and all of its size: the time an entry
     // stays the same when reading is linear.
