@@ -32,6 +32,8 @@
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
+#include "docstruct/object_walk.h"
+#include "docmodel/drawing_model_hooks.h"
 #include "docstruct/table.h"
 #include "docstruct/header_footer_sets.h"
 #include "drawing/drawing_model_install.h"
@@ -363,6 +365,39 @@ void UseProgramFolder() {
     ReadLanguageTableFrom((folder + L"qlv-language-table.cfn").c_str());
 }
 
+// The names of the objects (a user reaches an object by its name): the
+// inline objects, then the drawing objects of each layer with their group
+// members.
+void DumpObjectNames(Document* doc, FILE* f) {
+    ForEachInlineObject(
+        [](Document*, InlineObject* object, void* user, void*) {
+            fprintf(static_cast<FILE*>(user), "inline object %d: %s\n", int(object->type), Utf8(object->name).c_str());
+            return 1;
+        },
+        doc, true, f, nullptr);
+    std::vector<DrawingPage*> layers = {doc->objectLayer, doc->inlineDrawingPage};
+    for (int i = 0; i < doc->sections.count; ++i) layers.push_back(doc->sections.items[i].objectLayer);
+    const DrawingModelHooks& drawing = GetDrawingModelHooks();
+    for (size_t k = 0; k < layers.size(); ++k) {
+        for (int32_t i = 0, n = layers[k] ? drawing.objectCount(layers[k]) : 0; i < n; ++i) {
+            struct Walk {
+                FILE* f;
+                size_t layer;
+            } walk{f, k};
+            drawing.visit(
+                drawing.objectAt(layers[k], i),
+                [](DrawObject* o, void* user) {
+                    auto* w = static_cast<Walk*>(user);
+                    wchar_t name[128] = {};
+                    GetDrawingModelHooks().copyName(o, name, 128);
+                    fprintf(w->f, "drawing object on layer %d: %s\n", int(w->layer), Utf8(name).c_str());
+                    return 1;
+                },
+                &walk);
+        }
+    }
+}
+
 // With QLV_PAGEDUMP_MODEL set, model.txt lists the body's paragraphs with
 // their formats and sections, to find why a page breaks where it does.
 void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
@@ -529,6 +564,7 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
                 pf->rightIndent, pf->firstLineIndent, pf->spaceBefore, pf->spaceAfter, pf->lineSpacing, pf->paraStyle,
                 cf ? cf->westernSize : -1, cf ? cf->westernFont : -1, p->runCount, Utf8(shown).c_str());
     }
+    DumpObjectNames(doc, f);
     fclose(f);
 }
 
