@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "base/string_functions.h"
 #include "base/base_hooks.h"
@@ -131,14 +133,67 @@ struct Numbering {
     }
 };
 
+// The inline object's group drawing, whose members' names count too.
+DrawObject* InlineGroupDrawing(InlineObject* object) {
+    if (object->type != kObjectDrawing) return nullptr;
+    DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
+    return drawing && GetDrawingModelHooks().kind(drawing) == kDrawGroupKind ? drawing : nullptr;
+}
+
 int NumberInline(Document*, InlineObject* object, void* user, void*) {
     auto* numbering = static_cast<Numbering*>(user);
     numbering->Look(object->name);
-    if (object->type == kObjectDrawing) {
-        DrawObject* drawing = static_cast<DrawingInlineObject*>(object)->drawObject;
-        if (drawing && GetDrawingModelHooks().kind(drawing) == kDrawGroupKind) numbering->LookDrawing(drawing);
-    }
+    if (DrawObject* group = InlineGroupDrawing(object)) numbering->LookDrawing(group);
     return 1;
+}
+
+// What the inline objects give a label while a run of default names is
+// open: the number above their own names, and their group drawings, whose
+// members may be among the objects the run names.
+struct InlineNumbers {
+    std::wstring label;
+    uint32_t next = 1;
+    std::vector<DrawObject*> groups;
+};
+struct DefaultNameRun {
+    Document* doc = nullptr;
+    int depth = 0;
+    std::vector<InlineNumbers> labels;
+};
+thread_local DefaultNameRun gNameRun;
+
+struct InlineNumbering {
+    Numbering numbering;
+    std::vector<DrawObject*>* groups;
+};
+
+int NumberInlineOwnName(Document*, InlineObject* object, void* user, void*) {
+    auto* n = static_cast<InlineNumbering*>(user);
+    n->numbering.Look(object->name);
+    if (DrawObject* group = InlineGroupDrawing(object)) n->groups->push_back(group);
+    return 1;
+}
+
+// The inline objects' part of the numbering of the label, read once in a run.
+void NumberInlineObjects(Document* doc, Numbering* numbering) {
+    if (gNameRun.doc != doc || gNameRun.depth <= 0) {
+        ForEachInlineObject(NumberInline, doc, true, numbering, nullptr);
+        return;
+    }
+    const std::wstring label(numbering->label, numbering->labelLength);
+    InlineNumbers* known = nullptr;
+    for (InlineNumbers& entry : gNameRun.labels)
+        if (entry.label == label) known = &entry;
+    if (!known) {
+        gNameRun.labels.emplace_back();
+        known = &gNameRun.labels.back();
+        known->label = label;
+        InlineNumbering walk{{numbering->label, numbering->labelLength, 1}, &known->groups};
+        ForEachInlineObject(NumberInlineOwnName, doc, true, &walk, nullptr);
+        known->next = walk.numbering.next;
+    }
+    if (known->next > numbering->next) numbering->next = known->next;
+    for (DrawObject* group : known->groups) numbering->LookDrawing(group);
 }
 
 void CopyLimited(wchar_t* out, int capacity, const wchar_t* text) {
@@ -300,7 +355,7 @@ int MakeDefaultObjectName(Document* doc, wchar_t* out, int capacity, const void*
                                    : GetObjectTypeLabel(label, kLabelUnits, static_cast<const InlineObject*>(object));
     if (!labelled) return 0;
     Numbering numbering{label, wcslen(label), 1};
-    ForEachInlineObject(NumberInline, doc, true, &numbering, nullptr);
+    NumberInlineObjects(doc, &numbering);
     ForEachLayer(doc, [&](DrawingPage* layer, int) {
         const DrawingModelHooks& drawing = GetDrawingModelHooks();
         for (int i = 0, n = drawing.objectCount(layer); i < n; ++i) numbering.LookDrawing(drawing.objectAt(layer, i));
@@ -315,6 +370,22 @@ int MakeDefaultObjectName(Document* doc, wchar_t* out, int capacity, const void*
     wmemcpy(out + labelLength, number, size_t(numberLength));
     out[labelLength + numberLength] = 0;
     return 1;
+}
+
+void BeginDefaultObjectNames(Document* doc) {
+    if (gNameRun.depth > 0 && gNameRun.doc != doc) return;  // another document's run stays open
+    if (gNameRun.depth++ == 0) {
+        gNameRun.doc = doc;
+        gNameRun.labels.clear();
+    }
+}
+
+void EndDefaultObjectNames(Document* doc) {
+    if (gNameRun.doc != doc || gNameRun.depth <= 0) return;
+    if (--gNameRun.depth == 0) {
+        gNameRun.doc = nullptr;
+        gNameRun.labels.clear();
+    }
 }
 
 int EnsureObjectName(Document* doc, InlineObject* object, int mode) {

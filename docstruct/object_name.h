@@ -30,6 +30,13 @@ int GetDrawingTypeLabel(wchar_t* out, int capacity, const DrawObject* object);
 int GetObjectTypeLabel(wchar_t* out, int capacity, const InlineObject* object);
 bool IsNameableObject(const InlineObject* object);
 int MakeDefaultObjectName(Document* doc, wchar_t* out, int capacity, const void* object, int isDrawing);
+// While a run of default names is open for a document (runs nest), the
+// numbers its inline objects' names hold are read once for each label
+// instead of for every name: the names given meanwhile must be those of
+// drawing objects only (a drawing page naming its objects), which leave
+// the inline objects' names as they are. Each thread has its own run.
+void BeginDefaultObjectNames(Document* doc);
+void EndDefaultObjectNames(Document* doc);
 // Mode 2 keeps the stored name as it is.
 int EnsureObjectName(Document* doc, InlineObject* object, int mode);
 // Without a story the body, without a document the story's; the end

@@ -237,6 +237,8 @@ int HostMakeObjectName(wchar_t* buffer, DrawObject* object) {
     if (!buffer) return 0;
     return Send(kHostMakeObjectName, Ptr(buffer), Ptr(object));
 }
+int HostBeginObjectNames() { return Send(kHostBeginObjectNames, 0, 0); }
+int HostEndObjectNames() { return Send(kHostEndObjectNames, 0, 0); }
 int HostValidateItemName(const wchar_t* name, DrawObject* object, int showMessage) {
     struct {
         const wchar_t* name;

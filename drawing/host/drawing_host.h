@@ -190,6 +190,8 @@ enum HostCode : int {
     kHostIsViewFlagged = 109,
     kHostPlainFormControls = 110,
     kHostIsDocumentFlagged = 111,
+    kHostBeginObjectNames = 112,
+    kHostEndObjectNames = 113,
 };
 
 // One wrapper per code; rectangles and points in document units.
@@ -262,6 +264,10 @@ int HostKeepItemOnPage(void* itemData, const SIZE* size);
 int HostIsInlineContext();
 // `buffer` holds 40 characters.
 int HostMakeObjectName(wchar_t* buffer, DrawObject* object);
+// Around a run of HostMakeObjectName calls that name only drawing objects:
+// the host may read what the rest of the document holds once for the run.
+int HostBeginObjectNames();
+int HostEndObjectNames();
 int HostValidateItemName(const wchar_t* name, DrawObject* object, int showMessage);
 int HostGetControlItemCount(const void* source);
 int HostGetControlItems(const void* source, void* entries);

@@ -609,6 +609,9 @@ int DrawingPage::MakeNamesUnique(int validate) {
     ObjectNamingState state{0, 0};
     int renamed = 0;
     const DrawObject* previous = nullptr;
+    // Only this page's objects change names in the loop.
+    const bool hosted = HostHasContext();
+    if (hosted) HostBeginObjectNames();
     for (DrawObject* o : all) {
         const bool empty = o->name.GetLength() == 0;
         const bool repeated = previous && previous->name.Compare(o->name) == 0;
@@ -624,6 +627,7 @@ int DrawingPage::MakeNamesUnique(int validate) {
         MakeUniqueObjectName(o, &state);
         ++renamed;
     }
+    if (hosted) HostEndObjectNames();
     return renamed;
 }
 

@@ -277,6 +277,8 @@ constexpr HostRequest kRequests[] = {
     {109, kEveryView, HostWholeFrameHits},
     {110, kEveryView, HostShadeFormFields},
     {111, kEveryView, HostKeepLineEndSpaces},
+    {112, kEveryView, HostBeginObjectNames},
+    {113, kEveryView, HostEndObjectNames},
 
     {1, kPageRules, HostInvalidateRect},
     {2, kPageRules, HostObjectLayoutChanged},

@@ -93,6 +93,8 @@ intptr_t HostDrawFeedback(DrawContext* c, intptr_t p, intptr_t q);              
 intptr_t HostPlaceNewObject(DrawContext* c, intptr_t p, intptr_t q);            // 72
 intptr_t HostKeepInsideMargins(DrawContext* c, intptr_t p, intptr_t q);         // 73
 intptr_t HostMakeObjectName(DrawContext* c, intptr_t p, intptr_t q);            // 75
+intptr_t HostBeginObjectNames(DrawContext* c, intptr_t p, intptr_t q);          // 112
+intptr_t HostEndObjectNames(DrawContext* c, intptr_t p, intptr_t q);            // 113
 intptr_t HostValidateObjectName(DrawContext* c, intptr_t p, intptr_t q);        // 76
 intptr_t HostGetObjectDeviceRect(DrawContext* c, intptr_t p, intptr_t q);       // 93
 intptr_t HostChooseFromList(DrawContext* c, intptr_t p, intptr_t q);            // 94

@@ -640,6 +640,16 @@ intptr_t HostMakeObjectName(DrawContext* c, intptr_t p, intptr_t q) {
                     : 0;
 }
 
+intptr_t HostBeginObjectNames(DrawContext* c, intptr_t, intptr_t) {
+    if (Document* doc = DocOf(c)) BeginDefaultObjectNames(doc);
+    return 0;
+}
+
+intptr_t HostEndObjectNames(DrawContext* c, intptr_t, intptr_t) {
+    if (Document* doc = DocOf(c)) EndDefaultObjectNames(doc);
+    return 0;
+}
+
 intptr_t HostValidateObjectName(DrawContext* c, intptr_t p, intptr_t q) {
     Document* doc = DocOf(c);
     if (!doc || !p) return 0;
