@@ -70,7 +70,9 @@ void StartParagraph(const char** attributes) {
     else if (FindOdfAttributeValue(attributes, kOdfATextLevel))
         s.headingLevel = GetOdfIntAttribute(attributes, kOdfATextLevel, 0);
     wchar_t name[129];
-    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129)) {
+    // A style the file names but does not hold counts as none.
+    if (GetOdfStringAttribute(attributes, kOdfATextStyleName, L"", name, 129) &&
+        FindOdfStyle(name, kOdfFamilyParagraph)) {
         ApplyOdfNamedStyle(name, kOdfFamilyParagraph, 1, 0);
     } else if (OdfStyle* standard = FindOdfDefaultStyle(kOdfFamilyParagraph)) {
         // A paragraph without a style has the default style's.

@@ -149,3 +149,18 @@ TEST_F(OdfParagraphFlowTest, ATablesMarginsSpaceItFromTheTextAroundIt) {
     EXPECT_EQ(f.spaceBefore, 600);
     EXPECT_EQ(f.spaceAfter, 1200);
 }
+
+// A paragraph that names a style the file does not hold takes the default
+// format, not the format of the paragraph before it.
+TEST_F(OdfParagraphFlowTest, AMissingStyleIsNoStyle) {
+    auto doc = Open(OdfContent("<style:style style:name=\"P1\" style:family=\"paragraph\"><style:paragraph-properties "
+                               "fo:margin-left=\"1in\" style:line-height-at-least=\"200pt\"/></style:style>",
+                               "<text:p text:style-name=\"P1\">one</text:p><text:p text:style-name=\"Missing\">two</text:p>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 2u);
+    EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[0]).leftIndent, 1200);
+    const ParaFormat second = HtmlParaFormatOf(doc.get(), paras[1]);
+    EXPECT_EQ(second.leftIndent, 0);
+    EXPECT_EQ(second.lineSpacing, doc->paraFormats.items[0].lineSpacing);
+}
