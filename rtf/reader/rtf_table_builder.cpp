@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "docmodel/border_format.h"
+#include "docmodel/document_heaps.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -76,15 +77,24 @@ void AppendToStory(Story* story, Paragraph* para, Paragraph** hint) {
     if (hint) *hint = para;
 }
 
-// A cell story that holds only its sentinel: made by NewStory, its
-// empty first paragraph removed.
+// A cell story that holds only its sentinel, as NewStory leaves a story
+// with its empty first paragraph removed. Made so, not made and cut: a
+// paragraph freed for every cell left the document's pool a hole each,
+// which every later allocation of a table of 100,000 rows walked past.
 Story* NewCellStory(Document* doc) {
-    Story* story = NewStory(doc, kStoryCell, nullptr, 0);
+    auto* story = static_cast<Story*>(AllocDocumentBlock(doc, sizeof(Story)));
     if (!story) return nullptr;
-    Paragraph* first = story->first;
-    story->first = first->next;
-    story->first->prev = nullptr;
-    FreeParagraph(doc, first);
+    std::memset(static_cast<void*>(story), 0, sizeof *story);
+    story->doc = doc;
+    story->kindFlags = kStoryCell;
+    Paragraph* sentinel = NewParagraph(doc, 0, 1);
+    if (!sentinel) {
+        PoolFree(story);
+        return nullptr;
+    }
+    sentinel->paraFormat = 0;
+    sentinel->order = 1;
+    story->first = sentinel;
     return story;
 }
 
