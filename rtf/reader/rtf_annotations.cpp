@@ -155,9 +155,7 @@ int32_t RtfRevisionTimeToTimeValue(uint32_t packed) {
 
 int GetRtfObjectAnchor(RtfReader* r, TextAnchor* out) {
     if (!r || !out) return 1;
-    Document* doc = r->document;
-    int paragraph = 0;
-    for (Paragraph* p = doc->body.first; p && p->next; p = p->next) ++paragraph;
+    const int paragraph = CountRtfBodyParagraphs(r);
     if (r->table.inTable || RtfTableOpen(r)) {
         int row = 0, cell = 0;
         GetRtfTableCellPosition(r, &row, &cell);

@@ -171,12 +171,18 @@ Story* GetRtfFirstPageStory(RtfReader* r, int index, bool header) {
     return frame->story;
 }
 
+int CountRtfBodyParagraphs(RtfReader* r) {
+    const Paragraph* p = r->countedBodyParagraph ? r->countedBodyParagraph->next : r->document->body.first;
+    for (; p && p->next; p = p->next) {
+        r->countedBodyParagraph = p;
+        ++r->countedBodyParagraphs;
+    }
+    return r->countedBodyParagraphs;
+}
+
 int GetRtfAnchorParagraphIndex(RtfReader* r) {
-    const Paragraph* p = r->document->body.first;
-    if (!p || !p->next) return -1;
-    int count = 0;
-    for (; p && p->next; p = p->next) ++count;
-    return count;
+    const int count = CountRtfBodyParagraphs(r);
+    return count > 0 ? count : -1;
 }
 
 namespace {

@@ -227,6 +227,8 @@ void DropRtfClosingParagraph(RtfReader* r, Paragraph* last) {
     last->prev->next = last->next;
     last->next->prev = last->prev;
     if (r->lastBodyParagraph == last) r->lastBodyParagraph = last->prev;
+    r->countedBodyParagraph = nullptr;  // counted afresh, should the count be asked again
+    r->countedBodyParagraphs = 0;
     FreeParagraph(r->document, last);
 }
 

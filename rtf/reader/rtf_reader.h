@@ -427,6 +427,11 @@ struct RtfReader {
     int32_t atParagraphStart;
     int32_t bodyNeedsFirst;
     Paragraph* lastBodyParagraph;
+    // The body's paragraphs counted so far, up to and with this one: while
+    // the body is read it only grows at its end, so each count goes on from
+    // the last instead of walking the whole body for each object.
+    const Paragraph* countedBodyParagraph;
+    int32_t countedBodyParagraphs;
 
     // character commit state
     CharFormat lastEmitted;
@@ -1023,6 +1028,8 @@ int CountParagraphsToSection(const Document* doc, int section);
 
 // The number of body paragraphs before the one being read; -1 for none.
 int GetRtfAnchorParagraphIndex(RtfReader* r);
+// The same, 0 for none.
+int CountRtfBodyParagraphs(RtfReader* r);
 void ResetRtfGroupBorders(RtfReaderGroupState* g);
 // Drop caps: the letter of the drop cap's own paragraph (from `start` of
 // the text buffer) is kept, and that paragraph goes; at the next pard the
