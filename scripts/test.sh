@@ -39,9 +39,10 @@ cmake --build build/x86_64 -j "$JOBS"
 phase_end "build x86_64"
 # The 32-bit build is a check that the programs compile and link; nothing
 # runs it here, so it is not optimised (the optimiser's own warnings come
-# from the x86_64 build, which is).
+# from the x86_64 build, which is), and the layers' link check is the
+# x86_64 build's.
 echo "test: building i686 (programs)"
-scripts/configure.sh i686 -DQLV_TESTS=OFF \
+scripts/configure.sh i686 -DQLV_TESTS=OFF -DQLV_LAYER_LINK_CHECK=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG"
 cmake --build build/i686 -j "$JOBS"
 phase_end "build i686"
