@@ -238,6 +238,10 @@ struct Document {
     DocTable<CharacterStyle> charStyles;
     DocTable<ParagraphStyle> paraStyles;
     struct ParagraphStyleIndex* paraStyleIndex;  // FindParagraphStyle's (styles.cpp)
+    // The paragraph style a file marks as its built-in heading of each level
+    // 1 to 9 by the style's identifier rather than its name (a Word file
+    // written in another language), its index + 1; 0 for none.
+    int16_t builtinHeadingStyles[10];
     DocTable<Section> sections;
     DocTable<PageFormat> pageFormats;
     DocTable<TabList> tabLists;

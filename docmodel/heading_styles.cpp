@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "base/string_functions.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
@@ -48,10 +49,20 @@ bool HeadingName(int level, wchar_t* out, int capacity) {
 
 int GetHeadingStyle(Document* doc, int level) {
     if (level < 0) return -1;
+    // A style the file names its built-in heading of the level by its
+    // identifier is that heading whatever its name.
+    if (level >= 1 && level <= 9) {
+        const int marked = doc->builtinHeadingStyles[level] - 1;
+        if (marked >= 0 && marked < doc->paraStyles.count && !(doc->paraStyles.items[marked].flags & kStyleFree))
+            return marked;
+    }
     wchar_t name[kStyleNameLength + 1];
     if (!HeadingName(level, name, kStyleNameLength + 1)) return -1;
-    const int found = FindParagraphStyle(doc, name);
-    if (found >= 0) return found;
+    // The name without regard to case: "heading 1" of a file is Heading 1.
+    for (int i = 0; i < doc->paraStyles.count; ++i) {
+        const ParagraphStyle& s = doc->paraStyles.items[i];
+        if (!(s.flags & kStyleFree) && CompareWideStrings(s.name, name, 0) == 0) return i;
+    }
     if (doc->paraStyles.count <= 0) return -1;
 
     ParagraphStyle style = doc->paraStyles.items[0];

@@ -304,9 +304,9 @@ int CommentDisplay(const CommandCall& c) {
 }
 int RevisionReview(const CommandCall& c) { return MayOpenDialog(c) ? RunReviewChangesDialog(c.view) : 0; }
 // An accepted or rejected change alters the text: the views are laid out
-// again from what it changed, as after an undo step.
+// and painted at once, as F9 does, so that no page waits blank for it.
 int Relaid(const CommandCall& c, int done) {
-    if (done && c.doc) RepaintDocumentViews(c.doc, 0x20001FFF);
+    if (done && c.doc) RepaintDocumentViewsNow(c.doc, 0x40000FFF);
     return done;
 }
 int RevisionAccept(const CommandCall& c) { return Relaid(c, AcceptRevisionAtSelection(c.view)); }
@@ -429,7 +429,9 @@ bool ExtraCheck(View* view, uint32_t code, uint32_t id) {
         case 0x4700: return ProgramInstalled(Cellinor, &gCellinorKnown);
         case 0x4800: return ProgramInstalled(Recordia, &gRecordiaKnown);
         case 0x4900: return view && ProgramInstalled(Quillora, &gQuilloraKnown);
-        case 0x3700: return view && GoToComment(view, (id == 6238 ? 0 : 1) | kGoToTestOnly) != 0;
+        // 6238 steps to the previous comment, 6239 to the next.
+        case 0x3700:
+            return view && GoToComment(view, (id == kCommandPreviousComment ? kGoToPrevious : 0) | kGoToTestOnly) != 0;
         case 0x3800: return view && GetCurrentComment(view) != nullptr;
         case 0x3A00:
             return view && (view->previousZoomKind != view->zoomKind ||

@@ -76,6 +76,11 @@ int MapStyle(WordImporter* im, uint16_t istd) {
                     ps.baseStyle = ps.nextStyle = int16_t(c);
                     int stored = AddParagraphStyle(doc, &ps);
                     result = stored >= 0 ? stored : -1;
+                    // Word's headings 1 to 9 are known by their identifier,
+                    // in whatever language the file names them.
+                    const uint16_t sti = style->GetSti();
+                    if (stored >= 0 && sti >= 1 && sti <= 9 && !doc->builtinHeadingStyles[sti])
+                        doc->builtinHeadingStyles[sti] = int16_t(stored + 1);
                 }
             }
         }

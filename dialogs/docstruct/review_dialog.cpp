@@ -405,10 +405,8 @@ LRESULT ReviewChangesDialog::OnControlsFilled() {
         caption = wcstok(nullptr, L"|");
     }
     SendDialogControlMessage(window, kListId, kLbSetExtent, WPARAM(TotalColumnWidth()), 0);
-    if (entryCount > 0) {
-        SelectRow(0);
-        ShowSelectedRevision();
-    }
+    if (entryCount > 0) SelectRow(0);
+    ShowSelectedRevision();
     return 0;
 }
 
@@ -528,10 +526,26 @@ void ReviewChangesDialog::HeaderClicked(int column) {
     InvalidateDialogControl(window, kListId, nullptr);
 }
 
+void ReviewChangesDialog::LogButtons() {
+    // With /debug2 the log tells which buttons can act (the buttons are
+    // drawn by the dialog, so nothing else could read them).
+    LogPrintf(2, L"Review buttons: %d %d %d %d", acceptButton.IsEnabled(), rejectButton.IsEnabled(),
+              acceptAllButton.IsEnabled(), rejectAllButton.IsEnabled());
+}
+
 void ReviewChangesDialog::ShowSelectedRevision() {
-    if (entryCount <= 0) return;
+    if (entryCount <= 0) {
+        // Nothing listed: nothing to accept or reject (comments alone are
+        // reviewed here as well). The focus leaves a button that goes grey.
+        HWND focus = GetFocus();
+        for (DialogControl* button : {&acceptButton, &rejectButton, &acceptAllButton, &rejectAllButton})
+            button->Enable(0);
+        if (!focus || !IsWindowEnabled(focus)) SetFocus(GetDlgItem(window, IDCANCEL));
+        LogButtons();
+        return;
+    }
     int row = list.GetSelection();
-    if (row < 0 || row >= entryCount) return;
+    if (row < 0 || row >= entryCount) row = 0;  // the list selects its first row
     while (row > 0 && entries[row].depth > 0) --row;
     const RevisionEntry& head = entries[row];
     Document* doc = view->document;
@@ -544,6 +558,7 @@ void ReviewChangesDialog::ShowSelectedRevision() {
     acceptAllButton.Enable(locked ? 0 : 1);
     rejectAllButton.Enable(locked ? 0 : 1);
     rejectButton.Enable(locked || keepsNothing ? 0 : 1);
+    LogButtons();
     if (r && r->type == kRevisionObject && head.object) {
         if (head.object->type == kObjectTable && static_cast<TableObject*>(head.object)->table) {
             Table* table = static_cast<TableObject*>(head.object)->table;
@@ -574,7 +589,6 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
     const uint32_t undoName = accept ? kTextAcceptChange : kTextRejectChange;
     const int type = r->type;
     int ok = 0;
-    int page = 0;
     TextPosition start = e.start, end = e.end;
     Story* story = e.story;
     switch (type) {
@@ -597,7 +611,6 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
             end = h.end;
             ok = story && (accept ? AcceptObjectRevisions(view, story, &start, &end, e.revision, undoName)
                                   : RejectObjectRevisions(view, story, &start, &end, e.revision, undoName));
-            if (ok && end.paragraph) page = PageIndexOfParagraph(doc, end.paragraph);
             break;
         }
         default: break;
@@ -610,8 +623,9 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
         list.SuspendRedraw();
         SetDocumentModified(doc);
         FlushFontCache(doc);
-        RepaintDocumentViews(doc, 0x40000fff);
-        RelayoutToPage(doc, page, 0);
+        // Laid out and painted at once: the view behind the dialog shows
+        // the new text while the list is filled again.
+        RepaintDocumentViewsNow(doc, 0x40000fff);
         FillList(true);
         if (entryCount > 0) {
             int again = e.depth > 0 ? row - 1 : row;
@@ -634,6 +648,7 @@ void ReviewChangesDialog::ProcessSelected(bool accept) {
                 }
             }
             list.ResumeRedraw();
+            ShowSelectedRevision();
         }
     }
     SetBusyCursor(nullptr, 0);
@@ -643,6 +658,7 @@ void ReviewChangesDialog::ProcessAll(bool accept) {
     SetBusyCursor(window, int(kTextReviewBusy));
     if (entryCount > 0 &&
         GetViewNotifications().reviewAllRevisions(view, accept ? kTextAcceptAllChanges : kTextRejectAllChanges, accept)) {
+        RepaintDocumentViewsNow(view->document, 0x40000fff);
         list.SuspendRedraw();
         FillList(true);
         list.ResumeRedraw();

@@ -62,6 +62,7 @@ public:
     int TotalColumnWidth();
     void HeaderClicked(int column);
     void ShowSelectedRevision();
+    void LogButtons();
     void ProcessSelected(bool accept);
     void ProcessAll(bool accept);
     void DrawRevisionRow(const ListDrawItem* draw);

@@ -32,11 +32,6 @@ bool HaveWordCorpus() {
 
 void DocumentFreer::operator()(Document* doc) const { FreeDocument(doc); }
 
-int WriteWordFile(Document* doc, const std::wstring& path, int documentType) {
-    WordImporter writer;
-    return WriteWordDocumentFile(&writer, doc, path.c_str(), WordVersionForDocumentType(documentType));
-}
-
 OwnedDocument LoadAsWord(const std::wstring& path, int32_t* result) {
     OwnedDocument doc(NewDocument(nullptr, 0));
     wchar_t buffer[261];

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "tests/support/test_paths.h"
+#include "tests/support/word_fixtures.h"
 #include "tests/support/word_test_files.h"
 
 class WordFontTable;
@@ -28,9 +29,6 @@ using OwnedDocument = std::unique_ptr<Document, DocumentFreer>;
 // result in *result.
 OwnedDocument LoadAsWord(const std::wstring& path, int32_t* result);
 
-// The document written as a whole Word file for an export document type
-// (13 Word 6/95, 2 Word 97, any other the latest version); 1 when written.
-int WriteWordFile(Document* doc, const std::wstring& path, int documentType);
 
 // Hooks that keep load messages and questions off the screen.
 void IgnoreLoadMessage(uint32_t id, const wchar_t* text);

@@ -1,0 +1,146 @@
+// Stepping through comments and to headings as a user does: Extras >
+// Comments > Next Comment and Previous Comment open each comment's text in
+// turn, and Edit > Go To > Heading lists the headings of the document
+// whatever language its built-in heading styles are named in.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/acceptance/acceptance_driver.h"
+#include "tests/support/word_fixtures.h"
+
+namespace {
+
+// Select All and Copy where the caret stands (in a comment: its text); the
+// copied text without its line ends, or empty when nothing was copied.
+std::wstring CopyHere(ProgramSession& qlv) {
+    const DWORD before = GetClipboardSequenceNumber();
+    qlv.Press('A', kCtrl);
+    qlv.Press('C', kCtrl);
+    if (!qlv.Settle(60000) || !WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, 10000)) return L"";
+    std::wstring text = ClipboardText();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+    return text;
+}
+
+void CommentCommand(ProgramSession& qlv, wchar_t key) {
+    qlv.Menu(L"E&xtras", L"&Comments");
+    qlv.Press(WORD(key));
+    ASSERT_TRUE(qlv.Settle(60000));
+}
+
+}  // namespace
+
+TEST(AcceptanceReview, NextAndPreviousCommentOpenEachComment) {
+    struct Case {
+        const char* what;
+        std::wstring name;
+        std::string rtf;         // the file, or empty for a corpus file
+        const wchar_t* corpus;   // the corpus file
+        std::vector<std::wstring> comments;  // in the order of their ends
+    };
+    const Case cases[] = {
+        {"RTF", L"three.rtf",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 One"
+         "{\\*\\atnid A}{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atnref 1}first note} two"
+         "{\\*\\atnid A}{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atnref 2}second note} three"
+         "{\\*\\atnid A}{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atnref 3}third note} end.\\par}",
+         nullptr, {L"first note", L"second note", L"third note"}},
+        // Three comments of a Word file: two nested ranges and a point.
+        {"Word", L"nested.doc", "", L"doc\\lo_comments-nested.doc", {L"Inner", L"Outer", L"As in non-range."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession qlv;
+        if (c.corpus) {
+            const std::wstring source = CorpusFile(c.corpus);
+            if (source.empty()) continue;  // no corpus here
+            ASSERT_TRUE(qlv.CopyIn(source, c.name));
+            ASSERT_TRUE(SetFileAttributesW(qlv.Path(c.name).c_str(), FILE_ATTRIBUTE_NORMAL));
+        } else {
+            ASSERT_TRUE(qlv.Put(c.name, c.rtf));
+        }
+        ASSERT_TRUE(qlv.Start(L"/debug " + c.name));  // the log names the exit questions
+        ASSERT_TRUE(qlv.WaitForView());
+        qlv.Press(VK_HOME, kCtrl);
+        // Each Next Comment opens the next comment; Previous goes back.
+        std::vector<std::wstring> seen;
+        for (size_t i = 0; i < c.comments.size(); ++i) {
+            CommentCommand(qlv, L'N');
+            seen.push_back(CopyHere(qlv));
+        }
+        EXPECT_EQ(seen, c.comments);
+        CommentCommand(qlv, L'P');
+        EXPECT_EQ(CopyHere(qlv), c.comments[c.comments.size() - 2]) << "previous comment";
+        PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+    }
+}
+
+TEST(AcceptanceReview, GoToHeadingFindsTheBuiltInHeadingsOfWordFiles) {
+    const std::string heading =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32 NAME;}}"
+        "\\pard\\s1\\f0\\b\\fs32 Title of it\\par\\pard\\s0\\f0\\fs24 Body text.\\par}";
+    auto named = [&](const char* name) {
+        std::string rtf = heading;
+        rtf.replace(rtf.find("NAME"), 4, name);
+        return rtf;
+    };
+    struct Case {
+        const char* what;
+        std::wstring name;
+        std::string rtf;
+        bool word;
+        const wchar_t* localName;  // a Word style given the identifier of heading 1
+    } cases[] = {
+        {"RTF", L"heading.rtf", named("heading 1"), false, nullptr},
+        {"Word", L"heading.doc", named("heading 1"), true, nullptr},
+        {"Word in Dutch", L"kop.doc", named("Kop 1"), true, L"Kop 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramSession qlv;
+        if (c.word) {
+            ASSERT_TRUE(WriteWordFromRtf(c.rtf, qlv.Path(c.name)));
+            ASSERT_TRUE(!c.localName || SetWordStyleIdentifier(qlv.Path(c.name), c.localName, 1));
+        } else {
+            ASSERT_TRUE(qlv.Put(c.name, c.rtf));
+        }
+        ASSERT_TRUE(qlv.Start(L"/debug " + c.name));
+        ASSERT_TRUE(qlv.WaitForView());
+        qlv.Press(VK_END, kCtrl);
+        // Edit > Go To, the kind Heading (the eleventh), the first heading.
+        qlv.Menu(L"&Edit", L"&Go To...");
+        HWND goTo = qlv.WaitForWindow(L"Go To");
+        ASSERT_NE(goTo, nullptr);
+        qlv.Press('G', kAlt);
+        qlv.Press(VK_HOME);
+        for (int i = 0; i < 10; ++i) qlv.Press(VK_DOWN);
+        ASSERT_TRUE(qlv.Settle());
+        const size_t mark = qlv.Log().size();
+        qlv.Press(VK_TAB);
+        qlv.Type(L"1");
+        qlv.Press('O', kAlt);
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_EQ(qlv.Log().find(L"Message: ", mark), std::wstring::npos)
+            << "no heading to go to: " << Narrow(qlv.LastMessage());
+        if (HWND message = qlv.FindProgramWindow(L""); message && message != goTo) {
+            SetForegroundWindow(message);
+            qlv.Press(VK_RETURN);
+            qlv.WaitGone(message);
+        }
+        SetForegroundWindow(goTo);
+        qlv.Press(VK_ESCAPE);
+        ASSERT_TRUE(qlv.WaitGone(goTo));
+        ASSERT_TRUE(qlv.Settle());
+        // The heading paragraph is selected.
+        const DWORD before = GetClipboardSequenceNumber();
+        qlv.Press('C', kCtrl);
+        ASSERT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, 10000)) << "nothing selected";
+        EXPECT_EQ(ClipboardText().substr(0, 11), L"Title of it");
+        PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+    }
+}
