@@ -188,10 +188,16 @@ void FormatIdeographCounting(int number, wchar_t* out) {
 void FormatEastAsianNumber(int style, int number, wchar_t* out) {
     static const wchar_t kStems[] = L"\u7532\u4E59\u4E19\u4E01\u620A\u5DF1\u5E9A\u8F9B\u58EC\u7678";
     static const wchar_t kBranches[] = L"\u5B50\u4E11\u5BC5\u536F\u8FB0\u5DF3\u5348\u672A\u7533\u9149\u620C\u4EA5";
-    const int k = number > 0 ? number - 1 : 0;
+    // The stems and the branches are ten and twelve signs; numbers past
+    // them (and below 1) are written in digits, as circled digits past 20.
+    const int signs = style == kNumberStems ? 10 : style == kNumberBranches ? 12 : 0;
+    if (signs && (number < 1 || number > signs)) {
+        std::swprintf(out, 24, L"%d", number);
+        return;
+    }
     switch (style) {
-        case kNumberStems: out[0] = kStems[k % 10], out[1] = 0; break;
-        case kNumberBranches: out[0] = kBranches[k % 12], out[1] = 0; break;
+        case kNumberStems: out[0] = kStems[number - 1], out[1] = 0; break;
+        case kNumberBranches: out[0] = kBranches[number - 1], out[1] = 0; break;
         case kNumberIdeographCounting: FormatIdeographCounting(number, out); break;
         case kNumberIdeographDigits:
             std::swprintf(out, 24, L"%d", number);

@@ -71,6 +71,12 @@ TEST(NumberingDefs, LabelTexts) {
         {5, 14, L"", L"", L"xiv"}, {3, 3, L"", L"", L"c"},    {2, 26, L"", L"", L"Z"},
         {2, 27, L"", L"", L"AA"},  {2, 28, L"", L"", L"BB"},  {6, 5, L"<", L">", L"<>"},
         {4, 0, L"", L"", L""},
+        // East Asian signs run out: the ten stems and twelve branches go on
+        // in digits, as the circled digits do past 20.
+        {kNumberStems, 10, L"", L".", L"\u7678."}, {kNumberStems, 11, L"", L".", L"11."},
+        {kNumberBranches, 12, L"", L"", L"\u4EA5"}, {kNumberBranches, 13, L"", L"", L"13"},
+        {kNumberCircled, 20, L"", L"", L"\u2473"}, {kNumberCircled, 21, L"", L"", L"21"},
+        {kNumberIdeographCounting, 21, L"", L"", L"\u4E8C\u5341\u4E00"},
     };
     for (const Case& c : cases) EXPECT_EQ(Label(Numbered(c.style, c.prefix, c.suffix), c.number), c.want);
     // Letters stop at the 20-character buffer; a roman numeral that does not
