@@ -9,7 +9,6 @@
 #include "base/int_math.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
-#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
 #include "docstruct/inline_object.h"
@@ -212,8 +211,7 @@ int32_t OwnBlockWidth(const HtmlReader* r, const HtmlStyleProps& restore) {
     if (p.width.kind == kLengthAbsolute) {
         width = p.width.value;
     } else if (p.width.kind == kLengthRelative) {
-        const Section& s = r->document->sections.items[0];
-        width = int64_t(s.pageWidth - s.marginLeft - s.marginRight - s.gutter) * p.width.value / 1000;
+        width = int64_t(HtmlBodyColumnWidth(r->document)) * p.width.value / 1000;
     }
     if (width <= 0) return 0;
     if (restore.set & kPropPadding) width += std::max(0, p.padding[0]) + std::max(0, p.padding[2]);

@@ -739,7 +739,7 @@ Story* FloatHtmlTable(HtmlReader* r, int side, int32_t width) {
     // it grows down to the table's height.
     const int16_t none[4] = {0, 0, 0, 0};
     SetDrawingFrameStyle(box, nullptr, nullptr, nullptr, none, 0, 1, 0, none);
-    box->pageWidth = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+    box->pageWidth = HtmlBodyColumnWidth(doc);
     box->pageHeight = s.pageHeight;
     // The table's paragraphs take the place of the frame's empty text.
     FreeParagraphChain(doc, frame->story->first);
@@ -749,17 +749,17 @@ Story* FloatHtmlTable(HtmlReader* r, int side, int32_t width) {
 
 namespace {
 
-int32_t BodyColumnWidth(const Document* doc) {
-    const Section& s = doc->sections.items[0];
-    return s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
-}
-
 int32_t BodyDrawingCount(Document* doc) {
     const DrawingPage* page = BodyDrawingPage(doc);
     return page ? page->count : 0;
 }
 
 }  // namespace
+
+int32_t HtmlBodyColumnWidth(const Document* doc) {
+    const Section& s = doc->sections.items[0];
+    return s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+}
 
 void OpenHtmlFloatBlock(HtmlReader* r, int tagId, const HtmlTagRecord* tag, int32_t width) {
     Document* doc = r->document;
@@ -793,7 +793,7 @@ void CloseHtmlFloatBlock(HtmlReader* r) {
     // It floats as a table does: a box of its width, narrower than the
     // column, that is sure to end on the page it starts on, and with no
     // float of its own (those are placed by the body's paragraphs).
-    if (f.width >= kHtmlNarrowestFloat && f.width < BodyColumnWidth(doc) && BodyDrawingCount(doc) == f.drawingsBefore &&
+    if (f.width >= kHtmlNarrowestFloat && f.width < HtmlBodyColumnWidth(doc) && BodyDrawingCount(doc) == f.drawingsBefore &&
         ReckonedHtmlParagraphsHeight(doc, first, f.width, limit) <= limit) {
         Paragraph* last = r->storyLast;
         DetachHtmlParagraphs(r, f.before);

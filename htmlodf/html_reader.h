@@ -463,6 +463,9 @@ int ParseHtmlClear(const wchar_t* value);
 // (left, right), then the sheet's rules for the tag and its classes, then
 // its style attribute; 0 none, 1 left, 2 right.
 int HtmlFloatSide(HtmlReader* r, int tagId, const HtmlTagRecord* tag);
+// The width of the body's column (the first section's page less its
+// margins and gutter).
+int32_t HtmlBodyColumnWidth(const Document* doc);
 // Floating tables and blocks are at least this wide (narrower ones would
 // stand their words letter by letter).
 constexpr int32_t kHtmlNarrowestFloat = 600;

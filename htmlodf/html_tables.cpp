@@ -596,8 +596,7 @@ int32_t FloatingTableWidth(HtmlReader* r, const HtmlTableLevel* level) {
     if ((level->alignment != 0 && level->alignment != 1) || r->tableDepth != 1 || r->story != &doc->body ||
         !r->inBody || r->form.object || doc->sections.count <= 0)
         return 0;
-    const Section& s = doc->sections.items[0];
-    const int32_t column = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+    const int32_t column = HtmlBodyColumnWidth(doc);
     int32_t width = 0;
     if (level->width.kind == kLengthAbsolute) width = level->width.value;
     else if (level->width.kind == kLengthRelative) width = int32_t(int64_t(column) * level->width.value / 1000);

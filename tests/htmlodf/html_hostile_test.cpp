@@ -155,29 +155,19 @@ TEST_F(HtmlHostile, LocalFilesByPathNeverFromTheNetwork) {
                                   "p { text-decoration: underline }");
     Write(L"site\\css\\screen.css", "p { color: red }");
     {
-        const std::wstring page = folder + L"\\imports.html";
-        const std::string html = "<head><link rel=stylesheet href=\"css/base.css\"></head><body><p>styled</body>";
-        HANDLE f = CreateFileW(page.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD put = 0;
-        WriteFile(f, html.data(), DWORD(html.size()), &put, nullptr);
-        CloseHandle(f);
+        Write(L"site\\imports.html", "<head><link rel=stylesheet href=\"css/base.css\"></head><body><p>styled</body>");
         HtmlDocPtr doc;
-        ASSERT_EQ(Load(page, 0, &doc), 1);
+        ASSERT_EQ(Load(folder + L"\\imports.html", 0, &doc), 1);
         const CharFormat cf = HtmlFormatAt(doc.get(), doc->body.first, 0);
         EXPECT_TRUE(cf.attrFlags & 0x80) << "the imported sheet's italic";
         EXPECT_NE(cf.textColour, 5) << "a screen sheet is not read";
     }
     // End to end: the sheet beside the page and the one above it both count.
-    const std::wstring page = folder + L"\\page.html";
-    const std::string html =
-        "<head><link rel=stylesheet href=\"css/inside.css\"><link rel=stylesheet href=\"../outside.css\"></head>"
-        "<body><p>styled</body>";
-    HANDLE f = CreateFileW(page.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD put = 0;
-    WriteFile(f, html.data(), DWORD(html.size()), &put, nullptr);
-    CloseHandle(f);
+    Write(L"site\\page.html",
+          "<head><link rel=stylesheet href=\"css/inside.css\"><link rel=stylesheet href=\"../outside.css\"></head>"
+          "<body><p>styled</body>");
     HtmlDocPtr doc;
-    ASSERT_EQ(Load(page, 0, &doc), 1);
+    ASSERT_EQ(Load(folder + L"\\page.html", 0, &doc), 1);
     const CharFormat cf = HtmlFormatAt(doc.get(), doc->body.first, 0);
     EXPECT_TRUE(cf.attrFlags & 0x80);
     EXPECT_EQ(cf.attrFlags & 0xF, 7);
