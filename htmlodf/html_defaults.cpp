@@ -63,8 +63,9 @@ int ParagraphFormatOf(const Document* doc, const Paragraph* p) {
 
 int HtmlBlockMargin(const HtmlReader* r, int tagId) {
     switch (tagId) {
-    // Paragraphs, lists and quotations: a line of their font's size above
-    // and below, as browsers give them.
+    // Paragraphs, lists and quotations: 1.12 lines of their font's size
+    // above and below. Browsers give 1em of their 12-point text, 12 points;
+    // of this reader's 10-point text 1.12em is the nearer gap.
     case kTagP:
     case kTagUl:
     case kTagOl:
@@ -72,10 +73,10 @@ int HtmlBlockMargin(const HtmlReader* r, int tagId) {
     case kTagDir:
     case kTagMenu:
     case kTagBlockquote:
-    case kTagPre:
-    case kTagFigure: return Em(r, 100);
     case kTagForm:
     case kTagH1 + 6: return Em(r, 112);  // h4
+    case kTagPre:
+    case kTagFigure: return Em(r, 100);
     case kTagH1: return Em(r, 67);
     case kTagH1 + 2: return Em(r, 75);
     case kTagH1 + 4: return Em(r, 83);

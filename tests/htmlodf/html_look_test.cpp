@@ -31,7 +31,7 @@ protected:
 };
 
 constexpr int kTextSize = 167;                  // 10 points
-constexpr int kBlockGap = kTextSize;  // p, lists, quotations: 1em
+constexpr int kBlockGap = kTextSize * 112 / 100;  // p, lists, quotations
 constexpr int kIndent = 40 * 1200 / 95;         // 40 pixels
 
 TEST_F(HtmlLook, BlocksStandApartByTheLargerOfTheirMargins) {
@@ -48,7 +48,7 @@ TEST_F(HtmlLook, BlocksStandApartByTheLargerOfTheirMargins) {
         0, 0,       // items, the nested list too
         kBlockGap,  // list | text after it
         kBlockGap,  // text | quotation
-        kBlockGap,  // quotation | pre
+        kBlockGap,  // quotation | pre (its own margin is smaller)
         kTextSize,  // pre | div
         0,          // div | text
     };
