@@ -10,6 +10,8 @@
 #include "controls/list_box.h"
 #include "controls/strip_commands.h"
 #include "graphics/device_context.h"
+#include "graphics/fonts.h"
+#include "graphics/text_runs.h"
 #include "services/application_record.h"
 #include "controls/window_services.h"
 
@@ -84,6 +86,34 @@ int ToggleDropDown(DialogRecord* container, ComboRecord* c) {
     return 1;
 }
 
+namespace {
+
+// The width an open list needs to show its entries whole: the widest entry
+// and the room around it (a scroll bar's too, where the list may show
+// one); 0 for lists drawn by their owner, which measure themselves.
+int32_t WidthForEntries(ComboRecord* c) {
+    if (c->style & (kComboOwnerDraw | kComboIcon)) return 0;
+    HWND window = c->container ? c->container->window : nullptr;
+    DeviceContext* dc = window ? GetWindowDeviceContext(window) : nullptr;
+    if (!dc) return 0;
+    FontObject* previous = c->font ? SetDCFont(dc, c->font) : nullptr;
+    int32_t widest = 0;
+    const int32_t count = int32_t(ToList(c, kLbGetCount));
+    wchar_t text[256];
+    for (int32_t i = 0; i < count && i < 500; ++i) {
+        const LRESULT length = ToList(c, kLbGetTextLength, WPARAM(i));
+        if (length <= 0 || length >= 255 || ToList(c, kLbGetText, WPARAM(i), LPARAM(text)) < 0) continue;
+        SIZE size = {0, 0};
+        if (MeasureTextRun(dc, text, int32_t(wcslen(text)), &size) && size.cx > widest) widest = size.cx;
+    }
+    if (c->font) SetDCFont(dc, previous);
+    ReleaseWindowDeviceContext(window, dc);
+    if (!widest) return 0;
+    return widest + 4 * kListTextMargin + 4 + ((c->style & kComboListBar) ? DropButtonWidth() : 0);
+}
+
+}  // namespace
+
 void OpenCloseDropDown(DialogRecord* container, ComboRecord* c, int open, int key) {
     if (IsSimple(c) || (open ? 1 : 0) == c->open || !c->list) return;
     if (open && !c->embedded.window) c->embedded.window = GetComboListWindow(c->container);
@@ -92,7 +122,9 @@ void OpenCloseDropDown(DialogRecord* container, ComboRecord* c, int open, int ke
         ToList(c, kLbFreeze, 1);
         ToList(c, kLbAutoHeight, 1);
         if (c->openWidth == 0 || UiLook() == 4) c->openWidth = uint16_t(c->listRect.right - c->listRect.left + 2);
-        const int32_t width = c->openWidth;
+        // Never narrower than the box, and wide enough for its entries.
+        const int32_t entries = WidthForEntries(c);
+        const int32_t width = entries > c->openWidth ? entries : c->openWidth;
         // The list fills the window it drops down in: a strip widens or
         // narrows its combo boxes after their lists were made.
         if (c->list->right - c->list->left != width - 2)
