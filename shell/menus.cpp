@@ -421,6 +421,14 @@ void StripMenuAmpersands(const wchar_t* text, wchar_t* out, int capacity) {
     out[n] = 0;
 }
 
+namespace {
+
+// Where the shortcuts of a popup start: past its widest label by a gap as
+// wide as a check mark, so that the longest label keeps clear of its key.
+int MenuKeyColumn(int column, int checkWidth, int widestLabel) { return column + 2 + widestLabel + checkWidth; }
+
+}  // namespace
+
 int MeasureMenuItem(HWND window, MEASUREITEMSTRUCT* request) {
     auto* record = reinterpret_cast<MenuItemRecord*>(request->itemData);
     if (!record) return 1;
@@ -451,7 +459,8 @@ int MeasureMenuItem(HWND window, MEASUREITEMSTRUCT* request) {
         const int shared = record->labelWidth - widestKey - column / 2;
         record->labelWidth = shared > 0 ? shared : 0;
     } else {
-        request->itemWidth = UINT(column + widestLabel + widestKey);
+        // The key column and a margin after it, as the items draw them.
+        request->itemWidth = UINT(MenuKeyColumn(column, checkWidth, widestLabel) + widestKey + (widestKey ? checkWidth / 2 : 0));
     }
     const int minimum = 17 * numerator / denominator;
     request->itemHeight = UINT((height > minimum ? height : minimum) + 5);
@@ -517,7 +526,7 @@ int DrawMenuItem(HWND window, const DRAWITEMSTRUCT* request) {
     if (record->keyText) {
         int widestLabel, widestKey;
         GetMenuColumnWidth(record->menu, &widestLabel, &widestKey);
-        DrawMnemonicText(dc, item.left + checkWidth / 2 + column + widestLabel + 1, y, textFlags, &item,
+        DrawMnemonicText(dc, item.left + MenuKeyColumn(column, checkWidth, widestLabel), y, textFlags, &item,
                          record->keyText, int32_t(wcslen(record->keyText)), underline);
     }
     SetDCTextColour(dc, oldText);
