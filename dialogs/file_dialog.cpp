@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "controls/tool_tip.h"
 #include "controls/dialog_templates.h"
+#include "dialogs/message_box.h"
 #include "dialogs/own_file_dialog.h"
 #include "dialogs/quick_path.h"
 #include "services/application_record.h"
@@ -312,7 +313,9 @@ int RunCommonFileDialog(HINSTANCE instance, int kind, HWND owner, FileDialogPara
     if (app.portableMode && IsOsVersionAtLeast(5, 0)) record.Flags |= OFN_DONTADDTORECENT;
     if (b->multiSelect) record.Flags |= OFN_ALLOWMULTISELECT;
     if (record.lpTemplateName) record.Flags |= OFN_ENABLETEMPLATE;
-    record.Flags |= b->isOpenDialog ? OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT;
+    // An open dialog's names are checked by the hook (MissingChosenFile):
+    // the system's own box for a missing file has no caption.
+    if (!b->isOpenDialog) record.Flags |= OFN_OVERWRITEPROMPT;
     if (app.firstRemoteDrive == 0) record.Flags |= OFN_NONETWORKBUTTON;
 
     b->accepted = 0;
@@ -355,6 +358,29 @@ HWND RunningCommonFileDialog() { return gCommonWindow; }
 
 // ------------------------------------------------------------ the hook
 
+namespace {
+
+bool IsFile(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The first name chosen in an open dialog that is no file, or null: one
+// path, or a folder followed by the names chosen in it.
+const wchar_t* MissingChosenFile(const OPENFILENAMEW* record, wchar_t* path, int capacity) {
+    const wchar_t* names = record ? record->lpstrFile : nullptr;
+    if (!names || !names[0]) return nullptr;
+    const wchar_t* next = names + wcslen(names) + 1;
+    if (!(record->Flags & OFN_ALLOWMULTISELECT) || !next[0]) return IsFile(names) ? nullptr : names;
+    for (; next[0]; next += wcslen(next) + 1) {
+        swprintf(path, size_t(capacity), L"%ls\\%ls", names, next);
+        if (!IsFile(path)) return next;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 UINT_PTR CALLBACK FileDialogHookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
@@ -396,9 +422,19 @@ UINT_PTR CALLBACK FileDialogHookProc(HWND window, UINT message, WPARAM wParam, L
             UpdateDefaultExtension(window);
             return 0;
         }
-        case CDN_FILEOK:
+        case CDN_FILEOK: {
+            wchar_t path[kFileNameCapacity * 2];
+            const wchar_t* missing =
+                gCommonBlock && gCommonBlock->isOpenDialog ? MissingChosenFile(note->lpOFN, path, kFileNameCapacity * 2) : nullptr;
+            if (missing) {
+                // Said in the program's own box; the dialog stays open.
+                ShowFormattedMessage(GetParent(window), TEXT_ID(18463), TEXT_ID(1011), MB_OK | MB_ICONEXCLAMATION, missing);
+                SetWindowLongPtrW(window, DWLP_MSGRESULT, 1);
+                return 1;
+            }
             if (gCommonBlock) gCommonBlock->accepted = 1;
             return 0;
+        }
         case CDN_SHAREVIOLATION:
             SetWindowLongPtrW(window, DWLP_MSGRESULT, OFN_SHAREWARN);
             return 1;
