@@ -139,7 +139,7 @@ int FindText(View* view, SearchParameters* params, const wchar_t* findText) {
         SetViewCursorSimple(view, story, &cursor, &anchor);
     } else {
         params->hitReplaceable = data.hitReplaceable;
-        ScrollCursorIntoView(view, 0, 1);
+        ShowSearchHit(view, !params->backward && pattern[0] != 0);
         UpdateCursorFormat(view);
         RefreshFormatControls(view);
     }

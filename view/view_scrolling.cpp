@@ -475,7 +475,11 @@ void HidePageTip(View*) {
     HideToolTip(0, false);
 }
 
-int ScrollCursorIntoView(View* view, int which, int updateNow) {
+namespace {
+
+// The cursor (which 0), or the start (1) or end (2) of the selection, shown
+// as a rectangle of the width, within maxHeight of the window (0: all of it).
+int ShowCursorInView(View* view, int which, int32_t width, int32_t maxHeight, int updateNow) {
     if (!AcquireViewDC(view)) return 0;
     int result = 0;
     const int mode = which & ~0x1000;
@@ -517,11 +521,22 @@ int ScrollCursorIntoView(View* view, int which, int updateNow) {
                 y = areaHeight - 2;
             }
             if (h > areaHeight - y) h = areaHeight - y;
-            result = ShowPositionInView(view, story, area, c.x, y, 60, h, 0, which, updateNow);
+            result = ShowPositionInView(view, story, area, c.x, y, width, h, maxHeight, which, updateNow);
         }
     }
     ReleaseViewDC(view);
     return result;
+}
+
+}  // namespace
+
+int ScrollCursorIntoView(View* view, int which, int updateNow) { return ShowCursorInView(view, which, 60, 0, updateNow); }
+
+int ShowSearchHit(View* view, bool forwardWithText) {
+    // Forward, the hit comes up to the window's top unless it stands in the
+    // top two inches already (a hit on the bottom line stood under the
+    // search dialog); otherwise its end goes to the bottom edge.
+    return ShowCursorInView(view, forwardWithText ? 1 : 2, 600, 2400, 1);
 }
 
 int SyncCursorWithLayout(View* view, int which, int updateNow) {

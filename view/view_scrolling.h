@@ -42,4 +42,8 @@ void HidePageTip(View* view);
 // Scrolls so that the cursor (which 0), the selection's start (1) or end
 // (2) shows; 0x1000 forces the scroll.
 int ScrollCursorIntoView(View* view, int which, int updateNow);
+// Shows the selection a search found: a forward search with text brings its
+// start to the window's top unless it shows within the top two inches;
+// other searches show its end at the bottom edge.
+int ShowSearchHit(View* view, bool forwardWithText);
 int SyncCursorWithLayout(View* view, int which, int updateNow);
