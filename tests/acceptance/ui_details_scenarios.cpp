@@ -1,6 +1,6 @@
-// Small things a user sees in the real windows: the caption of the box
-// that says a file is missing, the right-button menu's shortcut column,
-// the zoom box's list.
+// Small things a user sees in the real windows: the right-button menu's
+// shortcut column, the zoom box's list, the box that says a file typed
+// into File > Open is missing, and where Find shows a hit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,25 +49,6 @@ std::vector<std::pair<int, int>> InkRows(const ScreenPixels& p, int left, int ri
 }
 
 }  // namespace
-
-// A file named on the command line that is not there: the box that says
-// so has the program's caption, as every box of the program has.
-TEST(AcceptanceDetails, TheMissingFileBoxHasACaption) {
-    ProgramSession qlv;
-    ASSERT_TRUE(qlv.Start(L"/debug missing.rtf"));
-    HWND box = qlv.WaitForWindow(L"", 30000);
-    ASSERT_NE(box, nullptr) << "no box says that the file is missing";
-    SaveWindowAsPng(box, BuildOutputPath(L"details_missing_file_box.png"));
-    wchar_t caption[256] = L"";
-    GetWindowTextW(box, caption, 256);
-    std::printf("the box: \"%s\" says %s\n", Narrow(caption).c_str(), Narrow(qlv.LastMessage()).c_str());
-    EXPECT_NE(std::wstring(caption), L"") << "the box has an empty caption";
-    SetForegroundWindow(box);
-    qlv.Press(VK_RETURN);
-    EXPECT_TRUE(qlv.WaitGone(box));
-    qlv.WaitForFrame();
-    EXPECT_EQ(qlv.Quit(), 0u);
-}
 
 // The right-button menu of the text: each item's shortcut stands in a
 // column of its own, apart from the longest label ("Select All" ran into
