@@ -132,6 +132,8 @@ TEST(AcceptanceCopy, SelectAllAndCopyGiveAnotherProgramTheWholeDocument) {
     EXPECT_TRUE(InOrder(rtf, words, &missing)) << "RTF lacks " << Narrow(missing);
     EXPECT_NE(rtf.find("Note words"), std::string::npos) << "the note goes with the RTF";
     const std::string html = ReadFormat(htmlFormat, false);
+    // Kept for reading by hand in other programs.
+    WriteBytes(BuildOutputPath(L"acceptance_copy_whole.html.txt"), html);
     EXPECT_TRUE(InOrder(html, words, &missing)) << "HTML lacks " << Narrow(missing);
     // The HTML's fragment holds the tables, and the bullets as bullets.
     const size_t start = html.find("StartFragment:"), end = html.find("EndFragment:");

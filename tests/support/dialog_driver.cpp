@@ -104,8 +104,13 @@ void DialogDriver::Type(HWND dialog, const wchar_t* text) {
 }
 
 void DialogDriver::Click(HWND dialog, int controlId) {
-    RECT r;
-    if (!GetDialogControlRect(dialog, controlId, &r)) {
+    // Aimed where the control takes clicks (a drop-down box's closed field).
+    RECT r = {0, 0, 0, 0};
+    DialogRecord* record = GetDialogRecord(dialog);
+    const int index = FindControlIndex(record, controlId);
+    if (index >= 0) r = ControlHitRect(record, index);
+    ReleaseDialogRecord(record);
+    if (index < 0) {
         ADD_FAILURE() << "no control " << controlId;
         return;
     }
