@@ -65,7 +65,9 @@ if(TARGET test_support)
        AND NOT t MATCHES "^(bench_|fuzz|pagedump)"
        AND (t STREQUAL "test_support" OR "${libs}" MATCHES "(^|;)(test_support|acceptance_driver|GTest::gtest)(;|$)"))
       list(APPEND qlv_test_targets ${t})
-      target_compile_options(${t} PRIVATE -O0)
+      # The compiler's collector runs less often in the large test files
+      # (a sixth of their compile time), for a little more memory.
+      target_compile_options(${t} PRIVATE -O0 --param=ggc-min-expand=100 --param=ggc-min-heapsize=262144)
     endif()
   endforeach()
   target_precompile_headers(test_support PRIVATE ${qlv_test_pch_cxx})
