@@ -13,6 +13,7 @@
 #include "docstruct/table.h"
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_page_refs.h"
+#include "layout/relayout.h"
 #include "docmodel/view_notifications.h"
 #include "docstruct/header_footer_sets.h"
 
@@ -119,8 +120,13 @@ int RefreshOneField(Document* doc, Story* story, Paragraph* para, int unitOffset
 
 void RefreshStoryFields(Document* doc, Story* story) {
     if (!story) return;
+    // The objects of each body paragraph ask for its index: known here
+    // without a walk from the body's start for each.
+    const bool body = story == &doc->body;
+    BodyParagraphWalk walk(body ? doc : nullptr);
     for (Paragraph* p = story->first; p;) {
         Paragraph* next = p->next;
+        if (body) walk.Reach(p);
         bool removed = false;
         for (int pos = 0; pos < p->length;) {
             const uint16_t* t = p->text;

@@ -259,6 +259,23 @@ BodyParagraphInLayout gInLayout;
 
 }  // namespace
 
+BodyParagraphWalk::BodyParagraphWalk(const Document* doc)
+    : doc(doc), savedDoc(gInLayout.doc), savedPara(gInLayout.para), savedIndex(gInLayout.index) {}
+
+BodyParagraphWalk::~BodyParagraphWalk() {
+    if (doc) gInLayout = {savedDoc, savedPara, savedIndex};
+}
+
+void BodyParagraphWalk::Reach(const Paragraph* para) {
+    if (!doc) return;
+    // Counted on only while the paragraph follows the one reached before;
+    // anything else (a paragraph put in between) is counted afresh.
+    const bool follows = last ? para && para->prev == last : para == doc->body.first;
+    lastIndex = follows ? lastIndex + 1 : IndexOfParagraph(&doc->body, para);
+    last = para;
+    SetBodyParagraphInLayout(doc, para, lastIndex);
+}
+
 void SetBodyParagraphInLayout(const Document* doc, const Paragraph* para, int index) {
     gInLayout = {para ? doc : nullptr, para, index};
 }

@@ -30,6 +30,24 @@ int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, Inline
 // when done): what the paragraph holds or anchors is found without a walk
 // from the body's first paragraph.
 void SetBodyParagraphInLayout(const Document* doc, const Paragraph* para, int index);
+// The same for a walk over the body other than the layout's (the fields'
+// refresh): each paragraph is set as the walk reaches it, its index counted
+// on from the paragraph before; the paragraph set before the walk is set
+// again when it ends.
+class BodyParagraphWalk {
+public:
+    explicit BodyParagraphWalk(const Document* doc);
+    ~BodyParagraphWalk();
+    void Reach(const Paragraph* para);
+
+private:
+    const Document* doc;  // null: no walk over a body
+    const Document* savedDoc;
+    const Paragraph* savedPara;
+    int savedIndex;
+    const Paragraph* last = nullptr;
+    int lastIndex = -1;
+};
 // The body paragraph that holds the place or anchors its story (through
 // the frames and tables that hold it), or null.
 Paragraph* BodyParagraphOf(Document* doc, Story* story, Paragraph* para);
