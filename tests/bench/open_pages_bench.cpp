@@ -14,7 +14,11 @@
 // pages of RTF, of Word (that RTF read and written again by the program's
 // Word writer) and of OpenDocument text, each a contents list of page
 // references followed by sections of a heading and five paragraphs, and
-// Word files of 1 and 100 sections with a watermark in the header. Needs
+// Word files of 1 and 100 sections with a watermark in the header; then
+// the long documents made from a real one by tests/bench/make_long_real.py
+// (about 1,000 pages of RTF written by another word processor, and the same
+// converted to Word and OpenDocument by the reference renderer), when that
+// script has left them in build/x86_64/test-output/open_pages. Needs
 // a display; run it inside a Wine desktop, as the run command runs the
 // program (without a window manager Wine holds every start for two
 // seconds when the title window closes):
@@ -267,7 +271,8 @@ void ReportReading(const std::wstring& document, double ms) {
     const double mb = GetFileAttributesExW(document.c_str(), GetFileExInfoStandard, &data)
                           ? double(data.nFileSizeLow) / (1024.0 * 1024.0)
                           : 0;
-    std::printf("%-32ls %8.2f %10.1f %10.1f\n", FileName(document).c_str(), mb, ms, mb > 0 ? ms / mb : 0.0);
+    std::printf("%-32ls %8.2f %10.1f %10.1f %10.1f\n", FileName(document).c_str(), mb, ms, mb > 0 ? ms / mb : 0.0,
+                ms > 0 ? mb * 1000.0 / ms : 0.0);
 }
 
 }  // namespace
@@ -337,13 +342,21 @@ int wmain(int argc, wchar_t** argv) {
                 if (WriteDocument(kind, sections, path, made + L"\\source.rtf")) documents.push_back(path);
                 else std::printf("%ls: could not be written\n", name + 1);
             }
+        bool real = false;
+        for (const wchar_t* kind : {L"rtf", L"doc", L"odt"}) {
+            const std::wstring path = made + L"\\long_real." + kind;
+            if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+            documents.push_back(path);
+            real = true;
+        }
+        if (!real) std::printf("(the long documents made from a real one: run tests/bench/make_long_real.py first)\n");
     }
     if (startsToo) {
         PrintOpeningHeader();
         for (const std::wstring& document : documents) Report(document, Measure(document));
         std::printf("\n");
     }
-    std::printf("%-32s %8s %10s %10s\n", "read in the process", "MB", "ms", "ms a MB");
+    std::printf("%-32s %8s %10s %10s %10s\n", "read in the process", "MB", "ms", "ms a MB", "MB/s");
     // Each document in a process of its own, as each start of the program
     // reads one.
     wchar_t self[MAX_PATH];
