@@ -560,6 +560,10 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
             int kind = 0, leader = 0;
             int stop = FindNextTabStop(doc, tabs, x, c->line.tabOrigin, c->line.leftIndent, &kind, &leader);
             if (leader) tab->flags |= kRecTabLeader;
+            // The paragraph's mark after its last tab stays on the tab's
+            // line: a stop beyond the segment ends at its edge.
+            if (r->count == 0 && (r->lineFlags & kLineParaEnd) && !IsObjectRecord(r) && stop > seg.right)
+                stop = seg.right;
             if ((options & kOptTabEndsLine) && stop > c->line.columnRight && (tab->count || i - 1 != first) &&
                 HasNoTabStopBeyond(tabs, stop - c->line.tabOrigin)) {
                 if (tab->count && SplitLineRecord(c, i - 1, tab->count, tab->width)) {
