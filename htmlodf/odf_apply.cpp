@@ -14,6 +14,7 @@
 #include "docmodel/list_style.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/field_evaluation.h"
 #include "docstruct/inline_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "htmlodf/odf_parse.h"
@@ -36,7 +37,7 @@ int32_t OdfCharProperties::*const kSpanProperties[] = {
     &OdfCharProperties::asianItalic,   &OdfCharProperties::complexItalic, &OdfCharProperties::underline,
     &OdfCharProperties::doubleUnderline, &OdfCharProperties::color,       &OdfCharProperties::backgroundColor,
     &OdfCharProperties::smallCaps,     &OdfCharProperties::positionSize,  &OdfCharProperties::letterSpacing,
-    &OdfCharProperties::scale,
+    &OdfCharProperties::scale,         &OdfCharProperties::hidden,
 };
 
 void ApplySpanRecord(const OdfCharProperties& record, OdfCharProperties* saveInto) {
@@ -237,6 +238,7 @@ void SetOdfParagraphCharProperties(const CharFormat& f) {
     p.positionShift = f.baselineShift;
     p.letterSpacing = f.attrByteB;
     p.scale = f.attrByteC;
+    p.hidden = (f.attrFlags & kCharHidden) ? 1 : 0;
     ClearOdfCharProperties(&s.runCharProperties);
 }
 

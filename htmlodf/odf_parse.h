@@ -32,8 +32,9 @@ struct OdfCharProperties {
     int32_t caps, smallCaps;
     int32_t positionSize, positionShift;
     int32_t letterSpacing, scale;
+    int32_t hidden;  // text:display="none"
 };
-static_assert(sizeof(OdfCharProperties) == 25 * 4, "25 properties");
+static_assert(sizeof(OdfCharProperties) == 26 * 4, "26 properties");
 
 enum OdfStyleFamily : int32_t {
     kOdfFamilyOther = 0,

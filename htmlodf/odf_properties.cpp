@@ -14,6 +14,7 @@
 #include "base/string_functions.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
+#include "docstruct/field_evaluation.h"
 #include "docstruct/table.h"
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
@@ -634,6 +635,12 @@ void ReadOdfTextProperties(const char** attributes, OdfCharProperties* p, CharFo
             p->caps = 1;
             if (f) f->attrFlags = uint16_t(f->attrFlags | kCapitals);
         }
+    }
+    // Text whose display is "none" is hidden text (shown with the hidden
+    // text on screen, left out in print).
+    if (const char* v = Value(attributes, kOdfATextDisplay)) {
+        p->hidden = OdfValueIs(v, "none") ? 1 : 0;
+        if (f) f->attrFlags = uint16_t(p->hidden ? (f->attrFlags | kCharHidden) : (f->attrFlags & ~kCharHidden));
     }
     if (const char* v = Value(attributes, kOdfAFoFontVariant)) {
         if (OdfValueIs(v, "small-caps")) p->smallCaps = 80;

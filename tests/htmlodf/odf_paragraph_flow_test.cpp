@@ -9,6 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "docstruct/field_evaluation.h"
 #include "tests/htmlodf/odf_test_support.h"
 #include "tests/support/document_loading.h"
 
@@ -163,4 +164,22 @@ TEST_F(OdfParagraphFlowTest, AMissingStyleIsNoStyle) {
     const ParaFormat second = HtmlParaFormatOf(doc.get(), paras[1]);
     EXPECT_EQ(second.leftIndent, 0);
     EXPECT_EQ(second.lineSpacing, doc->paraFormats.items[0].lineSpacing);
+}
+
+// Text whose style sets text:display="none" is hidden text, as a span's
+// automatic style and as a common style of styles.xml; the text beside it
+// is not.
+TEST_F(OdfParagraphFlowTest, TextShownAsNoneIsHidden) {
+    auto doc = Open(OdfContent("<style:style style:name=\"T1\" style:family=\"text\"><style:text-properties "
+                               "text:display=\"none\"/></style:style>",
+                               "<text:p>a<text:span text:style-name=\"T1\">b</text:span>c<text:span "
+                               "text:style-name=\"Gone\">d</text:span>e</text:p>"),
+                    OdfStyles("<style:style style:name=\"Gone\" style:family=\"text\"><style:text-properties "
+                              "text:display=\"none\"/></style:style>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 1u);
+    std::string hidden;
+    for (int i = 0; i < 5; ++i) hidden += (HtmlFormatAt(doc.get(), paras[0], i).attrFlags & kCharHidden) ? 'h' : '.';
+    EXPECT_EQ(hidden, ".h.h.");
 }
