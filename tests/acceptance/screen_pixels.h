@@ -90,3 +90,17 @@ inline std::vector<std::pair<int, int>> ListFields(const ScreenPixels& p, int ro
     }
     return fields;
 }
+
+// The point inside a strip's one narrow white field (its list box, the
+// View strip's zoom box): the first row that crosses a field narrower than
+// half the strip (its top row is a white edge all along), a little below
+// it. {-1, -1} when the strip shows no such field or more than one.
+inline POINT NarrowListFieldPoint(const ScreenPixels& strip) {
+    for (int row = 1; row < strip.height; ++row) {
+        std::vector<std::pair<int, int>> fields = ListFields(strip, row);
+        std::erase_if(fields, [&](const std::pair<int, int>& f) { return f.second - f.first > strip.width / 2; });
+        if (fields.size() > 1) break;
+        if (fields.size() == 1) return POINT{(fields[0].first + fields[0].second) / 2, row + 3};
+    }
+    return POINT{-1, -1};
+}

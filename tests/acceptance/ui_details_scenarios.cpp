@@ -94,16 +94,10 @@ TEST(AcceptanceDetails, TheZoomBoxListShowsItsEntriesWhole) {
     ASSERT_TRUE(qlv.WaitForView());
     HWND strip = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"View");
     ASSERT_NE(strip, nullptr);
-    const ScreenPixels look = CaptureWindowPixels(strip);
-    std::vector<std::pair<int, int>> fields;
-    int row = 1;
-    for (; row < look.height && fields.empty(); ++row) {
-        fields = ListFields(look, row);
-        std::erase_if(fields, [&](const std::pair<int, int>& f) { return f.second - f.first > look.width / 2; });
-    }
-    ASSERT_EQ(fields.size(), 1u);
+    const POINT box = NarrowListFieldPoint(CaptureWindowPixels(strip));
+    ASSERT_GE(box.x, 0) << "the View strip's zoom box";
     // Into the box, and its list opened with the Down key.
-    qlv.Click(strip, (fields[0].first + fields[0].second) / 2, row + 2);
+    qlv.Click(strip, box.x, box.y);
     qlv.Press(VK_DOWN);
     HWND list = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (list = qlv.FindProgramWindowOfClass(L"DVCOMBOLB")) != nullptr; }, 10000))

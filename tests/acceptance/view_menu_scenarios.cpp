@@ -543,24 +543,15 @@ TEST(AcceptanceZoom, ANumberTypedIntoTheZoomBoxIsTakenAsTyped) {
     ASSERT_TRUE(qlv.WaitForView());
     HWND strip = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"View");
     ASSERT_NE(strip, nullptr);
-    // The zoom box: the white field of the strip's rows narrower than the
-    // strip (its top row is a white edge all along).
-    const ScreenPixels look = CaptureWindowPixels(strip);
-    std::vector<std::pair<int, int>> fields;
-    int row = 1;
-    for (; row < look.height && fields.empty(); ++row) {
-        fields = ListFields(look, row);
-        std::erase_if(fields, [&](const std::pair<int, int>& f) { return f.second - f.first > look.width / 2; });
-    }
-    ASSERT_EQ(fields.size(), 1u) << "the View strip's zoom box";
-    row += 2;
+    const POINT box = NarrowListFieldPoint(CaptureWindowPixels(strip));
+    ASSERT_GE(box.x, 0) << "the View strip's zoom box";
     const struct {
         const wchar_t* typed;
         int percent;  // 0: more than the window shows, wider than at 100 %
     } tries[] = {{L"50", 50}, {L"300", 0}, {L"75", 75}, {L"30", 30}, {L"150", 0}, {L"100", 100}};
     for (const auto& t : tries) {
         SCOPED_TRACE(Narrow(t.typed));
-        qlv.Click(strip, (fields[0].first + fields[0].second) / 2, row);
+        qlv.Click(strip, box.x, box.y);
         qlv.Press(VK_END);
         for (int i = 0; i < 6; ++i) qlv.Press(VK_BACK);
         qlv.Type(t.typed);
