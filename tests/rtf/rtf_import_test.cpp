@@ -1027,7 +1027,7 @@ TEST_F(RtfImport, ListNumbersInTheLevelsFormat) {
         const wchar_t *first, *tenth, *eleventh;
     } cases[] = {
         {22, L"01.", L"10.", L"11."},
-        {30, L"\u7532.", L"\u7678.", L"\u7532."},                // heavenly stems
+        {30, L"\u7532.", L"\u7678.", L"11."},                   // heavenly stems, then digits
         {31, L"\u5B50.", L"\u9149.", L"\u620C."},                // earthly branches
         {39, L"\u4E00.", L"\u5341.", L"\u5341\u4E00."},         // counted
         {10, L"\u4E00.", L"\u4E00\u3007.", L"\u4E00\u4E00."},  // digit by digit
