@@ -52,8 +52,9 @@ double ProcessCpuSeconds() {
 
 // Seconds to read the file through the load dispatch; the result in
 // *result, the processor seconds the process spent meanwhile in *cpu (the
-// figure that other load on the machine changes least).
-double TimeLoad(const std::wstring& path, int32_t* result, double* cpu = nullptr) {
+// figure that other load on the machine changes least), the rows of the
+// body's tables in *tableRows.
+double TimeLoad(const std::wstring& path, int32_t* result, double* cpu = nullptr, int* tableRows = nullptr) {
     const double cpu0 = ProcessCpuSeconds();
     Document* doc = NewDocument(nullptr, 0);
     wchar_t buffer[261];
@@ -65,6 +66,11 @@ double TimeLoad(const std::wstring& path, int32_t* result, double* cpu = nullptr
     *result = LoadDocumentByType(doc, buffer, 0, 0);
     QueryPerformanceCounter(&t1);
     if (cpu) *cpu = ProcessCpuSeconds() - cpu0;
+    if (tableRows) {
+        *tableRows = 0;
+        for (Paragraph* p = doc->body.first; p && p->next; p = p->next)
+            if (Table* t = GetParagraphTable(doc, p)) *tableRows += t->rowCount;
+    }
     FreeDocument(doc);
     return double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
 }
@@ -143,32 +149,19 @@ int wmain() {
         PROCESS_MEMORY_COUNTERS before = {};
         before.cb = sizeof before;
         K32GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
-        Document* doc = NewDocument(nullptr, 0);
-        wchar_t buffer[261];
-        wcsncpy(buffer, path.c_str(), 260);
-        buffer[260] = 0;
-        LARGE_INTEGER freq, t0, t1;
-        QueryPerformanceFrequency(&freq);
-        const double cpu0 = ProcessCpuSeconds();
-        QueryPerformanceCounter(&t0);
-        const int32_t read = LoadDocumentByType(doc, buffer, 0, 0);
-        QueryPerformanceCounter(&t1);
-        const double cpu = ProcessCpuSeconds() - cpu0;
+        int32_t read = 0;
+        double cpu = 0;
+        int rows = 0;
+        const double seconds = TimeLoad(path, &read, &cpu, &rows);
         if (read != 1) result = read;
         PROCESS_MEMORY_COUNTERS after = {};
         after.cb = sizeof after;
         K32GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
-
-        int rows = 0;
-        for (Paragraph* p = doc->body.first; p && p->next; p = p->next)
-            if (Table* t = GetParagraphTable(doc, p)) rows += t->rowCount;
-        const double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
         const double mb = double(rtf.size()) / (1024.0 * 1024.0);
         std::printf("table %5.1f MB, %5d rows read (result %d): %5.2f s (%5.2f s of processor), %5.1f MB/s "
                     "(%5.1f by processor time), peak memory %.1f MB (%.1f MB before the load)\n",
                     mb, rows, int(read), seconds, cpu, mb / seconds, cpu > 0 ? mb / cpu : 0.0,
                     double(after.PeakWorkingSetSize) / 1048576.0, double(before.PeakWorkingSetSize) / 1048576.0);
-        FreeDocument(doc);
     }
 
     // Each table at a quarter, half and all of its size: the time an entry
