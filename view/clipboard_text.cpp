@@ -52,22 +52,6 @@ Paragraph* NewTextParagraph(Document* doc, const std::vector<uint16_t>& units) {
     return p;
 }
 
-// Any revision mark in the chain's text or paragraph formats.
-bool HoldsRevisionMarks(Document* doc, const Paragraph* chain) {
-    for (const Paragraph* p = chain; p; p = p->next) {
-        const ParaFormat* f = GetParagraphFormat(doc, p);
-        if (f->breakInsertionRevision > 0 || f->breakDeletionRevision > 0 || f->formatRevision > 0) return true;
-        const CharFormat& mark = doc->charFormats.items[f->markFormat >= 0 && f->markFormat < doc->charFormats.count ? f->markFormat : 0];
-        if (mark.insertionRevision > 0 || mark.deletionRevision > 0 || mark.formatRevision > 0) return true;
-        for (int i = 0; i + kFormatEscUnits <= p->length;) {
-            const uint16_t id = p->text[i + 1];
-            if (p->text[i] == kEscFormat && id >= 23 && id <= 25 && p->text[i + 2] != 0) return true;
-            const int n = EscapeUnitsAt(p->text, i);
-            i += n > 0 ? n : 1;
-        }
-    }
-    return false;
-}
 
 // Finds `needle` in data[from, to); the offset or -1.
 int64_t FindBytes(const uint8_t* data, uint32_t from, uint32_t to, const char* needle) {
@@ -111,6 +95,22 @@ DrawingPage* DrawingsOfCopiedText(View* view, const TextPosition& start, const T
 }
 
 }  // namespace
+
+bool HoldsRevisionMarks(Document* doc, const Paragraph* chain) {
+    for (const Paragraph* p = chain; p; p = p->next) {
+        const ParaFormat* f = GetParagraphFormat(doc, p);
+        if (f->breakInsertionRevision > 0 || f->breakDeletionRevision > 0 || f->formatRevision > 0) return true;
+        const CharFormat& mark = doc->charFormats.items[f->markFormat >= 0 && f->markFormat < doc->charFormats.count ? f->markFormat : 0];
+        if (mark.insertionRevision > 0 || mark.deletionRevision > 0 || mark.formatRevision > 0) return true;
+        for (int i = 0; i + kFormatEscUnits <= p->length;) {
+            const uint16_t id = p->text[i + 1];
+            if (p->text[i] == kEscFormat && id >= 23 && id <= 25 && p->text[i + 2] != 0) return true;
+            const int n = EscapeUnitsAt(p->text, i);
+            i += n > 0 ? n : 1;
+        }
+    }
+    return false;
+}
 
 int ExtractRange(Story* story, TextPosition* start, TextPosition* end, int) {
     Document* doc = story->doc;

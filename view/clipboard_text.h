@@ -21,6 +21,8 @@ int CopyOrCutSelection(View* view, int mode);
 // document (start.paragraph receives it, null when nothing is left); the
 // story is not changed. 1, or 0 without memory.
 int ExtractRange(Story* story, TextPosition* start, TextPosition* end, int cut);
+// Any revision mark in the chain's text or paragraph formats.
+bool HoldsRevisionMarks(Document* doc, const Paragraph* chain);
 // Mode kClipCopy, kClipCut or kClipDelete; 1 on success (an empty
 // selection does nothing and succeeds).
 int CopyOrCutTextSelection(View* view, int mode);

@@ -19,8 +19,12 @@
 #include "docstruct/bookmark.h"
 #include "docstruct/comment_transfer.h"
 #include "docstruct/comments.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note_records.h"
+#include "docstruct/revision_review.h"
 #include "docstruct/object_name.h"
 #include "docstruct/revisions.h"
+#include "docstruct/table.h"
 #include "graphics/clipboard_buffer.h"
 #include "view/view_refresh.h"
 #include "nativefmt/load_dispatch.h"
@@ -68,6 +72,59 @@ void StampChainFormats(Document* doc, Paragraph* chain, int charStamp, int paraS
         if (index >= 0) {
             p->paraFormat = uint16_t(index);
             hint = index;
+        }
+    }
+}
+
+void StampNestedRevisions(Document* doc, Paragraph* first, int charStamp, int paraStamp, int depth);
+
+// A story inside the pasted text: its own tracked changes accepted first
+// (a pasted table or frame holds plain text, as the clipboard's chain
+// does), then every paragraph stamped as the chain's are.
+void StampStoryRevisions(Document* doc, Story* story, int charStamp, int paraStamp, int depth) {
+    if (!story || !story->first || depth > kMarkWalkDepth) return;
+    if (HoldsRevisionMarks(doc, story->first)) AcceptRevisionsInRange(nullptr, story, nullptr, nullptr, 0);
+    StampChainFormats(doc, story->first, charStamp, paraStamp);
+    StampNestedRevisions(doc, story->first, charStamp, paraStamp, depth + 1);
+}
+
+// Every cell story of a table, nested tables included; a cell that only
+// continues a merged block above has no text of its own.
+void StampTableRevisions(Document* doc, Table* table, int charStamp, int paraStamp, int depth) {
+    if (!table || depth > kMarkWalkDepth) return;
+    for (int r = 0; r < table->rowCount; ++r) {
+        const TableRow& row = table->rows[r];
+        for (int c = 0; c < row.cellCount; ++c) {
+            const TableCell& cell = row.cells[c];
+            if (cell.flags & kCellMerged) continue;
+            const uint16_t kind = cell.flags & kCellKindMask;
+            if (kind == kCellHoldsStory) StampStoryRevisions(doc, cell.story, charStamp, paraStamp, depth + 1);
+            else if (kind == kCellHoldsTable) StampTableRevisions(doc, cell.nested, charStamp, paraStamp, depth + 1);
+        }
+    }
+}
+
+// The stories of the tables and frames that the paragraphs hold.
+void StampNestedRevisions(Document* doc, Paragraph* first, int charStamp, int paraStamp, int depth) {
+    if (depth > kMarkWalkDepth) return;
+    for (Paragraph* para = first; para; para = para->next) {
+        if (para->flags & kParaObject) {
+            StampTableRevisions(doc, GetParagraphTable(doc, para), charStamp, paraStamp, depth);
+            continue;
+        }
+        const uint16_t* t = para->text;
+        for (int pos = 0; pos < para->length;) {
+            const int n = EscapeUnitsAt(t, pos);
+            if (t[pos] == kEscObject && pos + kObjectEscUnits <= para->length) {
+                InlineObject* object = ObjectFromHandle(doc, HandleAt(t + pos + 2));
+                if (object && object->type == kObjectTable)
+                    StampTableRevisions(doc, static_cast<TableObject*>(object)->table, charStamp, paraStamp, depth);
+                else
+                    ForEachObjectStory(doc, object, [&](Story* inner) {
+                        StampStoryRevisions(doc, inner, charStamp, paraStamp, depth);
+                    });
+            }
+            pos += n > 0 ? n : 1;
         }
     }
 }
@@ -167,8 +224,10 @@ int InsertParagraphChain(Story* story, TextPosition* position, TextPosition* out
         if (secondEmpty) GetCharFormatAt(doc, second, 0, &remembered);
     }
     AdjustSpacesAtJoin(doc, second, chain);
-    // Pasted text never carries the revision marks of its source.
+    // Pasted text never carries the revision marks of its source, nor do
+    // the tables and frames it holds.
     StampChainFormats(doc, chain, charStamp, paraStamp);
+    StampNestedRevisions(doc, chain, charStamp, paraStamp, 0);
     Paragraph* last = GetLastParagraph(chain);
     SpliceNodeChain(story, first, chain);
     for (Paragraph* p = chain; p; p = p->next) {
