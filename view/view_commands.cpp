@@ -5,7 +5,11 @@
 #include "docstruct/change_tracking.h"
 #include "docstruct/comment_headers.h"
 #include "drawing/objects/drawing_page.h"
+#include "nativefmt/document_protection.h"
 #include "view/outline_view.h"
+#include "view/view_drawing_tools.h"
+#include "view/view_status.h"
+#include "docstruct/view_selection.h"
 #include "docmodel/cursor_editing.h"
 #include "view/format_copy.h"
 #include "docmodel/document.h"
@@ -506,7 +510,17 @@ bool CanRunCommand(View* view, int command) {
 
 int SelectAll(View* view) {
     if (!view) return 1;
-    if (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) {
+    if (GetViewState(view, 4)) {
+        // Object mode: every object of the drawing layer.
+        RunDrawingCommand(view, 26808);
+        UpdateStatusLine(view);
+        return 1;
+    }
+    if (GetViewState(view, 3)) {
+        SelectWholeTable(view);
+        return 1;
+    }
+    if (GetViewState(view, 1)) {
         TextPosition start{}, end{};
         GetOrderedSelection(view, &start, &end);
         if (view->cursorKind == kCursorSelection && IsAtStoryStart(view->story, &start) && IsAtStoryEnd(view->story, &end))

@@ -184,6 +184,7 @@ int RunDrawingCommand(View* view, int command) {
     DrawContext context;
     InitDrawContext(&context, view, nullptr, AcquireViewDC(view));
     int ran = 0;
+    bool layerCommand = false;
     if (command == kCommandObjectState) {
         if (DrawingSelection* editor = ActiveSelection(view)) ran = editor->HandleCommand(&context, command);
         UpdateAllStripButtons(view);
@@ -196,10 +197,19 @@ int RunDrawingCommand(View* view, int command) {
         UpdateAllStripButtons(view);
     } else if (InObjectMode(view)) {
         if (DrawingSelection* editor = ActiveSelection(view)) ran = editor->HandleCommand(&context, command);
+        layerCommand = true;
     }
     if (context.dc) ReleaseViewDC(view);
     if (ran) {
-        if (LayerSelection* s = ActiveLayer(view)) SyncLayerSelected(s);
+        if (LayerSelection* s = ActiveLayer(view)) {
+            InlineObject* selected = SyncLayerSelected(s);
+            // In object mode the view shows what the layer now holds
+            // selected, as after a click.
+            if (layerCommand) {
+                view->selectedFrame = selected;
+                view->objectMode = selected ? 1 : 0;
+            }
+        }
         UpdateDrawingToolStates(view, kToolStatesSelected);
         InvalidateDocumentViews(view->document, nullptr, 0);
     }
