@@ -209,7 +209,7 @@ bool CanJoin(Document* doc, const Paragraph* p, const Paragraph* next) {
 }  // namespace
 
 int InsertText(View* view, const uint16_t* units, int count, const CharFormat* format, int relayout) {
-    if ((format && IsProtected(*format)) || IsViewEditingLocked(view)) return 0;
+    if ((format && IsProtected(*format)) || !RequestViewEditing(view)) return 0;
     Document* doc = view->document;
     SetDocumentModified(doc);
     int caretWanted = 0;
@@ -287,7 +287,7 @@ void ApplyTypographicQuotes(View* view, wchar_t* c) {
 }
 
 int TypeTextAtCursor(View* view, wchar_t c) {
-    if (IsProtected(view->charFormat) || ParaFormatProtected(view) || IsViewEditingLocked(view)) return 0;
+    if (IsProtected(view->charFormat) || ParaFormatProtected(view) || !RequestViewEditing(view)) return 0;
     TextChangeUndo* record = RecordTextChangeUndo(view, TEXT_ID(16651), 0);
     if (!record) return 0;
     ApplyTypographicQuotes(view, &c);
@@ -360,7 +360,7 @@ int DeleteSelection(View* view) {
 }
 
 int DeleteCharacter(View* view, UndoRecord* record) {
-    if (IsProtected(view->charFormat) || IsViewEditingLocked(view)) return 0;
+    if (IsProtected(view->charFormat) || !RequestViewEditing(view)) return 0;
     Document* doc = view->document;
     Story* story = view->story;
     const bool selection = view->cursorKind == kCursorSelection;
@@ -478,7 +478,7 @@ int DeleteCharacter(View* view, UndoRecord* record) {
 }
 
 int DeleteCharacterBefore(View* view) {
-    if (IsProtected(view->charFormat) || IsViewEditingLocked(view)) return 0;
+    if (IsProtected(view->charFormat) || !RequestViewEditing(view)) return 0;
     switch (view->cursorKind) {
         case kCursorSelection: DeleteCharacter(view, nullptr); return 0;
         case kCursorCells:

@@ -6,6 +6,7 @@
 
 namespace {
 bool gOvertype = false;
+EditingAccessRequest gAccessRequest = nullptr;
 }  // namespace
 
 bool IsOvertypeMode(const Document* doc) { return gOvertype && !(doc && doc->tracking.trackChanges); }
@@ -13,6 +14,14 @@ bool IsOvertypeMode(const Document* doc) { return gOvertype && !(doc && doc->tra
 void SetOvertypeMode(bool on) { gOvertype = on; }
 
 int IsViewEditingLocked(const View* view) { return view->editingLocked || (view->document && view->document->readOnly); }
+
+void SetEditingAccessRequest(EditingAccessRequest request) { gAccessRequest = request; }
+
+int RequestViewEditing(View* view) {
+    if (!IsViewEditingLocked(view)) return 1;
+    if (view->editingLocked || !view->document || !gAccessRequest) return 0;
+    return gAccessRequest(view->document) && !IsViewEditingLocked(view);
+}
 
 void NotifyFormatChanged(View* view) {
     // Without layout the cursor format is recomputed by the idle update.

@@ -170,6 +170,14 @@ constexpr uint32_t kViewPaintCleared = 0x800;
 bool IsOvertypeMode(const Document* doc);
 void SetOvertypeMode(bool on);
 int IsViewEditingLocked(const View* view);
+// Asked when a change is tried in a document that is locked only for want
+// of a password (installed at start-up by the application): 1 when the
+// user gave it and the document may now be changed.
+using EditingAccessRequest = int (*)(Document* doc);
+void SetEditingAccessRequest(EditingAccessRequest request);
+// 1 when the view's document may be changed now, after asking for the
+// password where the document is locked only for want of it.
+int RequestViewEditing(View* view);
 void NotifyFormatChanged(View* view);
 void SetDocumentModified(Document* doc);
 

@@ -1,4 +1,6 @@
 #include "nativefmt/document_protection.h"
+
+#include "base/files_by_name.h"
 #include "base/thread_roles.h"
 #include "base/hook_registry.h"
 
@@ -7,6 +9,7 @@
 #include <cstring>
 
 #include "base/md5.h"
+#include "docmodel/document.h"
 #include "base/base_hooks.h"
 #include "services/language_file.h"
 
@@ -180,6 +183,29 @@ DocumentProtection* GetDocumentProtection(Document* doc) {
     free->doc = doc;
     ClearDocumentProtection(&free->protection);
     return &free->protection;
+}
+
+namespace {
+
+DocumentProtection* FindDocumentProtection(const Document* doc) {
+    for (ProtectionSlot& slot : gSlots)
+        if (doc && slot.doc == doc) return &slot.protection;
+    return nullptr;
+}
+
+}  // namespace
+
+bool CanAskForFullAccess(const Document* doc) {
+    const DocumentProtection* p = FindDocumentProtection(doc);
+    if (!p || !doc->readOnly || (p->access & kAccessFull) || !(HasOpenPassword(p) || HasModifyPassword(p))) return false;
+    // A file that may not be written stays read-only whatever is typed.
+    return !doc->fileName[0] || CheckFileAccess(doc->fileName, 2) == 0;
+}
+
+int AskForFullAccess(Document* doc) {
+    if (!CanAskForFullAccess(doc) || !RequireFullAccess(FindDocumentProtection(doc), 0x10)) return 0;
+    doc->readOnly = 0;
+    return 1;
 }
 
 void ForgetDocumentProtection(Document* doc) {

@@ -56,5 +56,14 @@ bool RequireFullAccess(DocumentProtection* protection, uint32_t options);
 DocumentProtection* GetDocumentProtection(Document* doc);
 void ForgetDocumentProtection(Document* doc);
 
+// A document opened with read access only, when a change is first tried:
+// asks for its password for changing it (message 19188 when not given).
+// 1 when the document may now be changed; 0 at once for any document
+// whose protection is not what keeps it read-only.
+int AskForFullAccess(Document* doc);
+// Whether AskForFullAccess would ask: the document is read-only only for
+// want of its password for changing it.
+bool CanAskForFullAccess(const Document* doc);
+
 // Wipes a buffer that held a password (not optimised away).
 void WipePassword(wchar_t* text, int units);

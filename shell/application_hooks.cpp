@@ -84,4 +84,5 @@ void InstallApplicationHooks() {
     InstallOleObjectHooks();
     SetMissingPicturePrompt([](HWND owner, const wchar_t*, const wchar_t* name) { return ShowYesNoPrompt(owner, name); });
     SetPasswordPrompt(RunPasswordDialogPrompt);
+    SetEditingAccessRequest(AskForFullAccess);
 }

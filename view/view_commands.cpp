@@ -489,7 +489,8 @@ int IsCommandEnabled(View* view, int row) {
 
 // Commands that change the document's text, formats, comments or changes.
 // A write-protected document refuses every edit without a word, so they
-// grey there instead of doing nothing when chosen.
+// grey there instead of doing nothing when chosen; in a document opened
+// with read access only they stay, and ask for its password when chosen.
 bool ChangesTheDocument(int command) {
     static constexpr int kEditing[] = {
         5701, 5703, 5704, 5705, 5708, 5729, 5740, 5931, 5925, 5926, 5927, 5928, 6235, 6236, 6237, 6241,
@@ -503,7 +504,9 @@ bool ChangesTheDocument(int command) {
 }
 
 bool CanRunCommand(View* view, int command) {
-    if (view && view->document && IsViewEditingLocked(view) && ChangesTheDocument(command)) return false;
+    if (view && view->document && IsViewEditingLocked(view) && ChangesTheDocument(command) &&
+        !(!view->editingLocked && CanAskForFullAccess(view->document)))
+        return false;
     const int row = FindCommandRow(command);
     return row < 0 || IsCommandEnabled(view, row);
 }

@@ -35,6 +35,8 @@ int FindCommandRow(int command);
 int IsCommandEnabled(View* view, int row);
 // 1 when the command has no row or its row is enabled.
 bool CanRunCommand(View* view, int command);
+// The commands that change the document (greyed where it can't be changed).
+bool ChangesTheDocument(int command);
 int IsCursorInProtectedText(View* view);
 int SelectAll(View* view);
 int ToggleOverwriteIndicator(View* view, int toggle);

@@ -438,6 +438,8 @@ int ToggleCharacterCode(View* view) {
 uint32_t HandleViewCommand(Document* doc, View* view, WPARAM wParam, LPARAM lParam) {
     const int command = LOWORD(wParam);
     if (!CanRunCommand(view, command)) return 0;
+    // A document opened with read access only asks for its password first.
+    if (view && ChangesTheDocument(command) && !RequestViewEditing(view)) return 0;
     const int row = FindCommandRow(command);
     if (row >= 0) {
         const CommandTableEntry& e = GetCommandTable()[row];

@@ -195,3 +195,54 @@ TEST(AcceptancePasswordToChange, CancelledItOpensTheDocumentReadOnly) {
     EXPECT_EQ(after, before) << "a document opened read-only was changed";
     EXPECT_EQ(qlv.Quit(), 0u) << "closing asked about changes";
 }
+
+// A native document with passwords for opening and for changing it, opened
+// with the first alone: it reads, and the first change tried asks for the
+// password for changing it. A wrong one says the document can only be read
+// and changes nothing; the right one lets that change and every later one
+// through without asking again.
+TEST(AcceptancePasswordToChange, TheFirstChangeAsksForIt) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"guarded.qld", ProtectedNativeDocument(L"Guarded words.", L"OpenIt", L"ChangeIt")));
+    ASSERT_TRUE(qlv.Start(L"/debug guarded.qld"));
+    auto answer = [&](const wchar_t* text) {
+        HWND prompt = qlv.WaitForWindow(L"Protected Document");
+        ASSERT_NE(prompt, nullptr) << "no password prompt";
+        SetForegroundWindow(prompt);
+        qlv.Type(text);
+        qlv.Press(VK_RETURN);
+        ASSERT_TRUE(qlv.WaitGone(prompt));
+    };
+    answer(L"OpenIt");
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    std::wstring before, text;
+    ASSERT_TRUE(CopyWholeText(qlv, &before));
+    ASSERT_NE(before.find(L"Guarded words."), std::wstring::npos);
+
+    // A wrong password: the message, and the text as it was.
+    qlv.Press('X');
+    answer(L"wrong");
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = qlv.FindProgramWindowOfClass(L"DVDIALOG")) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return qlv.LastMessage().find(L"can only be read") != std::wstring::npos; }))
+        << Narrow(qlv.LastMessage());
+    SetForegroundWindow(box);
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(box));
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(CopyWholeText(qlv, &text));
+    EXPECT_EQ(text, before) << "a refused change went through";
+
+    // The right one: the change tried, and the next without a prompt.
+    qlv.Press('Y');
+    answer(L"ChangeIt");
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press('Z');
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(qlv.FindProgramWindow(L"Protected Document"), nullptr) << "asked again after full access";
+    ASSERT_TRUE(CopyWholeText(qlv, &text));
+    EXPECT_NE(text.find(L"yzGuarded words."), std::wstring::npos) << Narrow(text);
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+}

@@ -100,7 +100,7 @@ bool WriteRc4WordCopy(const std::wstring& plain, const std::wstring& target, con
     return WriteDamagedWordCopy(plain, target, patches);
 }
 
-std::string ProtectedNativeDocument(const std::wstring& text, const wchar_t* openPassword) {
+std::string ProtectedNativeDocument(const std::wstring& text, const wchar_t* openPassword, const wchar_t* modifyPassword) {
     NativeParagraph paragraph;
     paragraph.text.assign(text.begin(), text.end());
     paragraph.runs = {{0}};
@@ -114,6 +114,6 @@ std::string ProtectedNativeDocument(const std::wstring& text, const wchar_t* ope
     // of three entries and the first record's two bytes.
     const uint32_t at = 12 + 10 + 8 * 3 + 2;
     recipe.records.push_back({4, 0, NativeBodyText({paragraph, end}, 315, false, false, false, at)});
-    recipe.records.push_back({38, 0, NativeProtectionRecord(0, openPassword, nullptr, 315, false)});
+    recipe.records.push_back({38, 0, NativeProtectionRecord(0, openPassword, modifyPassword, 315, false)});
     return BuildNativeFile(recipe);
 }

@@ -12,5 +12,6 @@
 bool WriteRc4WordCopy(const std::wstring& plain, const std::wstring& target, const std::wstring& password);
 
 // A native document of the paragraphs' text protected with the password
-// for opening.
-std::string ProtectedNativeDocument(const std::wstring& text, const wchar_t* openPassword);
+// for opening and, when given, the password for changing it.
+std::string ProtectedNativeDocument(const std::wstring& text, const wchar_t* openPassword,
+                                    const wchar_t* modifyPassword = nullptr);
