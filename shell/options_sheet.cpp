@@ -5,8 +5,21 @@
 #include "controls/strip_commands.h"
 #include "dialogs/bound_members.h"
 #include "docmodel/editing_view.h"
+#include "docstruct/field_evaluation.h"
+#include "graphics/colours.h"
+#include "graphics/fills.h"
+#include "pictures/foreign_filters.h"
 #include "services/application_record.h"
+#include "services/language_file.h"
+#include "services/settings.h"
+#include "shell/document_activation.h"
+#include "shell/document_open.h"
+#include "shell/menus.h"
+#include "shell/version_texts.h"
 #include "shell/view_options.h"
+#include "view/ruler_horizontal.h"
+#include "view/view_window_layout.h"
+#include "view/view_windows.h"
 #include "view/view_modes.h"
 #include "view/view_record.h"
 #include "view/view_refresh.h"
@@ -16,6 +29,77 @@ namespace {
 
 // The page shown last, shown first the next time.
 int gLastPage = 0;
+
+// Follow-ups the pages ask for (ProgramOptionChangeBits).
+constexpr uint32_t kFollowMenusOfView = 0x01, kFollowLanguage = 0x02, kFollowMenus = 0x04,
+                   kFollowFilters = 0x40, kFollowWrap = 0x80, kFollowStyle = 0x20;
+constexpr uint32_t kComboGetSelection = 1248, kComboReset = 1249, kComboSelect = 1242;
+
+// The strips' colour box of the command filled again from the built-in
+// colours, each keeping the entry it had selected.
+void RefillStripColourBoxes(int command, int kind) {
+    const ApplicationRecord& app = App();
+    constexpr int kMaxStrips = int(sizeof app.stripWindow / sizeof app.stripWindow[0]);
+    int selected[kMaxStrips];
+    for (int i = 0; i < app.stripCount && i < kMaxStrips; ++i) {
+        HWND strip = app.stripWindow[i];
+        selected[i] = strip ? int(SendStripItemMessage(strip, command, kComboGetSelection, 0, 0)) : -1;
+        if (strip) SendStripItemMessage(strip, command, kComboReset, 0, 0);
+    }
+    RefreshStripControls(kind, 1);
+    for (int i = 0; i < app.stripCount && i < kMaxStrips; ++i)
+        if (HWND strip = app.stripWindow[i]; strip && selected[i] >= 0)
+            SendStripItemMessage(strip, command, kComboSelect, WPARAM(selected[i]), 0);
+}
+
+// What the sheet's changes ask for once it closed, in this order: the
+// language's texts, the picture filters, the page views' wrapping, the
+// frame's look, the menus; then the colour lists.
+void RunOptionFollowUps(View* view, uint32_t bits) {
+    ApplicationRecord& app = App();
+    if (bits & kFollowLanguage) {
+        if (!LoadLanguageResourcesOrFail(app.interfaceLanguage, kBuildNumber, kBuildCheckTextId)) {
+            app.interfaceLanguage = 0;
+            WriteSettingInt(SettingId(kProgramSectionId), SettingId(TEXT_ID(18393)), 0);
+        }
+        UpdateStripTitles();
+        ReloadFieldPlaceholderTexts();
+    }
+    if (bits & kFollowFilters) {
+        FreeForeignFilterTable();
+        BuildForeignFilterTable();
+    }
+    if (bits & kFollowWrap) {
+        RelayoutPageViews(0);
+        BroadcastStripCommand(5818, 1280, (GlobalViewOptions(1) & 0x10) ? 1 : 0, 0);
+    }
+    if (bits & kFollowStyle) {
+        // The frame, the strips, the rulers and the document windows in the
+        // new style at once.
+        SelectFrameColourScheme(0);
+        if (app.frameWindow) SendMessageW(app.frameWindow, kMessageRelayout, 0, 0);
+        RefreshStripControls(4, 0);
+        RefreshStripControls(1, 0);
+        SendToAllRulers(1, kRulerRepaint, 0, 0);
+        SendToAllRulers(0, kRulerRepaint, 0, 0);
+        for (View* v = FirstView(); v; v = v->nextView)
+            if (v->window) LayoutDocumentWindow(v);
+        if (app.frameWindow)
+            RedrawWindow(app.frameWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+    if (bits & kFollowMenus) {
+        // Both menus anew (a maximised window restored meanwhile), the
+        // active window's on the frame.
+        RebuildMenus();
+        for (View* v = FirstView(); (bits & kFollowLanguage) && v; v = v->nextView)
+            if (v->window && v->document && IsWindowVisible(GetParent(v->window)))
+                SetDocumentWindowTitle(v->document, v->window, nullptr, kDocumentTitleSuffixText);
+        if ((bits & kFollowMenusOfView) && view && view->document) ActivateDocumentMenus(view->document, view, false);
+    }
+    LoadBuiltInColours();
+    RefillStripColourBoxes(kStripTextColourCommand, 2);
+    RefillStripColourBoxes(kStripHighlightCommand, 3);
+}
 
 }  // namespace
 
@@ -97,10 +181,8 @@ int RunOptionsDialog(View* view) {
         // What the documents show changed: laid out again from the start.
         if (changes & kOptionsRelayout) changes |= 0x40000000;
         if (changes) RelayoutAllDocuments(changes);
-        if (sheet->viewPage.wrapChanged) {
-            RelayoutPageViews(0);
-            BroadcastStripCommand(5818, 1280, (GlobalViewOptions(1) & 0x10) ? 1 : 0, 0);
-        }
+        if (sheet->viewPage.wrapChanged) ProgramOptionChangeBits() |= kFollowWrap;
+        RunOptionFollowUps(view, ProgramOptionChangeBits());
         // The strips' switches show the new options.
         for (View* v = FirstView(); v; v = v->nextView)
             if (v->document) UpdateToggleCommands(v->document);

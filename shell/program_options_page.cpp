@@ -117,8 +117,10 @@ int ProgramOptionsPage::OnApply() {
         app.interfaceLanguage = languageIds[size_t(language)];
         WriteSettingInt(Program(), SettingId(kSettingLanguage), app.interfaceLanguage);
         gChangeBits |= kOptionsLanguageChanged;
-        // The built-in strips take their titles in the new language.
+        // The built-in strips take their titles in the new language, and
+        // the dialogs the font it is written in.
         UpdateStripTitles();
+        SetupDialogFont(1, nullptr, 0);
         changed = true;
     }
     const int documentFont = documentFontCombo.GetSelection();
