@@ -31,3 +31,32 @@ struct PageBoxWithMargins {
 int GetHorizontalObjectPosition(const PageBoxWithMargins& page, bool rightHandPage, const PositionSpec& spec,
                                 int width, int anchorX, int rightIndent, int columnLeft, int columnWidth);
 int GetVerticalObjectPosition(const PageBoxWithMargins& page, const PositionSpec& spec, int height, int anchorTop);
+
+struct View;
+
+// The boxes the position of the selected objects is measured against,
+// taken when they were selected: the page with its margins, the column,
+// the anchor paragraph's indents and top. A differs flag is set when the
+// selected objects stand against different boxes in that direction.
+struct AnchorGeometry {
+    int32_t horizontalDiffers, verticalDiffers;
+    PageBoxWithMargins page;
+    int32_t columnLeft, columnWidth;
+    int32_t leftIndent;   // left + first-line indent
+    int32_t rightIndent;
+    int32_t paragraphTop;
+};
+// The program's one snapshot.
+AnchorGeometry& CurrentAnchorGeometry();
+// Takes the snapshot for the view: the page box of the section its
+// drawing selection stands in (the text area as column, no indents).
+void CaptureAnchorGeometry(View* view);
+// The offset of `spec` (its alignment and reference new, its offset set
+// here) that keeps an object of the size where `old` put it against the
+// geometry; where the geometry differs in that direction the old offset
+// stays. 1 when the offset changed.
+int ConvertAnchoredPositionWith(const AnchorGeometry& g, const PositionSpec& old, PositionSpec* spec, int horizontal,
+                                bool rightHandPage, int width, int height);
+// The same against the snapshot.
+int ConvertAnchoredPosition(const PositionSpec& old, PositionSpec* spec, int horizontal, bool rightHandPage, int width,
+                            int height);

@@ -57,3 +57,44 @@ TEST(ObjectPosition, VerticalAlignmentByReference) {
     EXPECT_EQ(GetVerticalObjectPosition(kPage, {kAlignEnd, kRefAnchor, 0}, kHeight, 5000), 3000);
     EXPECT_EQ(GetVerticalObjectPosition(kPage, {kAlignInside, kRefPage, 40}, kHeight, 5000), 40);
 }
+
+// A reference or alignment changed in the object's properties: the new
+// offset keeps the object where it stood, every way round; where the
+// selected objects stand against different boxes the old offset stays.
+TEST(ObjectPosition, ConvertedOffsetsKeepTheObjectInPlace) {
+    AnchorGeometry g{};
+    g.page = kPage;
+    g.columnLeft = kColumnLeft;
+    g.columnWidth = kColumnWidth;
+    g.leftIndent = kAnchorX - kColumnLeft;
+    g.rightIndent = kRightIndent;
+    g.paragraphTop = 5000;
+    const PositionSpec olds[] = {{1, kRefPage, 2500}, {kAlignCentre, kRefMargins, -300}, {kAlignEnd, kRefColumn, 200}};
+    for (const bool rightHand : {true, false})
+        for (const PositionSpec& old : olds)
+            for (int alignment = 1; alignment <= 5; ++alignment)
+                for (int reference = kRefPage; reference <= kRefAnchor; ++reference) {
+                    SCOPED_TRACE(testing::Message() << "from " << old.alignment << "/" << old.reference << " to "
+                                                    << alignment << "/" << reference << (rightHand ? " right" : " left"));
+                    const int x = GetHorizontalObjectPosition(kPage, rightHand, old, kWidth, kAnchorX, kRightIndent,
+                                                              kColumnLeft, kColumnWidth);
+                    PositionSpec spec{alignment, reference, 999};
+                    ConvertAnchoredPositionWith(g, old, &spec, 1, rightHand, kWidth, kHeight);
+                    EXPECT_EQ(x, GetHorizontalObjectPosition(kPage, rightHand, spec, kWidth, kAnchorX, kRightIndent,
+                                                             kColumnLeft, kColumnWidth));
+                    if (alignment > 3) continue;
+                    const int y = GetVerticalObjectPosition(kPage, old, kHeight, g.paragraphTop);
+                    spec = {alignment, reference, 999};
+                    ConvertAnchoredPositionWith(g, old, &spec, 0, rightHand, kWidth, kHeight);
+                    EXPECT_EQ(y, GetVerticalObjectPosition(kPage, spec, kHeight, g.paragraphTop));
+                }
+
+    // By offset only (alignment 0): the offset is 0. Differing boxes: kept.
+    PositionSpec spec{0, kRefMargins, 700};
+    ConvertAnchoredPositionWith(g, olds[0], &spec, 1, true, kWidth, kHeight);
+    EXPECT_EQ(0, spec.offset);
+    g.horizontalDiffers = 1;
+    spec = {kAlignEnd, kRefMargins, 700};
+    EXPECT_EQ(0, ConvertAnchoredPositionWith(g, olds[0], &spec, 1, true, kWidth, kHeight));
+    EXPECT_EQ(2500, spec.offset);
+}
