@@ -11,12 +11,13 @@ uint32_t UnpackDropCap(Dcs* dcs, const uint8_t* bytes, uint32_t available) {
     if (!bytes || available < 2) return 0;
     dcs->fdct = bytes[0] & 7;
     dcs->cLines = bytes[0] >> 3;
+    dcs->high = bytes[1];
     return 2;
 }
 
 int PackDropCap(const Dcs* dcs, uint8_t* out, uint32_t capacity, uint32_t* size) {
     if (!dcs) return 0;
-    uint8_t b[2] = {uint8_t((dcs->fdct & 7) | (dcs->cLines & 31) << 3), 0};
+    uint8_t b[2] = {uint8_t((dcs->fdct & 7) | (dcs->cLines & 31) << 3), dcs->high};
     return FinishPack(b, 2, out, capacity, size);
 }
 

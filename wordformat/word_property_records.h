@@ -12,7 +12,10 @@
 #include "wordformat/word_numbering_records.h"
 #include "wordformat/word_table_cells.h"
 
-struct Dcs { uint8_t fdct = 0; uint8_t cLines = 0; };
+// A drop cap: its kind, its lines and the word's otherwise unused high
+// byte, in which our writer marks the third kind of drop cap (kDcsKindThree).
+struct Dcs { uint8_t fdct = 0; uint8_t cLines = 0; uint8_t high = 0; };
+constexpr uint8_t kDcsKindThree = 0xAB;
 
 constexpr int kMaxTableCells = 64;
 constexpr int kMaxTabs = 64;

@@ -525,7 +525,8 @@ int ConvertDropCap(WordImporter* im, const Dcs& dcs, int dropCapCharFormat, int3
     if (dcs.fdct != 1 && dcs.fdct != 2) return 0;
     Document* doc = im->document;
     FormatRecord record = {};
-    record.flags = uint8_t(dcs.fdct);
+    // The third kind, which only our writer marks so.
+    record.flags = uint8_t(dcs.fdct == 1 && dcs.high == kDcsKindThree ? 3 : dcs.fdct);
     // The distance keeps the text away from the letter's right side.
     record.values[2] = int16_t(Twips(dxaFromText));
     record.attributeSet = int16_t(CompareCharFormatsByIndex(doc, paragraphCharFormat, dropCapCharFormat));

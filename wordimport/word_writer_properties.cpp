@@ -311,6 +311,8 @@ int ParaFormatToPap(WordWriter* w, int index, Pap* pap, int createLists) {
         const int kind = drop.flags & kFormatRecordKind;
         if (kind != 0 && !(drop.flags & kFormatRecordFree)) {
             pap->dcs.fdct = uint8_t(kind == 2 ? 2 : 1);
+            // Word knows two kinds; the third is marked for our import.
+            pap->dcs.high = kind == 3 ? kDcsKindThree : 0;
             const int mark = f.markFormat >= 0 && f.markFormat < doc->charFormats.count
                                  ? doc->charFormats.items[f.markFormat].westernSize
                                  : 0;

@@ -101,3 +101,33 @@ TEST(WordWriterParagraphs, BordersAndDropCaps) {
     EXPECT_EQ(2, pap.dcs.fdct) << "in the margin";
     EXPECT_EQ(1, pap.dcs.cLines) << "a letter of the paragraph's own size";
 }
+
+// Word has two kinds of drop cap; the third is kept in the word's high
+// byte, which the writer's sprm carries and its reading gives back.
+TEST(WordWriterParagraphs, EveryDropCapKindSurvivesTheSprm) {
+    WriterFixture t;
+    Document* doc = t.doc.get();
+    const struct {
+        uint8_t kind, fdct, high;
+    } cases[] = {{1, 1, 0}, {2, 2, 0}, {3, 1, kDcsKindThree}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        FormatRecord drop{};
+        drop.flags = c.kind;
+        ParaFormat f = doc->paraFormats.items[0];
+        f.formatRecord = int16_t(FindOrAddFormatRecord(doc, &drop));
+        ASSERT_GT(f.formatRecord, 0);
+        Pap pap;
+        ASSERT_EQ(1, ParaFormatToPap(&t.w, FindOrAddParaFormat(doc, &f, -1), &pap, 0));
+        EXPECT_EQ(c.fdct, pap.dcs.fdct);
+        EXPECT_EQ(c.high, pap.dcs.high);
+        uint8_t bytes[2] = {};
+        uint32_t size = 0;
+        ASSERT_EQ(1, PackDropCap(&pap.dcs, bytes, 2, &size));
+        EXPECT_EQ(c.high, bytes[1]);
+        Dcs back;
+        ASSERT_EQ(2u, UnpackDropCap(&back, bytes, size));
+        EXPECT_EQ(c.fdct, back.fdct);
+        EXPECT_EQ(c.high, back.high);
+    }
+}

@@ -65,3 +65,31 @@ TEST(WordDropCaps, TheLettersRunFillsACopyOfTheRecordAndTheNextParagraphTakesIt)
     const int after = ConvertParagraphProperties(&im, &next, 0, 0, 1, 0, 0);
     EXPECT_EQ(0, doc->paraFormats.items[after].formatRecord);
 }
+
+// The third kind of drop cap, which our writer marks in the word's high
+// byte, is read back as that kind; the mark on another kind changes nothing.
+TEST(WordDropCaps, TheWritersMarkGivesTheThirdKindBack) {
+    const struct {
+        uint8_t fdct, high;
+        int kind;
+    } cases[] = {{1, kDcsKindThree, 3}, {1, 0, 1}, {2, kDcsKindThree, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        WordImporter im;
+        im.document = doc.get();
+        im.version = 8;
+        im.currentTarget = &doc->body;
+        ScratchFontTable fonts;
+        im.fontTable = fonts.Make({{L"Times New Roman", 0}});
+        Pap pap;
+        pap.dcs.fdct = c.fdct;
+        pap.dcs.cLines = 3;
+        pap.dcs.high = c.high;
+        const int format = ConvertParagraphProperties(&im, &pap, 0, 0, 1, 0, 0);
+        ASSERT_GT(format, 0);
+        const int record = doc->paraFormats.items[format].formatRecord;
+        ASSERT_GT(record, 0);
+        EXPECT_EQ(c.kind, doc->formatRecords.items[record].flags & kFormatRecordKind);
+    }
+}
