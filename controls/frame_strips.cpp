@@ -23,7 +23,7 @@ struct BuiltinStrip {
 };
 constexpr BuiltinStrip kBuiltinStrips[] = {
     {2001, 18038, true},  {2002, 16400, true},  {2005, 18037, true},
-    {2007, 16397, false}, {2019, 16540, false}, {2003, 16546, true},
+    {2007, 16397, false}, {2019, 16540, false}, {2003, 16546, true},  {2006, 16543, false},
 };
 // Every built-in strip may show in every context.
 constexpr uint16_t kAllContexts = 0xFFFF;

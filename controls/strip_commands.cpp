@@ -302,7 +302,7 @@ void FocusStripItem(HWND strip, int command) {
 int UpdateStripTitles() {
     static const struct {
         int strip, text;
-    } kTitles[] = {{2001, 18038}, {2002, 16400}, {2005, 18037}, {2007, 16397}};
+    } kTitles[] = {{2001, 18038}, {2002, 16400}, {2005, 18037}, {2007, 16397}, {2006, 16543}};
     ApplicationRecord& app = App();
     bool changed = false;
     for (int i = 0; i < app.stripCount; ++i) {

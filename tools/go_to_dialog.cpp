@@ -34,6 +34,7 @@
 #include "tools/go_to.h"
 #include "view/browse_flagged_paragraphs.h"
 #include "view/view_cursor.h"
+#include "view/view_drawing_tools.h"
 #include "view/view_scrolling.h"
 #include "view/view_record.h"
 #include "view/view_state.h"
@@ -105,30 +106,6 @@ void NameOfEntry(const NamedObjectEntry& e, wchar_t* out, int units) {
     out[0] = 0;
     if (e.isDrawing) static_cast<const DrawObject*>(e.object)->CopyName(out, units);
     else std::swprintf(out, size_t(units), L"%ls", static_cast<const InlineObject*>(e.object)->name);
-}
-
-// A named object: a table selected whole, another inline object selected,
-// a drawing object gone to on its layer.
-void GoToNamedTarget(View* view, const wchar_t* name) {
-    NamedObjectPlace place{};
-    if (!FindNamedObject(view->document, name, &place)) return;
-    if (place.isDrawing) {
-        SetActiveDrawingLayer(view, place.layerIndex);
-        auto* drawing = static_cast<DrawObject*>(place.object);
-        if (!GoToNamedObject(view, name) && drawing->hostItem) SelectInlineObject(view, drawing->hostItem);
-        return;
-    }
-    auto* object = static_cast<InlineObject*>(place.object);
-    if (object->type != kObjectTable) {
-        SelectInlineObject(view, object);
-        return;
-    }
-    Table* table = static_cast<TableObject*>(object)->table;
-    if (!table || table->rowCount < 1 || !object->anchorStory || !object->anchorParagraph) return;
-    const TextPosition at{object->anchorParagraph, uint16_t(object->anchorOffset), 0, 0};
-    SetViewCursorSimple(view, object->anchorStory, &at, nullptr);
-    const CellRange all = {0, 0, kRangeToRowEnd, table->rowCount - 1};
-    SelectTableCells(view, table, &all);
 }
 
 // The next database field of the one name, in the name list form the
@@ -396,7 +373,7 @@ void GoToDialog::GoToTarget(int kind, int index, const wchar_t* text) {
         case kHeading: GoToHeading(view, index); break;
         case kNamedObject:
         case kNamedTable:
-        case kNamedPicture: GoToNamedTarget(view, text); break;
+        case kNamedPicture: GoToObjectByName(view, text); break;
         case kFlagged:
         case kMarked:
         case kDatabaseRun: {

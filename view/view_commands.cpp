@@ -68,6 +68,7 @@ int HorizontalRuler(const CommandCall&) { return ToggleHorizontalRulerOption(); 
 int VerticalRuler(const CommandCall&) { return ToggleVerticalRulerOption(); }
 
 int ViewSelectAll(const CommandCall& c) { return SelectAll(c.view); }
+int ObjectNameBox(const CommandCall& c) { return GoToObjectFromStrip(c.view, reinterpret_cast<HWND>(c.lParam)); }
 int Overwrite(const CommandCall& c) { return ToggleOverwriteIndicator(c.view, c.argument); }
 int Zoom100(const CommandCall& c) {
     SetViewZoom(c.view, c.argument, 1);
@@ -373,6 +374,8 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
     R(7719, 0xC0, 11, 0, FormatCommandFontByName),   R(7752, 0xC0, 11, 0, FormatCommandColourByName),
     R(7753, 0xC0, 11, 1, FormatCommandColourByName), R(7720, 0xC0, 11, 0, FormatCommandSizeByText),
     R(7718, 0xC0, 11, 0, FormatCommandParagraphStyleByName),
+    // The object-name box: the object chosen in it gone to.
+    R(5929, 0x20, 11, 0, ObjectNameBox),
     {0xFFFFFFFFu, nullptr, 0xFFFFFFFFu, -1, -1},
 };
 #undef R

@@ -28,7 +28,9 @@ struct CommandTableEntry {
     int16_t form;
     int16_t argument;
 };
-constexpr int kCommandRows = 106 + kClipCommandRows;
+// The rows of the strips' object-name box.
+constexpr int kStripBoxCommandRows = 1;
+constexpr int kCommandRows = 106 + kClipCommandRows + kStripBoxCommandRows;
 const CommandTableEntry* GetCommandTable();
 
 int FindCommandRow(int command);

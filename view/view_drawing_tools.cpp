@@ -31,6 +31,12 @@
 #include "view/view_objects.h"
 #include "view/view_record.h"
 #include "view/view_scrolling.h"
+#include "view/view_modes.h"
+#include "view/view_status.h"
+#include "view/view_cursor.h"
+#include "docstruct/object_name.h"
+#include "docstruct/table.h"
+#include "docstruct/view_selection.h"
 #include "view/view_strip_states.h"
 #include "view/view_shell_hooks.h"
 
@@ -234,6 +240,43 @@ int SelectDrawingTool(View* view, int command) {
     }
     if (type != 0) BroadcastStripCommand(command, kButtonPressed, 1, 0);
     UpdateDrawingToolStates(view, kToolStatesModes);
+    return 1;
+}
+
+void GoToObjectByName(View* view, const wchar_t* name) {
+    NamedObjectPlace place{};
+    if (!view || !FindNamedObject(view->document, name, &place)) return;
+    if (place.isDrawing) {
+        SetActiveDrawingLayer(view, place.layerIndex);
+        auto* drawing = static_cast<DrawObject*>(place.object);
+        if (!GoToNamedObject(view, name) && drawing->hostItem) SelectInlineObject(view, drawing->hostItem);
+        return;
+    }
+    auto* object = static_cast<InlineObject*>(place.object);
+    if (object->type != kObjectTable) {
+        SelectInlineObject(view, object);
+        return;
+    }
+    Table* table = static_cast<TableObject*>(object)->table;
+    if (!table || table->rowCount < 1 || !object->anchorStory || !object->anchorParagraph) return;
+    const TextPosition at{object->anchorParagraph, uint16_t(object->anchorOffset), 0, 0};
+    SetViewCursorSimple(view, object->anchorStory, &at, nullptr);
+    const CellRange all = {0, 0, kRangeToRowEnd, table->rowCount - 1};
+    SelectTableCells(view, table, &all);
+}
+
+int GoToObjectFromStrip(View* view, HWND strip) {
+    if (!view || !view->document) return 0;
+    const int mode = view->document->viewMode;
+    if ((mode == 2 || mode == 3) && !AskSwitchToNormalView(view)) return 0;
+    wchar_t name[35] = L"";
+    if (strip && IsWindow(strip)) SendStripItemMessage(strip, kStripObjectNames, WM_GETTEXT, 35, LPARAM(name));
+    else BroadcastStripCommand(kStripObjectNames, WM_GETTEXT, 35, intptr_t(name));
+    name[34] = 0;
+    if (!name[0]) return 0;
+    GoToObjectByName(view, name);
+    ScrollCursorIntoView(view, 0, 1);
+    UpdateStatusLine(view);
     return 1;
 }
 

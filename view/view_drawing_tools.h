@@ -29,6 +29,13 @@ int RunDrawingCommand(View* view, int command);
 // type. 1 when it started.
 int SelectDrawingTool(View* view, int command);
 int AddStripObjectName(const wchar_t* text);
+// The object of that name gone to: a drawing object selected on its layer,
+// a table selected whole, any other inline object selected.
+void GoToObjectByName(View* view, const wchar_t* name);
+// The name chosen or typed in the strip's object-name box gone to (in the
+// draft and outline views after the switch to the normal view the user
+// agrees to); 1 when it was looked up.
+int GoToObjectFromStrip(View* view, HWND strip);
 // Selects the name in the strips' list when `select` is set; 1 when it is 0.
 int SelectStripObjectName(const wchar_t* text, int select);
 void UpdateDrawingToolStates(View* view, int flags);

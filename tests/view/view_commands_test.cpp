@@ -106,9 +106,10 @@ void Enter(View* view, Situation s) {
 
 TEST(ViewCommands, TheTableHoldsEveryRowOfTheView) {
     const CommandTableEntry* table = GetCommandTable();
-    // The clipboard and character-format rows follow the view's own.
-    ASSERT_EQ(sizeof kRows / sizeof kRows[0], size_t(kCommandRows - kClipCommandRows));
-    for (int i = 0; i < kCommandRows - kClipCommandRows; ++i) {
+    // The clipboard, character-format and object-name rows follow the view's own.
+    constexpr int kOwnRows = kCommandRows - kClipCommandRows - kStripBoxCommandRows;
+    ASSERT_EQ(sizeof kRows / sizeof kRows[0], size_t(kOwnRows));
+    for (int i = 0; i < kOwnRows; ++i) {
         const int row = FindCommandRow(int(kRows[i].id));
         ASSERT_GE(row, 0) << kRows[i].id;
         EXPECT_EQ(table[row].flags, kRows[i].flags) << kRows[i].id;
