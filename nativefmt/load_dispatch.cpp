@@ -74,7 +74,7 @@ bool IsWritable(const wchar_t* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-// A reader that is not built yet: the file can't be read, said once.
+// A reader the program did not install: the file can't be read, said once.
 int32_t NotReadable(const wchar_t* path) {
     ShowLoadMessage(kTextNotReadable, path);
     return 0;
@@ -129,8 +129,8 @@ int32_t FallbackChain(Document* doc, const wchar_t* path, int32_t typeCode) {
 
 int32_t WordRoute(Document* doc, const wchar_t* path, int32_t typeCode, WordCheck& word) {
     if (!gReaders->importWordDocument) {
-        // Not built yet: a Word file is reported, anything else tries the
-        // other readers as a non-compound file would.
+        // No Word import installed: a Word file is reported, anything else
+        // tries the other readers as a non-compound file would.
         if (word.IsWord()) return NotReadable(path);
         return FallbackChain(doc, path, typeCode);
     }

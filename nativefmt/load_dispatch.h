@@ -25,8 +25,9 @@ constexpr int32_t kWordCancelled = 11;
 // The Word version code of a Word 2 document.
 constexpr int32_t kWordVersion2 = 125;
 
-// The readers of the other formats, reached through this table; a reader
-// not built yet is null and its files are reported as not readable.
+// The readers of the other formats, reached through this table (the
+// program installs them at start-up); a reader not installed is null and
+// its files are reported as not readable.
 struct ForeignReaders {
     int (*detectWordVersion)(const wchar_t* path, int32_t* version);
     int (*importWordDocument)(Document* doc, const wchar_t* path, void* none);

@@ -380,10 +380,12 @@ const CommandTableEntry kTable[kCommandRows + 1] = {
 };
 #undef R
 
-bool CursorInPageFrame(View*) {
-    // Headers, footers and objects repeated on every page hold no cursor
-    // until their frames are built.
-    return false;
+// The cursor, the selected cells or the selected frame inside a header, a
+// footer or an object repeated on every page.
+bool CursorInPageFrame(View* view) {
+    Table* table = view->cursorKind == kCursorCells ? static_cast<Table*>(view->selectedTable) : nullptr;
+    InlineObject* object = view->cursorKind == kCursorFrame ? view->selectedFrame : nullptr;
+    return FindEnclosingPageFrame(view->document, table || object ? nullptr : view->story, table, object) != nullptr;
 }
 
 // Printing needs a printer to measure on; the shared off-screen context
@@ -483,7 +485,7 @@ int IsCommandEnabled(View* view, int row) {
         if ((f & 0x10) && (view->document->viewMode == 1 || CursorInPageFrame(view) ||
                            (GetViewState(view, 4) && view->drawingLayerSection >= 0)))
             return 0;
-        if ((f & 0x40000) && GetViewState(view, 4)) return 0;  // drawing layers take no commands yet
+        if ((f & 0x40000) && !IsDrawingCommandEnabled(view, int(e.id))) return 0;
         if ((f & 0x80000) && IsSelectionInComment(view)) return 0;
         if ((f & 0x100000) && !(GetViewState(view, 6) || GetViewState(view, 9))) return 0;
     }
