@@ -212,6 +212,12 @@ void ResetSearchState() {
     gLast.document = nullptr;
 }
 
+void ForgetDocumentSearch(Document* doc) {
+    // Another document made at the same address later would take the
+    // formats for its own.
+    if (doc && gLast.document == doc) ResetSearchState();
+}
+
 const wchar_t* SearchCodeOfCommand(int command) {
     if (command >= 9530 && command <= 9539) return kFindCodes[command - 9530];
     if (command >= 9550 && command <= 9558) return kFindCodes[command - 9550];

@@ -119,5 +119,7 @@ int FindAgain(View* view);
 int HasRememberedSearch();
 // Forgets the remembered formats; texts and choices stay.
 void ResetSearchState();
+// ResetSearchState when the remembered formats are the document's.
+void ForgetDocumentSearch(Document* doc);
 // The two characters a code command of a Special menu inserts, or null.
 const wchar_t* SearchCodeOfCommand(int command);

@@ -13,6 +13,7 @@ void InstallViewToolHooks() {
     h.runFindReplaceDialog = RunFindReplaceDialog;
     h.findAgain = FindAgain;
     h.hasRememberedSearch = HasRememberedSearch;
+    h.forgetDocumentSearch = ForgetDocumentSearch;
     h.runGoToDialog = RunGoToDialog;
     h.showDocumentProperties = ShowDocumentProperties;
     h.showDocumentPropertiesPage8 = ShowDocumentPropertiesPage8;

@@ -28,6 +28,7 @@
 #include "graphics/measure_contexts.h"
 #include "graphics/printer_devices.h"
 #include "view/view_refresh.h"
+#include "view/view_tool_hooks.h"
 #include "ole/document_ole.h"
 #include "nativefmt/document_protection.h"
 #include "docmodel/format_records.h"
@@ -218,8 +219,10 @@ void ClearDocument(Document* doc) {
     DeleteDocumentDrawing(doc);
     FreeDocumentFieldData(doc);
     ForgetDocumentNotes(doc);
-    // The passwords' digests go with the document they belong to.
+    // The passwords' digests go with the document they belong to, and so
+    // do the formats a search remembered of it.
     ForgetDocumentProtection(doc);
+    if (GetViewToolHooks().forgetDocumentSearch) GetViewToolHooks().forgetDocumentSearch(doc);
     // Everything else the document holds lives in its pools; the views stay
     // linked to the document.
     if (doc->smallPool) DestroyPool(doc->smallPool);

@@ -12,6 +12,9 @@ struct ViewToolHooks {
     int (*runFindReplaceDialog)(View* view, int startPage, int mode);
     int (*findAgain)(View* view);
     int (*hasRememberedSearch)();
+    // The document's contents are freed: a search that remembered formats
+    // of its tables forgets them.
+    void (*forgetDocumentSearch)(Document* doc);
     int (*runGoToDialog)(View* view, int preset);
     int (*showDocumentProperties)(Document* doc, View* view);
     int (*showDocumentPropertiesPage8)(Document* doc, View* view);

@@ -15,6 +15,7 @@
 #include "tests/support/docdlg_shipped_dialogs.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/editing_fixtures.h"
+#include "view/document_life.h"
 #include "view/view_cursor.h"
 
 namespace {
@@ -71,4 +72,23 @@ TEST(FindDialog, TypingAsItOpensFillsTheFindFieldAndFindNextSelects) {
     EXPECT_EQ(start.paragraph, target);
     EXPECT_EQ(start.offset, 4);
     EXPECT_EQ(end.offset, 10);
+}
+
+// The formats a search remembers belong to one document: when its contents
+// are freed they are forgotten (a document made later at the same address
+// must not take them), and freeing another document keeps them.
+TEST(FindDialog, TheRememberedFormatsGoWithTheirDocument) {
+    LastSearch& last = GetLastSearch();
+    Document* kept = NewDocument(nullptr, 0);
+    Document* other = NewDocument(nullptr, 0);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(other, nullptr);
+    last.document = kept;
+    last.useSearchCharFormat = 1;
+    FreeDocument(other);
+    EXPECT_EQ(last.document, kept);
+    EXPECT_EQ(last.useSearchCharFormat, 1);
+    FreeDocument(kept);
+    EXPECT_EQ(last.document, nullptr);
+    EXPECT_EQ(last.useSearchCharFormat, 0);
 }
