@@ -159,8 +159,9 @@ TEST_F(AcceptancePasswords, RightWrongAndCancelForEveryKind) {
 }
 
 // A Word document with a password for changing it, its prompt cancelled:
-// the program says the document is opened read-only, and it is: typing
-// leaves its text as it was and the commands that change it are greyed.
+// the program says the document is opened read-only, and it is: a change
+// tried asks for that password again, and cancelled leaves the text as it
+// was.
 TEST(AcceptancePasswordToChange, CancelledItOpensTheDocumentReadOnly) {
     const std::wstring plain = CorpusFile(L"doc/poi_simple.doc");
     if (plain.empty()) GTEST_SKIP() << "the corpus is not beside the checkout";
@@ -188,8 +189,20 @@ TEST(AcceptancePasswordToChange, CancelledItOpensTheDocumentReadOnly) {
     std::wstring before, after;
     ASSERT_TRUE(CopyWholeText(qlv, &before));
     ASSERT_FALSE(before.empty());
-    qlv.Type(L"XYZ");
-    qlv.Press(VK_DELETE);
+    // A change tried asks for the password; cancelled, the program says
+    // the document can only be read, and nothing changes.
+    qlv.Press('X');
+    HWND ask = qlv.WaitForWindow(L"Protected Document");
+    ASSERT_NE(ask, nullptr) << "no prompt when a change was tried";
+    SetForegroundWindow(ask);
+    qlv.Press(VK_ESCAPE);
+    ASSERT_TRUE(qlv.WaitGone(ask));
+    HWND refused = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (refused = qlv.FindProgramWindowOfClass(L"DVDIALOG")) != nullptr; }));
+    EXPECT_NE(qlv.LastMessage().find(L"can only be read"), std::wstring::npos) << Narrow(qlv.LastMessage());
+    SetForegroundWindow(refused);
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(refused));
     ASSERT_TRUE(qlv.Settle());
     ASSERT_TRUE(CopyWholeText(qlv, &after));
     EXPECT_EQ(after, before) << "a document opened read-only was changed";
