@@ -142,7 +142,8 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
     ASSERT_TRUE(program.Start(dir + L"qlv.exe", L"\"" + dir + L"letter.rtf\"", dir));
     HWND frame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindowW(kFrameClassName, nullptr)) != nullptr; }));
-    ASSERT_TRUE(WaitUntil([&] { return StripWindowsOf(frame).size() == 6; }));
+    // The file's six, and the built-in Drawing strip it does not name (off).
+    ASSERT_TRUE(WaitUntil([&] { return StripWindowsOf(frame).size() == 7; }));
     ASSERT_TRUE(SettleProgram(frame));
     SetWindowPos(frame, nullptr, 0, 0, 900, 620, SWP_NOZORDER);
 
