@@ -1,6 +1,5 @@
-// The Drawing toolbar's object-name box as a user meets it: shown from
-// View > Toolbars, it drops down with the document's named objects and
-// the placeholder, and a choice from it goes to that object.
+// The Drawing toolbar's object-name box as a user meets it: View >
+// Toolbars shows the toolbar, and its box drops down and takes a choice.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,8 +34,7 @@ TEST(AcceptanceObjectNames, TheDrawingToolbarHoldsTheObjectNameBox) {
     ASSERT_TRUE(IsWindowVisible(drawing));
 
     // Its box drops down (a click on its arrow, at the box's right end:
-    // where the strip's own face begins), listing the names and the
-    // placeholder; choosing from it goes to the object chosen.
+    // where the strip's own face begins), and a choice closes it.
     const ScreenPixels strip = CaptureWindowPixels(drawing);
     const int y = strip.height / 2;
     const uint32_t face = strip.At(strip.width - 1, y);
