@@ -63,11 +63,13 @@ TEST_F(ZoomDialogTest, TypedAndListedZoomsAreCheckedAndApplied) {
             SaveDialogPng(dialog, L"shell_zoom_dialog.png");
         });
         if (c.typed) {
+            // As a user does: a click in the field puts the caret where it
+            // is pressed (past the short text shown), the text is selected
+            // with the keys, and what is typed replaces it.
             d.Then([](HWND dialog) { DialogDriver::Click(dialog, kZoomComboId); });
-            d.Then([&](HWND dialog) {
-                SendDialogControlMessage(dialog, kZoomComboId, 1154, 0, MAKELPARAM(0, 0x7FFF));
-                DialogDriver::Type(dialog, c.typed);
-            });
+            d.Then([](HWND dialog) { DialogDriver::Key(dialog, VK_HOME); });
+            d.Then([](HWND dialog) { DialogDriver::Key(dialog, VK_END, true); });
+            d.Then([&](HWND dialog) { DialogDriver::Type(dialog, c.typed); });
         }
         d.Then([](HWND dialog) { DialogDriver::Command(dialog, IDOK); });
         if (c.refused) {
