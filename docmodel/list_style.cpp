@@ -63,7 +63,24 @@ void LeaveTable(Table* table, Story** story, Paragraph** para) {
     *para = object ? object->anchorParagraph : nullptr;
 }
 
+// Where the last step in document order went: walks move from a cell to the
+// one beside it, so the cell of the next step is checked there before the
+// whole table is searched (a table of thousands of cells walked through).
+struct CellHint {
+    const Table* table;
+    int row, col;
+};
+CellHint gCellHint = {};
+
+void NoteCell(const Table* t, int row, int col) { gCellHint = {t, row, col}; }
+
 bool FindCell(const Table* t, const Story* s, int* row, int* col) {
+    if (gCellHint.table == t && gCellHint.row >= 0 && gCellHint.row < t->rowCount && gCellHint.col >= 0 &&
+        gCellHint.col < t->rows[gCellHint.row].cellCount && t->rows[gCellHint.row].cells[gCellHint.col].story == s) {
+        *row = gCellHint.row;
+        *col = gCellHint.col;
+        return true;
+    }
     for (int r = 0; r < t->rowCount; ++r)
         for (int c = 0; c < t->rows[r].cellCount; ++c)
             if (t->rows[r].cells[c].story == s) {
@@ -90,6 +107,7 @@ void StepBackOnce(Document*, Story** story, Paragraph** para, int* mayEnter) {
                 if (!UsableCell(tr.cells[c])) continue;
                 *story = tr.cells[c].story;
                 *para = LastBeforeSentinel(*story);
+                NoteCell(table, r, c);
                 return;
             }
         }
@@ -131,6 +149,7 @@ void StepForwardOnce(Document* doc, Story** story, Paragraph** para, int* mayEnt
                 if (!UsableCell(tr.cells[c])) continue;
                 *story = tr.cells[c].story;
                 *para = (*story)->first;
+                NoteCell(table, r, c);
                 return;
             }
         }
@@ -408,6 +427,7 @@ void StepIntoTableCells(Document* doc, Story** story, Paragraph** para, int* may
         for (int c = tr.cellCount - 1; c >= 0; --c) {
             if (!UsableCell(tr.cells[c])) continue;
             *story = tr.cells[c].story;
+            NoteCell(t, r, c);
             Paragraph* p = LastBeforeSentinel(*story);
             while (p->prev && BreakDeletedAndHidden(doc, p)) p = p->prev;
             *para = p;
@@ -441,6 +461,46 @@ int OverrunToTabStop(Document* doc, Paragraph* para, const NumberingDef* def, in
 
 }  // namespace
 
+namespace {
+
+// The end of the last walk back for a list and a higher level: where it
+// started and the paragraph whose number it took (null when it found none).
+// The walk from any paragraph ends where the walk from the paragraph before
+// it ends unless that paragraph stops it itself, so a later walk of the same
+// list and level that meets the start of this one ends where it ended. Kept
+// only inside a numbering pass, in which no paragraph is added, removed or
+// reformatted: a document numbered in order then costs one step a paragraph,
+// not a walk to its start for each (lists whose higher levels are missing).
+struct ListWalkEnd {
+    const Document* doc;
+    int listStyle;
+    const Paragraph* from;
+    Paragraph* found;
+};
+constexpr int kListWalkSlots = 8;
+ListWalkEnd gListWalkEnds[kListLevelCount][kListWalkSlots];
+int gListNumberingDepth = 0;
+
+void ForgetListWalkEnds() { std::memset(gListWalkEnds, 0, sizeof gListWalkEnds); }
+
+ListWalkEnd* ListWalkEndOf(const Document* doc, int listStyle, int level) {
+    if (gListNumberingDepth <= 0 || level < 1 || level > kListLevelCount) return nullptr;
+    (void)doc;
+    return &gListWalkEnds[level - 1][listStyle & (kListWalkSlots - 1)];
+}
+
+}  // namespace
+
+void BeginListNumberingPass() {
+    if (gListNumberingDepth++ == 0) ForgetListWalkEnds();
+}
+
+void EndListNumberingPass() {
+    if (gListNumberingDepth > 0 && --gListNumberingDepth == 0) ForgetListWalkEnds();
+}
+
+void ForgetListNumberingPass() { ForgetListWalkEnds(); }
+
 int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* label, int capacity) {
     if (label && capacity > 0) label[0] = 0;
     const ParaFormat* f = GetParagraphFormat(doc, para);
@@ -459,6 +519,9 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
             Story* s = story;
             Paragraph* p = para;
             int mayEnter = 1;
+            ListWalkEnd* known = ListWalkEndOf(doc, f->listStyle, L);
+            if (known && (known->doc != doc || known->listStyle != f->listStyle)) known->from = nullptr;
+            Paragraph* found = nullptr;
             // Every step moves back by one paragraph, so the walk ends at
             // the document's start.
             for (;;) {
@@ -469,13 +532,19 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
                 if (pf->listStyle == f->listStyle) {
                     const int b = ListLevelOf(style, pf);
                     if (b == L) {
-                        counters[L] = p->listNumber;
+                        found = p;
                         break;
                     }
                     if (b > 0 && b < L && !(style->levels[L].flags & kListLevelPassHigher)) break;
                 }
                 if (p->flags2 & kParaHidden) break;
+                if (known && known->from == p) {
+                    found = known->found;
+                    break;
+                }
             }
+            if (found) counters[L] = found->listNumber;
+            if (known) *known = {doc, f->listStyle, para, found};
         }
     }
     const ListLevel& own = style->levels[level - 1];

@@ -72,6 +72,13 @@ int ParagraphNumberingIndent(const Document* doc, const ParaFormat* f);
 // itself (at most capacity - 1 units, terminated).
 int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* label, int capacity);
 
+// A numbering pass (a layout run) in which the document is not edited: the
+// walks back for higher levels reuse where earlier ones of the pass ended.
+// Passes nest; forgetting drops what the pass knows after an edit in it.
+void BeginListNumberingPass();
+void EndListNumberingPass();
+void ForgetListNumberingPass();
+
 int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para);
 
 // Steps in document order across table cells. Story and paragraph are

@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/bookmark.h"
@@ -629,12 +630,17 @@ uint32_t CurrentLayoutRun() { return gRunDepth > 0 ? gRunGeneration : 0; }
 
 void BeginLayoutRunScope() {
     if (gRunDepth++ == 0 && ++gRunGeneration == 0) gRunGeneration = 1;
+    BeginListNumberingPass();
 }
 
-void EndLayoutRunScope() { --gRunDepth; }
+void EndLayoutRunScope() {
+    EndListNumberingPass();
+    --gRunDepth;
+}
 
 void ForgetLayoutRun() {
     if (++gRunGeneration == 0) gRunGeneration = 1;
+    ForgetListNumberingPass();
 }
 
 LayoutStatus RunLayoutSections(LayoutContext* c) {

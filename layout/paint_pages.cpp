@@ -6,6 +6,7 @@
 #include "pictures/picture_file_fill.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
+#include "docmodel/list_style.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "graphics/colours.h"
@@ -206,9 +207,7 @@ void DrawBodyLines(View* view, DeviceContext* dc, int page, uint32_t flags) {
     EndDrawingPageLines(doc, dc, page, saved);
 }
 
-}  // namespace
-
-int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
+int DrawPageContent(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
     Document* doc = view->document;
     // A page that device coordinates cannot hold is left out.
     if (!MapDCToViewPage(view, page, dc)) return 0;
@@ -240,6 +239,16 @@ int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclud
         DrawObjectSelection(view, dc, page, flags);
     if (exclude) ExcludeClipLogicalRect(dc, rect.left, rect.top, rect.right, rect.bottom);
     return 0;
+}
+}  // namespace
+
+int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
+    // Painting edits nothing: the labels of a page's lists reuse one
+    // another's walks back for their higher levels.
+    BeginListNumberingPass();
+    const int result = DrawPageContent(view, dc, page, flags, exclude);
+    EndListNumberingPass();
+    return result;
 }
 
 int DrawPageForPrinting(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
