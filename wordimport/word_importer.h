@@ -159,6 +159,9 @@ struct WordTableRow {
 struct WordTableLevel {
     std::vector<WordTableRow> rowTapHistory;
     std::vector<Story*> current;
+    // Whether a paragraph of the table was committed yet, and whether the
+    // first (its first cell's first) breaks the page before it.
+    bool started = false, pageBreakBefore = false;
 };
 constexpr int kMaxTableNesting = 64;
 

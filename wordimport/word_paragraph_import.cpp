@@ -216,6 +216,12 @@ int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap*
         im->columnBreakPending = 0;
     }
     const bool inTable = pap && (pap->fInTable || pap->itap);
+    if (inTable && !im->tableStack.empty() && !im->tableStack.back().started) {
+        // A cell's paragraph keeps no page break; the table's first one
+        // breaks the page before the table.
+        im->tableStack.back().started = true;
+        im->tableStack.back().pageBreakBefore = pap->fPageBreakBefore != 0;
+    }
     if (im->sectionPending && body && !im->subText && !inTable) {
         const int before = im->sectionIndex;
         const uint32_t at = im->firstSectionPending ? 0 : im->sectionStartCp;

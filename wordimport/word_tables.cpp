@@ -15,6 +15,7 @@
 #include "base/memory.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -596,6 +597,7 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
     para->paraFormat = uint16_t(TableParagraphFormat(im, level.rowTapHistory.back().tap, origin, body));
     para->pageFormat = uint16_t(body ? im->pageFormatIndex : 0);
     para->section = uint16_t(body ? im->sectionIndex : 0);
+    if (body && level.pageBreakBefore) para->flags |= kParaBreakPage;
     LinkImportedParagraph(im, para);
     object->anchorStory = im->currentTarget;
     object->anchorParagraph = para;

@@ -667,9 +667,15 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                     result = 0;
                     break;
                 }
-                if (depth != int(im->tableStack.size()) && !SetTableDepth(im, depth)) {
-                    result = 0;
-                    break;
+                if (depth != int(im->tableStack.size())) {
+                    // The paragraph's format depends on the story it goes
+                    // to (a cell keeps no page break), which has changed.
+                    if (!SetTableDepth(im, depth) ||
+                        !ReadParagraphProperties(im, fc, pap, chp, &w->paragraphCharFormat, &w->charFormat,
+                                                 &w->paraFormat, piece)) {
+                        result = 0;
+                        break;
+                    }
                 }
                 im->inTable = im->formFieldPass ? 0 : pap->fInTable;
                 if (im->textLength == 0) {

@@ -184,6 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"t_odt_master_page_with_note", "", 2,
              {{"Paragraph one on page one."},
               {"Paragraph two names another master page and holds a footnote1, so it should start page two."}},
-             L"layout\\odt-master-page-with-note.odt"}),
+             L"layout\\odt-master-page-with-note.odt"},
+        // A Word table whose first cell breaks the page before it, and a
+        // paragraph after it that breaks the page before itself.
+        Case{"word_table_page_breaks", "", 3,
+             {{"Before the table."}, {"First cell\tSecond cell"}, {"A page of its own after the table."}},
+             L"layout\\word-table-page-breaks.doc"}),
 
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
