@@ -358,6 +358,8 @@ void UpdateCursorFormat(View* view) {
     CharFormat f;
     if (!GetSelectionCharFormat(view, &f)) return;
     view->charFormat = f;
+    // From now on a refill of the strips' lists shows this format again.
+    view->formatsKnown = 1;
     view->pendingFormatChosen = 0;
     view->formatsStale = 0;
     if (!view->active && !view->embedded) return;

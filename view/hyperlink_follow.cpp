@@ -81,7 +81,7 @@ int FollowHyperlink(Document* doc, View* view, const HyperlinkTableEntry* entry)
 
 int RemoveHyperlinkFromSelection(View* view) {
     if (!view || !view->document) return 0;
-    if (!view->formatsKnown) UpdateCursorFormat(view);
+    if (!view->formatsKnown || view->formatsStale) UpdateCursorFormat(view);
     HyperlinkTableEntry empty{};
     int index = FindOrAddHyperlink(view->document, &empty);
     if (index < 0) index = 0;  // no memory for the table: index 0 is no link all the same

@@ -48,6 +48,7 @@
 #include "view/view_cursor.h"
 #include "view/view_messages.h"
 #include "view/view_record.h"
+#include "view/view_strip_states.h"
 
 namespace {
 
@@ -271,6 +272,23 @@ TEST(FormatSelection, TablesInsideTheRangeAndUndeterminedStates) {
     ASSERT_TRUE(table);
     for (int c = 0; c < 2; ++c) EXPECT_EQ(Weights(doc, table->rows[0].cells[c].story->first->next), "..");
     EXPECT_EQ(Weights(doc, Nth(doc, 0)), "..");
+}
+
+// The strips' font and style lists are refilled whenever the status line is
+// updated: once the cursor's format is known, the refill shows it again at
+// once (a list opened before the next format update had no entry chosen).
+TEST(FormatCursor, RefilledStripListsShowTheKnownFormatAgain) {
+    Document* doc = DocumentOf({L"abc"});
+    ViewWindowFixture f(doc, 400, 300);
+    View* view = f.view();
+    view->active = 1;
+    Select(view, Nth(doc, 0), 1, Nth(doc, 0), 1);
+    ResetFormatStripCache();
+    UpdateCursorFormat(view);
+    UpdateDocumentStrips(doc, view);
+    const int afterRefill = FormatStripMessagesSent();
+    UpdateCursorFormat(view);
+    EXPECT_EQ(FormatStripMessagesSent(), afterRefill) << "the refill left the font to the next format update";
 }
 
 TEST(PickScriptVariant, CommonValueOfTheScriptsInUse) {
