@@ -1063,13 +1063,15 @@ bool LooksLikeUtf8(const uint8_t* b, int n, bool cut) {
 
 // Pages often leave out their body tag, or the whole head: the body then
 // starts at the first tag of its content, or at text that shows, as
-// browsers start it. Head tags, frames and unknown tags do not start it.
+// browsers start it. Head tags and unknown tags do not start it; a frame
+// does, as a page of frames has no body and its frames are what it shows
+// (the notice and a link to each).
 bool StartsHtmlBodyContent(int id) {
     const HtmlTagRow* row = id > 0 ? GetHtmlTagName(id) : nullptr;
     if (!row || row->name[0] == L'/') return false;
     switch (id) {
     case kTagBody: case kTagHead: case kTagHtml: case kTagLink: case kTagMeta: case kTagScript: case kTagStyle:
-    case kTagTitle: case kTagFrame: case kTagNoframes: case kTagBasefont: return false;
+    case kTagTitle: case kTagNoframes: case kTagBasefont: return false;
     default: return true;
     }
 }

@@ -271,3 +271,18 @@ TEST(AcceptanceHtmlPages, WhatAPageHidesDoesNotShow) {
     EXPECT_FALSE(red) << "the hidden words do not show";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A page of frames shows the notice and a link to each framed page, not an
+// empty page.
+TEST(AcceptanceHtmlPages, APageOfFramesNamesItsFrames) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"frames.html", "<html><head><title>Frames</title></head><frameset cols=\"20%,80%\">"
+                                        "<frame src=\"menu.html\"><frame src=\"content.html\"></frameset></html>"));
+    ASSERT_TRUE(qlv.Start(L"frames.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(qlv.PageShows());
+    const std::wstring text = CopiedByTheEditMenu(qlv);
+    EXPECT_NE(text.find(L"This page uses frames\r\nmenu.html\r\ncontent.html"), std::wstring::npos) << Narrow(text);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

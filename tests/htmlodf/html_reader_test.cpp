@@ -84,6 +84,13 @@ TEST_F(HtmlReader, TextCountsOnlyInsideTheBody) {
         {"<body>a<script>if (a<b) document.write('<p>x')</script>b</body>", L"ab"},
         {"<body>unclosed <b tag", L"unclosed"},
         {"<body>ctl\x01\x02\x03 chars</body>", L"ctl chars"},
+        // A page of frames has no body: its frames show as the notice and
+        // a link to each page, before what noframes holds.
+        {"<html><frameset cols=\"20%,80%\"><frame src=\"left.html\"><frame src=\"right.html\"></frameset></html>",
+         L"This page uses frames|left.html|right.html"},
+        {"<html><head><title>T</title></head><frameset><frame src=a.html><noframes><body><p>no frames</p></body>"
+         "</noframes></frameset></html>",
+         L"This page uses frames|a.html|no frames"},
     };
     for (const Case& c : cases) {
         HtmlDocPtr doc = Page(c.html);
