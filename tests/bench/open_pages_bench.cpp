@@ -302,16 +302,16 @@ int wmain(int argc, wchar_t** argv) {
     // A document read and written again by the program's Word writer, for
     // measuring a Word file of what only other formats here hold.
     if (argc == 4 && wcscmp(argv[1], L"--as-word") == 0) return WriteLongWord(argv[2], argv[3]) ? 0 : 1;
-    // One document's reading, in a process of its own (below).
-    if (argc == 3 && wcscmp(argv[1], L"--read-one") == 0) {
-        ReportReading(argv[2], MeasureReading(argv[2]));
-        return 0;
-    }
     // --rounds N first: more rounds for a steadier median.
     int first = 1;
     if (argc > 2 && wcscmp(argv[1], L"--rounds") == 0) {
         gRounds = std::max(1, _wtoi(argv[2]));
         first = 3;
+    }
+    // One document's reading, in a process of its own (below).
+    if (argc == first + 2 && wcscmp(argv[first], L"--read-one") == 0) {
+        ReportReading(argv[first + 1], MeasureReading(argv[first + 1]));
+        return 0;
     }
     if (argc > first + 1 && wcscmp(argv[first], L"--against") == 0) {
         gOtherProgram = argv[first + 1];
@@ -363,7 +363,9 @@ int wmain(int argc, wchar_t** argv) {
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     for (const std::wstring& document : documents) {
         RunningProgram reader;
-        if (!reader.Start(self, L"--read-one \"" + document + L"\"", made) || reader.Wait(kGiveUpMs) != 0)
+        const std::wstring arguments =
+            L"--rounds " + std::to_wstring(gRounds) + L" --read-one \"" + document + L"\"";
+        if (!reader.Start(self, arguments, made) || reader.Wait(kGiveUpMs) != 0)
             std::printf("%ls: the reading did not end well\n", FileName(document).c_str());
     }
     return 0;
