@@ -68,6 +68,7 @@ void FormattedDiskPage::Clear() {
     rgfc.clear();
     ascending = true;
     crun = 0;
+    foundFrom = foundTo = 0;
     pageNumber = 0;
     pageOffset = 0;
     std::memset(page, 0, sizeof(page));
@@ -95,10 +96,17 @@ int32_t FormattedDiskPage::LastRunAtOrBefore(uint32_t fc) const {
         while (i > 0 && rgfc[i] > fc) --i;
         return i;
     }
+    // A page read is asked about the same run again and again: the run
+    // found last answers for every offset from its start to the next's.
+    if (!writeBack && fc >= foundFrom && fc < foundTo) return foundRun;
     // Of equal offsets the last is taken, as a walk down from the top would.
     const auto after = std::upper_bound(rgfc.begin(), rgfc.begin() + crun, fc);
     const int32_t i = int32_t(after - rgfc.begin()) - 1;
-    return i < 0 ? 0 : i;
+    if (i < 0) return 0;
+    foundRun = i;
+    foundFrom = rgfc[size_t(i)];
+    foundTo = uint32_t(i) + 1 < crun ? rgfc[size_t(i) + 1] : 0xFFFFFFFFu;
+    return i;
 }
 
 const WordGrpprl* FormattedDiskPage::GetRunList(uint32_t i) const {

@@ -82,6 +82,10 @@ protected:
     int version = 8;
     uint32_t pageOffset = 0;
     const char* failure = nullptr;
+    // The run LastRunAtOrBefore found last on a page read, and the offsets
+    // [foundFrom, foundTo) it holds.
+    mutable int32_t foundRun = 0;
+    mutable uint32_t foundFrom = 0, foundTo = 0;
 };
 
 class ParagraphFkp : public FormattedDiskPage {

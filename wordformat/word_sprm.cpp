@@ -1,6 +1,7 @@
 #include "wordformat/word_sprm.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "base/byte_order.h"
@@ -252,8 +253,16 @@ int32_t ComputeSprmStoredSize(const WordSprm* sprm) {
 WordGrpprl::~WordGrpprl() { Clear(); }
 
 void WordGrpprl::Clear() {
-    for (WordSprm* sprm : sprms) DeleteSprmItem(sprm, 0);
+    for (WordSprm* sprm : sprms)
+        if (!Parsed(sprm)) DeleteSprmItem(sprm, 0);
     sprms.clear();
+    parsed.reset();
+    parsedCount = 0;
+}
+
+bool WordGrpprl::Parsed(const WordSprm* sprm) const {
+    const std::less<const WordSprm*> before;
+    return parsed && !before(sprm, parsed.get()) && before(sprm, parsed.get() + parsedCount);
 }
 
 int WordGrpprl::Load(CompoundStream* newStream, uint32_t newLength, uint32_t newOffset, int newVersion, int newWriteMode) {
@@ -271,16 +280,17 @@ int WordGrpprl::Load(CompoundStream* newStream, uint32_t newLength, uint32_t new
     return ParseBytes(bytes.data(), length, version);
 }
 
-int WordGrpprl::ParseBytes(const uint8_t* bytes, uint32_t newLength, int newVersion) {
-    Clear();
-    version = newVersion;
-    length = newLength;
-    if (!bytes) return newLength == 0;
+namespace {
+
+// Calls each(at) for every modifier of the stored list that parses, in
+// order: a zero byte before a small value is padding, a modifier of unknown
+// size or without an operand is stepped over by its code.
+template <typename Each>
+void ForEachStoredSprm(const uint8_t* bytes, uint32_t length, int version, Each each) {
     const uint32_t codeLength = version >= 8 ? 2 : 1;
     uint32_t p = 0;
-    while (p < newLength) {
-        uint32_t left = newLength - p;
-        // A zero byte before a small value is padding, not the low byte of a code.
+    while (p < length) {
+        uint32_t left = length - p;
         if (bytes[p] == 0 && (left < 2 || LoadU16(bytes + p) < 0x0800)) {
             ++p;
             continue;
@@ -288,23 +298,56 @@ int WordGrpprl::ParseBytes(const uint8_t* bytes, uint32_t newLength, int newVers
         uint32_t size;
         SizeResult sized = SizeSprm(bytes + p, left, version, &size);
         if (sized == kPastEnd) break;
-        WordSprm* sprm = new (std::nothrow) WordSprm;
-        if (!sprm) return 0;
-        if (sized == kUnknown || !sprm->Parse(bytes + p, left, version)) {
-            ReleaseSprm(sprm);
+        if (sized == kUnknown || size <= codeLength) {
             p += codeLength;
             continue;
         }
-        sprms.push_back(sprm);
+        each(p);
         p += size;
-        if (newLength - p <= codeLength) break;
+        if (length - p <= codeLength) break;
     }
+}
+
+}  // namespace
+
+int WordGrpprl::ParseBytes(const uint8_t* bytes, uint32_t newLength, int newVersion) {
+    Clear();
+    version = newVersion;
+    length = newLength;
+    if (!bytes) return newLength == 0;
+    // Counted first, the modifiers of a list stand in one block: a document
+    // holds a list for each run record of every page.
+    uint32_t count = 0;
+    ForEachStoredSprm(bytes, newLength, version, [&](uint32_t) { ++count; });
+    if (count == 0) return 1;
+    parsed.reset(new (std::nothrow) WordSprm[count]);
+    if (!parsed) return 0;
+    parsedCount = count;
+    sprms.reserve(count);
+    uint32_t k = 0;
+    ForEachStoredSprm(bytes, newLength, version, [&](uint32_t at) {
+        if (parsed[k].Parse(bytes + at, newLength - at, version)) sprms.push_back(&parsed[k++]);
+    });
     return 1;
+}
+
+WordSprm* WordGrpprl::CopyOut(uint32_t i) const {
+    WordSprm* sprm = sprms[i];
+    if (!Parsed(sprm)) return sprm;
+    // A modifier of the list's own block lives as long as the list: the
+    // caller gets one of its own.
+    auto* copy = new (std::nothrow) WordSprm;
+    if (copy && !copy->Set(sprm->GetCode(), sprm->OperandLength(), sprm->Operand(), sprm->Version())) {
+        ReleaseSprm(copy);
+        return nullptr;
+    }
+    return copy;
 }
 
 WordSprm* WordGrpprl::GetSprm(uint32_t i) const {
     i &= 0xFFFF;
     if (i >= sprms.size() || !sprms[i]) return nullptr;
+    if (Parsed(sprms[i])) return CopyOut(i);
     return sprms[i]->AddRef();
 }
 
@@ -324,7 +367,7 @@ int WordGrpprl::InsertAt(WordSprm* sprm, uint32_t i) {
 WordSprm* WordGrpprl::Remove(uint32_t i) {
     i &= 0xFFFF;
     if (i >= sprms.size()) return nullptr;
-    WordSprm* sprm = sprms[i];
+    WordSprm* sprm = CopyOut(i);
     sprms.erase(sprms.begin() + i);
     return sprm;
 }

@@ -4,6 +4,7 @@
 // counts run past them is never taken.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "wordformat/word_descriptors.h"
@@ -104,7 +105,13 @@ public:
     int Version() const { return version; }
 
 private:
+    bool Parsed(const WordSprm* sprm) const;
+    WordSprm* CopyOut(uint32_t i) const;
+
     std::vector<WordSprm*> sprms;
+    // The parsed modifiers, which sprms points into; added ones stand alone.
+    std::unique_ptr<WordSprm[]> parsed;
+    uint32_t parsedCount = 0;
     CompoundStream* stream = nullptr;
     uint32_t length = 0;
     uint32_t offset = 0;

@@ -105,7 +105,7 @@ constexpr int kLeadByteTables = 4;
 // again.
 template <typename Page>
 struct KeptDiskPages {
-    static constexpr int kSlots = 3;
+    static constexpr int kSlots = 16;
     std::unique_ptr<Page> pages[kSlots];
     WordPageCache caches[kSlots];
     int next = 0;
@@ -569,9 +569,11 @@ int RemoveParagraphAt(WordImporter* im, Story* story, int index);
 void LinkImportedParagraph(WordImporter* im, Paragraph* para);
 
 // Runs and characters.
+// scanned: chp holds the run's properties as ScanCharacterProperties
+// gives them for fc, pap and piece, read just before.
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
                    CharFormat* endFormat, int* charFormat,
-                   int dropCapAllowed = 0);
+                   int dropCapAllowed = 0, bool scanned = false);
 int TrimTrailingFormatInstructions(WordImporter* im, const uint16_t* text, int length, int paraFormat,
                                    CharFormat* out);
 int ImportRunCharacters(WordImporter* im, uint16_t character, uint32_t fc, uint32_t cp, int charFormat,

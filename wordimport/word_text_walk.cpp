@@ -271,8 +271,8 @@ int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraForma
 }
 
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
-                   CharFormat* endFormat, int* charFormat, int dropCapAllowed) {
-    if (!ScanCharacterProperties(im, fc, pap, piece, chp)) {
+                   CharFormat* endFormat, int* charFormat, int dropCapAllowed, bool scanned) {
+    if (!scanned && !ScanCharacterProperties(im, fc, pap, piece, chp)) {
         // A run that no character page covers has its paragraph style's look.
         const Stshi& header = im->stylesheet->GetHeader();
         ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
@@ -565,6 +565,9 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
             if (cp + runChars > lastCp) runChars = lastCp - cp;
 
             const bool newRun = im->rereadProperties || IsCharacterRunStart(im, fc);
+            // A run's properties read here, with the paragraph's as they
+            // stay, are what its format is made of below.
+            const bool scanned = newRun && !im->rereadProperties;
             if (im->rereadProperties) {
                 if (!ScanParagraphProperties(im, fc, piece, pap)) {
                     ResetParagraphProperties(pap);
@@ -684,7 +687,8 @@ int WalkRange(WordImporter* im, uint32_t begin, uint32_t end, uint32_t story, Ra
                                                               ? pf.markFormat : 0];
                 }
             }
-            if (!ApplyRunFormat(im, fc, piece, w->paraFormat, pap, chp, &w->endFormat, &w->charFormat, !mark)) {
+            if (!ApplyRunFormat(im, fc, piece, w->paraFormat, pap, chp, &w->endFormat, &w->charFormat, !mark,
+                                scanned)) {
                 result = 0;
                 break;
             }
