@@ -81,6 +81,11 @@ int CopyFormatRecordToDocument(Document* source, Document* target, int index) {
     return FindOrAddFormatRecord(target, &copy);
 }
 
+const FormatRecord* GetFormatRecord(const Document* doc, int index) {
+    if (index < 0 || index >= doc->formatRecords.count) index = 0;
+    return doc->formatRecords.count ? &doc->formatRecords.items[index] : nullptr;
+}
+
 void InitFormatKey(FormatRecord* key) {
     key->flags = kFormatRecordFlag;
     key->spare = 0;

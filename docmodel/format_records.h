@@ -24,3 +24,6 @@ int AddDefaultFormatRecord(Document* doc);
 int ChangeFormatRecord(Document* doc, int index, const FormatRecord* change);
 int CopyFormatRecordToDocument(Document* source, Document* target, int index);
 void InitFormatKey(FormatRecord* key);
+// The record at index, or entry 0 when the index is out of range; null
+// while the table is empty.
+const FormatRecord* GetFormatRecord(const Document* doc, int index);

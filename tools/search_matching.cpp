@@ -8,6 +8,8 @@
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_state.h"
+#include "docmodel/format_tables.h"
+#include "docmodel/tab_list.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docmodel/text_position.h"
@@ -15,6 +17,7 @@
 #include "docstruct/field_walk.h"
 #include "docstruct/word_bounds.h"
 #include "docstruct/inline_object.h"
+#include "base/string_functions.h"
 #include "services/char_classes.h"
 #include "services/language_file.h"
 #include "services/service_hooks.h"
@@ -34,14 +37,6 @@ constexpr uint16_t kParaGroupMasks[8] = {0x0003, 0x000C, 0x0010, 0x0040, 0x0080,
 constexpr uint16_t kParaGroupNotSet[8] = {0x0001, 0x0002, 0x0004, 0x0010, 0x0020, 0x0040, 0x0080, 0x0008};
 constexpr int kCharLeadingFields = 13;
 constexpr int kCharByteFields = 5;
-
-bool Fields16Compatible(const int16_t* a, const int16_t* b, int n) {
-    for (int i = 0; i < n; ++i)
-        if (a[i] != b[i] && a[i] != kNotSet16 && b[i] != kNotSet16) return false;
-    return true;
-}
-
-bool BytesEqualOrAny(uint8_t a, uint8_t b, uint8_t any) { return a == b || a == any || b == any; }
 
 // ---- The text stream as the matchers see it
 
@@ -210,16 +205,6 @@ bool MatchForwardAt(const SearchMatchData* d, FormatCheck* formats, Paragraph* p
     return false;
 }
 
-int WholeWordAround(const TextPosition& start, const TextPosition& end) {
-    if (start.paragraph != end.paragraph) {
-        const Paragraph* a = start.paragraph;
-        const Paragraph* b = end.paragraph;
-        return IsWholeWordAt(a->text, a->length, start.offset, a->length) &&
-               IsWholeWordAt(b->text, b->length, 0, end.offset);
-    }
-    return IsWholeWordAt(start.paragraph->text, start.paragraph->length, start.offset, end.offset);
-}
-
 int FormatStretchForward(Story* story, const TextPosition* start, SearchMatchData* d, SearchRange* out) {
     Document* doc = story->doc;
     FormatCheck formats{doc, d};
@@ -332,6 +317,18 @@ int FormatStretchBackward(Story* story, const TextPosition* start, SearchMatchDa
 
 void SetSearchClock(SearchClock clock) { gClock = clock ? clock : SystemClock; }
 
+int IsWholeWordMatch(const TextPosition& start, const TextPosition& end) {
+    if (start.paragraph != end.paragraph) {
+        const Paragraph* a = start.paragraph;
+        const Paragraph* b = end.paragraph;
+        return IsWholeWordAt(a->text, a->length, start.offset, a->length) &&
+               IsWholeWordAt(b->text, b->length, 0, end.offset);
+    }
+    return IsWholeWordAt(start.paragraph->text, start.paragraph->length, start.offset, end.offset);
+}
+
+int BytesEqualOrAny(uint8_t a, uint8_t b, uint8_t any) { return a == b || a == any || b == any ? 1 : 0; }
+
 void TranslateSearchCodes(uint16_t* destination, int capacity, const wchar_t* source, int findMode) {
     if (!destination || capacity <= 0) return;
     int n = 0;
@@ -395,11 +392,8 @@ int FlagGroupsCompatible(uint32_t valueA, uint32_t notSetA, uint32_t valueB, uin
 }
 
 int CharFormatMatches(const CharFormat* searched, const CharFormat* actual) {
-    if (!Fields16Compatible(&searched->charStyle, &actual->charStyle, kCharLeadingFields)) return 0;
-    const uint8_t* a = &searched->widthScaling;
-    const uint8_t* b = &actual->widthScaling;
-    for (int i = 0; i < kCharByteFields; ++i)
-        if (!BytesEqualOrAny(a[i], b[i], kNotSet8)) return 0;
+    if (!FieldsCompatible(&searched->charStyle, &actual->charStyle, kCharLeadingFields)) return 0;
+    if (!ByteFieldsCompatible(&searched->widthScaling, &actual->widthScaling, kCharByteFields)) return 0;
     if (!BytesEqualOrAny(uint8_t(searched->baselineShift), uint8_t(actual->baselineShift), uint8_t(kShiftNotSet)))
         return 0;
     if (!FlagGroupsCompatible(searched->extraFlags, searched->extraMask, actual->extraFlags, actual->extraMask,
@@ -409,17 +403,89 @@ int CharFormatMatches(const CharFormat* searched, const CharFormat* actual) {
                                 kCharGroupMasks, kCharGroupNotSet, 9);
 }
 
+int CharFormatMatchesAttributeSet(const CharFormat* format, const CharAttributeSet* set) {
+    if (!FieldsCompatible(&format->charStyle, set->fields, kCharLeadingFields)) return 0;
+    if (!ByteFieldsCompatible(&format->widthScaling, set->bytes, kCharByteFields)) return 0;
+    if (!BytesEqualOrAny(uint8_t(format->baselineShift), uint8_t(set->baselineShift), uint8_t(kShiftNotSet))) return 0;
+    return FlagGroupsCompatible(format->attrFlags, format->attrMask, set->attrFlags, set->attrMask, kCharGroupMasks,
+                                kCharGroupNotSet, 9);
+}
+
+int NumberingMatches(const NumberingDef* paragraphs, const NumberingDef* searched) {
+    const NumberingDef* d = paragraphs;
+    const NumberingDef* s = searched;
+    if (d->type && s->type && d->type != s->type) return 0;
+    switch (d->type) {
+        case 2: case 3: case 5: case 6: case 7: case 8: return FieldsCompatible(&d->indent, &s->indent, 3);
+        case kNumberingBulletChar: return FieldsCompatible(&d->indent, &s->indent, 4);
+        case kNumberingNumbered:
+        case kNumberingSwitchedOff: {
+            // A text that begins with the not-set unit matches any.
+            const auto textsMatch = [](const wchar_t* a, const wchar_t* b) {
+                return a[0] == kNumberingTextNotSet || b[0] == kNumberingTextNotSet || CompareWideStrings(a, b, 1) == 0;
+            };
+            return textsMatch(d->prefix, s->prefix) && textsMatch(d->suffix, s->suffix) ? 1 : 0;
+        }
+        default: return 1;
+    }
+}
+
+int TabListContains(const TabList* paragraphs, const TabList* searched) {
+    if (!searched) return 1;
+    const int16_t haveDistance = paragraphs ? paragraphs->defaultDistance : kNotSet16;
+    if (!FieldsCompatible(&haveDistance, &searched->defaultDistance, 1)) return 0;
+    const int have = paragraphs && paragraphs->count > 0 ? paragraphs->count : 0;
+    for (int i = 0; i < searched->count; ++i) {
+        bool found = false;
+        for (int j = 0; j < have && !found; ++j)
+            found = std::memcmp(&paragraphs->stops[j], &searched->stops[i], sizeof(TabStop)) == 0;
+        if (!found) return 0;
+    }
+    return 1;
+}
+
+int FormatRecordMatches(const FormatRecord* record, const FormatRecord* searched) {
+    if (!FieldsCompatible(record->values, searched->values, 4)) return 0;
+    if ((record->flags & kFormatRecordFlag) || (searched->flags & kFormatRecordFlag)) return 1;
+    return (record->flags & kFormatRecordKind) == (searched->flags & kFormatRecordKind) ? 1 : 0;
+}
+
 int ParaFormatMatches(Document* doc, const ParaFormat* actual, const FormatState* searched) {
     const ParaFormat& s = searched->para;
-    if (actual->paraStyle != s.paraStyle && actual->paraStyle != kNotSet16 && s.paraStyle != kNotSet16) return 0;
+    if (!FieldsCompatible(&actual->paraStyle, &s.paraStyle, 1)) return 0;
     if (!BytesEqualOrAny(actual->outlineLevel, s.outlineLevel, kNotSet8)) return 0;
-    if (!Fields16Compatible(&actual->leftIndent, &s.leftIndent, 6)) return 0;
+    if (!FieldsCompatible(&actual->leftIndent, &s.leftIndent, 6)) return 0;
     if (!FlagGroupsCompatible(actual->flags, actual->mask, s.flags, s.mask, kParaGroupMasks, kParaGroupNotSet, 8))
         return 0;
-    if ((searched->validParts & kStateCharPart) && actual->markFormat >= 0 && actual->markFormat < doc->charFormats.count &&
-        !CharFormatMatches(&searched->chars, &doc->charFormats.items[actual->markFormat]))
+    CharFormat markFormat;
+    InitCharFormat(&markFormat);
+    if (actual->markFormat >= 0 && actual->markFormat < doc->charFormats.count)
+        markFormat = doc->charFormats.items[actual->markFormat];
+    if (!CharFormatMatches(&searched->chars, &markFormat)) return 0;
+    if (const NumberingDef* numbering = GetNumberingDef(doc, actual->numberingDef)) {
+        if (!NumberingMatches(numbering, &searched->numbering)) return 0;
+        CharFormat labelFormat = markFormat;
+        if (numbering->attributeSet >= 0 && numbering->attributeSet < doc->attributeSets.count)
+            ApplyAttributeSetToCharFormat(&labelFormat, &doc->attributeSets.items[numbering->attributeSet]);
+        if (!CharFormatMatchesAttributeSet(&labelFormat, &searched->numberingAttributes)) return 0;
+    }
+    if (actual->borderFormat >= 0 && actual->borderFormat < doc->borderFormats.count &&
+        !BorderFormatsEqual(&doc->borderFormats.items[actual->borderFormat], &searched->border))
         return 0;
-    if (!Fields16Compatible(&actual->listStyle, &s.listStyle, 2)) return 0;
+    if (searched->tabs) {
+        const TabList* tabs = actual->tabList >= 0 && actual->tabList < doc->tabLists.count
+                                  ? &doc->tabLists.items[actual->tabList]
+                                  : nullptr;
+        if (!TabListContains(tabs, searched->tabs)) return 0;
+    }
+    if (const FormatRecord* record = GetFormatRecord(doc, actual->formatRecord)) {
+        if (!FormatRecordMatches(record, &searched->record)) return 0;
+        CharFormat recordFormat = markFormat;
+        if (record->attributeSet >= 0 && record->attributeSet < doc->attributeSets.count)
+            ApplyAttributeSetToCharFormat(&recordFormat, &doc->attributeSets.items[record->attributeSet]);
+        if (!CharFormatMatchesAttributeSet(&recordFormat, &searched->recordAttributes)) return 0;
+    }
+    if (!FieldsCompatible(&actual->listStyle, &s.listStyle, 2)) return 0;
     return 1;
 }
 
@@ -455,7 +521,7 @@ int SearchForward(Story* story, const TextPosition* start, void* data, SearchRan
                 bool crossedMark = false;
                 if (MatchForwardAt(d, &formats, p, offset, &end, &crossedMark)) {
                     const TextPosition hitStart{p, uint16_t(offset), 0, 0};
-                    if (!d->wholeWords || WholeWordAround(hitStart, end)) {
+                    if (!d->wholeWords || IsWholeWordMatch(hitStart, end)) {
                         if (crossedMark) d->hitReplaceable = 0;
                         Report(out, story, hitStart, end);
                         return 1;
@@ -551,7 +617,7 @@ int SearchBackward(Story* story, const TextPosition* start, void* data, SearchRa
         TextPosition hitEnd = item.mark ? (p->next && !IsClosingParagraph(p->next) ? TextPosition{p->next, 0, 0, 0}
                                                                                     : TextPosition{p, p->length, 0, 0})
                                         : TextPosition{p, uint16_t(at + item.units), 0, 0};
-        if (d->wholeWords && !WholeWordAround(hitStart, hitEnd)) continue;
+        if (d->wholeWords && !IsWholeWordMatch(hitStart, hitEnd)) continue;
         if (crossedMark) d->hitReplaceable = 0;
         Report(out, story, hitStart, hitEnd);
         return 1;

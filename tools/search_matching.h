@@ -10,11 +10,15 @@
 
 #include "docstruct/search_callbacks.h"
 
+struct CharAttributeSet;
 struct CharFormat;
 struct Document;
+struct FormatRecord;
 struct FormatState;
+struct NumberingDef;
 struct ParaFormat;
 struct Paragraph;
+struct TabList;
 
 // Codes of a translated text.
 constexpr uint16_t kCodeAnyLetter = 6;
@@ -55,7 +59,29 @@ int SearchBackward(Story* story, const TextPosition* start, void* data, SearchRa
 // The "^$" test: the low 8 bits of the unit are a letter or a Latin-1 umlaut
 // or sharp s.
 int IsSearchLetter(wchar_t c);
+// 1 when the hit from start to end stands as a whole word: no letter or
+// digit touches it on either side (format instructions and markers passed
+// over; objects, fields and the paragraph's ends are boundaries).
+int IsWholeWordMatch(const TextPosition& start, const TextPosition& end);
+
+// The format comparisons: the searched side's not-set values (0x8000,
+// 0xFF, 0x7F, a group's not-set bit) match anything, and so do the
+// document's.
+int BytesEqualOrAny(uint8_t a, uint8_t b, uint8_t any);
 int FlagGroupsCompatible(uint32_t valueA, uint32_t notSetA, uint32_t valueB, uint32_t notSetB, const uint16_t* masks,
                          const uint16_t* notSetBits, int count);
 int CharFormatMatches(const CharFormat* searched, const CharFormat* actual);
+// The paragraph's format against the searched state: style, outline level,
+// indents and spacing, the flag groups, the mark's character format, the
+// numbering and its label's attributes, borders, tab stops (only when the
+// state holds some), the format record and its attributes, list style and
+// level.
 int ParaFormatMatches(Document* doc, const ParaFormat* actual, const FormatState* searched);
+// The numbering definition by its type's values (bullets their indents,
+// a bullet character its character too, numbers their texts around).
+int NumberingMatches(const NumberingDef* paragraphs, const NumberingDef* searched);
+// Every stop of the searched list is one of the paragraph's, exactly.
+int TabListContains(const TabList* paragraphs, const TabList* searched);
+int CharFormatMatchesAttributeSet(const CharFormat* format, const CharAttributeSet* set);
+// The record's four values, and its kind where neither side leaves it open.
+int FormatRecordMatches(const FormatRecord* record, const FormatRecord* searched);

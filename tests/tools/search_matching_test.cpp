@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
+#include "docmodel/format_state.h"
+#include "docmodel/tab_list.h"
 #include "docmodel/document.h"
 #include "docmodel/paragraph_index.h"
 #include "docmodel/story.h"
@@ -231,6 +235,118 @@ TEST(SearchMatching, FormatWithoutTextFindsTheWholeStretch) {
     EXPECT_EQ(m.Find(L"", true, m.End(), d), "0:6-0:9");
     EXPECT_EQ(m.Find(L"d", false, m.Start(), d), "0:7-0:8") << "text that carries the format";
     EXPECT_EQ(m.Find(L"b", false, m.Start(), d), "none") << "text without it";
+}
+
+// A numbered, tabbed, bordered paragraph with a format record, against
+// searched states that ask for one part each.
+TEST(SearchMatching, ParagraphFormatParts) {
+    EditingFixture f;
+    Document* doc = f.doc;
+    ParaFormat p = doc->paraFormats.items[0];
+    p.flags = uint16_t((p.flags & ~0x0003) | 1);  // centred
+    p.mask = 0;
+    NumberingDef numbering;
+    InitDefaultNumberingDef(doc, &numbering);
+    numbering.type = kNumberingNumbered;
+    std::wcscpy(numbering.prefix, L"(");
+    std::wcscpy(numbering.suffix, L")");
+    CharAttributeSet boldSet;
+    InitCharAttributeSet(&boldSet);
+    boldSet.attrFlags = 7;
+    boldSet.attrMask = uint16_t(~0x0001);
+    numbering.attributeSet = int16_t(FindOrAddCharAttributeSet(doc, &boldSet, -1));
+    p.numberingDef = int16_t(AddNumberingDef(doc, &numbering));
+    TabStop stops[2] = {{0, 0, 720}, {1, 3, 2400}};
+    const TabList tabs{2, kNotSet16, stops};
+    p.tabList = int16_t(FindOrAddTabList(doc, &tabs));
+    BorderFormat border;
+    InitBorderFormatNotSet(&border);
+    border.borders.top = BorderLine{1, 0, 15, 0, 0, 0};
+    border.borders.bottom = border.borders.left = border.borders.right = border.between = BorderLine{};
+    p.borderFormat = int16_t(FindOrAddBorderFormat(doc, &border));
+    FormatRecord record;
+    MakeDefaultFormatRecord(doc, &record);
+    record.flags = 1;
+    record.values[0] = 3;
+    p.formatRecord = int16_t(FindOrAddFormatRecord(doc, &record));
+    ASSERT_GE(p.numberingDef, 0);
+    ASSERT_GE(p.tabList, 0);
+    ASSERT_GE(p.borderFormat, 0);
+    ASSERT_GE(p.formatRecord, 0);
+
+    struct Case {
+        const char* what;
+        void (*ask)(FormatState* s);
+        int matches;
+    };
+    static TabStop kept[1] = {{1, 3, 2400}};
+    static TabStop other[1] = {{0, 0, 900}};
+    static TabList keptList{1, kNotSet16, kept};
+    static TabList otherList{1, kNotSet16, other};
+    const Case cases[] = {
+        {"nothing asked", [](FormatState*) {}, 1},
+        {"its alignment", [](FormatState* s) { s->para.flags = 1, s->para.mask = uint16_t(~0x0001); }, 1},
+        {"another alignment", [](FormatState* s) { s->para.flags = 2, s->para.mask = uint16_t(~0x0001); }, 0},
+        {"numbered with its texts", [](FormatState* s) {
+             s->numbering.type = kNumberingNumbered;
+             std::wcscpy(s->numbering.prefix, L"(");
+         }, 1},
+        {"numbered with other texts", [](FormatState* s) { std::wcscpy(s->numbering.suffix, L"."); }, 0},
+        {"bullets", [](FormatState* s) { s->numbering.type = kNumberingBulletChar; }, 0},
+        {"a bold label", [](FormatState* s) {
+             s->numberingAttributes.attrFlags = 7;
+             s->numberingAttributes.attrMask = uint16_t(~0x0001);
+         }, 1},
+        {"an italic label", [](FormatState* s) {
+             s->numberingAttributes.attrFlags = 0x80;
+             s->numberingAttributes.attrMask = uint16_t(~0x0004);
+         }, 0},
+        {"one of its tab stops", [](FormatState* s) { s->tabs = &keptList; }, 1},
+        {"a stop it lacks", [](FormatState* s) { s->tabs = &otherList; }, 0},
+        {"its top line", [](FormatState* s) { s->border.borders.top = BorderLine{1, 0, 15, 0, 0, 0}; }, 1},
+        {"a double top line", [](FormatState* s) { s->border.borders.top = BorderLine{2, 0, 15, 0, 0, 0}; }, 0},
+        {"its record's kind and value", [](FormatState* s) {
+             s->record.flags = 1;
+             s->record.values[0] = 3;
+         }, 1},
+        {"another kind", [](FormatState* s) { s->record.flags = 2; }, 0},
+        {"another value, any kind", [](FormatState* s) { s->record.values[0] = 4; }, 0},
+        {"the record's text in another size", [](FormatState* s) { s->recordAttributes.fields[2] = 300; }, 0},
+    };
+    for (const Case& c : cases) {
+        FormatState s;
+        InitFormatState(doc, &s);
+        c.ask(&s);
+        EXPECT_EQ(ParaFormatMatches(doc, &p, &s), c.matches) << c.what;
+        s.tabs = nullptr;  // the lists are the test's
+        FreeFormatState(&s);
+    }
+}
+
+TEST(SearchMatching, NumberingAndTabPieces) {
+    NumberingDef bullet{};
+    InitNumberingDef(&bullet);
+    bullet.type = 3;
+    bullet.indent = 360;
+    NumberingDef asked{};
+    InitNumberingDef(&asked);
+    EXPECT_EQ(NumberingMatches(&bullet, &asked), 1) << "nothing asked";
+    asked.indent = 360;
+    EXPECT_EQ(NumberingMatches(&bullet, &asked), 1);
+    asked.indent = 400;
+    EXPECT_EQ(NumberingMatches(&bullet, &asked), 0) << "a bullet's indent";
+    asked.indent = kNotSet16;
+    asked.type = 5;
+    EXPECT_EQ(NumberingMatches(&bullet, &asked), 0) << "another bullet shape";
+
+    TabStop have[2] = {{0, 0, 720}, {2, 1, 1440}};
+    const TabList list{2, 300, have};
+    TabStop same[1] = {{2, 1, 1440}}, leader[1] = {{2, 0, 1440}};
+    const TabList sameList{1, kNotSet16, same}, leaderList{1, kNotSet16, leader}, distance{0, 200, nullptr};
+    EXPECT_EQ(TabListContains(&list, &sameList), 1);
+    EXPECT_EQ(TabListContains(&list, &leaderList), 0) << "a stop matches byte for byte";
+    EXPECT_EQ(TabListContains(&list, &distance), 0) << "another default distance";
+    EXPECT_EQ(TabListContains(nullptr, &sameList), 0) << "a paragraph without stops";
 }
 
 }  // namespace
