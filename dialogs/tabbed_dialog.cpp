@@ -639,6 +639,12 @@ void TabbedDialog::UpdatePages() {
         if (pages[p].window && pages[p].window != reinterpret_cast<HWND>(1)) ExchangeDialogItems(pages[p].window, 0);
 }
 
+void TabbedDialog::ResizePages(int height) {
+    if (height <= 0 || height == record.pageHeight) return;
+    record.pageHeight = height;
+    if (record.frameWindow && IsWindow(record.frameWindow)) LayoutTabbedFrame(record.frameWindow, &record, false);
+}
+
 DialogItem* TabbedDialog::GetItemTable(int index) {
     return index >= 0 && index < record.count ? pages[index].items : nullptr;
 }

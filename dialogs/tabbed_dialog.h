@@ -76,6 +76,9 @@ public:
     uint32_t GetRemovedMask() const;
     void SetRemovalMode(int mode, int direction);
     void UpdatePages();
+    // The page area gets the height (dialog units) and the frame fits
+    // around it, its top-left corner kept.
+    void ResizePages(int height);
 
     DialogItem* GetItemTable(int index) override;
     int LoadTemplate(HINSTANCE instance, int templateId, uintptr_t userData) override;  // the frame

@@ -4,16 +4,19 @@
 #include <cwchar>
 #include <utility>
 
+#include "dialogs/bound_dialog.h"
 #include "dialogs/bound_members.h"
 #include "controls/dialog_record.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
+#include "docmodel/para_format_description.h"
 #include "docmodel/undo_records.h"
 #include "services/application_record.h"
 #include "services/service_hooks.h"
 #include "services/char_classes.h"
 #include "services/language_file.h"
+#include "tools/search_format_dialogs.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_scrolling.h"
@@ -24,6 +27,13 @@ constexpr int kFindFrameExpanded = 10043, kFindFrameCollapsed = 10044;
 constexpr int kReplaceFrameExpanded = 10046, kReplaceFrameCollapsed = 10047;
 constexpr int kFindPageTemplate = 10045, kReplacePageTemplate = 10048;
 constexpr int kFindCodeMenu = 3550, kReplaceCodeMenu = 3560;
+constexpr int kFindFormatMenu = 3552, kSearchFormatMenu = 3562, kReplacementFormatMenu = 3563;
+// Page heights in dialog units: with fewer options, with more, and what a
+// page after the first adds (its second text field).
+constexpr int kCollapsedHeight = 50, kExpandedHeight = 122, kLaterPageHeight = 32;
+// Marks the paragraph states made for a search.
+constexpr uint32_t kSearchStateParts = 0x2000;
+constexpr int kParagraphDescriptionUnits = 32;
 constexpr uint32_t kTextNothingToFind = TEXT_ID(16131);
 constexpr uint32_t kTextNotFound = TEXT_ID(16132);
 constexpr uint32_t kTextNotFoundCaption = TEXT_ID(16628);
@@ -71,8 +81,8 @@ void RepaintView(View* view) {
     }
 }
 
-// Shows the code menu; the chosen command, or 0.
-int TrackCodeMenu(HWND page, int menuId) {
+// Shows the menu of a Special or a Format button; the chosen command, or 0.
+int TrackButtonMenu(HWND page, int menuId) {
     HMENU bar = GetServiceHooks().loadMenu ? GetServiceHooks().loadMenu(menuId) : nullptr;
     if (!bar) return 0;
     HMENU menu = GetSubMenu(bar, 0);
@@ -113,6 +123,8 @@ const MessageMapEntry kFindEntries[] = {
     {WM_COMMAND, 19, 21, 2, 7, MapFn(&FindPage::OnReadControls)},
     {WM_COMMAND, 15, 15, 2, 7, MapFn(&FindPage::OnFindNext)},
     {WM_COMMAND, 16, 16, 2, 7, MapFn(&FindPage::OnSpecial)},
+    {WM_COMMAND, 17, 17, 2, 7, MapFn(&FindPage::OnFormat)},
+    {WM_COMMAND, 18, 18, 2, 7, MapFn(&FindPage::OnNoFormatting)},
     {WM_COMMAND, 99, 99, 2, 7, MapFn(&FindPage::OnMore)},
     {kMsgFocusFindField, 0, 0, 0, 7, MapFn(&FindPage::OnFocusField)},
     {0, 0, 0, 0, 0, {}},
@@ -134,6 +146,8 @@ const MessageMapEntry kReplaceEntries[] = {
     {WM_COMMAND, 18, 18, 2, 7, MapFn(&ReplacePage::OnReplace)},
     {WM_COMMAND, 23, 23, 2, 7, MapFn(&ReplacePage::OnReplaceAll)},
     {WM_COMMAND, 16, 16, 2, 7, MapFn(&ReplacePage::OnSpecial)},
+    {WM_COMMAND, 17, 17, 2, 7, MapFn(&ReplacePage::OnFormat)},
+    {WM_COMMAND, 19, 19, 2, 7, MapFn(&ReplacePage::OnNoFormatting)},
     {WM_COMMAND, 99, 99, 2, 7, MapFn(&ReplacePage::OnMore)},
     {kMsgFocusFindField, 0, 0, 0, 7, MapFn(&ReplacePage::OnFocusField)},
     {0, 0, 0, 0, 0, {}},
@@ -173,6 +187,25 @@ void ReadSearchOptions(Page& page) {
     p->fromStart = page.fromStart.GetCheck() ? 1 : 0;
 }
 
+void InitSearchState(Document* doc, FormatState* state) {
+    InitFormatState(doc, state);
+    state->validParts |= kSearchStateParts;
+}
+
+// Runs the Format menu's dialog on the formats; true when they changed.
+bool ChooseFormat(HWND page, Document* doc, int menuId, CharFormat* chars, FormatState* para) {
+    const int kind = SearchFormatOfCommand(TrackButtonMenu(page, menuId));
+    return kind >= 0 && RunSearchFormatDialog(page, doc, kind, chars, para) != 0;
+}
+
+// The formats described into the label; the use bits.
+int ShowFormatsIn(TextControl& label, Document* doc, const CharFormat* chars, const FormatState* para) {
+    wchar_t text[kSearchDescriptionUnits] = L"";
+    const int used = DescribeSearchFormats(doc, chars, para, text);
+    label.SetTextIfChanged(text);
+    return used;
+}
+
 bool NothingToSearch(const SearchParameters* p) {
     return !p->useSearchCharFormat && !p->useSearchParaFormat && !p->findText[0];
 }
@@ -206,8 +239,8 @@ void ResetSearchState() {
     InitCharFormat(&gLast.replaceCharFormat);
     FreeFormatState(&gLast.searchParaFormat);
     FreeFormatState(&gLast.replaceParaFormat);
-    std::memset(&gLast.searchParaFormat, 0, sizeof gLast.searchParaFormat);
-    std::memset(&gLast.replaceParaFormat, 0, sizeof gLast.replaceParaFormat);
+    InitSearchState(nullptr, &gLast.searchParaFormat);
+    InitSearchState(nullptr, &gLast.replaceParaFormat);
     gLast.useSearchCharFormat = gLast.useSearchParaFormat = 0;
     gLast.document = nullptr;
 }
@@ -224,14 +257,40 @@ const wchar_t* SearchCodeOfCommand(int command) {
     return nullptr;
 }
 
+int SearchFormatOfCommand(int command) {
+    if (command >= 9520 && command < 9520 + kSearchFormatKinds) return command - 9520;
+    if (command >= 9540 && command < 9540 + kSearchFormatKinds) return command - 9540;
+    return -1;
+}
+
+int DescribeSearchFormats(Document* doc, const CharFormat* chars, const FormatState* para, wchar_t* buffer) {
+    buffer[0] = 0;
+    if (!doc) return 0;
+    int used = 0;
+    if (DescribeCharFormat(doc, chars, buffer, kSearchDescriptionUnits)) {
+        if (buffer[0]) used |= 1;
+        const size_t before = std::wcslen(buffer);
+        DescribeParaFormat(doc, para, buffer, kSearchDescriptionUnits);
+        if (std::wcslen(buffer) > before) used |= 2;
+    } else {
+        // The character format filled the line; the paragraph format still
+        // counts when it asks for anything.
+        used |= 1;
+        wchar_t own[kParagraphDescriptionUnits] = L"";
+        DescribeParaFormat(doc, para, own, kParagraphDescriptionUnits);
+        if (own[0]) used |= 2;
+    }
+    return used;
+}
+
 // ---- Find page
 
 const MessageMapNode* FindPage::GetMessageMap() const { return &kFindMap; }
 
 void* FindPage::EnumMembers(int32_t* index) {
-    static const int ids[] = {11, 19, 12, 13, 20, 21, 14, 23, 15, 16, 99};
-    DialogControl* const members[] = {&findText, &matchCase, &wholeWords, &allStories, &backward, &fromStart,
-                                      &formats,  &direction, &findNext,   &special,    &more};
+    static const int ids[] = {11, 19, 12, 13, 20, 21, 14, 23, 15, 16, 17, 18, 99};
+    DialogControl* const members[] = {&findText, &matchCase, &wholeWords, &allStories, &backward,     &fromStart, &formats,
+                                      &direction, &findNext, &special,    &format,     &noFormatting, &more};
     return EnumerateBoundMembers(this, members, ids, index);
 }
 
@@ -253,10 +312,16 @@ int FindPage::OnApply() {
 
 void FindPage::ShowDirection() { ShowDirectionOf(*this); }
 
+void FindPage::ShowFormats() {
+    const int used = ShowFormatsIn(formats, view->document, params->searchCharFormat, params->searchParaFormat);
+    formats.GetLiveText(params->formatDescription, kSearchTextUnits);
+    params->useSearchCharFormat = used & 1;
+    params->useSearchParaFormat = (used & 2) ? 1 : 0;
+}
+
 LRESULT FindPage::OnInitDone() {
     ShowDirection();
-    formats.SetTextIfChanged(L"");
-    params->formatDescription[0] = 0;
+    ShowFormats();
     wchar_t text[kSearchTextUnits] = L"";
     findText.GetLiveText(text, kSearchTextUnits);
     GuardWholeWords(text, wholeWords);
@@ -295,8 +360,28 @@ LRESULT FindPage::OnFindNext() {
 }
 
 LRESULT FindPage::OnSpecial() {
-    InsertCode(findText, SearchCodeOfCommand(TrackCodeMenu(window, kFindCodeMenu)));
+    InsertCode(findText, SearchCodeOfCommand(TrackButtonMenu(window, kFindCodeMenu)));
     OnReadControls();
+    return 0;
+}
+
+LRESULT FindPage::OnFormat() {
+    if (ChooseFormat(window, view->document, kFindFormatMenu, params->searchCharFormat, params->searchParaFormat))
+        ShowFormats();
+    findText.Focus();
+    return 0;
+}
+
+LRESULT FindPage::OnNoFormatting() {
+    FreeFormatState(params->searchParaFormat);
+    InitSearchState(view->document, params->searchParaFormat);
+    InitCharFormat(params->searchCharFormat);
+    params->useSearchCharFormat = params->useSearchParaFormat = 0;
+    findText.SetText(L"");
+    formats.SetTextIfChanged(L"");
+    params->formatDescription[0] = 0;
+    OnReadControls();
+    findText.Focus();
     return 0;
 }
 
@@ -317,10 +402,10 @@ LRESULT FindPage::OnMore() {
 const MessageMapNode* ReplacePage::GetMessageMap() const { return &kReplaceMap; }
 
 void* ReplacePage::EnumMembers(int32_t* index) {
-    static const int ids[] = {13, 21, 11, 12, 24, 31, 32, 14, 22, 33, 15, 18, 23, 16, 99};
-    DialogControl* const members[] = {&findText, &replaceText,    &matchCase, &wholeWords, &allStories,
-                                      &backward, &fromStart,      &formats,   &replaceFormats, &direction,
-                                      &findNext, &replaceButton,  &replaceAll, &special,   &more};
+    static const int ids[] = {13, 21, 11, 12, 24, 31, 32, 14, 22, 33, 15, 18, 23, 16, 17, 19, 99};
+    DialogControl* const members[] = {&findText,  &replaceText,   &matchCase,  &wholeWords, &allStories,     &backward,
+                                      &fromStart, &formats,       &replaceFormats, &direction, &findNext,    &replaceButton,
+                                      &replaceAll, &special,      &format,     &noFormatting, &more};
     return EnumerateBoundMembers(this, members, ids, index);
 }
 
@@ -347,11 +432,19 @@ int ReplacePage::OnApply() {
 
 void ReplacePage::ShowDirection() { ShowDirectionOf(*this); }
 
+void ReplacePage::ShowFormats() {
+    const int replacing = ShowFormatsIn(replaceFormats, view->document, params->replaceCharFormat, params->replaceParaFormat);
+    params->useReplaceCharFormat = replacing & 1;
+    params->useReplaceParaFormat = (replacing & 2) ? 1 : 0;
+    const int searching = ShowFormatsIn(formats, view->document, params->searchCharFormat, params->searchParaFormat);
+    params->useSearchCharFormat = searching & 1;
+    params->useSearchParaFormat = (searching & 2) ? 1 : 0;
+}
+
 LRESULT ReplacePage::OnInitDone() {
     ShowDirection();
     currentField = 13;
-    formats.SetTextIfChanged(L"");
-    replaceFormats.SetTextIfChanged(L"");
+    ShowFormats();
     OnReadControls();
     if (params->startPage && params->mode && params->findText[0]) {
         params->replacing = 0;
@@ -452,8 +545,38 @@ LRESULT ReplacePage::OnReplaceAll() {
 
 LRESULT ReplacePage::OnSpecial() {
     EditControl& field = currentField == 21 ? replaceText : findText;
-    InsertCode(field, SearchCodeOfCommand(TrackCodeMenu(window, kReplaceCodeMenu)));
+    InsertCode(field, SearchCodeOfCommand(TrackButtonMenu(window, kReplaceCodeMenu)));
     OnReadControls();
+    return 0;
+}
+
+LRESULT ReplacePage::OnFormat() {
+    const bool replacement = currentField == 21;
+    if (ChooseFormat(window, view->document, replacement ? kReplacementFormatMenu : kSearchFormatMenu,
+                     replacement ? params->replaceCharFormat : params->searchCharFormat,
+                     replacement ? params->replaceParaFormat : params->searchParaFormat)) {
+        ShowFormats();
+        // The Find page shows the search formats as well.
+        if (findPage && findPage->window) findPage->ShowFormats();
+    }
+    (replacement ? replaceText : findText).Focus();
+    return 0;
+}
+
+LRESULT ReplacePage::OnNoFormatting() {
+    const bool replacement = currentField == 21;
+    FormatState* para = replacement ? params->replaceParaFormat : params->searchParaFormat;
+    FreeFormatState(para);
+    InitSearchState(view->document, para);
+    InitCharFormat(replacement ? params->replaceCharFormat : params->searchCharFormat);
+    (replacement ? params->useReplaceCharFormat : params->useSearchCharFormat) = 0;
+    (replacement ? params->useReplaceParaFormat : params->useSearchParaFormat) = 0;
+    EditControl& field = replacement ? replaceText : findText;
+    field.SetText(L"");
+    (replacement ? replaceFormats : formats).SetTextIfChanged(L"");
+    OnReadControls();
+    if (!replacement && findPage && findPage->window) findPage->ShowFormats();
+    field.Focus();
     return 0;
 }
 
@@ -485,6 +608,10 @@ void FindReplaceDialog::LoadLastSearch(View* v, int startPage, int mode) {
     if (!gLast.state) {
         InitCharFormat(&gLast.searchCharFormat);
         InitCharFormat(&gLast.replaceCharFormat);
+        FreeFormatState(&gLast.searchParaFormat);
+        FreeFormatState(&gLast.replaceParaFormat);
+        InitSearchState(v->document, &gLast.searchParaFormat);
+        InitSearchState(v->document, &gLast.replaceParaFormat);
         // A first search ignores case until the user asks otherwise.
         gLast.ignoreCase = 1;
     }
@@ -501,7 +628,7 @@ void FindReplaceDialog::LoadLastSearch(View* v, int startPage, int mode) {
     replacePage.findPage = &findPage;
 }
 
-int FindReplaceDialog::PreCreate() {
+int FindReplaceDialog::CreatePages() {
     const bool replaceFirst = params.startPage != 0;
     const int frame = replaceFirst ? (expanded ? kReplaceFrameExpanded : kReplaceFrameCollapsed)
                                    : (expanded ? kFindFrameExpanded : kFindFrameCollapsed);
@@ -523,11 +650,13 @@ void FindReplaceDialog::ApplySize(DialogBase* page, int toggle) {
     if (!page || !page->window) return;
     // The options below the first rows show while expanded.
     const int hide = expanded ? 0 : 1;
-    if (page == &findPage) {
+    const bool later = page != &findPage;
+    if (!later) {
         findPage.more.SetTextById(expanded ? kTextLess : kTextMore);
         for (DialogControl* c : {static_cast<DialogControl*>(&findPage.matchCase), static_cast<DialogControl*>(&findPage.wholeWords),
                                  static_cast<DialogControl*>(&findPage.allStories), static_cast<DialogControl*>(&findPage.backward),
-                                 static_cast<DialogControl*>(&findPage.fromStart), static_cast<DialogControl*>(&findPage.formats)})
+                                 static_cast<DialogControl*>(&findPage.fromStart), static_cast<DialogControl*>(&findPage.formats),
+                                 static_cast<DialogControl*>(&findPage.format), static_cast<DialogControl*>(&findPage.noFormatting)})
             c->SetHidden(hide);
     } else {
         replacePage.more.SetTextById(expanded ? kTextLess : kTextMore);
@@ -535,9 +664,25 @@ void FindReplaceDialog::ApplySize(DialogBase* page, int toggle) {
              {static_cast<DialogControl*>(&replacePage.matchCase), static_cast<DialogControl*>(&replacePage.wholeWords),
               static_cast<DialogControl*>(&replacePage.allStories), static_cast<DialogControl*>(&replacePage.backward),
               static_cast<DialogControl*>(&replacePage.fromStart), static_cast<DialogControl*>(&replacePage.formats),
-              static_cast<DialogControl*>(&replacePage.replaceFormats)})
+              static_cast<DialogControl*>(&replacePage.replaceFormats), static_cast<DialogControl*>(&replacePage.format),
+              static_cast<DialogControl*>(&replacePage.noFormatting)})
             c->SetHidden(hide);
     }
+    ResizePages((expanded ? kExpandedHeight : kCollapsedHeight) + (later ? kLaterPageHeight : 0));
+    KeepPosition();
+}
+
+void FindReplaceDialog::KeepPosition() {
+    HWND frame = record.frameWindow;
+    if (!frame || !IsWindow(frame)) return;
+    RECT now;
+    GetWindowRect(frame, &now);
+    if (positioned && (now.left != centredLeft || now.top != centredTop)) return;
+    CenterWindow(frame);
+    GetWindowRect(frame, &now);
+    positioned = 1;
+    centredLeft = now.left;
+    centredTop = now.top;
 }
 
 // The values the pages read last (their controls are gone by now).

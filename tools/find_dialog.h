@@ -49,10 +49,15 @@ public:
     LRESULT OnReadControls();
     LRESULT OnFindNext();
     LRESULT OnSpecial();
+    LRESULT OnFormat();
+    LRESULT OnNoFormatting();
     LRESULT OnMore();
     LRESULT OnFocusField();
     void Refresh();
     void ShowDirection();
+    // The search formats described under the options, their use flags set
+    // from what the description holds.
+    void ShowFormats();
 
     View* view = nullptr;
     FindReplaceDialog* dialog = nullptr;
@@ -60,7 +65,7 @@ public:
     SearchParameters* params = nullptr;
     EditControl findText;
     CheckControl matchCase, wholeWords, allStories, backward, fromStart;
-    TextControl formats, direction, findNext, special, more;
+    TextControl formats, direction, findNext, special, format, noFormatting, more;
 };
 
 class ReplacePage : public PresetItemDialog {
@@ -78,10 +83,15 @@ public:
     LRESULT OnReplace();
     LRESULT OnReplaceAll();
     LRESULT OnSpecial();
+    LRESULT OnFormat();
+    LRESULT OnNoFormatting();
     LRESULT OnMore();
     LRESULT OnFocusField();
     void UpdateButtons();
     void ShowDirection();
+    // The search formats under the options and the replacement formats
+    // below them, with their use flags.
+    void ShowFormats();
 
     View* view = nullptr;
     FindReplaceDialog* dialog = nullptr;
@@ -91,21 +101,30 @@ public:
     wchar_t replacement[kSearchTextUnits] = {};
     EditControl findText, replaceText;
     CheckControl matchCase, wholeWords, allStories, backward, fromStart;
-    TextControl formats, replaceFormats, direction, findNext, replaceButton, replaceAll, special, more;
+    TextControl formats, replaceFormats, direction, findNext, replaceButton, replaceAll, special, format, noFormatting,
+        more;
 };
 
 class FindReplaceDialog : public TabbedDialog {
 public:
-    int PreCreate() override;
+    int PreCreate() override { return CreatePages(); }
+    // The frame's template (with more or fewer options, for a start on the
+    // Find or the Replace page) and the two pages.
+    int CreatePages();
     void LoadLastSearch(View* view, int startPage, int mode);
     void SaveLastSearch();
-    // Shows or hides the options below the first row and sets the caption
-    // of the More/Less button of the page.
+    // Shows or hides the options below the first rows, sets the caption of
+    // the More/Less button of the page and fits the dialog to what shows.
     void ApplySize(DialogBase* page, int toggle);
+    // Centres the dialog over the frame when it first shows or still
+    // stands where it was centred; a dialog the user moved stays.
+    void KeepPosition();
 
     View* view = nullptr;
     SearchParameters params = {};
     int32_t expanded = 1;
+    int32_t positioned = 0;
+    int32_t centredLeft = 0, centredTop = 0;
     FindPage findPage;
     ReplacePage replacePage;
 };
@@ -123,3 +142,12 @@ void ResetSearchState();
 void ForgetDocumentSearch(Document* doc);
 // The two characters a code command of a Special menu inserts, or null.
 const wchar_t* SearchCodeOfCommand(int command);
+// The format dialog a command of a Format menu opens (SearchFormatKind),
+// or -1.
+int SearchFormatOfCommand(int command);
+
+// Describes the character format and then the paragraph format into the
+// buffer (kSearchDescriptionUnits units); bit 1 when the character format
+// asks for something, bit 2 when the paragraph format does.
+constexpr int kSearchDescriptionUnits = 60;
+int DescribeSearchFormats(Document* doc, const CharFormat* chars, const FormatState* para, wchar_t* buffer);
