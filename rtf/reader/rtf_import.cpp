@@ -149,11 +149,14 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->document = doc;
     r->inputFile = file;
     r->fromHtmlConverter = fromHtmlConverter;
+    // RTF's own defaults, which a file that gives no page words was laid out
+    // with: Letter paper (12240 x 15840 twips), 1.25 inches left and right,
+    // 1 inch above and below. The HTML converter's output takes the paper of
+    // the place.
     int width = 10200, height = 13200;
-    GetDefaultPaperSize(&width, &height);
+    if (fromHtmlConverter) GetDefaultPaperSize(&width, &height);
     r->pageWidth = int16_t(width);
     r->pageHeight = int16_t(height);
-    // RTF's own defaults: 1.25 inches left and right, 1 inch above and below.
     r->marginLeft = r->marginRight = 1500;
     r->marginTop = r->marginBottom = 1200;
     r->atParagraphStart = 1;

@@ -91,14 +91,28 @@ TEST_F(RtfPageReading, FirstSectionTakesItsOwnPageAndMargins) {
     EXPECT_EQ(second.marginLeft, 1200);
 }
 
-TEST_F(RtfPageReading, MarginsDefaultToTheFormatsOwn) {
+// A file that gives no page words was laid out with the format's own: Letter
+// paper, 1.25 inches left and right, 1 inch above and below, whatever the
+// place's paper; a section's \\sectd goes back to the document's words.
+TEST_F(RtfPageReading, PageAndMarginsDefaultToTheFormatsOwn) {
     RtfDocPtr doc;
-    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\paperw12240\\paperh15840\\margt720 text}", &doc), 1);
-    const Section& s = doc->sections.items[0];
-    EXPECT_EQ(s.marginTop, 600);     // given
-    EXPECT_EQ(s.marginBottom, 1200);  // 1 inch
-    EXPECT_EQ(s.marginLeft, 1500);    // 1.25 inches
-    EXPECT_EQ(s.marginRight, 1500);
+    ASSERT_EQ(LoadRtf(std::string(kHead) + "\\margt720 text\\sect\\sectd\\margbsxn720 two\\sect\\sectd three}", &doc), 1);
+    std::vector<Paragraph*> p = StoryParagraphs(&doc->body);
+    ASSERT_EQ(p.size(), 3u);
+    struct {
+        int16_t width, height, left, top, right, bottom;
+    } const kWant[] = {{10200, 13200, 1500, 600, 1500, 1200}, {10200, 13200, 1500, 600, 1500, 600},
+                       {10200, 13200, 1500, 600, 1500, 1200}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Section& s = doc->sections.items[p[size_t(i)]->section];
+        EXPECT_EQ(s.pageWidth, kWant[i].width);
+        EXPECT_EQ(s.pageHeight, kWant[i].height);
+        EXPECT_EQ(s.marginLeft, kWant[i].left);
+        EXPECT_EQ(s.marginTop, kWant[i].top);
+        EXPECT_EQ(s.marginRight, kWant[i].right);
+        EXPECT_EQ(s.marginBottom, kWant[i].bottom);
+    }
 }
 
 TEST_F(RtfPageReading, ParagraphWidowControl) {
