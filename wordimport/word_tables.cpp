@@ -358,7 +358,9 @@ int32_t TableOrigin(const WordTableLevel& level) {
 // The object paragraph's format: the paragraph's without spacing or list,
 // aligned as the table; a left-aligned table's indent is its left edge
 // less half its left line, wherever the paragraph's own indent stands (a
-// copy is interned; shared records stay as they are).
+// copy is interned; shared records stay as they are). A right-to-left
+// table aligned right starts from the right: its indent is counted from
+// the right margin, as a left-aligned table's is from the left.
 int TableParagraphFormat(WordImporter* im, const Tap& tap, int32_t origin, bool body) {
     Document* doc = im->document;
     const int base = im->currentParaFormat >= 0 && im->currentParaFormat < doc->paraFormats.count ? im->currentParaFormat : 0;
@@ -369,15 +371,26 @@ int TableParagraphFormat(WordImporter* im, const Tap& tap, int32_t origin, bool 
     f.listLevel = 0;
     f.borderFormat = 0;
     f.flags = uint16_t(f.flags & ~0x0003);
-    if (tap.jc == 1 || tap.jc == 2) {
+    const bool fromRight = tap.fBiDi && tap.jc == 2;
+    if ((tap.jc == 1 || tap.jc == 2) && !fromRight) {
         f.flags |= tap.jc == 1 ? 2 : 1;
         f.leftIndent = f.rightIndent = int16_t(-Units(tap.dxaGapHalf));
         f.firstLineIndent = 0;
     } else {
-        BorderLine left;
-        CellBorder(tap.rgtc[0].brcLeft, tap.rgcvCellBorder[0][1], tap.rgbrcTable[1], tap.rgbrcTableNew[1], im->version, &left);
-        f.leftIndent = int16_t(Units(origin) - GetBorderLineWidth(&left) / 2);
+        // The first cell's outer line: on the left, or on the right of a
+        // right-to-left row.
+        BorderLine outer;
+        CellBorder(tap.rgtc[0].brcLeft, tap.rgcvCellBorder[0][1], tap.rgbrcTable[1], tap.rgbrcTableNew[1], im->version,
+                   &outer);
+        const int16_t indent = int16_t(Units(origin) - GetBorderLineWidth(&outer) / 2);
         f.firstLineIndent = 0;
+        if (fromRight) {
+            f.flags |= 1;
+            f.leftIndent = int16_t(-Units(tap.dxaGapHalf));
+            f.rightIndent = body || indent >= 0 ? indent : 0;
+        } else {
+            f.leftIndent = indent;
+        }
     }
     if (!body && f.leftIndent < 0) f.leftIndent = 0;
     const int index = FindOrAddParaFormat(doc, &f, base);

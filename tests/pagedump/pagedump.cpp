@@ -371,7 +371,8 @@ void UseProgramFolder() {
 void DumpObjectNames(Document* doc, FILE* f) {
     ForEachInlineObject(
         [](Document*, InlineObject* object, void* user, void*) {
-            fprintf(static_cast<FILE*>(user), "inline object %d: %s\n", int(object->type), Utf8(object->name).c_str());
+            fprintf(static_cast<FILE*>(user), "inline object %d: %s at %d,%d size %dx%d\n", int(object->type),
+                    Utf8(object->name).c_str(), object->x, object->y, object->width, object->height);
             return 1;
         },
         doc, true, f, nullptr);
@@ -383,7 +384,8 @@ void DumpObjectNames(Document* doc, FILE* f) {
             struct Walk {
                 FILE* f;
                 size_t layer;
-            } walk{f, k};
+                Document* doc;
+            } walk{f, k, doc};
             drawing.visit(
                 drawing.objectAt(layers[k], i),
                 [](DrawObject* o, void* user) {
@@ -391,6 +393,49 @@ void DumpObjectNames(Document* doc, FILE* f) {
                     wchar_t name[128] = {};
                     GetDrawingModelHooks().copyName(o, name, 128);
                     fprintf(w->f, "drawing object on layer %d: %s\n", int(w->layer), Utf8(name).c_str());
+                    const InlineObject* h = GetDrawingModelHooks().hostItem(o);
+                    if (h && _wgetenv(L"QLV_PAGEDUMP_RUNS"))
+                        fprintf(w->f, "  host type %d at %d,%d size %dx%d page %d flags %x wrap %x dist %d %d %d %d "
+                                "h %d %d %d v %d %d %d anchor %p+%d\n",
+                                h->type, h->x, h->y, h->width, h->height, h->placementPage, h->placementFlags,
+                                h->wrapSideWord, h->wrapDistances[0], h->wrapDistances[1], h->wrapDistances[2],
+                                h->wrapDistances[3], h->horizontalSpec[0], h->horizontalSpec[1], h->horizontalSpec[2],
+                                h->verticalSpec[0], h->verticalSpec[1], h->verticalSpec[2],
+                                static_cast<const void*>(h->anchorParagraph), h->anchorOffset);
+                    if (h && h->type == kObjectFrame && _wgetenv(L"QLV_PAGEDUMP_RUNS")) {
+                        const auto* fr = static_cast<const FrameObject*>(h);
+                        fprintf(w->f, "  frame flags %x limits %d-%d size %dx%d inner %d %d %d %d\n", fr->frameFlags,
+                                fr->minWidth, fr->maxWidth, fr->frameWidth, fr->frameHeight, fr->innerDistances[0],
+                                fr->innerDistances[1], fr->innerDistances[2], fr->innerDistances[3]);
+                        for (const Paragraph* q = fr->story ? fr->story->first : nullptr; q; q = q->next) {
+                            std::wstring shown;
+                            for (int u = 0; u < q->length && shown.size() < 60; ++u)
+                                shown += q->text[u] >= 32 ? wchar_t(q->text[u]) : (q->text[u] == 9 ? L'>' : L'.');
+                            const ParaFormat* qf = GetParagraphFormat(w->doc, q);
+                            fprintf(w->f, "  frame paragraph fl %x li %d ri %d runs %d |%s\n", qf->flags,
+                                    qf->leftIndent, qf->rightIndent, q->runCount, Utf8(shown).c_str());
+                            if (q->length == 5 && q->text[0] == kEscObject)
+                                if (const InlineObject* in =
+                                        ObjectFromHandle(w->doc, uint32_t(q->text[2]) | uint32_t(q->text[3]) << 16))
+                                {
+                                    fprintf(w->f, "   holds type %d %dx%d\n", in->type, in->width, in->height);
+                                    const Table* t = in->type == kObjectTable
+                                                         ? static_cast<const TableObject*>(in)->table : nullptr;
+                                    for (int r = 0; t && r < t->rowCount && r < 10; ++r) {
+                                        fprintf(w->f, "    row %d height %d specified %d cells", r, t->rows[r].height,
+                                                t->rows[r].specifiedHeight);
+                                        for (int c = 0; c < t->rows[r].cellCount; ++c)
+                                            fprintf(w->f, " [x %d w %d pref %d]", t->rows[r].cells[c].x,
+                                                    t->rows[r].cells[c].width, t->rows[r].cells[c].preferredWidth);
+                                        fprintf(w->f, "\n");
+                                    }
+                                }
+                            for (int k = 0; k < q->runCount; ++k)
+                                fprintf(w->f, "   run x %d y %d w %d line %d+%d char %d\n", q->runs[k].x, q->runs[k].y,
+                                        q->runs[k].width, q->runs[k].lineTop, q->runs[k].lineHeight,
+                                        q->runs[k].charFormat);
+                        }
+                    }
                     return 1;
                 },
                 &walk);
@@ -399,7 +444,9 @@ void DumpObjectNames(Document* doc, FILE* f) {
 }
 
 // With QLV_PAGEDUMP_MODEL set, model.txt lists the body's paragraphs with
-// their formats and sections, to find why a page breaks where it does.
+// their formats and sections, to find why a page breaks where it does;
+// QLV_PAGEDUMP_RUNS adds where each run, header and footer frame and
+// positioned object stands, to find why a page looks as it does.
 void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
     FILE* f = _wfopen((folder + L"\\" + name).c_str(), L"wb");
     if (!f) return;
@@ -428,7 +475,7 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
                 font ? Utf8(font->logFont.lfFaceName).c_str() : "-");
         if (font) DestroyFontObject(font);
     }
-    for (int i = 0; i < doc->charFormats.count && i < 64; ++i) {
+    for (int i = 0; i < doc->charFormats.count && i < 200; ++i) {
         const CharFormat& c = doc->charFormats.items[i];
         fprintf(f, "char %d: font %d size %d flags %x/%x extra %x/%x width %d b %d c %d raised %d e %d colour %d\n", i,
                 c.westernFont, c.westernSize, c.attrFlags, c.attrMask, c.extraFlags, c.extraMask, c.widthScaling,
@@ -478,6 +525,9 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
                             int(of), b.top.type, b.top.width, b.bottom.type, b.bottom.width,
                             b.left.type, b.left.width, b.right.type, b.right.width);
                 }
+                fprintf(f, "section %d set %d %s frame at %d,%d size %dx%d\n", i, k,
+                        frame == sc.frameSets[k].header ? "header" : "footer", frame->x, frame->y, frame->width,
+                        frame->height);
                 int n = 0;
                 for (const Paragraph* p = static_cast<const FrameObject*>(frame)->story->first; p; p = p->next, ++n) {
                     const ParaFormat* pf = GetParagraphFormat(doc, p);
@@ -486,6 +536,13 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
                     fprintf(f, "section %d set %d %s %d: pf %d border %d length %d:%s\n", i, k,
                             frame == sc.frameSets[k].header ? "header" : "footer", n, p->paraFormat, pf->borderFormat,
                             p->length, units.c_str());
+                    if (_wgetenv(L"QLV_PAGEDUMP_RUNS"))
+                        fprintf(f, "  format: fl %x sb %d sa %d ls %d mark %d\n", pf->flags, pf->spaceBefore,
+                                pf->spaceAfter, pf->lineSpacing, pf->markFormat);
+                    for (int k = 0; _wgetenv(L"QLV_PAGEDUMP_RUNS") && k < p->runCount; ++k)
+                        fprintf(f, "  run %d: char %d y %d base %d text %d line %d+%d fl %x\n", k, p->runs[k].charFormat, p->runs[k].y,
+                                p->runs[k].baseline, p->runs[k].textHeight, p->runs[k].lineTop, p->runs[k].lineHeight,
+                                p->runs[k].flags);
                 }
             }
     }
@@ -563,6 +620,13 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
                 index, p->flags, p->flags2, p->section, p->pageFormat, pf->flags, pf->mask, pf->leftIndent,
                 pf->rightIndent, pf->firstLineIndent, pf->spaceBefore, pf->spaceAfter, pf->lineSpacing, pf->paraStyle,
                 cf ? cf->westernSize : -1, cf ? cf->westernFont : -1, p->runCount, Utf8(shown).c_str());
+        // With QLV_PAGEDUMP_RUNS also each run: where it stands and its format.
+        for (int k = 0; _wgetenv(L"QLV_PAGEDUMP_RUNS") && k < p->runCount; ++k) {
+            const TextRun& r = p->runs[k];
+            fprintf(f, "  run %d: area %d x %d y %d base %d text %d w %d line %d+%d char %d fl %x at %d+%d\n", k,
+                    r.areaColumn & 0xFFF, r.x, r.y, r.baseline, r.textHeight, r.width, r.lineTop, r.lineHeight,
+                    r.charFormat, r.flags, r.offset, r.length);
+        }
     }
     DumpObjectNames(doc, f);
     fclose(f);

@@ -357,12 +357,18 @@ TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
         int16_t jc, gap, left;
         uint16_t align;
         int16_t leftIndent;
+        uint8_t rightToLeft = 0;
+        int16_t rightIndent = -120;
     };
     const Case cases[] = {
         {"centred: indents out by half the gap", 1, 144, 0, 2, -120},
         {"right aligned", 2, 144, 0, 1, -120},
         {"left: the table's edge left of the paragraph's indent", 0, 0, -720, 0, -600},
         {"left: a table indented further than the paragraph stays indented", 0, 0, 1440, 0, 1200},
+        // A right-to-left table aligned right starts at the right margin
+        // and takes its indent from there.
+        {"right to left, right aligned: indented from the right", 2, 144, 720, 1, -120, 1, 600},
+        {"right to left, centred", 1, 144, 720, 2, -120, 1, -120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,11 +383,15 @@ TEST(WordTables, ObjectParagraphTakesTheTablesPlace) {
         Tap tap = Columns({c.left, int16_t(c.left + 1440)});
         tap.jc = c.jc;
         tap.dxaGapHalf = c.gap;
+        tap.fBiDi = c.rightToLeft;
         run.Row({L"a"}, tap);
         run.Finish();
         const ParaFormat& got = run.doc->paraFormats.items[run.im.lastParagraph->paraFormat];
         EXPECT_EQ(c.align, got.flags & 3);
         EXPECT_EQ(c.leftIndent, got.leftIndent);
+        if (c.align) {
+            EXPECT_EQ(c.rightIndent, got.rightIndent);
+        }
         EXPECT_EQ(0, got.spaceBefore);
         // The paragraph format it came from is unchanged.
         EXPECT_EQ(600, run.doc->paraFormats.items[indented].leftIndent);
