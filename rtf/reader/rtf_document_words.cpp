@@ -74,9 +74,10 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 572:  // sect
         // The break ends the text before it as a paragraph mark does; after
         // a paragraph mark there is nothing to end, unless the section
-        // would otherwise hold no paragraph or a table is still open.
-        if (r->groupState->destinationStart < r->textLength || r->sectionPending || !r->lastBodyParagraph ||
-            RtfTableOpen(r)) {
+        // would otherwise hold no paragraph (it is pending, or its header
+        // made it and no body paragraph took it yet) or a table is still open.
+        if (r->groupState->destinationStart < r->textLength || r->sectionPending || r->sectionStartIndex > 0 ||
+            !r->lastBodyParagraph || RtfTableOpen(r)) {
             if (!CommitRtfParagraph(r)) return 1;
         }
         if (r->currentSection == 0) CloseRtfFirstSection(r);

@@ -121,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\sect\\sectd\\sbkpage " + Paragraphs("Third", 3),
              3,
              {{"First 1"}, {"Second 1"}, {"Third 1"}}},
+        // A section that is its break alone, with a header of its own,
+        // still has its page, numbered as it says.
+        Case{"empty_section_with_header",
+             "{\\header\\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\\pard First.\\par\\sect"
+             "\\sectd\\sbkpage\\pgnucrm\\pgnrestart\\pgnstarts4{\\header\\pard Page {\\field{\\*\\fldinst PAGE}"
+             "{\\fldrslt 1}}\\par}\\sect\\sectd\\sbkpage\\pgnrestart\\pgnstarts7{\\header\\pard Page "
+             "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\\pard Last.\\par",
+             3,
+             {{"[header] Page 1", "First."}, {"[header] Page IV"}, {"[header] Page 7", "Last."}}},
         // Cells whose text is formatted stay on the page, left to right.
         Case{"formatted_table",
              "\\pard Before\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl{\\b Bold}\\cell"
