@@ -373,7 +373,11 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
             const bool body = im->currentTarget == &im->document->body;
             // The mark ends the section's last paragraph; a section that is
             // its mark alone has that one empty paragraph, which starts it.
-            const bool sectionEmpty = body && !im->subText && im->sectionPending && im->plcfSed.GetCount() > 0;
+            // (The first section is not pending: it is empty when no body
+            // paragraph came before its mark.)
+            const bool sections = body && !im->subText && im->plcfSed.GetCount() > 0;
+            const bool bodyEmpty = !im->nestedImport && im->lastParagraph == im->document->body.first;
+            const bool sectionEmpty = sections && (im->sectionPending || (bodyEmpty && StartsAt(im->plcfSed, cp + 1)));
             // So does an empty paragraph that starts a page of its own.
             const bool ownPage = body && pap && pap->fPageBreakBefore;
             if (BufferHasContent(im) || im->pendingAnchors || sectionEmpty || ownPage)

@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
         // paragraph after it that breaks the page before itself.
         Case{"word_table_page_breaks", "", 3,
              {{"Before the table."}, {"First cell\tSecond cell"}, {"A page of its own after the table."}},
-             L"layout\\word-table-page-breaks.doc"}),
+             L"layout\\word-table-page-breaks.doc"},
+        // A Word file whose first two sections are their marks alone: each
+        // still has its page.
+        Case{"word_empty_first_sections", "", 3,
+             {{"[header] Page 1"}, {"[header] Page 2"}, {"[header] Page 3", "Text of the third section."}},
+             L"layout\\word-empty-first-sections.doc"}),
 
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
