@@ -7,8 +7,9 @@ struct DeviceContext;
 struct BrushObject;
 
 // names: the picture's file name and two further names (any may be null);
-// mode and option are kept with the link. With no file name the brush
-// fills the rectangle; a picture that doesn't load leaves it untouched.
-// 1 when something was drawn.
+// mode and option are kept with the link. The brush (when given) fills the
+// rectangle; a picture of pixels is then tiled over it from its top left,
+// another kind drawn once into it. 1 when something was drawn (0 when the
+// picture doesn't load).
 int DrawPictureFileOrFill(DeviceContext* dc, const RECT* rect, const wchar_t* const names[3], int mode, int option,
                           BrushObject* brush);

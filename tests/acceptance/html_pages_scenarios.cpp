@@ -286,3 +286,20 @@ TEST(AcceptanceHtmlPages, APageOfFramesNamesItsFrames) {
     EXPECT_NE(text.find(L"This page uses frames\r\nmenu.html\r\ncontent.html"), std::wstring::npos) << Narrow(text);
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// The body's background picture repeats over the page in the page view, as
+// a browser lays it (it stood once in the page's corner, the rest of the
+// page grey).
+TEST(AcceptanceHtmlPages, TheBackgroundPictureCoversThePage) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"red.gif", RedGif()));
+    ASSERT_TRUE(qlv.Put(L"background.html", "<html><body background=\"red.gif\"><p>Words on the page</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"background.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Menu(L"&View", L"&Page Layout");
+    ASSERT_TRUE(qlv.Settle());
+    const SIZE red = RedSize(CaptureWindowPixels(qlv.View()));
+    EXPECT_GT(red.cx, 300) << "the picture's 24 pixels repeat across the page";
+    EXPECT_GT(red.cy, 200) << "and down it";
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

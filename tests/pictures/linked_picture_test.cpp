@@ -288,16 +288,28 @@ TEST(LinkedPictures, ClipboardRoundTrips) {
     EXPECT_EQ(SaveClipboardPictureToFile(&refused, 0), -3);
 }
 
-TEST(PictureFileFill, PictureOrBrush) {
+// The page background: the brush under a picture tiled from the
+// rectangle's top left and cut at its edges; the brush alone without a
+// picture or when it does not load.
+TEST(PictureFileFill, PictureTiledOverTheBrush) {
     ScratchFolder folder;
     const std::wstring file = folder.File(L"back.png");
-    SavePictureFile(file, 40, 40);
-    GraphicsCanvas canvas(60, 60, 96, 96);
-    const RECT r = {5, 5, 45, 45};
+    SavePictureFile(file, 40, 40);  // red left half, blue right half
+    GraphicsCanvas canvas(120, 60, 96, 96);
+    const RECT r = {5, 5, 105, 45};
     const wchar_t* withPicture[3] = {file.c_str(), nullptr, nullptr};
     EXPECT_EQ(DrawPictureFileOrFill(canvas.dc(), &r, withPicture, 0, 0, GetStockBrush(1)), 1);
-    EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xFF0000u);
-    EXPECT_EQ(Rgb(canvas.Pixel(40, 40)), 0x0000FFu);
+    struct Spot {
+        int x, y;
+        uint32_t rgb;
+    };
+    const Spot spots[] = {
+        {10, 10, 0xFF0000u}, {40, 40, 0x0000FFu},   // the first tile
+        {50, 10, 0xFF0000u}, {70, 30, 0x0000FFu},   // the second, right after it
+        {90, 44, 0xFF0000u},                        // the third, its right half cut off
+        {110, 10, 0xFFFFFFu}, {50, 50, 0xFFFFFFu},  // nothing drawn outside
+    };
+    for (const Spot& s : spots) EXPECT_EQ(Rgb(canvas.Pixel(s.x, s.y)), s.rgb) << s.x << "," << s.y;
     const wchar_t* none[3] = {nullptr, nullptr, nullptr};
     EXPECT_EQ(DrawPictureFileOrFill(canvas.dc(), &r, none, 0, 0, GetStockBrush(1)), 1);
     EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xC0C0C0u);
@@ -305,7 +317,7 @@ TEST(PictureFileFill, PictureOrBrush) {
     const wchar_t* gone[3] = {missing.c_str(), nullptr, nullptr};
     canvas.Clear();
     EXPECT_EQ(DrawPictureFileOrFill(canvas.dc(), &r, gone, 0, 0, GetStockBrush(1)), 0);
-    EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xFFFFFFu);  // left untouched
+    EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), 0xC0C0C0u);  // the page keeps its colour
 }
 
 // A 40 x 20 picture, dark red on the left half and light yellow on the right.
