@@ -7,6 +7,7 @@
 #include "dialogs/bound_dialog.h"
 #include "dialogs/bound_members.h"
 #include "controls/dialog_record.h"
+#include "controls/window_framework_hooks.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
@@ -27,6 +28,7 @@ constexpr int kFindFrameExpanded = 10043, kFindFrameCollapsed = 10044;
 constexpr int kReplaceFrameExpanded = 10046, kReplaceFrameCollapsed = 10047;
 constexpr int kFindPageTemplate = 10045, kReplacePageTemplate = 10048;
 constexpr int kFindCodeMenu = 3550, kReplaceCodeMenu = 3560;
+constexpr int kSpecialButton = 16, kFormatButton = 17;
 constexpr int kFindFormatMenu = 3552, kSearchFormatMenu = 3562, kReplacementFormatMenu = 3563;
 // Page heights in dialog units: with fewer options, with more, and what a
 // page after the first adds (its second text field).
@@ -81,16 +83,23 @@ void RepaintView(View* view) {
     }
 }
 
-// Shows the menu of a Special or a Format button; the chosen command, or 0.
-int TrackButtonMenu(HWND page, int menuId) {
+// Shows the menu of a Special or a Format button below the button; the
+// chosen command, or 0.
+int TrackButtonMenu(HWND page, int buttonId, int menuId) {
     HMENU bar = GetServiceHooks().loadMenu ? GetServiceHooks().loadMenu(menuId) : nullptr;
     if (!bar) return 0;
     HMENU menu = GetSubMenu(bar, 0);
-    // At the mouse, which has just pressed the button (or where the keys left it).
+    RECT button{};
     POINT at{};
-    GetCursorPos(&at);
-    const int command = menu ? int(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, 0, page, nullptr)) : 0;
-    DestroyMenu(bar);
+    if (GetDialogControlRect(page, buttonId, &button)) {
+        at = {button.left, button.bottom};
+        ClientToScreen(page, &at);
+    } else {
+        GetCursorPos(&at);
+    }
+    // Through the frame, which draws the program's menus.
+    const int command = menu ? FrameworkTrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN, at.x, at.y, page, nullptr, menuId, 0) : 0;
+    FrameworkDestroyMenu(bar);
     return command;
 }
 
@@ -194,7 +203,7 @@ void InitSearchState(Document* doc, FormatState* state) {
 
 // Runs the Format menu's dialog on the formats; true when they changed.
 bool ChooseFormat(HWND page, Document* doc, int menuId, CharFormat* chars, FormatState* para) {
-    const int kind = SearchFormatOfCommand(TrackButtonMenu(page, menuId));
+    const int kind = SearchFormatOfCommand(TrackButtonMenu(page, kFormatButton, menuId));
     return kind >= 0 && RunSearchFormatDialog(page, doc, kind, chars, para) != 0;
 }
 
@@ -360,7 +369,7 @@ LRESULT FindPage::OnFindNext() {
 }
 
 LRESULT FindPage::OnSpecial() {
-    InsertCode(findText, SearchCodeOfCommand(TrackButtonMenu(window, kFindCodeMenu)));
+    InsertCode(findText, SearchCodeOfCommand(TrackButtonMenu(window, kSpecialButton, kFindCodeMenu)));
     OnReadControls();
     return 0;
 }
@@ -545,7 +554,7 @@ LRESULT ReplacePage::OnReplaceAll() {
 
 LRESULT ReplacePage::OnSpecial() {
     EditControl& field = currentField == 21 ? replaceText : findText;
-    InsertCode(field, SearchCodeOfCommand(TrackButtonMenu(window, kReplaceCodeMenu)));
+    InsertCode(field, SearchCodeOfCommand(TrackButtonMenu(window, kSpecialButton, kReplaceCodeMenu)));
     OnReadControls();
     return 0;
 }

@@ -15,20 +15,23 @@ namespace {
 constexpr int kFindPageTemplate = 10045;
 constexpr int kFindField = 11, kFormatDescription = 14;
 
-// Whether the control of the Find page shows any text (dark pixels inside
-// its frame).
-bool ShowsText(HWND dialog, int control) {
-    HWND page = FindWindowExW(dialog, nullptr, nullptr, L"Find");
-    if (!page) return false;
-    RECT r = FindPlace(TemplateControlPlaces(page, kFindPageTemplate), control).rect;
-    InflateRect(&r, -3, -3);
-    const ScreenPixels shown = CaptureWindowPixels(page);
+// Whether the rectangle of the capture holds dark pixels (text).
+bool InkIn(const ScreenPixels& shown, const RECT& r) {
     for (int y = std::max(0, int(r.top)); y < std::min(shown.height, int(r.bottom)); ++y)
         for (int x = std::max(0, int(r.left)); x < std::min(shown.width, int(r.right)); ++x) {
             const uint32_t c = shown.At(x, y);
             if (((c >> 16 & 0xFF) * 3 + (c >> 8 & 0xFF) * 6 + (c & 0xFF)) / 10 < 110) return true;
         }
     return false;
+}
+
+// Whether the control of the Find page shows any text inside its frame.
+bool ShowsText(HWND dialog, int control) {
+    HWND page = FindWindowExW(dialog, nullptr, nullptr, L"Find");
+    if (!page) return false;
+    RECT r = FindPlace(TemplateControlPlaces(page, kFindPageTemplate), control).rect;
+    InflateRect(&r, -3, -3);
+    return InkIn(CaptureWindowPixels(page), r);
 }
 
 // Three occurrences of the word, only the last of them bold.
@@ -44,6 +47,8 @@ void AskForBold(ProgramSession& qlv, HWND dialog) {
         << "the Format button shows no menu";
     ASSERT_TRUE(qlv.Settle());
     SaveWindowAsPng(menu, BuildOutputPath(L"find_format_menu.png"));
+    const ScreenPixels shown = CaptureWindowPixels(menu, false);
+    EXPECT_TRUE(InkIn(shown, RECT{4, 4, shown.width - 4, shown.height - 4})) << "the menu shows no items";
     qlv.Press('F');
     HWND font = qlv.WaitForWindow(L"Font");
     ASSERT_NE(font, nullptr) << "Font... opens no dialog";
@@ -86,6 +91,19 @@ TEST(AcceptanceFindFormats, ABoldSearchFindsOnlyTheBoldWordAndNoFormattingForget
     HWND dialog = qlv.WaitForWindow(L"Find and Replace");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(qlv.Settle());
+    // Fewer options make a shorter dialog, centred again; more give the
+    // first size back at its place.
+    RECT expanded{}, collapsed{}, again{};
+    GetWindowRect(dialog, &expanded);
+    qlv.Press('L', kAlt);  // Less
+    ASSERT_TRUE(qlv.Settle());
+    GetWindowRect(dialog, &collapsed);
+    qlv.Press('M', kAlt);
+    ASSERT_TRUE(qlv.Settle());
+    GetWindowRect(dialog, &again);
+    EXPECT_LT(collapsed.bottom - collapsed.top, expanded.bottom - expanded.top);
+    EXPECT_NEAR((collapsed.top + collapsed.bottom) / 2, (expanded.top + expanded.bottom) / 2, 1) << "not centred";
+    EXPECT_TRUE(EqualRect(&again, &expanded));
     qlv.Type(L"needle");
     AskForBold(qlv, dialog);
     if (HasFailure()) return;
