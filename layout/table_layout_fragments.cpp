@@ -55,7 +55,9 @@ bool DuplicateTableLine(LayoutContext* c, int line) {
     first->lineFlags = (saved.lineFlags & ~kLineEndMask) | kLineEnds;
     LineRecord* copy = PeekLayoutLine(c, line + 1);
     *copy = saved;
-    copy->lineFlags &= ~kLineParaFirst;
+    // The objects anchored in the table stand by its first fragment: the
+    // next page neither places them again nor takes them back.
+    copy->lineFlags &= ~(kLineParaFirst | kLineAnchoredObject | kLineAnchorsHandled | kLineObjectsDeferred);
     return true;
 }
 

@@ -425,6 +425,37 @@ TEST_F(PageDump, RowsOfDifferentLeftEdgesDrawTheirOwnLeftLines) {
     EXPECT_NEAR(right.bottom, secondLeft.bottom, 2);
 }
 
+// A shape anchored in the first cell of a row that runs on to the next
+// page stands by the row's start: it was placed again at the top of each
+// page the table went on to, over the text there.
+TEST_F(PageDump, AShapeInASplitRowStaysOnTheRowsFirstPage) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
+                      "\\margl1440\\margr1440\\margt1440\\margb1440 ";
+    for (int i = 1; i <= 36; ++i) rtf += "\\pard Filler " + std::to_string(i) + "\\par ";
+    rtf += "\\trowd\\trgaph108\\cellx4000\\cellx8000\\pard\\intbl {\\shp{\\*\\shpinst\\shpbxcolumn\\shpbypara\\shpwr2"
+           "\\shpleft100\\shptop0\\shpright1500\\shpbottom1400{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 0}}}}"
+           "Cell with shape\\par ";
+    for (int i = 1; i <= 14; ++i) rtf += "\\pard\\intbl Line " + std::to_string(i) + " of the cell\\par ";
+    rtf += "\\pard\\intbl Line last\\cell\\pard\\intbl Right cell\\cell\\row \\pard After table\\par}";
+    const DumpResult r = DumpBytes(L"shape-in-split-row.rtf", rtf, 40);
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    ASSERT_EQ(CountPages(ReadFile(Out() + L"\\pages.txt")), 2);
+    // Rows of the page with a run of ink as wide as the shape (letters
+    // leave gaps long before 30 pixels).
+    auto solidRows = [](const std::wstring& png) {
+        const DarkPixels dark(png);
+        int rows = 0;
+        for (int y = 0; y < dark.height; ++y) {
+            int run = 0, longest = 0;
+            for (int x = 0; x < dark.width; ++x) longest = std::max(longest, run = dark(x, y) ? run + 1 : 0);
+            rows += longest >= 30;
+        }
+        return rows;
+    };
+    EXPECT_GE(solidRows(Out() + L"\\page-0001.png"), 30) << "the shape is not on the row's first page";
+    EXPECT_EQ(solidRows(Out() + L"\\page-0002.png"), 0) << "the shape is drawn again on the next page";
+}
+
 // A vertical page (RTF \stextflow1) shows its footnote at the foot of its
 // lines, by the left margin, and reads it after the body's lines; it was
 // drawn across, off the page.
