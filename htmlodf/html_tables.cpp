@@ -248,6 +248,11 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         std::memset(cells, 0, sizeof(TableCell) * size_t(count));
         // e. Occupants in column order.
         int t = 0;
+        // The tallest height a cell of this row alone asks for: a row
+        // without a height of its own is at least that tall, as browsers
+        // make it (pages exported by word processors give their row
+        // heights on the cells).
+        int32_t cellHeight = 0;
         for (int k = 0; k < gridColumns && grid[size_t(k)].countdown > 0 && t < count;) {
             GridColumn& g = grid[size_t(k)];
             int span = 0;
@@ -275,6 +280,7 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
                                                                    ? level->columnWidths[k + j]
                                                                    : share);
                     if (in.rowSpan > 1) out.flags |= kCellMergeOrigin;
+                    else if (in.height.kind == kLengthAbsolute) cellHeight = std::max(cellHeight, in.height.value);
                 } else {
                     out.story = NewEmptyCellStory(doc, r->paraFormat);
                     if (out.story) {
@@ -303,9 +309,11 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         }
         // f. Row flags and height: an HTML row height is a least height.
         tr.flags = uint16_t((row.flags & kHeaderRow) | kRowMayBreak);
-        if (row.height.kind == kLengthAbsolute && row.height.value > 0) {
+        const int32_t height =
+            row.height.kind == kLengthAbsolute && row.height.value > 0 ? row.height.value : cellHeight;
+        if (height > 0) {
             tr.flags |= kRowHeightAtLeast;
-            tr.specifiedHeight = int16_t(row.height.value > 32000 ? 32000 : row.height.value);
+            tr.specifiedHeight = int16_t(height > 32000 ? 32000 : height);
         } else {
             tr.flags |= kRowHeightAuto;
         }

@@ -289,3 +289,31 @@ TEST_F(HtmlTable, ARowOverManyPagesLaysOutAlikePageByPageAndAtOnce) {
     EXPECT_EQ(a.size(), b.size());
     EXPECT_TRUE(a == b) << "the lines of every cell stand alike";
 }
+
+// A row is at least as tall as its own height, else as the tallest height a
+// cell of it alone gives (word processors write their row heights on the
+// cells); a cell that spans rows gives none.
+TEST_F(HtmlTable, RowsAreAtLeastAsTallAsTheirOwnOrTheirCellsHeights) {
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc,
+                         "<table>"
+                         "<tr height=100><td>own</td></tr>"
+                         "<tr><td height=100>cell</td></tr>"
+                         "<tr height=50><td height=100>own first</td></tr>"
+                         "<tr><td height=40>a</td><td style=\"height: 80px\">b</td></tr>"
+                         "<tr><td rowspan=2 height=200>spans</td><td>c</td></tr>"
+                         "<tr><td>d</td></tr>"
+                         "<tr><td>none</td></tr></table>");
+    ASSERT_TRUE(t);
+    const int16_t atLeast[] = {1250, 1250, 625, 1000, 0, 0, 0};  // 0: the row's height is its text's
+    ASSERT_EQ(t->rowCount, 7);
+    for (int r = 0; r < 7; ++r) {
+        SCOPED_TRACE(r);
+        if (atLeast[r]) {
+            EXPECT_EQ(t->rows[r].flags & kRowHeightRuleMask, kRowHeightAtLeast);
+            EXPECT_EQ(t->rows[r].specifiedHeight, atLeast[r]);
+        } else {
+            EXPECT_EQ(t->rows[r].flags & kRowHeightRuleMask, kRowHeightAuto);
+        }
+    }
+}
