@@ -579,6 +579,18 @@ int BuildTable(WordImporter* im, WordTableLevel& level) {
         built.cells.clear();  // the table owns the stories now
     }
     RemoveMergedCells(doc, table);
+    // A table that stands alone in a frame as wide as its content leaves
+    // its automatic cells no room to fill: they keep the widths the file
+    // gave them, and the frame fits around them.
+    if (im->openFrame.open && im->openFrame.dxaWidth == 0 && !im->storyStack.empty() &&
+        im->currentTarget == im->storyStack.back() && im->currentTarget != &doc->body)
+        for (int r = 0; r < rows; ++r)
+            for (int k = 0; k < table->rows[r].cellCount; ++k) {
+                TableCell& cell = table->rows[r].cells[k];
+                if ((cell.options & kCellWidthModeMask) != kCellWidthAuto) continue;
+                cell.options = uint16_t((cell.options & ~kCellWidthModeMask) | kCellWidthAbsolute);
+                cell.preferredWidth = int16_t(cell.width < 2 ? 2 : cell.width);
+            }
     int32_t width = 0;
     for (int r = 0; r < rows; ++r) {
         const TableRow& row = table->rows[r];

@@ -57,6 +57,13 @@ TEST(WordParagraphFrames, PositionedTableBecomesTextBox) {
     EXPECT_EQ(0, TablesIn(doc.get(), &doc->body));
     EXPECT_EQ(kTextBoxGrowsWide, box->autoWidth);
     EXPECT_EQ(1, box->autoHeight);
+    // The frame grows with the table, so the table's automatic cell keeps
+    // the 2.5 inches the file gives it instead of filling the column.
+    const Table* t = GetParagraphTable(doc.get(), frame->story->first);
+    ASSERT_NE(nullptr, t);
+    ASSERT_EQ(1, t->rows[0].cellCount);
+    EXPECT_EQ(kCellWidthAbsolute, t->rows[0].cells[0].options & kCellWidthModeMask);
+    EXPECT_EQ(3000, t->rows[0].cells[0].preferredWidth);
 }
 
 struct FrameRun {
