@@ -471,6 +471,9 @@ namespace {
 // only inside a numbering pass, in which no paragraph is added, removed or
 // reformatted: a document numbered in order then costs one step a paragraph,
 // not a walk to its start for each (lists whose higher levels are missing).
+// What passes that edit nothing (painting) learn outlives them, until the
+// document changes: a layout run or a writer starts afresh, and a restarted
+// layout or a paragraph made or freed forgets it.
 struct ListWalkEnd {
     const Document* doc;
     int listStyle;
@@ -480,26 +483,49 @@ struct ListWalkEnd {
 constexpr int kListWalkSlots = 8;
 ListWalkEnd gListWalkEnds[kListLevelCount][kListWalkSlots];
 int gListNumberingDepth = 0;
+bool gListWalkEndsHeld = false;  // something may be in gListWalkEnds
 
-void ForgetListWalkEnds() { std::memset(gListWalkEnds, 0, sizeof gListWalkEnds); }
+void ForgetListWalkEnds() {
+    if (!gListWalkEndsHeld) return;
+    std::memset(gListWalkEnds, 0, sizeof gListWalkEnds);
+    gListWalkEndsHeld = false;
+}
 
 ListWalkEnd* ListWalkEndOf(const Document* doc, int listStyle, int level) {
     if (gListNumberingDepth <= 0 || level < 1 || level > kListLevelCount) return nullptr;
     (void)doc;
+    gListWalkEndsHeld = true;
     return &gListWalkEnds[level - 1][listStyle & (kListWalkSlots - 1)];
 }
+
+// The outermost pass's kind: its end keeps what it learnt only when it
+// edits nothing.
+bool gListNumberingKeeps = false;
+uint32_t gListNumberingChanges = 0;
 
 }  // namespace
 
 void BeginListNumberingPass() {
-    if (gListNumberingDepth++ == 0) ForgetListWalkEnds();
+    if (gListNumberingDepth++ == 0) {
+        ForgetListWalkEnds();
+        gListNumberingKeeps = false;
+    }
+}
+
+void BeginReadingListNumberingPass() {
+    if (gListNumberingDepth++ == 0) gListNumberingKeeps = true;
 }
 
 void EndListNumberingPass() {
-    if (gListNumberingDepth > 0 && --gListNumberingDepth == 0) ForgetListWalkEnds();
+    if (gListNumberingDepth > 0 && --gListNumberingDepth == 0 && !gListNumberingKeeps) ForgetListWalkEnds();
 }
 
-void ForgetListNumberingPass() { ForgetListWalkEnds(); }
+void ForgetListNumberingPass() {
+    ++gListNumberingChanges;
+    ForgetListWalkEnds();
+}
+
+uint32_t ListNumberingChanges() { return gListNumberingChanges; }
 
 int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* label, int capacity) {
     if (label && capacity > 0) label[0] = 0;
@@ -522,9 +548,13 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
             ListWalkEnd* known = ListWalkEndOf(doc, f->listStyle, L);
             if (known && (known->doc != doc || known->listStyle != f->listStyle)) known->from = nullptr;
             Paragraph* found = nullptr;
+            // The same paragraph asked again (its label drawn, then
+            // measured) ends where it ended.
+            const bool again = known && known->from == para;
+            if (again) found = known->found;
             // Every step moves back by one paragraph, so the walk ends at
             // the document's start.
-            for (;;) {
+            while (!again) {
                 StepToPreviousParagraphAcrossCells(doc, &s, &p, &mayEnter);
                 if (!p) break;
                 StepIntoTableCells(doc, &s, &p, &mayEnter);

@@ -72,12 +72,19 @@ int ParagraphNumberingIndent(const Document* doc, const ParaFormat* f);
 // itself (at most capacity - 1 units, terminated).
 int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* label, int capacity);
 
-// A numbering pass (a layout run) in which the document is not edited: the
-// walks back for higher levels reuse where earlier ones of the pass ended.
-// Passes nest; forgetting drops what the pass knows after an edit in it.
+// A numbering pass (a layout run, a writer) in which the document is not
+// edited: the walks back for higher levels reuse where earlier ones of the
+// pass ended. Passes nest; forgetting drops what the pass knows after an
+// edit in it. A reading pass (painting a page) also starts from what earlier
+// reading passes learnt, kept until a paragraph is made or freed, another
+// pass starts afresh or the layout forgets it.
 void BeginListNumberingPass();
+void BeginReadingListNumberingPass();
 void EndListNumberingPass();
 void ForgetListNumberingPass();
+// Counts the forgettings: what was learnt of the paragraphs holds while it
+// stays the same.
+uint32_t ListNumberingChanges();
 
 int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para);
 

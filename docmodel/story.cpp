@@ -12,6 +12,7 @@
 #include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "docmodel/document_heaps.h"
+#include "docmodel/list_style.h"
 #include "docmodel/page_formats.h"
 
 namespace {
@@ -82,6 +83,8 @@ void FreeOwnBlocks(Paragraph* para) {
 
 Paragraph* NewParagraph(Document* doc, int length, int runCapacity) {
     if (length < 0 || length > kMaxParagraphUnits) return nullptr;
+    // What list numbering learnt of the paragraphs no longer holds.
+    ForgetListNumberingPass();
     auto* para = static_cast<Paragraph*>(AllocDocumentBlock(doc, kInlineTextOffset + uint32_t(length + 1) * 2));
     if (!para) return nullptr;
     para->text = InlineText(para);
@@ -200,6 +203,7 @@ int FreeParagraphEscapes(Document* doc, Paragraph* para) {
 
 void FreeParagraph(Document* doc, Paragraph* para) {
     if (!para) return;
+    ForgetListNumberingPass();
     if (para->flags & (kParaOwnPageFormat | kParaSectionStart)) {
         PageFormatChangedHook(doc, para->pageFormat);
         if (para->flags & kParaSectionStart) ReleaseSectionReference(doc, para->section);

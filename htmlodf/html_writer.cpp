@@ -14,6 +14,7 @@
 #include "base/files_by_name.h"
 #include "base/string_functions.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
 #include "graphics/colours.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
@@ -166,8 +167,11 @@ int WriteHtml(Document* doc, const wchar_t* path, int32_t asClipboard, uint32_t*
     SetPictureFolders(w, full);
     ok = ok && WriteHead(w) == 0;
     const int startFragment = FileTell(file);
+    // Writing edits nothing: list labels reuse one another's walks back.
+    BeginListNumberingPass();
     ok = ok && WriteBodyAttributes(w) == 0 && (!w->asClipboard || WriteHtmlStyles(w) == 0) &&
          WriteHtmlStory(w, &doc->body) == 0;
+    EndListNumberingPass();
     ok = ok && WriteEnd(w) == 0;
     ok = ok && FileFlush(file) != -1 && FileError(file) == 0;
     std::free(w->styleEntries);

@@ -244,8 +244,9 @@ int DrawPageContent(View* view, DeviceContext* dc, int page, uint32_t flags, int
 
 int DrawPage(View* view, DeviceContext* dc, int page, uint32_t flags, int exclude) {
     // Painting edits nothing: the labels of a page's lists reuse one
-    // another's walks back for their higher levels.
-    BeginListNumberingPass();
+    // another's walks back for their higher levels, and those of the
+    // pages painted before.
+    BeginReadingListNumberingPass();
     const int result = DrawPageContent(view, dc, page, flags, exclude);
     EndListNumberingPass();
     return result;

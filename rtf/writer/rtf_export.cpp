@@ -11,6 +11,7 @@
 #include "base/file_layer.h"
 #include "base/files_by_name.h"
 #include "docmodel/document.h"
+#include "docmodel/list_style.h"
 #include "docmodel/section.h"
 #include "layout/pagination.h"
 #include "nativefmt/load_dispatch.h"
@@ -115,7 +116,10 @@ int ExportRtf(Document* doc, const wchar_t* path, int32_t mode) {
     CollectRtfDrawingObjects(w);
     CollectRtfPageObjectAnchors(w);
 
+    // Writing edits nothing: list labels reuse one another's walks back.
+    BeginListNumberingPass();
     bool ok = WriteRtfPrologue(w) == 0 && WriteRtfBody(w) == 0;
+    EndListNumberingPass();
     ok = ok && FlushRtfOutput(w) == 0 && FileFlush(file) != -1 && FileError(file) == 0;
     FileClose(file);
     if (ok) ok = MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING) != 0;

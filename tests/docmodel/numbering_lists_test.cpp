@@ -287,6 +287,35 @@ TEST(ListNumbers, HiddenParagraphEndsTheWalk) {
     EXPECT_EQ(f.LabelOf(&f.doc->body, own), L"1.3.");
 }
 
+TEST(ListNumbers, PaintedPagesReuseWalksUntilAParagraphIsMade) {
+    ListFixture f;
+    Story* body = &f.doc->body;
+    f.Add(body, 1, 4);
+    Paragraph* six = f.Add(body, 2, 6);
+    Paragraph* own = f.Add(body, 3, 1);
+    Paragraph* next = f.Add(body, 3, 2);
+    auto painted = [&](Paragraph* p) {
+        BeginReadingListNumberingPass();
+        std::wstring label = f.LabelOf(body, p);
+        EXPECT_EQ(f.LabelOf(body, p), label) << "asked again in one pass";
+        EndListNumberingPass();
+        return label;
+    };
+    EXPECT_EQ(painted(own), L"4.6.1.");
+    EXPECT_EQ(painted(next), L"4.6.2.");
+    // A level-2 item made and put before them: what the pages learnt is
+    // forgotten.
+    Paragraph* nine = f.Add(body, 2, 9);
+    nine->prev->next = nine->next;
+    nine->next->prev = nine->prev;
+    nine->prev = six;
+    nine->next = own;
+    six->next = nine;
+    own->prev = nine;
+    EXPECT_EQ(painted(next), L"4.9.2.");
+    EXPECT_EQ(painted(own), L"4.9.1.");
+}
+
 TEST(ListNumbers, AcrossTableCells) {
     ListFixture f;
     Story* body = &f.doc->body;
