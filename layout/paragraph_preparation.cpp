@@ -1,7 +1,9 @@
 #include "layout/paragraph_preparation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "docmodel/document.h"
 #include "docmodel/list_style.h"
@@ -13,6 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docmodel/editing_view.h"
+#include "layout/pagination.h"
 
 namespace {
 
@@ -48,10 +51,99 @@ void RemoveUnits(Document* doc, Paragraph* p, int pos, int count) {
     }
 }
 
+// The first paragraph of each list in a story, found by one look over the
+// story in a layout run: the first item of a list takes its start without a
+// walk back to the story's start (a page of thousands of lists of one item
+// each walked back over all the others for each). Forgotten when the run
+// ends or the paragraphs change.
+struct FirstListItems {
+    uint32_t run = 0;
+    uint32_t changes = 0;
+    std::unordered_map<const Story*, std::unordered_map<int, const Paragraph*>> firsts;
+};
+
+bool IsFirstOfItsList(Document* doc, Story* story, const Paragraph* para, int listStyle) {
+    static FirstListItems known;
+    const uint32_t run = CurrentLayoutRun();
+    if (!run || !story) return false;
+    if (known.run != run || known.changes != ListNumberingChanges()) {
+        known.firsts.clear();
+        known.run = run;
+        known.changes = ListNumberingChanges();
+    }
+    auto found = known.firsts.find(story);
+    if (found == known.firsts.end()) {
+        found = known.firsts.emplace(story, std::unordered_map<int, const Paragraph*>{}).first;
+        for (const Paragraph* q = story->first; q; q = q->next) {
+            const int s = GetParagraphFormat(doc, q)->listStyle;
+            if (s >= 1) found->second.emplace(s, q);
+        }
+    }
+    const auto first = found->second.find(listStyle);
+    // A story that does not hold the paragraph answers no.
+    return first != found->second.end() && first->second == para;
+}
+
+// A run of numbered paragraphs as the last one numbered in a layout run
+// found it: the numbers of each style seen before that paragraph, the
+// paragraph before the run that ended the walk back, and the least indent
+// of the bullets in it (bullets continue a run only when indented further
+// than the paragraph asking). The next paragraph, numbered in order, goes on
+// from there when the same run stands before it: walking back to the run's
+// start and forward again for each was quadratic in the run's length
+// (nested lists of alternating styles, thousands of them).
+struct NumberLevel {
+    int style, number;
+};
+
+struct NumberedRun {
+    uint32_t run = 0;
+    uint32_t changes = 0;
+    const Document* doc = nullptr;
+    const Paragraph* last = nullptr;
+    const Paragraph* stop = nullptr;
+    int bulletIndent = 0;
+    NumberLevel levels[kMaxLevelEntries];
+    int count = 0;
+};
+
+NumberedRun gNumberedRun;
+constexpr int kNoBullet = 0x7FFFFFFF;
+
+bool IsBullet(int type) { return type >= 2 && type <= 8; }
+
+void CountNumbered(NumberLevel* levels, int* count, const NumberingDef* def, const Paragraph* q) {
+    int k = *count - 1;
+    while (k >= 0 && levels[k].style != def->numberStyle) --k;
+    if (k >= 0) {
+        *count = k + 1;
+        levels[k].number = q->listNumber;
+    } else if (*count < kMaxLevelEntries) {
+        levels[(*count)++] = {def->numberStyle, q->listNumber};
+    }
+}
+
+// The run that the last paragraph numbered found, when the walk back from
+// this one would find it too; null otherwise.
+NumberedRun* RunGoingOn(Document* doc, const Paragraph* para, const ParaFormat* f) {
+    NumberedRun& known = gNumberedRun;
+    const Paragraph* prev = para->prev;
+    const uint32_t run = CurrentLayoutRun();
+    if (!run || !prev || known.run != run || known.changes != ListNumberingChanges() || known.doc != doc ||
+        known.last != prev)
+        return nullptr;
+    const int type = DefinitionOf(doc, prev)->type;
+    if (type != kNumberingNumbered && type != kNumberingSwitchedOff) return nullptr;
+    if (known.bulletIndent <= f->leftIndent) return nullptr;
+    if (known.stop && IsBullet(DefinitionOf(doc, known.stop)->type) &&
+        GetParagraphFormat(doc, known.stop)->leftIndent > f->leftIndent)
+        return nullptr;
+    return &known;
+}
+
 }  // namespace
 
 int ComputeListNumber(Document* doc, Story* story, Paragraph* para) {
-    (void)story;
     const ParaFormat* f = GetParagraphFormat(doc, para);
     if (f->listStyle >= 1) {
         const ListStyle* style = GetUsableListStyle(doc, f->listStyle);
@@ -60,6 +152,9 @@ int ComputeListNumber(Document* doc, Story* story, Paragraph* para) {
         if (level <= 0 || level > GetListStyleLevelCount(doc, f->listStyle)) return 0;
         const NumberingDef* def = GetNumberingDef(doc, style->levels[level - 1].definition);
         if (def->type != kNumberingNumbered) return 0;
+        // No item of its list before it: the walk back would pass only
+        // paragraphs of other lists.
+        if (IsFirstOfItsList(doc, story, para, f->listStyle)) return def->start;
         bool deeper = false;
         for (Paragraph* q = para->prev; q; q = q->prev) {
             if (q->flags2 & kParaHidden) break;
@@ -77,6 +172,14 @@ int ComputeListNumber(Document* doc, Story* story, Paragraph* para) {
     if (MarkDeleted(f) && !doc->tracking.showMarksOnScreen) return 0;
     if (def->type == kNumberingNumbered) {
         Paragraph* prev = para->prev;
+        if (NumberedRun* known = RunGoingOn(doc, para, f)) {
+            const NumberingDef* pd = DefinitionOf(doc, prev);
+            if (pd->type == kNumberingNumbered) CountNumbered(known->levels, &known->count, pd, prev);
+            known->last = para;
+            for (int k = known->count - 1; k >= 0; --k)
+                if (known->levels[k].style == def->numberStyle) return known->levels[k].number + 1;
+            return def->start;
+        }
         if (prev) {
             const NumberingDef* pd = DefinitionOf(doc, prev);
             if (pd->type == kNumberingNumbered && pd->numberStyle == def->numberStyle) return prev->listNumber + 1;
@@ -85,7 +188,7 @@ int ComputeListNumber(Document* doc, Story* story, Paragraph* para) {
         // the numbers of each style seen. Bullets indented further than
         // this paragraph stand under an earlier item and end no run.
         auto nestedBullet = [&](const Paragraph* q, int type) {
-            return type >= 2 && type <= 8 && GetParagraphFormat(doc, q)->leftIndent > f->leftIndent;
+            return IsBullet(type) && GetParagraphFormat(doc, q)->leftIndent > f->leftIndent;
         };
         Paragraph* start = prev;
         while (start) {
@@ -93,22 +196,26 @@ int ComputeListNumber(Document* doc, Story* story, Paragraph* para) {
             if (type != kNumberingNumbered && type != kNumberingSwitchedOff && !nestedBullet(start, type)) break;
             start = start->prev;
         }
+        const Paragraph* stop = start;
         start = start ? start->next : story->first;
-        struct Level {
-            int style, number;
-        } levels[kMaxLevelEntries];
+        NumberLevel levels[kMaxLevelEntries];
         int count = 0;
+        int bulletIndent = kNoBullet;
         for (Paragraph* q = start; q && q != para; q = q->next) {
             const NumberingDef* qd = DefinitionOf(doc, q);
-            if (qd->type != kNumberingNumbered) continue;
-            int k = count - 1;
-            while (k >= 0 && levels[k].style != qd->numberStyle) --k;
-            if (k >= 0) {
-                count = k + 1;
-                levels[k].number = q->listNumber;
-            } else if (count < kMaxLevelEntries) {
-                levels[count++] = {qd->numberStyle, q->listNumber};
-            }
+            if (IsBullet(qd->type)) bulletIndent = std::min(bulletIndent, int(GetParagraphFormat(doc, q)->leftIndent));
+            if (qd->type == kNumberingNumbered) CountNumbered(levels, &count, qd, q);
+        }
+        if (const uint32_t run = CurrentLayoutRun()) {
+            NumberedRun& known = gNumberedRun;
+            known.run = run;
+            known.changes = ListNumberingChanges();
+            known.doc = doc;
+            known.last = para;
+            known.stop = stop;
+            known.bulletIndent = bulletIndent;
+            std::memcpy(known.levels, levels, sizeof levels);
+            known.count = count;
         }
         for (int k = count - 1; k >= 0; --k)
             if (levels[k].style == def->numberStyle) return levels[k].number + 1;

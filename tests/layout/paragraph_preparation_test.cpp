@@ -2,13 +2,19 @@
 // dropped, fields that must not be laid out removed, list numbers.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
+#include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
+#include "layout/pagination.h"
 #include "layout/paragraph_preparation.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/layout_fixtures.h"
@@ -115,4 +121,73 @@ TEST(ParagraphPreparation, NumberedParagraphsCountOnUntilABullet) {
         numbers.push_back(p->listNumber);
     }
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 0, 3, 0, 1}));
+}
+
+// A layout run numbers the paragraphs in order and goes on from the run
+// of numbered paragraphs (and the lists) the one before found: its numbers
+// are those of each paragraph numbered alone.
+TEST(ParagraphPreparation, NumbersOfALayoutRunAreThoseOfEachParagraphAlone) {
+    LayoutFixture f;
+    // Formats by name: numbered in style 0 or 1 ("n0", "n1"), a bullet
+    // ("b"), numbering switched off ("off"), then "@" and the indent; a list
+    // style's level ("L1".."L3" of lists "A".."C", as "AL2"); "-" plain.
+    std::map<std::string, int> formats = {{"-", 0}};
+    ParaFormat pf = f.doc->paraFormats.items[0];
+    for (int indent : {0, 600, 1200}) {
+        for (const auto& [name, type, style] : {std::tuple{"n0", kNumberingNumbered, 0}, std::tuple{"n1", kNumberingNumbered, 1},
+                                                std::tuple{"b", kNumberingBulletChar, 0},
+                                                std::tuple{"off", kNumberingSwitchedOff, 0}}) {
+            NumberingDef d{};
+            InitNumberingDef(&d);
+            d.start = 1;
+            d.type = type;
+            d.numberStyle = uint8_t(style);
+            pf.numberingDef = int16_t(AddNumberingDef(f.doc, &d));
+            pf.leftIndent = int16_t(indent);
+            formats[std::string(name) + "@" + std::to_string(indent)] = FindOrAddParaFormat(f.doc, &pf, -1);
+        }
+    }
+    pf = f.doc->paraFormats.items[0];
+    for (const wchar_t* list : {L"A", L"B", L"C"}) {
+        pf.listStyle = int16_t(AddNamedListStyle(f.doc, list, 0));
+        for (int level = 1; level <= 3; ++level) {
+            pf.listLevel = int16_t(level);
+            formats[char(list[0]) + std::string("L") + std::to_string(level)] = FindOrAddParaFormat(f.doc, &pf, -1);
+        }
+    }
+    std::vector<std::vector<std::string>> cases = {
+        // A bullet that ends one paragraph's run stands under the next one.
+        {"n0@0", "b@600", "n1@1200", "n0@0"},
+        // A bullet inside one paragraph's run ends the next one's.
+        {"n1@0", "b@600", "n0@0", "n1@1200"},
+        {"n0@0", "n1@600", "n0@0", "n1@600", "off@0", "n0@0", "-", "n0@600", "n1@0"},
+        {"AL1", "BL1", "AL2", "-", "BL2", "CL3", "AL2", "CL1"},
+    };
+    std::vector<std::string> random;
+    uint32_t seed = 114;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        random.push_back(std::next(formats.begin(), (seed >> 16) % formats.size())->first);
+    }
+    cases.push_back(random);
+    for (const auto& names : cases) {
+        // After a plain paragraph: no run goes on from the case before.
+        f.Add(Units(L"x"), 0);
+        std::vector<Paragraph*> ps;
+        for (const std::string& name : names) ps.push_back(f.Add(Units(L"x"), formats.at(name)));
+        auto numbered = [&] {
+            std::vector<int> numbers;
+            for (Paragraph* p : ps) {
+                NumberParagraph(f.doc, f.story, p);
+                numbers.push_back(p->listNumber);
+            }
+            return numbers;
+        };
+        const std::vector<int> alone = numbered();
+        for (Paragraph* p : ps) p->listNumber = 0;
+        BeginLayoutRunScope();
+        const std::vector<int> inRun = numbered();
+        EndLayoutRunScope();
+        EXPECT_EQ(inRun, alone) << names[0] << " ... (" << names.size() << ")";
+    }
 }
