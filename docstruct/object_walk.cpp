@@ -21,7 +21,12 @@ constexpr uint16_t kParaObjectAmongText = 0x0002;
 template <typename Each>
 int ForEachObjectInParagraph(Document* doc, const Paragraph* p, Each each) {
     const uint16_t* t = p->text;
-    for (int pos = 0; pos < p->length; pos += EscapeUnitsAt(t, pos)) {
+    // Plain text between the escapes is passed a word at a time.
+    const auto next = [&](int pos) {
+        const int units = EscapeUnitsAt(t, pos);
+        return units == 1 ? SkipPlainUnits(t, pos + 1, p->length) : pos + units;
+    };
+    for (int pos = 0; pos < p->length; pos = next(pos)) {
         if (t[pos] == kEscObject && pos + kObjectEscUnits <= p->length) {
             if (t[pos + 1] != 0) continue;
             if (InlineObject* o = ObjectFromHandle(doc, HandleAt(t + pos + 2)))

@@ -26,8 +26,8 @@ struct TableRow {
     int32_t defaultValue;  // the group for kind 4
 };
 
-// Searched in this order.
-const TableRow kTable[] = {
+// Where a number stood twice, its first row would hold.
+constexpr TableRow kTable[] = {
     {4, X, "rotation", 0}, {127, G, "boolSetProtection", 0}, {128, L, "lTxid", 0},
     {129, L, "dxTextLeft", 91440}, {130, L, "dxTextTop", 45720}, {131, L, "dxTextRight", 91440},
     {132, L, "dxTextBottom", 45720}, {133, L, "WrapText", 0}, {135, L, "anchorText", 0},
@@ -107,10 +107,22 @@ const FlagRow kFlags[] = {
     {11, 0x20, flag::fBehindDocument, 0}, {11, 0x2, flag::fHidden, 0}, {11, 0x1, flag::fPrint, 1},
 };
 
-// Slot of each table row (kinds 1..3; the group for kind 4).
+// Every property number is below this.
+constexpr int32_t kIdLimit = 1024;
+constexpr bool IdsBelowLimit() {
+    for (const TableRow& row : kTable)
+        if (row.id < 0 || row.id >= kIdLimit) return false;
+    return true;
+}
+static_assert(IdsBelowLimit(), "property numbers index the row table");
+
+// Slot of each table row (kinds 1..3; the group for kind 4), and the row
+// of each property number (the first that has it, -1 for none): each
+// shape read looks up every property.
 struct Layout {
     int32_t slot[kTableCount];
     int32_t scalarCount = 0;
+    int16_t row[kIdLimit];
 };
 
 Layout BuildShapePropertyDescriptors() {
@@ -119,6 +131,8 @@ Layout BuildShapePropertyDescriptors() {
         layout.slot[i] = kTable[i].kind <= kPropColor ? layout.scalarCount++
                          : kTable[i].kind == kPropGroup ? kTable[i].defaultValue
                                                         : -1;
+    for (int16_t& row : layout.row) row = -1;
+    for (int32_t i = kTableCount; i-- > 0;) layout.row[kTable[i].id] = int16_t(i);
     return layout;
 }
 
@@ -159,11 +173,7 @@ GroupRows RowsOfGroup(int32_t group) {
     return {first, first + layout.count[group]};
 }
 
-int32_t RowOf(int32_t id) {
-    for (int32_t i = 0; i < kTableCount; ++i)
-        if (kTable[i].id == id) return i;
-    return -1;
-}
+int32_t RowOf(int32_t id) { return id >= 0 && id < kIdLimit ? TableLayout().row[id] : -1; }
 
 constexpr uint32_t kPalette[20] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
                                    0xC0C0C0, 0xC6E0C6, 0xE8CC99, 0xF0FFFF, 0xB2B2B2, 0x808080, 0x0000FF,

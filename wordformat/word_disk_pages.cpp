@@ -29,11 +29,12 @@ static bool ReadPageFileOffsets(const uint8_t* page, uint32_t crun, std::vector<
 
 int FormattedDiskPage::LoadPageHead(const uint8_t* bytes, uint32_t number, int newVersion, uint32_t entrySize) {
     // The bytes may be this page's own.
-    std::vector<uint8_t> copy(bytes, bytes + kDiskPageSize);
+    uint8_t copy[kDiskPageSize];
+    std::memcpy(copy, bytes, kDiskPageSize);
     Clear();
     version = newVersion;
     pageNumber = number;
-    std::memcpy(page, copy.data(), kDiskPageSize);
+    std::memcpy(page, copy, kDiskPageSize);
     crun = page[511];
     if (crun == 0) return 1;
     if (4 * (crun + 1) + crun * entrySize > 511) {
@@ -48,20 +49,37 @@ int FormattedDiskPage::LoadPageHead(const uint8_t* bytes, uint32_t number, int n
 }
 
 int FormattedDiskPage::ReadRunList(Run* run, const uint8_t* bytes, uint32_t size) {
-    WordGrpprl* list = new (std::nothrow) WordGrpprl;
-    if (!list) return Fail("no memory");
-    if (!list->ParseBytes(bytes, size, version)) {
-        delete list;
-        return Fail("damaged modifiers");
+    // A record of the page's own is parsed when it is first asked for: most
+    // runs of a long document take properties kept from a run before.
+    storedLists.resize(lists.size());
+    if (bytes >= page && bytes + size <= page + kDiskPageSize) {
+        storedLists.push_back({uint16_t(bytes - page), uint16_t(size), true});
+        lists.push_back(nullptr);
+        run->list = int32_t(lists.size() - 1);
+        return 1;
     }
+    WordGrpprl* list = ParseList(bytes, size);
+    if (!list) return Fail("no memory");
+    storedLists.push_back({0, 0, false});
     lists.push_back(list);
     run->list = int32_t(lists.size() - 1);
     return 1;
 }
 
+WordGrpprl* FormattedDiskPage::ParseList(const uint8_t* bytes, uint32_t size) const {
+    WordGrpprl* list = new (std::nothrow) WordGrpprl;
+    if (list && !list->ParseBytes(bytes, size, version)) {
+        delete list;
+        return nullptr;
+    }
+    return list;
+}
+
 void FormattedDiskPage::Clear() {
-    for (WordGrpprl* list : lists) DeleteGrpprlItem(list, 0);
+    for (WordGrpprl* list : lists)
+        if (list) DeleteGrpprlItem(list, 0);
     lists.clear();
+    storedLists.clear();
     listBytes.clear();
     writeBack = false;
     runs.clear();
@@ -111,7 +129,10 @@ int32_t FormattedDiskPage::LastRunAtOrBefore(uint32_t fc) const {
 
 const WordGrpprl* FormattedDiskPage::GetRunList(uint32_t i) const {
     if (i >= crun || runs[i].list < 0) return nullptr;
-    return lists[runs[i].list];
+    const size_t k = size_t(runs[i].list);
+    if (!lists[k] && k < storedLists.size() && storedLists[k].onPage)
+        lists[k] = ParseList(page + storedLists[k].at, storedLists[k].size);
+    return lists[k];
 }
 
 int ParagraphFkp::Load(CompoundStream* stream, uint32_t number, uint32_t offset, int newVersion, int writeBack) {
@@ -127,8 +148,7 @@ int ParagraphFkp::Load(CompoundStream* stream, uint32_t number, uint32_t offset,
     if (!stream) return Fail("no stream");
     if (number > 0xFFFFFFFFu / kDiskPageSize) return Fail("page number past any stream");
     if (!ReadPage(stream, number, number * kDiskPageSize)) return 0;
-    std::vector<uint8_t> copy(page, page + kDiskPageSize);
-    return LoadBytes(copy.data(), number, newVersion);
+    return LoadBytes(page, number, newVersion);
 }
 
 int ParagraphFkp::LoadBytes(const uint8_t* bytes, uint32_t number, int newVersion) {
@@ -216,8 +236,7 @@ int CharacterFkp::Load(CompoundStream* stream, uint32_t number, uint32_t offset,
     }
     if (!stream) return Fail("no stream");
     if (!ReadPage(stream, number, offset)) return 0;
-    std::vector<uint8_t> copy(page, page + kDiskPageSize);
-    int result = LoadBytes(copy.data(), number, newVersion);
+    int result = LoadBytes(page, number, newVersion);
     pageOffset = offset;
     return result;
 }

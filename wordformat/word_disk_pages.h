@@ -56,6 +56,7 @@ protected:
     // The run's stored modifiers, kept in the page's lists: 0 with the
     // failure said when they cannot be read.
     int ReadRunList(Run* run, const uint8_t* bytes, uint32_t size);
+    WordGrpprl* ParseList(const uint8_t* bytes, uint32_t size) const;
     int Fail(const char* why) { failure = why; return 0; }
     // Writing: a new run of [start, end) continuing the page.
     int AppendRun(uint32_t start, uint32_t end);
@@ -77,7 +78,14 @@ protected:
     // by halves.
     bool ascending = true;
     std::vector<Run> runs;
-    std::vector<WordGrpprl*> lists;
+    // Parsed when first asked for (null until then), from the bytes of the
+    // page that storedLists names.
+    mutable std::vector<WordGrpprl*> lists;
+    struct StoredList {
+        uint16_t at, size;
+        bool onPage;  // else the list was parsed when read
+    };
+    std::vector<StoredList> storedLists;
     std::vector<std::vector<uint8_t>> listBytes;  // the stored modifiers of each list, when writing
     int version = 8;
     uint32_t pageOffset = 0;

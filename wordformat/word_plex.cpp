@@ -26,8 +26,8 @@ WordPlc& WordPlc::operator=(WordPlc&& from) noexcept {
     writeBack = from.writeBack;
     positions.swap(from.positions);
     elements.swap(from.elements);
-    ascending = -1;
-    from.ascending = -1;
+    Changed();
+    from.Changed();
     from.positions.clear();
     from.elements.clear();
     from.elementSize = -1;
@@ -42,7 +42,12 @@ void WordPlc::Clear() {
     count = 0;
     positions.clear();
     elements.clear();
+    Changed();
+}
+
+void WordPlc::Changed() {
     ascending = -1;
+    gapTo = 0;
 }
 
 bool WordPlc::Ascending() const {
@@ -85,7 +90,7 @@ int WordPlc::ReadBytes(const uint8_t* bytes, uint32_t lcb, int32_t cb) {
     }
     if (cb > 0) elements.assign(bytes + 4 * (n + 1), bytes + 4 * (n + 1) + size_t(cb) * n);
     count = int32_t(n);
-    ascending = -1;
+    Changed();
     return 1;
 }
 
@@ -144,12 +149,19 @@ const uint8_t* WordPlc::GetDataAtOrBefore(uint32_t p) const {
 
 uint32_t WordPlc::FindNextBoundary(uint32_t p) const {
     if (count <= 0) return kNoBoundary;
+    // The text walk asks at every run: strictly between two positions the
+    // answer found last holds.
+    if (p > gapFrom && p < gapTo) return gapTo;
     int32_t i = FindIndex(p);
     if (i == -1 && Ascending()) {
         // The last position at or before p, -1 when all stand after it, as
         // the walk down from the end below finds it: the text walk asks at
         // every run, and a long table walked each time grows with the text.
         i = int32_t(std::upper_bound(positions.begin(), positions.end(), p) - positions.begin()) - 1;
+        if (i >= 0 && i < count) {
+            gapFrom = positions[size_t(i)];
+            gapTo = positions[size_t(i) + 1];
+        }
     } else if (i == -1) {
         i = count;
         while (GetPosition(i) > p && i != 0) --i;
@@ -175,7 +187,7 @@ int WordPlc::AddEntry(const uint8_t* element, uint32_t start, int32_t* index) {
     // among the starts; entries go in before SetLastPosition.
     if (positions.size() != size_t(count)) return 0;
     positions.push_back(start);
-    ascending = -1;
+    Changed();
     if (elementSize > 0) elements.insert(elements.end(), element, element + elementSize);
     if (index) *index = count;
     ++count;
@@ -188,7 +200,7 @@ int WordPlc::SetLastPosition(uint32_t p) {
     if (count == 0) return 0;
     if (positions.size() == size_t(count) + 1) positions[count] = p;
     else positions.push_back(p);
-    ascending = -1;
+    Changed();
     dirty = true;
     return 1;
 }
@@ -196,14 +208,14 @@ int WordPlc::SetLastPosition(uint32_t p) {
 int WordPlc::RemoveLastPosition() {
     if (positions.size() != size_t(count) + 1) return 0;
     positions.pop_back();
-    ascending = -1;
+    Changed();
     return 1;
 }
 
 int WordPlc::SetPosition(int32_t i, uint32_t p) {
     if (!writeBack || i < 0 || size_t(i) >= positions.size()) return 0;
     positions[i] = p;
-    ascending = -1;
+    Changed();
     dirty = true;
     return 1;
 }

@@ -53,6 +53,8 @@ protected:
     // table read always is), so that it can be searched by halves; worked
     // out once after each change.
     bool Ascending() const;
+    // After any change of the positions.
+    void Changed();
 
     int32_t elementSize = -1;
     int32_t count = 0;
@@ -64,4 +66,7 @@ protected:
     std::vector<uint32_t> positions;
     std::vector<uint8_t> elements;
     mutable int8_t ascending = -1;  // -1 not known yet
+    // Two neighbouring positions of an ascending table that a boundary
+    // search fell between last (none while gapTo is 0).
+    mutable uint32_t gapFrom = 0, gapTo = 0;
 };

@@ -191,14 +191,21 @@ void ForEachDrawingPage(Document* doc, Visit visit) {
     for (int i = 0; i < doc->sections.count; ++i) visit(doc->sections.items[i].objectLayer);
 }
 
+// Names an unnamed object, then counts its name: one walk over a long
+// body in place of two.
+int NameAndCountInline(Document* doc, InlineObject* object, void* user, void*) {
+    auto* names = static_cast<ObjectNames*>(user);
+    NameUnnamedObject(doc, object, names->im, nullptr);
+    return CountInlineName(doc, object, names, nullptr);
+}
+
 }  // namespace
 
 int EnsureUniqueObjectNames(WordImporter* im) {
     Document* doc = im->document;
-    ForEachInlineObject(NameUnnamedObject, doc, true, im, nullptr);
     ObjectNames names;
     names.im = im;
-    ForEachInlineObject(CountInlineName, doc, true, &names, nullptr);
+    ForEachInlineObject(NameAndCountInline, doc, true, &names, nullptr);
     ForEachDrawingPage(doc, [&](DrawingPage* page) {
         for (int32_t i = 0; page && i < page->count; ++i)
             if (page->objects[i]) page->objects[i]->Visit(CountShapeName, &names);

@@ -603,7 +603,9 @@ int ReadSectionPropertiesByIndex(WordImporter* im, int32_t i, Sep* sep);
 void ConvertSepToSection(WordImporter* im, Section* section, const Sep* sep, int number);
 void ConvertSepToPageFormat(WordImporter* im, PageFormat* format, const Sep* sep, int number);
 int ImportSection(WordImporter* im, uint32_t cp);
-int ImportSectionPage(WordImporter* im, uint32_t cp);
+// The section that starts at cp, with the properties read for it (its
+// number n in the section table).
+int ImportSectionPage(WordImporter* im, uint32_t cp, Sep sep, int n);
 int SectionHasOwnHeaderFooter(WordImporter* im, int i);
 int CollectHeaderFooterStories(WordImporter* im, uint32_t cp);
 int SelectHeaderFooterStory(WordImporter* im, const Sep* sep, int section, int slot, int* first, int* header,

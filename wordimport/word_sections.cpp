@@ -239,7 +239,8 @@ void ConvertSepToPageFormat(WordImporter*, PageFormat* format, const Sep* sep, i
 }
 
 int ImportSection(WordImporter* im, uint32_t cp) {
-    if (!ReadSectionProperties(im, cp, &im->sep, nullptr)) return 0;
+    int n = 0;
+    if (!ReadSectionProperties(im, cp, &im->sep, &n)) return 0;
     Document* doc = im->document;
     if (im->sep.bkc == 0 && im->pageFormatIndex >= 0 && im->pageFormatIndex < doc->pageFormats.count) {
         PageFormat& current = doc->pageFormats.items[im->pageFormatIndex];
@@ -253,13 +254,10 @@ int ImportSection(WordImporter* im, uint32_t cp) {
     const int index = FindOrAddPageFormat(doc, &format, 0);
     if (index < 0) return 0;
     im->pageFormatIndex = index;
-    return ImportSectionPage(im, cp);
+    return ImportSectionPage(im, cp, im->sep, n);
 }
 
-int ImportSectionPage(WordImporter* im, uint32_t cp) {
-    Sep sep;
-    int n = 0;
-    if (!ReadSectionProperties(im, cp, &sep, &n)) return 0;
+int ImportSectionPage(WordImporter* im, uint32_t cp, Sep sep, int n) {
     Document* doc = im->document;
     Section section;
     ConvertSepToSection(im, &section, &sep, doc->sections.count + 1);

@@ -166,7 +166,11 @@ uint32_t NextBoundaryAfter(const WordPlc& plc, uint32_t cp) {
     return plc.FindNextBoundary(cp);
 }
 
-bool StartsAt(const WordPlc& plc, uint32_t cp) { return plc.GetCount() > 0 && plc.FindIndex(cp) >= 0 && plc.GetPosition(plc.FindIndex(cp)) == cp; }
+bool StartsAt(const WordPlc& plc, uint32_t cp) {
+    if (plc.GetCount() <= 0) return false;
+    const int32_t i = plc.FindIndex(cp);
+    return i >= 0 && plc.GetPosition(i) == cp;
+}
 
 }  // namespace
 
