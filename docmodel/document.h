@@ -342,6 +342,9 @@ struct Document {
     int32_t modificationTime;
     wchar_t* statisticsTexts[2];
     int32_t firstChangeDone;
+    // Counts the changes marked: what was worked out from the text keeps
+    // the count it was worked out at.
+    uint32_t changeCount;
 
     int32_t noPageDisplay;
     int32_t readOnly;
@@ -425,6 +428,9 @@ struct Document {
     // Layout: the fast update after typing (its span and pending runs, in
     // the document's heap; null until the first update).
     struct FastUpdateState* fastUpdate;
+    // Layout: the pages of the page layout, for the views that lay the text
+    // out on pages of their own (null until first taken).
+    struct PrintedPages* printedPages;
     // Document view: the zoom the next view of the document starts from
     // (mode 0 percentage, 1 whole page, 2 page width, and the zoom value),
     // and the mark by which relaying every page view handles a document once.

@@ -31,6 +31,7 @@ void NotifyFormatChanged(View* view) {
 void SetDocumentModified(Document* doc) {
     doc->modified = 1;
     doc->modified2 = 1;
+    ++doc->changeCount;
     if (!doc->firstChangeDone) doc->firstChangeDone = 1;
     doc->modificationTime = GetCurrentTime(nullptr);
 }

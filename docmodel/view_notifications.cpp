@@ -40,7 +40,8 @@ ViewNotifications MakeQuietNotifications() {
     n.findRunAtOffset = [](const Paragraph*, int) { return 0; };
     n.anchorParagraphIndex = [](Document*, Story*, Paragraph*, InlineObject*) { return -1; };
     n.pageSection = [](Document*, int) { return 0; };
-    n.positionPage = [](Document*, Story*, Paragraph*, int) { return -1; };
+    n.positionPageNumber = [](Document*, Story*, Paragraph*, int) { return 0; };
+    n.layoutPageNumber = [](const Document*) { return 1; };
     n.layoutPosition = [](const Document*, int* pageIndex, int* sectionIndex) {
         if (pageIndex) *pageIndex = 0;
         if (sectionIndex) *sectionIndex = 0;

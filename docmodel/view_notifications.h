@@ -67,7 +67,10 @@ struct ViewNotifications {
     int (*findRunAtOffset)(const Paragraph* para, int offset);
     int (*anchorParagraphIndex)(Document* doc, Story* story, Paragraph* para, InlineObject* object);
     int (*pageSection)(Document* doc, int pageIndex);
-    int (*positionPage)(Document* doc, Story* story, Paragraph* para, int unitOffset);
+    // The page number of a place as a page reference shows it, and the one
+    // a page field shows while the layout formats it.
+    int (*positionPageNumber)(Document* doc, Story* story, Paragraph* para, int unitOffset);
+    int (*layoutPageNumber)(const Document* doc);
     void (*layoutPosition)(const Document* doc, int* pageIndex, int* sectionIndex);
     int (*totalPageCount)(const Document* doc);
     void (*snapRectToDevice)(DeviceContext* dc, RECT* rect);

@@ -80,8 +80,7 @@ void FillFormat(const wchar_t* format, const wchar_t* first, const wchar_t* seco
 }
 
 int PageNumberOf(Document* doc, Story* story, Paragraph* para, int offset) {
-    const int page = GetViewNotifications().positionPage(doc, story, para, offset);
-    return ComputePageNumber(doc, GetViewNotifications().pageSection(doc, page), page);
+    return GetViewNotifications().positionPageNumber(doc, story, para, offset);
 }
 
 // The mark text of the referring mark of a note.

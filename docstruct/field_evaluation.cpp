@@ -192,7 +192,8 @@ wchar_t* GetPageNumberFieldText(Story* story, uint16_t* record, bool recompute) 
     // The section number: the value set for the section, else its place
     // counted from 1.
     const int sectionValue = kind == 1 ? GetSectionPageValue(doc, section) : 0;
-    const int number = kind == 1 ? (sectionValue > 0 ? sectionValue : section + 1) : ComputePageNumber(doc, section, page);
+    const int number =
+        kind == 1 ? (sectionValue > 0 ? sectionValue : section + 1) : GetViewNotifications().layoutPageNumber(doc);
     SetFieldWord(record, kPageNumberValueByte, number);
     WriteStyledNumber(text, kPageNumberTextUnits, style, number);
     return text;

@@ -35,6 +35,7 @@
 #include "services/application_record.h"
 #include "services/debug_log.h"
 #include "services/input_queue.h"
+#include "layout/printed_pages.h"
 #include "docmodel/editing_view.h"
 
 namespace {
@@ -120,6 +121,9 @@ int ApplyLayoutChanges(Document* doc, int32_t changes) {
         UpdateAllFields(doc);
         restart = 1;
     }
+    // The views' own geometry alone (a view mode, the window's width) moves
+    // no printed page; anything else may.
+    if (restart && (changes & ~kChangeRelayoutAll)) DropPrintedPages(doc);
     return restart;
 }
 
@@ -127,6 +131,7 @@ void RepaintDocumentViews(Document* doc, int32_t changes) {
     if (!doc || Locked(doc)) return;
     FlushFastUpdate(doc);
     if (ApplyLayoutChanges(doc, changes)) {
+        const KeepPrintedPages judged;
         RestartLayoutAtPage(doc, 0, 1);
         RelayoutToPage(doc, 1, 0);
     }
@@ -147,8 +152,12 @@ int RepaintDocumentViewsNow(Document* doc, int32_t changes) {
     int fromStart = 1, page = 0, best = kAllPages;
     for (int pass = 0; pass < kPageRefPasses; ++pass) {
         // After the first pass only changed references restart the layout.
-        if (restart && pass > 0) RestartLayoutForPageRefs(doc, page);
-        else if (restart) RestartLayoutAtPage(doc, page, fromStart);
+        if (restart && pass > 0) {
+            RestartLayoutForPageRefs(doc, page);
+        } else if (restart) {
+            const KeepPrintedPages judged;
+            RestartLayoutAtPage(doc, page, fromStart);
+        }
         fromStart = 0;
         if (doc->mainLayout) RelayoutToPage(doc, kAllPages, 1);
         if (changes & kChangeNoPageRefPasses) break;
@@ -365,7 +374,10 @@ void RestartLayoutForPageRefs(Document* doc, int n) {
         const Bookmark* table = BookmarkTable(doc);
         if (table) kept.bookmarks.assign(table, table + doc->bookmarkCount);
     }
-    RestartLayoutAtPage(doc, n, 0);
+    {
+        const KeepPrintedPages references;
+        RestartLayoutAtPage(doc, n, 0);
+    }
     if (!keep || !doc->mainLayout || doc->pageCount + 1 >= int(kept.pages.size())) return;
     kept.from = doc->pageCount;
     kept.run = doc->mainLayout;

@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "docmodel/document.h"
+#include "layout/printed_pages.h"
 
 void SetLayoutPosition(Document* doc, int pageIndex, int sectionIndex) {
     if (doc) {
@@ -20,6 +21,7 @@ void SetTotalPageCount(Document* doc, int count) {
 }
 
 int GetTotalPageCount(const Document* doc) {
+    if (PrintedPagesShown(doc)) return PrintedPageCount(doc);
     const int counted = doc ? doc->totalPageCount : 0;
     return counted > doc->pageCount ? counted : doc->pageCount;
 }

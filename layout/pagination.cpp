@@ -43,6 +43,7 @@
 #include "services/debug_log.h"
 #include "docmodel/document_heaps.h"
 #include "services/input_queue.h"
+#include "layout/printed_pages.h"
 
 namespace {
 
@@ -670,6 +671,7 @@ int RunLayoutGuarded(LayoutContext* c) {
     ReleaseLayoutContext(c);
     doc->knownPageCount = doc->pageCount;
     SetTotalPageCount(doc, doc->pageCount);
+    RecordPrintedPages(doc);
     UpdateViewsAfterLayoutRun(doc, 1);
     return 1;
 }
@@ -953,6 +955,7 @@ void RestartLayoutAtPage(Document* doc, int n, int fromStart) {
     ForgetLayoutRun();
     if (n >= 1 && n >= doc->pageCount) return;
     if (doc->stateFlags & kDocLayoutLocked) return;
+    RestartDropsPrintedPages(doc);
     if (doc->mainLayout) {
         RegisterWaitingNotes(doc->mainLayout);
         ReleaseLayoutContext(doc->mainLayout);

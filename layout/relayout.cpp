@@ -30,6 +30,7 @@
 #include "layout/header_footer_layout.h"
 #include "layout/inline_sizing_objects.h"
 #include "layout/layout_input.h"
+#include "layout/printed_pages.h"
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_refresh.h"
@@ -279,6 +280,8 @@ void BodyParagraphWalk::Reach(const Paragraph* para) {
 void SetBodyParagraphInLayout(const Document* doc, const Paragraph* para, int index) {
     gInLayout = {para ? doc : nullptr, para, index};
 }
+
+const Paragraph* BodyParagraphInLayout(const Document* doc) { return doc && gInLayout.doc == doc ? gInLayout.para : nullptr; }
 
 int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, InlineObject* object) {
     if (object) {
@@ -677,6 +680,7 @@ void RelayoutSection(Document* doc, int section) {
 
 void FreeDocumentLayout(Document* doc) {
     if (!doc) return;
+    FreePrintedPages(doc);
     if (doc->mainLayout) ReleaseLayoutContext(doc->mainLayout);
     doc->mainLayout = nullptr;
     if (FastUpdateState* s = doc->fastUpdate) {

@@ -30,6 +30,8 @@ int GetAnchorParagraphIndex(Document* doc, Story* story, Paragraph* para, Inline
 // when done): what the paragraph holds or anchors is found without a walk
 // from the body's first paragraph.
 void SetBodyParagraphInLayout(const Document* doc, const Paragraph* para, int index);
+// The body paragraph of the document that the layout formats now, or null.
+const Paragraph* BodyParagraphInLayout(const Document* doc);
 // The same for a walk over the body other than the layout's (the fields'
 // refresh): each paragraph is set as the walk reaches it, its index counted
 // on from the paragraph before; the paragraph set before the walk is set

@@ -13,6 +13,8 @@
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
 #include "layout/pagination.h"
+#include "layout/printed_pages.h"
+#include "layout/relayout.h"
 #include "docmodel/heading_styles.h"
 #include "services/language_file.h"
 #include "view/view_cursor.h"
@@ -80,9 +82,44 @@ void HeadingText(const Paragraph* p, wchar_t* out) {
 
 }  // namespace
 
+namespace {
+
+// A view with pages of its own goes to the printed page: where its text
+// begins.
+int GoToPrintedPage(View* view, int sectionOrdinal, int page) {
+    Document* doc = view->document;
+    int index = page < 0 ? 0 : page;
+    const int count = PrintedPageCount(doc);
+    if (sectionOrdinal >= 0) {
+        int first = 0;
+        const int section = SectionOfOrdinal(doc, sectionOrdinal, &first);
+        if (section < 0) return 0;
+        first = PrintedFirstPageOfSection(doc, section);
+        if (first < 0) return 0;
+        index = first + index;
+        // Stay inside the section.
+        for (int i = first; i <= index && i < count; ++i)
+            if (PrintedPageSection(doc, i) != section) {
+                index = i - 1;
+                break;
+            }
+    }
+    if (index >= count) index = count - 1;
+    TextPosition at{};
+    if (index < 0 || !PrintedPageStart(doc, index, &at)) return 0;
+    LayoutToParagraph(doc, &doc->body, at.paragraph);
+    if (at.paragraph->runCount) SkipFieldRecord(&at, 1);
+    SetViewCursor(view, &doc->body, &at, nullptr, 2);
+    SyncCursorWithLayout(view, 0, 1);
+    return 1;
+}
+
+}  // namespace
+
 int GoToPage(View* view, int sectionOrdinal, int page) {
     if (!view || !view->document) return 0;
     Document* doc = view->document;
+    if (PrintedPagesShown(doc)) return GoToPrintedPage(view, sectionOrdinal, page);
     int index = page;
     if (sectionOrdinal < 0) {
         RelayoutToPage(doc, page < 0 ? 0 : page, 0);
@@ -119,6 +156,11 @@ int GoToPage(View* view, int sectionOrdinal, int page) {
 int BrowsePage(View* view, int backward) {
     if (!view || !view->document) return 0;
     Document* doc = view->document;
+    if (PrintedPagesShown(doc)) {
+        const int printed = PrintedPageOfPosition(doc, view->story, view->cursor.pos.paragraph, view->cursor.pos.offset);
+        if (backward) return printed > 0 ? GoToPage(view, -1, printed - 1) : 0;
+        return printed + 1 < PrintedPageCount(doc) ? GoToPage(view, -1, printed + 1) : 0;
+    }
     const int page = GetCursorPage(view);
     if (backward) return page > 0 ? GoToPage(view, -1, page - 1) : 0;
     RelayoutToPage(doc, page + 1, 0);

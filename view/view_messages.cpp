@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "controls/tool_user_buttons.h"
+#include "view/view_modes.h"
 #include "docmodel/selection_formatting.h"
 #include "view/format_selection.h"
 #include "view/header_footer_frame_moves.h"
@@ -603,6 +604,7 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
         }
         case WM_TIMER:
             if (wParam == kHoverTimer && !IsViewDragRunning()) HoverTimerTick(view);
+            if (wParam == kPrintedPagesTimer) MakeViewPrintedPages(view);
             return 0;
         case WM_HSCROLL: ScrollViewBy(view, LOWORD(wParam), int16_t(HIWORD(wParam))); return kHandled;
         case WM_VSCROLL: ScrollViewByCommand(view, LOWORD(wParam), int16_t(HIWORD(wParam)), 1); return kHandled;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "controls/strip_commands.h"
 #include "dialogs/message_box.h"
 #include "docmodel/document.h"
@@ -10,6 +12,8 @@
 #include "docstruct/inline_object.h"
 #include "layout/background_layout.h"
 #include "layout/pagination.h"
+#include "layout/printed_pages.h"
+#include "services/input_queue.h"
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
 #include "view/view_refresh.h"
@@ -29,6 +33,10 @@ namespace {
 
 constexpr int32_t kRelayoutAll = 0x40000000;
 constexpr uint32_t kOptionWrapToWindow = 0x10;
+constexpr int kAllPages = 0x7FFF;
+// The printed pages are made once the user has left the document alone
+// this long: not after every key typed.
+constexpr UINT kPrintedPagesDelayMs = 1000;
 
 bool PagesShown(int mode) { return mode == 0 || mode == 1; }
 
@@ -68,6 +76,9 @@ int SetViewMode(View* view, int mode) {
     Document* doc = view->document;
     const int old = doc->viewMode;
     if (old == mode) return 1;
+    // The page layout's pages are the ones the views of their own number
+    // by: laid out to the end before they are left.
+    if (PagesShown(old) && !PagesShown(mode)) RelayoutToPage(doc, kAllPages, 0);
     if (mode == 1 || mode == 3) LeaveCommentFrame(view);
     if (GetViewOptionWordA() & kOptionWrapToWindow) UpdateWindowPageWidth(view);
     int page = GetCursorPage(view) >= 0 ? GetCursorPage(view) : FirstVisiblePage(view);
@@ -201,6 +212,40 @@ void RelayoutPageViews(int) {
         InvalidateRect(v->window, nullptr, FALSE);
         ReleaseViewDC(v);
     }
+}
+
+void AskForPrintedPages(View* view) {
+    if (view && view->window) SetTimer(view->window, kPrintedPagesTimer, kPrintedPagesDelayMs, nullptr);
+}
+
+void MakeViewPrintedPages(View* view) {
+    if (!view || !view->window) return;
+    KillTimer(view->window, kPrintedPagesTimer);
+    Document* doc = view->document;
+    if (!PrintedPagesWanted(doc)) return;
+    // Typing goes on: later.
+    if (IsKeyInputPending()) return AskForPrintedPages(view);
+    struct Place {
+        View* view;
+        int32_t x, y;
+    };
+    std::vector<Place> places;
+    for (View* v = doc->firstView; v; v = v->nextInDocument) places.push_back({v, v->scrollX, v->scrollY});
+    if (!MakePrintedPages(doc)) return;
+    // The view's own pages came out as they were: each view keeps its place.
+    for (const Place& p : places) {
+        View* v = p.view;
+        v->scrollX = p.x;
+        v->scrollY = p.y;
+        ViewCursor* ends[] = {&v->cursor, &v->anchor};
+        for (ViewCursor* end : ends) {
+            end->flags &= ~(kCursorLayoutValid | kCursorRunResolved);
+            if (end->pos.paragraph) ResolvePositionRun(&end->pos);
+        }
+        UpdateViewScrollBars(v);
+        if (v->window) InvalidateRect(v->window, nullptr, FALSE);
+    }
+    if (view->active) UpdatePositionStatus(view, 1);
 }
 
 bool AskSwitchToNormalView(View* view) {

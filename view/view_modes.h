@@ -19,3 +19,10 @@ bool AskSwitchToNormalView(View* view);
 int ToggleWrapToWindow(View* view);
 // Every document shown in normal or outline view is wrapped anew, once.
 void RelayoutPageViews(int ignored);
+// Normal and outline view number their pages as the printed pages: while
+// those are not known, the view asks for them (its timer), and they are
+// made when the timer comes (`MakeViewPrintedPages`), the document left
+// alone meanwhile.
+constexpr unsigned kPrintedPagesTimer = 1604;
+void AskForPrintedPages(View* view);
+void MakeViewPrintedPages(View* view);

@@ -8,6 +8,7 @@
 #include "layout/fast_update.h"
 #include "layout/field_text_position.h"
 #include "layout/paint_snap.h"
+#include "layout/printed_pages.h"
 #include "view/revision_commands.h"
 #include "view/view_device_contexts.h"
 #include "view/view_refresh.h"
@@ -60,7 +61,8 @@ void InstallViewNotifications() {
     n.findRunAtOffset = FindRunAtOffset;
     n.anchorParagraphIndex = GetAnchorParagraphIndex;
     n.pageSection = GetPageSection;
-    n.positionPage = GetPositionPage;
+    n.positionPageNumber = PositionPageNumber;
+    n.layoutPageNumber = LayoutPageNumber;
     n.layoutPosition = GetLayoutPosition;
     n.totalPageCount = GetTotalPageCount;
     n.snapRectToDevice = SnapRectToDevice;

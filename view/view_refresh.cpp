@@ -4,6 +4,7 @@
 #include "docmodel/editing_view.h"
 #include "graphics/screen_contexts.h"
 #include "layout/background_layout.h"
+#include "layout/printed_pages.h"
 #include "view/view_cursor.h"
 #include "view/view_device_contexts.h"
 #include "view/view_layout.h"
@@ -18,8 +19,13 @@ namespace {
 void ShowLaidOutPageCount(View* view) {
     Document* doc = view->document;
     if (!view->story || !(view->cursor.flags & kCursorLayoutValid)) return;
-    const int page = GetPositionPageInfo(view->story, view->cursor.areaIndex, view->pageHint, nullptr);
-    const int count = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;
+    int page = GetPositionPageInfo(view->story, view->cursor.areaIndex, view->pageHint, nullptr);
+    int count = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;
+    // A view with pages of its own numbers as the printed pages.
+    if (PrintedPagesShown(doc) && page >= 0) {
+        page = PrintedPageOfPosition(doc, view->story, view->cursor.pos.paragraph, view->cursor.pos.offset);
+        count = PrintedPageCount(doc);
+    }
     if (page >= 0) ShowPageNumberInStrip(doc, page + 1, count, 0);
 }
 

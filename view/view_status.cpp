@@ -11,6 +11,8 @@
 #include "docstruct/table_selection.h"
 #include "docstruct/table_tracking.h"
 #include "view/view_refresh.h"
+#include "layout/printed_pages.h"
+#include "view/view_modes.h"
 #include "controls/frame_strips.h"
 #include "services/language_file.h"
 #include "view/view_commands.h"
@@ -94,9 +96,13 @@ void UpdatePositionStatus(View* view, int force) {
     Document* doc = view->document;
     if (doc->stateFlags & kDocLayoutLocked) return;
     gPositionPending = false;
-    const int pageCount = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;
+    int pageCount = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;
     int page = -1, line = -1, column = -1, group = -1;
     Story* story = view->story;
+    // The place whose page is shown (none: the view's page is).
+    Story* placeStory = nullptr;
+    const Paragraph* placePara = nullptr;
+    int placeOffset = 0;
     if (GetViewState(view, 4)) {
         page = GetCursorPage(view);
     } else if (story && view->cursor.pos.paragraph && (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection)) {
@@ -104,6 +110,9 @@ void UpdatePositionStatus(View* view, int force) {
         if (!(view->cursor.flags & kCursorLayoutValid)) UpdateCursorLayout(doc, story, &view->cursor, 0);
         group = CountParagraphsUpTo(story, para);
         page = GetPositionPageInfo(story, view->cursor.areaIndex, view->pageHint, nullptr);
+        placeStory = story;
+        placePara = para;
+        placeOffset = view->cursor.pos.offset;
         const int area = view->cursor.areaIndex;
         if (area >= 0 && area < story->areaCount && story->areas[area].firstParagraph && para->runCount) {
             // Lines of this story on the page, up to the cursor's.
@@ -135,6 +144,9 @@ void UpdatePositionStatus(View* view, int force) {
             const int run = object->anchorRun >= 0 && object->anchorRun < para->runCount ? object->anchorRun : 0;
             group = CountParagraphsUpTo(anchorStory, para);
             page = GetPositionPageInfo(anchorStory, para->runs[run].areaColumn & 0x0FFF, view->pageHint, nullptr);
+            placeStory = anchorStory;
+            placePara = para;
+            placeOffset = para->runs[run].offset;
         }
     }
     // The cell or the range of cells of the cursor, by name.
@@ -144,6 +156,14 @@ void UpdatePositionStatus(View* view, int force) {
         if (Table* table = GetSelectedTable(view, &range)) FormatCellRange(table, &range, cell);
     int section = -1;
     if (page >= 0 && page < doc->pageCount) section = doc->pages[page].section + 1;
+    // A view with pages of its own numbers as the printed pages; until they
+    // are known, as its own.
+    if (PrintedPagesShown(doc) && page >= 0) {
+        page = placePara ? PrintedPageOfPosition(doc, placeStory, placePara, placeOffset) : PrintedPageOfViewPage(doc, page);
+        pageCount = PrintedPageCount(doc);
+    } else if (PrintedPagesWanted(doc)) {
+        AskForPrintedPages(view);
+    }
     if (force || line != gShown.line || column != gShown.column) ShowItem(doc, 7767, 16148, line, column, true);
     if (force || group != gShown.group) ShowItem(doc, 7768, 16149, group, 0, false);
     if (force || section != gShown.section) ShowItem(doc, 7769, 16151, section, 0, false);
