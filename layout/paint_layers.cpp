@@ -9,6 +9,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "layout/paint_borders.h"
+#include "layout/positioned_object_anchors.h"
 #include "drawing/draw_object.h"
 #include "drawing/text_host/drawing_host.h"
 #include "drawing/text_host/drawing_host_context.h"
@@ -59,7 +60,10 @@ constexpr int32_t kSelectionMarkPixels = 5;
 
 bool HostOnLayerPart(const InlineObject* host, const LayerFilter& f) {
     if (!host || (host->flags & kObjectHiddenHost)) return false;
-    return f.section ? host->headerKind == f.pageOrSlot : host->placementPage == f.pageOrSlot;
+    if (f.section) return host->headerKind == f.pageOrSlot;
+    // An object of the body that layout has not placed yet has no page:
+    // it shows once the page of its anchor is laid out.
+    return !(host->placementFlags & kHostPositionPending) && host->placementPage == f.pageOrSlot;
 }
 
 // Where the host record places its object.
