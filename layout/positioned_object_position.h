@@ -32,6 +32,7 @@ int GetHorizontalObjectPosition(const PageBoxWithMargins& page, bool rightHandPa
                                 int width, int anchorX, int rightIndent, int columnLeft, int columnWidth);
 int GetVerticalObjectPosition(const PageBoxWithMargins& page, const PositionSpec& spec, int height, int anchorTop);
 
+class DrawObject;
 struct View;
 
 // The boxes the position of the selected objects is measured against,
@@ -48,9 +49,12 @@ struct AnchorGeometry {
 };
 // The program's one snapshot.
 AnchorGeometry& CurrentAnchorGeometry();
-// Takes the snapshot for the view: the page box of the section its
-// drawing selection stands in (the text area as column, no indents).
-void CaptureAnchorGeometry(View* view);
+// Takes the snapshot for the view: with a section's layer of headers and
+// footers active, that section's page box; otherwise the boxes of the
+// objects selected on the body's layer (page box of each one's section,
+// and for those anchored to a laid-out paragraph its column, indents and
+// top). Without a paragraph the text area stands as the column.
+void CaptureAnchorGeometry(View* view, const DrawObject* const* selected, int count);
 // The offset of `spec` (its alignment and reference new, its offset set
 // here) that keeps an object of the size where `old` put it against the
 // geometry; where the geometry differs in that direction the old offset
@@ -60,3 +64,11 @@ int ConvertAnchoredPositionWith(const AnchorGeometry& g, const PositionSpec& old
 // The same against the snapshot.
 int ConvertAnchoredPosition(const PositionSpec& old, PositionSpec* spec, int horizontal, bool rightHandPage, int width,
                             int height);
+// The drawing module's conversion of a placement triple as an object's
+// anchor keeps it (mode: 0 and 1 by offset, 2 centred, 3 at the far edge,
+// 4 inside and 5 outside, turned by `evenPage`, a right-hand page;
+// reference: 0 the page, 1 the margins, 2 the anchor paragraph's first
+// line; offset): `to`'s offset set so that an item of the size keeps the
+// place `from` gives it, against the snapshot. 0 without the triples.
+int ConvertItemPosition(const int32_t from[3], int32_t to[3], int horizontal, int evenPage, int32_t width,
+                        int32_t height);

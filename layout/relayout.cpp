@@ -476,7 +476,7 @@ void UpdateViewsAfterLayoutRun(Document* doc, int complete) {
     // times in a long document's layout.
     const int lead = std::max(kAbandonedLead, doc->knownPageCount / 8);
     if (complete || doc->pageCount > doc->knownPageCount + lead) {
-        GetLayoutViewHooks().showLayoutProgress(doc);
+        GetLayoutViewHooks().showLayoutProgress(doc, complete);
         if (!complete) doc->knownPageCount = doc->pageCount;
     }
     if (!complete) return;

@@ -136,9 +136,10 @@ struct LayoutViewHooks {
     // body (the hint is tried first); -1 when no page shows it yet. Fills
     // `out` when given.
     int (*positionPageInfo)(Story* story, int area, int pageHint, PositionPageInfo* out);
-    // A run laid out more pages: the views' scroll bars follow them and
-    // the active view shows the page count.
-    void (*showLayoutProgress)(Document* doc);
+    // A run laid out more pages, or the whole document (`complete`): the
+    // views' scroll bars follow them and the active view shows the page
+    // count, and once complete the names of the objects laid out.
+    void (*showLayoutProgress)(Document* doc, int complete);
     // The view's scroll bars after its pages changed.
     void (*updateScrollBars)(View* view);
     // The layout fields of a cursor end from its position (as the view

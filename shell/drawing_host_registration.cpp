@@ -13,6 +13,7 @@
 #include "officedrawing/drawing_writer.h"
 #include "layout/paint_layers.h"
 #include "layout/paint_pages.h"
+#include "layout/positioned_object_position.h"
 #include "view/view_device_contexts.h"
 #include "shell/view_options.h"
 #include "controls/window_services.h"
@@ -87,8 +88,12 @@ void ClearViewDrawingFlag(View* view, uint32_t flag) {
     if (flag & (kViewInlineDrawingFlag | kViewPlacingInlineDrawing)) view->flags &= ~kViewPlacingInlineDrawing;
 }
 
+// The drawing selection changed: the status line follows it, and the
+// boxes its objects are placed against are taken.
 void RefreshStatus(View* view) {
-    if (view) UpdateStatusLine(view);
+    if (!view) return;
+    UpdateStatusLine(view);
+    CaptureSelectedAnchorGeometry(view);
 }
 
 // The context mapped to the page an object stands on: its own page for an

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "base/int_math.h"
 #include "controls/combo_box.h"
@@ -22,10 +24,12 @@
 #include "drawing/objects/picture_frame.h"
 #include "layout/paint_layers.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 #include "view/view_device_contexts.h"
 #include "view/view_edit_modes.h"
 #include "services/application_record.h"
 #include "services/language_file.h"
+#include "drawing/objects/drawing_page.h"
 #include "view/frame_link_mode.h"
 #include "view/view_caret_display.h"
 #include "view/view_objects.h"
@@ -86,31 +90,59 @@ bool DrawingInHeaderOrFooter(const DrawObject* o) {
 void NameOf(const NamedObjectEntry& e, wchar_t* out) {
     out[0] = 0;
     if (!e.object) return;
-    if (e.value) static_cast<const DrawObject*>(e.object)->CopyName(out, kNameUnits);
+    if (e.isDrawing) static_cast<const DrawObject*>(e.object)->CopyName(out, kNameUnits);
     else wcsncpy(out, static_cast<const InlineObject*>(e.object)->name, kNameUnits - 1);
     out[kNameUnits - 1] = 0;
 }
 
+// The strips that show the name list and the names each was last given.
+struct ShownNameList {
+    std::vector<HWND> strips;
+    std::vector<std::wstring> names;
+};
+
+std::vector<HWND> StripsWithNameList() {
+    std::vector<HWND> strips;
+    const ApplicationRecord& app = App();
+    for (int i = 0; i < app.stripCount; ++i) {
+        HWND strip = app.stripWindow[i];
+        if (!app.stripSwitchedOn[i] || !strip) continue;
+        RECT r = {};
+        SendStripItemMessage(strip, kStripObjectNames, kCbGetListRect, 0, reinterpret_cast<LPARAM>(&r));
+        if (r.right > r.left) strips.push_back(strip);
+    }
+    return strips;
+}
+
 void ShowNameList(View* view) {
     Document* doc = view->document;
-    BroadcastStripCommand(kStripObjectNames, kCbReset, 0);
-    int names = 0;
+    std::vector<std::wstring> names;
     for (int i = 0; doc && i < doc->namedCount; ++i) {
         const NamedObjectEntry& e = doc->namedObjects[i];
         if ((e.flags & 0x3) || !e.object) continue;
-        const bool inHeader = e.value ? DrawingInHeaderOrFooter(static_cast<const DrawObject*>(e.object))
-                                      : FindHeaderFooterFrameOf(static_cast<const InlineObject*>(e.object)) != nullptr;
+        const bool inHeader = e.isDrawing ? DrawingInHeaderOrFooter(static_cast<const DrawObject*>(e.object))
+                                          : FindHeaderFooterFrameOf(static_cast<const InlineObject*>(e.object)) != nullptr;
         if (doc->viewMode == 1 ? !inHeader : ((doc->optionsB & kDocNamesOutsideHeaders) && inHeader)) continue;
         wchar_t name[kNameUnits];
         NameOf(e, name);
-        if (!name[0]) continue;
-        AddStripObjectName(name);
-        ++names;
+        if (name[0]) names.emplace_back(name);
     }
+    // The status line asks for the list on every move of the cursor: lists
+    // that already hold these names (and the placeholder) are left alone.
+    static ShownNameList shown;
+    std::vector<HWND> strips = StripsWithNameList();
+    bool same = strips == shown.strips && names == shown.names;
+    for (size_t i = 0; same && i < strips.size(); ++i)
+        same = SendStripItemMessage(strips[i], kStripObjectNames, kCbGetCount, 0, 0) == LRESULT(names.size() + 1);
+    if (same) return;
+    shown.strips = std::move(strips);
+    shown.names = names;
+    BroadcastStripCommand(kStripObjectNames, kCbReset, 0);
+    for (const std::wstring& name : names) AddStripObjectName(name.c_str());
     wchar_t none[kNameUnits] = L"";
     GetLanguageString(kTextNoName, none, kNameUnits);
     BroadcastStripCommand(kStripObjectNames, kCbInsertString, -1, intptr_t(none));
-    SetStripComboDropHeight(kStripObjectNames, names + 1, 10);
+    SetStripComboDropHeight(kStripObjectNames, int(names.size()) + 1, 10);
 }
 
 void ShowSelectedName(View* view) {
@@ -245,11 +277,48 @@ int SelectDrawingTool(View* view, int command) {
 
 void GoToObjectByName(View* view, const wchar_t* name) {
     NamedObjectPlace place{};
-    if (!view || !FindNamedObject(view->document, name, &place)) return;
+    if (!view) return;
+    if (!FindNamedObject(view->document, name, &place)) {
+        // No such object: nothing stays selected in object mode, and a
+        // selected object of the text gives way to the caret at its anchor.
+        if (InObjectMode(view)) {
+            if (LayerSelection* s = ActiveLayer(view)) LayerHandleCommand(s, kLayerDeselect);
+            view->selectedFrame = nullptr;
+            view->objectMode = 0;
+            InvalidateDocumentViews(view->document, nullptr, 0);
+        } else if (view->cursorKind == kCursorFrame) {
+            SelectInlineObject(view, nullptr);
+        }
+        return;
+    }
     if (place.isDrawing) {
+        // A drawing is selected on its layer in object mode: in the normal
+        // view any, in the header and footer view those of the headers and
+        // footers; the view then shows it.
+        const int mode = view->document->viewMode;
+        if (mode != 0 && (mode != 1 || place.layerIndex < 0)) return;
+        if (!InObjectMode(view)) EnterObjectMode(view);
         SetActiveDrawingLayer(view, place.layerIndex);
-        auto* drawing = static_cast<DrawObject*>(place.object);
-        if (!GoToNamedObject(view, name) && drawing->hostItem) SelectInlineObject(view, drawing->hostItem);
+        LayerSelection* s = ActiveLayer(view);
+        DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
+        if (!editor) return;
+        wchar_t limited[kNameUnits];
+        wcsncpy(limited, name, kNameUnits - 1);
+        limited[kNameUnits - 1] = 0;
+        DrawContext context;
+        InitDrawContext(&context, view, nullptr, nullptr);
+        editor->ClearSelection();
+        editor->SelectByName(&context, limited);
+        // A read-only document's selection takes no shapes: the view shows
+        // the object as its own choice, as after a click on it.
+        const DrawObject* named = editor->GetFirstSelected();
+        if (!named && s->layer) named = s->layer->FindObjectByName(limited, 0);
+        s->selected = named ? named->hostItem : nullptr;
+        view->selectedFrame = SyncLayerSelected(s);
+        view->objectMode = s->selected ? 1 : 0;
+        CaptureSelectedAnchorGeometry(view);
+        ScrollSelectedDrawingIntoView(view, nullptr);
+        InvalidateDocumentViews(view->document, nullptr, 0);
         return;
     }
     auto* object = static_cast<InlineObject*>(place.object);
@@ -303,6 +372,22 @@ void UpdateDrawingToolStates(View* view, int flags) {
     if (flags & (kToolStatesNames | kToolStatesSelected)) ShowSelectedName(view);
 }
 
+std::vector<const DrawObject*> SelectedLayerDrawings(View* view) {
+    std::vector<const DrawObject*> objects;
+    LayerSelection* s = view ? ActiveLayer(view) : nullptr;
+    if (!s) return objects;
+    if (DrawingSelection* editor = s->editor)
+        for (ObjectListNode* n = editor->Selected().head; n; n = n->next) objects.push_back(static_cast<const DrawObject*>(n->object));
+    for (int32_t i = 0; objects.empty() && s->selected && s->layer && i < s->layer->count; ++i)
+        if (s->layer->objects[i] && s->layer->objects[i]->hostItem == s->selected) objects.push_back(s->layer->objects[i]);
+    return objects;
+}
+
+void CaptureSelectedAnchorGeometry(View* view) {
+    const std::vector<const DrawObject*> objects = SelectedLayerDrawings(view);
+    CaptureAnchorGeometry(view, objects.data(), int(objects.size()));
+}
+
 int ScrollSelectedDrawingIntoView(View* view, POINT bounds[2]) {
     LayerSelection* s = view ? ActiveLayer(view) : nullptr;
     DrawingSelection* editor = s ? LayerEditor(s, view->window) : nullptr;
@@ -322,10 +407,11 @@ int ScrollSelectedDrawingIntoView(View* view, POINT bounds[2]) {
                                LONG(ScaleUnsigned(uint32_t(client.bottom), zoom, uint32_t(ViewDpiY())))}};
     POINT visible[2];
     ViewPointsToDocPoints(view, corners, 2, visible);
+    const std::vector<const DrawObject*> objects = SelectedLayerDrawings(view);
     bool found = false, settled = false;
     Box best{};
-    for (ObjectListNode* n = editor->Selected().head; n && !settled; n = n->next) {
-        const auto* o = static_cast<const DrawObject*>(n->object);
+    for (size_t k = 0; k < objects.size() && !settled; ++k) {
+        const DrawObject* o = objects[k];
         RECT r;
         o->GetRedrawBounds(&r, 0);
         if (s->section) {

@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
+class DrawObject;
 class DrawingSelection;
 struct InlineObject;
 struct View;
@@ -39,6 +41,13 @@ int GoToObjectFromStrip(View* view, HWND strip);
 // Selects the name in the strips' list when `select` is set; 1 when it is 0.
 int SelectStripObjectName(const wchar_t* text, int select);
 void UpdateDrawingToolStates(View* view, int flags);
+// The drawings selected on the view's active layer: the layer's selection,
+// or in a read-only document (whose selection takes no shapes) the one the
+// view shows selected.
+std::vector<const DrawObject*> SelectedLayerDrawings(View* view);
+// The boxes the selected drawings are placed against, taken for a change
+// of their position's reference.
+void CaptureSelectedAnchorGeometry(View* view);
 // Scrolls the selected object nearest to the window into it (nothing when
 // one is wholly in sight); with `bounds`, that object's box in view
 // points. 1 when an object was chosen.

@@ -130,8 +130,10 @@ void Repaint(View* view) {
 }
 
 void ShowSelected(View* view, LayerSelection* s) {
+    InlineObject* before = view->selectedFrame;
     view->selectedFrame = SyncLayerSelected(s);
     view->objectMode = s->selected ? 1 : 0;
+    if (view->selectedFrame != before) CaptureSelectedAnchorGeometry(view);
 }
 
 // A call into a layer's drawing selection: the view, and the page pass of

@@ -7,6 +7,7 @@
 #include "layout/printed_pages.h"
 #include "view/view_cursor.h"
 #include "view/view_device_contexts.h"
+#include "view/view_drawing_tools.h"
 #include "view/view_layout.h"
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
@@ -29,12 +30,15 @@ void ShowLaidOutPageCount(View* view) {
     if (page >= 0) ShowPageNumberInStrip(doc, page + 1, count, 0);
 }
 
-void ShowLayoutProgress(Document* doc) {
+void ShowLayoutProgress(Document* doc, int complete) {
     View* active = GetActiveView();
     for (View* v = doc->firstView; v; v = v->nextInDocument) {
         if (!v->window || v->windowless) continue;
         UpdateViewScrollBars(v);
-        if (v == active) ShowLaidOutPageCount(v);
+        if (v != active) continue;
+        ShowLaidOutPageCount(v);
+        // Layout registers the objects it lays out under their names.
+        if (complete) UpdateDrawingToolStates(v, kToolStatesNames);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "dialogs/graphics/colour_list.h"
 #include "layout/background_layout.h"
 #include "view/view_device_contexts.h"
+#include "view/view_drawing_tools.h"
 #include "services/application_record.h"
 #include "view/view_edit_modes.h"
 #include "view/view_shell_hooks.h"
@@ -164,6 +165,7 @@ void UpdateDocumentCommandStates(View* view, int refill) {
     if (!view || !view->document) return;
     UpdateToggleCommands(view->document);
     UpdateZoomControl(view, refill);
+    UpdateDrawingToolStates(view, kToolStatesNames);
     ShowOutlineStripState(view);
     UpdateUndoMenuTexts(view->document);
 }

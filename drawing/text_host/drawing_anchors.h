@@ -147,12 +147,3 @@ void AdjustObjectAnchorsForParagraphs(Document* doc, const Story* story, int fir
 // The anchor's wrap kind for the text layout; none for freeforms.
 uint32_t GetFrameWrapFlags(const DrawObject* object, const ObjectAnchor& anchor);
 
-// The drawing module's position conversion for an item record's triple
-// (alignment kind: 0 or 1 by offset, 2 centred, 3 at the far edge, 4 inside
-// and 5 outside, which evenPage (a right-hand page) turns into near or far;
-// reference: 0 the page, 1 the margins; offset): `to`'s offset set so that
-// an item of the size keeps the place `from` gives it on the page of the
-// current drawing context's section. 0, `to` unchanged, where the anchor
-// paragraph is one reference and the other differs.
-int ConvertItemPosition(const int32_t from[3], int32_t to[3], int horizontal, int evenPage, int32_t width,
-                        int32_t height);

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "docmodel/document.h"
+#include "docmodel/editing_view.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/formula_objects.h"
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/drawing_page.h"
 #include "layout/positioned_object_anchors.h"
 #include "tests/support/drawn_shapes.h"
 #include "layout/line_records.h"
@@ -211,4 +213,58 @@ TEST(AnchoredObjects, ResumedRunsWithObjectsAndHeadersEqualOneRun) {
     }
     FreeDocument(byPage);
     FreeDocument(whole);
+}
+
+// Selected objects anchored to laid-out paragraphs give the snapshot their
+// column and paragraph top; objects on different lines differ downwards
+// only, and a conversion from the paragraph keeps the object in place on
+// the page, or keeps its offset where the selected objects differ.
+TEST(AnchoredObjects, SelectedObjectsGiveTheirParagraphsBoxesForAConversion) {
+    AnchoredDocument d(25);
+    InlineObject* a = d.Anchor(2, -1, 0, {kAlignStart, kRefMargins, 0}, {kAlignStart, kRefColumn, 0}, 1000, 500);
+    InlineObject* b = d.Anchor(3, -1, 0, {kAlignStart, kRefMargins, 0}, {kAlignStart, kRefColumn, 0}, 1000, 500);
+    InlineObject* onPage = d.Anchor(0, 1, 0, {kAlignStart, kRefPage, 0}, {kAlignStart, kRefPage, 0}, 1000, 500);
+    LayOutAllPages(d.doc);
+    const DrawObject* objects[3] = {d.doc->objectLayer->objects[0], d.doc->objectLayer->objects[1],
+                                    d.doc->objectLayer->objects[2]};
+    ASSERT_EQ(objects[0]->hostItem, a);
+    ASSERT_EQ(objects[1]->hostItem, b);
+    ASSERT_EQ(objects[2]->hostItem, onPage);
+    View view = {};
+    view.document = d.doc;
+    view.drawingLayerSection = -1;
+
+    CaptureAnchorGeometry(&view, objects, 1);
+    const AnchorGeometry& g = CurrentAnchorGeometry();
+    EXPECT_EQ(g.page.right, 12240);
+    EXPECT_EQ(g.page.marginLeft, kMargin);
+    EXPECT_EQ(g.columnLeft, kMargin);
+    EXPECT_EQ(g.columnWidth, 12240 - 2 * kMargin);
+    EXPECT_EQ(g.paragraphTop, d.Run(2).lineTop);
+    EXPECT_EQ(g.horizontalDiffers | g.verticalDiffers, 0);
+    // Down from the paragraph's top to down from the page: the offset takes
+    // the paragraph's top; the mode and reference are the anchor's.
+    const int32_t fromParagraph[3] = {1, 2, 300};
+    int32_t toPage[3] = {1, 0, -1};
+    EXPECT_EQ(ConvertItemPosition(fromParagraph, toPage, 0, 1, 1000, 500), 1);
+    EXPECT_EQ(toPage[2], d.Run(2).lineTop + 300);
+    // Across from the paragraph's first line to the margins.
+    const int32_t acrossParagraph[3] = {1, 2, 400};
+    int32_t toMargins[3] = {1, 1, -1};
+    ConvertItemPosition(acrossParagraph, toMargins, 1, 1, 1000, 500);
+    EXPECT_EQ(toMargins[2], 400);
+
+    // With the page-anchored object the page box is the same: nothing differs.
+    const DrawObject* withPage[2] = {objects[0], objects[2]};
+    CaptureAnchorGeometry(&view, withPage, 2);
+    EXPECT_EQ(g.horizontalDiffers | g.verticalDiffers, 0);
+    EXPECT_EQ(g.paragraphTop, d.Run(2).lineTop);
+
+    // Two paragraphs one line apart: the vertical offset stays as it was.
+    CaptureAnchorGeometry(&view, objects, 2);
+    EXPECT_EQ(g.horizontalDiffers, 0);
+    EXPECT_EQ(g.verticalDiffers, 1);
+    toPage[2] = -1;
+    ConvertItemPosition(fromParagraph, toPage, 0, 1, 1000, 500);
+    EXPECT_EQ(toPage[2], 300);
 }

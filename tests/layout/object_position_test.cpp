@@ -98,3 +98,53 @@ TEST(ObjectPosition, ConvertedOffsetsKeepTheObjectInPlace) {
     EXPECT_EQ(0, ConvertAnchoredPositionWith(g, olds[0], &spec, 1, true, kWidth, kHeight));
     EXPECT_EQ(2500, spec.offset);
 }
+
+// The drawing module's conversion of an anchor's triple (mode, reference,
+// offset) through the snapshot: an item keeps its place on the page when
+// its placement is expressed from another reference or with another
+// alignment; inside and outside follow the side of the page; the anchor
+// paragraph is its first line across and its top down.
+TEST(ObjectPosition, AnchorTriplesConvertThroughTheSnapshot) {
+    AnchorGeometry g{};
+    g.page = {0, 0, 12000, 15000, 1800, 1000, 1200, 2000};
+    g.columnLeft = 1800;
+    g.columnWidth = 9000;
+    g.leftIndent = 500;
+    g.rightIndent = 300;
+    g.paragraphTop = 4000;
+    CurrentAnchorGeometry() = g;
+    struct Case {
+        int32_t from[3], to[2];
+        int horizontal, evenPage;
+        int32_t offset;
+    } cases[] = {
+        {{1, 0, 3000}, {1, 1}, 1, 0, 1200},  // from the page to the margins
+        {{0, 1, 0}, {1, 0}, 1, 0, 1800},     // mode 0 is by offset too
+        {{2, 1, 0}, {1, 0}, 1, 0, 1800 + (9000 - 2000) / 2},  // centred in the margins
+        {{3, 0, 0}, {1, 1}, 1, 0, 12000 - 2000 - 1800},       // at the page's right edge
+        {{1, 0, 5000}, {3, 1}, 1, 0, 10800 - 2000 - 5000},     // kept as a distance from the right
+        {{4, 0, 0}, {1, 0}, 1, 1, 0},          // inside on a right-hand page: its left edge
+        {{4, 0, 0}, {1, 0}, 1, 0, 10000},      // on a left-hand page: the right
+        {{1, 0, 4000}, {1, 1}, 0, 0, 3000},    // down from the top margin
+        {{3, 1, 0}, {1, 0}, 0, 0, 13000 - 1000},  // at the bottom margin, the item 1000 high
+        {{1, 2, 700}, {1, 2}, 1, 0, 700},      // the anchor paragraph to itself
+        {{1, 2, 700}, {1, 0}, 1, 0, 1800 + 500 + 700},  // its first line's left edge
+        {{3, 2, 0}, {1, 1}, 1, 0, 9000 - 300 - 2000},   // at its right indent
+        {{1, 2, 700}, {1, 0}, 0, 0, 4700},     // down from its top
+        {{1, 0, 6000}, {2, 2}, 0, 0, 6000 + 500 - 4000},  // centred on its top
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from[0] << "/" << c.from[1] << "/" << c.from[2] << " to " << c.to[0]
+                                        << "/" << c.to[1] << (c.horizontal ? " across" : " down"));
+        int32_t to[3] = {c.to[0], c.to[1], -1};
+        EXPECT_EQ(1, ConvertItemPosition(c.from, to, c.horizontal, c.evenPage, 2000, 1000));
+        EXPECT_EQ(c.offset, to[2]);
+    }
+    // Selected objects against different boxes across keep their offset.
+    CurrentAnchorGeometry().horizontalDiffers = 1;
+    const int32_t from[3] = {1, 0, 3000};
+    int32_t to[3] = {1, 1, -1};
+    ConvertItemPosition(from, to, 1, 0, 2000, 1000);
+    EXPECT_EQ(3000, to[2]);
+    CurrentAnchorGeometry() = AnchorGeometry{};
+}
