@@ -42,7 +42,31 @@ LineFloat BoxAt(const InlineObject* o, bool start, int x, int top) {
     return f;
 }
 
+CellObstacles& CurrentCellObstacles() {
+    static CellObstacles current;
+    return current;
+}
+
+// The obstacles of the story's first area join its floats once, as floats
+// of no record (record -1: no line places them).
+void NoteCellObstacles(LayoutContext* c) {
+    const CellObstacles& o = CurrentCellObstacles();
+    if (!o.boxes || !c->story || o.story != c->story || c->pageNumber != 0) return;
+    for (int k = 0; k < c->lineFloatCount; ++k)
+        if (c->lineFloats[k].record < 0 && OfThisArea(c, c->lineFloats[k])) return;
+    for (const CellObstacle& b : *o.boxes) {
+        if (c->lineFloatCount == kMaxLineFloats) break;
+        c->lineFloats[c->lineFloatCount++] = {b.left, b.top, b.right, b.bottom, -1, c->areaFirstLine, c->currentColumn};
+    }
+}
+
 }  // namespace
+
+CellObstacles SwapCellObstacles(CellObstacles next) {
+    const CellObstacles before = CurrentCellObstacles();
+    CurrentCellObstacles() = next;
+    return before;
+}
 
 void NoteLineFloats(LayoutContext* c, int firstRecord, int top) {
     int kept = 0;
@@ -51,6 +75,7 @@ void NoteLineFloats(LayoutContext* c, int firstRecord, int top) {
         if (OfThisArea(c, f) && f.record < firstRecord) c->lineFloats[kept++] = f;
     }
     c->lineFloatCount = kept;
+    NoteCellObstacles(c);
     const LineState& ls = c->line;
     for (int i = firstRecord; c->lineFloatCount < kMaxLineFloats; ++i) {
         LineRecord* r = GetLayoutLine(c, i, 1);
@@ -97,7 +122,7 @@ bool LineClearsFloatAcross(const LayoutContext* c, int firstRecord, int bandTop,
     if (!clear) return false;
     for (int k = 0; k < c->lineFloatCount; ++k) {
         const LineFloat& f = c->lineFloats[k];
-        if (!OfThisArea(c, f) || f.record >= firstRecord || !Beside(f, bandTop, bandBottom)) continue;
+        if (!OfThisArea(c, f) || f.record < 0 || f.record >= firstRecord || !Beside(f, bandTop, bandBottom)) continue;
         // A float of the clearing paragraph itself stays beside it; one
         // whose record has left the window counts on both sides.
         const LineRecord* own = PeekLayoutLine(const_cast<LayoutContext*>(c), f.record);

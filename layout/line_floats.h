@@ -7,9 +7,11 @@
 // instead and never come here.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct LayoutContext;
 struct LineSegment;
+struct Story;
 
 // Bits of an in-text object's placement word (unused by objects in the
 // text otherwise): the object floats to the line's start or end side.
@@ -37,3 +39,21 @@ int LineFloatsFootBelow(const LayoutContext* c, int bandTop, int bandBottom);
 void PlaceLineFloats(LayoutContext* c, int first, int next);
 // The lowest foot of the floats of this area and column, 0 without any.
 int LineFloatsBottom(const LayoutContext* c);
+
+// A box of a cell story's first area that its lines keep clear, as they do
+// a float's: a drawing object anchored in the table that stands over the
+// cell (in the cell's coordinates, its box grown by its wrap distances).
+struct CellObstacle {
+    int32_t left, top, right, bottom;
+    bool operator==(const CellObstacle& o) const {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+// The boxes of the story being laid; the table layout sets them around the
+// cell's run and puts the ones before back (a nested table's cells have
+// none of their own).
+struct CellObstacles {
+    const Story* story = nullptr;
+    const std::vector<CellObstacle>* boxes = nullptr;
+};
+CellObstacles SwapCellObstacles(CellObstacles next);

@@ -5,8 +5,10 @@
 // from page to page with the rows.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "layout/layout_status.h"
+#include "layout/line_floats.h"
 
 struct BorderLine;
 struct Document;
@@ -69,7 +71,18 @@ void NoteTableFragmentMade(const Table* table, int i);
 int TableFragmentIndexOfLine(LayoutContext* c, int line);
 void CollapseTableLines(LayoutContext* c, int line);
 void SetTableLineColumn(LayoutContext* c, int y, int column, int line);
-void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom);
+// The highest stretch of the column from y that no wrapping object of the
+// page crosses, but those anchored in the table (of the paragraph
+// `tableOrder`), which stand in its cells.
+void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom, int tableOrder);
+// While the table's first fragment is laid: the wrapping objects anchored
+// in the table that stand on the page, their boxes from the top left of
+// its first row at (left, top), which the lines of its first row's cells
+// keep clear.
+void NoteTableObjectBoxes(LayoutContext* c, const Table* table, int tableOrder, int left, int top);
+void ForgetTableObjectBoxes(const Table* table);
+// The boxes noted for the table, null when none are.
+const std::vector<CellObstacle>* TableObjectBoxesOf(const Table* table);
 // Places the next fragment of the table of the line into the band top to
 // bottom of the current column; the run's line state gets the next line,
 // the next y and the space after. kStop when a fragment or a line record

@@ -161,7 +161,18 @@ void SetTableLineColumn(LayoutContext* c, int y, int column, int line) {
     BeginLineState(c, y, line);
 }
 
-void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
+namespace {
+
+// An object of the body's layer placed in the table of the paragraph
+// `tableOrder` (in one of its cells: the paragraph holds nothing else).
+bool AnchoredInTable(const InlineObject* host, int tableOrder) {
+    return host && tableOrder >= 0 && !(host->placementFlags & kHostPageAnchored) &&
+           host->placementParagraph == tableOrder;
+}
+
+}  // namespace
+
+void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom, int tableOrder) {
     *top = y;
     *bottom = std::max(c->bottomLimit, y);
     Document* doc = c->doc;
@@ -204,6 +215,7 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
     for (int k = 0; k < objects; ++k) {
         DrawObject* object = listed ? c->pageObjects[k] : layer->objects[k];
         int placed[4];
+        if (AnchoredInTable(object->hostItem, tableOrder)) continue;
         if (GetPlacedWrapBox(c, object, placed)) cut(object, object->hostItem);
     }
     // Those of the page's header and footer push the table aside too.
@@ -220,6 +232,52 @@ void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom) {
         *top = std::max(lowest, y);
         *bottom = std::max(c->bottomLimit, *top);
     }
+}
+
+namespace {
+
+struct TableObjectBoxes {
+    const Table* table = nullptr;
+    std::vector<CellObstacle> boxes;
+};
+
+TableObjectBoxes& ObjectBoxes() {
+    static TableObjectBoxes boxes;
+    return boxes;
+}
+
+}  // namespace
+
+void NoteTableObjectBoxes(LayoutContext* c, const Table* table, int tableOrder, int left, int top) {
+    TableObjectBoxes& kept = ObjectBoxes();
+    kept.table = table;
+    kept.boxes.clear();
+    DrawingPage* layer = c->doc->objectLayer;
+    for (int k = 0; layer && k < layer->count; ++k) {
+        DrawObject* object = layer->objects[k];
+        const InlineObject* host = object ? object->hostItem : nullptr;
+        if (!AnchoredInTable(host, tableOrder) || host->placementPage != c->pageNumber ||
+            (host->placementFlags & (kHostPositionPending | kHostHidden)))
+            continue;
+        const uint16_t wrap = GetObjectWrap(object, host).kind;
+        if (wrap != kWrapSquare && wrap != kWrapTight) continue;
+        const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+        const RECT box = GetObjectWrapBounds(object, &own, true);
+        kept.boxes.push_back({int32_t(box.left) - left, int32_t(box.top) - top, int32_t(box.right) - left,
+                              int32_t(box.bottom) - top});
+    }
+}
+
+void ForgetTableObjectBoxes(const Table* table) {
+    TableObjectBoxes& kept = ObjectBoxes();
+    if (kept.table != table) return;
+    kept.table = nullptr;
+    kept.boxes.clear();
+}
+
+const std::vector<CellObstacle>* TableObjectBoxesOf(const Table* table) {
+    const TableObjectBoxes& kept = ObjectBoxes();
+    return table && kept.table == table && !kept.boxes.empty() ? &kept.boxes : nullptr;
 }
 
 LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int line, int forced) {
@@ -263,6 +321,18 @@ LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int l
         const int from = frag().headingRows ? 0 : std::min(frag().firstRow, t->rowCount - 1);
         H = BorderSplitBefore(t->rows[from].topBorderRoom);
         for (int r = 0; r < frag().headingRows; ++r) H += t->rows[r].height;
+    }
+    // The first fragment's cells keep clear of the objects anchored in the
+    // table (placed by its line's top) for the time it is laid.
+    struct BoxesScope {
+        const Table* table;
+        ~BoxesScope() {
+            if (table) ForgetTableObjectBoxes(table);
+        }
+    } boxes{nullptr};
+    if (e == 0 && IsBody(c) && frag().firstRow == 0 && doc->objectLayer) {
+        NoteTableObjectBoxes(c, t, rec->paragraph->order, c->line.columnLeft + c->line.leftIndent, T + g + H);
+        boxes.table = t;
     }
     int L = H;
     bool broke = false;
@@ -489,7 +559,7 @@ LayoutStatus LayOutTableInColumn(LayoutContext* c, int y, int line, int forced) 
     for (int rounds = 0; rounds < 64; ++rounds) {
         int top = band, bottom = band;
         SetTableLineColumn(c, band, c->currentColumn, line);
-        FindFreeBand(c, band, &top, &bottom);
+        FindFreeBand(c, band, &top, &bottom, PeekLayoutLine(c, line)->paragraph->order);
         const LayoutStatus s = LayoutTableFragment(c, t, top, bottom, line, forced);
         if (s != LayoutStatus::kDone) return s;
         band = bottom;

@@ -20,6 +20,7 @@
 #include "layout/area_finishing.h"
 #include "layout/header_footer_layout.h"
 #include "layout/layout_measure.h"
+#include "layout/line_floats.h"
 #include "layout/line_breaking.h"
 #include "layout/line_records.h"
 #include "layout/pagination.h"
@@ -143,6 +144,7 @@ struct CellGeometry {
     PartHeightList heights;
     int hintArea, hintRow;  // a merged cell measured for a later row
     uint64_t content;       // what the story holds
+    std::vector<CellObstacle> obstacles;  // boxes its first area keeps clear
     // The leading parts whose heights came from fragments made in this
     // run: while the last of them keeps its stamp, so do those parts.
     int prefixBegin = -1, prefixLastRow = -1, prefixCount = 0;
@@ -160,7 +162,7 @@ struct CellGeometry {
 bool SameCellLayout(const CellGeometry& laid, const CellGeometry& wanted, size_t known = 0) {
     if (laid.width != wanted.width || !std::equal(laid.insets, laid.insets + 4, wanted.insets) ||
         laid.heights.size() != wanted.heights.size() || laid.hintArea != wanted.hintArea ||
-        laid.hintRow != wanted.hintRow || laid.content != wanted.content)
+        laid.hintRow != wanted.hintRow || laid.content != wanted.content || laid.obstacles != wanted.obstacles)
         return false;
     const size_t last = laid.heights.size() - 1;
     known = std::min(std::max(known, SharedSameCount(laid.heights, wanted.heights)), last);
@@ -293,8 +295,21 @@ uint32_t FragmentStamp(CellLayoutMemo& memo, const Table* t, int i) {
     return known != memo.fragmentStamps.end() && i >= 0 && size_t(i) < known->second.size() ? known->second[size_t(i)] : 0;
 }
 
+// The boxes of the objects anchored in the table over a cell of its first
+// row, in the cell's coordinates.
+std::vector<CellObstacle> CellObstaclesOf(const Table* t, const CellRef& ref) {
+    std::vector<CellObstacle> out;
+    const std::vector<CellObstacle>* all = TableObjectBoxesOf(t);
+    if (!all || ref.originRow != 0) return out;
+    const int x = ref.cell->x, width = ref.cell->width;
+    for (const CellObstacle& b : *all)
+        if (b.right > x && b.left < x + width) out.push_back({b.left - x, b.top, b.right - x, b.bottom});
+    return out;
+}
+
 CellGeometry WantedCellGeometry(Table* t, const CellRef& ref, int lastRow, bool measuring) {
     CellGeometry g{ref.cell->width, {}, {}, -1, 0, 0};
+    g.obstacles = CellObstaclesOf(t, ref);
     Insets(t, ref, lastRow, g.insets);
     const int begin = BeginFragmentOfRow(t, ref.originRow);
     const int k = std::max(Newest(t) - begin, 0);
@@ -471,7 +486,9 @@ int LayOutCell(LayoutContext* c, Table* t, const CellRef& ref, int lastRow, bool
     for (int j = unchangedAreas; j <= k; ++j) story->areas[j].height = g.heights[size_t(j)];
     if (g.hintArea >= 0) SetStoryRowHint(story, g.hintArea, g.hintRow);
     if (showsOverflow) story->areas[k].height = kUnbounded;
+    const CellObstacles outer = SwapCellObstacles({story, &g.obstacles});
     const int laid = LayoutCellStoryFrom(story, from, k);
+    SwapCellObstacles(outer);
     if (showsOverflow && k < story->areaCount) story->areas[k].height = g.heights[size_t(k)];
     if (g.hintArea >= 0) SetStoryRowHint(story, -1, 0);
     if (!laid) {

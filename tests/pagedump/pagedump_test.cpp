@@ -426,9 +426,10 @@ TEST_F(PageDump, RowsOfDifferentLeftEdgesDrawTheirOwnLeftLines) {
 }
 
 // A shape anchored in the first cell of a row that runs on to the next
-// page stands by the row's start: it was placed again at the top of each
-// page the table went on to, over the text there.
-TEST_F(PageDump, AShapeInASplitRowStaysOnTheRowsFirstPage) {
+// page stands by the row's start, where the row starts (the row was pushed
+// below it), with the cell's lines beside it; it was also placed again at
+// the top of each page the table went on to, over the text there.
+TEST_F(PageDump, AShapeInASplitRowStaysOnTheRowsFirstPageWithTheTextBeside) {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
                       "\\margl1440\\margr1440\\margt1440\\margb1440 ";
     for (int i = 1; i <= 36; ++i) rtf += "\\pard Filler " + std::to_string(i) + "\\par ";
@@ -437,23 +438,40 @@ TEST_F(PageDump, AShapeInASplitRowStaysOnTheRowsFirstPage) {
            "Cell with shape\\par ";
     for (int i = 1; i <= 14; ++i) rtf += "\\pard\\intbl Line " + std::to_string(i) + " of the cell\\par ";
     rtf += "\\pard\\intbl Line last\\cell\\pard\\intbl Right cell\\cell\\row \\pard After table\\par}";
-    const DumpResult r = DumpBytes(L"shape-in-split-row.rtf", rtf, 40);
+    const DumpResult r = DumpBytes(L"shape-in-split-row.rtf", rtf, 80);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     ASSERT_EQ(CountPages(ReadFile(Out() + L"\\pages.txt")), 2);
     // Rows of the page with a run of ink as wide as the shape (letters
-    // leave gaps long before 30 pixels).
+    // leave gaps long before 60 pixels), and those of them with ink right
+    // of the run: text beside the shape.
+    struct Solid {
+        int rows = 0, beside = 0;
+    };
     auto solidRows = [](const std::wstring& png) {
         const DarkPixels dark(png);
-        int rows = 0;
+        Solid s;
         for (int y = 0; y < dark.height; ++y) {
-            int run = 0, longest = 0;
-            for (int x = 0; x < dark.width; ++x) longest = std::max(longest, run = dark(x, y) ? run + 1 : 0);
-            rows += longest >= 30;
+            int run = 0, longest = 0, end = 0, last = -1;
+            for (int x = 0; x < dark.width; ++x) {
+                run = dark(x, y) ? run + 1 : 0;
+                if (run > longest) longest = run, end = x;
+                if (dark(x, y)) last = x;
+            }
+            if (longest < 60) continue;
+            ++s.rows;
+            s.beside += last > end + 4;
         }
-        return rows;
+        return s;
     };
-    EXPECT_GE(solidRows(Out() + L"\\page-0001.png"), 30) << "the shape is not on the row's first page";
-    EXPECT_EQ(solidRows(Out() + L"\\page-0002.png"), 0) << "the shape is drawn again on the next page";
+    CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_shape_in_split_row.png").c_str(), FALSE);
+    const Solid first = solidRows(Out() + L"\\page-0001.png");
+    EXPECT_GE(first.rows, 60) << "the shape is not on the row's first page";
+    EXPECT_GE(first.beside, 30) << "the cell's lines do not stand beside the shape";
+    EXPECT_EQ(solidRows(Out() + L"\\page-0002.png").rows, 0) << "the shape is drawn again on the next page";
+    // The row starts right after the text before it, not below the shape:
+    // it ends on the first page with line 9 of the cell.
+    const auto pages = ReadFile(Out() + L"\\pages.txt");
+    EXPECT_NE(pages.find("Line 9 of the cell\n=== page 2"), std::string::npos) << pages;
 }
 
 // A vertical page (RTF \stextflow1) shows its footnote at the foot of its
