@@ -548,7 +548,9 @@ LRESULT ReplacePage::OnReplaceAll() {
     ShowMessageBox(GetFocus(), uintptr_t(text), kTextProgram, MB_ICONINFORMATION);
     gLast.state = 2;
     CopyCut(gLast.replaceText, replacement, kLastSearchTextUnits);
-    if (dialog && dialog->window) PostMessageW(dialog->window, WM_COMMAND, IDOK, 0);
+    // The dialog closes as its OK button closes it.
+    HWND frame = dialog ? (dialog->record.frameWindow ? dialog->record.frameWindow : dialog->window) : nullptr;
+    if (frame) PostMessageW(frame, WM_COMMAND, MAKEWPARAM(IDOK, 2), 0);
     return 0;
 }
 
@@ -734,6 +736,12 @@ int FindAgain(View* view) {
             return r;
         }
         default: break;
+    }
+    if (gLast.document != view->document) {
+        // The remembered formats name another document's fonts and styles.
+        ResetSearchState();
+        gLast.document = view->document;
+        if (!gLast.findText[0]) return RunFindReplaceDialog(view, 0, 0);
     }
     SearchParameters p{};
     p.searchCharFormat = &gLast.searchCharFormat;

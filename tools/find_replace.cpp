@@ -47,7 +47,9 @@ int InsertReplacementText(View* view, const uint16_t* text, const CharFormat* ch
     GetOrderedSelection(view, &start, &end);
     CharFormat format;
     if (GetCharFormatAt(doc, start.paragraph, start.offset, &format) < 0) return 0;
-    if (charFormat) OverlayCharFormatFields(charFormat, &format);
+    // Every part the replacement format sets, its attributes (bold,
+    // italic ...) as well as its fields.
+    if (charFormat) ApplyCharFormatOverlay(charFormat, &format);
     Paragraph* first = start.paragraph;
     int changed = 0;
     bool firstPiece = true;

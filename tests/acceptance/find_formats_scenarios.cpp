@@ -38,7 +38,8 @@ bool ShowsText(HWND dialog, int control) {
 const char kThreeNeedles[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 "
                              "needle one, needle two, {\\b needle} three.\\par}";
 
-// Format > Font... of the open Find and Replace dialog, Bold ticked, OK.
+// Format > Font... of the open Find and Replace dialog (for the field that
+// has the focus), Bold ticked, OK.
 void AskForBold(ProgramSession& qlv, HWND dialog) {
     SetForegroundWindow(dialog);
     qlv.Press('O', kAlt);
@@ -73,6 +74,28 @@ std::wstring MarkTheHit(ProgramSession& qlv, HWND dialog, const wchar_t* mark) {
     if (!CopyWholeText(qlv, &text)) return L"<no text copied>";
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
     return text;
+}
+
+// Replace All of the open dialog: the count it reports; the dialog closes.
+std::wstring ReplaceAll(ProgramSession& qlv, HWND dialog) {
+    SetForegroundWindow(dialog);
+    qlv.Press('A', kAlt);
+    HWND told = qlv.WaitForWindow(L"Quillora Viewer");
+    if (!told) return L"<no count shown>";
+    const std::wstring said = qlv.LastMessage();
+    SetForegroundWindow(told);
+    qlv.Press(VK_RETURN);
+    qlv.WaitGone(told);
+    if (!qlv.WaitGone(dialog)) return L"<the dialog stays>";
+    qlv.Settle();
+    return said;
+}
+
+HWND OpenReplace(ProgramSession& qlv) {
+    qlv.Menu(L"&Edit", L"R&eplace...");
+    HWND dialog = qlv.WaitForWindow(L"Find and Replace");
+    if (dialog) qlv.Settle();
+    return dialog;
 }
 
 }  // namespace
@@ -131,6 +154,59 @@ TEST(AcceptanceFindFormats, ABoldSearchFindsOnlyTheBoldWordAndNoFormattingForget
     ASSERT_TRUE(qlv.Settle());
     EXPECT_EQ(Narrow(MarkTheHit(qlv, dialog, L"Y")), "Y one, needle two, X three.");
     // Closed as its close box closes it; the typing is dropped.
+    std::wstring asked;
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv, &asked), 0u) << "asked: " << Narrow(asked);
+}
+
+// The Replace page asks for the search formats with the find field's
+// focus and for the replacement's with the replacement field's, and No
+// formatting forgets those of the field that has the focus.
+TEST(AcceptanceFindFormats, TheReplacePageSearchesAndReplacesWithFormats) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"needles.rtf", kThreeNeedles));
+    ASSERT_TRUE(qlv.Start(L"/debug needles.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+
+    // Only the bold needle is replaced.
+    HWND dialog = OpenReplace(qlv);
+    ASSERT_NE(dialog, nullptr);
+    qlv.Type(L"needle");
+    AskForBold(qlv, dialog);
+    if (HasFailure()) return;
+    qlv.Press('P', kAlt);
+    qlv.Type(L"pin");
+    EXPECT_EQ(Narrow(ReplaceAll(qlv, dialog)), "1 replacements were made.");
+
+    // No formatting in the find field; the replacement made bold: the
+    // two plain needles become bold pins.
+    dialog = OpenReplace(qlv);
+    ASSERT_NE(dialog, nullptr);
+    qlv.Press('N', kAlt);
+    qlv.Press('I', kAlt);
+    qlv.Type(L"needle");
+    qlv.Press('P', kAlt);
+    AskForBold(qlv, dialog);
+    if (HasFailure()) return;
+    SaveWindowAsPng(dialog, BuildOutputPath(L"find_format_replacement.png"));
+    EXPECT_EQ(Narrow(ReplaceAll(qlv, dialog)), "2 replacements were made.");
+
+    // Every pin is bold now.
+    dialog = OpenReplace(qlv);
+    ASSERT_NE(dialog, nullptr);
+    qlv.Press('N', kAlt);
+    qlv.Press('I', kAlt);
+    qlv.Type(L"pin");
+    AskForBold(qlv, dialog);
+    if (HasFailure()) return;
+    qlv.Press('P', kAlt);
+    qlv.Press('I', kAlt);  // the replacement's format and text go
+    qlv.Type(L"pin");
+    EXPECT_EQ(Narrow(ReplaceAll(qlv, dialog)), "3 replacements were made.");
+    std::wstring text;
+    ASSERT_TRUE(CopyWholeText(qlv, &text));
+    EXPECT_EQ(Narrow(text).substr(0, 26), "pin one, pin two, pin thre");
+
     std::wstring asked;
     PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(AnswerExitQuestions(qlv, &asked), 0u) << "asked: " << Narrow(asked);
