@@ -477,8 +477,8 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
     }
     for (int i = 0; i < doc->charFormats.count && i < 200; ++i) {
         const CharFormat& c = doc->charFormats.items[i];
-        fprintf(f, "char %d: font %d size %d flags %x/%x extra %x/%x width %d b %d c %d raised %d e %d colour %d\n", i,
-                c.westernFont, c.westernSize, c.attrFlags, c.attrMask, c.extraFlags, c.extraMask, c.widthScaling,
+        fprintf(f, "char %d: fonts %d/%d/%d size %d flags %x/%x extra %x/%x width %d b %d c %d raised %d e %d colour %d\n", i,
+                c.westernFont, c.asianFont, c.complexFont, c.westernSize, c.attrFlags, c.attrMask, c.extraFlags, c.extraMask, c.widthScaling,
                 c.attrByteB, c.attrByteC, c.raisedSize, c.attrByteE, c.textColour);
     }
     if (DeviceContext* m = doc->measuringDevice) {
