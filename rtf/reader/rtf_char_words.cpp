@@ -160,7 +160,10 @@ int HandleRtfFontWord(RtfReader* r) {
         break;
     case 253:  // fcharset
         if (g->destination == kDestFontTable)
-            if (auto* e = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(g, kDestFontTable))) e->charset = int16_t(n);
+            if (auto* e = static_cast<RtfFontEntryRecord*>(RtfDestinationRecord(g, kDestFontTable))) {
+                e->charset = int16_t(n);
+                e->charsetGiven = 1;
+            }
         break;
     // The family words of a font entry: the family a missing face is
     // replaced within.

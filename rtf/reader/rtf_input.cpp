@@ -78,6 +78,10 @@ uint32_t CurrentFontCodePage(RtfReader* r) {
     if (font < 0 || font >= doc->fonts.count) return r->defaultCodePage ? uint32_t(r->defaultCodePage) : 0;
     int charset = doc->fonts.items[font].charset;
     if (charset == 2) return 1252;  // symbol fonts keep their byte values
+    // A font that names the ANSI set is in its code page (a word processor
+    // writes its Western text so under any header); one that names no set
+    // is in the header's code page.
+    if (charset == 0 && font < kRtfMaxDocumentFonts && (r->ansiFonts[font >> 3] & (1u << (font & 7)))) return 1252;
     return CodePageForCharsetOrDefault(r, charset);
 }
 

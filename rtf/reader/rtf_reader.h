@@ -266,6 +266,7 @@ struct RtfReaderGroupState {
 struct RtfFontEntryRecord {
     int16_t number;
     int16_t charset;
+    int16_t charsetGiven;  // the entry named its character set
     int16_t family;  // of the family words: 1 roman, 2 swiss, 3 modern, 4 script, 5 decorative
 };
 struct RtfColourEntryRecord {
@@ -448,6 +449,9 @@ struct RtfReader {
     int16_t pageWidth, pageHeight, marginLeft, marginTop, marginRight, marginBottom;
     int32_t codePageSet;  // 0 ANSI, 1 Macintosh, 2 PC
     int32_t defaultCodePage;
+    // The document fonts whose entry named the ANSI set itself (a bit for
+    // each): their text is in the ANSI code page, whatever the header's.
+    uint8_t ansiFonts[kRtfMaxDocumentFonts / 8 + 1];
     int32_t widowControl;
     int32_t defaultTabDistance;
     int32_t lastNumberStyle;  // of old-style numbering, afresh with every import

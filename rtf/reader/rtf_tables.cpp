@@ -139,7 +139,7 @@ int ReadRtfFontEntry(RtfReader* r) {
         // fallback font, their names unread.
         const int fallback = GetRtfFontIndex(r, -0x7FFFFFFF);
         if (entry && SetRtfNumberMapEntry(&r->fontMap, entry->number, fallback, nullptr)) return 1;
-        if (entry) entry->number = entry->charset = 0;
+        if (entry) entry->number = entry->charset = entry->charsetGiven = 0;
         r->textLength = r->groupState->destinationStart;
         r->atParagraphStart = 1;
         return 0;
@@ -194,7 +194,14 @@ int ReadRtfFontEntry(RtfReader* r) {
         index = FindOrAddFont(doc, name);
     }
     if (entry && SetRtfNumberMapEntry(&r->fontMap, entry->number, index, nullptr)) return 1;
-    if (storeCharset && index >= 0 && index < doc->fonts.count && name[0]) doc->fonts.items[index].charset = uint8_t(charset);
+    if (storeCharset && index >= 0 && index < doc->fonts.count && name[0]) {
+        doc->fonts.items[index].charset = uint8_t(charset);
+        if (index < kRtfMaxDocumentFonts) {
+            const uint8_t bit = uint8_t(1u << (index & 7));
+            if (charset == 0 && entry && entry->charsetGiven) r->ansiFonts[index >> 3] |= bit;
+            else r->ansiFonts[index >> 3] &= uint8_t(~bit);
+        }
+    }
     if (entry && entry->family && name[0] && index >= 0 && index < doc->fonts.count) {
         FontEntry& font = doc->fonts.items[index];
         font.flags = uint8_t((font.flags & ~7) | (entry->family & 7));
@@ -202,6 +209,7 @@ int ReadRtfFontEntry(RtfReader* r) {
     if (entry) {
         entry->number = 0;
         entry->charset = 0;
+        entry->charsetGiven = 0;
         entry->family = 0;
     }
     r->textLength = r->groupState->destinationStart;

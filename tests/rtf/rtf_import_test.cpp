@@ -63,6 +63,12 @@ TEST_F(RtfImport, TextAndParagraphs) {
         {"8-bit text in the font's code page", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}", L"caf\xE9 \x20AC"},
         {"double-byte pairs of escaped bytes", "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'93\\'fa\\'96\\'7b}",
          L"\x65E5\x672C"},
+        // A font that names the ANSI set is in its code page under any
+        // header; one that names no set is in the header's.
+        {"8-bit text of a font of the ANSI set under a Far East header",
+         "{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'a9 2004}", L"\xA9 2004"},
+        {"8-bit text of a font without a set in the header's code page",
+         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'e0}", L"\x430"},
         {"Unicode escapes below 256 keep their value", "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\u233?}", L"\xE9"},
         {"unknown destination behind the mark is dropped", "{\\rtf1 a{\\*\\unknownword b{c}}d}", L"ad"},
         {"known destination behind the mark is read", "{\\rtf1{\\*\\fonttbl{\\f0 Arial;}}\\f0 x}", L"x"},
