@@ -29,13 +29,23 @@ bool GrowthAllowed() {
     return true;
 }
 
-// Room for `more` records; false when the window could not grow. It grows
-// by half at least, so that a window of many records (a table's copies
-// over hundreds of pages) is not copied again for every few more.
+// Room for `more` records after the window; false when it could not grow.
+// A window with free slots before it moves back to its block's start
+// first; the block grows by half at least, so that a window of many records
+// (a table's copies over hundreds of pages) is not copied again for every
+// few more, nor moved back for every few.
 bool EnsureSlot(LayoutContext* c, int more = 1) {
-    if (c->lineCount - c->firstKept + more <= c->capacity) return true;
+    const int live = c->lineCount - c->firstKept;
+    if (c->linesFront + live + more <= c->capacity) return true;
+    if (c->linesFront > 0) {
+        LineRecord* block = c->lines - c->linesFront;
+        std::memmove(block, c->lines, size_t(live) * sizeof(LineRecord));
+        c->lines = block;
+        c->linesFront = 0;
+        if (live + more <= c->capacity - c->capacity / 4) return true;
+    }
     if (!GrowthAllowed()) return false;
-    const int capacity = std::max(c->lineCount - c->firstKept + more, c->capacity + std::max(kWindowGrowth, c->capacity / 2));
+    const int capacity = std::max(live + more, c->capacity + std::max(kWindowGrowth, c->capacity / 2));
     const uint32_t size = uint32_t(capacity) * sizeof(LineRecord);
     void* grown = c->lines ? PoolRealloc(c->lines, size) : PoolAlloc(c->pool, size);
     if (!grown) return false;
@@ -50,7 +60,34 @@ LineRecord* Slot(LayoutContext* c, int i) { return &c->lines[i - c->firstKept]; 
 constexpr uint16_t kFirstHalfFlags = 0x60A0;
 constexpr uint16_t kSecondHalfFlags = 0x2434;
 
+// A record put in after the first few of a long window (a word far wider
+// than its narrow cell, split for each of its lines, before the records of
+// the rest of its paragraph) moves the ones before it into free slots in
+// front, made for the next ones too when there are none.
+constexpr int kFrontGapMinimum = 16;
+
+bool MakeFrontGap(LayoutContext* c, int before, int after) {
+    if (c->linesFront > 0) return true;
+    if (after < 4 * kFrontGapMinimum || before * 4 > after) return false;
+    const int live = c->lineCount - c->firstKept;
+    const int gap = std::max(kFrontGapMinimum, live / 8);
+    if (!EnsureSlot(c, gap + 1)) return false;
+    std::memmove(c->lines + gap, c->lines, size_t(live) * sizeof(LineRecord));
+    c->lines += gap;
+    c->linesFront = gap;
+    return true;
+}
+
 bool InsertCopyAfter(LayoutContext* c, int a) {
+    const int before = a - c->firstKept + 1, after = c->lineCount - a;
+    if (before < after && MakeFrontGap(c, before, after)) {
+        // Those up to a move down a slot; a's old slot keeps its copy.
+        std::memmove(c->lines - 1, c->lines, size_t(before) * sizeof(LineRecord));
+        --c->lines;
+        --c->linesFront;
+        ++c->lineCount;
+        return true;
+    }
     if (!EnsureSlot(c)) return false;
     LineRecord* base = Slot(c, a);
     std::memmove(base + 1, base, size_t(c->lineCount - a) * sizeof(LineRecord));
@@ -67,7 +104,7 @@ LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flag
     if (c) {
         gFreeContexts = c->next;
         MemPool* pool = c->pool;
-        LineRecord* lines = c->lines;
+        LineRecord* lines = c->lines ? c->lines - c->linesFront : nullptr;
         const int capacity = c->capacity;
         ColumnAreaEntry* areas = c->columnAreas;
         const int areaCapacity = c->columnAreaCapacity;
@@ -232,8 +269,16 @@ int InsertLineRecordSplits(LayoutContext* c, int a, int n) {
 
 void RemoveLineRecord(LayoutContext* c, int a) {
     if (a < c->firstKept || a >= c->lineCount) return;
-    LineRecord* base = Slot(c, a);
-    std::memmove(base, base + 1, size_t(c->lineCount - a - 1) * sizeof(LineRecord));
+    const int before = a - c->firstKept, after = c->lineCount - a - 1;
+    if (before < after) {
+        // Those before a move up a slot, into a's.
+        std::memmove(c->lines + 1, c->lines, size_t(before) * sizeof(LineRecord));
+        ++c->lines;
+        ++c->linesFront;
+    } else {
+        LineRecord* base = Slot(c, a);
+        std::memmove(base, base + 1, size_t(after) * sizeof(LineRecord));
+    }
     --c->lineCount;
     ShiftLineIndices(c, a, 0);
 }
@@ -260,7 +305,8 @@ void DropLinesBefore(LayoutContext* c, int a) {
         c->runsBefore = 0;
         c->runsBeforeParagraph = nullptr;
     }
-    std::memmove(c->lines, Slot(c, a), size_t(c->lineCount - a) * sizeof(LineRecord));
+    c->lines += a - c->firstKept;
+    c->linesFront += a - c->firstKept;
     c->firstKept = a;
 }
 

@@ -127,9 +127,13 @@ struct LayoutContext {
     int32_t nextAnchorParagraph;
     Story* story;
     int32_t lineCount;
+    // The window's first record (firstKept), linesFront slots into the
+    // block of capacity slots that holds the window: dropping records from
+    // the front or putting one in near it moves only the records before.
     LineRecord* lines;
     int32_t firstKept;
     int32_t capacity;
+    int32_t linesFront;
     // Live records of runsBeforeParagraph, the paragraph of the window's
     // first record, that stand before the window: runs that earlier areas
     // hold (a table's fragments laid before), counted, not held. A cell

@@ -160,6 +160,60 @@ TEST(LineRecords, SplitMergeAndWindowIndices) {
     ReleaseLayoutContext(again);
 }
 
+// Records put in and taken out near either end of a long window, its
+// front dropped and records added past its end: the window holds what a
+// plain list would, whichever records moved.
+TEST(LineRecords, EditsNearEitherEndOfALongWindowKeepItsRecords) {
+    LayoutFixture f;
+    f.Add(Units(L"x"));
+    LayoutContext* c = AcquireLayoutContext(f.doc, 0, 0);
+    std::vector<std::pair<int, int>> model;  // first and count of each record from firstKept on
+    auto append = [&](int i) {
+        LineRecord r{};
+        r.paragraph = f.story->first;
+        r.first = uint16_t(i % 50 * 1000);
+        ASSERT_EQ(AppendLineRecord(c, &r, r.first + 1000), 1);
+        model.push_back({r.first, 1000});
+    };
+    auto split = [&](int a, int n) {
+        ASSERT_EQ(SplitLineRecord(c, a, n, 0), 1);
+        auto at = model.begin() + (a - c->firstKept);
+        const std::pair<int, int> rest = {at->first + n, at->second - n};
+        at->second = n;
+        model.insert(at + 1, rest);
+    };
+    auto same = [&](const char* step) {
+        ASSERT_EQ(c->lineCount - c->firstKept, int(model.size())) << step;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const LineRecord* r = PeekLayoutLine(c, c->firstKept + int(i));
+            ASSERT_EQ(std::make_pair(int(r->first), int(r->count)), model[i]) << step << ", record " << i;
+        }
+    };
+    for (int i = 0; i < 400; ++i) append(i);
+    same("appended");
+    DropLinesBefore(c, 30);
+    model.erase(model.begin(), model.begin() + 30);
+    same("front dropped");
+    // A long word split for each of its lines, more often than the window
+    // has free slots in front.
+    c->lineBeforePage = c->lineCount - 1;
+    for (int k = 0; k < 150; ++k) split(c->firstKept + 1 + k, 3);
+    same("split near the front");
+    EXPECT_EQ(c->lineBeforePage, c->lineCount - 1);
+    RemoveLineRecord(c, c->firstKept + 2);
+    model.erase(model.begin() + 2);
+    RemoveLineRecord(c, c->lineCount - 3);
+    model.erase(model.end() - 3);
+    same("removed near both ends");
+    split(c->lineCount - 5, 2);
+    same("split near the end");
+    DropLinesBefore(c, c->firstKept + 100);
+    model.erase(model.begin(), model.begin() + 100);
+    for (int i = 0; i < 600; ++i) append(i);  // past the block's end: the window moves back
+    same("appended after the front was dropped");
+    ReleaseLayoutContext(c);
+}
+
 TEST(LineRecords, DamagedParagraphsFormatWithinTheirText) {
     ScopedExactMeasurer exact;
     const std::vector<std::vector<uint16_t>> damaged = {
