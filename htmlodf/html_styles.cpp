@@ -36,6 +36,9 @@ constexpr int kDeclarationUnits = 49;
 constexpr int kMaxRules = 1000;
 constexpr int kMaxStyleText = 1 << 20;
 constexpr int kMaxStyleDepth = 512;
+// The face of font-family: inherit in a rule, until an element takes its
+// container's.
+constexpr int16_t kInheritedFont = -2;
 constexpr uint32_t kMaxLinkedSheetBytes = 1 << 20;
 
 struct Declaration {
@@ -270,6 +273,7 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
     // bits set are visited.
     auto* to = reinterpret_cast<uint8_t*>(target);
     const auto* from = reinterpret_cast<const uint8_t*>(source);
+    const int16_t fontBefore = target->font;
     for (uint64_t bits = set & ((1ull << kPropFields.size()) - 1); bits; bits &= bits - 1) {
         const PropField f = kPropFields[size_t(__builtin_ctzll(bits))];
         switch (f.size) {
@@ -281,6 +285,23 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
             default: break;
         }
     }
+    // A margin an element's rule or style gives it stands from its
+    // container's edge, as a browser lays boxes inside boxes: a length (0
+    // too) adds to the container's margin, which the element's restore
+    // record holds; auto and percentages stay as they are.
+    if (flags) {
+        auto isLength = [](const HtmlLength& l) {
+            return l.kind == kLengthAbsolute || (l.kind == kLengthNone && l.value == 0);
+        };
+        if ((set & kPropLeftMargin) && isLength(source->leftMargin))
+            SetAbsoluteLength(&target->leftMargin, GetAbsoluteLength(flags->leftMargin) + GetAbsoluteLength(source->leftMargin));
+        if ((set & kPropRightMargin) && isLength(source->rightMargin))
+            SetAbsoluteLength(&target->rightMargin,
+                              GetAbsoluteLength(flags->rightMargin) + GetAbsoluteLength(source->rightMargin));
+    }
+    // font-family: inherit takes the container's face (a rule merged into
+    // a rule keeps the mark for the element it reaches).
+    if ((set & kPropFont) && source->font == kInheritedFont) target->font = flags ? flags->font : fontBefore;
     if (set & kPropCharFlags) target->charFlags = combine ? uint16_t(target->charFlags | source->charFlags) : source->charFlags;
     if (set & kPropUnderline) target->underline = combine ? uint16_t(target->underline | source->underline) : source->underline;
     if (set & kPropFontScale) {
@@ -322,6 +343,7 @@ HtmlLength ParseCssLineHeight(const wchar_t* value) {
 // A font size relative to the parent's, in per mille: "1.2em", "120%",
 // "larger", "smaller"; 0 for any other size.
 int RelativeFontScale(const wchar_t* value) {
+    if (CompareWideStrings(value, L"inherit", 0) == 0) return 1000;
     if (CompareWideStrings(value, L"larger", 0) == 0) return 1500;
     if (CompareWideStrings(value, L"smaller", 0) == 0) return 667;
     wchar_t* end = nullptr;
@@ -432,6 +454,7 @@ void MergeRuleProps(HtmlStyleProps* earlier, const HtmlStyleProps& later) {
     } else if (later.set & kPropFontSize) {
         merged.set &= ~uint64_t(kPropFontScale);
     }
+    if (later.set & kPropFont) merged.font = later.font;
     if (later.set & kPropFloat) merged.floatSide = later.floatSide;
     if (!later.listNumberStyle) merged.listNumberStyle = earlier->listNumberStyle;
     if (!later.listKind) merged.listKind = earlier->listKind;
@@ -1009,8 +1032,8 @@ void ApplyCssDeclarations(HtmlReader* r, int tagId, wchar_t* declarations, HtmlS
             break;
         }
         case kAttrFontFamily: {
-            const int font = FindHtmlFontFamily(r->document, v);
-            if (font >= 0) {
+            const int font = CompareWideStrings(v, L"inherit", 0) == 0 ? kInheritedFont : FindHtmlFontFamily(r->document, v);
+            if (font >= 0 || font == kInheritedFont) {
                 out->font = int16_t(font);
                 out->set |= kPropFont;
             }

@@ -633,7 +633,7 @@ int ParseCssLength(const wchar_t* text, HtmlLength* out) {
     }
     if (unit == 8) {
         if (thousandths == 0) {
-            out->kind = kLengthNone;
+            *out = {kLengthNone, 0};
             return 1;
         }
         unit = 6;

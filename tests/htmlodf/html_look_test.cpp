@@ -87,6 +87,42 @@ TEST_F(HtmlLook, QuotationsAndDefinitionsAreIndented) {
     }
 }
 
+// A block's own margin stands from its container's edge, as boxes nest in
+// a browser: margins of nested blocks add up, and a rule's margin: 0 keeps
+// the container's indent; auto stays no indent of its own.
+TEST_F(HtmlLook, MarginsOfNestedBlocksAddUp) {
+    HtmlDocPtr doc = Page(
+        "<head><style>div.in { margin-left: 1in } p.none { margin: 0 } p.half { margin-left: 0.5in }"
+        " pre { margin: 0 } div.auto { margin: 0 auto }</style></head><body>"
+        "<div class=in><div class=in><p>two divs</p></div></div>"
+        "<div class=in><p class=none>none of its own</p><p class=half>half more</p><pre>code</pre>"
+        "<div style=\"margin-left: 0.25in; margin-right: 0.5in\"><p>styled</p></div></div>"
+        "<blockquote><p class=none>quoted</p></blockquote>"
+        "<div class=auto><p>centred box</p></div></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 7u);
+    const int left[7] = {2400, 1200, 1800, 1200, 1500, kIndent, 0};
+    const int right[7] = {0, 0, 0, 0, 600, kIndent, 0};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[size_t(i)]).leftIndent, left[i]) << i;
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[size_t(i)]).rightIndent, right[i]) << i;
+    }
+}
+
+// inherit takes the container's face and size over the tag's own.
+TEST_F(HtmlLook, InheritTakesTheContainersFontOverTheTags) {
+    HtmlDocPtr doc = Page(
+        "<head><style>div.verse > pre { font-family: inherit; font-size: inherit } div.verse { font-size: 14pt }"
+        "</style></head><body><p>text</p><pre>mono</pre><div class=verse><pre>as the text</pre></div></body>");
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 3u);
+    const int mono = FindOrAddFont(doc.get(), L"Courier New");
+    EXPECT_EQ(HtmlFormatAt(doc.get(), paras[1], 0).westernFont, mono);
+    const CharFormat verse = HtmlFormatAt(doc.get(), paras[2], 0);
+    EXPECT_EQ(verse.westernFont, HtmlFormatAt(doc.get(), paras[0], 0).westernFont);
+    EXPECT_EQ(verse.westernSize, 14 * 1200 / 72);
+}
+
 TEST_F(HtmlLook, PreformattedTextKeepsItsLinesBlanksAndTabs) {
     HtmlDocPtr doc = Page("<body><pre>\n  a\tb\n\n<b>c</b>  d</pre>after</body>");
     EXPECT_EQ(HtmlJoined(&doc->body), L"  a     b||c  d|after");
