@@ -52,7 +52,7 @@ bool gExpanded = true;  // the choice of More and Less, for the program run
 
 const wchar_t* const kFindCodes[10] = {L"^t", L"^?", L"^#", L"^$", L"^a", L"^^", L"^z", L"^o", L"^f", L"^q"};
 
-bool AllAlphanumeric(const wchar_t* text) {
+bool IsAlphanumericText(const wchar_t* text) {
     for (; *text; ++text)
         if (!IsAlphanumericChar(*text)) return false;
     return true;
@@ -65,7 +65,7 @@ void CopyCut(wchar_t* to, const wchar_t* from, int units) {
 
 // The find text's whole-words box: only for a text of letters and digits.
 void GuardWholeWords(const wchar_t* text, CheckControl& box) {
-    if (!AllAlphanumeric(text)) {
+    if (!IsAlphanumericText(text)) {
         box.SetCheck(0);
         box.Enable(0);
     } else {
@@ -103,7 +103,7 @@ int TrackButtonMenu(HWND page, int buttonId, int menuId) {
     return command;
 }
 
-void InsertCode(EditControl& edit, const wchar_t* code) {
+void InsertSearchCode(EditControl& edit, const wchar_t* code) {
     if (!code) return;
     wchar_t text[kSearchTextUnits] = L"";
     edit.GetLiveText(text, kSearchTextUnits);
@@ -124,12 +124,12 @@ void InsertCode(EditControl& edit, const wchar_t* code) {
 const MessageMapEntry kFindEntries[] = {
     {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&FindPage::OnInitDone)},
     {kMsgPageShown, 0, 0, 0, 7, MapFn(&FindPage::OnShown)},
-    {WM_COMMAND, 11, 11, 0, 7, MapFn(&FindPage::OnReadControls)},
-    {WM_COMMAND, 11, 11, 1, 7, MapFn(&FindPage::OnReadControls)},
-    {WM_COMMAND, 11, 11, 3, 7, MapFn(&FindPage::OnReadControls)},
-    {WM_COMMAND, 11, 11, 4, 7, MapFn(&FindPage::OnReadControls)},
-    {WM_COMMAND, 12, 13, 2, 7, MapFn(&FindPage::OnReadControls)},
-    {WM_COMMAND, 19, 21, 2, 7, MapFn(&FindPage::OnReadControls)},
+    {WM_COMMAND, 11, 11, 0, 7, MapFn(&FindPage::ReadControls)},
+    {WM_COMMAND, 11, 11, 1, 7, MapFn(&FindPage::ReadControls)},
+    {WM_COMMAND, 11, 11, 3, 7, MapFn(&FindPage::ReadControls)},
+    {WM_COMMAND, 11, 11, 4, 7, MapFn(&FindPage::ReadControls)},
+    {WM_COMMAND, 12, 13, 2, 7, MapFn(&FindPage::ReadControls)},
+    {WM_COMMAND, 19, 21, 2, 7, MapFn(&FindPage::ReadControls)},
     {WM_COMMAND, 15, 15, 2, 7, MapFn(&FindPage::OnFindNext)},
     {WM_COMMAND, 16, 16, 2, 7, MapFn(&FindPage::OnSpecial)},
     {WM_COMMAND, 17, 17, 2, 7, MapFn(&FindPage::OnFormat)},
@@ -144,13 +144,13 @@ const MessageMapEntry kReplaceEntries[] = {
     {kMsgControlsFilled, 0, 0, 0, 7, MapFn(&ReplacePage::OnInitDone)},
     {kMsgPageShown, 0, 0, 0, 7, MapFn(&ReplacePage::OnShown)},
     {WM_COMMAND, 13, 13, 0, 7, MapFn(&ReplacePage::OnFindFieldFocus)},
-    {WM_COMMAND, 13, 13, 1, 7, MapFn(&ReplacePage::OnReadControls)},
-    {WM_COMMAND, 13, 13, 3, 7, MapFn(&ReplacePage::OnReadControls)},
-    {WM_COMMAND, 13, 13, 4, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 13, 13, 1, 7, MapFn(&ReplacePage::ReadControls)},
+    {WM_COMMAND, 13, 13, 3, 7, MapFn(&ReplacePage::ReadControls)},
+    {WM_COMMAND, 13, 13, 4, 7, MapFn(&ReplacePage::ReadControls)},
     {WM_COMMAND, 21, 21, 0, 7, MapFn(&ReplacePage::OnReplaceFieldFocus)},
-    {WM_COMMAND, 11, 12, 2, 7, MapFn(&ReplacePage::OnReadControls)},
-    {WM_COMMAND, 24, 24, 2, 7, MapFn(&ReplacePage::OnReadControls)},
-    {WM_COMMAND, 31, 32, 2, 7, MapFn(&ReplacePage::OnReadControls)},
+    {WM_COMMAND, 11, 12, 2, 7, MapFn(&ReplacePage::ReadControls)},
+    {WM_COMMAND, 24, 24, 2, 7, MapFn(&ReplacePage::ReadControls)},
+    {WM_COMMAND, 31, 32, 2, 7, MapFn(&ReplacePage::ReadControls)},
     {WM_COMMAND, 15, 15, 2, 7, MapFn(&ReplacePage::OnFindNext)},
     {WM_COMMAND, 18, 18, 2, 7, MapFn(&ReplacePage::OnReplace)},
     {WM_COMMAND, 23, 23, 2, 7, MapFn(&ReplacePage::OnReplaceAll)},
@@ -294,6 +294,13 @@ int DescribeSearchFormats(Document* doc, const CharFormat* chars, const FormatSt
 
 // ---- Find page
 
+void FindPage::Attach(View* v, SearchParameters* p, ReplacePage* replace, FindReplaceDialog* d) {
+    view = v;
+    params = p;
+    replacePage = replace;
+    dialog = d;
+}
+
 const MessageMapNode* FindPage::GetMessageMap() const { return &kFindMap; }
 
 void* FindPage::EnumMembers(int32_t* index) {
@@ -315,7 +322,7 @@ int FindPage::OnPrepare() {
 }
 
 int FindPage::OnApply() {
-    OnReadControls();
+    ReadControls();
     return 1;
 }
 
@@ -348,7 +355,7 @@ LRESULT FindPage::OnShown() {
     return 0;
 }
 
-LRESULT FindPage::OnReadControls() {
+LRESULT FindPage::ReadControls() {
     ReadSearchOptions(*this);
     return 0;
 }
@@ -360,7 +367,7 @@ void FindPage::Refresh() {
 }
 
 LRESULT FindPage::OnFindNext() {
-    OnReadControls();
+    ReadControls();
     if (!SearchNext(*this, window)) return 0;
     findNext.SetTextById(params->hitSelected ? kTextFindAgain : kTextFindNext);
     params->startPage = 0;
@@ -369,8 +376,8 @@ LRESULT FindPage::OnFindNext() {
 }
 
 LRESULT FindPage::OnSpecial() {
-    InsertCode(findText, SearchCodeOfCommand(TrackButtonMenu(window, kSpecialButton, kFindCodeMenu)));
-    OnReadControls();
+    InsertSearchCode(findText, SearchCodeOfCommand(TrackButtonMenu(window, kSpecialButton, kFindCodeMenu)));
+    ReadControls();
     return 0;
 }
 
@@ -389,7 +396,7 @@ LRESULT FindPage::OnNoFormatting() {
     findText.SetText(L"");
     formats.SetTextIfChanged(L"");
     params->formatDescription[0] = 0;
-    OnReadControls();
+    ReadControls();
     findText.Focus();
     return 0;
 }
@@ -407,6 +414,18 @@ LRESULT FindPage::OnMore() {
 }
 
 // ---- Replace page
+
+void ReplacePage::Attach(View* v, SearchParameters* p, FindPage* find, FindReplaceDialog* d) {
+    view = v;
+    params = p;
+    findPage = find;
+    dialog = d;
+    if (gLast.document != v->document) {
+        ResetSearchState();
+        gLast.document = v->document;
+    }
+    SealLastUndoRecord(v->document);
+}
 
 const MessageMapNode* ReplacePage::GetMessageMap() const { return &kReplaceMap; }
 
@@ -454,7 +473,7 @@ LRESULT ReplacePage::OnInitDone() {
     ShowDirection();
     currentField = 13;
     ShowFormats();
-    OnReadControls();
+    ReadControls();
     if (params->startPage && params->mode && params->findText[0]) {
         params->replacing = 0;
         params->hitSelected = FindText(view, params, params->findText);
@@ -483,7 +502,7 @@ LRESULT ReplacePage::OnReplaceFieldFocus() {
     return 0;
 }
 
-LRESULT ReplacePage::OnReadControls() {
+LRESULT ReplacePage::ReadControls() {
     ReadSearchOptions(*this);
     replaceText.GetLiveText(replacement, kSearchTextUnits);
     if (findPage && findPage->window) findPage->Refresh();
@@ -498,7 +517,7 @@ void ReplacePage::UpdateButtons() {
 }
 
 LRESULT ReplacePage::OnFindNext() {
-    OnReadControls();
+    ReadControls();
     if (!SearchNext(*this, window)) return 0;
     UpdateButtons();
     params->startPage = 1;
@@ -507,7 +526,7 @@ LRESULT ReplacePage::OnFindNext() {
 }
 
 LRESULT ReplacePage::OnReplace() {
-    OnReadControls();
+    ReadControls();
     if (params->hitSelected) {
         if (!ReplaceOnce(view, replacement, params)) {
             (currentField == 21 ? replaceText : findText).Focus();
@@ -535,7 +554,7 @@ LRESULT ReplacePage::OnReplace() {
 }
 
 LRESULT ReplacePage::OnReplaceAll() {
-    OnReadControls();
+    ReadControls();
     if (NothingToSearch(params)) {
         ShowErrorMessage(window, kTextNothingToFind);
         return 0;
@@ -556,8 +575,8 @@ LRESULT ReplacePage::OnReplaceAll() {
 
 LRESULT ReplacePage::OnSpecial() {
     EditControl& field = currentField == 21 ? replaceText : findText;
-    InsertCode(field, SearchCodeOfCommand(TrackButtonMenu(window, kSpecialButton, kReplaceCodeMenu)));
-    OnReadControls();
+    InsertSearchCode(field, SearchCodeOfCommand(TrackButtonMenu(window, kSpecialButton, kReplaceCodeMenu)));
+    ReadControls();
     return 0;
 }
 
@@ -585,7 +604,7 @@ LRESULT ReplacePage::OnNoFormatting() {
     EditControl& field = replacement ? replaceText : findText;
     field.SetText(L"");
     (replacement ? replaceFormats : formats).SetTextIfChanged(L"");
-    OnReadControls();
+    ReadControls();
     if (!replacement && findPage && findPage->window) findPage->ShowFormats();
     field.Focus();
     return 0;
@@ -608,10 +627,6 @@ void FindReplaceDialog::LoadLastSearch(View* v, int startPage, int mode) {
     view = v;
     expanded = gExpanded ? 1 : 0;
     std::memset(&params, 0, sizeof params);
-    if (gLast.document != v->document) {
-        ResetSearchState();
-        gLast.document = v->document;
-    }
     params.searchCharFormat = &gLast.searchCharFormat;
     params.replaceCharFormat = &gLast.replaceCharFormat;
     params.searchParaFormat = &gLast.searchParaFormat;
@@ -632,11 +647,6 @@ void FindReplaceDialog::LoadLastSearch(View* v, int startPage, int mode) {
     params.allStories = gLast.allStories;
     params.ignoreCase = gLast.ignoreCase;
     params.wholeWords = gLast.wholeWords;
-    findPage.view = replacePage.view = v;
-    findPage.dialog = replacePage.dialog = this;
-    findPage.params = replacePage.params = &params;
-    findPage.replacePage = &replacePage;
-    replacePage.findPage = &findPage;
 }
 
 int FindReplaceDialog::CreatePages() {
@@ -644,9 +654,8 @@ int FindReplaceDialog::CreatePages() {
     const int frame = replaceFirst ? (expanded ? kReplaceFrameExpanded : kReplaceFrameCollapsed)
                                    : (expanded ? kFindFrameExpanded : kFindFrameCollapsed);
     if (!LoadTemplate(App().instance, frame, 0)) return 0;
-    // The replace page seals the last undo record so that its first
-    // replacement starts a new undo step.
-    SealLastUndoRecord(view->document);
+    replacePage.Attach(view, &params, &findPage, this);
+    findPage.Attach(view, &params, &replacePage, this);
     if (!AddPage(&findPage, App().instance, kFindPageTemplate, 0, 0)) return 0;
     if (!AddPage(&replacePage, App().instance, kReplacePageTemplate, 0, 0)) return 0;
     SetStartPage(replaceFirst ? 1 : 0);

@@ -40,13 +40,14 @@ class ReplacePage;
 
 class FindPage : public PresetItemDialog {
 public:
+    void Attach(View* view, SearchParameters* params, ReplacePage* replacePage, FindReplaceDialog* dialog);
     const MessageMapNode* GetMessageMap() const override;
     void* EnumMembers(int32_t* index) override;
     int OnPrepare() override;
     int OnApply() override;
     LRESULT OnInitDone();
     LRESULT OnShown();
-    LRESULT OnReadControls();
+    LRESULT ReadControls();
     LRESULT OnFindNext();
     LRESULT OnSpecial();
     LRESULT OnFormat();
@@ -70,13 +71,17 @@ public:
 
 class ReplacePage : public PresetItemDialog {
 public:
+    // Forgets the remembered formats when they are another document's and
+    // seals the document's last undo record, so that the first replacement
+    // starts an undo step of its own.
+    void Attach(View* view, SearchParameters* params, FindPage* findPage, FindReplaceDialog* dialog);
     const MessageMapNode* GetMessageMap() const override;
     void* EnumMembers(int32_t* index) override;
     int OnPrepare() override;
     int OnApply() override;
     LRESULT OnInitDone();
     LRESULT OnShown();
-    LRESULT OnReadControls();
+    LRESULT ReadControls();
     LRESULT OnFindFieldFocus();
     LRESULT OnReplaceFieldFocus();
     LRESULT OnFindNext();
