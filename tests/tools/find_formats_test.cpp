@@ -4,8 +4,6 @@
 // format still counts when the character format fills the line).
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <string>
 
 #include "docmodel/char_format.h"
@@ -19,16 +17,9 @@
 
 namespace {
 
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
 TEST(SearchFormatDescription, SaysWhatIsAskedForAndWhichFormatsAreInUse) {
-    LanguageFolderScope scope(ProgramFolder());
-    ASSERT_EQ(1, LoadLanguageResources(QLV_BUILD_CHECK_TEXT, kBuildCheckTextId));
+    ShippedTexts texts;
+    ASSERT_TRUE(texts.Loaded());
     Document* doc = NewDocument(nullptr, 0);
     ASSERT_NE(doc, nullptr);
     static int longFont = -1;
@@ -75,7 +66,6 @@ TEST(SearchFormatDescription, SaysWhatIsAskedForAndWhichFormatsAreInUse) {
         FreeFormatState(&para);
     }
     FreeDocument(doc);
-    FreeLanguageResources();
 }
 
 }  // namespace
