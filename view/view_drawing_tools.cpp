@@ -115,6 +115,15 @@ std::vector<HWND> StripsWithNameList() {
 }
 
 void ShowNameList(View* view) {
+    // The status line asks for the list on every move of the cursor: with
+    // no strip showing it nothing is walked, and lists that already hold
+    // the names (and the placeholder) are left alone.
+    static ShownNameList shown;
+    std::vector<HWND> strips = StripsWithNameList();
+    if (strips.empty()) {
+        shown = {};
+        return;
+    }
     Document* doc = view->document;
     std::vector<std::wstring> names;
     for (int i = 0; doc && i < doc->namedCount; ++i) {
@@ -127,10 +136,6 @@ void ShowNameList(View* view) {
         NameOf(e, name);
         if (name[0]) names.emplace_back(name);
     }
-    // The status line asks for the list on every move of the cursor: lists
-    // that already hold these names (and the placeholder) are left alone.
-    static ShownNameList shown;
-    std::vector<HWND> strips = StripsWithNameList();
     bool same = strips == shown.strips && names == shown.names;
     for (size_t i = 0; same && i < strips.size(); ++i)
         same = SendStripItemMessage(strips[i], kStripObjectNames, kCbGetCount, 0, 0) == LRESULT(names.size() + 1);
