@@ -15,6 +15,25 @@
 
 namespace {
 
+// The review strip is on because the change-tracking rule brought it up for
+// a document, not because the user switched it on; the user switched it
+// off since it last came up. What the strip was last seen as tells a
+// change of the user's (the menu, the close box, the Toolbars dialog, the
+// settings at start) from the rule's.
+bool gReviewStripByRule = false;
+bool gReviewStripDeclined = false;
+bool gReviewStripSeenOn = false;
+
+void NoteReviewStripChange() {
+    const int slot = FindStripSlotById(kReviewStripId);
+    if (slot < 0) return;
+    const bool on = App().stripSwitchedOn[slot] != 0;
+    if (on == gReviewStripSeenOn) return;
+    gReviewStripSeenOn = on;
+    gReviewStripByRule = false;
+    gReviewStripDeclined = !on;
+}
+
 // The built-in strips: id, title text, switched on at first start.
 struct BuiltinStrip {
     int id;
@@ -140,6 +159,7 @@ void DestroyToolStrips() {
 }
 
 int SetStripContext(uint16_t maskAll, uint16_t maskAny) {
+    NoteReviewStripChange();
     ApplicationRecord& app = App();
     app.stripContextAll = maskAll;
     app.stripContextAny = maskAny;
@@ -199,6 +219,7 @@ bool ToggleStripSlot(int command) {
     ApplicationRecord& app = App();
     const int slot = command - 1270;
     if (slot < 0 || slot > 18 || slot >= app.stripCount) return false;
+    // The user's choice: the review strip is no longer the rule's.
     app.stripSwitchedOn[slot] = app.stripSwitchedOn[slot] ? 0 : 1;
     SetStripContext(app.stripContextAll, app.stripContextAny);
     MarkStripsModified();
@@ -280,18 +301,25 @@ int ShowStripsFocus(int deactivate) {
 }
 
 ReviewStripState GetReviewStripState() {
+    NoteReviewStripChange();
     const ApplicationRecord& app = App();
     const int slot = FindStripSlotById(kReviewStripId);
-    if (slot < 0) return ReviewStripState{0, 0, 0};
+    if (slot < 0) return ReviewStripState{0, 0, 0, 0, 0};
     // The built-in review strip is the kind that appears by itself.
-    return ReviewStripState{1, 7, app.stripSwitchedOn[slot]};
+    return ReviewStripState{1, 7, app.stripSwitchedOn[slot], app.stripSwitchedOn[slot] && gReviewStripByRule,
+                            gReviewStripDeclined};
 }
 
 void ApplyReviewStripState(const ReviewStripState& state) {
     ApplicationRecord& app = App();
+    NoteReviewStripChange();
     const int slot = FindStripSlotById(kReviewStripId);
-    if (slot < 0 || !state.switchedOn || app.stripSwitchedOn[slot]) return;
-    app.stripSwitchedOn[slot] = 1;
+    if (slot < 0 || (state.switchedOn != 0) == (app.stripSwitchedOn[slot] != 0)) return;
+    // Only the rule's own strip is taken down again.
+    if (!state.switchedOn && !gReviewStripByRule) return;
+    app.stripSwitchedOn[slot] = state.switchedOn ? 1 : 0;
+    gReviewStripSeenOn = gReviewStripByRule = state.switchedOn != 0;
+    if (state.switchedOn) gReviewStripDeclined = false;
     MarkStripsModified();
     SetStripContext(app.stripContextAll, app.stripContextAny);
 }

@@ -53,6 +53,16 @@ void ApplyLoadedDocumentReviewStrip(const Document* doc, ReviewStripState* strip
         strip->switchedOn = 1;
 }
 
+void ApplyShownDocumentReviewStrip(const Document* doc, ReviewStripState* strip, int hasComments) {
+    if (!doc || !strip || !strip->present) return;
+    if (!strip->switchedOn) {
+        if (!strip->declined) ApplyLoadedDocumentReviewStrip(doc, strip, hasComments);
+        return;
+    }
+    if (strip->byRule && !doc->tracking.trackChanges && !hasComments && !DocumentHasRevisions(doc))
+        strip->switchedOn = strip->byRule = 0;
+}
+
 int ToggleChangeTrackingOption(View* view, int which, ReviewStripState* strip, int hasComments) {
     if (!view || !view->document) return 1;
     Document* doc = view->document;

@@ -14,11 +14,14 @@ constexpr int kCommandShowMarksInPrint = 6243;
 constexpr int kCommandReviewChanges = 6244;
 
 // What the rule reads of the review strip: whether the application has it,
-// its display flags and whether it is switched on.
+// its display flags, whether it is switched on and whether the rule itself
+// switched it on (not the user).
 struct ReviewStripState {
     int present;
     uint32_t displayFlags;  // the strip appears by itself when bits 0-2 are all set
     int switchedOn;
+    int byRule;
+    int declined;  // the user switched it off since it last came up
 };
 
 // 1 when a format entry or an inline object carries a revision.
@@ -34,6 +37,12 @@ int ReviewStripShouldSwitchOn(const ReviewStripState* strip, int recording, int 
 int ToggleChangeTrackingSwitch(Document* doc, int which, ReviewStripState* strip, int hasComments);
 // The review-strip rule after a document was loaded.
 void ApplyLoadedDocumentReviewStrip(const Document* doc, ReviewStripState* strip, int hasComments);
+// The rule for the document whose window is made active: the strip comes up
+// as after loading (unless the user switched it off since it last came up),
+// and one that the rule brought up goes again when the document shown
+// records nothing and holds no change and no comment. A strip the user
+// switched on stays.
+void ApplyShownDocumentReviewStrip(const Document* doc, ReviewStripState* strip, int hasComments);
 
 // Commands 6241, 6242 and 6243 (which = 0, 1, 2) of the view's document:
 // flips the switch; switching recording seals the last undo record so that

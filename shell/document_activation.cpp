@@ -6,6 +6,7 @@
 #include "controls/frame_strips.h"
 #include "docmodel/document.h"
 #include "docmodel/styles.h"
+#include "docstruct/change_tracking.h"
 #include "docstruct/inline_object.h"
 #include "services/application_record.h"
 #include "shell/document_open.h"
@@ -15,6 +16,7 @@
 #include "services/language_file.h"
 #include "shell/message_loop.h"
 #include "view/ruler_horizontal.h"
+#include "view/comment_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
 #include "view/view_state.h"
@@ -56,6 +58,11 @@ void ActivateDocumentMenus(Document* doc, View* view, bool deactivating) {
         }
         return;
     }
+    // The review strip that came up for a document with changes goes for
+    // one without, and comes back for it.
+    ReviewStripState review = GetReviewStripState();
+    ApplyShownDocumentReviewStrip(doc, &review, HoldsCommentFrames(doc));
+    ApplyReviewStripState(review);
     UpdateStatusLine(view);
     SetHelpContext(100);
     SetActiveKeyTable(doc->keyTable);

@@ -17,6 +17,7 @@
 #include "shell/recent_files.h"
 #include "services/settings.h"
 #include "docstruct/document_data_source.h"
+#include "view/comment_commands.h"
 #include "view/view_cursor.h"
 #include "view/view_modes.h"
 #include "view/view_record.h"
@@ -154,9 +155,10 @@ void ApplyLoadedDocumentToView(View* view, int asNew, int setTitle) {
         FormatWindowTitle(doc->fileName, title, 300, doc->untitledNumber, kDocumentTitleSuffixText);
         SetWindowTextW(GetParent(view->window), title);
     }
-    // A document that tracks changes or holds revisions brings the review strip up.
+    // A document that tracks changes or holds revisions or comments brings
+    // the review strip up.
     ReviewStripState review = GetReviewStripState();
-    ApplyLoadedDocumentReviewStrip(doc, &review, 0);
+    ApplyLoadedDocumentReviewStrip(doc, &review, HoldsCommentFrames(doc));
     ApplyReviewStripState(review);
     if (setTitle && !asNew && doc->fileName[0] && RecordsLoadedFiles()) AddRecentFile(doc->fileName, 0);
     if (dataSource < 0) ShowErrorMessage(nullptr, kTextNoMergeSource);

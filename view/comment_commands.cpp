@@ -514,9 +514,9 @@ int ListCommentsByEnd(const Document* doc, int* out) {
     return n;
 }
 
-bool ReviewStripWanted(const Document* doc) {
-    return doc->tracking.trackChanges || (doc->commentLayer && doc->commentLayer->count > 0);
-}
+bool HoldsCommentFrames(const Document* doc) { return doc->commentLayer && doc->commentLayer->count > 0; }
+
+bool ReviewStripWanted(const Document* doc) { return doc->tracking.trackChanges || HoldsCommentFrames(doc); }
 
 bool HasVisibleComments(const Document* doc) {
     if (doc->optionsB & kOptionCommentsHidden) return false;

@@ -62,6 +62,8 @@ bool HasVisibleComments(const Document* doc);
 // beside a page and the step commands visit them: by end anchor, table
 // order among equal ends. The array takes the table's count; the number.
 int ListCommentsByEnd(const Document* doc, int* out);
+// The document's comment layer holds a comment frame.
+bool HoldsCommentFrames(const Document* doc);
 // Whether the review tool strip is to be switched on (when the user's
 // strip settings leave it to the document): change tracking is on or the
 // document has comment frames.

@@ -166,7 +166,7 @@ int ToggleTrackingOption(const CommandCall& c) {
     Document* doc = c.doc;
     if (!doc || c.argument < 0 || c.argument > 2) return 0;
     ReviewStripState review = GetReviewStripState();
-    const int hasComments = doc->commentLayer && doc->commentLayer->count > 0;
+    const int hasComments = HoldsCommentFrames(doc);
     ToggleChangeTrackingOption(c.view, c.argument, &review, hasComments);
     ApplyReviewStripState(review);
     const int32_t switches[3] = {doc->tracking.trackChanges, doc->tracking.showMarksOnScreen,

@@ -225,6 +225,31 @@ TEST(RevisionSwitches, TogglesAndTheReviewStripRule) {
     EXPECT_EQ(loaded.switchedOn, 1);
 }
 
+// The document in front: the rule's strip goes where nothing needs it and
+// comes back where something does; the user's choice stays.
+TEST(RevisionSwitches, TheShownDocumentTakesTheRulesStripDownOrBringsItUp) {
+    DocPtr plain(NewDocument(nullptr, 0)), recording(NewDocument(nullptr, 0));
+    recording->tracking.trackChanges = 1;
+    const struct {
+        ReviewStripState strip;
+        const Document* doc;
+        int hasComments;
+        int switchedOn;
+    } cases[] = {
+        {{1, 7, 1, 1, 0}, plain.get(), 0, 0},      // the rule's strip, nothing to review: goes
+        {{1, 7, 1, 1, 0}, plain.get(), 1, 1},      // comments keep it
+        {{1, 7, 1, 0, 0}, plain.get(), 0, 1},      // the user's strip stays
+        {{1, 7, 0, 0, 0}, recording.get(), 0, 1},  // comes up for a recording document
+        {{1, 7, 0, 0, 1}, recording.get(), 0, 0},  // not after the user switched it off
+        {{1, 3, 0, 0, 0}, recording.get(), 0, 0},  // nor when it is not set to appear by itself
+    };
+    for (const auto& c : cases) {
+        ReviewStripState strip = c.strip;
+        ApplyShownDocumentReviewStrip(c.doc, &strip, c.hasComments);
+        EXPECT_EQ(strip.switchedOn, c.switchedOn) << "case " << (&c - cases);
+    }
+}
+
 // An accepted change's format entry stays in the table and still counts.
 TEST(RevisionSwitches, UnusedFormatEntryWithARevisionStillCounts) {
     DocPtr doc(NewDocument(nullptr, 0));
