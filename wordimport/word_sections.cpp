@@ -17,6 +17,7 @@
 #include "drawing/body_drawing_page.h"
 #include "shapes/frame_style.h"
 #include "shapes/text_box_shape.h"
+#include "layout/inline_sizing_objects.h"
 #include "layout/positioned_object_anchors.h"
 #include "docmodel/page_formats.h"
 #include "wordformat/word_apply_sprm.h"
@@ -384,9 +385,10 @@ Story* CreateFirstPageStory(WordImporter* im, const Sep* sep, int header) {
     TextBoxShape* box = AddTextBoxWithFrame(page, doc, anchor, true);
     FrameObject* frame = box ? TextBoxFrame(box) : nullptr;
     if (!frame) return nullptr;
-    // The layout places the frame from scratch; the box keeps the file's anchor.
-    frame->placementFlags = kHostAllPending;
-    frame->frameFlags |= kFrameHeaderFooterBox;
+    // The layout places the frame from scratch (the box keeps the file's
+    // anchor); it grows with its text, as the anchor's size kind says.
+    frame->placementFlags |= kHostAllPending;
+    frame->frameFlags |= kFrameHeaderFooterBox | kFrameSizeAutoHeight;
     frame->verticalAlignment = header ? 0 : 2;
     int16_t left = section.marginLeft, right = section.marginRight;
     if (section.flags & kSectionFacingPages) {

@@ -203,6 +203,13 @@ INSTANTIATE_TEST_SUITE_P(
         // still has its page.
         Case{"word_empty_first_sections", "", 3,
              {{"[header] Page 1"}, {"[header] Page 2"}, {"[header] Page 3", "Text of the third section."}},
-             L"layout\\word-empty-first-sections.doc"}),
+             L"layout\\word-empty-first-sections.doc"},
+        // A Word title page whose header and footer hold a picture above
+        // two lines: both grow with their text, and the body keeps clear.
+        Case{"word_first_page_pictures", "", 2,
+             {{"First header, line one", "First header, line two", "Body line 1", "Body line 30",
+               "First footer, line one", "First footer, line two"},
+              {"Body line 40"}},
+             L"layout\\word-first-page-pictures.doc"}),
 
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
