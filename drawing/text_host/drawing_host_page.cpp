@@ -39,6 +39,8 @@ constexpr uint32_t kDocStatusRefreshPending = 0x400000;
 constexpr uint16_t kOptionRepaintFormControls = 0x4000;
 constexpr uint16_t kOptionShowHiddenObjects = 0x1000;
 constexpr uint16_t kOptionPrintHiddenObjects = 0x2000;
+// The host item's placement flag of an object layout has not placed yet.
+constexpr uint32_t kPlacementPositionPending = 0x0002;
 constexpr int kUndoTextDrawing = 16952;
 constexpr int kUndoTextCommentFrame = 16712;
 constexpr int kUndoTextUnlinkFrames = 25082;
@@ -122,6 +124,8 @@ int ObjectOnPaintedPass(const DrawContext* context, DrawObject* object) {
     const Document* doc = context->document;
     const bool bodyLayer = !doc || HostGetCurrentPage() == doc->objectLayer;
     if (bodyLayer ? host->placementPage != pass->page : host->headerKind != pass->slot) return 0;
+    // An object of the body has no page before layout places it.
+    if (bodyLayer && (host->placementFlags & kPlacementPositionPending)) return 0;
     return object->alwaysShown || !doc || IsObjectShown(doc, host, (pass->flags & kPassPrinting) != 0) ? 1 : 0;
 }
 
