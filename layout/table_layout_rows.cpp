@@ -272,6 +272,11 @@ struct CellLayoutMemo {
         std::shared_ptr<std::vector<int>> heights;  // made when the first is kept
     };
     std::unordered_map<const Story*, PartHeights> partHeights;
+    // The rows of each table whose cells' entries were dropped (those
+    // before it): rows wholly in fragments before the one before the
+    // newest are not asked again, and a table of 200,000 rows kept several
+    // entries for each of its cells to its end.
+    std::unordered_map<const Table*, int> droppedRows;
 };
 
 CellLayoutMemo& Memo() {
@@ -285,6 +290,7 @@ CellLayoutMemo& Memo() {
         memo.endedIn.clear();
         memo.fragmentStamps.clear();
         memo.partHeights.clear();
+        memo.droppedRows.clear();
         memo.run = run;
     }
     return memo;
@@ -653,12 +659,39 @@ int FirstLineBottom(const Story* story, int k) {
 
 }  // namespace
 
+// Drops the entries of the cells of rows before the fragment before
+// fragment i (whose rows a new fragment i no longer asks for): not heading
+// rows, asked on every page, nor rows of merged cells. Only what a later
+// ask finds again by laying the cell out is dropped.
+void DropSettledRows(CellLayoutMemo& memo, const Table* table, int i) {
+    if (i < 2) return;
+    const int end = std::min(int(table->fragments[i - 1].firstRow), int(table->rowCount));
+    int& dropped = memo.droppedRows[table];
+    for (; dropped < end; ++dropped) {
+        const TableRow& row = table->rows[dropped];
+        if (row.flags & kRowHeading) continue;
+        bool merged = false;
+        for (int k = 0; k < row.cellCount; ++k) merged |= (row.cells[k].flags & kCellMergeBits) != 0;
+        if (merged) continue;
+        for (int k = 0; k < row.cellCount; ++k) {
+            const Story* story = row.cells[k].story;
+            if (!story || (row.cells[k].flags & kCellKindMask) != kCellHoldsStory || memo.unsettled.count(story)) continue;
+            memo.laid.erase(story);
+            memo.measured.erase(story);
+            memo.facts.erase(story);
+            memo.endedIn.erase(story);
+            memo.partHeights.erase(story);
+        }
+    }
+}
+
 void NoteTableFragmentMade(const Table* table, int i) {
     CellLayoutMemo& memo = Memo();
     if (!memo.run || i < 0) return;
     std::vector<uint32_t>& stamps = memo.fragmentStamps[table];
     stamps.resize(size_t(i) + 1);
     stamps[size_t(i)] = ++memo.stamps;
+    DropSettledRows(memo, table, i);
 }
 
 int LayoutCellStoryFrom(Story* story, int from, int last) {
