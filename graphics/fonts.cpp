@@ -380,6 +380,10 @@ bool MakeDesignFont(FontObject* font) {
 
 int32_t GetCharWidthCached(FontObject* font, uint32_t code) {
     if (!font || code >= 0x20000) return 0;
+    // A surrogate pair's leading half takes no room of its own: the pair
+    // is one character, as wide as its trailing half measures, and its two
+    // halves are drawn at one place, not as two characters side by side.
+    if (code >= 0xD800 && code <= 0xDBFF) return 0;
     int32_t*& page = font->widthPages[code >> 8];
     if (page && page[code & 0xFF]) return page[code & 0xFF] - 1;
     if (!page) page = static_cast<int32_t*>(AllocMem(256 * sizeof(int32_t)));

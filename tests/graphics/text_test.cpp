@@ -270,6 +270,44 @@ TEST(TextRuns, HebrewLettersStandRightToLeftInTheirMeasuredPlaces) {
     DestroyFontObject(font);
 }
 
+// A character beyond the basic plane (a surrogate pair) is one character:
+// it takes the room of one, and its two halves are drawn at one place, so
+// that the letter after it follows at once, as after any one character.
+TEST(TextRuns, ASurrogatePairIsOneCharacter) {
+    GraphicsCanvas reference(16, 16, 1200, 300);
+    FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"DejaVu Sans", 600));
+    ASSERT_NE(font, nullptr);
+    const wchar_t* pair = L"\xD835\xDC00";
+    const int32_t lead = GetCharWidthCached(font, pair[0]), trail = GetCharWidthCached(font, pair[1]);
+    EXPECT_EQ(0, lead);
+    EXPECT_GT(trail, 0);
+    SIZE size = {};
+    SetDCFont(reference.dc(), font);
+    MeasureTextRun(reference.dc(), L"A\xD835\xDC00" L"B", 4, &size);
+    SetDCFont(reference.dc(), nullptr);
+    EXPECT_EQ(size.cx, GetCharWidthCached(font, L'A') + trail + GetCharWidthCached(font, L'B'));
+    // Drawn, the pair shows what its trailing half alone shows there.
+    auto ink = [&](const wchar_t* run) {
+        GraphicsCanvas canvas(200, 80);
+        SetDCFont(canvas.dc(), font);
+        SetDCTextAlign(canvas.dc(), TA_BASELINE | TA_LEFT);
+        EXPECT_TRUE(DrawTextRun(canvas.dc(), 120, 700, 0, nullptr, run, int32_t(wcslen(run)), nullptr, 0));
+        SetDCFont(canvas.dc(), nullptr);
+        int dark = 0, right = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (GetRValue(canvas.Pixel(x, y)) < 128) {
+                    ++dark;
+                    right = std::max(right, x);
+                }
+        return std::make_pair(dark, right);
+    };
+    const auto both = ink(pair), alone = ink(pair + 1);
+    EXPECT_GT(alone.first, 20);
+    EXPECT_EQ(alone.second, both.second) << "the halves drawn side by side";
+    DestroyFontObject(font);
+}
+
 // In a right-to-left paragraph a run reads from the right: a Latin word
 // that comes first stands right of the Hebrew after it (the blank between
 // them takes the paragraph's direction), and a bracket read from the right
