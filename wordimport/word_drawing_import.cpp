@@ -11,12 +11,14 @@
 #include "base/memory.h"
 #include "base/memory_stream.h"
 #include "docmodel/document.h"
+#include "docmodel/paragraph_index.h"
 #include "docmodel/section.h"
 #include "docmodel/text_frames.h"
 #include "drawing/text_host/drawing_frames.h"
 #include "drawing/text_host/drawing_host_context.h"
 #include "docstruct/frame_chain.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "docstruct/ole_object_hooks.h"
 #include "drawing/body_drawing_page.h"
 #include "drawing/draw_object.h"
@@ -405,6 +407,24 @@ void SizeObject(DrawObject* object, int32_t width, int32_t height) {
 
 // A floating shape of the main text on the body's drawing page, placed
 // by its anchor when its paragraph is laid.
+// The column of a shape anchored in a cell is the cell: placed from the
+// column at an offset, it stands that far from its cell's left edge (the
+// layout places it from the table's). Cells of tables in cells keep the
+// offset from the outer table.
+void PlaceFromCell(const Document* doc, InlineObject* host, const ShapeAnchorEntry& anchor) {
+    if (!anchor.inTable || anchor.tableDepth != 1 || anchor.cell <= 0 || host->horizontalSpec[0] != kAlignStart ||
+        host->horizontalSpec[1] != kRefColumn)
+        return;
+    const Paragraph* para = ParagraphAtIndex(&doc->body, anchor.paragraph);
+    if (!para || !(para->flags & kParaObject) || para->length < kObjectEscUnits || para->text[0] != kEscObject) return;
+    const InlineObject* item = ObjectFromHandle(doc, HandleAt(para->text + 2));
+    const Table* table = item && item->type == kObjectTable ? static_cast<const TableObject*>(item)->table : nullptr;
+    if (!table || anchor.row < 0 || anchor.row >= table->rowCount) return;
+    const TableRow& row = table->rows[anchor.row];
+    if (anchor.cell >= row.cellCount) return;
+    host->horizontalSpec[2] += row.cells[anchor.cell].x - row.cells[0].x;
+}
+
 void PlaceFloatingShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapePlacement& shape, DrawObject* object,
                         int32_t width, int32_t height) {
     Document* doc = p->s->im->document;
@@ -415,6 +435,7 @@ void PlaceFloatingShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapeP
     host->placementFlags = kHostPositionPending;
     host->placementParagraph = anchor.paragraph;
     SetHostPosition(host, anchor, shape);
+    PlaceFromCell(doc, host, anchor);
     SetBehindText(object, anchor);
     // The text wraps around the shape's own outline (tight) or its box.
     const uint16_t wrap = TextWrapOfCode((anchor.fspa.flags >> 5) & 0x0F);

@@ -142,6 +142,7 @@ struct ShapeAnchorEntry {
     ShapeAnchor fspa;
     int32_t paragraph = 0, row = 0, cell = 0;
     bool inTable = false;  // row and cell name the table being read
+    int tableDepth = 0;    // its nesting: 1 for a table of the main text
     int inHeader = 0, section = 0, frameSelector = 0, footer = 0;
     int kind = -1;  // header/footer kind in PlcfHdd order, -1 in the main text
     int32_t headerShape = -1, textBox = -1;

@@ -61,7 +61,8 @@ int RecordShapeAnchor(WordImporter* im, uint32_t cp, int storyKind, int inHeader
         const WordTableLevel& level = im->tableStack.back();
         entry.inTable = true;
         entry.row = CurrentTableRow(im);
-        entry.cell = level.current.empty() ? 0 : int32_t(level.current.size()) - 1;
+        entry.cell = int32_t(level.current.size());  // the cells of the row before it
+        entry.tableDepth = int(im->tableStack.size());
     }
     entry.section = im->sectionIndex;
     entry.kind = kind;

@@ -938,6 +938,10 @@ int EndRtfCell(RtfReader* r);
 int EndRtfRow(RtfReader* r);
 int EndRtfTable(RtfReader* r);
 int RtfTableOpen(RtfReader* r);
+// How far the cell being read starts right of its row's first cell, in a
+// table of the main text (0 in its first cell, in a nested table or
+// outside tables).
+int32_t RtfCellOffsetInRow(const RtfReader* r);
 // The story of the cell being read, begun (with the tables of the levels
 // out to it) when it is the cell's first paragraph; null without memory.
 Story* BeginRtfCellStory(RtfReader* r);

@@ -190,6 +190,9 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
     host->horizontalSpec[0] = Alignment(hPos);
     host->horizontalSpec[1] = Reference(a.hRef < 0 ? 2 : a.hRef);
     host->horizontalSpec[2] = hPos < 2 ? Units(a.left) : 0;
+    // The column of a shape in a cell is its cell, which the layout places
+    // it from as from the table's left edge.
+    if (!hf && hPos < 2 && host->horizontalSpec[1] == kRefColumn) host->horizontalSpec[2] += RtfCellOffsetInRow(r);
     host->verticalSpec[0] = Alignment(vPos);
     host->verticalSpec[1] = Reference(a.vRef < 0 ? 2 : a.vRef);
     host->verticalSpec[2] = vPos < 2 ? Units(a.top) : 0;

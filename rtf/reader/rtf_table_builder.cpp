@@ -403,6 +403,15 @@ int CloseRtfNestedTable(RtfReader* r, int n) {
 
 int RtfTableOpen(RtfReader* r) { return r->table.builder && !r->table.builder->levels.empty(); }
 
+int32_t RtfCellOffsetInRow(const RtfReader* r) {
+    const RtfTableBuilder* b = r->table.builder;
+    if (!b || b->levels.size() != 1 || r->table.stateLevel != 0) return 0;
+    const int cell = std::min(b->levels[0].cellNumber, std::min(r->table.rowCellCount, kRtfMaxCells));
+    int32_t offset = 0;
+    for (int k = 0; k < cell; ++k) offset += std::max(r->table.cellWidths[k], 0);
+    return offset;
+}
+
 Story* BeginRtfCellStory(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);

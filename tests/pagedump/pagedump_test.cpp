@@ -425,6 +425,32 @@ TEST_F(PageDump, RowsOfDifferentLeftEdgesDrawTheirOwnLeftLines) {
     EXPECT_NEAR(right.bottom, secondLeft.bottom, 2);
 }
 
+// Rows of a page with a run of ink as wide as a shape (letters leave gaps
+// long before `least` pixels): how many, how many of them have ink right of
+// the run (text beside the shape), and where the runs start at the left.
+struct SolidRows {
+    int rows = 0, beside = 0, left = -1;
+};
+
+SolidRows ReadSolidRows(const std::wstring& png, int least) {
+    const DarkPixels dark(png);
+    SolidRows s;
+    for (int y = 0; y < dark.height; ++y) {
+        int run = 0, longest = 0, end = 0, last = -1;
+        for (int x = 0; x < dark.width; ++x) {
+            run = dark(x, y) ? run + 1 : 0;
+            if (run > longest) longest = run, end = x;
+            if (dark(x, y)) last = x;
+        }
+        if (longest < least) continue;
+        ++s.rows;
+        s.beside += last > end + 4;
+        const int start = end - longest + 1;
+        s.left = s.left < 0 ? start : std::min(s.left, start);
+    }
+    return s;
+}
+
 // A shape anchored in the first cell of a row that runs on to the next
 // page stands by the row's start, where the row starts (the row was pushed
 // below it), with the cell's lines beside it; it was also placed again at
@@ -441,37 +467,38 @@ TEST_F(PageDump, AShapeInASplitRowStaysOnTheRowsFirstPageWithTheTextBeside) {
     const DumpResult r = DumpBytes(L"shape-in-split-row.rtf", rtf, 80);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     ASSERT_EQ(CountPages(ReadFile(Out() + L"\\pages.txt")), 2);
-    // Rows of the page with a run of ink as wide as the shape (letters
-    // leave gaps long before 60 pixels), and those of them with ink right
-    // of the run: text beside the shape.
-    struct Solid {
-        int rows = 0, beside = 0;
-    };
-    auto solidRows = [](const std::wstring& png) {
-        const DarkPixels dark(png);
-        Solid s;
-        for (int y = 0; y < dark.height; ++y) {
-            int run = 0, longest = 0, end = 0, last = -1;
-            for (int x = 0; x < dark.width; ++x) {
-                run = dark(x, y) ? run + 1 : 0;
-                if (run > longest) longest = run, end = x;
-                if (dark(x, y)) last = x;
-            }
-            if (longest < 60) continue;
-            ++s.rows;
-            s.beside += last > end + 4;
-        }
-        return s;
-    };
     CopyFileW((Out() + L"\\page-0001.png").c_str(), BuildOutputPath(L"pagedump_shape_in_split_row.png").c_str(), FALSE);
-    const Solid first = solidRows(Out() + L"\\page-0001.png");
+    const SolidRows first = ReadSolidRows(Out() + L"\\page-0001.png", 60);
     EXPECT_GE(first.rows, 60) << "the shape is not on the row's first page";
     EXPECT_GE(first.beside, 30) << "the cell's lines do not stand beside the shape";
-    EXPECT_EQ(solidRows(Out() + L"\\page-0002.png").rows, 0) << "the shape is drawn again on the next page";
+    EXPECT_EQ(ReadSolidRows(Out() + L"\\page-0002.png", 60).rows, 0) << "the shape is drawn again on the next page";
     // The row starts right after the text before it, not below the shape:
     // it ends on the first page with line 9 of the cell.
     const auto pages = ReadFile(Out() + L"\\pages.txt");
     EXPECT_NE(pages.find("Line 9 of the cell\n=== page 2"), std::string::npos) << pages;
+}
+
+// A shape placed from its column in a row's second cell stands that far
+// from the cell's left edge, in the RTF and in the Word reader (it stood
+// in the first cell, over its text).
+TEST_F(PageDump, AShapeInASecondCellStandsInThatCell) {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840\\margl1440\\margr1440"
+        "\\margt1440\\margb1440 \\pard Before\\par\\trowd\\trgaph108\\cellx4000\\cellx8000\\pard\\intbl Left cell text "
+        "that is long enough to wrap in its cell a few times over and over.\\cell\\pard\\intbl {\\shp{\\*\\shpinst"
+        "\\shpbxcolumn\\shpbypara\\shpwr2\\shpleft100\\shptop0\\shpright1500\\shpbottom1400{\\sp{\\sn shapeType}"
+        "{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 0}}}}Right cell with shape and text beside it.\\cell\\row\\pard After\\par}";
+    const std::wstring doc = TestDataPath(L"layout\\word-shape-in-second-cell.doc");
+    for (const bool word : {false, true}) {
+        SCOPED_TRACE(word ? "Word" : "RTF");
+        const DumpResult r = word ? RunDump(Quote(doc) + L" " + Quote(Out()) + L" 80", Log())
+                                  : DumpBytes(L"shape-in-second-cell.rtf", rtf, 80);
+        ASSERT_EQ(r.exitCode, 0u) << r.output;
+        const SolidRows shape = ReadSolidRows(Out() + L"\\page-0001.png", 60);
+        ASSERT_GE(shape.rows, 60);
+        // The second cell starts 4000 twips right of the margin's inch.
+        EXPECT_GE(shape.left, (1440 + 4000) * 80 / 1440 - 6) << "the shape stands in the first cell";
+    }
 }
 
 // A vertical page (RTF \stextflow1) shows its footnote at the foot of its
