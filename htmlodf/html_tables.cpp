@@ -795,7 +795,11 @@ void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     }
     cell.height = p.height;
     p.width = p.height = HtmlLength{kLengthNone, 0};
-    flags->set |= kPropWidth | kPropHeight;
+    // A cell's text starts at the cell's own edges: the margins of the
+    // blocks around the table placed the table, not the text inside it.
+    SetAbsoluteLength(&p.leftMargin, 0);
+    SetAbsoluteLength(&p.rightMargin, 0);
+    flags->set |= kPropWidth | kPropHeight | kPropLeftMargin | kPropRightMargin;
     // Cells mostly repeat the borders and background of the cell before.
     auto& memo = r->cellMemo;
     if (!memo.valid || memo.background != p.cellBackground || memo.pageColour != r->pageColour ||

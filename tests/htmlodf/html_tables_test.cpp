@@ -317,3 +317,23 @@ TEST_F(HtmlTable, RowsAreAtLeastAsTallAsTheirOwnOrTheirCellsHeights) {
         }
     }
 }
+
+// The text of a cell starts at the cell's edges: the margins of the blocks
+// around the table place the table, not the text inside its cells.
+TEST_F(HtmlTable, CellTextStartsAtTheCellNotAtTheBlocksAroundTheTable) {
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc,
+                         "<style>div.in { margin-left: 1in; margin-right: 1in } td p { margin-left: 0.25in }</style>"
+                         "<div class=in><blockquote><table><tr><td>bare</td><td><p>own margin</p></td></tr>"
+                         "</table></blockquote></div>");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rows[0].cellCount, 2);
+    const int left[2] = {0, 300};
+    for (int c = 0; c < 2; ++c) {
+        const Story* story = t->rows[0].cells[c].story;
+        ASSERT_TRUE(story);
+        const ParaFormat& pf = HtmlParaFormatOf(doc.get(), HtmlParagraphs(story)[0]);
+        EXPECT_EQ(pf.leftIndent, left[c]) << c;
+        EXPECT_EQ(pf.rightIndent, 0) << c;
+    }
+}
