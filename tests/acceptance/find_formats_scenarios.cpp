@@ -211,3 +211,43 @@ TEST(AcceptanceFindFormats, TheReplacePageSearchesAndReplacesWithFormats) {
     PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(AnswerExitQuestions(qlv, &asked), 0u) << "asked: " << Narrow(asked);
 }
+
+// Format > Paragraph... with an alignment picked from its list: a search
+// without text selects the paragraph of that alignment (from its first
+// character over its mark), nothing of the others.
+TEST(AcceptanceFindFormats, AParagraphSearchSelectsTheCentredParagraph) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"aligned.rtf", "{\\rtf1\\ansi left para\\par\\qc centred para\\par\\pard last para\\par}"));
+    ASSERT_TRUE(qlv.Start(L"/debug aligned.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Menu(L"&Edit", L"&Find...");
+    HWND dialog = qlv.WaitForWindow(L"Find and Replace");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press('O', kAlt);
+    ASSERT_TRUE(WaitUntil([&] { return qlv.FindProgramWindowOfClass(L"#32768") != nullptr; }, 10000));
+    qlv.Press('P');
+    HWND paragraph = qlv.WaitForWindow(L"Paragraph");
+    ASSERT_NE(paragraph, nullptr) << "Paragraph... opens no dialog";
+    ASSERT_TRUE(qlv.Settle());
+    // The alignment list: opened, down past "(any)", "Left aligned" and
+    // "Right aligned" to "Centred", closed; then OK.
+    for (int i = 0; i < 4; ++i) {
+        qlv.Press(VK_DOWN);
+        ASSERT_TRUE(qlv.Settle());
+    }
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_TAB);
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(paragraph));
+    ASSERT_TRUE(qlv.Settle());
+    SetForegroundWindow(dialog);
+    qlv.Press(VK_RETURN);  // Find Next, no text
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(Narrow(qlv.LastMessage()), "") << "nothing found";
+    EXPECT_EQ(Narrow(MarkTheHit(qlv, dialog, L"X")), "left para\r\nXlast para");
+    std::wstring asked;
+    PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv, &asked), 0u) << "asked: " << Narrow(asked);
+}
