@@ -15,6 +15,7 @@
 #include "docmodel/document.h"
 #include "nativefmt/load_dispatch.h"
 #include "view/document_life.h"
+#include "tests/support/processor_time.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
@@ -39,18 +40,6 @@ std::string MakeLargePage(size_t target) {
         s += "</table>\n";
     }
     return s + "</body></html>";
-}
-
-// The process's processor time (user and system): on a busy machine the
-// speed by processor time says more than the speed by the clock.
-double CpuSeconds(double* kernelSeconds = nullptr) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-    auto seconds = [](const FILETIME& t) {
-        return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    if (kernelSeconds) *kernelSeconds = seconds(kernel);
-    return seconds(kernel) + seconds(user);
 }
 
 struct Page {
@@ -81,11 +70,11 @@ void Run(const Page& page, const std::wstring& scratch) {
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
     double kernel0 = 0, kernel1 = 0;
-    const double cpu0 = CpuSeconds(&kernel0);
+    const double cpu0 = ProcessorSeconds(&kernel0);
     QueryPerformanceCounter(&t0);
     const int32_t result = LoadDocumentByType(doc, buffer, kTypeHtml, 0);
     QueryPerformanceCounter(&t1);
-    const double cpu = CpuSeconds(&kernel1) - cpu0;
+    const double cpu = ProcessorSeconds(&kernel1) - cpu0;
     PROCESS_MEMORY_COUNTERS m = {};
     m.cb = sizeof m;
     K32GetProcessMemoryInfo(GetCurrentProcess(), &m, sizeof m);

@@ -47,6 +47,7 @@
 #include "shell/frame_window.h"
 #include "tests/support/field_fixtures.h"
 #include "tests/support/long_documents.h"
+#include "tests/support/processor_time.h"
 #include "tests/support/program_launch.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
@@ -212,16 +213,26 @@ Opening Measure(const std::wstring& document) {
 }
 
 // The same document read inside this process, without Wine's start or
-// the program's windows: what opening reads before page 1 can show.
-double MeasureReading(const std::wstring& document) {
+// the program's windows: what opening reads before page 1 can show. The
+// median by the clock, and the processor time a read took on average in
+// *processorMs (the figure other load on the machine changes least).
+double MeasureReading(const std::wstring& document, double* processorMs) {
     std::vector<double> read;
+    double processor = 0;
     for (int i = 0; i < gRounds; ++i) {
         Document* doc = NewDocument(nullptr, 0);
         if (!doc) break;
+        const double cpu = ProcessorSeconds();
         const double start = Now();
-        if (LoadFile(doc, document) != 0) read.push_back(Now() - start);
+        const bool loaded = LoadFile(doc, document) != 0;
+        const double ms = Now() - start;
+        if (loaded) {
+            read.push_back(ms);
+            processor += (ProcessorSeconds() - cpu) * 1000.0;
+        }
         FreeDocument(doc);
     }
+    *processorMs = read.empty() ? 0 : processor / double(read.size());
     return Median(read);
 }
 
@@ -266,13 +277,14 @@ void Report(const std::wstring& document, const Opening& o) {
     else std::printf(" %10.0f %10.0f\n", o.otherFirstPageMs, o.differenceMs);
 }
 
-void ReportReading(const std::wstring& document, double ms) {
+void ReportReading(const std::wstring& document, double ms, double processorMs) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     const double mb = GetFileAttributesExW(document.c_str(), GetFileExInfoStandard, &data)
                           ? double(data.nFileSizeLow) / (1024.0 * 1024.0)
                           : 0;
-    std::printf("%-32ls %8.2f %10.1f %10.1f %10.1f\n", FileName(document).c_str(), mb, ms, mb > 0 ? ms / mb : 0.0,
-                ms > 0 ? mb * 1000.0 / ms : 0.0);
+    std::printf("%-32ls %8.2f %10.1f %10.1f %10.1f %10.1f %10.1f\n", FileName(document).c_str(), mb, ms,
+                mb > 0 ? ms / mb : 0.0, ms > 0 ? mb * 1000.0 / ms : 0.0, processorMs,
+                processorMs > 0 ? mb * 1000.0 / processorMs : 0.0);
 }
 
 }  // namespace
@@ -310,7 +322,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     // One document's reading, in a process of its own (below).
     if (argc == first + 2 && wcscmp(argv[first], L"--read-one") == 0) {
-        ReportReading(argv[first + 1], MeasureReading(argv[first + 1]));
+        double processorMs = 0;
+        const double ms = MeasureReading(argv[first + 1], &processorMs);
+        ReportReading(argv[first + 1], ms, processorMs);
         return 0;
     }
     if (argc > first + 1 && wcscmp(argv[first], L"--against") == 0) {
@@ -356,7 +370,8 @@ int wmain(int argc, wchar_t** argv) {
         for (const std::wstring& document : documents) Report(document, Measure(document));
         std::printf("\n");
     }
-    std::printf("%-32s %8s %10s %10s %10s\n", "read in the process", "MB", "ms", "ms a MB", "MB/s");
+    std::printf("%-32s %8s %10s %10s %10s %10s %10s\n", "read in the process", "MB", "ms", "ms a MB", "MB/s",
+                "cpu ms", "cpu MB/s");
     // Each document in a process of its own, as each start of the program
     // reads one.
     wchar_t self[MAX_PATH];

@@ -17,6 +17,7 @@
 #include "docstruct/table.h"
 #include "nativefmt/load_dispatch.h"
 #include "view/document_life.h"
+#include "tests/support/processor_time.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
@@ -43,19 +44,12 @@ std::string MakeRtf(int rows) {
     return s;
 }
 
-double ProcessCpuSeconds() {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-    auto seconds = [](const FILETIME& t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7; };
-    return seconds(kernel) + seconds(user);
-}
-
 // Seconds to read the file through the load dispatch; the result in
 // *result, the processor seconds the process spent meanwhile in *cpu (the
 // figure that other load on the machine changes least), the rows of the
 // body's tables in *tableRows.
 double TimeLoad(const std::wstring& path, int32_t* result, double* cpu = nullptr, int* tableRows = nullptr) {
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = ProcessorSeconds();
     Document* doc = NewDocument(nullptr, 0);
     wchar_t buffer[261];
     wcsncpy(buffer, path.c_str(), 260);
@@ -65,7 +59,7 @@ double TimeLoad(const std::wstring& path, int32_t* result, double* cpu = nullptr
     QueryPerformanceCounter(&t0);
     *result = LoadDocumentByType(doc, buffer, 0, 0);
     QueryPerformanceCounter(&t1);
-    if (cpu) *cpu = ProcessCpuSeconds() - cpu0;
+    if (cpu) *cpu = ProcessorSeconds() - cpu0;
     if (tableRows) {
         *tableRows = 0;
         for (Paragraph* p = doc->body.first; p && p->next; p = p->next)
@@ -102,7 +96,7 @@ void TimeTable(ScratchFolder& scratch, const char* what, const char* group, int 
 void TimeFontInterning(int n) {
     Document* doc = NewDocument(nullptr, 0);
     wchar_t name[32];
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = ProcessorSeconds();
     int last = 0;
     for (int i = 0; i < n; ++i) {
         swprintf(name, 32, L"Face %d", i);
@@ -112,7 +106,7 @@ void TimeFontInterning(int n) {
         swprintf(name, 32, L"FACE %d", i);
         if (FindOrAddFont(doc, name) != last - (n - 1) + i) last = -1;
     }
-    const double cpu = ProcessCpuSeconds() - cpu0;
+    const double cpu = ProcessorSeconds() - cpu0;
     std::printf("font interning  %7d names, added and found again: %6.2f s of processor, %.2f us a name%s\n", n, cpu,
                 cpu * 1e6 / (2.0 * n), last < 0 ? " (a name was not found again)" : "");
     FreeDocument(doc);
@@ -121,13 +115,13 @@ void TimeFontInterning(int n) {
 // The same for paragraph styles added to a fresh document.
 void TimeStyleInterning(int n) {
     Document* doc = NewDocument(nullptr, 0);
-    const double cpu0 = ProcessCpuSeconds();
+    const double cpu0 = ProcessorSeconds();
     for (int i = 0; i < n; ++i) {
         ParagraphStyle style = {};
         swprintf(style.name, kStyleNameLength, L"Style %d", i);
         AddParagraphStyle(doc, &style);
     }
-    const double cpu = ProcessCpuSeconds() - cpu0;
+    const double cpu = ProcessorSeconds() - cpu0;
     std::printf("style interning %7d names: %6.2f s of processor, %.2f us a name\n", n, cpu, cpu * 1e6 / n);
     FreeDocument(doc);
 }
