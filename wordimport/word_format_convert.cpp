@@ -296,14 +296,6 @@ bool ConversionInputs(const WordImporter* im, const Chp* chp, int characterStyle
     return true;
 }
 
-// Compared here, word by word to the first difference: the comparison is
-// made for every run, and a library call for each costs more than it.
-bool SameInputs(const uint32_t* a, const uint32_t* b) {
-    for (int i = 0; i < kConversionInputs; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 // Most runs of a document convert to one of a few formats: a conversion
@@ -316,7 +308,7 @@ uint16_t InternCharacterProperties(WordImporter* im, const Chp* chp, int charact
     if (keepable) {
         for (int k = 0; k < kKeptConversionSlots && !kept; ++k) {
             KeptConversion& slot = im->keptConversions[(im->lastKeptConversion + k) % kKeptConversionSlots];
-            if (slot.used && SameInputs(slot.inputs, inputs)) kept = &slot;
+            if (slot.used && std::memcmp(slot.inputs, inputs, sizeof inputs) == 0) kept = &slot;
         }
         for (int w = 0; kept && w < kept->writeCount; ++w)
             if (kept->writes[w].font >= im->document->fonts.count) kept = nullptr;
