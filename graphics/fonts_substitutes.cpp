@@ -38,7 +38,8 @@ const KnownFace kKnownFaces[] = {
     {L"Lucida Grande", {{L"DejaVu Sans", 0}, {L"Liberation Sans", 0}}},
     {L"MS Reference Sans Serif", {{L"DejaVu Sans", 0}, {L"Liberation Sans", 0}}},
     {L"Tahoma", {{L"DejaVu Sans Condensed", 0}, {L"Liberation Sans", 0}}},
-    {L"Century Gothic", {{L"DejaVu Sans Condensed", 0}, {L"Liberation Sans", 0}}},
+    // A geometric face with round letters, wider than the common sans.
+    {L"Century Gothic", {{L"DejaVu Sans", 0}, {L"Liberation Sans", 0}}},
     {L"Georgia", {{L"DejaVu Serif Condensed", 0}, {L"Liberation Serif", 0}}},
     {L"Book Antiqua", {{L"DejaVu Serif Condensed", 0}, {L"Liberation Serif", 0}}},
     {L"Palatino", {{L"DejaVu Serif Condensed", 0}, {L"Liberation Serif", 0}}},

@@ -162,6 +162,7 @@ TEST(TextRuns, MissingFacesAreSetInAFaceOfTheirKindAndWidth) {
         {L"Arial Narrow", 0, L"Liberation Sans Narrow"},
         {L"Verdana", 0, L"DejaVu Sans"},
         {L"Tahoma", 0, L"DejaVu Sans Condensed"},
+        {L"Century Gothic", 0, L"DejaVu Sans"},  // wide, as its round letters are
         {L"Georgia", roman, L"DejaVu Serif Condensed"},
         {L"Garamond", 0, L"Liberation Serif"},
         {L"Qlv Test Face", roman, L"Liberation Serif"},
