@@ -194,6 +194,7 @@ void ReadSearchOptions(Page& page) {
     p->allStories = page.allStories.GetCheck() ? 1 : 0;
     p->ignoreCase = page.matchCase.GetCheck() ? 0 : 1;
     p->fromStart = page.fromStart.GetCheck() ? 1 : 0;
+    page.formats.GetLiveText(p->formatDescription, kSearchTextUnits);
 }
 
 void InitSearchState(Document* doc, FormatState* state) {
