@@ -64,6 +64,7 @@ WindowTemplate* ReadWindowTemplate(const uint8_t* resource, uint32_t size) {
     if (!t) return nullptr;
     t->length = n;
     t->bytes = reinterpret_cast<uint8_t*>(t + 1);
+    t->id = 0;
     memcpy(t->bytes, resource + 8, n);
     return t;
 }
@@ -74,6 +75,7 @@ WindowTemplate* LoadWindowTemplate(HINSTANCE, int templateId) {
     if (!resource) return nullptr;
     WindowTemplate* t = ReadWindowTemplate(resource, length);
     FreeMem(resource);
+    if (t) t->id = templateId;
     return t;
 }
 

@@ -14,6 +14,7 @@
 struct WindowTemplate {
     uint32_t length;
     uint8_t* bytes;
+    int32_t id;  // its id in the language file, 0 for one read from elsewhere
 };
 
 // The parts of a window template, checked: the texts lie inside the block

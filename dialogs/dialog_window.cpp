@@ -16,6 +16,7 @@
 #include "graphics/pens_brushes.h"
 #include "graphics/primitives.h"
 #include "services/application_record.h"
+#include "services/debug_log.h"
 #include "controls/window_services.h"
 
 namespace {
@@ -67,6 +68,17 @@ void CentreOverOwner(HWND window, HWND owner) {
         if (y < work.top) y = work.top;
     }
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+// "/debug2" names the dialog window's template and the controls it hid
+// as it was set up, for the tests that aim at the others.
+void LogDialogMade(const DialogRecord* record, int templateId) {
+    wchar_t ids[400] = L"";
+    size_t n = 0;
+    for (int i = 0; i < record->count && n + 8 < sizeof ids / sizeof ids[0]; ++i)
+        if (!(record->controls[i].style & kStyleVisible))
+            n += size_t(swprintf(ids + n, sizeof ids / sizeof ids[0] - n, L" %d", record->controls[i].id));
+    LogPrintf(2, L"Dialog %llx: template %d, hidden:%s", static_cast<unsigned long long>(uintptr_t(record->window)),
+              templateId, ids);
 }
 }  // namespace
 
@@ -135,6 +147,7 @@ HWND CreateDialogWindow(HINSTANCE instance, const WindowTemplate* t, HWND owner,
     // there; otherwise the first tab stop takes it.
     const bool focusChosen = record->current != unfocused;
     if (!focusChosen && (page || (focusFirst && !record->noShow))) NextTabStop(record, page ? 1 : 0);
+    LogDialogMade(record, t->id);
     if (page || !record->noShow) {
         ShowWindow(window, SW_SHOW);
         FillClient(window, page);
@@ -352,9 +365,23 @@ namespace {
 
 bool Enabled(const DialogControlEntry& e) { return !(e.style & kStyleDisabled); }
 
+// "/debug2" says which control a press reached and which one holds the
+// focus after it, for the tests that click through dialogs.
+void LogPress(const DialogRecord* record, int id) {
+    if (record->destroyed) return;
+    const int focus = record->focused >= 0 && record->focused < record->count ? record->controls[record->focused].id : -1;
+    LogPrintf(2, L"Dialog press: control %d, focus %d", id, focus);
+}
+
 LRESULT RouteMouseToControl(DialogRecord* record, UINT message, WPARAM wParam, LPARAM lParam) {
     if (record->captureControl) {
+        // A control that follows the pointer (a button lit while hovered)
+        // holds the mouse: the press is its.
+        int held = -1;
+        for (int i = 0; i < record->count; ++i)
+            if (record->controls[i].handler == record->captureControl) held = i;
         CallControlHandler(record, record->captureControl, message, wParam, lParam);
+        if (message == WM_LBUTTONDOWN && held >= 0) LogPress(record, record->controls[held].id);
         return -1;
     }
     const POINT p = {PointX(lParam), PointY(lParam)};
@@ -381,9 +408,13 @@ LRESULT RouteMouseToControl(DialogRecord* record, UINT message, WPARAM wParam, L
             CallControlHandler(record, e.handler, message, wParam, lParam);
             taken = e.id;
             anyTook = true;
+            if (message == WM_LBUTTONDOWN) LogPress(record, taken);
             break;
         }
-        if (message == WM_LBUTTONDOWN) CallControlHandler(record, e.handler, kMsgDisabledClick, WPARAM(e.id), lParam);
+        if (message == WM_LBUTTONDOWN) {
+            LogPrintf(2, L"Dialog press: control %d disabled", e.id);
+            CallControlHandler(record, e.handler, kMsgDisabledClick, WPARAM(e.id), lParam);
+        }
     }
     if (anyTook || message == WM_MOUSEMOVE)
         SetCursor(App().arrowCursor ? App().arrowCursor : LoadCursorW(nullptr, IDC_ARROW));
