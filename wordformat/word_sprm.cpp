@@ -282,9 +282,9 @@ int WordGrpprl::Load(CompoundStream* newStream, uint32_t newLength, uint32_t new
 
 namespace {
 
-// Calls each(at) for every modifier of the stored list that parses, in
-// order: a zero byte before a small value is padding, a modifier of unknown
-// size or without an operand is stepped over by its code.
+// Calls each(at, size) for every modifier of the stored list that parses,
+// in order: a zero byte before a small value is padding, a modifier of
+// unknown size or without an operand is stepped over by its code.
 template <typename Each>
 void ForEachStoredSprm(const uint8_t* bytes, uint32_t length, int version, Each each) {
     const uint32_t codeLength = version >= 8 ? 2 : 1;
@@ -302,7 +302,7 @@ void ForEachStoredSprm(const uint8_t* bytes, uint32_t length, int version, Each 
             p += codeLength;
             continue;
         }
-        each(p);
+        each(p, size);
         p += size;
         if (length - p <= codeLength) break;
     }
@@ -318,15 +318,18 @@ int WordGrpprl::ParseBytes(const uint8_t* bytes, uint32_t newLength, int newVers
     // Counted first, the modifiers of a list stand in one block: a document
     // holds a list for each run record of every page.
     uint32_t count = 0;
-    ForEachStoredSprm(bytes, newLength, version, [&](uint32_t) { ++count; });
+    ForEachStoredSprm(bytes, newLength, version, [&](uint32_t, uint32_t) { ++count; });
     if (count == 0) return 1;
     parsed.reset(new (std::nothrow) WordSprm[count]);
     if (!parsed) return 0;
     parsedCount = count;
     sprms.reserve(count);
     uint32_t k = 0;
-    ForEachStoredSprm(bytes, newLength, version, [&](uint32_t at) {
-        if (parsed[k].Parse(bytes + at, newLength - at, version)) sprms.push_back(&parsed[k++]);
+    // Sized once: the walk's size is the one Parse would find again.
+    const uint32_t codeLength = version >= 8 ? 2 : 1;
+    ForEachStoredSprm(bytes, newLength, version, [&](uint32_t at, uint32_t size) {
+        const uint16_t code = version >= 8 ? LoadU16(bytes + at) : MapWord6SprmCode(bytes[at]);
+        if (parsed[k].Set(code, size - codeLength, bytes + at + codeLength, version)) sprms.push_back(&parsed[k++]);
     });
     return 1;
 }
