@@ -111,6 +111,7 @@ void DrawObject::CopyFrom(const DrawObject& source) {
     groupAnchor = source.groupAnchor;
     pivotX = source.pivotX;
     pivotY = source.pivotY;
+    tableRow = source.tableRow;
     name.AssignHolder(source.name);
     description.AssignHolder(source.description);
     hyperlink.Assign(source.hyperlink);

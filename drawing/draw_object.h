@@ -199,6 +199,9 @@ public:
     void* hostItemData = nullptr;
     GroupAnchor groupAnchor = {0, 0, 1, 1};
     double pivotX = 0, pivotY = 0;
+    // The row of the table whose cell holds the object's anchor (0 outside
+    // tables), which an object placed from its paragraph stands by.
+    int32_t tableRow = 0;
     WideTextHolder name;
     WideTextHolder description;
     Hyperlink hyperlink;

@@ -10,6 +10,7 @@
 #include "layout/layout_status.h"
 #include "layout/line_floats.h"
 
+class DrawObject;
 struct BorderLine;
 struct Document;
 struct LayoutContext;
@@ -75,14 +76,25 @@ void SetTableLineColumn(LayoutContext* c, int y, int column, int line);
 // page crosses, but those anchored in the table (of the paragraph
 // `tableOrder`), which stand in its cells.
 void FindFreeBand(LayoutContext* c, int y, int* top, int* bottom, int tableOrder);
-// While the table's first fragment is laid: the wrapping objects anchored
-// in the table that stand on the page, their boxes from the top left of
-// its first row at (left, top), which the lines of its first row's cells
-// keep clear.
+// While the table's first fragment is laid: the objects anchored in the
+// table that stand on the page, with the row they are anchored in and the
+// boxes of the wrapping ones from the top left of that row (the table's
+// first row at (left, top) stands for every row), which the lines of the
+// row's cells keep clear. One placed from its paragraph goes down with its
+// row (`followsRow`); the others stand where they were placed.
+struct TableObjectBox {
+    CellObstacle box;  // empty for an object that wraps no text
+    int row;
+    bool followsRow;
+    DrawObject* object;
+};
 void NoteTableObjectBoxes(LayoutContext* c, const Table* table, int tableOrder, int left, int top);
 void ForgetTableObjectBoxes(const Table* table);
-// The boxes noted for the table, null when none are.
-const std::vector<CellObstacle>* TableObjectBoxesOf(const Table* table);
+// The objects noted for the table, null when none are.
+const std::vector<TableObjectBox>* TableObjectBoxesOf(const Table* table);
+// The row of the table's first fragment stands at rowTop: the objects
+// anchored in it that follow it stand by its top.
+void PlaceTableObjectsOfRow(const Table* table, int row, int rowTop);
 // Places the next fragment of the table of the line into the band top to
 // bottom of the current column; the run's line state gets the next line,
 // the next y and the space after. kStop when a fragment or a line record

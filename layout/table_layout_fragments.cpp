@@ -14,6 +14,7 @@
 #include "layout/line_placement.h"
 #include "layout/line_records.h"
 #include "layout/positioned_object_anchors.h"
+#include "layout/positioned_object_position.h"
 #include "layout/table_layout.h"
 #include "services/debug_log.h"
 #include "docmodel/document_heaps.h"
@@ -238,12 +239,19 @@ namespace {
 
 struct TableObjectBoxes {
     const Table* table = nullptr;
-    std::vector<CellObstacle> boxes;
+    std::vector<TableObjectBox> boxes;
 };
 
 TableObjectBoxes& ObjectBoxes() {
     static TableObjectBoxes boxes;
     return boxes;
+}
+
+// Placed from its anchor's paragraph or line: it keeps its offset from the
+// row its anchor stands in.
+bool FollowsItsRow(const InlineObject* host) {
+    return host->verticalSpec[0] == kAlignStart &&
+           (host->verticalSpec[1] == kRefColumn || host->verticalSpec[1] == kRefAnchor);
 }
 
 }  // namespace
@@ -259,12 +267,17 @@ void NoteTableObjectBoxes(LayoutContext* c, const Table* table, int tableOrder, 
         if (!AnchoredInTable(host, tableOrder) || host->placementPage != c->pageNumber ||
             (host->placementFlags & (kHostPositionPending | kHostHidden)))
             continue;
-        const uint16_t wrap = GetObjectWrap(object, host).kind;
-        if (wrap != kWrapSquare && wrap != kWrapTight) continue;
-        const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
+        const bool follows = FollowsItsRow(host);
+        const int row = follows ? std::clamp<int>(object->tableRow, 0, std::max(table->rowCount - 1, 0)) : 0;
+        // One that follows its row is seen at its offset from the first row.
+        const int y = follows ? top + host->verticalSpec[2] : host->y;
+        const RECT own{LONG(host->x), LONG(y), LONG(host->x + host->width), LONG(y + host->height)};
         const RECT box = GetObjectWrapBounds(object, &own, true);
-        kept.boxes.push_back({int32_t(box.left) - left, int32_t(box.top) - top, int32_t(box.right) - left,
-                              int32_t(box.bottom) - top});
+        const uint16_t wrap = GetObjectWrap(object, host).kind;
+        CellObstacle b{0, 0, 0, 0};
+        if (wrap == kWrapSquare || wrap == kWrapTight)
+            b = {int32_t(box.left) - left, int32_t(box.top) - top, int32_t(box.right) - left, int32_t(box.bottom) - top};
+        kept.boxes.push_back({b, row, follows, object});
     }
 }
 
@@ -275,9 +288,20 @@ void ForgetTableObjectBoxes(const Table* table) {
     kept.boxes.clear();
 }
 
-const std::vector<CellObstacle>* TableObjectBoxesOf(const Table* table) {
+const std::vector<TableObjectBox>* TableObjectBoxesOf(const Table* table) {
     const TableObjectBoxes& kept = ObjectBoxes();
     return table && kept.table == table && !kept.boxes.empty() ? &kept.boxes : nullptr;
+}
+
+void PlaceTableObjectsOfRow(const Table* table, int row, int rowTop) {
+    const std::vector<TableObjectBox>* all = TableObjectBoxesOf(table);
+    for (size_t k = 0; all && k < all->size(); ++k) {
+        const TableObjectBox& b = (*all)[k];
+        const InlineObject* host = b.object->hostItem;
+        if (b.row != row || !b.followsRow || !host) continue;
+        const int y = rowTop + host->verticalSpec[2];
+        if (host->y != y) MoveObjectItems(b.object, host->x, y);
+    }
 }
 
 LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int line, int forced) {
@@ -377,6 +401,8 @@ LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int l
         if (c->appendFailed) break;
         if (T + g + L + v + b <= B) {
             const bool continued = o == frag().firstRow && (frag().flags & kFragmentContinued);
+            for (int k = 0, top = T + g + L; boxes.table && !continued && k < count; top += t->rows[o + k].height, ++k)
+                PlaceTableObjectsOfRow(t, o + k, top);
             frag().rowCount += count;
             L += v;
             if (o + count >= t->rowCount) L += b;
@@ -418,6 +444,8 @@ LayoutStatus LayoutTableFragment(LayoutContext* c, Table* t, int T, int B, int l
             break;
         }
         const int P = std::max(B - T - g - b - L, 0);
+        if (boxes.table && !(o == frag().firstRow && (frag().flags & kFragmentContinued)))
+            PlaceTableObjectsOfRow(t, o, T + g + L);
         frag().flags |= kFragmentContinues;
         frag().lastRowHeight = P;
         if (o == frag().firstRow && (frag().flags & kFragmentContinued)) frag().firstRowHeight = P;

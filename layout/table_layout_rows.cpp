@@ -301,15 +301,18 @@ uint32_t FragmentStamp(CellLayoutMemo& memo, const Table* t, int i) {
     return known != memo.fragmentStamps.end() && i >= 0 && size_t(i) < known->second.size() ? known->second[size_t(i)] : 0;
 }
 
-// The boxes of the objects anchored in the table over a cell of its first
-// row, in the cell's coordinates.
+// The boxes of the objects anchored in the cell's row that stand over the
+// cell, in the cell's coordinates.
 std::vector<CellObstacle> CellObstaclesOf(const Table* t, const CellRef& ref) {
     std::vector<CellObstacle> out;
-    const std::vector<CellObstacle>* all = TableObjectBoxesOf(t);
-    if (!all || ref.originRow != 0) return out;
+    const std::vector<TableObjectBox>* all = TableObjectBoxesOf(t);
+    if (!all) return out;
     const int x = ref.cell->x, width = ref.cell->width;
-    for (const CellObstacle& b : *all)
-        if (b.right > x && b.left < x + width) out.push_back({b.left - x, b.top, b.right - x, b.bottom});
+    for (const TableObjectBox& o : *all) {
+        const CellObstacle& b = o.box;
+        if (o.row == ref.originRow && b.right > b.left && b.right > x && b.left < x + width)
+            out.push_back({b.left - x, b.top, b.right - x, b.bottom});
+    }
     return out;
 }
 

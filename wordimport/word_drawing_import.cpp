@@ -449,8 +449,10 @@ void PlaceFloatingShape(Placing* p, const ShapeAnchorEntry& anchor, const ShapeP
         }
     }
     // A shape anchored in a table keeps the row its anchor was read in.
-    if (anchor.inTable)
+    if (anchor.inTable) {
         if (ShapeGeometry* geometry = GetShapeGeometry(object)) geometry->anchor.row = int16_t(std::min(anchor.row, 0x7FFF));
+        if (anchor.tableDepth == 1) object->tableRow = std::max(anchor.row, 0);
+    }
     object->hostItem = host;
     object->hostIsTextFrame = false;
     if (!AddDrawingObject(page, object)) {

@@ -193,6 +193,11 @@ int PlaceTopLevel(RtfReader* r, DrawObject* object, const RtfShapeAnchor& a, Fra
     // The column of a shape in a cell is its cell, which the layout places
     // it from as from the table's left edge.
     if (!hf && hPos < 2 && host->horizontalSpec[1] == kRefColumn) host->horizontalSpec[2] += RtfCellOffsetInRow(r);
+    if (!hf && RtfTableOpen(r)) {
+        int row = 0, cell = 0;
+        GetRtfTableCellPosition(r, &row, &cell);
+        object->tableRow = std::max(row, 0);
+    }
     host->verticalSpec[0] = Alignment(vPos);
     host->verticalSpec[1] = Reference(a.vRef < 0 ? 2 : a.vRef);
     host->verticalSpec[2] = vPos < 2 ? Units(a.top) : 0;

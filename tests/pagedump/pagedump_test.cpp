@@ -429,7 +429,7 @@ TEST_F(PageDump, RowsOfDifferentLeftEdgesDrawTheirOwnLeftLines) {
 // long before `least` pixels): how many, how many of them have ink right of
 // the run (text beside the shape), and where the runs start at the left.
 struct SolidRows {
-    int rows = 0, beside = 0, left = -1;
+    int rows = 0, beside = 0, left = -1, top = -1;
 };
 
 SolidRows ReadSolidRows(const std::wstring& png, int least) {
@@ -444,6 +444,7 @@ SolidRows ReadSolidRows(const std::wstring& png, int least) {
         }
         if (longest < least) continue;
         ++s.rows;
+        if (s.top < 0) s.top = y;
         s.beside += last > end + 4;
         const int start = end - longest + 1;
         s.left = s.left < 0 ? start : std::min(s.left, start);
@@ -498,6 +499,34 @@ TEST_F(PageDump, AShapeInASecondCellStandsInThatCell) {
         ASSERT_GE(shape.rows, 60);
         // The second cell starts 4000 twips right of the margin's inch.
         EXPECT_GE(shape.left, (1440 + 4000) * 80 / 1440 - 6) << "the shape stands in the first cell";
+    }
+}
+
+// A shape placed from its paragraph in a table's third row stands by that
+// row, the row's lines beside it (it stood at the table's top, over the
+// first row), in the RTF and in the Word reader.
+TEST_F(PageDump, AShapeInALaterRowStandsByItsRow) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840\\margl1440"
+                      "\\margr1440\\margt1440\\margb1440 \\pard Filler 1\\par\\pard Filler 2\\par\\pard Filler 3\\par ";
+    for (int i = 1; i <= 4; ++i)
+        rtf += "\\trowd\\trgaph108\\cellx4000\\cellx8000\\pard\\intbl " +
+               std::string(i == 3 ? "{\\shp{\\*\\shpinst\\shpbxcolumn\\shpbypara\\shpwr2\\shpleft100\\shptop0\\shpright1500"
+                                    "\\shpbottom1400{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv 0}}}}"
+                                  : "") +
+               "Row " + std::to_string(i) + " left cell with some text that wraps in the cell, more than once here."
+               "\\cell\\pard\\intbl Row " + std::to_string(i) + " right\\cell\\row ";
+    rtf += "\\pard After table\\par}";
+    const std::wstring doc = TestDataPath(L"layout\\word-shape-in-third-row.doc");
+    for (const bool word : {false, true}) {
+        SCOPED_TRACE(word ? "Word" : "RTF");
+        const DumpResult r = word ? RunDump(Quote(doc) + L" " + Quote(Out()) + L" 80", Log())
+                                  : DumpBytes(L"shape-in-third-row.rtf", rtf, 80);
+        ASSERT_EQ(r.exitCode, 0u) << r.output;
+        const SolidRows shape = ReadSolidRows(Out() + L"\\page-0001.png", 60);
+        ASSERT_GE(shape.rows, 60);
+        // Below the three filler lines and the two rows of two lines each.
+        EXPECT_GE(shape.top, 1440 * 80 / 1440 + 7 * 14) << "the shape stands at the table's top";
+        EXPECT_GE(shape.beside, 30) << "the row's lines do not stand beside the shape";
     }
 }
 
