@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 #include <cwctype>
 
@@ -463,6 +464,17 @@ bool DrawTextRun(DeviceContext* dc, int32_t x, int32_t y, uint16_t flags, const 
     if (!font) return false;
     BindFontToDC(dc, font);
     if (length <= 0) return true;
+    // A leading surrogate half without its trailing half takes no room (its
+    // width is the pair's trailing half's): it is drawn as nothing, not as
+    // a box over the character after it.
+    std::wstring unpaired;
+    for (int32_t i = 0; i < length; ++i) {
+        if (text[i] < 0xD800 || text[i] > 0xDBFF || (i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF))
+            continue;
+        if (unpaired.empty()) unpaired.assign(text, size_t(length));
+        unpaired[size_t(i)] = 0x200B;
+    }
+    if (!unpaired.empty()) text = unpaired.c_str();
     int32_t p[2] = {x, y};
     MapPointsToDevice(dc, p, 1);
     RECT deviceRect = {};

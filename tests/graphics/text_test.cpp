@@ -273,7 +273,8 @@ TEST(TextRuns, HebrewLettersStandRightToLeftInTheirMeasuredPlaces) {
 
 // A character beyond the basic plane (a surrogate pair) is one character:
 // it takes the room of one, and its two halves are drawn at one place, so
-// that the letter after it follows at once, as after any one character.
+// that the letter after it follows at once, as after any one character; a
+// leading half alone is drawn as nothing.
 TEST(TextRuns, ASurrogatePairIsOneCharacter) {
     GraphicsCanvas reference(16, 16, 1200, 300);
     FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"DejaVu Sans", 600));
@@ -306,6 +307,9 @@ TEST(TextRuns, ASurrogatePairIsOneCharacter) {
     const auto both = ink(pair), alone = ink(pair + 1);
     EXPECT_GT(alone.first, 20);
     EXPECT_EQ(alone.second, both.second) << "the halves drawn side by side";
+    // A leading half without its trailing half takes no room and shows
+    // nothing: no box over the letter after it.
+    EXPECT_EQ(ink(L"\xD835" L"A"), ink(L"A"));
     DestroyFontObject(font);
 }
 
