@@ -297,7 +297,7 @@ public:
     KeptDiskPages<ParagraphFkp> keptParagraphPages;
     KeptDiskPages<CharacterFkp> keptCharacterPages;
     KeptRunProperties keptRuns[kKeptRunSlots];
-    int nextKeptRun = 0;
+    int nextKeptRun = 0, lastKeptRun = 0;
     KeptConversion keptConversions[kKeptConversionSlots];
     int nextKeptConversion = 0, lastKeptConversion = 0;
     // While a conversion is kept, the font entries it sets are noted here.

@@ -235,11 +235,15 @@ int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t pie
         key.piece = piece;
         key.istd = pap->istd;
         key.used = true;
-        for (const KeptRunProperties& kept : im->keptRuns)
-            if (SameRunKey(kept, key)) {
-                *chp = kept.chp;
-                return 1;
-            }
+        // A key stands in one slot at most: the search starts where the
+        // last one was found, as the runs after a run mostly repeat it.
+        for (int k = 0; k < kKeptRunSlots; ++k) {
+            const int at = (im->lastKeptRun + k) % kKeptRunSlots;
+            if (!SameRunKey(im->keptRuns[at], key)) continue;
+            im->lastKeptRun = at;
+            *chp = im->keptRuns[at].chp;
+            return 1;
+        }
     }
     const Stshi& header = im->stylesheet->GetHeader();
     ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
@@ -257,6 +261,7 @@ int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t pie
     if (result && keepable && !chp->chpOld &&
         RunLeavesParagraph(im->stylesheet, run >= 0 ? im->characterPages->GetRunList(uint32_t(run)) : nullptr)) {
         KeptRunProperties& slot = im->keptRuns[im->nextKeptRun];
+        im->lastKeptRun = im->nextKeptRun;
         im->nextKeptRun = (im->nextKeptRun + 1) % kKeptRunSlots;
         slot = key;
         slot.chp = *chp;
