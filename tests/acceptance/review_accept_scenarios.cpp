@@ -76,13 +76,19 @@ TEST(AcceptanceReview, AcceptAndRejectChangeTheTextOfEveryFormat) {
         const char* what;
         const wchar_t* name;
     };
-    const Format formats[] = {{"RTF", L"changes.rtf"}, {"Word 97", L"changes.doc"}, {"Word 6", L"changes95.doc"},
+    // tracked-runs.doc: the same RTF saved as Word 97 by another word
+    // processor, which writes the revision properties its own way.
+    const Format formats[] = {{"RTF", L"changes.rtf"},
+                              {"Word 97", L"changes.doc"},
+                              {"Word 97 of another program", L"tracked-runs.doc"},
+                              {"Word 6", L"changes95.doc"},
                               {"OpenDocument", L"changes.odt"}};
     for (const Format& f : formats) {
         SCOPED_TRACE(f.what);
         ProgramSession qlv;
         const std::wstring name = f.name;
-        const bool written = name == L"changes.rtf"     ? qlv.Put(name, kChangesRtf)
+        const bool written = name == L"tracked-runs.doc" ? qlv.CopyIn(TestDataPath(L"readers\\tracked-runs.doc"), name)
+                             : name == L"changes.rtf"     ? qlv.Put(name, kChangesRtf)
                              : name == L"changes.doc"   ? WriteWordFromRtf(kChangesRtf, qlv.Path(name), 2)
                              : name == L"changes95.doc" ? WriteWordFromRtf(kChangesRtf, qlv.Path(name), 13)
                                                         : WriteChangesOdt(qlv.Path(name));
