@@ -1,5 +1,7 @@
 #include "docstruct/table.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -318,19 +320,30 @@ Story* GetCellStory(Document* doc, Table* table, int row, int column, bool layOu
 TableCell* FindCellOfStory(const Table* table, const void* content, CellPlace* place) {
     if (!table || !content || table->rowCount <= 0) return nullptr;
     // Layout and painting ask for the cells of a table in order: the search
-    // starts at the row of the last one found, so that walking a table of
-    // many rows costs in proportion to its cells, not to their square.
-    static const Table* lastTable = nullptr;
-    static int lastRow = 0;
-    const int start = table == lastTable && lastRow < table->rowCount ? lastRow : 0;
-    for (int i = 0; i < table->rowCount; ++i) {
-        const int r = (start + i) % table->rowCount;
-        for (int c = 0; c < table->rows[r].cellCount; ++c)
-            if (table->rows[r].cells[c].content == content) {
-                lastTable = table;
-                lastRow = r;
+    // starts at the cell after the last one found in that table, so that
+    // walking a table of many rows, or a row of many cells, costs in
+    // proportion to its cells, not to their square. A few tables are
+    // remembered: nested tables are asked by turns.
+    struct LastFound {
+        const Table* table;
+        int row, cell;
+    };
+    static LastFound last[16];
+    LastFound& known = last[(reinterpret_cast<uintptr_t>(table) >> 4) & 15];
+    const bool resumes = table == known.table && known.row < table->rowCount;
+    const int startRow = resumes ? known.row : 0, startCell = resumes ? known.cell : 0;
+    // The start row from the cell the search starts at, every other row,
+    // then the start row's cells before it.
+    for (int i = 0; i <= table->rowCount; ++i) {
+        const int r = (startRow + i) % table->rowCount;
+        const TableRow& row = table->rows[r];
+        const int from = i == 0 ? startCell : 0;
+        const int to = i == table->rowCount ? std::min(startCell, int(row.cellCount)) : int(row.cellCount);
+        for (int c = from; c < to; ++c)
+            if (row.cells[c].content == content) {
+                known = {table, r, c};
                 if (place) *place = {r, c};
-                return &table->rows[r].cells[c];
+                return &row.cells[c];
             }
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "base/memory.h"
 #include "docmodel/document.h"
@@ -97,6 +98,38 @@ TEST(TableRecords, CellStoriesThroughMergesAndRemovedRows) {
     EXPECT_EQ(RemoveEmptyRows(t), 2);
     EXPECT_EQ(t->rowCount, 0);
     FreeTable(t);
+}
+
+// The search for a cell resumes where the last one of its table was found:
+// whatever the order of the asks, and with two tables asked by turns, each
+// cell is found at its place, and content of no cell is not found.
+TEST(TableRecords, CellsOfStoriesFoundInAnyOrder) {
+    DocumentPtr doc = MakeTestDocument();
+    Table* a = NewDefaultTable(doc.get(), nullptr, 1, 3, 4, nullptr);
+    Table* b = NewDefaultTable(doc.get(), nullptr, 1, 2, 2, nullptr);
+    int tags[3][4];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) a->rows[r].cells[c].content = &tags[r][c];
+    int others[2][2];
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) b->rows[r].cells[c].content = &others[r][c];
+    const std::vector<std::pair<int, int>> order = {{0, 0}, {0, 1}, {2, 3}, {1, 2}, {0, 0}, {2, 0}, {1, 3}, {1, 2}, {0, 3}};
+    for (const auto& [r, c] : order) {
+        CellPlace place{-1, -1};
+        EXPECT_EQ(FindCellOfStory(a, &tags[r][c], &place), &a->rows[r].cells[c]);
+        EXPECT_EQ(place.row, r);
+        EXPECT_EQ(place.cell, c);
+        const int br = (r + c) % 2, bc = c % 2;
+        EXPECT_EQ(FindCellOfStory(b, &others[br][bc], &place), &b->rows[br].cells[bc]);
+        EXPECT_EQ(place.row, br);
+        EXPECT_EQ(place.cell, bc);
+    }
+    EXPECT_EQ(FindCellOfStory(a, &others[0][0], nullptr), nullptr);
+    for (Table* t : {a, b})
+        for (int r = 0; r < t->rowCount; ++r)
+            for (int c = 0; c < t->rows[r].cellCount; ++c) t->rows[r].cells[c].content = nullptr;
+    FreeTable(a);
+    FreeTable(b);
 }
 
 TEST(TableRecords, CopiesAreIndependentAndCarryFragmentsOnlyWithThem) {
