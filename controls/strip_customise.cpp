@@ -708,8 +708,13 @@ LRESULT StripCustomiseProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                         EndModalDialog(window, IDOK);
                     }
                     break;
-                case IDOK: EndModalDialog(window, IDOK); break;
-                case IDCANCEL: EndModalDialog(window, IDCANCEL); break;
+                // Clicked (a button that only takes the focus tells so too).
+                case IDOK:
+                    if (code == 2) EndModalDialog(window, IDOK);
+                    break;
+                case IDCANCEL:
+                    if (code == 2) EndModalDialog(window, IDCANCEL);
+                    break;
                 default: break;
             }
             return 0;

@@ -226,7 +226,9 @@ int RunModalDialog(HINSTANCE instance, const WindowTemplate* t, HWND owner, Dial
         if (table && table->currentWindow) SetFocus(table->currentWindow);
     }
     // The shell's pump blocks on an empty queue unless background work keeps
-    // an idle target set; a dialog has no key table of its own.
+    // an idle target set; a dialog has no key table of its own. An end asked
+    // for when no dialog ran is not this one's.
+    gModalEnd = false;
     while (!gModalEnd && !FrameworkIsQuitPending()) {
         App().waitForMessages = 1;
         FrameworkPumpMessage(window);

@@ -124,10 +124,10 @@ TEST(AcceptanceDialogClicks, EveryMenuDialogTakesClicksOnEachOfItsControls) {
         {L"&Edit", L"&Find...", L"Find and Replace"},
         {L"&Edit", L"&Go To...", L"Go To"},
         {L"&View", L"&Zoom...", L"Zoom"},
+        {L"&View", L"Tool&bars...", L"Toolbars"},
         {L"E&xtras", L"&Options...", L"Options"},
         {L"E&xtras", L"Chec&k for Updates...", L"Check for Updates"},
         {L"&Help", L"&About Quillora Viewer...", L"About Quillora Viewer"},
-        {L"&View", L"Tool&bars...", L"Toolbars"},
     };
     for (const auto& m : menus) {
         SCOPED_TRACE(Narrow(m.item));

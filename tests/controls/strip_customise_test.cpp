@@ -129,8 +129,14 @@ TEST_F(StripCustomise, TheDialogWorksOnTheLiveStrips) {
 
     DialogDriver d;
     // Three new strips in a row, each taking the default title made unique.
+    // OK and Cancel taking and losing the focus (a press or Tab on their
+    // way) close nothing.
     for (int i = 0; i < 3; ++i) {
-        d.Then([](HWND w) { DialogDriver::Command(w, 11); });
+        d.Then([](HWND w) {
+            for (int id : {IDOK, IDCANCEL})
+                for (int code : {0, 1}) DialogDriver::Command(w, id, code);
+            DialogDriver::Command(w, 11);
+        });
         d.Then([](HWND w) { DialogDriver::Command(w, IDOK); });
     }
     d.Then([&](HWND w) {
