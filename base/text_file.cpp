@@ -171,6 +171,11 @@ bool PairSurrogates(TextFile* t, uint16_t c, int* n, uint8_t* bytes) {
     return false;
 }
 
+// 0xFFFF answers the end of the file: the noncharacter U+FFFF read from
+// one becomes the replacement character, so the text goes on after it.
+constexpr uint16_t kReplacementCharacter = 0xFFFD;
+uint16_t ReadCharacter(uint16_t c) { return c == 0xFFFF ? kReplacementCharacter : c; }
+
 }  // namespace
 
 uint16_t ReadTextChar(TextFile* t) {
@@ -207,7 +212,7 @@ uint16_t ReadTextChar(TextFile* t) {
         int used = 0;
         uint16_t c = filetext::DecodeUtf8(p, available, &used);
         t->readIndex += used ? used : available;
-        return c;
+        return ReadCharacter(c);
     }
     case kTextUtf16Le:
     case kTextUtf16Be:
@@ -216,7 +221,7 @@ uint16_t ReadTextChar(TextFile* t) {
             return 0xFFFF;
         }
         t->readIndex += 2;
-        return t->encoding == kTextUtf16Le ? uint16_t(p[0] | (p[1] << 8)) : uint16_t((p[0] << 8) | p[1]);
+        return ReadCharacter(t->encoding == kTextUtf16Le ? uint16_t(p[0] | (p[1] << 8)) : uint16_t((p[0] << 8) | p[1]));
     case kTextUtf32Le:
     case kTextUtf32Be:
         if (available < 4) {
@@ -229,7 +234,7 @@ uint16_t ReadTextChar(TextFile* t) {
                                     ? uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24))
                                     : uint32_t(p[3] | (p[2] << 8) | (p[1] << 16) | (uint32_t(p[0]) << 24));
             if (cp >= 0x10000 && cp <= 0x10FFFF) return SplitSurrogates(t, cp);
-            return uint16_t(cp);
+            return cp > 0xFFFF ? kReplacementCharacter : ReadCharacter(uint16_t(cp));
         }
     default: {
         int byte = p[0];

@@ -166,7 +166,10 @@ struct TextSource {
 
     uint16_t Next() {
         if (file) return ReadTextChar(file);
-        return at < decoded.size() ? uint16_t(decoded[at++]) : uint16_t(0xFFFF);
+        if (at >= decoded.size()) return 0xFFFF;
+        // The end's own mark read as text is the replacement character.
+        const uint16_t c = uint16_t(decoded[at++]);
+        return c == 0xFFFF ? uint16_t(0xFFFD) : c;
     }
 };
 

@@ -110,3 +110,37 @@ TEST(UnmarkedText, FilesReadInTheirEncoding) {
     }
     SetLoadMessageHook(nullptr);
 }
+
+// U+FFFF is no character; a file holding one reads on past it (it shows as
+// the replacement character) to its real end.
+TEST(UnmarkedText, ANoncharacterDoesNotEndTheText) {
+    const std::wstring text = L"before\uFFFFafter\r\nsecond\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 with its mark", "\xFF\xFE" + Utf16(text, false)},
+        {"UTF-16 without a mark", Utf16(text, false)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + Encoded(text, CP_UTF8)},
+    };
+    ScratchFolder scratch;
+    SetLoadMessageHook([](uint32_t, const wchar_t*) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = scratch.File(L"noncharacter.txt");
+        FILE* f = _wfopen(path.c_str(), L"wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        fclose(f);
+        std::unique_ptr<Document, void (*)(Document*)> doc(NewDocument(nullptr, 0), [](Document* d) { FreeDocument(d); });
+        ASSERT_NE(nullptr, doc);
+        ASSERT_EQ(1, ImportPlainText(doc.get(), path.c_str(), 7));
+        const Paragraph* first = doc->body.first;
+        ASSERT_NE(nullptr, first);
+        EXPECT_EQ(L"before\uFFFDafter", std::wstring(reinterpret_cast<const wchar_t*>(first->text), first->length));
+        ASSERT_NE(nullptr, first->next);
+        EXPECT_EQ(L"second", std::wstring(reinterpret_cast<const wchar_t*>(first->next->text), first->next->length));
+    }
+    SetLoadMessageHook(nullptr);
+}
