@@ -97,11 +97,10 @@ std::string ClickThrough(ProgramSession& qlv, const MadeDialog& d, std::string* 
 
 }  // namespace
 
-// The dialogs of the File, Edit, View, Extras and Help menus of a letter,
-// and Review Changes of a document with changes; Open's dialog, Insert
-// Object and the printer choice are the system's own windows, and the
-// commands greyed for a letter (the merges, Paste Special, Links, the
-// thesaurus) open none.
+// The dialogs of the File, Edit, View, Extras and Help menus of a letter
+// with changes; Open's dialog and Insert Object are the system's own
+// windows, and the commands greyed for a letter (the merges without a data
+// source, Paste Special, Links, the thesaurus) open none.
 TEST(AcceptanceDialogClicks, EveryMenuDialogTakesClicksOnEachOfItsControls) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"letter.rtf",
@@ -118,6 +117,7 @@ TEST(AcceptanceDialogClicks, EveryMenuDialogTakesClicksOnEachOfItsControls) {
         {L"E&xtras", L"&Review Changes...", L"Review Changes"},
         {L"&File", L"Propert&ies...", L"Properties"},
         {L"&File", L"Page &Layout...", L"Page Layout"},
+        {L"&File", L"P&rinter Setup...", L"Choose a printer"},
         {L"&File", L"&Print...", L"Print"},
         {L"&File", L"&Fax...", L"Fax"},
         {L"&File", L"Sen&d...", L"Send by Mail"},
