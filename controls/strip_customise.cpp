@@ -708,12 +708,13 @@ LRESULT StripCustomiseProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
                         EndModalDialog(window, IDOK);
                     }
                     break;
-                // Clicked (a button that only takes the focus tells so too).
+                // Clicked or chosen by key (codes 2 and 3, as in every
+                // dialog): a button that only takes the focus tells so too.
                 case IDOK:
-                    if (code == 2) EndModalDialog(window, IDOK);
+                    if (code == 2 || code == 3) EndModalDialog(window, IDOK);
                     break;
                 case IDCANCEL:
-                    if (code == 2) EndModalDialog(window, IDCANCEL);
+                    if (code == 2 || code == 3) EndModalDialog(window, IDCANCEL);
                     break;
                 default: break;
             }

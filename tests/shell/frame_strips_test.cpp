@@ -212,7 +212,7 @@ TEST(ProgramStrips, StripsDockWhereTheStripFileSaysAndOneFloats) {
         RECT d;
         GetWindowRect(dialog, &d);
         SaveScreenRectAsPng(d, BuildOutputPath(L"program_strip_customise.png"));
-        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 2), 0);  // as a click on Cancel
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
     }
 
