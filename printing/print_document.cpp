@@ -485,6 +485,8 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
                                  kind ? FaxProgressDialogProc : PrintProgressDialogProc);
     bool result = false;
     const uint32_t screenBits = doc->layoutFlags;
+    const int32_t screenMode = doc->viewMode;
+    const bool ownPagesMode = screenMode == 2 || screenMode == 3;
     const bool merge = (flags & kPrintMailMerge) != 0;
     DocumentMergeData* m = merge ? GetDocumentMergeData(doc) : nullptr;
     if (gProgress) {
@@ -508,6 +510,9 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
         // The pages are laid out with the print set of view options (comment
         // balloons only when comments print, deletions as printed).
         doc->layoutFlags |= kStateSecondOptions;
+        // Printed from the normal or outline view, the pages are still the
+        // page layout's: their headers, footers, margins and paper.
+        if (ownPagesMode) doc->viewMode = 0;
         if (!merge) LayOutWholeDocument(doc);
         gCollateDefault = s.collate;
         LogPrintf(0, L"PrintDocument <%s> on <%s>", doc->fileName, gPrinterText);
@@ -549,6 +554,7 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     // The screen's set again: the window's pages are laid out with it.
     const bool printSet = gProgress && !(screenBits & kStateSecondOptions);
     if (printSet) doc->layoutFlags &= ~kStateSecondOptions;
+    doc->viewMode = screenMode;
     if (owner) EnableWindow(owner, TRUE);
     if (gProgress) DestroyWindow(gProgress);
     gProgress = nullptr;
@@ -563,7 +569,7 @@ bool PrintDocument(View* view, HWND owner, HWND parent, const wchar_t* printerTe
     if (deviceChanged) {
         UseSharedFormattingDevice(doc, documentKind);
         LayOutWholeDocument(doc);
-    } else if (printSet && !merge) {
+    } else if ((printSet || ownPagesMode) && !merge) {
         LayOutWholeDocument(doc);
     }
     FreePageRanges(&s);

@@ -102,3 +102,34 @@ TEST_F(AcceptancePrint, CorpusDocumentPrintsAllItsPages) {
     ExpectPrinted(port, pages);
     std::printf("printed %d pages of the corpus document, as laid out\n", pages);
 }
+
+// A document printed from the normal or outline view prints its pages as
+// the page layout lays them out: with their headers and page breaks, not
+// the window's pages of the view.
+TEST_F(AcceptancePrint, NormalAndOutlineViewPrintThePageLayout) {
+    ProgramSession qlv;
+    std::string rtf = PagedLetter(3);
+    rtf.insert(rtf.find("\\fs28"), "{\\header Letterhead of the firm\\par}");
+    ASSERT_TRUE(qlv.Put(L"letter.rtf", rtf));
+    ASSERT_TRUE(qlv.Start(L"letter.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    for (const wchar_t* mode : {L"&Normal", L"Out&line"}) {
+        SCOPED_TRACE(Narrow(mode));
+        qlv.Menu(L"&View", mode);
+        ASSERT_TRUE(qlv.Settle());
+        qlv.Press('P', kCtrl);
+        HWND dialog = qlv.WaitForWindow(L"Print");
+        ASSERT_NE(dialog, nullptr);
+        qlv.Press(VK_RETURN);
+        EXPECT_TRUE(qlv.WaitGone(dialog));
+        ASSERT_TRUE(WaitForPrintJob(port)) << "no print job";
+        EXPECT_EQ(PostScriptPages(port).size(), 3u);
+        const std::string text = PostScriptText(port);
+        size_t headers = 0;
+        for (size_t at = text.find("Letterhead"); at != std::string::npos; at = text.find("Letterhead", at + 1)) ++headers;
+        EXPECT_EQ(headers, 3u) << "the pages printed without their headers:\n" << text;
+        DeleteFileW(port.c_str());
+        ASSERT_TRUE(qlv.Settle());
+    }
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
