@@ -323,13 +323,13 @@ TableCell* FindCellOfStory(const Table* table, const void* content, CellPlace* p
     // starts at the cell after the last one found in that table, so that
     // walking a table of many rows, or a row of many cells, costs in
     // proportion to its cells, not to their square. A few tables are
-    // remembered: nested tables are asked by turns.
+    // remembered: nested tables are asked by turns, dozens deep.
     struct LastFound {
         const Table* table;
         int row, cell;
     };
-    static LastFound last[16];
-    LastFound& known = last[(reinterpret_cast<uintptr_t>(table) >> 4) & 15];
+    static LastFound last[64];
+    LastFound& known = last[(uint64_t(reinterpret_cast<uintptr_t>(table)) * 0x9E3779B97F4A7C15ull) >> 58];
     const bool resumes = table == known.table && known.row < table->rowCount;
     const int startRow = resumes ? known.row : 0, startCell = resumes ? known.cell : 0;
     // The start row from the cell the search starts at, every other row,
