@@ -35,6 +35,7 @@
 #include "docstruct/view_selection.h"
 #include "view/view_hit_test.h"
 #include "view/view_movers.h"
+#include "view/view_scrolling.h"
 #include "view/view_state.h"
 
 namespace {
@@ -456,7 +457,11 @@ int GoToComment(View* view, int flags) {
                               : nullptr;
     FreeMem(list);
     if (!frame) return 0;
-    if (!(flags & kGoToTestOnly)) OpenCommentFrame(view, frame);
+    if (!(flags & kGoToTestOnly) && OpenCommentFrame(view, frame)) {
+        // The comment's box stands in the margin, which can be out of the
+        // window: bring it in (two inches of it) so that the user sees it.
+        ShowCursorWithRoom(view, 2880, 1);
+    }
     return 1;
 }
 

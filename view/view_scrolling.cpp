@@ -532,6 +532,11 @@ int ShowCursorInView(View* view, int which, int32_t width, int32_t maxHeight, in
 
 int ScrollCursorIntoView(View* view, int which, int updateNow) { return ShowCursorInView(view, which, 60, 0, updateNow); }
 
+int ShowCursorWithRoom(View* view, int32_t room, int updateNow) {
+    const int32_t half = ViewClientWidthUnits(view) / 2;
+    return ShowCursorInView(view, 0, room < half ? room : half, 0, updateNow);
+}
+
 int ShowSearchHit(View* view, bool forwardWithText) {
     // Forward, the hit comes up to the window's top unless it stands in the
     // top two inches already (a hit on the bottom line stood under the

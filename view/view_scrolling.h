@@ -42,6 +42,9 @@ void HidePageTip(View* view);
 // Scrolls so that the cursor (which 0), the selection's start (1) or end
 // (2) shows; 0x1000 forces the scroll.
 int ScrollCursorIntoView(View* view, int which, int updateNow);
+// Scrolls so that the cursor shows with `room` units after it (at most half
+// the window), as where the caret enters a box in the margin.
+int ShowCursorWithRoom(View* view, int32_t room, int updateNow);
 // Shows the selection a search found: a forward search with text brings its
 // start to the window's top unless it shows within the top two inches;
 // other searches show its end at the bottom edge.

@@ -79,6 +79,37 @@ TEST(AcceptanceReview, NextAndPreviousCommentOpenEachComment) {
     }
 }
 
+// A comment's box stands in the margin beside the page: in a window
+// narrower than page and margin, Next Comment scrolled nothing and the caret
+// (and what was typed) stood out of sight at the right.
+TEST(AcceptanceReview, NextCommentBringsTheCommentIntoANarrowWindow) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"two.rtf",
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 One"
+                        "{\\*\\atnid A}{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atnref 1}first note} two"
+                        "{\\*\\atnid A}{\\*\\atnauthor Ann}\\chatn{\\*\\annotation{\\*\\atnref 2}second note} end.\\par}"));
+    ASSERT_TRUE(qlv.Start(L"two.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    // A window as narrow as a letter page at 100 %, as a user sizes it.
+    ShowWindow(qlv.Frame(), SW_RESTORE);
+    MoveWindow(qlv.Frame(), 0, 0, 760, 560, TRUE);
+    ASSERT_TRUE(qlv.Settle());
+    qlv.Press(VK_HOME, kCtrl);
+    for (const wchar_t* note : {L"first note", L"second note"}) {
+        SCOPED_TRACE(Narrow(note));
+        CommentCommand(qlv, L'N');
+        RECT client{};
+        GetClientRect(qlv.View(), &client);
+        const RECT caret = ViewCaret(qlv.View());
+        EXPECT_GE(caret.left, client.left);
+        // The caret and an inch of the comment's box after it show.
+        EXPECT_LE(caret.right + 96, client.right) << "caret at " << caret.left << " in a window " << client.right << " wide";
+        EXPECT_EQ(CopyHere(qlv), note);
+    }
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+}
+
 TEST(AcceptanceReview, GoToHeadingFindsTheBuiltInHeadingsOfWordFiles) {
     const std::string heading =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32 NAME;}}"
