@@ -68,8 +68,9 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 434: r->pageNumberStart = int16_t(RtfParameterAbsent(r) ? 1 : n); break;
     case 565:
     case 567: r->sectionStart = 3; r->sectionFlags |= 0x8; break;
-    case 566: r->sectionStart = 1; r->sectionFlags |= 0x18; break;
-    case 568: r->sectionStart = 0; r->sectionFlags |= 0x18; break;
+    // The section's start kind: 0 an even page, 1 an odd one.
+    case 566: r->sectionStart = 0; r->sectionFlags |= 0x18; break;
+    case 568: r->sectionStart = 1; r->sectionFlags |= 0x18; break;
     case 569: r->sectionStart = 2; r->sectionFlags |= 0x18; break;
     case 572:  // sect
         // The break ends the text before it as a paragraph mark does; after

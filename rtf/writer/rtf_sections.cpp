@@ -134,16 +134,16 @@ int WriteRtfSectionChange(RtfWriter* w, int pageFormat, int sectionIndex) {
         if (WriteRtfWord(w, kSectd)) return 1;
         if (newSection && s.titlePage > 0 && WriteRtfWord(w, kTitlepg)) return 1;
         // The break: none within a section (or before the first); else by
-        // the section's start kind (0 odd page, 1 even page, 2 new page,
+        // the section's start kind (0 even page, 1 odd page, 2 new page,
         // 3 none, as the reader keeps it).
         const int start = int(s.flags & kSectionStartKind);
         int breakWord = kSbkpage;
         if ((!newSection || firstCall) && !(g && (g->flags & kForcedPageBreak)))
             breakWord = kSbknone;
         else if (newSection && start == 0)
-            breakWord = kSbkodd;
-        else if (newSection && start == 1)
             breakWord = kSbkeven;
+        else if (newSection && start == 1)
+            breakWord = kSbkodd;
         else if (newSection && start == 3)
             breakWord = kSbknone;
         if (WriteRtfWord(w, breakWord)) return 1;

@@ -65,6 +65,10 @@ TEST(SectionBreakLayout, ContinuousBreakKeepsThePageWithItsOwnMargins) {
         {"continuous, other margins", "\\sect\\sectd\\sbknone\\marglsxn2268\\margrsxn1701\\pard\\plain B\\par}", 1, 0, 1890},
         {"continuous, other page size", "\\sect\\sectd\\sbknone\\pgwsxn10000\\pard\\plain B\\par}", 2, 1, 1200},
         {"new page", "\\sect\\sectd\\marglsxn2268\\pard\\plain B\\par}", 2, 1, 1890},
+        // After page 1 an odd page is page 3 (a blank page between), an
+        // even one page 2.
+        {"odd page", "\\sect\\sectd\\sbkodd\\marglsxn2268\\pard\\plain B\\par}", 3, 2, 1890},
+        {"even page", "\\sect\\sectd\\sbkeven\\marglsxn2268\\pard\\plain B\\par}", 2, 1, 1890},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
