@@ -44,6 +44,22 @@ const std::wstring kJapanese = L"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c
 const std::wstring kChinese = L"\u76d6\u95fb\u5929\u5730\u4e4b\u6570\uff0c\u6709\u5341\u4e8c\u4e07\u4e5d\u5343"
                               L"\u516d\u767e\u5c81\u4e3a\u4e00\u5143\u3002\r\n";
 
+using DocPtr = std::unique_ptr<Document, void (*)(Document*)>;
+
+// The bytes as a text file, read into a new document (null when the read
+// fails).
+DocPtr ImportedText(const ScratchFolder& scratch, const std::string& bytes) {
+    DocPtr doc(nullptr, [](Document* d) { FreeDocument(d); });
+    const std::wstring path = scratch.File(L"text.txt");
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f) return doc;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    doc.reset(NewDocument(nullptr, 0));
+    if (doc && ImportPlainText(doc.get(), path.c_str(), 7) != 1) doc.reset();
+    return doc;
+}
+
 }  // namespace
 
 TEST(UnmarkedText, EncodingComesFromTheBytes) {
@@ -95,14 +111,8 @@ TEST(UnmarkedText, FilesReadInTheirEncoding) {
     SetLoadMessageHook([](uint32_t, const wchar_t*) {});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::wstring path = scratch.File(L"text.txt");
-        FILE* f = _wfopen(path.c_str(), L"wb");
-        ASSERT_NE(nullptr, f);
-        fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-        fclose(f);
-        std::unique_ptr<Document, void (*)(Document*)> doc(NewDocument(nullptr, 0), [](Document* d) { FreeDocument(d); });
+        const DocPtr doc = ImportedText(scratch, c.bytes);
         ASSERT_NE(nullptr, doc);
-        ASSERT_EQ(1, ImportPlainText(doc.get(), path.c_str(), 7));
         const Paragraph* first = doc->body.first;
         ASSERT_NE(nullptr, first);
         EXPECT_EQ(c.firstLine, std::wstring(reinterpret_cast<const wchar_t*>(first->text), first->length));
@@ -128,14 +138,8 @@ TEST(UnmarkedText, ANoncharacterDoesNotEndTheText) {
     SetLoadMessageHook([](uint32_t, const wchar_t*) {});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::wstring path = scratch.File(L"noncharacter.txt");
-        FILE* f = _wfopen(path.c_str(), L"wb");
-        ASSERT_NE(nullptr, f);
-        fwrite(c.bytes.data(), 1, c.bytes.size(), f);
-        fclose(f);
-        std::unique_ptr<Document, void (*)(Document*)> doc(NewDocument(nullptr, 0), [](Document* d) { FreeDocument(d); });
+        const DocPtr doc = ImportedText(scratch, c.bytes);
         ASSERT_NE(nullptr, doc);
-        ASSERT_EQ(1, ImportPlainText(doc.get(), path.c_str(), 7));
         const Paragraph* first = doc->body.first;
         ASSERT_NE(nullptr, first);
         EXPECT_EQ(L"before\uFFFDafter", std::wstring(reinterpret_cast<const wchar_t*>(first->text), first->length));
