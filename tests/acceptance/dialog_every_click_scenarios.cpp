@@ -13,6 +13,7 @@
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/dialog_layout.h"
+#include "tests/acceptance/mail_profile.h"
 
 namespace {
 
@@ -102,6 +103,8 @@ std::string ClickThrough(ProgramSession& qlv, const MadeDialog& d, std::string* 
 // windows, and the commands greyed for a letter (the merges without a data
 // source, Paste Special, Links, the thesaurus) open none.
 TEST(AcceptanceDialogClicks, EveryMenuDialogTakesClicksOnEachOfItsControls) {
+    // Send asks the profile whether a mail system is there.
+    const MailProfileSaysMapi mapi;
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"letter.rtf",
                         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\*\\revtbl{Unknown;}{Ann;}}"

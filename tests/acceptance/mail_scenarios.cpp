@@ -11,6 +11,7 @@
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/dialog_layout.h"
+#include "tests/acceptance/mail_profile.h"
 #include "tests/support/window_capture.h"
 #include "test_locations.h"
 
@@ -64,8 +65,6 @@ void SetMailProvider(const std::wstring& dll, const std::wstring& name = L"QlvTe
 class AcceptanceMail : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The profile says a mail system is there, as a user's would.
-        WriteProfileStringW(L"Mail", L"MAPI", L"1");
         defaultClient = DefaultMailClient();
         record = qlv.Path(L"mapi.txt");
         SetEnvironmentVariableW(L"QLV_MAPI_RECORD", record.c_str());
@@ -73,7 +72,6 @@ protected:
     void TearDown() override {
         SetDefaultMailClient(defaultClient);
         SetEnvironmentVariableW(L"QLV_MAPI_RECORD", nullptr);
-        WriteProfileStringW(L"Mail", L"MAPI", nullptr);
     }
     // File > Send, the format dialog confirmed with Enter.
     void Send() {
@@ -99,6 +97,8 @@ protected:
         }
         return said;
     }
+    // The profile says a mail system is there, as a user's would.
+    MailProfileSaysMapi mapi;
     ProgramSession qlv;
     std::wstring record, defaultClient;
 };
