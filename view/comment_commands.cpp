@@ -521,8 +521,6 @@ int ListCommentsByEnd(const Document* doc, int* out) {
 
 bool HoldsCommentFrames(const Document* doc) { return doc->commentLayer && doc->commentLayer->count > 0; }
 
-bool ReviewStripWanted(const Document* doc) { return doc->tracking.trackChanges || HoldsCommentFrames(doc); }
-
 bool HasVisibleComments(const Document* doc) {
     if (doc->optionsB & kOptionCommentsHidden) return false;
     for (int i = 0; i < doc->comments.count; ++i)

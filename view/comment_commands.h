@@ -64,10 +64,6 @@ bool HasVisibleComments(const Document* doc);
 int ListCommentsByEnd(const Document* doc, int* out);
 // The document's comment layer holds a comment frame.
 bool HoldsCommentFrames(const Document* doc);
-// Whether the review tool strip is to be switched on (when the user's
-// strip settings leave it to the document): change tracking is on or the
-// document has comment frames.
-bool ReviewStripWanted(const Document* doc);
 
 // The body-story anchor of a hit-test place, climbing out of frames and
 // cells like the selection rule; 0 when the place is in no body context.

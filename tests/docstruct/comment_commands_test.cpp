@@ -254,10 +254,10 @@ TEST(CommentDisplay, ToggleColoursAndHeader) {
     Document* d = f.doc;
     AppendTestParagraph(d, &d->body, Units(L"word"));
     EXPECT_FALSE(HasVisibleComments(d));
-    EXPECT_FALSE(ReviewStripWanted(d));
+    EXPECT_FALSE(HoldsCommentFrames(d));
     const int slot = AddTestComment(d, T(1, 0), T(1, 4), {}, 13);
     EXPECT_TRUE(HasVisibleComments(d));
-    EXPECT_TRUE(ReviewStripWanted(d));
+    EXPECT_TRUE(HoldsCommentFrames(d));
     int checked = 0;
     EXPECT_EQ(GetCommentCommandState(f.view, kCommandShowComments, &checked), 1);
     EXPECT_EQ(checked, 1);
