@@ -13,7 +13,7 @@
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/dialog_layout.h"
-#include "tests/acceptance/mail_profile.h"
+#include "tests/support/mail_profile.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "tests/acceptance/acceptance_driver.h"
 #include "tests/acceptance/dialog_layout.h"
-#include "tests/acceptance/mail_profile.h"
+#include "tests/support/mail_profile.h"
 #include "tests/support/window_capture.h"
 #include "test_locations.h"
 

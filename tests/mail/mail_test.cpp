@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <mapi.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "services/settings.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/docdlg_shipped_dialogs.h"
+#include "tests/support/mail_profile.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
@@ -76,7 +78,7 @@ protected:
         SetText(HKEY_LOCAL_MACHINE, L"Software\\Clients\\Mail", nullptr, L"QlvTestMail");
         SetText(HKEY_LOCAL_MACHINE, L"Software\\Clients\\Mail\\QlvTestMail", L"DLLPath",
                 TestProgramFolder() + L"qlvtest_mapi.dll");
-        WriteProfileStringW(L"Mail", L"MAPI", L"1");
+        profile = std::make_unique<MailProfileSaysMapi>();
         ASSERT_EQ(IsMapiEnabled(), 1);
         record = scratch.File(L"mapi.txt");
         SetEnvironmentVariableW(L"QLV_MAPI_RECORD", record.c_str());
@@ -92,7 +94,7 @@ protected:
         SetMessageHook(nullptr);
         for (const wchar_t* v : {L"QLV_MAPI_RECORD", L"QLV_MAPI_LOGON", L"QLV_MAPI_SEND", L"QLV_MAPI_LOGOFF"})
             SetEnvironmentVariableW(v, nullptr);
-        WriteProfileStringW(L"Mail", L"MAPI", nullptr);
+        profile.reset();  // the profile's value as it was, for later tests in this prefix
         IsMapiEnabled();
         FreeDocument(doc);
         EXPECT_EQ(CountSendFiles(), sendFilesBefore) << "a temporary attachment stayed";
@@ -104,6 +106,7 @@ protected:
     std::wstring record, source;
     Document* doc = nullptr;
     int sendFilesBefore = 0;
+    std::unique_ptr<MailProfileSaysMapi> profile;
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The Windows profile's [Mail] MAPI value, which tells programs that a mail
-// system is there: set to 1 for a scenario, as a user's profile with mail
+// system is there: set to 1 for a test, as a user's profile with mail
 // says it, and put back as it was afterwards, so that scenarios sharing a
 // Wine prefix find the profile as it stood.
 #pragma once
