@@ -149,16 +149,14 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->document = doc;
     r->inputFile = file;
     r->fromHtmlConverter = fromHtmlConverter;
-    // RTF's own defaults, which a file that gives no page words was laid out
-    // with: Letter paper (12240 x 15840 twips), 1.25 inches left and right,
-    // 1 inch above and below. The HTML converter's output takes the paper of
-    // the place.
+    // A file that gives no page words takes the place's paper, 2.5 cm
+    // margins left, above and right and 2 cm below.
     int width = 10200, height = 13200;
-    if (fromHtmlConverter) GetDefaultPaperSize(&width, &height);
+    GetDefaultPaperSize(&width, &height);
     r->pageWidth = int16_t(width);
     r->pageHeight = int16_t(height);
-    r->marginLeft = r->marginRight = 1500;
-    r->marginTop = r->marginBottom = 1200;
+    r->marginLeft = r->marginTop = r->marginRight = 1181;
+    r->marginBottom = 945;
     r->atParagraphStart = 1;
     r->sectionFlags = 0x20 | 0x40;
     r->sectionStart = 2;
@@ -209,8 +207,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         return 0;
     }
     r->bufferEnd = r->inputBuffer + kRtfInputBufferSize;
-    // Half an inch, the format's 720 twips, in document units.
-    r->headerDistance = r->footerDistance = int16_t(RtfTwips(720));
+    r->headerDistance = r->footerDistance = 720;
     r->pageNumberStart = 1;
     r->bodyNeedsFirst = 1;
 

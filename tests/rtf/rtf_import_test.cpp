@@ -539,9 +539,9 @@ TEST_F(RtfImport, SectionsOfVerticalText) {
     EXPECT_NE(p[4]->section, p[3]->section);
 }
 
-// A header and footer without distance words stand where \\headery720 and
-// \\footery720, the format's defaults, put them.
-TEST_F(RtfImport, HeaderAndFooterDistancesDefaultToHalfAnInch) {
+// A header and footer stand where \\headery and \\footery put them, and
+// 0.6 inch from the page's edges without them.
+TEST_F(RtfImport, HeaderAndFooterDistances) {
     auto distances = [&](const std::string& words) {
         RtfDocPtr doc;
         EXPECT_EQ(LoadRtf("{\\rtf1" + words + "{\\header\\pard Head}{\\footer\\pard Foot}text}", &doc), 1);
@@ -550,9 +550,8 @@ TEST_F(RtfImport, HeaderAndFooterDistancesDefaultToHalfAnInch) {
         return std::pair<int, int>{static_cast<FrameObject*>(s.frameSets[0].header)->innerDistances[1],
                                    static_cast<FrameObject*>(s.frameSets[0].footer)->innerDistances[3]};
     };
-    const std::pair<int, int> given = distances("\\headery720\\footery720");
-    EXPECT_EQ(given.first, 600);
-    EXPECT_EQ(distances(""), given);
+    EXPECT_EQ(distances("\\headery360\\footery1440"), (std::pair<int, int>{300, 1200}));
+    EXPECT_EQ(distances(""), (std::pair<int, int>{720, 720}));
 }
 
 TEST_F(RtfImport, HeadersAndFooters) {

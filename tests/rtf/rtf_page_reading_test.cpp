@@ -1,6 +1,6 @@
 // What the RTF reader takes from the words that shape pages: the empty
 // content after the last paragraph mark, the first section's own page,
-// the format's default margins and paragraph-level widow control; and the
+// the default page and margins and paragraph-level widow control; and the
 // pages such files lay out to.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "services/locale_defaults.h"
 #include "tests/rtf/rtf_test_support.h"
 #include "tests/support/exact_measurer.h"
 #include "tests/support/paged_documents.h"
@@ -91,23 +92,24 @@ TEST_F(RtfPageReading, FirstSectionTakesItsOwnPageAndMargins) {
     EXPECT_EQ(second.marginLeft, 1200);
 }
 
-// A file that gives no page words was laid out with the format's own: Letter
-// paper, 1.25 inches left and right, 1 inch above and below, whatever the
-// place's paper; a section's \\sectd goes back to the document's words.
-TEST_F(RtfPageReading, PageAndMarginsDefaultToTheFormatsOwn) {
+// A file that gives no page words takes the place's paper, 2.5 cm margins
+// left, above and right and 2 cm below; a section's \\sectd goes back to the
+// document's words.
+TEST_F(RtfPageReading, PageAndMarginsDefaultToThePlacesPaperAndMetricMargins) {
+    int width = 0, height = 0;
+    GetDefaultPaperSize(&width, &height);
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf(std::string(kHead) + "\\margt720 text\\sect\\sectd\\margbsxn720 two\\sect\\sectd three}", &doc), 1);
     std::vector<Paragraph*> p = StoryParagraphs(&doc->body);
     ASSERT_EQ(p.size(), 3u);
     struct {
-        int16_t width, height, left, top, right, bottom;
-    } const kWant[] = {{10200, 13200, 1500, 600, 1500, 1200}, {10200, 13200, 1500, 600, 1500, 600},
-                       {10200, 13200, 1500, 600, 1500, 1200}};
+        int16_t left, top, right, bottom;
+    } const kWant[] = {{1181, 600, 1181, 945}, {1181, 600, 1181, 600}, {1181, 600, 1181, 945}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const Section& s = doc->sections.items[p[size_t(i)]->section];
-        EXPECT_EQ(s.pageWidth, kWant[i].width);
-        EXPECT_EQ(s.pageHeight, kWant[i].height);
+        EXPECT_EQ(s.pageWidth, width);
+        EXPECT_EQ(s.pageHeight, height);
         EXPECT_EQ(s.marginLeft, kWant[i].left);
         EXPECT_EQ(s.marginTop, kWant[i].top);
         EXPECT_EQ(s.marginRight, kWant[i].right);
