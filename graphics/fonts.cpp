@@ -93,6 +93,10 @@ void DeselectEverywhere(FontObject* font, DeviceContext* except) {
     }
 }
 
+// Defined with the design faces below.
+bool MakeDesignFont(FontObject* font);
+void ScaleDesignLineMetrics(FontObject* font, FontMetrics* m);
+
 }  // namespace
 
 void ConvertTextMetrics(const DeviceContext* dc, const TEXTMETRICW* tm, FontMetrics* m) {
@@ -301,6 +305,7 @@ bool UpdateFontMetrics(DeviceContext* dc, FontObject* font, FontMetrics* out) {
         TEXTMETRICW tm;
         if (!GetTextMetricsW(device->hdc, &tm)) return false;
         ConvertTextMetrics(device, &tm, &font->metrics);
+        ScaleDesignLineMetrics(font, &font->metrics);
         font->metricsDC = device;
         font->sizeInfo[0] = {tm.tmFirstChar, uint16_t(tm.tmLastChar - tm.tmFirstChar + 1), tm.tmOverhang};
         if (font->size[1].handle) {
@@ -374,6 +379,33 @@ bool MakeDesignFont(FontObject* font) {
         DeleteObject(h);
         em = int32_t(squareUnits);
     }
+}
+
+// Document text's ascent, descent and leading from the face's design units
+// scaled to the em, as its widths are: each rounded to whole device pixels
+// they make every line up to a pixel taller, and a page of lines runs long.
+// The ascent with the leading and the whole line are rounded once each, so
+// that the line is as high as the face says, whatever the parts' rounding.
+void ScaleDesignLineMetrics(FontObject* font, FontMetrics* m) {
+    if (!font->referenceDC || (font->descFlags & 2) || font->emLogical[0] <= 0 || !MakeDesignFont(font)) return;
+    HDC dc = DesignContext();
+    HGDIOBJ old = SelectObject(dc, font->designFont);
+    TEXTMETRICW tm;
+    const bool measured = GetTextMetricsW(dc, &tm) != 0;
+    SelectObject(dc, old);
+    if (!measured || tm.tmHeight <= 0) return;
+    const int64_t units = int64_t(font->designEm) * 100;
+    auto scaled = [&](int32_t v) { return int32_t((int64_t(v) * font->emLogical[0] + units / 2) / units); };
+    const int32_t ascent = scaled(tm.tmAscent);
+    const int32_t above = scaled(tm.tmAscent + tm.tmExternalLeading);
+    const int32_t line = scaled(tm.tmHeight + tm.tmExternalLeading);
+    if (line - above < 0 || ascent < 1) return;
+    m->ascent = uint16_t(ascent);
+    m->externalLeading = uint16_t(above - ascent);
+    m->height = uint16_t(line - (above - ascent));
+    m->internalLeading = uint16_t(scaled(tm.tmInternalLeading));
+    m->ascent2 = m->ascent;
+    m->descentNegative = uint16_t(m->ascent - m->height);
 }
 
 }  // namespace

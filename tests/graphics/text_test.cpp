@@ -144,6 +144,32 @@ TEST(TextRuns, WidthsDoNotDependOnTheMeasuringDevice) {
     }
 }
 
+// Line heights, too, are the face's: whole pixels of a 300-dpi printer made
+// a 12-point Times New Roman line 13.92 points where the face gives 13.8
+// (its ascent, descent and leading of 1.15 em), and a 96-dpi screen 13.56,
+// so that a page of lines ran a few lines long or short.
+TEST(TextRuns, LineHeightsAreTheFacesOnEveryMeasuringDevice) {
+    GraphicsCanvas fine(16, 16, 1200, 1200), printer(16, 16, 1200, 300), screen(16, 16, 1200, 96);
+    struct Case {
+        const wchar_t* face;
+        uint16_t points;
+        int32_t line;  // ascent + descent + leading, 1/1200 inch
+    };
+    // Liberation Serif and Sans stand in for the two faces on the test machine.
+    for (const Case& c : {Case{L"Times New Roman", 12, 230}, Case{L"Times New Roman", 10, 192},
+                          Case{L"Arial", 11, 211}, Case{L"Arial", 24, 460}}) {
+        for (DeviceContext* dc : {fine.dc(), printer.dc(), screen.dc()}) {
+            FontObject* font = CreateFontForDescriptor(dc, Descriptor(c.face, uint16_t(c.points * 1200 / 72)));
+            ASSERT_NE(font, nullptr);
+            FontMetrics m;
+            ASSERT_TRUE(UpdateFontMetrics(dc, font, &m));
+            EXPECT_NEAR(m.height + m.externalLeading, c.line, 1) << c.face << " " << c.points << " " << dc;
+            EXPECT_GT(m.ascent, m.height - m.ascent);
+            DestroyFontObject(font);
+        }
+    }
+}
+
 // A face the machine lacks is measured and drawn in an installed face of
 // its kind and width: known faces by name, others by the family the
 // document declares, else by the words of the name.

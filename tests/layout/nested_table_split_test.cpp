@@ -295,7 +295,7 @@ TEST_F(NestedTableSplit, ACellLaidOnFromALaterPartHoldsItsTableOnceAndLaysAsWhol
 // counted), not a record for every run that the earlier parts hold.
 TEST_F(NestedTableSplit, ACellParagraphLaidOnFromALaterPartHoldsOneRecordOfThePartsBefore) {
     std::string text;
-    for (int i = 0; i < 6000; ++i) text += "word ";
+    for (int i = 0; i < 8000; ++i) text += "word ";
     const std::string html = "<table border=1><tr><td>a<td><table border=1><tr><td>" + text + "</table></table>";
     DocPtr doc(LoadBytes(scratch, L"long_cell_paragraph.html", html));
     ASSERT_TRUE(doc);

@@ -179,7 +179,7 @@ TEST(FramePainting, BoundarySidesFromThePlacementBox) {
 
 namespace {
 
-// 13 pages of text, each area 4000 by 1000 units, in a page table.
+// 13 pages of text, each area 4000 by 800 units, in a page table.
 struct ThirteenPages {
     LayoutFixture f;
     std::vector<PageTableEntry> table;
@@ -189,10 +189,10 @@ struct ThirteenPages {
             f.Add(std::vector<uint16_t>(t.begin(), t.end()));
         }
         f.doc->sections.items[0].pageWidth = 4000;
-        f.doc->sections.items[0].pageHeight = 1000;
-        // Every page gets its own area geometry: 4 lines to a page.
+        f.doc->sections.items[0].pageHeight = 800;
+        // Every page gets its own area geometry: 4 lines of 192 units to a page.
         const int16_t insets[4] = {0, 0, 0, 0};
-        SetStoryAreaGeometry(f.story, 13, 4000, 1000, insets);
+        SetStoryAreaGeometry(f.story, 13, 4000, 800, insets);
         LayoutAndAlignStory(f.doc, f.story);
         int32_t y = GetFirstPageTop(f.doc);
         for (int i = 0; i < f.story->areaCount; ++i) {
