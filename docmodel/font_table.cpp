@@ -450,6 +450,10 @@ int GetBaselineOffset(Document* doc, int formatIndex) {
     return MulDivRound(MulDivRound(1200, f.westernSize, 720), f.baselineShift, 100);
 }
 
+int BaselineShiftForDistance(int distance, int size) { return size > 0 ? MulDivRound(distance, 60, size) : 0; }
+
+int BaselineDistanceOfShift(int shift, int size) { return MulDivRound(size, shift, 60); }
+
 int GetCachedFontSlotForChar(Document* doc, int formatIndex, wchar_t c) {
     if (formatIndex < 0 || formatIndex >= doc->charFormats.count) return -1;
     return SlotForVariant(doc, formatIndex, GetScriptVariantOfChar(c, &doc->charFormats.items[formatIndex]));

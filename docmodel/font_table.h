@@ -35,6 +35,11 @@ int CopyFontToDocument(Document* source, Document* target, int index);
 int GetScriptVariantOfChar(wchar_t c, const CharFormat* f);
 bool IsSameFontVariant(Document* doc, int formatIndex, wchar_t a, wchar_t b);
 int GetBaselineOffset(Document* doc, int formatIndex);
+// The baseline shift that sets text `distance` off its baseline at font size
+// `size` (any one unit for both), and back: GetBaselineOffset raises by
+// size x shift / 60.
+int BaselineShiftForDistance(int distance, int size);
+int BaselineDistanceOfShift(int shift, int size);
 int GetCachedFontSlotForChar(Document* doc, int formatIndex, wchar_t c);
 int GetCachedFontSlot(Document* doc, int formatIndex);
 int SelectCharFormatFont(Document* doc, int formatIndex, wchar_t c, DeviceContext* dc);

@@ -245,7 +245,8 @@ int ConvertCharacterProperties(WordImporter* im, const Chp* chp, CharFormat* cf,
     }
     if (chp->hpsPos && chp->hps) {
         if (!raised) raised = 100;
-        shift += chp->hpsPos * 50 / chp->hps;
+        // The run stands hpsPos half-points off the baseline.
+        shift += BaselineShiftForDistance(chp->hpsPos, chp->hps);
     }
     if (shift > 100) shift = 100;
     if (shift < -100) shift = -100;

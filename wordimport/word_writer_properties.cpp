@@ -166,13 +166,13 @@ int CharFormatToChp(WordWriter* w, const CharFormat* f, Chp* chp) {
     if (percent > 0 && percent < 85) {
         if (shift < 0) {
             iss = 2;
-            hpsPos = MulDivRound(shift + 15, chp->hps, 50);
+            hpsPos = BaselineDistanceOfShift(shift + 15, chp->hps);
         } else if (shift > 0) {
             iss = 1;
-            hpsPos = MulDivRound(shift - 20, chp->hps, 50);
+            hpsPos = BaselineDistanceOfShift(shift - 20, chp->hps);
         }
     } else if (percent >= 85) {
-        hpsPos = MulDivRound(shift, chp->hps, 50);
+        hpsPos = BaselineDistanceOfShift(shift, chp->hps);
     }
     chp->byte22 = uint8_t((chp->byte22 & 0x80) | iss | kul << 3);
     chp->hpsPos = int16_t(hpsPos);
@@ -441,7 +441,7 @@ int ApplyFormatInstructionToChp(WordWriter* w, Chp* chp, uint16_t istd, int base
             chp->hpsPos = 0;
         } else if ((chp->byte22 & 7) == 0) {
             // The shift is a signed byte in the instruction's word.
-            chp->hpsPos = int16_t(MulDivRound(int8_t(value), chp->hps, 50));
+            chp->hpsPos = int16_t(BaselineDistanceOfShift(int8_t(value), chp->hps));
         } else {
             chp->byte22 = uint8_t((chp->byte22 & ~7) | (int8_t(value) > 0 ? 1 : 2));
         }

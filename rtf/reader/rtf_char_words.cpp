@@ -5,6 +5,7 @@
 
 #include "base/int_math.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "rtf/reader/rtf_reader.h"
 
 namespace {
@@ -25,11 +26,8 @@ void SetVerticalShift(RtfReader* r, bool down, bool useDefault) {
     }
     int d = HalfPoints(h);
     if (down) d = -d;
-    // The layout raises text by size * shift / 60 (the shift counts in
-    // sixtieths of the size), so that a shift of N half-points stands N
-    // half-points off the baseline.
-    int size = f.westernSize > 0 ? f.westernSize : 200;
-    int shift = MulDivRound(d, 60, size);
+    // A shift of N half-points stands N half-points off the baseline.
+    int shift = BaselineShiftForDistance(d, f.westernSize > 0 ? f.westernSize : 200);
     if (shift > 127) shift = 127;
     if (shift < -127) shift = -127;
     f.baselineShift = int8_t(shift);

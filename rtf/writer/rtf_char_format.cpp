@@ -7,6 +7,7 @@
 #include "base/time_values.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
 #include "docstruct/revisions.h"
 #include "rtf/writer/rtf_writer.h"
 
@@ -177,7 +178,7 @@ int WriteMainWords(RtfWriter* w, const CharFormat& c, const CharDiff& d, int sty
     }
     if (d.shift) {
         const int shift = c.baselineShift == kShiftNotSet ? 0 : c.baselineShift;
-        const int v = HalfPoints(MulDivRound(c.westernSize, shift, 60));
+        const int v = HalfPoints(BaselineDistanceOfShift(shift, c.westernSize));
         if (v >= 0 ? WriteRtfWordValue(w, kUp, v) : WriteRtfWordValue(w, kDn, -v)) return 1;
     }
     if (d.scale && WriteRtfWordValue(w, kCharscalex, (c.attrByteC == kNotSet8 ? 50 : c.attrByteC) + 50)) return 1;

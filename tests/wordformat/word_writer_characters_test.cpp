@@ -60,7 +60,7 @@ TEST(WordWriterCharacters, FormatsAndInstructions) {
     });
     ASSERT_EQ(1, CharFormatIndexToChp(&t.w, raised, &chp));
     EXPECT_EQ(1, Iss(chp));
-    EXPECT_EQ(10, chp.hpsPos);
+    EXPECT_EQ(8, chp.hpsPos) << "(40 - 20) x 24 / 60: the half-points the shift beyond a superscript's stands off";
     ASSERT_EQ(1, CharFormatIndexToChp(&t.w, black, &chp));
     t.Apply(&chp, 7, 70);
     EXPECT_EQ(3, Iss(chp)) << "a reduced size without a shift has no direction yet";
@@ -73,7 +73,7 @@ TEST(WordWriterCharacters, FormatsAndInstructions) {
     });
     ASSERT_EQ(1, CharFormatIndexToChp(&t.w, lowered, &chp));
     EXPECT_EQ(2, Iss(chp));
-    EXPECT_EQ(-7, chp.hpsPos) << "(-30 + 15) x 24 / 50, rounded away from zero";
+    EXPECT_EQ(-6, chp.hpsPos) << "(-30 + 15) x 24 / 60";
     // A lowering instruction carries its shift as a signed byte (-15: 0xF1).
     ASSERT_EQ(1, CharFormatIndexToChp(&t.w, black, &chp));
     t.Apply(&chp, 7, 70);
@@ -81,7 +81,7 @@ TEST(WordWriterCharacters, FormatsAndInstructions) {
     EXPECT_EQ(2, Iss(chp));
     ASSERT_EQ(1, CharFormatIndexToChp(&t.w, black, &chp));
     t.Apply(&chp, 6, 0xF1);
-    EXPECT_EQ(-7, chp.hpsPos);
+    EXPECT_EQ(-6, chp.hpsPos);
 
     // Normal spacing writes none; more spacing writes some.
     EXPECT_EQ(0, chp.dxaSpace);

@@ -11,6 +11,8 @@
 #include "dialogs/message_box.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/font_table.h"
+#include "docmodel/format_tables.h"
 #include "nativefmt/load_dispatch.h"
 #include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
@@ -27,7 +29,7 @@ struct Word6Run {
     std::vector<uint8_t> grpprl;  // Word 6 numbers and operands
     int halfPoints;               // the size it shows at
     uint16_t underline;           // attrFlags & 0x70
-    int shift;                    // baselineShift
+    int raise;                    // off the baseline, 1/1200 inch
 };
 
 }  // namespace
@@ -36,7 +38,7 @@ struct Word6Run {
 // byte), sprmCSizePos (95: size byte, flags, position), sprmCHpsInc1 (106:
 // a length byte of 2 and a signed step added to the size); underline:
 // sprmCKul (94: 1 single, 2 words only, 3 double, 4 dotted, 6 thick, the
-// last two shown as single); sprmCIss (104) and sprmCHpsPos (101) raise.
+// last two shown as single); sprmCHpsPos (101) raises by its half-points.
 TEST(Word6Characters, SizeUnderlineAndPositionModifiers) {
     ScratchFolder scratch;
     SetLoadMessageHook(IgnoreLoadMessage);
@@ -54,7 +56,8 @@ TEST(Word6Characters, SizeUnderlineAndPositionModifiers) {
         {L"Grown", {99, 24, 0, 106, 2, 4, 0}, 28, 0, 0},
         {L"Shrunk", {106, 2, 0xFC, 0xFF}, 16, 0, 0},
         {L"Underbig", {99, 48, 0, 94, 3}, 48, 0x50, 0},
-        {L"Raised", {101, 6, 0}, 20, 0, 15},
+        {L"Raised", {101, 6, 0}, 20, 0, 50},
+        {L"Lowered", {99, 36, 0, 101, 0xF4, 0xFF}, 36, 0, -100},
     };
     std::wstring text;
     for (const Word6Run& r : runs) text += std::wstring(r.word) + L" ";
@@ -112,7 +115,7 @@ TEST(Word6Characters, SizeUnderlineAndPositionModifiers) {
         ASSERT_TRUE(FormatOfWord(doc.get(), r.word, &f));
         EXPECT_NEAR(r.halfPoints * 25 / 3.0, f.westernSize, 1.0);
         EXPECT_EQ(r.underline, f.attrFlags & 0x70);
-        EXPECT_EQ(r.shift, f.baselineShift);
+        EXPECT_EQ(r.raise, GetBaselineOffset(doc.get(), FindOrAddCharFormat(doc.get(), &f, 0)));
     }
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
