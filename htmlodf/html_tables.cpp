@@ -685,9 +685,11 @@ void OpenHtmlTable(HtmlReader* r, const HtmlTagRecord* tag, HtmlStyleProps* flag
     level.topMargin = r->blockTopMargin;
     r->blockTopMargin = 0;
     level.listDepth = r->listDepth;
+    level.listsTooDeep = r->listsTooDeep;
     level.inListItem = r->inListItem;
     std::memcpy(level.lists, r->lists, sizeof(HtmlListLevel) * size_t(r->listDepth));
     r->listDepth = 0;
+    r->listsTooDeep = 0;
     r->inListItem = 0;
     SetHtmlStory(r, nullptr, nullptr);
 }
@@ -732,6 +734,7 @@ void CloseHtmlTable(HtmlReader* r, bool byItsTag = false) {
     SetHtmlStory(r, level->returnStory, level->returnLast);
     PopHtmlStyle(r, kTagTable + 1);
     r->listDepth = level->listDepth;
+    r->listsTooDeep = level->listsTooDeep;
     r->inListItem = level->inListItem;
     std::memcpy(r->lists, level->lists, sizeof(HtmlListLevel) * size_t(level->listDepth));
     if (!byItsTag || !AnchorFloatingTable(r, level)) AnchorHtmlTable(r, level);
@@ -769,6 +772,21 @@ void AddHtmlTableRow(HtmlReader* r, HtmlStyleProps* flags) {
 
 void AddColumnWidths(HtmlTableLevel* level, HtmlLength width, int span);
 
+// A row holds no more cells than the model's tables do: the text of the
+// cells past the last joins that cell, each cell's text a paragraph of its
+// own, rather than standing run together in the text above the table. The
+// empty paragraph that ended the cell goes, so the cell ends once.
+void ReopenLastCell(HtmlReader* r, HtmlTableRow& row) {
+    Story* story = row.cellCount > 0 ? row.cells[row.cellCount - 1].story : nullptr;
+    if (!story) return;
+    SetHtmlStory(r, story, nullptr);
+    Paragraph* end = r->storyLast;
+    if (end && end->prev && end->length == 0) {
+        DetachHtmlParagraphs(r, end->prev);
+        FreeParagraph(r->document, end);
+    }
+}
+
 void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     HtmlTableLevel* level = Top(r);
     if (!level) return;
@@ -776,7 +794,10 @@ void AddHtmlTableCell(HtmlReader* r, HtmlStyleProps* flags) {
     if (level->rowCount == 0) AddHtmlTableRow(r, flags);
     if (level->rowCount == 0) return;
     HtmlTableRow& row = level->rows[level->rowCount - 1];
-    if (row.cellCount >= kMaxRowCells) return;
+    if (row.cellCount >= kMaxRowCells) {
+        ReopenLastCell(r, row);
+        return;
+    }
     if (row.cellCount == row.cellCapacity) {
         const int capacity = row.cellCapacity ? row.cellCapacity * 2 : 4;
         auto* grown = static_cast<HtmlTableCell*>(ReallocMem(row.cells, uint32_t(capacity) * sizeof(HtmlTableCell), 0));

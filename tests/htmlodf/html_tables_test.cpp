@@ -183,6 +183,26 @@ TEST_F(HtmlTable, TablesNestNineteenLevelsDeep) {
     EXPECT_EQ(innermost, L"level25");
 }
 
+// A row holds 200 cells; the text of those past it joins the last one, a
+// paragraph a cell, and nothing of it lands in the text around the table
+// (it stood there run together, "c200c201c202", above the table).
+TEST_F(HtmlTable, CellsPastTheRowsLimitJoinItsLastCell) {
+    std::string html = "<p>before</p><table><tr>";
+    for (int i = 0; i < kMaxRowCells + 3; ++i) html += "<td>c" + std::to_string(i) + "</td>";
+    html += "</tr><tr><td>next</td></tr></table><p>after</p>";
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc, html);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rowCount, 2);
+    ASSERT_EQ(t->rows[0].cellCount, kMaxRowCells);
+    EXPECT_EQ(CellText(doc.get(), t->rows[0].cells[kMaxRowCells - 2]), L"c198");
+    EXPECT_EQ(CellText(doc.get(), t->rows[0].cells[kMaxRowCells - 1]), L"c199|c200|c201|c202");
+    EXPECT_EQ(CellText(doc.get(), t->rows[1].cells[0]), L"next");
+    const std::wstring body = HtmlJoined(&doc->body);
+    EXPECT_EQ(body.find(L"c20"), std::wstring::npos) << body;
+    EXPECT_NE(body.find(L"after"), std::wstring::npos) << body;
+}
+
 namespace {
 
 // col and colgroup give the columns of cells without a width their
