@@ -23,10 +23,14 @@ int DefaultNumberStyle(int depth) {
 
 void PushHtmlListLevel(HtmlReader* r, bool open, bool numbered) {
     if (!open) {
-        if (r->listDepth > 0) --r->listDepth;
+        if (r->listsTooDeep > 0) --r->listsTooDeep;
+        else if (r->listDepth > 0) --r->listDepth;
         return;
     }
-    if (r->listDepth >= kHtmlMaxListLevels) return;
+    if (r->listDepth >= kHtmlMaxListLevels) {
+        ++r->listsTooDeep;
+        return;
+    }
     HtmlListLevel& level = r->lists[r->listDepth];
     level.kind = numbered ? kKindNumbered : kKindDisc;
     level.numberStyle = DefaultNumberStyle(r->listDepth);

@@ -251,6 +251,7 @@ struct HtmlTableLevel {
     // (their text takes no label or list indent), and the lists go on
     // after it.
     int32_t listDepth;
+    int32_t listsTooDeep;
     int32_t inListItem;
     HtmlListLevel lists[kHtmlMaxListLevels];
     // The widths that col and colgroup give the first columns, for cells
@@ -395,6 +396,9 @@ struct HtmlReader {
     // Lists and tables.
     HtmlListLevel lists[kHtmlMaxListLevels];
     int32_t listDepth;
+    // Lists opened past the deepest level, which stand at it: their ends
+    // close none of the levels kept.
+    int32_t listsTooDeep;
     HtmlTableLevel tables[kHtmlMaxTableLevels];
     int32_t tableDepth;
     // The record of the tag being handled and its text, made again for

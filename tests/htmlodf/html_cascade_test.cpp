@@ -177,6 +177,30 @@ TEST_F(HtmlCascade, AnItemsLaterParagraphsTakeNoLabel) {
 
 namespace {
 
+// Lists nested past the nineteenth level stand at it, and their ends give
+// back only the levels they opened: the items after them stand at their
+// own depth (they stood as many levels further out as the lists went past).
+TEST_F(HtmlCascade, ListsNestedPastTheDeepestLevelStandAtIt) {
+    std::string html = "<body>";
+    for (int i = 0; i < 25; ++i) html += "<ul><li>level" + std::to_string(i);
+    for (int i = 24; i > 0; --i) html += "</li></ul><li>back" + std::to_string(i - 1) + "</li>";
+    html += "</ul><p>after</p></body>";
+    HtmlDocPtr doc = Page(html);
+    const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
+    const std::vector<std::wstring> texts = HtmlTexts(&doc->body);
+    ASSERT_EQ(paras.size(), 25u + 24u + 1u);
+    auto indent = [&](size_t i) { return HtmlParaFormatOf(doc.get(), paras[i]).leftIndent; };
+    const int step = 945 / 4;
+    EXPECT_EQ(indent(18), 19 * step) << "level18 at the deepest level";
+    EXPECT_EQ(indent(24), 19 * step) << "level24 past it, at it";
+    for (int depth = 0; depth < 24; ++depth) {
+        const size_t i = 25 + size_t(23 - depth);
+        EXPECT_EQ(texts[i], L"back" + std::to_wstring(depth));
+        EXPECT_EQ(indent(i), std::min(depth + 1, 19) * step) << "back" << depth;
+    }
+    EXPECT_EQ(indent(paras.size() - 1), 0) << "after";
+}
+
 // A table in a list item stands in the item; its cells' text is outside
 // the list (no label, no list indent), and the list goes on after it.
 TEST_F(HtmlCascade, ATableInAListItemLeavesItsCellsOutOfTheList) {
