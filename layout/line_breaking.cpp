@@ -3,6 +3,7 @@
 #include "layout/field_text_dispatch.h"
 #include "layout/field_text_position.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <vector>
 
@@ -564,7 +565,10 @@ int FitLineSegment(LayoutContext* c, const LineSegment& seg, int first, int last
             // line: a stop beyond the segment ends at its edge.
             if (r->count == 0 && (r->lineFlags & kLineParaEnd) && !IsObjectRecord(r) && stop > seg.right)
                 stop = seg.right;
-            if ((options & kOptTabEndsLine) && stop > c->line.columnRight && (tab->count || i - 1 != first) &&
+            // A paragraph that reaches into the margin by a negative right
+            // indent keeps its stops up to its own edge.
+            const int edge = std::max<int>(c->line.columnRight, seg.right);
+            if ((options & kOptTabEndsLine) && stop > edge && (tab->count || i - 1 != first) &&
                 HasNoTabStopBeyond(tabs, stop - c->line.tabOrigin)) {
                 if (tab->count && SplitLineRecord(c, i - 1, tab->count, tab->width)) {
                     PeekLayoutLine(c, i - 1)->lineFlags |= kLineEnds;

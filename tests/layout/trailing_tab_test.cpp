@@ -54,3 +54,35 @@ TEST(TrailingTab, ReachesItsStopAndKeepsTheMarkOnItsLine) {
         EXPECT_NEAR(tabEnd, c.tabEnd, 2);
     }
 }
+
+// A paragraph reaching into the right margin by a negative right indent
+// keeps its tabs up to its own edge: a default stop past the column's edge
+// but inside the paragraph does not end the line.
+TEST(TrailingTab, AStopInsideANegativeRightIndentKeepsItsLine) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    // Text 6.5 inches wide plus 1 inch of right margin; default stops every
+    // half inch; "B" and "C" stand after stops at 6.5 and 7 inches.
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0 Liberation Serif;}}"
+        "\\paperw12240\\margl1440\\margr1440\\pard\\plain\\ri-1440\\fs20 "
+        "A\\tab\\tab\\tab\\tab\\tab\\tab\\tab\\tab\\tab\\tab\\tab\\tab\\tab B\\tab C\\par}";
+    for (const bool tabEndsLine : {false, true}) {
+        SCOPED_TRACE(tabEndsLine ? "tabs past the edge end the line" : "tabs past the edge wrap");
+        DocPtr doc(LoadBytesIntoNewDocument(scratch.File(tabEndsLine ? L"ends.rtf" : L"wraps.rtf"), rtf));
+        ASSERT_TRUE(doc);
+        if (tabEndsLine) doc->compatibilityFlags |= kOptTabEndsLine;
+        else doc->compatibilityFlags &= ~kOptTabEndsLine;
+        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+        const Paragraph* p = doc->body.first;
+        ASSERT_TRUE(p && p->runCount >= 2);
+        std::set<int> lines;
+        int lastX = -1;
+        for (int i = 0; i < p->runCount; ++i) {
+            lines.insert(p->runs[i].y);
+            if (p->runs[i].length > 0) lastX = p->runs[i].x;
+        }
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lastX, 1200 + 7 * 1200, 2) << "C stands at its stop, 7 inches in";
+    }
+}

@@ -573,6 +573,14 @@ void DumpModel(Document* doc, const std::wstring& folder, const wchar_t* name) {
                     for (const Paragraph* q = cell.story ? cell.story->first : nullptr; q; q = q->next) {
                         const ParaFormat* qf = GetParagraphFormat(doc, q);
                         const int mark = qf->markFormat;
+                        if (_wgetenv(L"QLV_PAGEDUMP_RUNS")) {  // the cell paragraph's text and lines
+                            std::wstring t;
+                            for (int u = 0; u < q->length && t.size() < 30; ++u)
+                                t += q->text[u] >= 32 ? wchar_t(q->text[u]) : L'.';
+                            fprintf(f, " '%s'", Utf8(t).c_str());
+                            for (int k = 0; k < q->runCount; ++k)
+                                fprintf(f, " <y %d x %d h %d>", q->runs[k].y, q->runs[k].x, q->runs[k].lineHeight);
+                        }
                         fprintf(f, " (len %d sb %d sa %d ls %d size %d", q->length, qf->spaceBefore, qf->spaceAfter,
                                 qf->lineSpacing,
                                 mark >= 0 && mark < doc->charFormats.count ? doc->charFormats.items[mark].westernSize : -1);
