@@ -225,7 +225,12 @@ void ApplyDocumentProperties(WordImporter* im) {
     const uint32_t copts = im->version < 7 ? Word(im, 8) : Long(im, 84);
     if (copts & 1) compat |= 0x200;
     if (copts & 4) compat |= 0x8000;
-    if (im->dop.bytes[512] & 4) compat |= 0x800;
+    // Files of Word 2002 and later lay two paragraphs apart by the larger of
+    // the space after and the space before, unless their switch "don't use
+    // HTML paragraph auto spacing" (bit 2 of the byte at 512) asks for the
+    // sum, as earlier versions, whose shorter record lacks the byte, add them.
+    if (im->dopLength > 512 && !(im->dop.bytes[512] & 4)) compat |= 0x800;
+    else compat &= ~uint32_t(0x800);
     // The settings block this program's writer adds to a full-length record.
     const bool ownBlock = im->dopLength == kDopSize && Long(im, 792) == kDopMarker;
     if (ownBlock) {
