@@ -539,7 +539,12 @@ void PlaceLine(LayoutContext* c, int force) {
     if (!exact) {
         const int minimum = pf.lineSpacing & 0x3FFF;
         if (pf.lineSpacing & 0x4000) {
-            if (height < minimum) extra = minimum - height;
+            // A line shorter than its least height keeps its text at the
+            // foot: the room it lacks goes above the text.
+            if (height < minimum) {
+                ls.lineAscent += minimum - height;
+                height = minimum;
+            }
         } else if (pitch > 0) {
             // As many grid lines as the line needs, times the spacing.
             const int lines = (height + pitch - 1) / pitch;

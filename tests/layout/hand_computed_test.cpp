@@ -42,12 +42,16 @@ std::wstring Justified() {
     return out;
 }
 
-std::wstring ExactSpacing() {
+// One line in 10 pt with the paragraph's line spacing word, and where the
+// next paragraph's line starts.
+std::wstring Spacing(int lineSpacing) {
     LayoutFixture f;
-    f.Add(Units(L"abc"), f.ParaFormatWith(0, int16_t(0x8000 | 300)));
+    f.Add(Units(L"abc"), f.ParaFormatWith(0, int16_t(lineSpacing)));
+    f.Add(Units(L"d"));
     f.Layout(5000);
     const TextRun& r = f.story->first->runs[0];
-    return L"height " + std::to_wstring(r.textHeight) + L" baseline " + std::to_wstring(r.baseline);
+    return L"height " + std::to_wstring(r.textHeight) + L" baseline " + std::to_wstring(r.baseline) + L" next at " +
+           std::to_wstring(f.story->first->next->runs[0].y - r.y);
 }
 
 // 200 letters in one format: records close after the letter that passes
@@ -130,7 +134,10 @@ TEST(HandComputed, LayoutFiguresMatchTheTable) {
         {"unequal 4000/2000, gap 500, in 13000", L"8000,4000 gap 1000",
          [] { return Columns(0, 2, 500, 13000, {4000, 2000}); }},
         {"justified 3 runs, 10 to spread", L"0+253 253+254 507+253 760+200 960+50 end 960; last line at 0", Justified},
-        {"exact spacing 300", L"height 300 baseline 240", ExactSpacing},
+        {"exact spacing 300", L"height 300 baseline 240 next at 300", [] { return Spacing(0x8000 | 300); }},
+        // The room a line lacks to its least height stands above its text.
+        {"at least 400", L"height 400 baseline 350 next at 400", [] { return Spacing(0x4000 | 400); }},
+        {"at least 200, the text taller", L"height 251 baseline 201 next at 251", [] { return Spacing(0x4000 | 200); }},
         {"200 letters: the 16384-unit cut", L"164/16400 36/3600 ", WidthCut},
         {"right tab at 1000", L"1 line, text at 800", [] { return TabCase(1, 1000, L"bb", 5000); }},
         {"right tab beyond the 900 margin", L"1 line, text at 700", [] { return TabCase(1, 2000, L"bb", 900); }},
