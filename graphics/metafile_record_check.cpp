@@ -106,6 +106,11 @@ bool IsObjectRecord(uint16_t function) {
 }  // namespace
 
 bool MetafileDibFits(const uint8_t* dib, uint32_t bytes, uint32_t usage) {
+    MetafileDibLayout layout;
+    return ReadMetafileDibLayout(dib, bytes, usage, &layout);
+}
+
+bool ReadMetafileDibLayout(const uint8_t* dib, uint32_t bytes, uint32_t usage, MetafileDibLayout* layout) {
     if (usage > DIB_PAL_COLORS || bytes < 12) return false;
     const uint32_t headerSize = LoadU32(dib);
     int64_t width, height;
@@ -138,6 +143,7 @@ bool MetafileDibFits(const uint8_t* dib, uint32_t bytes, uint32_t usage) {
     const uint64_t start = uint64_t(headerSize) + masks + uint64_t(colours) * entry;
     if (start > bytes) return false;
     const uint64_t data = bytes - start;
+    *layout = {uint32_t(start), compression, imageSize};
     switch (compression) {
         case BI_RGB:
         case BI_BITFIELDS:
@@ -151,6 +157,29 @@ bool MetafileDibFits(const uint8_t* dib, uint32_t bytes, uint32_t usage) {
         default:
             return false;
     }
+}
+
+bool FindMetafileRecordDib(const uint8_t* record, uint32_t recordBytes, uint32_t* offset, uint32_t* usage) {
+    if (recordBytes < 6) return false;
+    const Params w = {record + 6, (recordBytes - 6) / 2};
+    uint32_t at = 0;
+    *usage = DIB_RGB_COLORS;
+    switch (LoadU16(record + 4)) {
+        case 0x0940: at = w.count > 9 ? 8 : 0; break;    // DIBBITBLT
+        case 0x0B41: at = w.count > 11 ? 10 : 0; break;  // DIBSTRETCHBLT
+        case 0x0D33:                                     // SETDIBTODEV
+            at = 9;
+            *usage = w.Word(0);
+            break;
+        case 0x0F43:  // STRETCHDIB
+            at = 11;
+            *usage = w.Word(2);
+            break;
+        default: break;
+    }
+    if (at == 0 || !w.Has(at)) return false;
+    *offset = 6 + 2 * at;
+    return true;
 }
 
 bool MetafileRecordFits(const uint8_t* record, uint32_t recordBytes, uint32_t handles) {

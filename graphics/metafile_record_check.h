@@ -17,6 +17,20 @@ bool MetafileRecordFits(const uint8_t* record, uint32_t recordBytes, uint32_t ha
 // DIB_PAL_COLORS entries) and pixel rows all inside the bytes given.
 bool MetafileDibFits(const uint8_t* dib, uint32_t bytes, uint32_t usage);
 
+// Where the pixel rows of a DIB that fits start (bytes from its header),
+// its compression and the image size its header gives; false when it does
+// not fit.
+struct MetafileDibLayout {
+    uint32_t bitsOffset;
+    uint32_t compression;
+    uint32_t imageSize;
+};
+bool ReadMetafileDibLayout(const uint8_t* dib, uint32_t bytes, uint32_t usage, MetafileDibLayout* layout);
+
+// Where the DIB of a bitmap record stands (bytes from the record's start)
+// and its colour usage; false for a record that carries none.
+bool FindMetafileRecordDib(const uint8_t* record, uint32_t recordBytes, uint32_t* offset, uint32_t* usage);
+
 // An object-creating record that is not played still takes its slot of the
 // handle table (the lowest free one), so that later records find the
 // objects they mean: an empty object of the same kind stands in for it.

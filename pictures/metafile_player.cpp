@@ -1,5 +1,6 @@
 #include "pictures/metafile_player.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -58,6 +59,27 @@ void PlayTurnedBitmapRecord(HDC hdc, HANDLETABLE* table, const METARECORD* recor
     FreeMem(rec);
 }
 
+// A copy of a bitmap record whose run-length bitmap's size is not a whole
+// number of 32-bit words, the size rounded up and the bitmap padded with
+// zeros after its end: a recording metafile context stores the bitmap at
+// its stated size and fails on a record that is not whole words. Empty
+// when the record needs none.
+std::vector<uint8_t> PaddedRunLengthRecord(const uint8_t* record, uint32_t recordBytes) {
+    uint32_t offset = 0, usage = 0;
+    MetafileDibLayout dib = {};
+    if (!FindMetafileRecordDib(record, recordBytes, &offset, &usage) ||
+        !ReadMetafileDibLayout(record + offset, recordBytes - offset, usage, &dib) ||
+        (dib.compression != BI_RLE8 && dib.compression != BI_RLE4) || dib.imageSize % 4 == 0)
+        return {};
+    const uint32_t imageSize = (dib.imageSize + 3) & ~3u;
+    const uint32_t end = offset + dib.bitsOffset + imageSize;
+    std::vector<uint8_t> copy(record, record + offset + dib.bitsOffset + dib.imageSize);
+    copy.resize(std::max(recordBytes, end + (end & 1)), 0);
+    StoreU32(copy.data(), uint32_t(copy.size() / 2));
+    StoreU32(copy.data() + offset + 20, imageSize);
+    return copy;
+}
+
 int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
     WORD function = record->rdFunction;
     // Escapes can carry printer commands and abort procedures: never played.
@@ -72,6 +94,11 @@ int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* recor
     }
     if ((function == kDibStretchBlt || function == kStretchDib) && uint32_t(angle) % 36000 != 0) {
         PlayTurnedBitmapRecord(hdc, table, record, record->rdSize * 2, count, uint32_t(angle));
+        return 1;
+    }
+    std::vector<uint8_t> padded = PaddedRunLengthRecord(reinterpret_cast<const uint8_t*>(record), uint32_t(bytes));
+    if (!padded.empty()) {
+        PlayMetaFileRecord(hdc, table, reinterpret_cast<METARECORD*>(padded.data()), UINT(count));
         return 1;
     }
     PlayMetaFileRecord(hdc, table, record, UINT(count));
