@@ -1174,14 +1174,17 @@ int FinishHtmlImport(HtmlReader* r) {
                     r->preformatted = 0;
                     PopHtmlStyle(r, kTagPre + 1);
                     break;
-                case kTagScript: r->inScript = 1; break;
+                // XHTML's self-closed <title/>, <script src="a.js"/> and
+                // <style/> hold nothing: read as open, they swallowed the
+                // whole page up to a closing tag it never has.
+                case kTagScript: r->inScript = !EndsSelfClosing(token); break;
                 case kTagScript + 1: r->inScript = 0; break;
-                case kTagStyle: r->collectingStyle = 1; break;
+                case kTagStyle: r->collectingStyle = !EndsSelfClosing(token); break;
                 case kTagStyle + 1:
                     r->collectingStyle = 0;
                     ApplyHtmlStyleText(r);
                     break;
-                case kTagTitle: r->collectingTitle = 1; break;
+                case kTagTitle: r->collectingTitle = !EndsSelfClosing(token); break;
                 case kTagTitle + 1:
                     r->collectingTitle = 0;
                     StoreTitle(r);

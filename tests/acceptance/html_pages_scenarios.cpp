@@ -287,6 +287,23 @@ TEST(AcceptanceHtmlPages, APageOfFramesNamesItsFrames) {
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+// An XHTML export's self-closed empty title (and a script written the same
+// way) holds nothing: the page shows its text (it showed an empty page).
+TEST(AcceptanceHtmlPages, AnXhtmlPagesSelfClosedTitleLeavesItsTextShowing) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"export.html", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                        "<head><title xml:lang=\"en-US\"/><script src=\"none.js\"/></head><body>"
+                                        "<table><tr><td><p>First cell</p></td></tr></table><p>Words after</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"export.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_TRUE(qlv.PageShows());
+    const std::wstring text = CopiedByTheEditMenu(qlv);
+    // The caret stands in the table, so Select All takes the table.
+    EXPECT_NE(text.find(L"First cell"), std::wstring::npos) << Narrow(text);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
 // The body's background picture repeats over the page in the page view, as
 // a browser lays it (it stood once in the page's corner, the rest of the
 // page grey).

@@ -618,3 +618,24 @@ TEST_F(PageDump, RulesOfEmptyHeaderAndFooterParagraphsAreDrawn) {
         EXPECT_GT(rules[1], dark.height - dpi);
     }
 }
+
+// A word processor's XHTML export closes an empty title in its own tag
+// (<title xml:lang="en-US"/>), and pages of that kind write scripts as
+// <script src="a.js"/>: neither holds the page's text. Read as open, they
+// took the whole page for the title or a script and page 1 of this one,
+// a table longer than a page, came out empty.
+TEST_F(PageDump, AnXhtmlPagesSelfClosedTitleAndScriptHoldNothing) {
+    std::string rows;
+    for (int i = 0; i < 80; ++i) rows += "<tr><td><p>Row " + std::to_string(i) + "</p></td><td><p>more</p></td></tr>";
+    const std::string page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en-US\"><head>"
+                             "<title xml:lang=\"en-US\"/><script type=\"text/javascript\" src=\"none.js\"/>"
+                             "<style type=\"text/css\">td { border: 1px solid #000000 }</style></head>"
+                             "<body><table>" + rows + "</table><p>After the table</p></body></html>";
+    const DumpResult r = DumpBytes(L"export.html", page, 24);
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::string text = ReadFile(Out() + L"\\pages.txt");
+    EXPECT_GE(CountPages(text), 2) << text;
+    EXPECT_EQ(text.rfind("=== page 1\nRow 0\tmore\nRow 1\tmore\n", 0), 0u) << text.substr(0, 200);
+    EXPECT_NE(text.find("After the table"), std::string::npos);
+}
