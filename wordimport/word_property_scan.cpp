@@ -256,7 +256,9 @@ int ScanCharacterProperties(WordImporter* im, uint32_t fc, Pap* pap, int32_t pie
     } else {
         result = im->characterPages->ApplyProperties(fc, pap, im->stylesheet, im->dataStream, chp);
     }
-    if (result) ApplyPieceModifiers(im, piece, 1u << 2, nullptr, chp);
+    // With the paragraph, whose style a character style or plain text in
+    // the piece's modifiers starts from.
+    if (result) ApplyPieceModifiers(im, piece, 1u << 2, pap, chp);
     // A revision's snapshot of the older properties is the run's own.
     if (result && keepable && !chp->chpOld &&
         RunLeavesParagraph(im->stylesheet, run >= 0 ? im->characterPages->GetRunList(uint32_t(run)) : nullptr)) {

@@ -120,3 +120,33 @@ TEST(Word6Characters, SizeUnderlineAndPositionModifiers) {
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
+
+// A fast-saved file's piece modifiers apply a character style as the run's
+// own modifiers do, over the paragraph's style: word6-piece-character-style
+// holds a subtitle (italic, not bold, 14 pt) whose end stands in a piece
+// of its own whose modifiers give it the style "Strong Red" (bold against
+// the paragraph's style, red).
+TEST(Word6Characters, APiecesCharacterStyleStandsOverTheParagraphsStyle) {
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(TestDataPath(L"readers\\word6-piece-character-style.doc"), &result);
+    ASSERT_EQ(1, result);
+    EXPECT_NE(std::wstring::npos, BodyText(doc.get()).find(L"Subtitle start stays, styled end moves\n"));
+    const struct {
+        const wchar_t* word;
+        bool bold;
+        int colour;  // 0 automatic, 5 red
+    } words[] = {{L"Subtitle", false, 0}, {L"stays", false, 0}, {L"styled", true, 5}, {L"moves", true, 5}};
+    for (const auto& w : words) {
+        SCOPED_TRACE(testing::Message() << NarrowForLog(w.word));
+        CharFormat f{};
+        ASSERT_TRUE(FormatOfWord(doc.get(), w.word, &f));
+        EXPECT_EQ(w.bold ? 7 : 4, f.attrFlags & 0x0F);
+        EXPECT_EQ(0x80, f.attrFlags & 0x80) << "the subtitle's italic";
+        EXPECT_EQ(w.colour, f.textColour);
+        EXPECT_NEAR(28 * 25 / 3.0, f.westernSize, 1.0);
+    }
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
