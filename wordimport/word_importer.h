@@ -564,6 +564,8 @@ uint32_t FindParagraphMark(WordImporter* im, uint32_t fc, int32_t* piece);
 int ReadParagraphProperties(WordImporter* im, uint32_t fc, Pap* pap, Chp* chp, int* paragraphCharFormat,
                             int* runCharFormat, int* paraFormat, int32_t piece);
 int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap* pap);
+// A cell's last paragraph keeps no "auto" space after it.
+void EndAutomaticSpacingInCell(WordImporter* im);
 int RemoveParagraphAt(WordImporter* im, Story* story, int index);
 // Links the paragraph in after the last one the import wrote; it becomes
 // the last, also of the open story level.

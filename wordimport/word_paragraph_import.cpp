@@ -152,13 +152,15 @@ void SetParagraphSpace(Document* doc, Paragraph* para, bool before, int16_t spac
 // "Auto" spacing is spacing as web pages have it: where the space after a
 // paragraph or the space before the next one is "auto", the two paragraphs
 // stand the larger of the two apart, not their sum; between the items of a
-// list that both take it, nothing.
+// list that both take it, nothing. It is room between paragraphs: the first
+// paragraph of a story (the body, a cell, a header) has none above it.
 void CollapseAutomaticSpacing(WordImporter* im, Paragraph* para, const Pap* pap) {
     WordImporter::SpacedParagraph& last = im->spacedParagraphs[im->currentTarget];
     Paragraph* previous = last.committed && last.committed == im->lastParagraph ? im->lastParagraph : nullptr;
     const bool listItem = pap && pap->ilfo != 0;
     const bool afterAuto = previous && last.autoAfter;
     const bool beforeAuto = pap && pap->fDyaBeforeAuto;
+    if (!last.committed && beforeAuto) SetParagraphSpace(im->document, para, true, 0);
     if (previous && (afterAuto || beforeAuto)) {
         Document* doc = im->document;
         const int after = doc->paraFormats.items[previous->paraFormat].spaceAfter;
@@ -176,6 +178,11 @@ void CollapseAutomaticSpacing(WordImporter* im, Paragraph* para, const Pap* pap)
 }
 
 }  // namespace
+
+void EndAutomaticSpacingInCell(WordImporter* im) {
+    const WordImporter::SpacedParagraph& last = im->spacedParagraphs[im->currentTarget];
+    if (last.committed && last.autoAfter) SetParagraphSpace(im->document, last.committed, false, 0);
+}
 
 int CommitParagraph(WordImporter* im, int charFormat, int paraFormat, const Pap* pap) {
     Document* doc = im->document;

@@ -723,6 +723,7 @@ int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {
         return 1;
     }
     if (!CommitParagraph(im, charFormat, paraFormat, pap)) return 0;
+    EndAutomaticSpacingInCell(im);
     level.current.push_back(im->currentTarget);
     PopTarget(im);
     return PushCellStory(im) ? 1 : 0;

@@ -3,7 +3,7 @@
 // unless the file's switch "don't use HTML paragraph auto spacing" asks for
 // the sum, as earlier versions gave. Both files were written from one RTF
 // (24 points after the first paragraph, 24 before the second), the second
-// with the switch cleared.
+// with the switch cleared. "Auto" spacing is room between paragraphs only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,4 +40,22 @@ TEST(WordParagraphSpacing, TheLargerSpaceOrTheSumAsTheFileAsks) {
         const int line = tops[2] - tops[1];
         EXPECT_NEAR(tops[1] - tops[0], line + c.between, 2);
     }
+}
+
+// Paragraphs with "auto" space before and after (14 points): the first one
+// of the body and the first one of a cell have none above them, the last one
+// of a cell none below; between two of them stands one space.
+TEST(WordParagraphSpacing, AutoSpacingStandsOnlyBetweenParagraphs) {
+    ShippedTexts texts;
+    DocPtr doc(LoadFileIntoNewDocument(TestDataPath(L"layout\\word-auto-spacing.doc")));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+    const Paragraph* first = doc->body.first;
+    ASSERT_TRUE(first && first->runCount > 0);
+    EXPECT_EQ(first->runs[0].y, 1200) << "the first paragraph starts at the top margin";
+    const int line = first->runs[0].textHeight;
+    // The table of one cell with two paragraphs follows the body's second one.
+    const Paragraph* table = first->next ? first->next->next : nullptr;
+    ASSERT_TRUE(table && table->runCount > 0 && (table->flags & kParaObject));
+    EXPECT_NEAR(table->runs[0].lineHeight, line + 233 + line, 2) << "the cell's two lines with one space between";
 }
