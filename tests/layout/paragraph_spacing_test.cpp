@@ -3,7 +3,8 @@
 // unless the file's switch "don't use HTML paragraph auto spacing" asks for
 // the sum, as earlier versions gave. Both files were written from one RTF
 // (24 points after the first paragraph, 24 before the second), the second
-// with the switch cleared. "Auto" spacing is room between paragraphs only.
+// with the switch cleared; RTF asks for the larger by \htmautsp. "Auto" spacing
+// is room between paragraphs only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +19,7 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
-TEST(WordParagraphSpacing, TheLargerSpaceOrTheSumAsTheFileAsks) {
+TEST(ParagraphSpacing, WordTakesTheLargerSpaceOrTheSumAsTheFileAsks) {
     ShippedTexts texts;
     const struct {
         const wchar_t* file;
@@ -45,7 +46,7 @@ TEST(WordParagraphSpacing, TheLargerSpaceOrTheSumAsTheFileAsks) {
 // Paragraphs with "auto" space before and after (14 points): the first one
 // of the body and the first one of a cell have none above them, the last one
 // of a cell none below; between two of them stands one space.
-TEST(WordParagraphSpacing, AutoSpacingStandsOnlyBetweenParagraphs) {
+TEST(ParagraphSpacing, WordAutoSpacingStandsOnlyBetweenParagraphs) {
     ShippedTexts texts;
     DocPtr doc(LoadFileIntoNewDocument(TestDataPath(L"layout\\word-auto-spacing.doc")));
     ASSERT_TRUE(doc);
@@ -58,4 +59,24 @@ TEST(WordParagraphSpacing, AutoSpacingStandsOnlyBetweenParagraphs) {
     const Paragraph* table = first->next ? first->next->next : nullptr;
     ASSERT_TRUE(table && table->runCount > 0 && (table->flags & kParaObject));
     EXPECT_NEAR(table->runs[0].lineHeight, line + 233 + line, 2) << "the cell's two lines with one space between";
+}
+
+TEST(ParagraphSpacing, RtfTakesTheLargerSpaceWhenItUsesWebSpacing) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    for (const bool web : {false, true}) {
+        SCOPED_TRACE(web ? "htmautsp" : "no htmautsp");
+        const std::string rtf = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}") +
+                                (web ? "\\htmautsp" : "") +
+                                "\\pard\\plain\\fs24\\sa480 One\\par\\pard\\plain\\fs24\\sb480 Two\\par"
+                                "\\pard\\plain\\fs24 Three\\par}";
+        DocPtr doc(LoadBytesIntoNewDocument(scratch.File(web ? L"web.rtf" : L"plain.rtf"), rtf));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+        std::vector<int> tops;
+        for (const Paragraph* p = doc->body.first; p && tops.size() < 3; p = p->next)
+            if (p->runCount && p->length > 0) tops.push_back(p->runs[0].y);
+        ASSERT_EQ(tops.size(), 3u);
+        EXPECT_NEAR(tops[1] - tops[0], tops[2] - tops[1] + (web ? 400 : 800), 2);
+    }
 }
