@@ -443,8 +443,11 @@ void PlaceLine(LayoutContext* c, int force) {
         if (IsBody(c) && first == c->lineBeforePage + 1 && first != 0) spaceAbove = 0;
         const LineRecord* prev = PeekLayoutLine(c, first - 1);
         if (SameStyleBeside(doc, pf, para, prev)) spaceAbove = 0;
-        if ((LayoutOptions(doc) & kOptCollapseSpacing) && prev && first != c->lineBeforePage + 1)
-            spaceAbove = std::max(0, spaceAbove - prev->spaceAfter);
+        // Collapsed spacing: the larger of the previous paragraph's space
+        // after and this one's before, not their sum. The previous line's
+        // room below also holds its line spacing and grid lines, which stay.
+        if ((LayoutOptions(doc) & kOptCollapseSpacing) && prev && prev->paragraph && first != c->lineBeforePage + 1)
+            spaceAbove = std::max(0, spaceAbove - GetParagraphFormat(doc, prev->paragraph)->spaceAfter);
     }
     uint16_t collected = paraFirst ? kRecParaFirstLine : 0;
     if (paraFirst) {

@@ -118,6 +118,22 @@ std::wstring Breaks(const wchar_t* text, int width) {
     return out;
 }
 
+// A double-spaced paragraph with 100 after, then one with 150 before: how
+// far the second's text stands below the first's (its lines are 251 high).
+std::wstring ParagraphGap(uint32_t compatibility) {
+    LayoutFixture f;
+    f.doc->compatibilityFlags = compatibility;
+    ParaFormat pf = f.doc->paraFormats.items[f.ParaFormatWith(0, 200)];
+    pf.spaceAfter = 100;
+    Paragraph* one = f.Add(Units(L"one"), FindOrAddParaFormat(f.doc, &pf, -1));
+    pf.lineSpacing = 100;
+    pf.spaceAfter = 0;
+    pf.spaceBefore = 150;
+    Paragraph* two = f.Add(Units(L"two"), FindOrAddParaFormat(f.doc, &pf, -1));
+    f.Layout(5000);
+    return std::to_wstring(two->runs[0].y - one->runs[0].y);
+}
+
 struct Case {
     const char* name;
     std::wstring expected;
@@ -151,6 +167,8 @@ TEST(HandComputed, LayoutFiguresMatchTheTable) {
         {"hard hyphens break after the first", L"[aaa-][bbb-ccc]", [] { return Breaks(L"aaa-bbb-ccc", 650); }},
         {"a word wider than the line is cut", L"[abcde][fgh]", [] { return Breaks(L"abcdefgh", 500); }},
         {"a one-letter room keeps one letter", L"[a][b][c]", [] { return Breaks(L"abc", 50); }},
+        {"spaces add up: 251 + 251 + 100 + 150", L"752", [] { return ParagraphGap(0); }},
+        {"collapsed: the double line's 502 + the larger 150", L"652", [] { return ParagraphGap(0x800); }},
     };
     std::printf("%-40s | %-48s | %s\n", "case", "expected", "got");
     for (const Case& c : cases) {
