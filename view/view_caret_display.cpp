@@ -18,6 +18,19 @@
 #include "view/view_scrolling.h"
 #include "view/view_state.h"
 
+namespace {
+
+// A line's height in whole pixels, rounded down: rounded to the nearest,
+// apart from its top, it could reach a pixel into the next line's caret.
+// The same height gives the same caret wherever the line stands.
+int32_t CaretLength(const DeviceContext* dc, int32_t l, bool vertical) {
+    int32_t d = vertical ? LogicalToDeviceHeight(dc, l) : LogicalToDeviceWidth(dc, l);
+    if ((vertical ? DeviceToLogicalHeight(dc, d) : DeviceToLogicalWidth(dc, d)) > l) --d;
+    return d < 1 ? 1 : d;
+}
+
+}  // namespace
+
 // Layout keeps no stale mark on its areas (a changed area is laid out
 // again at once), so the nearest laid-out area is the index clamped.
 int GetLastLaidOutArea(const Story* story, int index) {
@@ -54,17 +67,17 @@ bool GetCaretRect(View* view, Story* story, ViewCursor* c, CaretRect* out, int* 
     CaretRect r = {};
     switch (info.orientation) {
         case 1:
-            r = {MapXToDevice(dc, ox - y - h), MapYToDevice(dc, oy + x) - 1, LogicalToDeviceWidth(dc, h), LogicalToDeviceHeight(dc, w)};
+            r = {MapXToDevice(dc, ox - y - h), MapYToDevice(dc, oy + x) - 1, CaretLength(dc, h, false), LogicalToDeviceHeight(dc, w)};
             break;
         case 2:
-            r = {MapXToDevice(dc, ox - x - w) - 1, MapYToDevice(dc, oy - y - h), LogicalToDeviceWidth(dc, w), LogicalToDeviceHeight(dc, h)};
+            r = {MapXToDevice(dc, ox - x - w) - 1, MapYToDevice(dc, oy - y - h), LogicalToDeviceWidth(dc, w), CaretLength(dc, h, true)};
             break;
         case 3:
-            r = {MapXToDevice(dc, ox + y), MapYToDevice(dc, oy - x - w) - 1, LogicalToDeviceWidth(dc, h), LogicalToDeviceHeight(dc, w)};
+            r = {MapXToDevice(dc, ox + y), MapYToDevice(dc, oy - x - w) - 1, CaretLength(dc, h, false), LogicalToDeviceHeight(dc, w)};
             break;
         default: {
             const int32_t a = view->cursor.pos.runOffset != 0 ? DeviceToLogicalWidth(dc, 1) - 1 : 0;
-            r = {MapXToDevice(dc, ox + x + a) - 1, MapYToDevice(dc, oy + y), LogicalToDeviceWidth(dc, w), LogicalToDeviceHeight(dc, h)};
+            r = {MapXToDevice(dc, ox + x + a) - 1, MapYToDevice(dc, oy + y), LogicalToDeviceWidth(dc, w), CaretLength(dc, h, true)};
             break;
         }
     }
