@@ -50,6 +50,8 @@ constexpr uint16_t kCellWidthRelative = 1;
 constexpr uint16_t kCellWidthAuto = 2;
 constexpr uint16_t kCellDeleteMark = 0x0008;
 constexpr uint16_t kCellTextDirectionMask = 0x0030;
+constexpr uint16_t kCellVerticalAlignMask = 0x0300;  // 1 centre, 2 bottom, else top
+constexpr int kCellVerticalAlignShift = 8;
 
 constexpr int16_t kDefaultCellMargin = 47;
 constexpr int32_t kDefaultReferenceWidth = 6000;

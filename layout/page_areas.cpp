@@ -188,7 +188,7 @@ int GetAreaTextAlignment(const Story* story, int area, int out[3]) {
         CellPlace place{};
         const TableCell* cell = table ? FindCellOfStory(table, story, &place) : nullptr;
         if (cell) {
-            out[0] = (cell->options >> 8) & 3;
+            out[0] = (cell->options & kCellVerticalAlignMask) >> kCellVerticalAlignShift;
             out[1] = (cell->options >> 4) & 3;
         }
         return 1;

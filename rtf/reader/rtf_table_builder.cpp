@@ -142,7 +142,7 @@ void SetRtfCellProperties(RtfReader* r, TableCell& cell, const RtfCellDefinition
     }
     const int f = FindOrAddObjectFormat(r->document, &format);
     cell.format = int16_t(f < 0 ? 0 : f);
-    if (d) cell.options = uint16_t((cell.options & ~0xC0) | ((d->alignment >> 8) & 3) << 6);
+    if (d) cell.options = uint16_t((cell.options & ~kCellVerticalAlignMask) | (d->alignment & kCellVerticalAlignMask));
 }
 
 // Links each vertical merge from its origin down: a cell takes the column

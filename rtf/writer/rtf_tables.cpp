@@ -18,8 +18,6 @@ using namespace rtfkw;
 
 namespace {
 
-constexpr uint16_t kCellAlignmentShift = 6;  // vertical alignment in cell options bits 6-7: 1 centre, 2 bottom
-
 const ObjectFormat* CellFormat(const RtfWriter* w, const TableCell& cell) {
     const Document* doc = w->document;
     if (cell.format < 0 || cell.format >= doc->objectFormats.count) return nullptr;
@@ -112,7 +110,7 @@ int WriteRtfRowDefinition(RtfWriter* w, const Table* table, const TableRow* row)
         return 1;
     for (int c = 0; c < row->cellCount; ++c) {
         const TableCell& cell = row->cells[c];
-        const int alignment = (cell.options >> kCellAlignmentShift) & 3;
+        const int alignment = (cell.options & kCellVerticalAlignMask) >> kCellVerticalAlignShift;
         if (WriteRtfWord(w, alignment == 1 ? kClvertalc : alignment == 2 ? kClvertalb : kClvertalt)) return 1;
         if (const ObjectFormat* f = CellFormat(w, cell)) {
             const BorderLine lines[4] = {f->borders.top, f->borders.bottom, f->borders.left, f->borders.right};

@@ -16,6 +16,7 @@
 #include "docmodel/format_tables.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/list_style.h"
+#include "layout/area_finishing.h"
 #include "layout/pagination.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
@@ -379,6 +380,35 @@ TEST_F(RtfImport, CellMergesPaddingAndWidths) {
     EXPECT_EQ(second.margins[0], 80);
     EXPECT_EQ(second.margins[2], merged.margins[2]);  // the gap
     EXPECT_EQ(second.preferredWidth, 500);  // 50.0 percent
+}
+
+// Text of a cell stands at its top, centre or foot, as \\clvertalt,
+// \\clvertalc and \\clvertalb ask, beside a cell four lines high.
+TEST_F(RtfImport, CellsAlignTheirTextVertically) {
+    ScopedExactMeasurer measurer;
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\clvertalt\\cellx1440\\clvertalc\\cellx2880\\clvertalb\\cellx4320\\cellx5760"
+                      "\\pard\\intbl top\\cell centre\\cell foot\\cell one\\par two\\par three\\par four\\cell\\row\\pard x}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    ASSERT_GE(LayOutAllPages(d), 1);
+    Table* table = GetParagraphTable(d, StoryParagraphs(&d->body)[0]);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows[0].cellCount, 4);
+    // The cells' text moves when their areas are finished for drawing.
+    for (int cell = 0; cell < 4; ++cell) FinishArea(table->rows[0].cells[cell].story, 0);
+    auto textTop = [&](int cell) {
+        const Paragraph* p = table->rows[0].cells[cell].story->first;
+        return p && p->runCount > 0 ? int(p->runs[0].y) : -1;
+    };
+    auto lastLine = [&](int cell) {
+        const Paragraph* p = table->rows[0].cells[cell].story->first;
+        while (p->next && p->next->next) p = p->next;
+        return p->runCount > 0 ? int(p->runs[0].y) : -1;
+    };
+    EXPECT_EQ(textTop(1) - textTop(0), (lastLine(3) - textTop(3)) / 2);
+    EXPECT_EQ(textTop(2), lastLine(3));
 }
 
 TEST_F(RtfImport, NestedTables) {

@@ -287,6 +287,8 @@ void CompareTables(Document* a, Table* ta, Document* b, Table* tb, RoundTrip* r,
                     Note(&r->tables, cell + ": padding " + std::to_string(side) + " " + std::to_string(cx.margins[side]) + "/" +
                                          std::to_string(cy.margins[side]));
             if ((cx.flags & kCellMergeBits) != (cy.flags & kCellMergeBits)) Note(&r->tables, cell + ": merge");
+            if ((cx.options & kCellVerticalAlignMask) != (cy.options & kCellVerticalAlignMask))
+                Note(&r->tables, cell + ": vertical alignment");
             const int kx = cx.flags & kCellKindMask, ky = cy.flags & kCellKindMask;
             if (kx == kCellHoldsStory && ky == kCellHoldsStory && cx.story && cy.story)
                 CompareStories(a, cx.story, b, cy.story, r, cell);
@@ -576,6 +578,9 @@ TEST_F(RtfWriterTest, FixturesComeBackAsTheyWere) {
          "before\\par\\trowd\\trgaph108\\trleft0\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx2880\\cellx5760\\pard\\intbl a1\\cell "
          "{\\b b1}\\cell\\row\\trowd\\trgaph108\\clvmgf\\cellx2880\\cellx5760\\pard\\intbl a2\\cell b2\\par second\\cell\\row"
          "\\trowd\\trgaph108\\clvmrg\\cellx2880\\clcbpat5\\cellx5760\\pard\\intbl\\cell\\qc b3\\cell\\row\\pard after"},
+        {"cells aligned at the centre and the foot",
+         "\\trowd\\clvertalc\\cellx2880\\clvertalb\\cellx5760\\cellx8000\\pard\\intbl a\\cell b\\cell c\\par d\\cell\\row"
+         "\\pard after"},
         {"a Word row: its own left edge, padding of each side, cells from the right",
          "\\trowd\\trgaph108\\trleft-108\\rtlrow\\clpadl50\\clpadfl3\\clpadt150\\clpadft3\\clpadb20\\clpadfb3"
          "\\clpadr90\\clpadfr3\\cellx2880\\cellx5760\\pard\\intbl a\\cell b\\cell\\row\\pard after"},
