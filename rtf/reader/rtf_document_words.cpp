@@ -472,7 +472,7 @@ int HandleRtfTableWord(RtfReader* r) {
     // paragraph's nesting level.
     switch (r->keywordIndex) {
     case 80: case 109: case 110: case 111: case 126: case 633: case 634: case 635: case 636: case 637: case 646:
-    case kRtfRtlrow: case kRtfLtrrow:
+    case kRtfRtlrow: case kRtfLtrrow: case kRtfTrql: case kRtfTrqc: case kRtfTrqr:
         if (SelectRtfTableLevel(r)) return 1;
         break;
     default: break;
@@ -541,6 +541,7 @@ int HandleRtfTableWord(RtfReader* r) {
     case 635: t.rowFlags |= 0x1; return 0;
     case kRtfRtlrow: t.rowFlags |= kRowRightToLeft; return 0;
     case kRtfLtrrow: t.rowFlags = uint16_t(t.rowFlags & ~kRowRightToLeft); return 0;
+    case kRtfTrql: case kRtfTrqc: case kRtfTrqr: t.rowAlignment = uint8_t(r->keywordIndex - kRtfTrql); return 0;
     case 636: t.rowLeft = Clamp16(Conv(r)); return 0;
     case 637:
         ResetRtfRowDefinition(r);

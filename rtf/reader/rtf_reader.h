@@ -78,6 +78,9 @@ enum RtfReaderWord : int {
     kRtfStextflow,  // the section's text flow: 1 runs down the page
     kRtfContextualspace,  // no space toward a paragraph of the same style
     kRtfChcbpat,  // the text's shading colour
+    kRtfTrql,     // the row stands at the left, centre or right of its column
+    kRtfTrqc,
+    kRtfTrqr,
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -332,6 +335,7 @@ struct RtfTableState {
     int16_t rowGap;
     int16_t rowHeight;
     uint16_t rowFlags;  // kRowHeading (trhdr), kRowKeptBit (trkeep), kRowRightToLeft (rtlrow)
+    uint8_t rowAlignment;  // 0 left (trql), 1 centre (trqc), 2 right (trqr)
     int16_t rowPadding[4];  // slots: left, top, right, bottom (flags 0x4, 0x1, 0x8, 0x2)
     uint8_t rowPaddingFlags;
     struct RtfTableBuilder* builder;  // tables being built, by nesting level
@@ -340,6 +344,7 @@ struct RtfTableState {
     int32_t nestedRow;          // a row of a nested table is open (itap above 1 until nestrow)
     // a finished nested table waiting to be placed in its outer cell
     struct TableObject* pendingTable;
+    int32_t pendingAlignment;  // its first row's rowAlignment
     int32_t mergeStart, mergeEnd, mergeCount;  // a horizontally merged group of cells
     // the nesting level whose row definition the fields above hold (0 for
     // 1), and the row definitions of the other levels, kept until they are

@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "docmodel/border_format.h"
 #include "docmodel/document_heaps.h"
+#include "docmodel/format_tables.h"
 #include "docmodel/document.h"
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
@@ -36,6 +37,7 @@ struct RtfTableLevel {
     // cell is not set up yet, 0 a cell is being read
     int32_t pendingCell = 1;
     int32_t rowWidthSum = 0;  // widths of the row's cells filed so far
+    int32_t alignment = 0;    // the first row's: 0 left, 1 centre, 2 right
 };
 struct RtfTableBuilder {
     std::vector<RtfTableLevel> levels;  // levels[0] is the outermost table
@@ -230,6 +232,7 @@ int ApplyRtfRowProperties(RtfReader* r, size_t index, int definitionCount) {
     Table* table = level.table;
     TableRow& tr = table->rows[table->rowCount - 1];
     const RtfTableState& t = r->table;
+    if (table->rowCount == 1) level.alignment = t.rowAlignment;
     tr.flags = kRowHeightAuto;
     if (t.rowHeight != 0) {
         tr.flags = uint16_t((tr.flags & ~kRowHeightRuleMask) | (t.rowHeight < 0 ? kRowHeightExactly : kRowHeightAtLeast));
@@ -284,8 +287,9 @@ int ApplyRtfRowProperties(RtfReader* r, size_t index, int definitionCount) {
     return 0;
 }
 
-// Places the table's object paragraph at the end of the story.
-int AnchorTable(RtfReader* r, TableObject* object, Story* story, Paragraph** hint) {
+// Places the table's object paragraph at the end of the story, aligned as
+// the table's first row asks (0 left, 1 centre, 2 right).
+int AnchorTable(RtfReader* r, TableObject* object, int alignment, Story* story, Paragraph** hint) {
     Document* doc = r->document;
     Paragraph* para = NewParagraph(doc, kObjectEscUnits, 1);
     if (!para) return 1;
@@ -295,6 +299,12 @@ int AnchorTable(RtfReader* r, TableObject* object, Story* story, Paragraph** hin
         return 1;
     }
     para->length = kObjectEscUnits;
+    if (alignment == 1 || alignment == 2) {
+        ParaFormat f = *GetParagraphFormat(doc, para);
+        f.flags = uint16_t((f.flags & ~0x0003) | (alignment == 1 ? 2 : 1));
+        const int index = FindOrAddParaFormat(doc, &f, para->paraFormat);
+        if (index >= 0) para->paraFormat = uint16_t(index);
+    }
     // A page break before the first cell's first paragraph (its own or a
     // page break word before the table) breaks the page before the table.
     const Table* table = object->table;
@@ -366,9 +376,10 @@ int FinishLevelTable(RtfReader* r, size_t index, bool fileOpenRow) {
     if (index == 0) {
         Story* story = b->outerStory ? b->outerStory : &r->document->body;
         Paragraph** hint = story == &r->document->body ? &r->lastBodyParagraph : &b->outerLast;
-        return AnchorTable(r, object, story, hint);
+        return AnchorTable(r, object, level.alignment, story, hint);
     }
     r->table.pendingTable = object;
+    r->table.pendingAlignment = level.alignment;
     return InsertRtfNestedTable(r, index - 1);
 }
 
@@ -380,7 +391,7 @@ int InsertRtfNestedTable(RtfReader* r, size_t outer) {
     r->table.pendingTable = nullptr;
     RtfBuiltCell* cell = SetUpRtfCell(r, outer);
     if (!cell) return 1;
-    return AnchorTable(r, object, cell->story, &cell->last);
+    return AnchorTable(r, object, r->table.pendingAlignment, cell->story, &cell->last);
 }
 
 // Ends the tables nested deeper than `n`: each goes into the cell around
@@ -497,6 +508,7 @@ void ResetRtfRowDefinition(RtfReader* r) {
     r->table.rowGap = 0;
     r->table.rowHeight = 0;
     r->table.rowFlags = 0;
+    r->table.rowAlignment = 0;
     std::memset(r->table.rowPadding, 0, sizeof r->table.rowPadding);
     r->table.rowPaddingFlags = 0;
 }
@@ -513,6 +525,7 @@ void CopyRowDefinition(RtfTableState* to, const RtfTableState& from) {
     to->rowGap = from.rowGap;
     to->rowHeight = from.rowHeight;
     to->rowFlags = from.rowFlags;
+    to->rowAlignment = from.rowAlignment;
     std::memcpy(to->rowPadding, from.rowPadding, sizeof to->rowPadding);
     to->rowPaddingFlags = from.rowPaddingFlags;
     to->mergeStart = from.mergeStart;

@@ -411,6 +411,43 @@ TEST_F(RtfImport, CellsAlignTheirTextVertically) {
     EXPECT_EQ(textTop(2), lastLine(3));
 }
 
+// A row aligned by \\trqc or \\trqr stands at the centre or the right of
+// the column, a nested one within its cell; \\trql and no word at the left.
+TEST_F(RtfImport, TablesStandWhereTheirRowsAlign) {
+    ScopedExactMeasurer measurer;
+    auto placed = [&](const char* word, bool nested) {
+        RtfDocPtr doc;
+        const std::string row = std::string("\\trowd") + word + "\\cellx2880";
+        const std::string body =
+            nested ? "\\trowd\\cellx8640\\pard\\intbl\\itap2 a\\nestcell{\\*\\nesttableprops" + row +
+                         "\\nestrow}\\pard\\intbl\\itap1\\cell\\row"
+                   : row + "\\pard\\intbl a\\cell\\row";
+        EXPECT_EQ(LoadRtf("{\\rtf1\\paperw12240\\margl1800\\margr1800" + body + "\\pard x}", &doc), 1);
+        Document* d = doc.get();
+        EXPECT_GE(LayOutAllPages(d), 1);
+        // Lines take their alignment when their area is finished for drawing.
+        Story* story = &d->body;
+        Paragraph* object = story->first;
+        if (nested) {
+            Table* outer = GetParagraphTable(d, object);
+            story = outer ? outer->rows[0].cells[0].story : nullptr;
+            object = story ? story->first : nullptr;
+        }
+        if (story) FinishArea(story, 0);
+        return object ? std::pair<int, int>{GetParagraphFormat(d, object)->flags & 3, object->runs[0].x} : std::pair<int, int>{};
+    };
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "outermost");
+        const auto none = placed("", nested), left = placed("\\trql", nested);
+        const auto centre = placed("\\trqc", nested), right = placed("\\trqr", nested);
+        EXPECT_EQ(left, none);
+        EXPECT_EQ(centre.first, 2);
+        EXPECT_EQ(right.first, 1);
+        EXPECT_GT(right.second, left.second + 3000);
+        EXPECT_NEAR(centre.second, (left.second + right.second) / 2, 2);
+    }
+}
+
 TEST_F(RtfImport, NestedTables) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1\\trowd\\cellx4000\\cellx8000"
