@@ -510,6 +510,7 @@ int OnHtmlBodyTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         default: break;
         }
     });
+    DropHtmlBodyBox(r, &restore);
     PushHtmlStyle(r, &restore, tagId);
     doc->pageColour = int16_t(p.textBackground + 1);
     r->textColour = p.textColour;

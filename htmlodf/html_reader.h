@@ -505,6 +505,10 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags);
 constexpr int kHtmlIdAttribute = 1000;
 // The rules of body that its text inherits (face, size, colours, look).
 void ApplyHtmlBodyRules(HtmlReader* r, HtmlStyleProps* flags);
+// Takes back what the body's attributes set of its own box (margins,
+// padding, borders, width), as its rules' is never taken: the page's
+// margins stand for it.
+void DropHtmlBodyBox(HtmlReader* r, HtmlStyleProps* flags);
 // The float that the sheet's rules give an element of the tag and classes
 // (the tag's rules, then its classes' rules, in the cascade's order): 0
 // none, 1 left, 2 right; -1 when no rule says.

@@ -1301,13 +1301,29 @@ void ApplyHtmlTagRules(HtmlReader* r, int tagId, HtmlStyleProps* flags) {
     }
 }
 
-void ApplyHtmlBodyRules(HtmlReader* r, HtmlStyleProps* flags) {
-    // What the body's text inherits: its face, size, colour and look, and
-    // the page's colour. The body's own box (margins, padding, borders,
-    // width) stays the page's, whose margins stand for it.
-    constexpr uint64_t kInherited = kPropFont | kPropTextColour | kPropCharFlags | kPropWeight | kPropFontSize |
+namespace {
+
+// What the body's text inherits of the body's style: its face, size,
+// colour and look, and the page's colour. The body's own box (margins,
+// padding, borders, width) stays the page's, whose margins stand for it.
+constexpr uint64_t kBodyInherited = kPropFont | kPropTextColour | kPropCharFlags | kPropWeight | kPropFontSize |
                                     kPropFontScale | kPropSmallCaps | kPropAlignment | kPropTextBackground |
                                     kPropUnderline;
+
+}  // namespace
+
+void DropHtmlBodyBox(HtmlReader* r, HtmlStyleProps* flags) {
+    // display and clear are every element's own, restored at its end.
+    constexpr uint64_t kKept = kBodyInherited | kPropDisplay | kPropClear;
+    HtmlStyleProps box = *flags;
+    box.set &= ~kKept;
+    if (!box.set) return;
+    MergeProps(&r->props, &box, nullptr, false);
+    flags->set &= kKept;
+}
+
+void ApplyHtmlBodyRules(HtmlReader* r, HtmlStyleProps* flags) {
+    constexpr uint64_t kInherited = kBodyInherited;
     HtmlStyleProps body;
     EmptyProps(&body);
     for (int i = 0; i < r->ruleCount; ++i) {

@@ -74,15 +74,24 @@ TEST_F(HtmlCascade, RulesOfOneSelectorAddUp) {
 }
 
 // The body's face, size and colour reach every paragraph, cells and
-// lists too; its margins stay the page's.
+// lists too; its margins stay the page's, whether a rule or its own style
+// attribute gives them (an XHTML export writes them there: every
+// paragraph, and the text of a floating block, stood indented by them).
 TEST_F(HtmlCascade, TheBodysRulesReachItsText) {
     HtmlDocPtr plain = Page("<body><tt>t</tt></body>");
     const int16_t fixed = HtmlFormatAt(plain.get(), First(plain.get()), 0).westernFont;
-    for (const char* sheet : {"body { font-family: monospace; font-size: 12pt; color: #00f; margin: 3em }",
-                              "html body { font-family: monospace; font-size: 120%; color: blue }"}) {
-        SCOPED_TRACE(sheet);
-        HtmlDocPtr doc = Page(std::string("<style>") + sheet +
-                              "</style><body><p>p</p><table><tr><td>c</td></tr></table><ul><li>l</li></ul></body>");
+    const struct {
+        const char* sheet;
+        const char* body;
+    } cases[] = {{"body { font-family: monospace; font-size: 12pt; color: #00f; margin: 3em }", "<body>"},
+                 {"html body { font-family: monospace; font-size: 120%; color: blue }", "<body>"},
+                 {"", "<body style=\"font-family: monospace; font-size: 12pt; color: blue; margin-left: 1in; "
+                      "margin-right: 1in; padding: 0.5in\">"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(c.sheet);
+        HtmlDocPtr doc = Page(std::string("<style>") + c.sheet + "</style>" + c.body +
+                              "<p>p</p><table><tr><td>c</td></tr></table><ul><li>l</li></ul></body>");
         std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
         ASSERT_FALSE(paras.empty());
         for (Paragraph* p : {paras.front(), paras.back(), First(doc.get(), true)}) {
@@ -93,6 +102,7 @@ TEST_F(HtmlCascade, TheBodysRulesReachItsText) {
             EXPECT_EQ(f.textColour, 1) << "blue";
         }
         EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras.front()).leftIndent, 0);
+        EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras.front()).rightIndent, 0);
     }
 }
 
