@@ -331,11 +331,13 @@ int FormatParagraphLines(LayoutContext* c, Paragraph* para) {
     }
     if (w.isOpen) {
         w.Close(p > length ? length : p);
-    } else if (c->lineCount > w.madeFrom && (PeekLayoutLine(c, c->lineCount - 1)->flags & (kRecTab | kRecLineBreak)) == kRecTab &&
+    } else if (c->lineCount > w.madeFrom && (PeekLayoutLine(c, c->lineCount - 1)->flags & (kRecTab | kRecLineBreak)) &&
                !w.Hidden()) {
-        // A tab that ends the paragraph reaches its stop, as one before
-        // text does: the paragraph mark after it is a record of its own,
-        // so that the tab's leader or underline fills the form line.
+        // A tab or line break that ends the paragraph is followed by the
+        // paragraph mark as a record of its own: the tab reaches its stop,
+        // as one before text does, so that its leader or underline fills
+        // the form line; after a line break the mark stands on a line of
+        // its own, which the paragraph takes below the break's.
         w.Start(length, L' ');
         w.Close(length);
     } else if (!lastWasText && c->lineCount == w.madeFrom && emptyTypeZeroField) {

@@ -1,6 +1,7 @@
 // A tab that ends its paragraph reaches its stop, as a tab before text
 // does, and the paragraph's mark after it stays on the tab's line, also when
-// the stop lies past the edge and a tab there ends the line.
+// the stop lies past the edge and a tab there ends the line; after a line
+// break that ends its paragraph the mark takes a line of its own.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -84,5 +85,44 @@ TEST(TrailingTab, AStopInsideANegativeRightIndentKeepsItsLine) {
         }
         EXPECT_EQ(lines.size(), 1u);
         EXPECT_NEAR(lastX, 1200 + 7 * 1200, 2) << "C stands at its stop, 7 inches in";
+    }
+}
+
+// A line break that ends its paragraph leaves the paragraph's mark on a line
+// of its own below it, as Word lays it: the paragraph is a line taller and
+// the next one starts below that line. A break inside the text adds none.
+TEST(TrailingLineBreak, PutsTheMarkOnALineOfItsOwn) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    const struct {
+        const char* name;
+        const char* first;
+        int lines;  // lines of the first paragraph
+    } cases[] = {
+        {"no break", "Title", 1},
+        {"a break inside", "Title\\line More", 2},
+        {"a break at the end", "Title\\line", 2},
+        {"a break inside and at the end", "Title\\line More\\line", 3},
+        {"a break alone", "\\line", 2},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string rtf = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}"
+                                            "\\paperw12240\\margl1440\\margr1440\\pard\\plain\\fs24 ") +
+                                c.first + "\\par Next\\par}";
+        DocPtr doc(LoadBytesIntoNewDocument(scratch.File((L"break" + std::to_wstring(n++) + L".rtf").c_str()), rtf));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+        const Paragraph* p = doc->body.first;
+        ASSERT_TRUE(p && p->next && p->next->runCount >= 1);
+        std::set<int> lines;
+        int lineHeight = 0;
+        for (int i = 0; i < p->runCount; ++i) {
+            lines.insert(p->runs[i].lineTop);
+            lineHeight = p->runs[i].lineHeight;
+        }
+        EXPECT_EQ(int(lines.size()), c.lines);
+        EXPECT_EQ(p->next->runs[0].lineTop, p->runs[0].lineTop + c.lines * lineHeight) << "where the next paragraph starts";
     }
 }
