@@ -194,7 +194,17 @@ int HandleRtfFootnoteWord(RtfReader* r) {
     case 299:
     case 11:
     case 12: return SetRtfDestination(r, kDestIgnored);
-    case 88: r->afterFootnoteMark = 1; break;
+    case 88: {
+        r->afterFootnoteMark = 1;
+        // A number mark standing in the note's own group, outside any group
+        // of its own, is the note's reference mark: the groups after it are
+        // its text, none of them the mark.
+        RtfReaderGroupState* g = r->groupState;
+        if (g->destination == kDestFootnote && g->outer && g->outer->destination != kDestFootnote)
+            if (auto* note = static_cast<RtfFootnoteRecord*>(RtfDestinationRecord(g, kDestFootnote)))
+                if (note->markState == 1) note->markState = 2;
+        break;
+    }
     case 279: return BeginRtfFootnote(r);
     case kRtfFtnalt:
         if (r->groupState->destination == kDestFootnote)

@@ -939,6 +939,38 @@ TEST_F(RtfImport, NoteInNestedGroupsEndsAtItsBrace) {
 }
 
 // The family words of the font table: the family a missing face is set in.
+// A note's number mark may stand in a group of the note's own (as one word
+// processor writes it) or right in the note's group (as another does); the
+// text groups after it are the note's text either way, and the body goes on.
+TEST_F(RtfImport, NoteTextAfterItsNumberMark) {
+    struct Case {
+        const char* what;
+        const char* note;
+        const wchar_t* text;
+    } const cases[] = {
+        {"mark in a group of its own", "{\\super\\chftn }{ Note text}", L" Note text"},
+        {"mark in the note's group", "\\chftn\\pard\\plain\\fs20{\\loch\n\\tab Note}{ text}", L"\tNote text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain Some text"
+                                      "{{\\super\\chftn{\\*\\footnote ") +
+                              c.note + "}}}{ after the note.}\\par\\pard\\plain Next\\par}",
+                          &doc),
+                  1);
+        Document* d = doc.get();
+        std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+        ASSERT_EQ(p.size(), 2u);
+        InlineObject* note = nullptr;
+        for (int i = 0; i < p[0]->length && !note; i += EscapeUnitsAt(p[0]->text, i))
+            if (p[0]->text[i] == kEscField) note = NoteOfMark(d, p[0]->text + i);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(Joined(StoryTexts(&d->body)), L"Some text after the note.|Next");
+        EXPECT_EQ(Joined(StoryTexts(static_cast<FrameObject*>(note)->story)), c.text);
+    }
+}
+
 TEST_F(RtfImport, FontFamilyWords) {
     RtfDocPtr doc;
     ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0\\froman\\fprq2 Qlv Unknown Serif;}{\\f1\\fswiss Qlv Unknown Sans;}"
