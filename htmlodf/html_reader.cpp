@@ -161,6 +161,20 @@ void ForEachCharacter(const uint16_t* text, int length, F f) {
     }
 }
 
+// The text without its last character when that is a line break, the
+// format instructions after it kept: its new length.
+int DropClosingBreak(uint16_t* units, int length) {
+    int last = -1, lastUnits = 0;
+    ForEachCharacter(units, length, [&](int i, int n) {
+        last = i;
+        lastUnits = n;
+        return true;
+    });
+    if (last < 0 || lastUnits != 1 || units[last] != '\n') return length;
+    std::memmove(units + last, units + last + 1, size_t(length - last - 1) * 2);
+    return length - 1;
+}
+
 // The last unit of the pending text that is not part of a format
 // instruction, kept as the text grows.
 int LastCharacterUnit(const HtmlReader* r) { return r->pendingLength ? r->pendingLastChar : -1; }
@@ -273,6 +287,9 @@ Paragraph* MakeParagraph(HtmlReader* r) {
         r->pendingLength = length;
     }
     if (length > 0 && units[length - 1] == 0) --length;
+    // A break that ends its block makes no line of its own in a browser:
+    // the paragraph's mark would stand on one below it.
+    length = DropClosingBreak(units, length);
     if (length > kMaxParagraphUnits) length = kMaxParagraphUnits;
     Paragraph* p = NewParagraph(r->document, length, 0);
     if (!p) return nullptr;

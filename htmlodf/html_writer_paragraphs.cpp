@@ -235,6 +235,13 @@ int TextFaceOf(const Document* doc, const CharFormat& paragraph) {
     return -1;
 }
 
+// Whether the paragraph's text from `from` on holds format instructions only.
+bool OnlyFormatsFollow(const uint16_t* t, int from, int length) {
+    for (int i = from; i < length; i += kFormatEscUnits)
+        if (t[i] != kEscFormat) return false;
+    return true;
+}
+
 // One text character of the paragraph; n counts the characters written.
 int WriteTextCharacter(HtmlWriter* w, const uint16_t* t, int* i, int length, int* n) {
     const uint16_t c = t[*i];
@@ -255,6 +262,9 @@ int WriteTextCharacter(HtmlWriter* w, const uint16_t* t, int* i, int length, int
         if (WriteHtmlNbsp(w)) return 1;
     } else if (c == 10 || c == 11) {
         if (WriteHtmlTag(w, kTagBr, 0, 0, 0)) return 1;
+        // A break that ends its block makes no line in a browser: the
+        // empty line after the paragraph's last break takes one more.
+        if (OnlyFormatsFollow(t, *i + 1, length) && WriteHtmlTag(w, kTagBr, 0, 0, 0)) return 1;
     } else if (c >= 32) {
         WriteHtmlChar(w, c);
     } else {

@@ -81,6 +81,9 @@ TEST_F(HtmlReader, TextCountsOnlyInsideTheBody) {
         {"<body>a<!-- <p>gone > still -->b</body>", L"ab"},
         {"<body><p>&nbsp;</p><p>x</p></body>", L"|x"},
         {"<body>one<br>two</body>", L"one\ntwo"},
+        // A break that ends its block makes no line of its own; a second
+        // one does.
+        {"<body><p>a<br></p><p>b<br><br></p><p><b>c<br></b> </p><pre>d<br></pre></body>", L"a|b\n|c|d"},
         {"<body>a<script>if (a<b) document.write('<p>x')</script>b</body>", L"ab"},
         {"<body>unclosed <b tag", L"unclosed"},
         {"<body>ctl\x01\x02\x03 chars</body>", L"ctl chars"},
