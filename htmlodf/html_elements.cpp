@@ -158,7 +158,7 @@ int OnHtmlInlineTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     }
     ApplyHtmlTagAttributes(r, tagId, tag, &restore);
     PushHtmlStyle(r, &restore, tagId);
-    return OpenHtmlDisplayBlock(r, tagId);
+    return OpenHtmlDisplayBlock(r, tagId, tag);
 }
 
 int OnHtmlInlineEndTag(HtmlReader* r, int tagId, HtmlTagRecord*) { return CloseHtmlInlineElement(r, tagId); }
@@ -181,7 +181,7 @@ int OnHtmlPhraseTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
     HtmlStyleProps restore;
     BeginHtmlElement(r, tagId, tag, &restore);
     PushHtmlStyle(r, &restore, tagId);
-    const int result = OpenHtmlDisplayBlock(r, tagId);
+    const int result = OpenHtmlDisplayBlock(r, tagId, tag);
     if (tagId == kTagQ) {
         const uint16_t mark = QuoteMark(r->quoteDepth++, true);
         AppendHtmlText(r, &mark, 1);
@@ -279,7 +279,7 @@ int OnHtmlBlockTag(HtmlReader* r, int tagId, HtmlTagRecord* tag) {
         ApplyHtmlTagRules(r, tagId, &restore);
         ApplyHtmlTagAttributes(r, tagId, tag, &restore);
         PushHtmlStyle(r, &restore, tagId);
-        return OpenHtmlDisplayBlock(r, tagId);
+        return OpenHtmlDisplayBlock(r, tagId, tag);
     }
     case kTagP + 1:
     case kTagAddress + 1:

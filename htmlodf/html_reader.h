@@ -529,9 +529,10 @@ void PushHtmlStyle(HtmlReader* r, const HtmlStyleProps* restore, int tagId);
 void SyncHtmlWhiteSpace(HtmlReader* r);
 // The entry's block flag, or 0 when none was open.
 int PopHtmlStyle(HtmlReader* r, int closeTagId);
-// An inline element whose display is block: the paragraph before it ends
-// and its own entry (pushed last) ends the paragraph it holds.
-int OpenHtmlDisplayBlock(HtmlReader* r, int tagId);
+// An inline element whose display is block and that does not float: the
+// paragraph before it ends and its own entry (pushed last) ends the
+// paragraph it holds.
+int OpenHtmlDisplayBlock(HtmlReader* r, int tagId, const HtmlTagRecord* tag);
 int CloseHtmlInlineElement(HtmlReader* r, int closeTagId);
 // A block element (p, div, a heading and the like) whose rules and
 // attributes say display: inline stands in the line as a span does: it

@@ -311,11 +311,22 @@ void MergeProps(HtmlStyleProps* target, const HtmlStyleProps* source, HtmlStyleP
         const int64_t size = int64_t(base > 0 ? base : 167) * source->fontScale / 1000;
         target->fontSize = int16_t(size < 20 ? 20 : size > 12000 ? 12000 : size);
     }
-    target->listKind = source->listKind;
-    target->listNumberStyle = source->listNumberStyle;
-    target->listStart = source->listStart;
-    target->listValue4 = source->listValue4;
-    target->listValue5 = source->listValue5;
+    if (!flags) {
+        // Put back as they were (or laid over a rule whole).
+        target->listKind = source->listKind;
+        target->listNumberStyle = source->listNumberStyle;
+        target->listStart = source->listStart;
+        target->listValue4 = source->listValue4;
+        target->listValue5 = source->listValue5;
+    } else {
+        // The list style is inherited: an element's rule that says nothing
+        // of it (a p's class in a list item) keeps what the item has.
+        if (source->listKind) target->listKind = source->listKind;
+        if (source->listNumberStyle) target->listNumberStyle = source->listNumberStyle;
+        if (source->listStart) target->listStart = source->listStart;
+        if (source->listValue4) target->listValue4 = source->listValue4;
+        if (source->listValue5) target->listValue5 = source->listValue5;
+    }
     if (flags) flags->set |= (set & ~kPropFontScale) | ((set & kPropFontScale) ? uint64_t(kPropFontSize) : uint64_t(0));
 }
 
@@ -1677,8 +1688,13 @@ int PopHtmlStyle(HtmlReader* r, int closeTagId) {
     return i >= 0 ? PopHtmlStyleAt(r, i) : 0;
 }
 
-int OpenHtmlDisplayBlock(HtmlReader* r, int tagId) {
+int OpenHtmlDisplayBlock(HtmlReader* r, int tagId, const HtmlTagRecord* tag) {
     if (r->props.display != kDisplayBlock || r->stackCount <= 0 || r->stack[r->stackCount - 1].tagId != tagId) return 0;
+    // A floating inline element cannot float as a box: it stays in its
+    // line, beside the text as it would float (an XHTML export's list
+    // labels, <span style="display:block;float:left">1.</span>, stood a
+    // line above their items' text).
+    if (tag && HtmlFloatSide(r, tagId, tag) > 0) return 0;
     if (EndHtmlPendingParagraph(r)) return 1;
     r->stack[r->stackCount - 1].block = 1;
     return 0;

@@ -372,9 +372,13 @@ namespace {
 TEST_F(HtmlCascade, ListStylesNoneAndShapes) {
     HtmlDocPtr doc = Page("<style>ul.menu { list-style: none outside } ol.plain { list-style-type: none }</style><body>"
                           "<ul class=menu><li>a</li></ul><ol class=plain><li>b</li></ol>"
-                          "<ul style='list-style-type: square'><li>c</li></ul><ul><li>d</li></ul></body>");
+                          "<ul style='list-style-type: square'><li>c</li></ul><ul><li>d</li></ul>"
+                          // A rule of the item's own holds for the p inside it
+                          // too, which a rule of its class says nothing of.
+                          "<style>li.x { list-style: none } p.y { margin-left: 0 }</style>"
+                          "<ol><li class=x><p class=y>e</p></li></ol></body>");
     const std::vector<Paragraph*> paras = HtmlParagraphs(&doc->body);
-    ASSERT_EQ(paras.size(), 4u);
+    ASSERT_EQ(paras.size(), 5u);
     auto type = [&](int i) {
         const ParaFormat& pf = HtmlParaFormatOf(doc.get(), paras[size_t(i)]);
         return pf.numberingDef > 0 ? int(GetNumberingDef(doc.get(), pf.numberingDef)->type) : 0;
@@ -383,6 +387,7 @@ TEST_F(HtmlCascade, ListStylesNoneAndShapes) {
     EXPECT_TRUE(type(1) == 0 || type(1) == kNumberingNone) << type(1);
     EXPECT_EQ(type(2), 7) << "square";
     EXPECT_EQ(type(3), 2) << "disc";
+    EXPECT_TRUE(type(4) == 0 || type(4) == kNumberingNone) << type(4);
     EXPECT_EQ(HtmlParaFormatOf(doc.get(), paras[0]).leftIndent, 945 / 4) << "the item keeps its place";
 }
 

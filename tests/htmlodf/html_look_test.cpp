@@ -326,6 +326,10 @@ TEST_F(HtmlLook, WhiteSpaceAndDisplayChangeHowTextStands) {
         {"<table><tr><td nowrap>a b</td></tr></table>", L"a~b"},
         {"<p>before <span style='display:block'>own line</span> after", L"before|own line|after"},
         {"<style>a.b { display: block }</style><p>x <a class=b href=u>link</a> y", L"x|link|y"},
+        // One that floats cannot float as a box and stays in its line (an
+        // XHTML export's list labels).
+        {"<p><span style='display:block;float:left'>1.</span>One</p>", L"1.One"},
+        {"<style>.l { display: block; float: right }</style><p>a <span class=l>b</span> c", L"a b c"},
         {"<p>shown <span style='display:none'>hidden</span>", L"shown hidden"},
         // pre-line: blanks collapse, line breaks stay (shown "/"), those
         // that end a paragraph make no empty line.
