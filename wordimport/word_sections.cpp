@@ -69,17 +69,18 @@ bool LoadSectionTable(WordImporter* im) {
     return im->plcfSed.Read(fc, lcb, 12, im->tableStream, 0) && im->plcfSed.GetCount() > 0;
 }
 
-// The SEPX's modifiers, read as far as the stream holds them.
+// The SEPX's modifiers.
 void ApplySepx(WordImporter* im, uint32_t fcSepx, Sep* sep) {
     CompoundStream* stream = im->wordDocumentStream;
     if (!stream || uint64_t(fcSepx) + 2 > stream->GetSize()) return;
     uint8_t count[2];
     stream->Seek(int32_t(fcSepx), 0);
     if (stream->Read(count, 2) != 2) return;
-    uint32_t cb = uint32_t(count[0] | count[1] << 8);
+    const uint32_t cb = uint32_t(count[0] | count[1] << 8);
+    // A record longer than what follows it is damaged: what it would hold
+    // is other data read as modifiers, so the section keeps its defaults.
     const uint64_t left = stream->GetSize() - (uint64_t(fcSepx) + 2);
-    if (cb > left) cb = uint32_t(left);
-    if (!cb) return;
+    if (!cb || cb > left) return;
     WordGrpprl list;
     if (!list.Load(stream, cb, fcSepx + 2, im->version, 0)) return;
     for (uint32_t i = 0; i < list.GetCount(); ++i)

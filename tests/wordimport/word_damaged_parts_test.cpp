@@ -310,3 +310,35 @@ TEST(WordDamagedParts, ImpossiblePagesKeepTheDefaultPage) {
     }
     SetLoadMessageHook(nullptr);
 }
+
+// A section record whose byte count runs past its stream is damaged: the
+// section keeps the default page, not one read from the bytes that follow.
+TEST(WordDamagedParts, ASectionRecordPastItsStreamKeepsTheDefaultPage) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ScratchFolder scratch;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    // poi_Word6's one section record stands at 812 of its 2,579-byte
+    // stream: 20 bytes setting US Letter with 1.25 and 1 inch margins.
+    const std::wstring source = WordCorpusFile(L"doc95/poi_Word6.doc");
+    struct Case {
+        const char* what;
+        uint16_t count;
+        int32_t width, left, top;
+    } cases[] = {
+        {"sound", 20, 10200, 1500, 1200},
+        {"count past the stream", 0xFFFF, 9922, 1500, 1200},  // A4, the English margins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring copy = scratch.File(L"damaged.doc");
+        ASSERT_TRUE(WriteDamagedWordCopy(source, copy, {{L"WordDocument", 812, WordLe16(c.count)}}));
+        int32_t result = -1;
+        OwnedDocument doc = LoadAsWord(copy, &result);
+        ASSERT_EQ(1, result);
+        const Section& read = doc->sections.items[0];
+        EXPECT_EQ(c.width, read.pageWidth);
+        EXPECT_EQ(c.left, read.marginLeft);
+        EXPECT_EQ(c.top, read.marginTop);
+    }
+    SetLoadMessageHook(nullptr);
+}
