@@ -19,11 +19,27 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
+namespace {
+
+// The room between the first two paragraphs beyond a line, the third one
+// following the second with no space between (a line's height); -1 when
+// the document is not one page of three such paragraphs.
+int SpaceBetweenTheFirstTwo(Document* doc) {
+    if (!doc || LayOutAllPages(doc) != 1) return -1;
+    std::vector<int> tops;
+    for (const Paragraph* p = doc->body.first; p && tops.size() < 3; p = p->next)
+        if (p->runCount && p->length > 0) tops.push_back(p->runs[0].y);
+    if (tops.size() != 3) return -1;
+    return (tops[1] - tops[0]) - (tops[2] - tops[1]);
+}
+
+}  // namespace
+
 TEST(ParagraphSpacing, WordTakesTheLargerSpaceOrTheSumAsTheFileAsks) {
     ShippedTexts texts;
     const struct {
         const wchar_t* file;
-        int between;  // units between the two paragraphs beyond a line (24 points are 400)
+        int between;  // 24 points are 400 units
     } cases[] = {
         {L"layout\\word-spacing-added.doc", 800},
         {L"layout\\word-spacing-larger.doc", 400},
@@ -31,15 +47,7 @@ TEST(ParagraphSpacing, WordTakesTheLargerSpaceOrTheSumAsTheFileAsks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::string(c.file, c.file + wcslen(c.file)));
         DocPtr doc(LoadFileIntoNewDocument(TestDataPath(c.file)));
-        ASSERT_TRUE(doc);
-        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
-        std::vector<int> tops;
-        for (const Paragraph* p = doc->body.first; p && tops.size() < 3; p = p->next)
-            if (p->runCount && p->length > 0) tops.push_back(p->runs[0].y);
-        ASSERT_EQ(tops.size(), 3u);
-        // The third paragraph follows the second with no space between.
-        const int line = tops[2] - tops[1];
-        EXPECT_NEAR(tops[1] - tops[0], line + c.between, 2);
+        EXPECT_NEAR(SpaceBetweenTheFirstTwo(doc.get()), c.between, 2);
     }
 }
 
@@ -71,12 +79,6 @@ TEST(ParagraphSpacing, RtfTakesTheLargerSpaceWhenItUsesWebSpacing) {
                                 "\\pard\\plain\\fs24\\sa480 One\\par\\pard\\plain\\fs24\\sb480 Two\\par"
                                 "\\pard\\plain\\fs24 Three\\par}";
         DocPtr doc(LoadBytesIntoNewDocument(scratch.File(web ? L"web.rtf" : L"plain.rtf"), rtf));
-        ASSERT_TRUE(doc);
-        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
-        std::vector<int> tops;
-        for (const Paragraph* p = doc->body.first; p && tops.size() < 3; p = p->next)
-            if (p->runCount && p->length > 0) tops.push_back(p->runs[0].y);
-        ASSERT_EQ(tops.size(), 3u);
-        EXPECT_NEAR(tops[1] - tops[0], tops[2] - tops[1] + (web ? 400 : 800), 2);
+        EXPECT_NEAR(SpaceBetweenTheFirstTwo(doc.get()), web ? 400 : 800, 2);
     }
 }
