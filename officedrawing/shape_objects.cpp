@@ -40,6 +40,9 @@ int32_t AnchorToDocument(int32_t v) {
 
 int32_t RoundHalfAway(double v) { return int32_t(v >= 0 ? v + 0.5 : v - 0.5); }
 
+// The picture properties of the washout look, 16.16 fixed point.
+constexpr int32_t kWashoutContrast = 0x4CCD, kWashoutBrightness = 0x599A;
+
 // Shapes that no object class serves yet are passed over, and the debug
 // log says why.
 DrawObject* PassOver(const ShapePropertySet& set, const wchar_t* why) {
@@ -253,6 +256,14 @@ void FillPictureFrame(ShapePropertySet* set, const BlipStore* blips, PictureFram
     a.cropBottom = RoundHalfAway(FixedToDouble(set->Value(prop::cropFromBottom)) * 10000);
     a.contrast = RoundHalfAway(FixedToDouble(set->Value(prop::pictureContrast)) * 100);
     a.brightness = RoundHalfAway(FixedToDouble(set->Value(prop::pictureBrightness)) * 200);
+    // "Washout" (brightness 85 %, contrast 15 %, the look of a picture
+    // watermark) is stored as this one pair: the picture shows light, its
+    // colours between 85 % and 100 % white. Read as brightness and
+    // contrast apart it turned white.
+    if (set->Value(prop::pictureContrast) == kWashoutContrast && set->Value(prop::pictureBrightness) == kWashoutBrightness) {
+        a.contrast = 15;
+        a.brightness = 43;
+    }
     if (set->Value(prop::pictureGamma)) a.gamma = RoundHalfAway(FixedToDouble(set->Value(prop::pictureGamma)) * 100);
     a.colourMode = set->Flag(flag::pictureGray).value ? 1 : set->Flag(flag::pictureBiLevel).value ? 2 : 0;
     if (set->Value(prop::clwPicFg) != -1) a.duotone1 = set->Value(prop::clwPicFg) & 0xFFFFFF;

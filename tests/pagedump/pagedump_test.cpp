@@ -233,11 +233,13 @@ struct DarkPixels {
         if (step < 3) width = height = 0;
     }
     ~DarkPixels() { ReleaseCodecPicture(&codec.picture); }
-    bool operator()(int x, int y) const {
+    // The grey level (0 black to 255 white) of a pixel.
+    int Level(int x, int y) const {
         const PictureHandle& pic = codec.picture;
         const uint8_t* px = pic.bits + size_t(height - 1 - y) * pic.stride + size_t(x) * step;
-        return px[0] + px[1] + px[2] < 384;
+        return (px[0] + px[1] + px[2]) / 3;
     }
+    bool operator()(int x, int y) const { return Level(x, y) < 128; }
 };
 
 std::vector<InkBand> ReadInkBands(const std::wstring& png) {
@@ -589,6 +591,37 @@ TEST_F(PageDump, APictureInAVerticalLineStandsUpright) {
     // The picture, an inch across, is centred on the letters: its edge
     // half an inch left of their middle.
     EXPECT_GT(right - left, 20) << "the edge stands among the letters";
+}
+
+// A picture in the washout look of picture watermarks (contrast 0.3 with
+// brightness 0.35, in RTF as in Word) shows light with its black half in
+// it, neither white nor dark; read as the two settings apart it was white.
+TEST_F(PageDump, AWashedOutPictureShowsLight) {
+    // 40 x 20 pixels, the left half black, shown 2 x 1 inches an inch from
+    // the page's corner.
+    const std::string hex = BlackEdgedDibHex(40, 20, 20);
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24 {\\shp{\\*\\shpinst"
+                            "\\shpleft1440\\shptop1440\\shpright4320\\shpbottom2880\\shpbxpage\\shpbypage\\shpwr3"
+                            "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}"
+                            "{\\sp{\\sn pictureContrast}{\\sv 19661}}{\\sp{\\sn pictureBrightness}{\\sv 22938}}"
+                            "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw40\\pich20 " + hex + "}}}}}\\par}";
+    const DumpResult r = DumpBytes(L"washout.rtf", rtf, 60);
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::wstring page = Out() + L"\\page-0001.png";
+    CopyFileW(page.c_str(), BuildOutputPath(L"pagedump_washout.png").c_str(), FALSE);
+    const DarkPixels pixels(page);
+    ASSERT_GT(pixels.width, 200);
+    // At 60 dpi the picture spans 60 to 180 across and 60 to 120 down;
+    // its black half is the left 60 columns. Look inside, off the edges.
+    int darkest = 255, lightest = 0;
+    for (int y = 70; y < 110; ++y)
+        for (int x = 70; x < 110; ++x) {
+            darkest = std::min(darkest, pixels.Level(x, y));
+            lightest = std::max(lightest, pixels.Level(x, y));
+        }
+    EXPECT_LT(lightest, 245) << "the picture's black half is washed out to white";
+    EXPECT_GT(darkest, 190) << "the picture's black half is not washed out";
 }
 
 // The rule an empty header paragraph draws below itself, and an empty

@@ -252,8 +252,9 @@ TEST(WordPictures, FramesTakeTheLookOfTheirShape) {
         else looks.emplace_back(a.brightness, a.contrast);
     }
     std::sort(looks.begin(), looks.end());
-    // Contrast 75 %, brightness 75 %, washed out; the other pictures plain.
-    const std::vector<std::pair<int, int>> want = {{0, 200}, {50, 100}, {70, 30}};
+    // Contrast 75 %, washed out (light, 85 % to 100 % white), brightness
+    // 75 %; the other pictures plain.
+    const std::vector<std::pair<int, int>> want = {{0, 200}, {43, 15}, {50, 100}};
     EXPECT_EQ(want, looks);
     EXPECT_GT(plain, 0);
     SetLoadMessageHook(nullptr);
