@@ -221,7 +221,7 @@ void ApplyDocumentProperties(WordImporter* im) {
     Document* doc = im->document;
     uint32_t& compat = doc->compatibilityFlags;
     compat = (compat | 0x100) & ~uint32_t(0x200 | 0x8000);
-    if (im->version < 9) compat |= 0x10;
+    compat |= 0x10;  // objects' own wrap distances
     const uint32_t copts = im->version < 7 ? Word(im, 8) : Long(im, 84);
     if (copts & 1) compat |= 0x200;
     if (copts & 4) compat |= 0x8000;

@@ -266,7 +266,9 @@ int WordImporter::Import(Document* target, const wchar_t* sourcePath, int delete
         // tables read as absent, from an empty stand-in.
         if (!tableStream && version >= 8) tableStream = new (std::nothrow) CompoundStream;
         if (!tableStream) break;
-        if (version < 9) document->compatibilityFlags |= 0x10;
+        // Text keeps each floating object's own distance from it, as Word
+        // lays it in every version.
+        document->compatibilityFlags |= 0x10;
 
         if (fib->IsEncrypted()) {
             result = UnlockEncryptedDocument(this) == 0 ? kWordImportOk : kWordImportProtected;
