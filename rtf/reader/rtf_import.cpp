@@ -29,6 +29,7 @@ namespace {
 constexpr uint32_t kControlWordList = LIST_ID(15015);
 constexpr uint32_t kTextReadFailed = TEXT_ID(16025);
 constexpr uint32_t kForeignRtfFlag = 0x4000;
+constexpr uint32_t kOwnWrapDistances = 0x0010;
 constexpr uint16_t kImportedOption = 0x4000;
 
 void ShowFailure(RtfReader* r) {
@@ -145,7 +146,8 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     auto* r = static_cast<RtfReader*>(AllocMem(sizeof(RtfReader), 0));
     if (!r) return 0;
     SelectDocumentColours(&doc->colours);
-    doc->compatibilityFlags |= kForeignRtfFlag;
+    // Text keeps each floating object's own distance from it.
+    doc->compatibilityFlags |= kForeignRtfFlag | kOwnWrapDistances;
     r->document = doc;
     r->inputFile = file;
     r->fromHtmlConverter = fromHtmlConverter;

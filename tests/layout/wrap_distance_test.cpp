@@ -1,7 +1,7 @@
 // Text that wraps round a floating picture keeps the picture's own
-// distance from it, in Word files of every version: the lines beside a
-// picture standing at the left start its width and its right distance
-// (half an inch here) from the column's edge.
+// distance from it, in Word files of every version and in RTF: the lines
+// beside a picture standing at the left start its width and its right
+// distance (half an inch here) from the column's edge.
 #include <gtest/gtest.h>
 
 #include "docmodel/document.h"
@@ -9,6 +9,7 @@
 #include "docstruct/inline_object.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
+#include "tests/pagedump/rtf_picture_hex.h"
 #include "view/document_life.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/owned_document.h"
@@ -16,19 +17,33 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
-TEST(WrapDistance, WordTextKeepsThePicturesDistance) {
+TEST(WrapDistance, TextKeepsThePicturesDistance) {
     ShippedTexts texts;
-    // A Word 2002 file: a picture of 2 x 1 inches at the column's left,
-    // square wrapping, right distance half an inch, then a paragraph.
-    DocPtr doc(LoadFileIntoNewDocument(TestDataPath(L"layout\\word-wrap-distance.doc")));
-    ASSERT_TRUE(doc);
-    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
-    ASSERT_TRUE(doc->objectLayer && doc->objectLayer->count == 1);
-    const InlineObject* host = doc->objectLayer->objects[0]->hostItem;
-    ASSERT_TRUE(host);
-    EXPECT_EQ(host->wrapDistances[2], 600);
-    const Paragraph* p = doc->body.first;
-    ASSERT_TRUE(p && p->runCount > 0);
-    EXPECT_LT(p->runs[0].y, host->y + host->height) << "the first line stands beside the picture";
-    EXPECT_NEAR(p->runs[0].x, host->x + host->width + 600, 2);
+    ScratchFolder scratch;
+    // A picture of 2 x 1 inches at the column's left, square wrapping, right
+    // distance half an inch, then a paragraph: the Word 2002 file was
+    // written from this RTF.
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840\\margl1440"
+        "\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24 {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2880"
+        "\\shpbottom1440\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk0\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}"
+        "{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn dxWrapDistLeft}{\\sv 0}}{\\sp{\\sn dxWrapDistRight}{\\sv 457200}}"
+        "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw8\\pich4 " + BlackEdgedDibHex(8, 4, 8) +
+        "}}}}}Words beside the picture run on in this paragraph to fill several lines of text. Words beside the "
+        "picture run on in this paragraph to fill several lines of text.\\par}";
+    for (const bool word : {true, false}) {
+        SCOPED_TRACE(word ? "Word" : "RTF");
+        DocPtr doc(word ? LoadFileIntoNewDocument(TestDataPath(L"layout\\word-wrap-distance.doc"))
+                        : LoadBytesIntoNewDocument(scratch.File(L"wrap.rtf"), rtf));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+        ASSERT_TRUE(doc->objectLayer && doc->objectLayer->count == 1);
+        const InlineObject* host = doc->objectLayer->objects[0]->hostItem;
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->wrapDistances[2], 600);
+        const Paragraph* p = doc->body.first;
+        ASSERT_TRUE(p && p->runCount > 0);
+        EXPECT_LT(p->runs[0].y, host->y + host->height) << "the first line stands beside the picture";
+        EXPECT_NEAR(p->runs[0].x, host->x + host->width + 600, 2);
+    }
 }
