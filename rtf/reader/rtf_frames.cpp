@@ -258,9 +258,11 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     if (firstPage && anchor.paragraph < 0) frame->placementParagraph = 0;
     const int16_t distances[4] = {int16_t(f.distanceX), int16_t(f.distanceY), int16_t(f.distanceX),
                                   int16_t(f.distanceY)};
+    // The box holds the distance from the text on each side, so the text
+    // wrapping round it keeps no more.
     for (int i = 0; i < 4; ++i) {
         frame->innerDistances[i] = distances[i];
-        frame->wrapDistances[i] = distances[i];
+        frame->wrapDistances[i] = 0;
     }
     const int32_t autoHeight = f.height >= 0 ? 1 : 0;
     const int32_t autoWidth = f.width == 0 ? kTextBoxGrowsWide : kTextBoxFixedWidth;

@@ -47,3 +47,22 @@ TEST(WrapDistance, TextKeepsThePicturesDistance) {
         EXPECT_NEAR(p->runs[0].x, host->x + host->width + 600, 2);
     }
 }
+
+// An RTF frame's distance from the text (\\dfrmtxtx) counts once: the text
+// beside a frame two inches wide starts half an inch right of it.
+TEST(WrapDistance, AnRtfFrameKeepsItsDistanceOnce) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840\\margl1440"
+        "\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24\\phcol\\pvpara\\posx0\\posy0\\absw2880\\dfrmtxtx720"
+        "\\dfrmtxty0 Framed text in a box two inches wide.\\par\\pard\\plain\\fs24 Words beside the frame run on in "
+        "this paragraph to fill several lines of text. Words beside the frame run on in this paragraph.\\par}";
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"frame.rtf"), rtf));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+    const Paragraph* p = doc->body.first;
+    while (p && (p->runCount == 0 || p->runs[0].x == 1200)) p = p->next;
+    ASSERT_TRUE(p) << "no line beside the frame";
+    EXPECT_NEAR(p->runs[0].x, 1200 + 2400 + 600, 2);
+}
