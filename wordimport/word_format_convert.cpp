@@ -553,10 +553,7 @@ int ConvertParagraphBorders(WordImporter* im, const Pap* pap) {
     f.distances[2] = int16_t(pap->brcRight.dptSpace * 100 / 6);
     f.distances[3] = int16_t(pap->brcBottom.dptSpace * 100 / 6);
     f.extentMode = 2;
-    if (pap->shdNew.cvFore != kWordAutoColour || pap->shdNew.cvBack != kWordAutoColour || pap->shdNew.ipat)
-        ConvertColorShading(pap->shdNew.cvFore, pap->shdNew.cvBack, pap->shdNew.ipat, &f.shading);
-    else
-        ConvertShading(&pap->shd, &f.shading);
+    ConvertWordShading(pap->shdNew, pap->shd, &f.shading);
     if (!any && f.shading.pattern == 0) return 0;
     int index = FindOrAddBorderFormat(im->document, &f);
     return index < 0 ? 0 : index;

@@ -163,6 +163,10 @@ struct WordTableLevel {
     // Whether a paragraph of the table was committed yet, and whether the
     // first (its first cell's first) breaks the page before it.
     bool started = false, pageBreakBefore = false;
+    // Whether each cell of the row being read is dark, looked up ahead at
+    // the row's end mark for the row numbered darkCellsRow.
+    int darkCellsRow = -1;
+    std::vector<bool> darkCells;
 };
 constexpr int kMaxTableNesting = 64;
 
@@ -795,3 +799,6 @@ int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap);
 // The index of the row of the innermost table that the walk is reading
 // (rows filed so far); 0 outside tables.
 int CurrentTableRow(const WordImporter* im);
+// Whether the cell that the walk is reading at stream offset fc of piece
+// has a dark shading (its row's properties stand at the row's end).
+bool CurrentCellIsDark(WordImporter* im, uint32_t fc, int32_t piece);

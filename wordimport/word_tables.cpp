@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/compound_stream.h"
 #include "base/int_math.h"
 #include "base/memory.h"
 #include "docmodel/border_format.h"
@@ -24,6 +26,7 @@
 #include "docstruct/table.h"
 #include "docstruct/table_edit.h"
 #include "wordformat/word_string_tables.h"
+#include "wordformat/word_clx.h"
 #include "wordformat/word_colour_convert.h"
 #include "wordformat/word_fib_reader.h"
 #include "wordimport/word_importer.h"
@@ -203,11 +206,7 @@ bool ConvertCellBorders(WordImporter* im, const Tap& tap, TableRow& row, int a, 
     CellBorder(tc.brcLeft, colours[1], t[left], full[left], version, &format.borders.left);
     CellBorder(tc.brcRight, colours[3], t[right], full[right], version, &format.borders.right);
     SwapAllDoubleBorderLines(&format.borders);
-    const Shd& shd = tap.rgshdNew[a];
-    if (shd.cvFore != 0xFF000000u || shd.cvBack != 0xFF000000u || shd.ipat)
-        ConvertColorShading(shd.cvFore, shd.cvBack, shd.ipat, &format.shading);
-    else
-        ConvertShading(&tap.rgshd[a], &format.shading);
+    ConvertWordShading(tap.rgshdNew[a], tap.rgshd[a], &format.shading);
     int f = FindOrAddObjectFormat(doc, &format);
     cell.format = int16_t(f < 0 ? 0 : f);
     return true;
@@ -689,6 +688,74 @@ int SetTableDepth(WordImporter* im, int depth) {
 
 int CurrentTableRow(const WordImporter* im) {
     return im->tableStack.empty() ? 0 : int(im->tableStack.back().rowTapHistory.size());
+}
+
+namespace {
+
+// The dark cells of the row whose text goes on at cp: the properties of
+// the first row end mark after it, none when the table ends first or the
+// mark lies past what is looked at.
+std::vector<bool> DarkCellsOfRowAt(WordImporter* im, uint32_t cp) {
+    constexpr uint32_t kLookedAt = 1u << 20;
+    std::vector<bool> dark;
+    WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
+    if (!pieces) return dark;
+    const uint32_t streamSize = im->wordDocumentStream->GetSize();
+    auto pap = std::make_unique<Pap>();
+    std::vector<uint8_t> bytes;
+    uint32_t left = kLookedAt;
+    for (int32_t piece = pieces->FindPiece(cp); piece >= 0 && piece < pieces->GetCount() && left; ++piece) {
+        int wide = 0;
+        const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
+        const uint32_t width = wide ? 2 : 1;
+        const uint32_t start = pieces->GetPieceStart(piece);
+        const uint32_t first = cp > start ? cp : start;
+        uint32_t count = pieces->GetPieceEnd(piece) - first;
+        if (count > left) count = left;
+        const uint64_t firstFc = pieceFc + uint64_t(first - start) * width;
+        if (firstFc >= streamSize) continue;
+        if (firstFc + uint64_t(count) * width > streamSize) count = uint32_t((streamSize - firstFc) / width);
+        left -= count;
+        bytes.resize(size_t(count) * width);
+        if (bytes.empty() || im->wordDocumentStream->Seek(int32_t(firstFc), 0) != int32_t(firstFc) ||
+            im->wordDocumentStream->Read(bytes.data(), uint32_t(bytes.size())) != bytes.size())
+            continue;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint16_t c = wide ? uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8) : bytes[i];
+            if (c != 7) continue;
+            const uint32_t fc = uint32_t(firstFc) + i * width;
+            if (!ScanParagraphProperties(im, fc, piece, pap.get())) return dark;
+            if (!pap->fInTable && !pap->itap) return dark;
+            if (!pap->fTtp) continue;
+            for (int a = 0; a < KnownCells(pap->tap); ++a) {
+                Shading shading;
+                ConvertWordShading(pap->tap.rgshdNew[a], pap->tap.rgshd[a], &shading);
+                dark.push_back(ShadingIsDark(shading));
+            }
+            return dark;
+        }
+    }
+    return dark;
+}
+
+}  // namespace
+
+bool CurrentCellIsDark(WordImporter* im, uint32_t fc, int32_t piece) {
+    // Cells of nested tables keep the automatic colour.
+    if (im->tableStack.size() != 1) return false;
+    WordTableLevel& level = im->tableStack.back();
+    const int row = int(level.rowTapHistory.size());
+    if (level.darkCellsRow != row) {
+        WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
+        if (!pieces) return false;
+        int wide = 0;
+        const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
+        const uint32_t cp = pieces->GetPieceStart(piece) + (fc >= pieceFc ? (fc - pieceFc) / (wide ? 2 : 1) : 0);
+        level.darkCells = DarkCellsOfRowAt(im, cp);
+        level.darkCellsRow = row;
+    }
+    const size_t cell = level.current.size();
+    return cell < level.darkCells.size() && level.darkCells[cell];
 }
 
 int ImportCellMark(WordImporter* im, int charFormat, int paraFormat, Pap* pap) {

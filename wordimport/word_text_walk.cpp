@@ -31,6 +31,7 @@
 #include "wordformat/word_string_tables.h"
 #include "wordformat/word_stylesheet.h"
 #include "wordformat/word_clx.h"
+#include "wordformat/word_colour_convert.h"
 #include "wordformat/word_fib_reader.h"
 #include "wordimport/word_import_entry.h"
 #include "wordimport/word_importer.h"
@@ -274,6 +275,40 @@ int ApplyDropCapFormat(WordImporter* im, const Pap* pap, Chp* chp, int paraForma
     return 1;
 }
 
+namespace {
+
+// Gives a run of the automatic colour white for as long as it lives when
+// the shading behind it is dark: the run's own where it has one, else its
+// paragraph's, else its table cell's. The run's properties are as read
+// again afterwards.
+class AutomaticColourOnShading {
+public:
+    AutomaticColourOnShading(WordImporter* im, uint32_t fc, int32_t piece, const Pap* pap, Chp* chp)
+        : chp_(chp), ico_(chp->byte23) {
+        if ((chp->byte23 & 31) || (im->version >= 9 && chp->cv != kWordAutoColour)) return;
+        bool dark = false;
+        Shading shading;
+        ConvertWordShading(chp->shdNew, chp->shd, &shading);
+        if (shading.pattern) {
+            dark = ShadingIsDark(shading);
+        } else {
+            ConvertWordShading(pap->shdNew, pap->shd, &shading);
+            if (shading.pattern) dark = ShadingIsDark(shading);
+            else if ((pap->fInTable || pap->itap) && !pap->fTtp) dark = CurrentCellIsDark(im, fc, piece);
+        }
+        if (dark) chp->byte23 = uint8_t((chp->byte23 & ~31) | 8);
+    }
+    ~AutomaticColourOnShading() { chp_->byte23 = ico_; }
+    AutomaticColourOnShading(const AutomaticColourOnShading&) = delete;
+    AutomaticColourOnShading& operator=(const AutomaticColourOnShading&) = delete;
+
+private:
+    Chp* chp_;
+    uint8_t ico_;
+};
+
+}  // namespace
+
 int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat, Pap* pap, Chp* chp,
                    CharFormat* endFormat, int* charFormat, int dropCapAllowed, bool scanned) {
     if (!scanned && !ScanCharacterProperties(im, fc, pap, piece, chp)) {
@@ -282,6 +317,8 @@ int ApplyRunFormat(WordImporter* im, uint32_t fc, int32_t piece, int paraFormat,
         ResetCharacterProperties(chp, header.ftcAsci, header.ftcFE, header.ftcOther);
         im->stylesheet->ApplyStyle(pap->istd, chp);
     }
+    // Text of the automatic colour on a dark shading shows white.
+    const AutomaticColourOnShading white(im, fc, piece, pap, chp);
     // A drop cap's letter appends no format instructions: its font and size
     // go into the paragraph's drop-cap record.
     if (dropCapAllowed && pap->dcs.fdct) {
