@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 #include <cwctype>
 
@@ -57,6 +59,52 @@ wchar_t MirroredBracket(wchar_t c) {
     return c;
 }
 
+}  // namespace
+
+void ResolveBracketPairs(const wchar_t* chars, int* directions, int32_t n, int embedding) {
+    static const wchar_t kOpening[] = L"([{", kClosing[] = L")]}";
+    // Pairs found as the text is read: a closing bracket closes the nearest
+    // open one of its kind and drops those opened after it; 63 open ones
+    // at most, as deep as a reader nests them.
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    std::vector<std::pair<int32_t, int>> open;
+    for (int32_t i = 0; i < n; ++i) {
+        if (const wchar_t* o = std::wcschr(kOpening, chars[i]); o && chars[i]) {
+            if (open.size() == 63) break;
+            open.push_back({i, int(o - kOpening)});
+        } else if (const wchar_t* c = std::wcschr(kClosing, chars[i]); c && chars[i]) {
+            for (size_t k = open.size(); k-- > 0;)
+                if (open[k].second == int(c - kClosing)) {
+                    pairs.push_back({open[k].first, i});
+                    open.resize(k);
+                    break;
+                }
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [from, to] : pairs) {
+        bool same = false, other = false;
+        for (int32_t k = from + 1; k < to; ++k) {
+            same = same || directions[k] == embedding;
+            other = other || (directions[k] >= 0 && directions[k] != embedding);
+        }
+        if (!same && !other) continue;
+        int d = embedding;
+        if (!same) {
+            int before = embedding;
+            for (int32_t k = from; k-- > 0;)
+                if (directions[k] >= 0) {
+                    before = directions[k];
+                    break;
+                }
+            if (before != embedding) d = before;
+        }
+        directions[from] = directions[to] = d;
+    }
+}
+
+namespace {
+
 int32_t gVisualAdvances[kRunChunk];
 wchar_t gVisualChars[kRunChunk + 1];
 uint8_t gLevels[kRunChunk];
@@ -109,6 +157,11 @@ bool OrderForDisplay(const wchar_t* chars, int32_t* advances, int32_t n, bool rt
             seen[size_t(i)] = -2;
         }
     }
+    // Brackets read with their pair, and the text round them with them.
+    const std::vector<int> unpaired = seen;
+    ResolveBracketPairs(chars, seen.data(), n, base);
+    for (int32_t i = 0; i < n; ++i)
+        if (unpaired[size_t(i)] == -1 && seen[size_t(i)] >= 0) gLevels[i] = uint8_t(seen[size_t(i)] == 1 ? 1 : leftLevel);
     for (int32_t i = 0; i < n; ++i) {
         if (seen[size_t(i)] == -2) {
             gLevels[i] = gLevels[i - 1];

@@ -50,5 +50,14 @@ int32_t CaretPlaceInRun(const wchar_t* chars, const int32_t* advances, int32_t n
 // drawing keeps the stored order.
 bool DrawnLeftEdges(const wchar_t* chars, const int32_t* advances, int32_t n, bool rightToLeft, int32_t* left);
 
+// The brackets of each pair take one direction, so that a pair stays round
+// what it holds: the direction of the text inside when some of it reads
+// the embedding's way (`embedding`: 1 from the right, 0 from the left),
+// else the other way when both the text inside and the text before the
+// opening bracket read so, else the embedding's. `directions` holds each
+// character's direction (1, 0, or negative for none); a pair holding no
+// directed text keeps none.
+void ResolveBracketPairs(const wchar_t* chars, int* directions, int32_t n, int embedding);
+
 // The device advances of the last chunk drawn.
 const int32_t* LastRunAdvances();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <vector>
 
 #include "docmodel/document.h"
@@ -138,6 +139,55 @@ int RunDirection(const RunRef& ref) {
     return kind;
 }
 
+// The direction each run of line[i, j) reads in: 1 from the right, 0 from
+// the left. A run with no strong text of its own takes the direction of a
+// bracket pair it holds part of, else that of its neighbours when they
+// agree, else the paragraph's.
+std::vector<int> RunDirections(Document* doc, const std::vector<RunRef>& line, size_t i, size_t j, bool* any) {
+    const int base = (GetParagraphFormat(doc, line[i].para)->flags & kParaRightToLeft) ? 1 : 0;
+    std::vector<int> level(j - i);
+    *any = false;
+    for (size_t k = i; k < j; ++k) {
+        const int d = RunDirection(line[k]);
+        level[k - i] = d;
+        if (d == 1) *any = true;
+    }
+    if (!*any && base == 0) return level;
+    std::vector<wchar_t> chars;
+    std::vector<int> directions, owner;
+    for (size_t k = i; k < j; ++k) {
+        const TextRun& r = line[k].run();
+        const Paragraph* p = line[k].para;
+        for (int u = 0; u < r.length && r.offset + u < p->length; ++u) {
+            const uint16_t c = p->text[r.offset + u];
+            chars.push_back(wchar_t(c));
+            directions.push_back(IsRightToLeftChar(c) ? 1 : IsLeftToRightChar(c) ? 0 : -1);
+            owner.push_back(int(k - i));
+        }
+    }
+    const std::vector<int> unpaired = directions;
+    ResolveBracketPairs(chars.data(), directions.data(), int32_t(chars.size()), base);
+    for (size_t u = 0; u < chars.size(); ++u)
+        if (unpaired[u] < 0 && directions[u] >= 0 && level[size_t(owner[u])] < 0) level[size_t(owner[u])] = directions[u];
+    const std::vector<int> own = level;
+    for (size_t k = 0; k < level.size(); ++k) {
+        if (own[k] >= 0) continue;
+        int before = base, after = base;
+        for (size_t b = k; b-- > 0;)
+            if (own[b] >= 0) {
+                before = own[b];
+                break;
+            }
+        for (size_t a = k + 1; a < level.size(); ++a)
+            if (own[a] >= 0) {
+                after = own[a];
+                break;
+            }
+        level[k] = before == after ? before : base;
+    }
+    return level;
+}
+
 // Runs of right-to-left text, and every run of a right-to-left paragraph,
 // stand in reading order from the right: the line's runs keep their span,
 // and each stretch of one direction is laid from its reading end. Runs of
@@ -147,31 +197,9 @@ int RunDirection(const RunRef& ref) {
 void OrderRunsByDirection(Document* doc, const std::vector<RunRef>& line, size_t i, size_t j) {
     if (j - i < 2) return;
     const int base = (GetParagraphFormat(doc, line[i].para)->flags & kParaRightToLeft) ? 1 : 0;
-    std::vector<int> level(j - i);
     bool any = false;
-    for (size_t k = i; k < j; ++k) {
-        const int d = RunDirection(line[k]);
-        level[k - i] = d;
-        if (d == 1) any = true;
-    }
+    std::vector<int> level = RunDirections(doc, line, i, j, &any);
     if (!any && base == 0) return;
-    // A run with no strong text takes the direction of its neighbours when
-    // they agree, else the paragraph's.
-    for (size_t k = 0; k < level.size(); ++k) {
-        if (level[k] >= 0) continue;
-        int before = base, after = base;
-        for (size_t b = k; b-- > 0;)
-            if (level[b] >= 0) {
-                before = level[b];
-                break;
-            }
-        for (size_t a = k + 1; a < level.size(); ++a)
-            if (level[a] >= 0) {
-                after = level[a];
-                break;
-            }
-        level[k] = before == after ? before : base;
-    }
     // Embedding levels: right-to-left text odd, left-to-right even, the
     // paragraph's direction the lowest.
     for (int& l : level) l = base == 1 ? (l == 1 ? 1 : 2) : (l == 1 ? 1 : 0);
@@ -199,6 +227,32 @@ void OrderRunsByDirection(Document* doc, const std::vector<RunRef>& line, size_t
         left += r.width;
     }
 }
+
+}  // namespace
+
+bool RunReadsFromTheRight(Document* doc, const Paragraph* para, int runIndex) {
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    const bool paragraph = pf && (pf->flags & kParaRightToLeft);
+    if (runIndex < 0 || runIndex >= para->runCount || !para->text) return paragraph;
+    Paragraph* p = const_cast<Paragraph*>(para);
+    if (RunDirection({p, runIndex}) >= 0) return paragraph;
+    const TextRun& r = para->runs[runIndex];
+    bool bracket = false;
+    for (int u = 0; u < r.length && r.offset + u < para->length; ++u)
+        bracket = bracket || std::wcschr(L"()[]{}", wchar_t(para->text[r.offset + u] ? para->text[r.offset + u] : 1));
+    if (!bracket) return paragraph;
+    int first = runIndex, last = runIndex;
+    while (first > 0 && !(para->runs[first].flags & (kRunStart | kRunLine))) --first;
+    while (last + 1 < para->runCount && !(para->runs[last + 1].flags & (kRunStart | kRunLine))) ++last;
+    std::vector<RunRef> line;
+    for (int k = first; k <= last; ++k) line.push_back({p, k});
+    bool any = false;
+    const std::vector<int> level = RunDirections(doc, line, 0, line.size(), &any);
+    const int own = level[size_t(runIndex - first)];
+    return own < 0 ? paragraph : own == 1;
+}
+
+namespace {
 
 void AlignLineRuns(Document* doc, const std::vector<RunRef>& line, bool tabState) {
     const size_t n = line.size();

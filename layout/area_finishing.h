@@ -18,4 +18,8 @@ void AlignAreaLines(Story* story, int index, StoryArea* area);
 void AlignAreaVertically(Story* story, int index);
 void AddEndMarkWidths(Story* story, int index);
 void MeasureAreaContent(Story* story, int index, int withoutMarks, int out[2], int* toLastHeightPart);
+// Whether the paragraph's run is drawn read from the right: as its
+// paragraph reads, except that a run of signs and blanks alone holding a
+// bracket reads the way the bracket's pair does, as its line places it.
+bool RunReadsFromTheRight(Document* doc, const Paragraph* para, int runIndex);
 int TrimmedRunEnd(Document* doc, const Paragraph* para, const TextRun* run, int withoutMarks, int* visible);

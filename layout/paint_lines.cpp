@@ -217,8 +217,10 @@ int ReorderedUnits(Document* doc, const Paragraph* para, const TextRun& run, boo
     const uint16_t* text = para->text ? para->text + run.offset : nullptr;
     int n = 0;
     while (text && n < run.length && run.offset + n < para->length && text[n] >= 32) ++n;
-    const ParaFormat* pf = GetParagraphFormat(doc, para);
-    *rtl = pf && (pf->flags & kParaRightToLeft);
+    // A copy of a run reads as its paragraph does.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(&run), first = reinterpret_cast<uintptr_t>(para->runs);
+    const bool stored = at >= first && at < first + para->runCount * sizeof(TextRun);
+    *rtl = RunReadsFromTheRight(doc, para, stored ? int((at - first) / sizeof(TextRun)) : -1);
     if (n == 0 || (run.flags & (kRunFlagObject | kRunFlagField))) return 0;
     return *rtl || HoldsRightToLeftText(text, n) ? n : 0;
 }
@@ -543,8 +545,7 @@ void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, i
     }
     uint16_t options = 0;
     if (!printing && (GetPaintViewOptions() & kViewOptBlanks) == kViewOptBlanks) options |= kRunShowBlanks;
-    if (const ParaFormat* pf = GetParagraphFormat(doc, para))
-        if (pf->flags & kParaRightToLeft) options |= kRunRightToLeft;
+    if (RunReadsFromTheRight(doc, para, runIndex)) options |= kRunRightToLeft;
     const int main = length - trailing;
     if (main > 0) DrawTextRun(dc, x, baseline, drawFlags, &clip, text.data(), main, nullptr, options);
     if (trailing > 0) {

@@ -420,6 +420,37 @@ TEST(TextRuns, CaretPlacesFollowTheShownOrder) {
     }
 }
 
+// A bracket pair reads in one direction and stays round what it holds:
+// Latin in brackets after Latin, in a right-to-left paragraph, reads from
+// the left; Hebrew in brackets after Hebrew, in a left-to-right one, from
+// the right, its brackets mirrored.
+TEST(TextRuns, BracketPairsReadWithWhatTheyHold) {
+    const struct {
+        const char* name;
+        const wchar_t* run;
+        bool rightToLeft;
+        std::vector<int32_t> left;  // each stored character's left edge as shown
+    } cases[] = {
+        {"Latin in brackets, right-to-left paragraph", L"ab (cd)", true, {0, 10, 20, 30, 40, 50, 60}},
+        // Shown as "(B) A x": the closing bracket leftmost, drawn opening.
+        {"Hebrew in brackets, left-to-right paragraph", L"\x05D0 (\x05D1) x", false, {40, 30, 20, 10, 0, 50, 60}},
+        // Hebrew inside, Latin before: the paragraph's direction.
+        {"Hebrew in brackets after Latin", L"ab (\x05D0)", false, {0, 10, 20, 30, 40, 50}},
+    };
+    for (const auto& c : cases) {
+        const int32_t n = int32_t(wcslen(c.run));
+        const std::vector<int32_t> advances(size_t(n), 10);
+        std::vector<int32_t> left(size_t(n), -1);
+        DrawnLeftEdges(c.run, advances.data(), n, c.rightToLeft, left.data());
+        EXPECT_EQ(left, c.left) << c.name;
+    }
+    wchar_t chars[] = L"x(a[b)c]";
+    int directions[] = {1, -1, 0, -1, 0, -1, 0, -1};
+    // "[" opened inside "(" is dropped when ")" closes: only "( )" pairs.
+    ResolveBracketPairs(chars, directions, 8, 1);
+    EXPECT_EQ(std::vector<int>(directions, directions + 8), (std::vector<int>{1, 1, 0, -1, 0, 1, 0, -1}));
+}
+
 TEST(TextRuns, RunAtEachQuarterTurnGrowsInItsDirection) {
     GraphicsCanvas reference(16, 16, 1200, 1200);
     FontObject* font = CreateFontForDescriptor(reference.dc(), Descriptor(L"Arial", 300, 7));

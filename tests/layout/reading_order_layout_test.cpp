@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "docmodel/document.h"
 #include "docmodel/story.h"
@@ -50,5 +53,48 @@ TEST(ReadingOrderLayout, RunsStandInTheOrderTheirTextReads) {
         ASSERT_GE(second, 0);
         if (c.firstOnTheRight) EXPECT_GT(first, second);
         else EXPECT_LT(first, second);
+    }
+}
+
+// Brackets in runs of their own stand and read with their pair: round
+// Latin after Latin in a right-to-left paragraph they keep the Latin
+// order and are drawn as stored; round Hebrew after Hebrew in a
+// left-to-right paragraph the pair stands with the Hebrew, read from the
+// right (so drawn mirrored).
+TEST(ReadingOrderLayout, BracketRunsStandWithWhatTheyHold) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    struct Case {
+        const char* name;
+        std::string paragraph;
+        std::wstring shownFromTheLeft;  // the first letter of each run, as the runs stand
+        bool bracketsFromTheRight;
+    } cases[] = {
+        {"Latin in brackets", "\\rtlpar\\qr {ab }{\\b (}{cd}{\\b )}", L"a(c)", false},
+        {"Hebrew in brackets", "{\\u1488? }{\\b (}{\\u1489?}{\\b )}{ xy}", L")\x05D1( \x05D0 ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"brackets.rtf"), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain " +
+                                            c.paragraph + "\\par}"));
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+        FinishArea(&doc->body, 0);
+        const Paragraph* p = doc->body.first;
+        ASSERT_TRUE(p);
+        std::vector<std::pair<int, wchar_t>> shown;
+        for (int i = 0; i < p->runCount; ++i)
+            if (p->runs[i].length > 0 && p->text[p->runs[i].offset] != 13)
+                shown.push_back({p->runs[i].x, wchar_t(p->text[p->runs[i].offset])});
+        std::sort(shown.begin(), shown.end());
+        std::wstring firsts;
+        for (const auto& s : shown) firsts += s.second;
+        EXPECT_EQ(firsts, c.shownFromTheLeft);
+        for (int i = 0; i < p->runCount; ++i) {
+            const wchar_t first = wchar_t(p->text[p->runs[i].offset]);
+            if (first == L'(' || first == L')') {
+                EXPECT_EQ(RunReadsFromTheRight(doc.get(), p, i), c.bracketsFromTheRight) << char(first);
+            }
+        }
     }
 }
