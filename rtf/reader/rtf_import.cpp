@@ -163,7 +163,7 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
     r->sectionFlags = 0x20 | 0x40;
     r->sectionStart = 2;
     r->lastNumberStyle = int16_t(0x8000);
-    r->defaultTabDistance = 600;  // \deftab's default, half an inch
+    r->defaultTabDistance = 590;  // 1.25 cm until \deftab says otherwise
     // Endnotes without words of their own: at the document's end, in
     // lower-case roman numbers from 1, as word processors start them.
     r->endnotePlacement = 2;

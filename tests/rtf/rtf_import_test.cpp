@@ -1097,7 +1097,7 @@ TEST_F(RtfImport, TextAfterAWideListLabelStartsAtTheNextTabStop) {
         const char* para;  // the paragraph's indents and tabs
         int32_t textX;     // from the margin, 1200 a inch
     } cases[] = {
-        {"hanging indent narrower than the label", "\\fi-200\\li200", 600},
+        {"hanging indent narrower than the label", "\\fi-200\\li200", 590},
         {"a tab stop of its own", "\\fi-200\\li200\\tx1440", 1200},
         {"the paragraph's wider indent", "\\fi-720\\li720", 600},
         {"room enough", "\\fi-1440\\li1440", 1200},
