@@ -535,7 +535,7 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
         break;
     case 14:
     case 15:
-    case 16: failed = CreateRtfFormFieldObject(r); break;
+    case 16: failed = CreateRtfFormFieldObject(r, kind - 14); break;
     case 17:
     case 18:
     case 19: {

@@ -29,7 +29,6 @@ void ClearFormField(RtfReader* r) {
     FreeMem(r->formFieldText);
     r->formFieldText = nullptr;
     r->formFieldTextLength = 0;
-    r->formFieldKind = 0;
     r->formFieldResult = 0;
     r->formFieldEntryCount = 0;
     r->formFieldName[0] = 0;
@@ -152,10 +151,9 @@ int HandleRtfFormFieldWord(RtfReader* r) {
     case 256: r->formFieldTextSelector = 1; return SetRtfDestination(r, kDestFormFieldText);
     case 259: r->formFieldTextSelector = 2; return SetRtfDestination(r, kDestFormFieldText);
     case 260: r->formFieldTextSelector = 3; return SetRtfDestination(r, kDestFormFieldText);
-    case 262: r->formFieldKind = n; return 0;
     case 280: ClearFormField(r); return 0;
     case 281: r->document->optionsA |= 1; return 0;
-    default: return 0;  // list-box, size and type-text words are not kept
+    default: return 0;  // type (the instruction says it), list-box, size and type-text words are not kept
     }
 }
 
@@ -194,18 +192,18 @@ int EndRtfFormFieldText(RtfReader* r, RtfReaderGroupState* g) {
     return result;
 }
 
-int CreateRtfFormFieldObject(RtfReader* r) {
+int CreateRtfFormFieldObject(RtfReader* r, int kind) {
+    // The instruction's word says what the field is: a writer may leave
+    // out the form-field data, and a field without it is no text field
+    // for that. The data belongs to this field alone.
     InlineObject* object = nullptr;
-    switch (r->formFieldKind) {
+    switch (kind) {
     case 0: object = MakeTextFormField(r); break;
     case 1: object = MakeCheckBox(r); break;
     case 2: object = MakeDropDown(r); break;
-    default: return 0;
+    default: break;
     }
-    FreeMem(r->formFieldText);
-    r->formFieldText = nullptr;
-    r->formFieldTextLength = 0;
-    r->formFieldEntryCount = 0;
+    ClearFormField(r);
     if (!object) return 0;  // the import goes on without this form field
     const uint32_t handle = RegisterObjectHandle(r->document, object);
     if (!handle) {

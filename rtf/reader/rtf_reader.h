@@ -585,7 +585,6 @@ struct RtfReader {
     struct RtfNumberingRevisionCache* numberingRevisionStyles;
 
     // the form field being collected (rtf_form_date_words.cpp)
-    int32_t formFieldKind;    // 0 text, 1 check box, 2 drop-down
     int32_t formFieldResult;  // check-box state or selected entry
     int32_t formFieldEntryCount;
     int32_t formFieldTextSelector;  // 1 default text, 2 list entry, 3 name
@@ -930,10 +929,11 @@ int EndRtfRevisionGroup(RtfReader* r, RtfReaderGroupState* g);
 void FreeRtfRevisions(RtfReader* r);
 
 // Form fields, calculations: the group ends of their text groups, the
-// object a form-field instruction makes (0, or 1 when its item could not
-// be appended), the calculation group's text.
+// object a form-field instruction of the kind (0 text, 1 check box, 2
+// drop-down) makes from the data collected for it (0, or 1 when its item
+// could not be appended), the calculation group's text.
 int EndRtfFormFieldText(RtfReader* r, RtfReaderGroupState* g);
-int CreateRtfFormFieldObject(RtfReader* r);
+int CreateRtfFormFieldObject(RtfReader* r, int kind);
 void FreeRtfFormField(RtfReader* r);
 int AppendRtfCalculationText(RtfReader* r, const wchar_t* text);
 int EndRtfCalculation(RtfReader* r, RtfReaderGroupState* g);

@@ -307,6 +307,42 @@ TEST_F(RtfFields, FormFieldsFromTheirData) {
     EXPECT_EQ(std::wstring(frame->name), L"Text1");
 }
 
+// The instruction's word makes the field what it is, with or without form
+// data (a writer may leave the data out); the data is the field's own and
+// does not pass to the next field.
+TEST_F(RtfFields, AFormFieldIsWhatItsWordSays) {
+    const struct {
+        const char* word;
+        uint16_t type;
+    } cases[] = {{"FORMCHECKBOX", kObjectCheckBox}, {"FORMDROPDOWN", kObjectDropDown}, {"FORMTEXT", kObjectFrame}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1 a{\\field{\\*\\fldinst { ") + c.word + " }}{\\fldrslt {}}}b}", &doc), 1);
+        const InlineObject* object = FirstObject(doc.get());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->type, c.type);
+        EXPECT_EQ(StoryTexts(&doc->body)[0], L"a\uFFFCb");
+    }
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\field{\\*\\fldinst {FORMCHECKBOX}{\\*\\formfield{\\fftype0\\ffres1{\\*\\ffname Check1}}}}"
+                      "{\\fldrslt }}{\\field{\\*\\fldinst {FORMCHECKBOX}}{\\fldrslt }}\\par}",
+                      &doc),
+              1);
+    std::vector<const CheckBoxObject*> boxes;
+    const Paragraph* p = StoryParagraphs(&doc->body)[0];
+    for (int i = 0; i + kObjectEscUnits <= p->length; i += EscapeUnitsAt(p->text, i))
+        if (p->text[i] == kEscObject)
+            boxes.push_back(reinterpret_cast<const CheckBoxObject*>(ObjectFromHandle(doc.get(), HandleAt(p->text + i + 2))));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0]->type, kObjectCheckBox) << "a check box whatever the data's type says";
+    EXPECT_EQ(boxes[0]->state, 1);
+    EXPECT_EQ(std::wstring(boxes[0]->name), L"Check1");
+    EXPECT_EQ(boxes[1]->type, kObjectCheckBox);
+    EXPECT_EQ(boxes[1]->state, 0);
+    EXPECT_NE(std::wstring(boxes[1]->name), L"Check1");
+}
+
 int32_t Local(int year, int month, int day, int hour, int minute) {
     CalendarTime t{};
     t.year = year - 1900;
