@@ -1,6 +1,10 @@
 #include "docstruct/equation_field_text.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <cwctype>
+
+#include "base/int_math.h"
 
 namespace {
 
@@ -117,4 +121,16 @@ EquationText ReadEquationFieldText(const wchar_t* instruction) {
     while (std::iswalpha(r.Peek())) ++r.at;  // the field's word
     r.Group(0, 0, true);
     return r.out;
+}
+
+bool IsPhoneticGuide(const EquationText& shown, const wchar_t* instruction) {
+    return shown.pieces.size() == 2 && shown.pieces[0].raisePoints > 0 && shown.pieces[1].raisePoints == 0 &&
+           instruction && std::wcsstr(instruction, L"\\o");
+}
+
+void EquationPieceLook(const EquationText& shown, int raisePoints, int textSize, int* raisedSize, int* baselineShift) {
+    *raisedSize = 100;
+    if (shown.raisedHalfPoints > 0)
+        *raisedSize = std::clamp(MulDivRound(shown.raisedHalfPoints, 1200 * 100, 144 * textSize), 10, 100);
+    *baselineShift = std::clamp(MulDivRound(raisePoints, 1200 * 60, 72 * textSize), -100, 100);
 }

@@ -21,3 +21,12 @@ struct EquationText {
 // The instruction may start with the field begin (0x13) and end at the
 // separator or the field end; "EQ" is its first word.
 EquationText ReadEquationFieldText(const wchar_t* instruction);
+
+// A phonetic guide, \o\ad(\s\up N(reading),base): the reading raised,
+// then its base in the line.
+bool IsPhoneticGuide(const EquationText& shown, const wchar_t* instruction);
+
+// How text of the given size (1/1200 inch) shows a piece raised by
+// `raisePoints`: its size in percent (the field's \* hpsN, else the
+// text's own) and the layout's baseline shift (size * shift / 60).
+void EquationPieceLook(const EquationText& shown, int raisePoints, int textSize, int* raisedSize, int* baselineShift);

@@ -210,8 +210,7 @@ int ImportEquationField(WordImporter* im, const wchar_t* fieldText, const CharFo
     const EquationText shown = ReadEquationFieldText(fieldText);
     // A phonetic guide, \o\ad(\s\up N(reading),base): the base in the line
     // with its reading above it.
-    if (shown.pieces.size() == 2 && shown.pieces[0].raisePoints > 0 && shown.pieces[1].raisePoints == 0 &&
-        std::wcsstr(fieldText, L"\\o")) {
+    if (IsPhoneticGuide(shown, fieldText)) {
         int size = 0;
         MakeRubyField(nullptr, &size, shown.pieces[1].text.c_str(), shown.pieces[0].text.c_str(), shown.raisedHalfPoints,
                       shown.pieces[0].raisePoints);
@@ -230,12 +229,10 @@ int ImportEquationField(WordImporter* im, const wchar_t* fieldText, const CharFo
         CharFormat look = *run;
         if (piece.raisePoints && run->westernSize > 0) {
             // Raised text takes the size the field names, on every script.
-            const int size = run->westernSize;
-            look.raisedSize = 100;
-            if (shown.raisedHalfPoints > 0)
-                look.raisedSize = uint8_t(std::clamp(MulDivRound(shown.raisedHalfPoints, 1200 * 100, 144 * size), 10, 100));
-            // The layout raises by size * shift / 60.
-            look.baselineShift = int8_t(std::clamp(MulDivRound(piece.raisePoints, 1200 * 60, 72 * size), -100, 100));
+            int size = 0, shift = 0;
+            EquationPieceLook(shown, piece.raisePoints, run->westernSize, &size, &shift);
+            look.raisedSize = uint8_t(size);
+            look.baselineShift = int8_t(shift);
         }
         const int to = BuildCharFormatInstructions(doc, paraFormat, run, &look, step.data());
         units.insert(units.end(), step.begin(), step.begin() + to);

@@ -15,6 +15,7 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docstruct/cross_reference.h"
+#include "docstruct/equation_field_text.h"
 #include "docstruct/document_data_source.h"
 #include "docstruct/field_record.h"
 #include "docstruct/inline_object.h"
@@ -458,7 +459,11 @@ int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst) {
             break;
         }
     }
-    if (kind < 0) return 0;
+    if (kind < 0) {
+        // Word's field language is not translated: its equation word is EQ.
+        if (std::wcscmp(word, L"EQ") == 0) record->equationResultStart = inst->destinationStart + 1;
+        return 0;
+    }
     record->fieldKind = kind;
     if (kind != 20) r->textLength = inst->destinationStart;
 
@@ -606,11 +611,61 @@ void MoveReferenceResult(RtfReader* r, int at) {
 
 }  // namespace
 
+namespace {
+
+// True when the text from `from` on holds more than format instructions.
+bool ShowsSomething(const RtfReader* r, int from) {
+    for (int i = from; i < r->textLength;) {
+        if (r->textBuffer[i] != kEscFormat) return true;
+        i += kFormatEscUnits;
+    }
+    return false;
+}
+
+// The text of an equation field that keeps no result, as the Word reader
+// shows it: a phonetic guide as its base with the reading above, other
+// equations as their arguments in a row, each raised where it says.
+int AppendEquationText(RtfReader* r, const wchar_t* instruction) {
+    const EquationText shown = ReadEquationFieldText(instruction);
+    if (IsPhoneticGuide(shown, instruction)) {
+        int size = 0;
+        const wchar_t* base = shown.pieces[1].text.c_str();
+        const wchar_t* reading = shown.pieces[0].text.c_str();
+        MakeRubyField(nullptr, &size, base, reading, shown.raisedHalfPoints, shown.pieces[0].raisePoints);
+        std::vector<uint16_t> record(size_t(size > 0 ? size : 0), 0);
+        if (size > 0 &&
+            MakeRubyField(record.data(), &size, base, reading, shown.raisedHalfPoints, shown.pieces[0].raisePoints))
+            return AppendRtfText(r, record.data(), size);
+    }
+    const CharFormat& run = r->lastEmitted;
+    for (const EquationTextPiece& piece : shown.pieces) {
+        const bool raised = piece.raisePoints && run.westernSize > 0;
+        if (raised) {
+            int size = 0, shift = 0;
+            EquationPieceLook(shown, piece.raisePoints, run.westernSize, &size, &shift);
+            if (AppendRtfFormatInstruction(r, 7, size) || AppendRtfFormatInstruction(r, 6, shift)) return 1;
+        }
+        for (const wchar_t c : piece.text)
+            if (c >= 32 && AppendRtfTextUnit(r, uint16_t(c))) return 1;
+        if (raised && (AppendRtfFormatInstruction(r, 7, run.raisedSize) ||
+                       AppendRtfFormatInstruction(r, 6, run.baselineShift)))
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int EndRtfField(RtfReader* r, RtfReaderGroupState* g) {
-    if (auto* field = static_cast<RtfFieldRecord*>(RtfDestinationRecord(g, kDestField));
-        field && field->referenceStart > 0) {
+    auto* field = static_cast<RtfFieldRecord*>(RtfDestinationRecord(g, kDestField));
+    if (field && field->referenceStart > 0) {
         MoveReferenceResult(r, field->referenceStart - 1);
         field->referenceStart = 0;
+    }
+    if (field && field->equationResultStart > 0) {
+        const int from = field->equationResultStart - 1;
+        field->equationResultStart = 0;
+        if (from <= r->textLength && !ShowsSomething(r, from) && AppendEquationText(r, field->instruction)) return 1;
     }
     // What the field left in the text stays; its hyperlink ends.
     g->destinationStart = r->textLength;

@@ -641,6 +641,9 @@ struct RtfFieldRecord {
     // A reference field built from the instruction: its text position + 1
     // (0 none); the result group's text becomes its stored result.
     int32_t referenceStart;
+    // An equation field (EQ): where its result begins + 1 (0 none). A
+    // result without text leaves the equation's own text in its place.
+    int32_t equationResultStart;
 };
 // Run when the instruction group `inst` closes; its text is the instruction.
 int ParseRtfFieldInstruction(RtfReader* r, RtfReaderGroupState* inst);

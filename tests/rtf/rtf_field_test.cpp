@@ -307,6 +307,38 @@ TEST_F(RtfFields, FormFieldsFromTheirData) {
     EXPECT_EQ(std::wstring(frame->name), L"Text1");
 }
 
+// An equation field whose result holds no text shows the equation's own:
+// a phonetic guide as a ruby over its base, other equations as their
+// arguments in a row, each raised where it says; a result with text stays.
+TEST_F(RtfFields, AnEquationWithoutAResultShowsItsText) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(Field("{ EQ \\\\o\\\\ad(\\\\s\\\\up 10(yo),ka)}", "shown"), &doc), 1);
+    EXPECT_EQ(Described(StoryParagraphs(&doc->body)[0]), L"ashownb");
+
+    ASSERT_EQ(LoadRtf(Field("{ EQ \\\\* hps11 \\\\o\\\\ad(\\\\s\\\\up 10(\\u12392\\'3f\\u12358\\'3f),\\u26481\\'3f)}", "{}"), &doc),
+              1);
+    const Paragraph* p = StoryParagraphs(&doc->body)[0];
+    EXPECT_EQ(Described(p), L"a[" + std::to_wstring(kFieldRuby) + L"]b");
+    const uint16_t* ruby = nullptr;
+    for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i))
+        if (p->text[i] == kEscField) ruby = p->text + i;
+    ASSERT_TRUE(ruby);
+    EXPECT_STREQ(StoredFieldText(ruby), L"\x6771");
+    EXPECT_STREQ(GetRubyText(ruby), L"\x3068\x3046");
+    EXPECT_EQ(GetRubyHalfPoints(ruby), 11);
+
+    ASSERT_EQ(LoadRtf(Field("{ EQ x\\\\s\\\\up 6(y)z}", ""), &doc), 1);
+    p = StoryParagraphs(&doc->body)[0];
+    EXPECT_EQ(Described(p), L"axyzb");
+    // The raised piece is preceded by a shift upwards and followed by none.
+    std::vector<int> shifts;
+    for (int i = 0; i < p->length; i += EscapeUnitsAt(p->text, i))
+        if (p->text[i] == kEscFormat && p->text[i + 1] == 6) shifts.push_back(int8_t(p->text[i + 2]));
+    ASSERT_EQ(shifts.size(), 2u);
+    EXPECT_GT(shifts[0], 0);
+    EXPECT_EQ(shifts[1], 0);
+}
+
 // The instruction's word makes the field what it is, with or without form
 // data (a writer may leave the data out); the data is the field's own and
 // does not pass to the next field.
