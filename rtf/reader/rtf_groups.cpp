@@ -44,7 +44,12 @@ int HandleText(RtfReader* r, const wchar_t* text) {
         // A result that stays as text (a link's, an unknown field's) keeps
         // the formats it is written in.
         return InsertRtfText(r, text, g->destinationState == kRtfResultAsText);
-    case kDestFontTable: return separator ? ReadRtfFontEntry(r) : InsertRtfText(r, text, 0);
+    case kDestFontTable:
+        // A name's bytes stay as they are until its entry ends, to be read
+        // in the entry's own code page: in the current font's, a byte
+        // became a character whose low byte is another.
+        if (separator) return ReadRtfFontEntry(r);
+        return AppendRtfUnconvertedText(r, text);
     case kDestColourTable: return separator ? ReadRtfColorEntry(r) : InsertRtfText(r, text, 0);
     case kDestStylesheet:
         if (separator) {

@@ -549,22 +549,35 @@ int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const i
     return -1;
 }
 
+namespace {
+
+// Text of the Mac and OEM code pages mapped to the ANSI one (into
+// `remapped`, of the token's capacity); other text as it is.
+const wchar_t* MappedToAnsi(const RtfReader* r, const wchar_t* text, int n, wchar_t* remapped) {
+    if (r->tokenIsUnicode || (r->codePageSet != 1 && r->codePageSet != 2)) return text;
+    for (int i = 0; i < n; ++i) {
+        wchar_t c = text[i];
+        if (r->codePageSet == 1 && c >= 0x80 && c <= 0xFF) c = MacToAnsiByte(uint8_t(c));
+        else if (r->codePageSet == 2 && c <= 0xFF) c = wchar_t(OemToAnsiChar(c));
+        remapped[i] = c;
+    }
+    return remapped;
+}
+
+}  // namespace
+
+int AppendRtfUnconvertedText(RtfReader* r, const wchar_t* text) {
+    const int n = int(std::wcslen(text));
+    wchar_t remapped[kRtfTokenCapacity];
+    return n ? AppendRtfText(r, reinterpret_cast<const uint16_t*>(MappedToAnsi(r, text, n, remapped)), n) : 0;
+}
+
 int InsertRtfText(RtfReader* r, const wchar_t* text, int commit) {
     if (commit && CommitRtfCharacterFormat(r)) return 1;
     int n = int(std::wcslen(text));
     if (n == 0) return 0;
-    // Text of the Mac and OEM code pages is mapped to the ANSI one first.
     wchar_t remapped[kRtfTokenCapacity];
-    const wchar_t* mapped = text;
-    if (!r->tokenIsUnicode && (r->codePageSet == 1 || r->codePageSet == 2)) {
-        for (int i = 0; i < n; ++i) {
-            wchar_t c = text[i];
-            if (r->codePageSet == 1 && c >= 0x80 && c <= 0xFF) c = MacToAnsiByte(uint8_t(c));
-            else if (r->codePageSet == 2 && c <= 0xFF) c = wchar_t(OemToAnsiChar(c));
-            remapped[i] = c;
-        }
-        mapped = remapped;
-    }
+    const wchar_t* mapped = MappedToAnsi(r, text, n, remapped);
     // A Unicode escape is its character, whatever the font's code page
     // (also below 256); 7-bit text needs no conversion.
     bool ascii = true;

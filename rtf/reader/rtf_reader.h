@@ -772,6 +772,9 @@ int FindRtfKeyword(wchar_t* const* list, int count, const wchar_t* name, const i
 // The index of one of the reader's own words (RtfReaderWord), else -1.
 int FindRtfReaderWord(const wchar_t* name);
 int InsertRtfText(RtfReader* r, const wchar_t* text, int commit);
+// The text's bytes as they are (Mac and OEM ones mapped to the ANSI code
+// page), for a font name that its entry reads in its own code page.
+int AppendRtfUnconvertedText(RtfReader* r, const wchar_t* text);
 void ReportRtfReadError(RtfReader* r);
 
 // Groups.

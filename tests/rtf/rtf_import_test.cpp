@@ -300,6 +300,16 @@ TEST_F(RtfImport, FontTableKeepsCharacterSetsApart) {
     int times = 0;
     for (int i = 0; i < doc->fonts.count; ++i) times += wcscmp(doc->fonts.items[i].name, L"Times New Roman") == 0;
     EXPECT_EQ(times, 1);
+
+    // A name is read in its own entry's code page, whatever font is current.
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}"
+                      "{\\f1\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}{\\f2\\fcharset238 \\'8a\\'e8ko;}}"
+                      "\\f1 a\\f2 b}",
+                      &doc),
+              1);
+    p = StoryParagraphs(&doc->body)[0];
+    EXPECT_EQ(FontName(doc.get(), FormatAtChar(doc.get(), p, 0).westernFont), L"\xFF2D\xFF33 \x660E\x671D");
+    EXPECT_EQ(FontName(doc.get(), FormatAtChar(doc.get(), p, 1).westernFont), L"\x0160\x010Dko");
 }
 
 TEST_F(RtfImport, ParagraphFormatsAndStyles) {
