@@ -237,6 +237,12 @@ int WordStylesheet::ApplyParagraphStyle(uint32_t istd, Pap* pap, bool withRow) {
     return 1;
 }
 
+int WordStylesheet::SetExpandedParagraph(uint32_t istd, const Pap* pap) {
+    if (!pap || istd >= styles.size() || styles[istd].GetKind() != 1 || !styles[istd].pap) return 0;
+    CopyParagraphProperties(styles[istd].pap.get(), pap);
+    return 1;
+}
+
 int WordStylesheet::ApplyStyle(uint32_t istd, Chp* chp) {
     if (!chp) return 0;
     if (istd < appliedStyles.size() && appliedStyles[istd]) {

@@ -108,6 +108,9 @@ public:
     // a missing style or one of another kind); without withRow, the
     // paragraph keeps its own table row and revision chain.
     int ApplyParagraphStyle(uint32_t istd, Pap* pap, bool withRow = true);
+    // Replaces an expanded paragraph style's properties (a list's indents
+    // reach the paragraphs of the style so); 0 for another style.
+    int SetExpandedParagraph(uint32_t istd, const Pap* pap);
     // Any style's character properties into chp.
     int ApplyStyle(uint32_t istd, Chp* chp);
     // While the applied styles are kept a style's characters stay as they

@@ -651,7 +651,7 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     pf.markFormat = int16_t(charFormat);
     pf.paraStyle = int16_t(style);
     pf.outlineLevel = uint8_t(pap->lvl >= 9 ? 0 : pap->lvl + 1);
-    pf.numberingDef = int16_t(ConvertParagraphNumbering(im, pap, charFormat, fromPapx && !fromStyle, &pf));
+    pf.numberingDef = int16_t(ConvertParagraphNumbering(im, pap, charFormat, fromPapx && !fromStyle, &pf, fromStyle));
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));

@@ -632,8 +632,9 @@ int ImportListDefinitions(WordImporter* im);
 // List styles of the overrides that give levels their own format or start.
 int ImportListOverrides(WordImporter* im);
 // With fromPapx the paragraph's stored modifiers (at papxLookup) adjust
-// the level's indents.
-int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx);
+// the level's indents; with fromStyle the modifiers of the style whose
+// properties pap holds do, and the style keeps the result.
+int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx, int fromStyle = 0);
 
 // Before the text: each paragraph style's numbering definition (or its
 // list level's) interned anew, a numbered one with an empty label format.
@@ -661,7 +662,8 @@ int ApplyOutlineNumbering(WordImporter* im, Pap* pap, int charFormat, ParaFormat
 // labels are written as text) its label put before the paragraph's text
 // and 0.
 int ImportListFormats(WordImporter* im, Pap* pap, int charFormat, int fromPapx);
-int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf);
+int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf,
+                              int fromStyle = 0);
 
 // Summary and times.
 int ReadAssociatedStrings(WordImporter* im);

@@ -242,14 +242,19 @@ int ImportListOverrides(WordImporter* im) {
 
 namespace {
 
+// The level's format: the override's own where it gives one.
+const Lvl* LevelRecord(WordImporter* im, const WordList* list, uint32_t override, int level) {
+    if (!list || level < 0 || level >= 9) return nullptr;
+    const Lfolvl* own = im->listTables->GetOverrideLevel(override, uint32_t(level));
+    const Lvl* lvl = own && own->Formatting() ? im->listTables->GetOverrideLevelRecord(override, uint32_t(level)) : nullptr;
+    return lvl ? lvl : &list->levels[level];
+}
+
 // Of the level's paragraph modifiers only its tab stops reach the
 // paragraph, and only where the paragraph's own modifiers are read.
 void ApplyLevelTabs(WordImporter* im, Pap* pap, const WordList* list, uint32_t override, int level, int fromPapx) {
-    if (!fromPapx || !list || level < 0 || level >= 9) return;
-    const Lfolvl* own = im->listTables->GetOverrideLevel(override, uint32_t(level));
-    const Lvl* lvl = own && own->Formatting() ? im->listTables->GetOverrideLevelRecord(override, uint32_t(level)) : nullptr;
-    if (!lvl) lvl = &list->levels[level];
-    if (lvl->grpprlPapx.empty()) return;
+    const Lvl* lvl = fromPapx ? LevelRecord(im, list, override, level) : nullptr;
+    if (!lvl || lvl->grpprlPapx.empty()) return;
     WordGrpprl papx;
     if (!papx.ParseBytes(lvl->grpprlPapx.data(), uint32_t(lvl->grpprlPapx.size()), im->version)) return;
     for (uint32_t i = 0; i < papx.GetCount(); ++i) {
@@ -261,7 +266,7 @@ void ApplyLevelTabs(WordImporter* im, Pap* pap, const WordList* list, uint32_t o
 
 }  // namespace
 
-int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx) {
+int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPapx, int fromStyle) {
     if (!im->listTables || !pap->ilfo || pap->ilfo == kOutlineNumbering || pap->ilvl >= 9) return 0;
     const Lfo* lfo = im->listTables->GetOverride(uint32_t(pap->ilfo - 1));
     if (!lfo) return 0;
@@ -302,11 +307,30 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
     const int16_t savedLeft = pap->dxaLeft, savedFirst = pap->dxaLeft1;
     pap->dxaLeft = int16_t(MulDivRound(entry.levelIndent + def.indent, 1440, 1200));
     pap->dxaLeft1 = 0;
+    // A label with no room of its own (a space or nothing follows it)
+    // starts the first line, which the level's first-line indent places;
+    // the lines after it stand at the level's left indent.
+    const Lvl* lvl = def.indent == 0 ? LevelRecord(im, wordList, override, pap->ilvl) : nullptr;
+    if (lvl && !lvl->grpprlPapx.empty()) {
+        Pap levelPap;
+        ResetParagraphProperties(&levelPap);
+        ApplySprmBytes(lvl->grpprlPapx.data(), uint32_t(lvl->grpprlPapx.size()), im->version, nullptr, &levelPap,
+                       nullptr, nullptr, nullptr, nullptr, nullptr);
+        pap->dxaLeft = levelPap.dxaLeft;
+        pap->dxaLeft1 = levelPap.dxaLeft1;
+        FreeParagraphProperties(&levelPap);
+    }
     const WordGrpprl* papx = nullptr;
     if (fromPapx && im->paragraphPages) {
         const int32_t run = im->paragraphPages->FindRun(im->papxLookup);
         if (run >= 0) papx = im->paragraphPages->GetRunList(uint32_t(run));
     }
+    // A style's own modifiers, read the same way; the style then keeps the
+    // indents, so that its paragraphs start from them.
+    WordGrpprl styleModifiers;
+    const WordStyle* ownStyle = fromStyle && !fromPapx && im->stylesheet ? im->stylesheet->GetStyle(pap->istd) : nullptr;
+    if (const UpxBlock* upx = ownStyle ? ownStyle->GetPropertyModifiers(0) : nullptr)
+        if (styleModifiers.ParseBytes(upx->data.data(), uint32_t(upx->data.size()), im->version)) papx = &styleModifiers;
     bool afterList = false, firstLineSet = false;
     for (uint32_t i = 0; papx && i < papx->GetCount(); ++i) {
         const WordSprm* sprm = papx->PeekSprm(i);
@@ -319,7 +343,9 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
             continue;
         }
         ApplySprm(sprm, nullptr, pap, nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (firstLine) {
+        if (firstLine && ownStyle) {
+            pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
+        } else if (firstLine) {
             if (pap->dxaLeft1 < 0 && pap->dxaLeft == -pap->dxaLeft1 && -pap->dxaLeft1 < labelWidth) {
                 pap->dxaLeft = int16_t(pap->dxaLeft + labelWidth + pap->dxaLeft1);
                 pap->dxaLeft1 = 0;
@@ -328,7 +354,10 @@ int ApplyListToParagraph(WordImporter* im, Pap* pap, ParaFormat* pf, int fromPap
             }
         }
     }
-    if (!afterList) {
+    if (ownStyle) {
+        if (pap->dxaLeft1 < 0 && labelWidth > 0) pap->dxaLeft1 = 0;
+        im->stylesheet->SetExpandedParagraph(pap->istd, pap);
+    } else if (!afterList) {
         pap->dxaLeft = savedLeft;
         pap->dxaLeft1 = savedFirst;
         if (firstLineSet) pap->dxaLeft1 = int16_t(pap->dxaLeft1 + labelWidth);
@@ -964,12 +993,12 @@ int ImportListFormats(WordImporter* im, Pap* pap, int charFormat, int fromPapx) 
     return 0;
 }
 
-int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf) {
+int ConvertParagraphNumbering(WordImporter* im, Pap* pap, int charFormat, int fromPapx, ParaFormat* pf, int fromStyle) {
     // Word 97 lists go through their list styles, which the layout numbers;
     // Word 6/95 outline numbering through the outline list style of its run.
     if (im->version >= 8 && pap->ilfo != 2047) {
         if (!pf) return ImportListFormats(im, pap, charFormat, fromPapx);
-        ApplyListToParagraph(im, pap, pf, fromPapx);
+        ApplyListToParagraph(im, pap, pf, fromPapx, fromStyle);
         return pf->numberingDef;
     }
     if (pf && pap->nLvlAnm >= 1 && pap->nLvlAnm <= 9) return ApplyOutlineNumbering(im, pap, charFormat, pf);

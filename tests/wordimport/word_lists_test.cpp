@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -528,6 +529,35 @@ TEST(WordLists, ParagraphsTakeTheirLevelsTabStops) {
     }
     EXPECT_GT(listed, 0);
     EXPECT_EQ(listed, withStop);
+    SetLoadMessageHook(nullptr);
+    SetMessageHook(nullptr);
+}
+
+// poi_TestShiftJIS's second-level headings take their list (override 64,
+// level 2: left indent 680 twips, first line -680, a space after the
+// label) from their style, whose own indent of 1134 twips comes from its
+// base: the style keeps the level's indents, and so do its paragraphs,
+// whose own modifiers set none. The label starts the first line at the
+// margin and the lines after it stand 680 twips in.
+TEST(WordLists, StylesListIndentsReachItsParagraphs) {
+    if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
+    ShippedTexts texts;
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    int32_t result = 0;
+    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_TestShiftJIS.doc"), &result);
+    ASSERT_EQ(1, result);
+    const std::wstring heading = L"File Agent Server Administration Tool Summary";
+    const Paragraph* p = doc->body.first;
+    while (p && std::wstring(p->text, p->text + std::min<size_t>(p->length, heading.size())) != heading) p = p->next;
+    ASSERT_TRUE(p);
+    const ParaFormat& f = doc->paraFormats.items[p->paraFormat];
+    EXPECT_GT(f.listStyle, 0);
+    EXPECT_EQ(567, f.leftIndent);
+    EXPECT_EQ(-567, f.firstLineIndent);
+    const ParaFormat& styled = doc->paraFormats.items[doc->paraStyles.items[f.paraStyle].paraFormat];
+    EXPECT_EQ(567, styled.leftIndent);
+    EXPECT_EQ(-567, styled.firstLineIndent);
     SetLoadMessageHook(nullptr);
     SetMessageHook(nullptr);
 }
