@@ -461,6 +461,7 @@ TEST(ClipObject, AHeaderTextBoxReachesAnotherProgram) {
     EXPECT_TRUE(IsClipboardFormatAvailable(ProgramClipboardFormat()));
     EXPECT_TRUE(IsClipboardFormatAvailable(shapes.format));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    const DWORD copied = GetClipboardSequenceNumber();
     SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", "Office Drawing Shape Format");
     const std::string stream = ReadInSecondProcess(L"ViewClipboardReader.DISABLED_ReadsTheNamedFormat");
     SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", "8");
@@ -468,7 +469,8 @@ TEST(ClipObject, AHeaderTextBoxReachesAnotherProgram) {
     SetEnvironmentVariableA("QLV_CLIPBOARD_FORMAT", nullptr);
     ObjectList read;
     MemoryReader reader(reinterpret_cast<const uint8_t*>(stream.data()), int32_t(stream.size()));
-    ASSERT_GT(stream.size(), 8u);
+    ASSERT_GT(stream.size(), 8u) << "clipboard changes: " << copied << " at the copy, " << GetClipboardSequenceNumber()
+                                 << " now";
     ASSERT_NE(dwParseWholeEscherStream(&reader, int32_t(stream.size()), nullptr, &read), 0);
     EXPECT_EQ(read.count, 1);
     read.Destroy();

@@ -256,6 +256,20 @@ TEST(ViewClipboardReader, DISABLED_ReadsTheNamedFormat) {
     const char* name = std::getenv("QLV_CLIPBOARD_FORMAT");
     ASSERT_TRUE(name);
     const UINT format = name[0] >= '0' && name[0] <= '9' ? UINT(std::atoi(name)) : RegisterClipboardFormatA(name);
+    if (!IsClipboardFormatAvailable(format)) {
+        // Said in the log of the test that waits for this reader: who
+        // holds the clipboard, and how often it changed.
+        HWND owner = GetClipboardOwner();
+        char ownerClass[64] = "";
+        DWORD ownerProcess = 0;
+        if (owner) {
+            GetClassNameA(owner, ownerClass, sizeof ownerClass);
+            GetWindowThreadProcessId(owner, &ownerProcess);
+        }
+        std::fprintf(stderr, "reader: format %u is not on the clipboard (%d formats, change %lu, owner %s of process %lu)\n",
+                     format, CountClipboardFormats(), static_cast<unsigned long>(GetClipboardSequenceNumber()),
+                     owner ? ownerClass : "none", static_cast<unsigned long>(ownerProcess));
+    }
     WriteFormatToOut(format);
 }
 
