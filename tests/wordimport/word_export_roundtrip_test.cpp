@@ -470,7 +470,7 @@ TEST(WordExportRoundTrip, HeaderOfADrawingAloneKeepsIt) {
 }
 
 // The default tab stops keep their interval: an RTF file that names
-// none has one every half inch, and so has its copy (not Word's 708 twips).
+// none has one every 1.25 cm, and so has its copy (not Word's 708 twips).
 TEST(WordExportRoundTrip, DefaultTabStopsKeepTheirInterval) {
     LoadBuiltInColours();
     ShippedTexts texts;
@@ -478,7 +478,7 @@ TEST(WordExportRoundTrip, DefaultTabStopsKeepTheirInterval) {
     struct Case {
         const char* deftab;
         int interval;  // document units
-    } cases[] = {{"", 600}, {"\\deftab567", 473}};
+    } cases[] = {{"", 590}, {"\\deftab567", 473}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deftab);
         const std::wstring rtf = folder.File(L"tabs.rtf");
