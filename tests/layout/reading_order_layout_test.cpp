@@ -21,6 +21,20 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
+namespace {
+
+// One RTF paragraph laid out and its area finished, as painting the page
+// does.
+DocPtr LaidParagraph(ScratchFolder& scratch, const std::string& paragraph) {
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"order.rtf"), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain " +
+                                        paragraph + "\\par}"));
+    if (!doc || LayOutAllPages(doc.get()) != 1 || !doc->body.first) return nullptr;
+    FinishArea(&doc->body, 0);
+    return doc;
+}
+
+}  // namespace
+
 TEST(ReadingOrderLayout, RunsStandInTheOrderTheirTextReads) {
     ShippedTexts texts;
     ScratchFolder scratch;
@@ -41,11 +55,8 @@ TEST(ReadingOrderLayout, RunsStandInTheOrderTheirTextReads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"order.rtf"), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain " +
-                                            c.paragraph + "\\par}"));
+        DocPtr doc = LaidParagraph(scratch, c.paragraph);
         ASSERT_TRUE(doc);
-        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
-        FinishArea(&doc->body, 0);  // as painting the page does
         const Paragraph* p = doc->body.first;
         ASSERT_TRUE(p && p->runCount >= 2);
         const int first = RunXOf(p, c.first), second = RunXOf(p, c.second);
@@ -75,11 +86,8 @@ TEST(ReadingOrderLayout, BracketRunsStandWithWhatTheyHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"brackets.rtf"), "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\pard\\plain " +
-                                            c.paragraph + "\\par}"));
+        DocPtr doc = LaidParagraph(scratch, c.paragraph);
         ASSERT_TRUE(doc);
-        ASSERT_EQ(LayOutAllPages(doc.get()), 1);
-        FinishArea(&doc->body, 0);
         const Paragraph* p = doc->body.first;
         ASSERT_TRUE(p);
         std::vector<std::pair<int, wchar_t>> shown;
