@@ -1,6 +1,7 @@
 #include "pictures/metafile_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,7 +18,53 @@ namespace {
 
 constexpr uint16_t kDibStretchBlt = 0x0B41, kStretchDib = 0x0F43;
 constexpr uint16_t kEscape = 0x0626, kSelectPalette = 0x0234, kRealizePalette = 0x0035;
+constexpr uint16_t kTextOut = 0x0521, kExtTextOut = 0x0A32;
 constexpr uint32_t kMaxMetafileBytes = 64u << 20;
+// Letters are left out when the mapping makes them this many times the
+// picture's size (and taller or wider than the floor below): the system
+// renders every glyph whole, whatever the device clips, so letters 200,000
+// pixels tall grow the program past a gigabyte, and a real picture has no
+// letter twice its own size.
+constexpr double kMaxLetterToPicture = 2.0;
+constexpr double kLetterFloorPixels = 4096.0;
+
+// What the record filter knows of the playback: the picture's turn and its
+// size on the device (the larger side of the viewport the caller mapped
+// the picture's window into; 0 when not known).
+struct MetafilePlayback {
+    uint32_t angle;
+    double pictureExtent;
+};
+
+// Device units per logical unit along x and y of the context's mapping.
+void MappingStretch(HDC hdc, double* x, double* y) {
+    const int mode = GetMapMode(hdc);
+    if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
+        SIZE window = {}, viewport = {};
+        GetWindowExtEx(hdc, &window);
+        GetViewportExtEx(hdc, &viewport);
+        auto axis = [](LONG w, LONG v) { return w ? std::fabs(double(v) / double(w)) : 1.0; };
+        *x = axis(window.cx, viewport.cx);
+        *y = axis(window.cy, viewport.cy);
+        return;
+    }
+    // The fixed modes stretch a unit by at most some tens of pixels.
+    POINT p[2] = {{0, 0}, {100, 100}};
+    LPtoDP(hdc, p, 2);
+    *x = std::fabs(double(p[1].x - p[0].x)) / 100.0;
+    *y = std::fabs(double(p[1].y - p[0].y)) / 100.0;
+}
+
+// Whether the selected font's letters stay within the limit above.
+bool LettersFitPicture(HDC hdc, double pictureExtent) {
+    LOGFONTW font = {};
+    HGDIOBJ selected = GetCurrentObject(hdc, OBJ_FONT);
+    if (!selected || GetObjectW(selected, sizeof font, &font) != int(sizeof font)) return true;
+    double x = 1, y = 1;
+    MappingStretch(hdc, &x, &y);
+    const double tallest = std::fmax(std::fabs(double(font.lfHeight)) * y, std::fabs(double(font.lfWidth)) * x);
+    return tallest <= std::fmax(kLetterFloorPixels, kMaxLetterToPicture * pictureExtent);
+}
 
 }  // namespace
 
@@ -80,7 +127,9 @@ std::vector<uint8_t> PaddedRunLengthRecord(const uint8_t* record, uint32_t recor
     return copy;
 }
 
-int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
+int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM playback) {
+    const auto* play = reinterpret_cast<const MetafilePlayback*>(playback);
+    const uint32_t angle = play->angle;
     WORD function = record->rdFunction;
     // Escapes can carry printer commands and abort procedures: never played.
     if (function == kEscape) return 1;
@@ -92,10 +141,11 @@ int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* recor
         HoldSlotOfSkippedRecord(table, count, function);
         return 1;
     }
-    if ((function == kDibStretchBlt || function == kStretchDib) && uint32_t(angle) % 36000 != 0) {
-        PlayTurnedBitmapRecord(hdc, table, record, record->rdSize * 2, count, uint32_t(angle));
+    if ((function == kDibStretchBlt || function == kStretchDib) && angle % 36000 != 0) {
+        PlayTurnedBitmapRecord(hdc, table, record, record->rdSize * 2, count, angle);
         return 1;
     }
+    if ((function == kTextOut || function == kExtTextOut) && !LettersFitPicture(hdc, play->pictureExtent)) return 1;
     std::vector<uint8_t> padded = PaddedRunLengthRecord(reinterpret_cast<const uint8_t*>(record), uint32_t(bytes));
     if (!padded.empty()) {
         PlayMetaFileRecord(hdc, table, reinterpret_cast<METARECORD*>(padded.data()), UINT(count));
@@ -160,15 +210,20 @@ bool PlayEmbeddedEnhancedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle) {
     return played;
 }
 
-int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle) {
+int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM playback) {
     if (record->rdFunction == kSelectPalette || record->rdFunction == kRealizePalette) return 1;
-    return MetafileRecordFilter(hdc, table, record, count, angle);
+    return MetafileRecordFilter(hdc, table, record, count, playback);
 }
 
 BOOL PlayCheckedMetafile(HDC hdc, HMETAFILE hmf, uint32_t angle, bool withPalette) {
     if (!hdc || !hmf) return FALSE;
     if (PlayEmbeddedEnhancedMetafile(hdc, hmf, angle)) return TRUE;
-    return EnumMetaFile(hdc, hmf, withPalette ? MetafileRecordFilter : PlainPlaybackFilter, LPARAM(angle));
+    MetafilePlayback playback = {angle, 0.0};
+    const int mode = GetMapMode(hdc);
+    SIZE viewport = {};
+    if ((mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) && GetViewportExtEx(hdc, &viewport))
+        playback.pictureExtent = std::fmax(std::fabs(double(viewport.cx)), std::fabs(double(viewport.cy)));
+    return EnumMetaFile(hdc, hmf, withPalette ? MetafileRecordFilter : PlainPlaybackFilter, LPARAM(&playback));
 }
 
 BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle) { return PlayCheckedMetafile(hdc, hmf, angle, false); }

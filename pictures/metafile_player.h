@@ -23,9 +23,10 @@ BOOL PlayCheckedEnhancedMetafile(HDC hdc, HENHMETAFILE metafile, const RECT* box
 // when it is not turned.
 BOOL PlayCheckedMetafile(HDC hdc, HMETAFILE metafile, uint32_t angle, bool withPalette);
 
-// The record callbacks and helpers of that playback.
-int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
-int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM angle);
+// The record callbacks and helpers of that playback (`playback` points to
+// what PlayCheckedMetafile knows of it).
+int CALLBACK MetafileRecordFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM playback);
+int CALLBACK PlainPlaybackFilter(HDC hdc, HANDLETABLE* table, METARECORD* record, int count, LPARAM playback);
 BOOL PlayMetafileFiltered(HDC hdc, HMETAFILE hmf, uint32_t angle);
 // The enhanced metafile a converted metafile carries in its comment records
 // (complete, of the size they give and checked), or null.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "pictures/metafile_player.h"
@@ -37,6 +38,23 @@ std::vector<uint8_t> RunLengthRedDib(uint32_t compression, uint32_t extra) {
     dib.insert(dib.end(), runs.begin(), runs.end());
     if (dib.size() % 2) dib.push_back(0);  // the record holds whole words
     return dib;
+}
+
+// The text records of an enhanced metafile.
+int TextRecordsOf(HENHMETAFILE emf) {
+    const UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
+    std::vector<uint8_t> bits(size);
+    GetEnhMetaFileBits(emf, size, bits.data());
+    int texts = 0;
+    for (size_t at = 0; at + 8 <= bits.size();) {
+        uint32_t type, bytes;
+        std::memcpy(&type, &bits[at], 4);
+        std::memcpy(&bytes, &bits[at + 4], 4);
+        if (type == EMR_EXTTEXTOUTW || type == EMR_EXTTEXTOUTA) ++texts;
+        if (bytes < 8) break;
+        at += bytes;
+    }
+    return texts;
 }
 
 }  // namespace
@@ -80,5 +98,48 @@ TEST(MetafileRecording, RunLengthBitmapsOfEverySizePlayIntoARecording) {
             DeleteDC(mem);
             DeleteEnhMetaFile(emf);
         }
+    }
+}
+
+// The system renders every glyph whole whatever the device clips: a
+// mapping that makes the letters hundreds of pictures tall (a window one
+// unit high, from one damaged value) grew the program past a gigabyte.
+// Such text is left out; letters of a picture's own size stay, however
+// large the picture is on the device.
+TEST(MetafileRecording, LettersFarTallerThanThePictureAreLeftOut) {
+    struct Case {
+        const char* what;
+        int16_t windowX, windowY, fontHeight;
+        int32_t viewport;
+        int texts;
+    } cases[] = {
+        {"letters a tenth of the picture", 1000, 1000, -100, 600, 1},
+        {"a window one unit high: letters 400 pictures tall", 14000, -1, -400, 600, 0},
+        {"letters the picture's height, the picture 20,000 pixels", 1000, 1000, -1000, 20000, 1},
+        {"letters five pictures tall", 1000, 1000, -5000, 2000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> wmf = MetafileWriter::Plain()
+                                             .Objects(1)
+                                             .WindowOrg(0, 0)
+                                             .WindowExt(c.windowX, c.windowY)
+                                             .Font(c.fontHeight, 0, "Arial")
+                                             .Record(0x012D, {0})  // SELECTOBJECT
+                                             .Text(10, 10, "ab")
+                                             .Finish();
+        HMETAFILE hmf = SetMetaFileBitsEx(UINT(wmf.size()), wmf.data());
+        ASSERT_NE(hmf, nullptr);
+        HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(recording, nullptr);
+        SetMapMode(recording, MM_ANISOTROPIC);
+        SetWindowExtEx(recording, c.windowX, c.windowY, nullptr);
+        SetViewportExtEx(recording, c.viewport, c.viewport, nullptr);
+        PlayMetafileFiltered(recording, hmf, 0);
+        HENHMETAFILE emf = CloseEnhMetaFile(recording);
+        DeleteMetaFile(hmf);
+        ASSERT_NE(emf, nullptr);
+        EXPECT_EQ(c.texts, TextRecordsOf(emf));
+        DeleteEnhMetaFile(emf);
     }
 }
