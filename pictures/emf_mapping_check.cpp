@@ -9,7 +9,7 @@ namespace {
 
 constexpr uint32_t kSetWindowExt = 9, kSetViewportExt = 11, kSetMapMode = 17, kScaleViewportExt = 31,
                    kScaleWindowExt = 32, kSaveDc = 33, kRestoreDc = 34, kSetWorldTransform = 35,
-                   kModifyWorldTransform = 36, kExtCreateFontIndirectW = 82;
+                   kModifyWorldTransform = 36, kCreatePen = 38, kExtCreatePen = 95, kExtCreateFontIndirectW = 82;
 constexpr uint32_t kAngleArc = 41, kEllipse = 42, kRoundRect = 44, kArc = 45, kChord = 46, kPie = 47, kArcTo = 55;
 constexpr uint32_t kIsotropic = 7, kAnisotropic = 8;
 // A curve is left out when the mapping makes its ellipse this many times
@@ -99,6 +99,12 @@ bool KeepEmfMappingRecord(EmfMappingState* state, uint32_t type, const uint8_t* 
         const double width = std::fabs(double(int32_t(LoadU32(record + 16))));
         return std::fmax(height, width) * stretch() <= 2 * state->extent;
     }
+    case kCreatePen:  // its width a signed x of a point
+        if (size < 28) return true;
+        return std::fabs(double(int32_t(LoadU32(record + 16)))) * stretch() <= 2 * state->extent;
+    case kExtCreatePen:
+        if (size < 36) return true;
+        return double(LoadU32(record + 32)) * stretch() <= 2 * state->extent;
     case kSetMapMode:
         if (size < 12) return true;
         next.mode = LoadU32(record + 8);

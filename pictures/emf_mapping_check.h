@@ -7,6 +7,9 @@
 // out, and the drawing goes on under the mapping before it. So is a font
 // whose letters the mapping makes more than twice the picture's size (the
 // system measures such glyphs in gigabytes and could show no whole letter),
+// a pen it makes wider than twice the picture (the system spends minutes
+// widening a line of such a pen; the lines drawn with it take the pen
+// before),
 // and an ellipse, arc, chord, pie or rounded corner that it makes a
 // thousand times the picture's size (the system walks every row of such a
 // curve, whatever it clips).

@@ -43,6 +43,10 @@ Record Font(int32_t height, int32_t width) {
     return r;
 }
 
+// A pen and an extended pen (solid, no bitmap) of the width given.
+Record Pen(int32_t width) { return Record{38, {1, 0, uint32_t(width), 0, 0}}; }
+Record ExtPen(uint32_t width) { return Record{95, {1, 0, 0, 0, 0, 0x10000, width, 0, 0, 0, 0}}; }
+
 // The reference device's size in pixels and millimetres.
 struct Device {
     int32_t pixels[2] = {14031, 9921}, millimetres[2] = {297, 210};
@@ -118,6 +122,10 @@ TEST(EmfMappingCheck, TurnedMappingsPastTheScaleAreLeftOut) {
         // when they are made), not past it.
         {"fonts", {Font(-400, 0), Font(-20000000, 0), Font(-400, 200000000), Font(-28000, 0)}, {82, 82}},
         {"a font made far by the mapping", {Transform(35, 1000, 0, 0, 1000), Font(-400, 0)}, {35}},
+        // So are pens up to twice the picture's width (one 3.4 billion
+        // units wide, a damaged value, took the system minutes to draw).
+        {"pens", {Pen(6), Pen(int32_t(0xCC000006)), Pen(28000), Pen(-29000), ExtPen(50), ExtPen(0xCC000006)}, {38, 38, 95}},
+        {"a pen made wide by the mapping", {Transform(35, 1000, 0, 0, 1000), Pen(50), ExtPen(50)}, {35}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
