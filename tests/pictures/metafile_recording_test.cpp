@@ -40,6 +40,23 @@ std::vector<uint8_t> RunLengthRedDib(uint32_t compression, uint32_t extra) {
     return dib;
 }
 
+// The metafile played through the record check into a recording context
+// mapped as a picture's frame is; null when it cannot be.
+HENHMETAFILE RecordPlayback(const std::vector<uint8_t>& wmf, int windowX, int windowY, int viewportX, int viewportY) {
+    HMETAFILE hmf = SetMetaFileBitsEx(UINT(wmf.size()), wmf.data());
+    HDC recording = hmf ? CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr) : nullptr;
+    if (!recording) {
+        if (hmf) DeleteMetaFile(hmf);
+        return nullptr;
+    }
+    SetMapMode(recording, MM_ANISOTROPIC);
+    SetWindowExtEx(recording, windowX, windowY, nullptr);
+    SetViewportExtEx(recording, viewportX, viewportY, nullptr);
+    PlayMetafileFiltered(recording, hmf, 0);
+    DeleteMetaFile(hmf);
+    return CloseEnhMetaFile(recording);
+}
+
 // The text records of an enhanced metafile.
 int TextRecordsOf(HENHMETAFILE emf) {
     const UINT size = GetEnhMetaFileBits(emf, 0, nullptr);
@@ -72,16 +89,7 @@ TEST(MetafileRecording, RunLengthBitmapsOfEverySizePlayIntoARecording) {
                                                  .WindowExt(40, 20)
                                                  .StretchDib(0, 0, 40, 20, 0, 0, 4, 2, RunLengthRedDib(compression, extra))
                                                  .Finish();
-            HMETAFILE hmf = SetMetaFileBitsEx(UINT(wmf.size()), wmf.data());
-            ASSERT_NE(hmf, nullptr);
-            HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-            ASSERT_NE(recording, nullptr);
-            SetMapMode(recording, MM_ANISOTROPIC);
-            SetWindowExtEx(recording, 40, 20, nullptr);
-            SetViewportExtEx(recording, 40, 20, nullptr);
-            PlayMetafileFiltered(recording, hmf, 0);
-            HENHMETAFILE emf = CloseEnhMetaFile(recording);
-            DeleteMetaFile(hmf);
+            HENHMETAFILE emf = RecordPlayback(wmf, 40, 20, 40, 20);
             ASSERT_NE(emf, nullptr);
 
             HDC screen = GetDC(nullptr);
@@ -128,16 +136,7 @@ TEST(MetafileRecording, LettersFarTallerThanThePictureAreLeftOut) {
                                              .Record(0x012D, {0})  // SELECTOBJECT
                                              .Text(10, 10, "ab")
                                              .Finish();
-        HMETAFILE hmf = SetMetaFileBitsEx(UINT(wmf.size()), wmf.data());
-        ASSERT_NE(hmf, nullptr);
-        HDC recording = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(recording, nullptr);
-        SetMapMode(recording, MM_ANISOTROPIC);
-        SetWindowExtEx(recording, c.windowX, c.windowY, nullptr);
-        SetViewportExtEx(recording, c.viewport, c.viewport, nullptr);
-        PlayMetafileFiltered(recording, hmf, 0);
-        HENHMETAFILE emf = CloseEnhMetaFile(recording);
-        DeleteMetaFile(hmf);
+        HENHMETAFILE emf = RecordPlayback(wmf, c.windowX, c.windowY, c.viewport, c.viewport);
         ASSERT_NE(emf, nullptr);
         EXPECT_EQ(c.texts, TextRecordsOf(emf));
         DeleteEnhMetaFile(emf);
