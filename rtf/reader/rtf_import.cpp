@@ -209,7 +209,8 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         return 0;
     }
     r->bufferEnd = r->inputBuffer + kRtfInputBufferSize;
-    r->headerDistance = r->footerDistance = 720;
+    // The default of \headery and \footery: 720 twips, half an inch.
+    r->headerDistance = r->footerDistance = int16_t(RtfTwips(720));
     r->pageNumberStart = 1;
     r->bodyNeedsFirst = 1;
 

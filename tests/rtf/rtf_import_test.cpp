@@ -617,7 +617,8 @@ TEST_F(RtfImport, SectionsOfVerticalText) {
 }
 
 // A header and footer stand where \\headery and \\footery put them, and
-// 0.6 inch from the page's edges without them.
+// half an inch (the words' default of 720 twips) from the page's edges
+// without them.
 TEST_F(RtfImport, HeaderAndFooterDistances) {
     auto distances = [&](const std::string& words) {
         RtfDocPtr doc;
@@ -628,7 +629,7 @@ TEST_F(RtfImport, HeaderAndFooterDistances) {
                                    static_cast<FrameObject*>(s.frameSets[0].footer)->innerDistances[3]};
     };
     EXPECT_EQ(distances("\\headery360\\footery1440"), (std::pair<int, int>{300, 1200}));
-    EXPECT_EQ(distances(""), (std::pair<int, int>{720, 720}));
+    EXPECT_EQ(distances(""), (std::pair<int, int>{600, 600}));
 }
 
 TEST_F(RtfImport, HeadersAndFooters) {
