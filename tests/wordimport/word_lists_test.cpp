@@ -54,6 +54,13 @@ std::wstring DescribeList(const Document* doc, const ParaFormat& f, std::map<int
            L"/" + pattern;
 }
 
+// A corpus Word file loaded as a user opens it, its questions answered No.
+OwnedDocument LoadCorpusWord(const wchar_t* name, int32_t* result) {
+    SetLoadMessageHook(IgnoreLoadMessage);
+    SetMessageHook(AnswerNoToAll);
+    return LoadAsWord(WordCorpusFile(name), result);
+}
+
 }  // namespace
 
 // Expected values were read from each file's list tables (LSTF, LVL) and
@@ -307,10 +314,8 @@ TEST(WordLists, LevelCharacterModifiersOnTheLabel) {
 TEST(WordLists, OverridesRestartTheirLevels) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
-    SetLoadMessageHook(IgnoreLoadMessage);
-    SetMessageHook(AnswerNoToAll);
     int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_TestShiftJIS.doc"), &result);
+    OwnedDocument doc = LoadCorpusWord(L"doc/poi_TestShiftJIS.doc", &result);
     ASSERT_EQ(1, result);
     auto startOf = [&](const ListStyle* style, int level) {
         const int def = style->levels[level].definition;
@@ -513,10 +518,8 @@ TEST(WordLists, StyleNumberingInternedAnew) {
 TEST(WordLists, ParagraphsTakeTheirLevelsTabStops) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
-    SetLoadMessageHook(IgnoreLoadMessage);
-    SetMessageHook(AnswerNoToAll);
     int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/tika_testWORD_various.doc"), &result);
+    OwnedDocument doc = LoadCorpusWord(L"doc/tika_testWORD_various.doc", &result);
     ASSERT_EQ(1, result);
     int listed = 0, withStop = 0;
     for (const Paragraph* p = doc->body.first; p && p->next; p = p->next) {
@@ -542,10 +545,8 @@ TEST(WordLists, ParagraphsTakeTheirLevelsTabStops) {
 TEST(WordLists, StylesListIndentsReachItsParagraphs) {
     if (!HaveWordCorpus()) GTEST_SKIP() << "no corpus folder beside the checkout";
     ShippedTexts texts;
-    SetLoadMessageHook(IgnoreLoadMessage);
-    SetMessageHook(AnswerNoToAll);
     int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(WordCorpusFile(L"doc/poi_TestShiftJIS.doc"), &result);
+    OwnedDocument doc = LoadCorpusWord(L"doc/poi_TestShiftJIS.doc", &result);
     ASSERT_EQ(1, result);
     const std::wstring heading = L"File Agent Server Administration Tool Summary";
     const Paragraph* p = doc->body.first;
