@@ -170,7 +170,8 @@ void PaintBodyLayer(View* view, DeviceContext* dc, int page, int pass, uint32_t 
 bool LayerHasObjects(const DrawingPage* layer) { return layer && layer->count > 0; }
 
 // The section's layer of a page with the slot of its header/footer set;
-// the layer keeps slot 1 one area height below slot 0.
+// the header and footer layout places the objects of both slots at the
+// page's own coordinates.
 void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pass, uint32_t flags,
                        bool selectionOnly) {
     Document* doc = view->document;
@@ -183,8 +184,7 @@ void PaintSectionLayer(View* view, DeviceContext* dc, int page, int slot, int pa
     const PagePaintPass record = {pass == 1 ? (flags | kPaintInFront) : (flags & ~kPaintInFront), page,
                                      page - s.firstPage, slot};
     const RECT area = {0, 0, a.width, a.height};
-    PaintLayerPart(view, dc, s.objectLayer, section, record, area,
-                   slot ? SnapHeightToDevice(dc, a.height) : 0, flags, selectionOnly);
+    PaintLayerPart(view, dc, s.objectLayer, section, record, area, 0, flags, selectionOnly);
 }
 
 }  // namespace

@@ -427,9 +427,7 @@ int ScrollSelectedDrawingIntoView(View* view, POINT bounds[2]) {
             const int section = view->drawingLayerSection;
             const int page = LayerPageForSection(doc, section, slot, middle);
             if (page < 0) continue;
-            const int32_t height = page < doc->body.areaCount ? doc->body.areas[page].height : 0;
-            const int32_t above = BodyLayerPageTop(doc, page);
-            OffsetRect(&r, 0, above - (slot == 1 ? height : 0));
+            OffsetRect(&r, 0, BodyLayerPageTop(doc, page));
         } else if (o->hostItem) {
             OffsetRect(&r, 0, BodyLayerPageTop(doc, o->hostItem->placementPage));
         }

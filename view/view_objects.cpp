@@ -83,9 +83,8 @@ int PageSectionLayer(const View* view, int32_t page, int* slot) {
     return section;
 }
 
-// A page point on a layer: the body layer takes the page's own points;
-// a section's layer keeps slot 1 one area height below slot 0 (as it is
-// painted).
+// A page point on a layer: the page's own point, with the page (body
+// layer) or the page's header/footer slot (a section's layer).
 struct LayerPoint {
     int32_t part, x, y;
 };
@@ -94,8 +93,6 @@ LayerPoint ToLayer(const View* view, int32_t page, int32_t x, int32_t y, int sec
     if (section < 0) return {page, x, y};
     int slot = 0;
     PageSectionLayer(view, page, &slot);
-    const Story& body = view->document->body;
-    if (slot > 0 && page < body.areaCount) y += body.areas[page].height;
     return {slot < 0 ? 0 : slot, x, y};
 }
 

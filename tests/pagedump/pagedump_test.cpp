@@ -652,6 +652,37 @@ TEST_F(PageDump, RulesOfEmptyHeaderAndFooterParagraphsAreDrawn) {
     }
 }
 
+// Facing pages: the rule a line shape of the left-page header draws shows
+// on the even page as the right-page header's does on the odd pages, below
+// the header's text (the even page's was painted a page height too low,
+// off the page).
+TEST_F(PageDump, LineShapesOfLeftAndRightHeadersShowOnTheirPages) {
+    const std::string line = "{\\shp{\\*\\shpinst\\shpleft0\\shptop400\\shpright9360\\shpbottom400\\shpbxcolumn"
+                             "\\shpbypara\\shpwr3{\\sp{\\sn shapeType}{\\sv 20}}{\\sp{\\sn lineWidth}{\\sv 25400}}}}";
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240\\paperh15840"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440\\facingp{\\headerl\\pard Left" + line +
+                            "\\par}{\\headerr\\pard Right" + line + "\\par}\\pard Body\\page Two\\page Three\\par}";
+    const int dpi = 40;
+    const DumpResult r = DumpBytes(L"facing-rules.rtf", rtf, dpi);
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        wchar_t name[32];
+        swprintf(name, 32, L"\\page-%04d.png", page);
+        const DarkPixels dark(Out() + name);
+        ASSERT_GT(dark.width, 0);
+        // One row more than half dark: the rule, in the top margin.
+        std::vector<int> rules;
+        for (int y = 0; y < dark.height; ++y) {
+            int n = 0;
+            for (int x = 0; x < dark.width; ++x) n += dark(x, y);
+            if (n > dark.width / 2 && (rules.empty() || rules.back() != y - 1)) rules.push_back(y);
+        }
+        ASSERT_EQ(rules.size(), 1u);
+        EXPECT_LT(rules[0], dpi);
+    }
+}
+
 // A word processor's XHTML export closes an empty title in its own tag
 // (<title xml:lang="en-US"/>), and pages of that kind write scripts as
 // <script src="a.js"/>: neither holds the page's text. Read as open, they

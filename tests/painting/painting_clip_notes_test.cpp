@@ -271,7 +271,7 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
 
     // The section's layer: a shape behind the header (its text stays on
     // top), one in front of it, and one of slot 1, which this page does not
-    // show; slot 1 keeps its objects one area height lower.
+    // show.
     const COLORREF behind = RGB(255, 210, 210), front = RGB(90, 90, 255), other = RGB(0, 150, 0);
     InlineObject hosts[3] = {};
     const struct {
@@ -281,7 +281,7 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
         int16_t slot;
     } shapes[3] = {{{0, 250, 4800, 650}, behind, 0, 0},
                    {{3600, 2000, 4200, 2600}, front, 0x8000, 0},
-                   {{600, 4000 + 1000, 1200, 4000 + 1600}, other, 0x8000, 1}};
+                   {{600, 1000, 1200, 1600}, other, 0x8000, 1}};
     section.objectLayer = NewDrawingPage();
     for (int i = 0; i < 3; ++i) {
         hosts[i].flags = kObjectHostItem | shapes[i].flags;
@@ -309,7 +309,6 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     // with it selected in the section's layer, no handles in a view without
     // the focus.
     for (InlineObject& h : hosts) h.headerKind = int16_t(1 - h.headerKind);
-    hosts[2].y -= 4000;
     view->drawingLayerSection = 0;
     view->selectedFrame = &hosts[2];
     // The section layer's selection, as the view makes it when the object
@@ -342,10 +341,10 @@ TEST(HeaderFooterLayer, HeaderFrameLaidOutAndPainted) {
     doc->pageCount = 0;
 }
 
-// Facing pages: the second page takes header/footer slot 1, whose objects
-// the section's layer keeps one area height lower; a slot 1 object is drawn
-// on that page where a slot 0 object at the same place is drawn on the
-// first page.
+// Facing pages: the second page takes header/footer slot 1; a slot 1
+// object is drawn on that page where a slot 0 object at the same place (the
+// page's own coordinates, as the header and footer layout places both) is
+// drawn on the first page.
 TEST(HeaderFooterLayer, SlotOneObjectsOnTheirPages) {
     ScopedExactMeasurer exact;
     LayoutFixture f;
@@ -377,7 +376,7 @@ TEST(HeaderFooterLayer, SlotOneObjectsOnTheirPages) {
         hosts[i].flags = kObjectHostItem;
         hosts[i].headerKind = int16_t(i);
         hosts[i].x = 1200;
-        hosts[i].y = 1200 + i * 4000;  // slot 1 one area height lower
+        hosts[i].y = 1200;
         hosts[i].width = hosts[i].height = 600;
         Shape* shape = NewTestShape({0, 0, 1000, 1000}, i ? second : first);
         shape->hostItem = &hosts[i];
