@@ -455,10 +455,12 @@ public:
     const WordImporter* master = nullptr;
     // Floating shapes: the anchor plexes of the main text and of the
     // headers and footers, the anchors met in text order, and the kind of
-    // the header or footer range being read (-1 outside them).
+    // the header or footer range being read (-1 outside them) with the set
+    // its story belongs to (1 for the even pages' set).
     WordPlc plcSpaMom, plcSpaHdr;
     std::vector<ShapeAnchorEntry> shapeAnchors;
     int headerFooterKind = -1;
+    int headerFooterSet = 0;
     // The paragraph count last taken of a story, to go on from there.
     Story* countedStory = nullptr;
     Paragraph* countedParagraph = nullptr;

@@ -391,10 +391,11 @@ int ImportRunCharacters(WordImporter* im, uint16_t c, uint32_t, uint32_t cp, int
     case 8:
         // A floating shape: its anchor is kept for the drawings.
         if (special && im->version >= 8 &&
-            RecordShapeAnchor(im, cp, im->storyKind, im->headerFooterPass, 0, im->headerFooterKind))
+            RecordShapeAnchor(im, cp, im->storyKind, im->headerFooterPass, im->headerFooterSet, im->headerFooterKind))
             ++im->pendingAnchors;
         else if (special && im->version < 8 &&
-                 ImportWord6Drawing(im, cp, im->storyKind, im->headerFooterPass, 0, im->headerFooterKind))
+                 ImportWord6Drawing(im, cp, im->storyKind, im->headerFooterPass, im->headerFooterSet,
+                                    im->headerFooterKind))
             ++im->pendingAnchors;
         return 1;
     case 0:
@@ -889,6 +890,7 @@ int ImportHeaderFooterTexts(WordImporter* im) {
         im->sectionIndex = range.section;
         im->sep = range.sep;
         im->headerFooterKind = range.slotKind;
+        im->headerFooterSet = range.evenFacing;
         const int read = ImportStoryRange(im, range.story, 3, range.first, range.end);
         im->openFrame = OpenFrameState{};  // the range's end closed its frames
         if (!read) {
@@ -897,6 +899,7 @@ int ImportHeaderFooterTexts(WordImporter* im) {
         }
     }
     im->headerFooterKind = -1;
+    im->headerFooterSet = 0;
     im->sectionIndex = savedSection;
     im->sep = savedSep;
     im->subText = 0;

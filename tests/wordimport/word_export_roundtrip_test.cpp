@@ -469,6 +469,45 @@ TEST(WordExportRoundTrip, HeaderOfADrawingAloneKeepsIt) {
     EXPECT_EQ(before, headerObjects(DescribeDrawings(back.get())));
 }
 
+// Facing pages: the shapes of the left-page header and of the right-page
+// header come back on their own header/footer slots (read back, both
+// stood in the first slot, the left page's on the right pages).
+TEST(WordExportRoundTrip, LeftAndRightHeaderShapesKeepTheirSlots) {
+    LoadBuiltInColours();
+    ShippedTexts texts;
+    ScratchFolder folder;
+    const std::string line = "{\\shp{\\*\\shpinst\\shpleft0\\shptop400\\shpright9360\\shpbottom400\\shpbxcolumn"
+                             "\\shpbypara\\shpwr3{\\sp{\\sn shapeType}{\\sv 20}}}}";
+    const std::string bytes = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\facingp"
+                              "{\\headerl\\pard Left" + line + "\\par}{\\headerr\\pard Right" + line +
+                              "\\par}\\pard Body\\par}";
+    const std::wstring rtf = folder.File(L"facing.rtf");
+    FILE* f = _wfopen(rtf.c_str(), L"wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    OwnedDocument source(NewDocument(nullptr, 0));
+    wchar_t file[261];
+    wcsncpy(file, rtf.c_str(), 260);
+    file[260] = 0;
+    ASSERT_EQ(1, LoadDocumentByType(source.get(), file, 0, 0));
+    auto slots = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> out;
+        for (const std::string& l : lines)
+            if (l.rfind("section ", 0) == 0 && l.find(" slot ") != std::string::npos) out.push_back(l.substr(0, 17));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = slots(DescribeDrawings(source.get()));
+    ASSERT_EQ(before, (std::vector<std::string>{"section 0 slot 0 ", "section 0 slot 1 "}));
+    const std::wstring path = folder.File(L"facing.doc");
+    ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1);
+    int32_t result = -1;
+    OwnedDocument back = LoadAsWord(path, &result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(before, slots(DescribeDrawings(back.get())));
+}
+
 // The default tab stops keep their interval: an RTF file that names
 // none has one every 1.25 cm, and so has its copy (not Word's 708 twips).
 TEST(WordExportRoundTrip, DefaultTabStopsKeepTheirInterval) {
