@@ -242,6 +242,17 @@ struct DarkPixels {
     bool operator()(int x, int y) const { return Level(x, y) < 128; }
 };
 
+// The tops of the page's rules: runs of rows more than half dark across.
+std::vector<int> ReadRuleRows(const DarkPixels& dark) {
+    std::vector<int> rules;
+    for (int y = 0; y < dark.height; ++y) {
+        int n = 0;
+        for (int x = 0; x < dark.width; ++x) n += dark(x, y);
+        if (n > dark.width / 2 && (rules.empty() || rules.back() != y - 1)) rules.push_back(y);
+    }
+    return rules;
+}
+
 std::vector<InkBand> ReadInkBands(const std::wstring& png) {
     std::vector<InkBand> bands;
     const DarkPixels dark(png);
@@ -636,16 +647,10 @@ TEST_F(PageDump, RulesOfEmptyHeaderAndFooterParagraphsAreDrawn) {
         SCOPED_TRACE(dpi);
         const DumpResult r = DumpBytes(L"rules.rtf", rtf, dpi);
         ASSERT_EQ(r.exitCode, 0u) << r.output;
-        // Rows more than half dark across: the two rules, one in the top
-        // margin and one in the bottom margin.
+        // The two rules, one in the top margin and one in the bottom margin.
         const DarkPixels dark(Out() + L"\\page-0001.png");
         ASSERT_GT(dark.width, 0);
-        std::vector<int> rules;
-        for (int y = 0; y < dark.height; ++y) {
-            int n = 0;
-            for (int x = 0; x < dark.width; ++x) n += dark(x, y);
-            if (n > dark.width / 2 && (rules.empty() || rules.back() != y - 1)) rules.push_back(y);
-        }
+        const std::vector<int> rules = ReadRuleRows(dark);
         ASSERT_EQ(rules.size(), 2u);
         EXPECT_LT(rules[0], dpi);  // above the body's inch
         EXPECT_GT(rules[1], dark.height - dpi);
@@ -671,13 +676,8 @@ TEST_F(PageDump, LineShapesOfLeftAndRightHeadersShowOnTheirPages) {
         swprintf(name, 32, L"\\page-%04d.png", page);
         const DarkPixels dark(Out() + name);
         ASSERT_GT(dark.width, 0);
-        // One row more than half dark: the rule, in the top margin.
-        std::vector<int> rules;
-        for (int y = 0; y < dark.height; ++y) {
-            int n = 0;
-            for (int x = 0; x < dark.width; ++x) n += dark(x, y);
-            if (n > dark.width / 2 && (rules.empty() || rules.back() != y - 1)) rules.push_back(y);
-        }
+        // One rule, in the top margin.
+        const std::vector<int> rules = ReadRuleRows(dark);
         ASSERT_EQ(rules.size(), 1u);
         EXPECT_LT(rules[0], dpi);
     }

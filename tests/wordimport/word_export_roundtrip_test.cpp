@@ -275,6 +275,20 @@ std::vector<std::string> DescribeDrawings(Document* doc) {
     return lines;
 }
 
+// The RTF text written to the file and loaded; null when it cannot be.
+OwnedDocument LoadRtfBytes(const std::wstring& rtf, const std::string& bytes) {
+    FILE* f = _wfopen(rtf.c_str(), L"wb");
+    if (!f) return OwnedDocument();
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    OwnedDocument source(NewDocument(nullptr, 0));
+    wchar_t file[261];
+    wcsncpy(file, rtf.c_str(), 260);
+    file[260] = 0;
+    if (LoadDocumentByType(source.get(), file, 0, 0) != 1) return OwnedDocument();
+    return source;
+}
+
 bool HasStream(IStorage* storage, const wchar_t* name) {
     IStream* stream = nullptr;
     if (FAILED(storage->OpenStream(name, nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream))) return false;
@@ -481,16 +495,8 @@ TEST(WordExportRoundTrip, LeftAndRightHeaderShapesKeepTheirSlots) {
     const std::string bytes = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\facingp"
                               "{\\headerl\\pard Left" + line + "\\par}{\\headerr\\pard Right" + line +
                               "\\par}\\pard Body\\par}";
-    const std::wstring rtf = folder.File(L"facing.rtf");
-    FILE* f = _wfopen(rtf.c_str(), L"wb");
-    ASSERT_NE(nullptr, f);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-    OwnedDocument source(NewDocument(nullptr, 0));
-    wchar_t file[261];
-    wcsncpy(file, rtf.c_str(), 260);
-    file[260] = 0;
-    ASSERT_EQ(1, LoadDocumentByType(source.get(), file, 0, 0));
+    OwnedDocument source = LoadRtfBytes(folder.File(L"facing.rtf"), bytes);
+    ASSERT_TRUE(source);
     auto slots = [](const std::vector<std::string>& lines) {
         std::vector<std::string> out;
         for (const std::string& l : lines)
@@ -520,18 +526,10 @@ TEST(WordExportRoundTrip, DefaultTabStopsKeepTheirInterval) {
     } cases[] = {{"", 590}, {"\\deftab567", 473}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deftab);
-        const std::wstring rtf = folder.File(L"tabs.rtf");
         const std::string bytes = std::string("{\\rtf1\\ansi\\deff0") + c.deftab +
                                   "{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard Before\\tab after\\par}";
-        FILE* f = _wfopen(rtf.c_str(), L"wb");
-        ASSERT_NE(nullptr, f);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-        OwnedDocument source(NewDocument(nullptr, 0));
-        wchar_t file[261];
-        wcsncpy(file, rtf.c_str(), 260);
-        file[260] = 0;
-        ASSERT_EQ(1, LoadDocumentByType(source.get(), file, 0, 0));
+        OwnedDocument source = LoadRtfBytes(folder.File(L"tabs.rtf"), bytes);
+        ASSERT_TRUE(source);
         const std::wstring path = folder.File(L"tabs.doc");
         ASSERT_EQ(WriteWordFile(source.get(), path, 2), 1);
         int32_t result = -1;
