@@ -122,7 +122,7 @@ TEST(Word6Characters, SizeUnderlineAndPositionModifiers) {
 }
 
 // A fast-saved file's piece modifiers apply a character style as the run's
-// own modifiers do, over the paragraph's style: word6-piece-character-style
+// own modifiers do, over the paragraph's style: word6-fast-saved-character-style
 // holds a subtitle (italic, not bold, 14 pt) whose end stands in a piece
 // of its own whose modifiers give it the style "Strong Red" (bold against
 // the paragraph's style, red).
@@ -130,7 +130,7 @@ TEST(Word6Characters, APiecesCharacterStyleStandsOverTheParagraphsStyle) {
     SetLoadMessageHook(IgnoreLoadMessage);
     SetMessageHook(AnswerNoToAll);
     int32_t result = 0;
-    OwnedDocument doc = LoadAsWord(TestDataPath(L"readers\\word6-piece-character-style.doc"), &result);
+    OwnedDocument doc = LoadAsWord(TestDataPath(L"readers\\word6-fast-saved-character-style.doc"), &result);
     ASSERT_EQ(1, result);
     EXPECT_NE(std::wstring::npos, BodyText(doc.get()).find(L"Subtitle start stays, styled end moves\n"));
     const struct {
