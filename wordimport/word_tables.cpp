@@ -692,48 +692,39 @@ int CurrentTableRow(const WordImporter* im) {
 
 namespace {
 
-// The dark cells of the row whose text goes on at cp: the properties of
-// the first row end mark after it, none when the table ends first or the
-// mark lies past what is looked at.
-std::vector<bool> DarkCellsOfRowAt(WordImporter* im, uint32_t cp) {
-    constexpr uint32_t kLookedAt = 1u << 20;
+// The dark cells of the row whose text goes on at fc (in piece): the
+// properties of the first row end mark after it, none when the table ends
+// first or the mark lies past what is looked at.
+std::vector<bool> DarkCellsOfRowFrom(WordImporter* im, uint32_t fc, int32_t piece) {
+    constexpr int kMarksLookedAt = 1 << 16;
     std::vector<bool> dark;
-    WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
-    if (!pieces) return dark;
-    const uint32_t streamSize = im->wordDocumentStream->GetSize();
+    WordPieceTable* pieces = im->clx->GetPieceTable();
     auto pap = std::make_unique<Pap>();
-    std::vector<uint8_t> bytes;
-    uint32_t left = kLookedAt;
-    for (int32_t piece = pieces->FindPiece(cp); piece >= 0 && piece < pieces->GetCount() && left; ++piece) {
+    for (int n = 0; n < kMarksLookedAt; ++n) {
+        const uint32_t mark = FindParagraphMark(im, fc, &piece);
         int wide = 0;
-        const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
+        pieces->GetPieceOffset(piece, &wide);
         const uint32_t width = wide ? 2 : 1;
-        const uint32_t start = pieces->GetPieceStart(piece);
-        const uint32_t first = cp > start ? cp : start;
-        uint32_t count = pieces->GetPieceEnd(piece) - first;
-        if (count > left) count = left;
-        const uint64_t firstFc = pieceFc + uint64_t(first - start) * width;
-        if (firstFc >= streamSize) continue;
-        if (firstFc + uint64_t(count) * width > streamSize) count = uint32_t((streamSize - firstFc) / width);
-        left -= count;
-        bytes.resize(size_t(count) * width);
-        if (bytes.empty() || im->wordDocumentStream->Seek(int32_t(firstFc), 0) != int32_t(firstFc) ||
-            im->wordDocumentStream->Read(bytes.data(), uint32_t(bytes.size())) != bytes.size())
-            continue;
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint16_t c = wide ? uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8) : bytes[i];
-            if (c != 7) continue;
-            const uint32_t fc = uint32_t(firstFc) + i * width;
-            if (!ScanParagraphProperties(im, fc, piece, pap.get())) return dark;
-            if (!pap->fInTable && !pap->itap) return dark;
-            if (!pap->fTtp) continue;
-            for (int a = 0; a < KnownCells(pap->tap); ++a) {
-                Shading shading;
-                ConvertWordShading(pap->tap.rgshdNew[a], pap->tap.rgshd[a], &shading);
-                dark.push_back(ShadingIsDark(shading));
-            }
+        uint8_t bytes[2] = {};
+        if (im->wordDocumentStream->Seek(int32_t(mark), 0) != int32_t(mark) ||
+            im->wordDocumentStream->Read(bytes, width) != width)
             return dark;
+        const uint16_t c = wide ? uint16_t(bytes[0] | bytes[1] << 8) : bytes[0];
+        // Without a mark the search ends at the text's last character.
+        if (c != 7 && c != 12 && c != 13 && c != 14) return dark;
+        if (c == 7) {
+            if (!ScanParagraphProperties(im, mark, piece, pap.get())) return dark;
+            if (!pap->fInTable && !pap->itap) return dark;
+            if (pap->fTtp) {
+                for (int a = 0; a < KnownCells(pap->tap); ++a) {
+                    Shading shading;
+                    ConvertWordShading(pap->tap.rgshdNew[a], pap->tap.rgshd[a], &shading);
+                    dark.push_back(ShadingIsDark(shading));
+                }
+                return dark;
+            }
         }
+        fc = mark + width;
     }
     return dark;
 }
@@ -746,12 +737,8 @@ bool CurrentCellIsDark(WordImporter* im, uint32_t fc, int32_t piece) {
     WordTableLevel& level = im->tableStack.back();
     const int row = int(level.rowTapHistory.size());
     if (level.darkCellsRow != row) {
-        WordPieceTable* pieces = im->clx ? im->clx->GetPieceTable() : nullptr;
-        if (!pieces) return false;
-        int wide = 0;
-        const uint32_t pieceFc = pieces->GetPieceOffset(piece, &wide);
-        const uint32_t cp = pieces->GetPieceStart(piece) + (fc >= pieceFc ? (fc - pieceFc) / (wide ? 2 : 1) : 0);
-        level.darkCells = DarkCellsOfRowAt(im, cp);
+        if (!im->clx || !im->clx->GetPieceTable()) return false;
+        level.darkCells = DarkCellsOfRowFrom(im, fc, piece);
         level.darkCellsRow = row;
     }
     const size_t cell = level.current.size();
