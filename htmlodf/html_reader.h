@@ -364,6 +364,10 @@ struct HtmlReader {
     // relative addresses inside it start.
     wchar_t sheetFolder[261];
     int32_t baseSeen;
+    // The document's page before any @page rule named a size (sizeSeen 0:
+    // none did yet): a rule that names only an orientation turns it.
+    int32_t pageSizeSeen;
+    int16_t defaultPageWidth, defaultPageHeight;
     // Form control being read.
     HtmlFormControl form;
     // Formatting.

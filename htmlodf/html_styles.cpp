@@ -21,6 +21,7 @@
 #include "docmodel/font_table.h"
 #include "docmodel/format_tables.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "htmlodf/html_reader.h"
 #include "docmodel/heading_styles.h"
@@ -1429,6 +1430,125 @@ bool PrintMedia(const std::wstring& prelude) {
 
 void ImportCssSheet(HtmlReader* r, const std::wstring& prelude, int depth);
 
+// "@page" without a page selector (:first, :left, a named page): the rule
+// of every page, which is the only one the document's one page setup can
+// take.
+bool IsPlainPageRule(const std::wstring& prelude) {
+    if (prelude.size() < 5 || CompareWideStringsN(prelude.c_str(), L"@page", 5, 0) != 0) return false;
+    for (size_t i = 5; i < prelude.size(); ++i)
+        if (!IsCssBlank(prelude[i])) return false;
+    return true;
+}
+
+// A length of a page side: a positive number with an absolute unit.
+int32_t PageSideLength(const std::wstring& word) {
+    static const wchar_t* const kUnitsAllowed[] = {L"cm", L"mm", L"in", L"pt", L"pc", L"px"};
+    if (word.size() < 3) return 0;
+    const std::wstring unit = word.substr(word.size() - 2);
+    bool known = false;
+    for (const wchar_t* u : kUnitsAllowed) known |= CompareWideStrings(unit.c_str(), u, 0) == 0;
+    if (!known) return 0;
+    for (size_t i = 0; i + 2 < word.size(); ++i)
+        if (!((word[i] >= '0' && word[i] <= '9') || word[i] == '.')) return 0;
+    HtmlLength length{kLengthNone, 0};
+    if (!ParseCssLength(word.c_str(), &length) || length.kind != kLengthAbsolute) return 0;
+    return length.value > 0 ? length.value : 0;
+}
+
+// The named paper sizes of CSS pages, portrait, in 1/1200 inch.
+struct NamedPaper {
+    const wchar_t* name;
+    int32_t width, height;
+};
+// Rounded up, as the default paper's A4 is.
+constexpr int32_t Millimetres(int mm) { return int32_t((int64_t(mm) * 12000 + 253) / 254); }
+const NamedPaper kNamedPapers[] = {
+    {L"a5", Millimetres(148), Millimetres(210)},     {L"a4", Millimetres(210), Millimetres(297)},
+    {L"a3", Millimetres(297), Millimetres(420)},     {L"b5", Millimetres(176), Millimetres(250)},
+    {L"b4", Millimetres(250), Millimetres(353)},     {L"jis-b5", Millimetres(182), Millimetres(257)},
+    {L"jis-b4", Millimetres(257), Millimetres(364)}, {L"letter", 10200, 13200},
+    {L"legal", 10200, 16800},                        {L"ledger", 13200, 20400},
+};
+
+// The page a size value gives: one or two lengths (across, then down; one
+// for a square), or a paper name and an orientation, either alone (the
+// default page for what is not named), or auto (the default page). False
+// for what is none of them, which leaves the page as it was.
+bool ParseCssPageSize(const wchar_t* value, int32_t defaultWidth, int32_t defaultHeight, int32_t* width,
+                      int32_t* height) {
+    const std::vector<std::wstring> words = SplitAtBlanks(value);
+    if (words.empty() || words.size() > 2) return false;
+    const int32_t first = PageSideLength(words[0]);
+    if (first > 0) {
+        const int32_t second = words.size() > 1 ? PageSideLength(words[1]) : first;
+        if (second <= 0) return false;
+        *width = first;
+        *height = second;
+        return true;
+    }
+    if (words.size() == 1 && CompareWideStrings(words[0].c_str(), L"auto", 0) == 0) {
+        *width = defaultWidth;
+        *height = defaultHeight;
+        return true;
+    }
+    const NamedPaper* paper = nullptr;
+    int orientation = 0;  // 1 portrait, 2 landscape
+    for (const std::wstring& w : words) {
+        const NamedPaper* named = nullptr;
+        for (const NamedPaper& p : kNamedPapers)
+            if (CompareWideStrings(w.c_str(), p.name, 0) == 0) named = &p;
+        const int turn = CompareWideStrings(w.c_str(), L"portrait", 0) == 0    ? 1
+                         : CompareWideStrings(w.c_str(), L"landscape", 0) == 0 ? 2
+                                                                              : 0;
+        if (named && !paper) paper = named;
+        else if (turn && !orientation) orientation = turn;
+        else return false;
+    }
+    int32_t across = paper ? paper->width : defaultWidth, down = paper ? paper->height : defaultHeight;
+    if ((orientation == 2 && across < down) || (orientation == 1 && across > down)) std::swap(across, down);
+    *width = across;
+    *height = down;
+    return true;
+}
+
+// "@page { size: ... }": the document's page takes the size (a later rule
+// over an earlier one); margin boxes inside the rule are passed over.
+void ApplyCssPageRule(HtmlReader* r, const wchar_t* text, int length) {
+    Document* doc = r->document;
+    if (!doc || doc->sections.count <= 0) return;
+    std::wstring declarations;
+    int nesting = 0;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '{') {
+            // A margin box goes with its name.
+            if (!nesting++) declarations.erase(declarations.find_last_of(L';') + 1);
+        } else if (text[i] == '}') {
+            if (nesting > 0 && !--nesting) declarations += L';';
+        } else if (!nesting) {
+            declarations += IsCssBlank(text[i]) ? L' ' : text[i];
+        }
+    }
+    Section& section = doc->sections.items[0];
+    if (!r->pageSizeSeen) {
+        r->defaultPageWidth = section.pageWidth;
+        r->defaultPageHeight = section.pageHeight;
+    }
+    Declaration found[kMaxDeclarations];
+    const int n = SplitCssDeclarations(declarations.c_str(), found);
+    for (int k = 0; k < n; ++k) {
+        int32_t width = 0, height = 0;
+        if (CompareWideStrings(found[k].name, L"size", 0) != 0 ||
+            !ParseCssPageSize(found[k].value, r->defaultPageWidth, r->defaultPageHeight, &width, &height))
+            continue;
+        r->pageSizeSeen = 1;
+        section.pageWidth = int16_t(std::clamp<int32_t>(width, kSmallestPageSide, 32767));
+        section.pageHeight = int16_t(std::clamp<int32_t>(height, kSmallestPageSide, 32767));
+        section.orientation = uint16_t((section.orientation & ~(kOrientationLandscape | kOrientationNotSet)) |
+                                       (section.pageWidth > section.pageHeight ? kOrientationLandscape : 0));
+        MakeSectionPageSound(&section);
+    }
+}
+
 void ParseCssBlock(HtmlReader* r, const wchar_t* text, int length, int depth) {
     int i = 0;
     while (i < length) {
@@ -1456,6 +1576,8 @@ void ParseCssBlock(HtmlReader* r, const wchar_t* text, int length, int depth) {
             const int close = nesting == 0 ? i - 1 : i;
             if (depth < 4 && prelude.compare(0, 6, L"@media") == 0 && PrintMedia(prelude.substr(6)))
                 ParseCssBlock(r, text + open, close - open, depth + 1);
+            else if (IsPlainPageRule(prelude))
+                ApplyCssPageRule(r, text + open, close - open);
             continue;
         }
         const int selectorStart = i;

@@ -320,3 +320,25 @@ TEST(AcceptanceHtmlPages, TheBackgroundPictureCoversThePage) {
     EXPECT_GT(red.cy, 200) << "and down it";
     EXPECT_EQ(qlv.Quit(), 0u);
 }
+
+// A page whose linked style sheet names A5 paper shows on A5 in the page
+// view (it showed on the default paper), and the page beside it without
+// such a rule on the default paper.
+TEST(AcceptanceHtmlPages, APageShowsOnThePaperItsStyleSheetNames) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"paper.css", "@media print { @page { size: A5 portrait } }"));
+    ASSERT_TRUE(qlv.Put(L"a5.html", "<html><head><link rel=stylesheet href=\"paper.css\"></head>"
+                                    "<body><p>Words on a smaller page</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"a5.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    qlv.Menu(L"&View", L"&Page Layout");
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_a5_paper.png"));
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    // 148 mm across at 100 %.
+    EXPECT_NEAR(PaperAcross(CaptureWindowPixels(qlv.View())), dpi * 148 * 10 / 254, 4);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}

@@ -26,6 +26,19 @@ inline bool SamePixelsIn(const ScreenPixels& a, const ScreenPixels& b, const REC
     return true;
 }
 
+// The widest run of white (paper) across the rows, every 8th row looked at:
+// how wide the page shows.
+inline int PaperAcross(const ScreenPixels& p) {
+    int best = 0;
+    for (int y = 0; y < p.height; y += 8) {
+        int first = -1, last = -1;
+        for (int x = 0; x < p.width; ++x)
+            if (p.At(x, y) == 0xFFFFFF) (first < 0 ? first : last) = x, last = x;
+        if (first >= 0 && last - first + 1 > best) best = last - first + 1;
+    }
+    return best;
+}
+
 // The window's client area (or, with `client` false, its whole rectangle).
 inline ScreenPixels CaptureWindowPixels(HWND window, bool client = true) {
     ScreenPixels p;

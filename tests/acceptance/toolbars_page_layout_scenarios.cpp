@@ -56,18 +56,6 @@ long GuideInk(const Pixels& p) {
     return n;
 }
 
-// The widest run of white (paper) across the window's rows.
-int PaperAcross(const Pixels& p) {
-    int best = 0;
-    for (int y = 0; y < p.height; y += 8) {
-        int first = -1, last = -1;
-        for (int x = 0; x < p.width; ++x)
-            if (p.At(x, y) == 0xFFFFFF) (first < 0 ? first : last) = x, last = x;
-        if (first >= 0 && last - first + 1 > best) best = last - first + 1;
-    }
-    return best;
-}
-
 int ScreenDpi() {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);

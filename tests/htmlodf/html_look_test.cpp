@@ -10,6 +10,7 @@
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/table.h"
 #include "tests/htmlodf/html_test_support.h"
@@ -511,4 +512,47 @@ TEST_F(HtmlLook, HiddenTextStaysHiddenInTheWindow) {
     int laid = 0;
     for (int i = 0; i < paras[0]->runCount; ++i) laid += paras[0]->runs[i].length;
     EXPECT_EQ(laid, 11) << "\"shown words\" only";
+}
+
+// The page's style sheet names its paper: @page's size as a paper name, an
+// orientation or both, or as lengths; the last rule that says one counts,
+// in a style element, a print medium or a linked sheet. What is no size,
+// a rule of some pages only and a screen's rule leave the default paper.
+TEST_F(HtmlLook, APageRuleGivesThePaperItsSize) {
+    const Section plain = Page("<p>x")->sections.items[0];
+    const int w = plain.pageWidth, h = plain.pageHeight;
+    ASSERT_LT(w, h);
+    struct Case {
+        const char* sheet;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"@page { size: A4 }", 9922, 14032},
+        {"@page { margin: 1cm; size: a5 landscape }", 9922, 6993},
+        {"@page{size:portrait LEGAL}", 10200, 16800},
+        {"@page { size: landscape }", h, w},
+        {"@page { size: 8.5in 14in }", 10200, 16800},
+        {"@page { size: 20cm }", 9449, 9449},
+        {"@page { size: 420pt 297mm }", 7000, 14031},
+        {"@page { size: A4 } @page { size: letter landscape }", 13200, 10200},
+        {"@page { size: A4 } @page { size: auto }", w, h},
+        {"@page { size: A4 } @page { size: A4 A5 } @page { size: 10 20 } @page { size: -5in 4in }", 9922, 14032},
+        {"@page { @top-center { content: \"t\" } size: A5 }", 6993, 9922},
+        {"@media print { @page { size: A5 } }", 6993, 9922},
+        {"@media screen { @page { size: A5 } }", w, h},
+        {"@page :first { size: A5 }", w, h},
+        {"@page { size: 1mm 100in }", kSmallestPageSide, 32767},
+    };
+    for (const Case& c : cases) {
+        const HtmlDocPtr doc = Page(std::string("<style>") + c.sheet + "</style><p>x");
+        const Section& s = doc->sections.items[0];
+        EXPECT_EQ(s.pageWidth, c.width) << c.sheet;
+        EXPECT_EQ(s.pageHeight, c.height) << c.sheet;
+        EXPECT_EQ((s.orientation & kOrientationLandscape) != 0, c.width > c.height) << c.sheet;
+        EXPECT_GE(s.pageWidth - s.marginLeft - s.marginRight, kSmallestTextSide) << c.sheet;
+    }
+    Write(L"paper.css", "@page { size: A5 }");
+    const HtmlDocPtr linked = Page("<head><link rel=stylesheet href=\"paper.css\"></head><p>x");
+    EXPECT_EQ(linked->sections.items[0].pageWidth, 6993);
+    EXPECT_EQ(linked->sections.items[0].pageHeight, 9922);
 }

@@ -683,6 +683,23 @@ TEST_F(PageDump, LineShapesOfLeftAndRightHeadersShowOnTheirPages) {
     }
 }
 
+// A page's style sheet names its paper (@page size): the pages are laid
+// and drawn on it, a landscape A5 here, where they took the default paper.
+TEST_F(PageDump, AnHtmlPageIsLaidOnThePaperItsStyleSheetNames) {
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "<p>Paragraph " + std::to_string(i) + " of the page</p>";
+    const DumpResult r =
+        DumpBytes(L"paper.html", "<html><head><style>@page { size: A5 landscape }</style></head><body>" + words + "</body></html>", 24);
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const DarkPixels page(Out() + L"\\page-0001.png");
+    EXPECT_EQ(page.width, 9922 * 24 / 1200);
+    EXPECT_EQ(page.height, 6993 * 24 / 1200);
+    // The shorter page holds fewer lines: the text goes on over more pages.
+    const std::string text = ReadFile(Out() + L"\\pages.txt");
+    EXPECT_GE(CountPages(text), 5) << text;
+    EXPECT_NE(text.find("Paragraph 59 of the page"), std::string::npos);
+}
+
 // A word processor's XHTML export closes an empty title in its own tag
 // (<title xml:lang="en-US"/>), and pages of that kind write scripts as
 // <script src="a.js"/>: neither holds the page's text. Read as open, they
