@@ -83,6 +83,10 @@ void ApplySepx(WordImporter* im, uint32_t fcSepx, Sep* sep) {
     if (!cb || cb > left) return;
     WordGrpprl list;
     if (!list.Load(stream, cb, fcSepx + 2, im->version, 0)) return;
+    // Writers store only what differs from the format's own section, whose
+    // page is US Letter: a record that names no page size means that one.
+    sep->xaPage = sep->xaPageNUp = 12240;
+    sep->yaPage = sep->yaPageNUp = 15840;
     for (uint32_t i = 0; i < list.GetCount(); ++i)
         if (const WordSprm* sprm = list.PeekSprm(i)) ApplySprm(sprm, nullptr, nullptr, sep, nullptr, nullptr, nullptr, nullptr);
 }

@@ -426,6 +426,54 @@ TEST(WordSectionMargins, NegativeTopAndBottomMarginsKeepThePage) {
     EXPECT_EQ(read.marginBottom, 1202);
 }
 
+// Writers leave out the section modifiers that hold the format's own
+// values: a section record without a page size is US Letter, and without
+// margins has the language's (the file's is English).
+TEST(WordSectionMargins, ASectionWithoutPageWordsTakesTheFormatsPage) {
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> dropped;  // modifiers turned into the column gap
+        int width, height, left, top;
+    } cases[] = {
+        {"as written", {}, 7000, 9000, 800, 700},
+        {"no page size", {0xB01F, 0xB020}, 10200, 13200, 800, 700},
+        {"no page size or margins", {0xB01F, 0xB020, 0xB021, 0xB022, 0x9023, 0x9024}, 10200, 13200, 1500, 1200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnedDocument doc(NewDocument(nullptr, 0));
+        Section& s = doc->sections.items[0];
+        s.pageWidth = 7000;  // 8400 by 10800 twips, found by their values below
+        s.pageHeight = 9000;
+        s.marginLeft = s.marginRight = 800;  // 960 twips
+        s.marginTop = s.marginBottom = 700;  // 840 twips
+        const std::wstring path = folder.File(L"page.doc");
+        ASSERT_EQ(WriteWordFile(doc.get(), path, 2), 1);
+        std::string bytes = ReadBytes(path);
+        for (uint16_t code : c.dropped) {
+            const int twips = code == 0xB01F ? 8400 : code == 0xB020 ? 10800 : (code >> 12) == 0xB ? 960 : 840;
+            const char pattern[4] = {char(code), char(code >> 8), char(twips), char(twips >> 8)};
+            const size_t at = bytes.find(std::string(pattern, 4));
+            ASSERT_NE(at, std::string::npos) << code;
+            bytes[at] = char(0x0C);  // sprmSDxaColumns: one column, no effect
+            bytes[at + 1] = char(0x90);
+        }
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        int32_t result = -1;
+        OwnedDocument back = LoadAsWord(path, &result);
+        ASSERT_EQ(result, 1);
+        const Section& read = back->sections.items[0];
+        EXPECT_EQ(read.pageWidth, c.width);
+        EXPECT_EQ(read.pageHeight, c.height);
+        EXPECT_EQ(read.marginLeft, c.left);
+        EXPECT_EQ(read.marginRight, c.left);
+        EXPECT_EQ(read.marginTop, c.top);
+        EXPECT_EQ(read.marginBottom, c.top);
+    }
+}
+
 // A Chinese document's line grid reaches its section; paragraph formats
 // that turn the grid off say so and the others take it.
 TEST_F(WordSectionsTest, CorpusLineGridsAndParagraphsOffTheGrid) {
