@@ -32,6 +32,7 @@
 #include "shapes/shape_factory.h"
 #include "shapes/frame_style.h"
 #include "shapes/text_box_shape.h"
+#include "htmlodf/base64_text.h"
 #include "htmlodf/html_reader.h"
 #include "pictures/linked_picture_path.h"
 #include "pictures/picture_record.h"
@@ -290,29 +291,7 @@ PictureRecord* ReadDataPicture(const wchar_t* address) {
     if (CompareWideStrings(subtype.c_str(), L"jpeg", 0) == 0) subtype = L"jpg";
     const int32_t kind = PictureKindFromExtension((L"x." + subtype).c_str());
     if (kind <= 0) return nullptr;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(std::wcslen(comma) * 3 / 4);
-    uint32_t bits = 0;
-    int count = 0;
-    for (const wchar_t* s = comma + 1; *s && *s != '='; ++s) {
-        const wchar_t c = *s;
-        int v = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52
-              : c == '+' || c == '-' ? 62 : c == '/' || c == '_' ? 63 : -1;
-        if (v < 0) continue;  // blanks and line breaks inside the address
-        bits = (bits << 6) | uint32_t(v);
-        if (++count == 4) {
-            bytes.push_back(uint8_t(bits >> 16));
-            bytes.push_back(uint8_t(bits >> 8));
-            bytes.push_back(uint8_t(bits));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 2) bytes.push_back(uint8_t(bits >> 4));
-    if (count == 3) {
-        bytes.push_back(uint8_t(bits >> 10));
-        bytes.push_back(uint8_t(bits >> 2));
-    }
+    const std::vector<uint8_t> bytes = DecodeBase64(comma + 1, std::wcslen(comma + 1));
     if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return nullptr;
     return CreatePictureRecord(bytes.data(), int32_t(bytes.size()), kind, nullptr);
 }

@@ -540,6 +540,7 @@ void OdfContentElementStart(int id, const char** attributes) {
     switch (id) {
     case kOdfEDrawFrame: StartOdfFrame(attributes); return;
     case kOdfEDrawImage: ReadOdfImage(attributes); return;
+    case kOdfEOfficeBinaryData: s.elementText.length = 0; return;
     case kOdfEDrawObjectOle: ReadOdfEmbeddedObject(attributes); return;
     default: break;
     }
@@ -680,6 +681,12 @@ void OdfContentElementEnd(int id) {
         s.elementText.length = 0;
         return;
     }
+    if (id == kOdfEOfficeBinaryData) {
+        ReadOdfImageData(reinterpret_cast<const wchar_t*>(s.elementText.text), size_t(s.elementText.length));
+        s.elementText.length = 0;
+        return;
+    }
+    if (id == kOdfEDrawImage) EndOdfImage();
     if (id == kOdfEDrawFrame) {
         EndOdfFrame();
         s.elementText.length = 0;

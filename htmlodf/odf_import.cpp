@@ -69,7 +69,14 @@ void StartTabStops() {
     if (!t) return;
     if (t->tabs) FreeMem(t->tabs);
     t->tabs = CopyTabList(nullptr);
-    if (t->tabs) t->tabs->defaultDistance = kDefaultTabDistance;
+    if (!t->tabs) return;
+    // The stops keep the interval the style has (its own, or the one it
+    // took from its parent).
+    const OdfStyle* style = CurrentStyle();
+    const Document* doc = OdfState().document;
+    const int own = style ? style->paraFormat.tabList : -1;
+    const int16_t distance = own >= 0 && own < doc->tabLists.count ? doc->tabLists.items[own].defaultDistance : kNotSet16;
+    t->tabs->defaultDistance = distance > 0 ? distance : int16_t(kDefaultTabDistance);
 }
 
 void EndTabStops() {

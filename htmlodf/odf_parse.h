@@ -603,6 +603,10 @@ int32_t ParseOdfDateTimeValue(const char* text);
 void StartOdfFrame(const char** attributes);
 void EndOdfFrame();
 void ReadOdfImage(const char** attributes);
+// The picture of the image just begun held in its office:binary-data, as
+// base64 text; the end of the image.
+void ReadOdfImageData(const wchar_t* text, size_t length);
+void EndOdfImage();
 void ReadOdfEmbeddedObject(const char** attributes);
 // The object member at `path` copied into a new object file (its storage
 // "_<n>" in the file's "ObjectPool"); on success `path` names that file

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <cwchar>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "base/compound_file.h"
@@ -31,6 +32,7 @@
 #include "pictures/metafile.h"
 #include "shapes/inline_picture_frame.h"
 #include "shapes/shape_factory.h"
+#include "htmlodf/base64_text.h"
 #include "htmlodf/odf_metafile.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
@@ -257,9 +259,72 @@ int InsertOdfPictureFrame(PictureRecord* picture, const char** attributes, int32
     return 1;
 }
 
-void ReadOdfImage(const char** attributes) {
+namespace {
+
+// An image whose picture stands in its office:binary-data child, and the
+// image's own attributes (which place it when it is in no frame).
+bool gImageAwaitsData = false;
+std::vector<std::string> gImageAttributes;
+
+// The picture an image element names or holds: the replacement image of
+// the frame's object, the frame's picture, or a second look of a picture
+// the frame has already (left).
+void TakeOdfImage(PictureRecord* picture, const char** attributes) {
     OpenDocumentParse& s = S();
-    if (!FindOdfAttributeValue(attributes, kOdfAXlinkHref)) return;
+    if (s.framePicture) {
+        if (s.frameHasObject && picture) s.framePicture->SetPicture(picture, nullptr);
+        else if (picture) DestroyPictureRecord(picture);
+        return;
+    }
+    InsertOdfPictureFrame(picture, attributes, kTypePictureFrame);
+}
+
+// The picture kind the bytes begin as; kKindOther when none is known.
+int32_t PictureKindOfBytes(const std::vector<uint8_t>& b) {
+    auto starts = [&](const char* magic, size_t n) { return b.size() >= n && std::memcmp(b.data(), magic, n) == 0; };
+    if (starts("\x89PNG", 4)) return kKindPng;
+    if (starts("\xFF\xD8", 2)) return kKindJpg;
+    if (starts("GIF8", 4)) return kKindGif;
+    if (starts("BM", 2)) return kKindBmp;
+    if (starts("II*", 4) || starts("MM\0*", 4)) return kKindTif;
+    if (starts("\xD7\xCD\xC6\x9A", 4) || starts("\x01\0\x09\0", 4) || starts("\x02\0\x09\0", 4)) return kKindWmf;
+    if (b.size() >= 44 && starts("\x01\0\0\0", 4) && std::memcmp(b.data() + 40, " EMF", 4) == 0) return kKindEmf;
+    return kKindOther;
+}
+
+PictureRecord* PictureOfBytes(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > kMaxMetafileBytes) return nullptr;
+    const int32_t count = int32_t(bytes.size());
+    PictureRecord* picture = nullptr;
+    if (const int32_t kind = PictureKindOfBytes(bytes)) {
+        picture = CreatePictureRecord(bytes.data(), count, kind, nullptr);
+        if (picture && !picture->decoded) {
+            DestroyPictureRecord(picture);
+            picture = nullptr;
+        }
+    }
+    if (!picture && IsReplacementMetafile(bytes.data(), count)) {
+        picture = ReadReplacementMetafile(bytes.data(), count);
+        if (picture && !picture->decoded) {
+            DestroyPictureRecord(picture);
+            picture = nullptr;
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+void ReadOdfImage(const char** attributes) {
+    gImageAwaitsData = false;
+    if (!FindOdfAttributeValue(attributes, kOdfAXlinkHref)) {
+        // The picture may follow as the image's data.
+        gImageAwaitsData = true;
+        gImageAttributes.clear();
+        for (int i = 0; attributes && attributes[i]; ++i) gImageAttributes.emplace_back(attributes[i]);
+        return;
+    }
+    OpenDocumentParse& s = S();
     if (s.frameHasObject && s.framePicture) {
         // The package's own replacement image of the object before it.
         StoreOdfPicture(attributes);
@@ -267,14 +332,21 @@ void ReadOdfImage(const char** attributes) {
     }
     // A member that cannot be read leaves the frame without a picture.
     wchar_t path[MAX_PATH];
-    PictureRecord* picture = MemberPath(attributes, path) ? LoadMemberPicture(path) : nullptr;
-    if (s.framePicture) {
-        // A second picture of one frame is another look of the first.
-        if (picture) DestroyPictureRecord(picture);
-        return;
-    }
-    InsertOdfPictureFrame(picture, attributes, kTypePictureFrame);
+    TakeOdfImage(MemberPath(attributes, path) ? LoadMemberPicture(path) : nullptr, attributes);
 }
+
+void ReadOdfImageData(const wchar_t* text, size_t length) {
+    if (!gImageAwaitsData) return;
+    gImageAwaitsData = false;
+    std::vector<const char*> attributes;
+    for (const std::string& a : gImageAttributes) attributes.push_back(a.c_str());
+    attributes.push_back(nullptr);
+    // Data that is no picture leaves the frame without one, as a member that
+    // cannot be read does.
+    TakeOdfImage(PictureOfBytes(DecodeBase64(text, length)), attributes.data());
+}
+
+void EndOdfImage() { gImageAwaitsData = false; }
 
 int StoreOdfEmbeddedObject(wchar_t path[MAX_PATH], wchar_t name[kOdfStorageNameUnits]) {
     if (!path || !path[0]) return 0;

@@ -11,6 +11,7 @@
 #include <cwchar>
 
 #include "base/int_math.h"
+#include "base/memory.h"
 #include "base/string_functions.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/document.h"
@@ -21,6 +22,7 @@
 #include "docmodel/list_style.h"
 #include "docmodel/numbering.h"
 #include "docmodel/styles.h"
+#include "docmodel/tab_list.h"
 #include "graphics/colours.h"
 #include "htmlodf/odf_parse.h"
 #include "htmlodf/odf_vocabulary.h"
@@ -195,6 +197,25 @@ void ReadMarkProperties(OdfStyle* record, const char** attributes, bool scaleMai
     ReadOdfParagraphProperties(attributes, &record->paraFormat);
 }
 
+// The interval of the default tab stops: the style's own, and for the
+// default style the document's, which every paragraph without an interval
+// of its own takes.
+void ReadTabStopDistance(OdfStyle* record, const char** attributes) {
+    if (!Value(attributes, kOdfAStyleTabStopDistance)) return;
+    int32_t unit = kOdfUnitNone;
+    const int32_t distance = GetOdfLengthAttribute(attributes, kOdfAStyleTabStopDistance, 0, &unit);
+    if (distance <= 0 || distance > 0x7FFF || unit == kOdfUnitPercent) return;
+    Document* doc = OdfState().document;
+    if (record->isDefault && doc->tabLists.count > 0) doc->tabLists.items[0].defaultDistance = int16_t(distance);
+    const int own = record->paraFormat.tabList;
+    TabList* copy = CopyTabList(own >= 0 && own < doc->tabLists.count ? &doc->tabLists.items[own] : nullptr);
+    if (!copy) return;
+    copy->defaultDistance = int16_t(distance);
+    const int index = FindOrAddTabList(doc, copy);
+    FreeMem(copy);
+    if (index >= 0) record->paraFormat.tabList = int16_t(index);
+}
+
 void ReadListLevelProperties(OdfStyle* record, const char** attributes) {
     OpenDocumentParse& s = OdfState();
     Document* doc = s.document;
@@ -263,7 +284,8 @@ void ReadCellProperties(OdfStyle* record, const char** attributes) {
     InitObjectFormat(&f);
     std::memset(record->cellPadding, 0, sizeof record->cellPadding);
     ReadBackgroundShading(attributes, &f);
-    const char* align = Value(attributes, kOdfAFoVerticalAlign);
+    const char* align = Value(attributes, kOdfAStyleVerticalAlign);
+    if (!align) align = Value(attributes, kOdfAFoVerticalAlign);
     record->verticalAlign = uint8_t(OdfValueIs(align, "middle") || OdfValueIs(align, "center") ? 1
                                     : OdfValueIs(align, "bottom")                               ? 2
                                                                                                 : 0);
@@ -300,6 +322,7 @@ void ReadCellProperties(OdfStyle* record, const char** attributes) {
 void ReadPageLayoutProperties(OdfStyle* record, const char** attributes) {
     OpenDocumentParse& s = OdfState();
     auto length = [&](int id) { return Clamp16(GetOdfLengthAttribute(attributes, id, 0, nullptr)); };
+    auto margin = [&](int side) { return Clamp16(GetOdfMarginAttribute(attributes, side, 0)); };
     int16_t* hf = record->headerFooter;
     if (s.headerFooterStyleKind == kOdfEStyleHeaderStyle || s.headerFooterStyleKind == kOdfEStyleFooterStyle) {
         const bool header = s.headerFooterStyleKind == kOdfEStyleHeaderStyle;
@@ -313,9 +336,9 @@ void ReadPageLayoutProperties(OdfStyle* record, const char** attributes) {
             height = length(kOdfASvgHeight);
             record->pageFlags |= present | exact;
         }
-        hf[header ? kOdfHeaderLeft : kOdfFooterLeft] = length(kOdfAFoMarginLeft);
-        hf[header ? kOdfHeaderRight : kOdfFooterRight] = length(kOdfAFoMarginRight);
-        hf[header ? kOdfHeaderSpacing : kOdfFooterSpacing] = length(header ? kOdfAFoMarginBottom : kOdfAFoMarginTop);
+        hf[header ? kOdfHeaderLeft : kOdfFooterLeft] = margin(kOdfAFoMarginLeft);
+        hf[header ? kOdfHeaderRight : kOdfFooterRight] = margin(kOdfAFoMarginRight);
+        hf[header ? kOdfHeaderSpacing : kOdfFooterSpacing] = margin(header ? kOdfAFoMarginBottom : kOdfAFoMarginTop);
         if (OdfValueIs(Value(attributes, kOdfAStyleDynamicSpacing), "true"))
             record->pageFlags |= header ? kOdfHeaderDynamic : kOdfFooterDynamic;
         return;
@@ -323,10 +346,10 @@ void ReadPageLayoutProperties(OdfStyle* record, const char** attributes) {
     OdfPageGeometry& g = record->pageGeometry;
     g.width = length(kOdfAFoPageWidth);
     g.height = length(kOdfAFoPageHeight);
-    g.marginLeft = length(kOdfAFoMarginLeft);
-    g.marginTop = length(kOdfAFoMarginTop);
-    g.marginRight = length(kOdfAFoMarginRight);
-    g.marginBottom = length(kOdfAFoMarginBottom);
+    g.marginLeft = margin(kOdfAFoMarginLeft);
+    g.marginTop = margin(kOdfAFoMarginTop);
+    g.marginRight = margin(kOdfAFoMarginRight);
+    g.marginBottom = margin(kOdfAFoMarginBottom);
     const char* orientation = Value(attributes, kOdfAStylePrintOrientation);
     if (orientation && std::strcmp(orientation, "landscape") == 0) g.orientation |= 1;
     if (const char* mode = Value(attributes, kOdfAStyleWritingMode))
@@ -496,10 +519,10 @@ void ReadGraphicProperties(OdfStyle* record, const char** attributes) {
         d.lineStyle = OdfValueIs(stroke, "none") ? 0 : OdfValueIs(stroke, "dash") ? 2 : 1;
         d.lineGiven = 1;
     }
-    d.margins[0] = GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, 0, nullptr);
-    d.margins[1] = GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, 0, nullptr);
-    d.margins[2] = GetOdfLengthAttribute(attributes, kOdfAFoMarginTop, 0, nullptr);
-    d.margins[3] = GetOdfLengthAttribute(attributes, kOdfAFoMarginBottom, 0, nullptr);
+    d.margins[0] = GetOdfMarginAttribute(attributes, kOdfAFoMarginLeft, 0);
+    d.margins[1] = GetOdfMarginAttribute(attributes, kOdfAFoMarginRight, 0);
+    d.margins[2] = GetOdfMarginAttribute(attributes, kOdfAFoMarginTop, 0);
+    d.margins[3] = GetOdfMarginAttribute(attributes, kOdfAFoMarginBottom, 0);
     if (const char* v = Value(attributes, kOdfADrawTextareaVerticalAlign))
         d.textVerticalAlign = OdfValueIs(v, "middle") ? 1 : OdfValueIs(v, "bottom") ? 2 : 0;
     ReadMarker(attributes, kOdfADrawMarkerStart, kOdfADrawMarkerStartWidth, &d.startArrow, d.startArrowSize);
@@ -710,10 +733,10 @@ void ReadOdfParagraphProperties(const char** attributes, ParaFormat* f) {
     // indent is the one it starts from, at the right.
     int16_t* left = rtl ? &f->rightIndent : &f->leftIndent;
     int16_t* right = rtl ? &f->leftIndent : &f->rightIndent;
-    *left = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, *left, nullptr));
-    *right = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, *right, nullptr));
-    f->spaceBefore = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginTop, f->spaceBefore, nullptr));
-    f->spaceAfter = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginBottom, f->spaceAfter, nullptr));
+    *left = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginLeft, *left));
+    *right = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginRight, *right));
+    f->spaceBefore = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginTop, f->spaceBefore));
+    f->spaceAfter = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginBottom, f->spaceAfter));
     if (const char* v = Value(attributes, kOdfAFoBreakBefore)) {
         if (std::strcmp(v, "page") == 0) f->flags |= kPageBreakBefore;
         else if (std::strcmp(v, "column") == 0) f->flags |= kColumnBreakBefore;
@@ -801,7 +824,10 @@ int16_t TableBreak(const char* value) {
 void ReadOdfProperties(OdfStyle* record, const char** attributes) {
     if (!record) return;
     switch (record->family) {
-    case kOdfFamilyParagraph: ReadMarkProperties(record, attributes, true); break;
+    case kOdfFamilyParagraph:
+        ReadMarkProperties(record, attributes, true);
+        ReadTabStopDistance(record, attributes);
+        break;
     case kOdfFamilyText: {
         ClearOdfCharProperties(&record->charProperties);
         int32_t units[3] = {kOdfUnitNone, kOdfUnitNone, kOdfUnitNone};
@@ -818,8 +844,8 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
         record->pageFormat.flags = uint16_t(GetOdfIntAttribute(attributes, kOdfATextDontBalanceTextColumns, 0) ? 64 : 16);
         InitObjectFormat(&record->cellFormat);
         ReadBackgroundShading(attributes, &record->cellFormat);
-        record->sectionIndent[0] = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginLeft, 0, nullptr));
-        record->sectionIndent[1] = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginRight, 0, nullptr));
+        record->sectionIndent[0] = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginLeft, 0));
+        record->sectionIndent[1] = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginRight, 0));
         break;
     case kOdfFamilyListBullet:
     case kOdfFamilyListImage:
@@ -836,8 +862,8 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
         ReadBackgroundShading(attributes, &record->cellFormat);
         record->tableBreakBefore = TableBreak(Value(attributes, kOdfAFoBreakBefore));
         record->tableBreakAfter = TableBreak(Value(attributes, kOdfAFoBreakAfter));
-        record->tableSpaceBefore = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginTop, 0, nullptr));
-        record->tableSpaceAfter = Clamp16(GetOdfLengthAttribute(attributes, kOdfAFoMarginBottom, 0, nullptr));
+        record->tableSpaceBefore = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginTop, 0));
+        record->tableSpaceAfter = Clamp16(GetOdfMarginAttribute(attributes, kOdfAFoMarginBottom, 0));
         if (const char* v = Value(attributes, kOdfAStyleWritingMode)) record->tableRightToLeft = IsRightToLeftMode(v);
         break;
     case kOdfFamilyTableColumn:

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "docmodel/copy_between_documents.h"
 #include "docmodel/document.h"
 #include "docmodel/editing_primitives.h"
 #include "docmodel/format_tables.h"
@@ -28,6 +29,7 @@ struct OdfCell {
     int kind = 1;  // 1 text, 0 covered, 3 continues a row span from above
     int width = 0;
     int rowSpan = 1, colSpan = 1;
+    int repeat = 1;  // the cell stands for this many alike in a row
     int link = -1;  // the cell of the next row that continues its row span
     int objectFormat = 0;
     int16_t margins[4] = {kCellMargin, kCellMargin, kCellMargin, kCellMargin};
@@ -41,7 +43,11 @@ struct OdfRow {
 };
 
 struct OdfTableLevel {
-    std::vector<int32_t> columnWidths;
+    // Per column: its width, and its relative width (0 when not given).
+    std::vector<int32_t> columnWidths, columnShares;
+    // The columns' widths are shares of the table's width (none given).
+    bool relativeColumns = false;
+    bool columnsResolved = false;
     // Per column: rows a span from above still covers, the first column of
     // that span, and the cell of the row before that holds the column.
     std::vector<int> spanLeft, spanStart, cellAbove;
@@ -77,11 +83,58 @@ void FreeLevel(OdfTableLevel* level) {
     delete level;
 }
 
+// Columns without a width of their own: a table of a given width shares
+// it out by the relative widths, or evenly; a table without one keeps the
+// shares, laid out across the room it has.
+void ResolveColumns(OdfTableLevel* t) {
+    if (t->columnsResolved) return;
+    t->columnsResolved = true;
+    std::vector<int32_t>& widths = t->columnWidths;
+    bool absolute = !widths.empty(), shared = !widths.empty();
+    int64_t shareSum = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        absolute = absolute && widths[c] > 0;
+        shared = shared && t->columnShares[c] > 0;
+        shareSum += t->columnShares[c] > 0 ? t->columnShares[c] : 0;
+    }
+    if (absolute || widths.empty()) return;
+    std::vector<int64_t> weights(widths.size(), 1);
+    if (shared)
+        for (size_t c = 0; c < widths.size(); ++c) weights[c] = t->columnShares[c];
+    const int64_t sum = shared ? shareSum : int64_t(widths.size());
+    if (t->tableWidth > 0) {
+        int64_t before = 0;  // rounded at the columns' ends, so that they add up to the table
+        for (size_t c = 0; c < widths.size(); ++c) {
+            const int64_t start = t->tableWidth * before / sum;
+            before += weights[c];
+            const int64_t end = t->tableWidth * before / sum;
+            widths[c] = int32_t(end > start ? end - start : 1);
+        }
+        return;
+    }
+    // Shares in a common scale, as weights of at least one.
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const int64_t w = weights[c] * 10000 / sum;
+        widths[c] = int32_t(w > 0 ? w : 1);
+    }
+    t->relativeColumns = true;
+}
+
 // Covered cells: under a row span from above they continue it (one cell
 // for the span's width, linked from the cell above); beside a cell of the
 // same row they join it, which takes their column's width.
 void FoldCoveredCells(OdfTableLevel* t, OdfRow& row, OdfRow* above) {
     std::vector<OdfCell> folded;
+    ResolveColumns(t);
+    // A row of more cells than the columns counted: in a table of shares
+    // the cells past them take an average share.
+    if (t->relativeColumns && row.cells.size() > t->columnWidths.size()) {
+        int64_t sum = 0;
+        for (int32_t w : t->columnWidths) sum += w;
+        const int32_t average = int32_t(sum / int64_t(t->columnWidths.size()));
+        t->columnWidths.resize(row.cells.size(), average > 0 ? average : 1);
+        t->columnShares.resize(row.cells.size(), 0);
+    }
     const size_t columns = row.cells.size() > t->spanLeft.size() ? row.cells.size() : t->spanLeft.size();
     t->spanLeft.resize(columns, 0);
     t->spanStart.resize(columns, 0);
@@ -148,6 +201,26 @@ int WithBackground(Document* doc, int format, const Shading& background) {
     return index >= 0 ? index : format;
 }
 
+// A cell repeated across columns: copies of it up to the columns the
+// table counts (or the row's limit when it counts none), so that a
+// writer's run of empty cells does not make a row of thousands.
+void RepeatCell(OdfTableLevel* t) {
+    if (!t || t->rows.empty() || t->rows.back().cells.empty()) return;
+    std::vector<OdfCell>& cells = t->rows.back().cells;
+    const size_t limit = t->columnWidths.empty() ? size_t(kMaxRowCells) : t->columnWidths.size();
+    const OdfCell model = cells.back();
+    Document* doc = OdfState().document;
+    for (int i = 1; i < model.repeat && cells.size() < limit; ++i) {
+        OdfCell copy = model;
+        copy.repeat = 1;
+        if (model.story) {
+            copy.story = CopyStory(doc, kStoryCell, nullptr, doc, model.story, 1, 0);
+            if (!copy.story) break;
+        }
+        cells.push_back(copy);
+    }
+}
+
 TableObject* BuildTable(OdfTableLevel* t) {
     Document* doc = OdfState().document;
     // Every row is kept, so that row spans link neighbouring rows.
@@ -167,7 +240,7 @@ TableObject* BuildTable(OdfTableLevel* t) {
     absolute = absolute && !t->columnWidths.empty();
     // A table aligned to the margins fills the width between them, whatever
     // page its columns were measured for: its columns keep their shares.
-    const bool shares = absolute && t->align == kOdfTableAlignMargins && columnsWidth > 0;
+    const bool shares = absolute && (t->align == kOdfTableAlignMargins || t->relativeColumns) && columnsWidth > 0;
     for (size_t r = 0; r < rows.size(); ++r) {
         OdfRow& row = *rows[r];
         const int count = int(row.cells.size());
@@ -312,14 +385,22 @@ bool StartOdfTableElement(int id, const char** attributes) {
     }
     case kOdfETableTableColumn: {
         OdfTableLevel* t = Top();
+        if (!t) return true;
         wchar_t name[129];
-        if (!t || !GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129)) return true;
+        const bool styled = GetOdfStringAttribute(attributes, kOdfATableStyleName, L"", name, 129) != 0;
         int repeat = GetOdfIntAttribute(attributes, kOdfATableNumberColumnsRepeated, 1);
-        // Bounded by the count too: a style that is not found adds no width.
         if (repeat < 1) repeat = 1;
         if (repeat > kMaxRowCells) repeat = kMaxRowCells;
-        for (int i = 0; i < repeat && int(t->columnWidths.size()) < kMaxRowCells; ++i)
-            ApplyOdfNamedStyle(name, kOdfFamilyTableColumn, 1, 0);
+        // A column without a style, or whose style is not found, is a
+        // column still, of a width not given.
+        for (int i = 0; i < repeat && int(t->columnWidths.size()) < kMaxRowCells; ++i) {
+            const size_t before = t->columnWidths.size();
+            if (styled) ApplyOdfNamedStyle(name, kOdfFamilyTableColumn, 1, 0);
+            if (t->columnWidths.size() == before) {
+                t->columnWidths.push_back(0);
+                t->columnShares.push_back(0);
+            }
+        }
         return true;
     }
     case kOdfETableTableHeaderRows:
@@ -348,6 +429,9 @@ bool StartOdfTableElement(int id, const char** attributes) {
         }
         t->rows.back().cells.emplace_back();
         OdfCell& cell = t->rows.back().cells.back();
+        cell.repeat = GetOdfIntAttribute(attributes, kOdfATableNumberColumnsRepeated, 1);
+        if (cell.repeat < 1) cell.repeat = 1;
+        if (cell.repeat > kMaxRowCells) cell.repeat = kMaxRowCells;
         if (id == kOdfETableCoveredTableCell) {
             cell.kind = 0;
             return true;
@@ -381,9 +465,12 @@ bool EndOdfTableElement(int id) {
         if (t && t->cellOpen) {
             EnterOdfStory(nullptr);
             t->cellOpen = false;
+            RepeatCell(t);
         }
         return true;
-    case kOdfETableCoveredTableCell: return true;
+    case kOdfETableCoveredTableCell:
+        RepeatCell(t);
+        return true;
     case kOdfETableTableRow:
         if (t && !t->rows.empty())
             FoldCoveredCells(t, t->rows.back(), t->rows.size() > 1 ? &t->rows[t->rows.size() - 2] : nullptr);
@@ -418,7 +505,10 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
         t->spaceAfter = style->tableSpaceAfter;
         t->rightToLeft = style->tableRightToLeft != 0;
         break;
-    case kOdfFamilyTableColumn: t->columnWidths.push_back(style->columnWidth); break;
+    case kOdfFamilyTableColumn:
+        t->columnWidths.push_back(style->columnWidth);
+        t->columnShares.push_back(style->relColumnWidth);
+        break;
     case kOdfFamilyTableRow:
         if (!t->rows.empty() && style->rowHeight > 0) {
             OdfRow& row = t->rows.back();

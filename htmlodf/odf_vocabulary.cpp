@@ -59,7 +59,7 @@ const char* const kOdfElementNames[] = {
     "text:print-date", "text:print-time", "text:modification-date", "text:modification-time", "number:am-pm",
     "text:creator", "text:note-ref", "meta:generator", "meta:print-date", "manifest:manifest", "manifest:file-entry",
     "style:list-level-label-alignment", "style:section-properties", "draw:a", "text:bibliography", "office:document",
-    "text:ruby", "text:ruby-base", "text:ruby-text", "style:footnote-sep", "",
+    "text:ruby", "text:ruby-base", "text:ruby-text", "style:footnote-sep", "office:binary-data", "",
 };
 
 const char* const kOdfAttributeNames[] = {
@@ -126,6 +126,7 @@ const char* const kOdfAttributeNames[] = {
     "style:row-height", "style:min-row-height", "style:writing-mode", "style:dynamic-spacing", "style:text-autospace",
     "loext:contextual-spacing", "style:contextual-spacing", "style:distance-before-sep", "style:distance-after-sep",
     "style:line-style", "style:adjustment", "style:color", "fo:start-indent", "fo:end-indent",
+    "fo:margin", "style:vertical-align",
     "",
 };
 
@@ -272,6 +273,13 @@ int32_t GetOdfLengthAttribute(const char** attributes, int attribute, int32_t fa
     }
     text[n] = 0;
     return ParseOdfLength(text, unit);
+}
+
+int32_t GetOdfMarginAttribute(const char** attributes, int side, int32_t fallback) {
+    const int attribute = FindOdfAttributeValue(attributes, side) ? side : kOdfAFoMargin;
+    int32_t unit = kOdfUnitNone;
+    const int32_t v = GetOdfLengthAttribute(attributes, attribute, fallback, &unit);
+    return unit == kOdfUnitPercent ? fallback : v;
 }
 
 int GetOdfStringAttribute(const char** attributes, int attribute, const wchar_t* fallback, wchar_t* out,

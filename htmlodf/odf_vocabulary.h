@@ -239,6 +239,8 @@ enum OdfElement : int {
     kOdfETextRubyText = 222,
     // The line above a page's footnotes, in its page layout.
     kOdfEStyleFootnoteSep = 223,
+    // A picture held in the package's XML as base64 text.
+    kOdfEOfficeBinaryData = 224,
 };
 
 enum OdfAttribute : int {
@@ -551,10 +553,15 @@ enum OdfAttribute : int {
     // A column's room on its sides.
     kOdfAFoStartIndent = 295,
     kOdfAFoEndIndent = 296,
+    // The four margins in one, where a side gives none of its own.
+    kOdfAFoMargin = 297,
+    // Where a cell's text stands between its top and bottom (the older
+    // generation's name is fo:vertical-align).
+    kOdfAStyleVerticalAlign = 298,
 };
 
-constexpr int kOdfElementCount = 224;
-constexpr int kOdfAttributeCount = 297;
+constexpr int kOdfElementCount = 225;
+constexpr int kOdfAttributeCount = 299;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {
@@ -582,6 +589,10 @@ void ForgetOdfAttributes();
 int32_t GetOdfIntAttribute(const char** attributes, int attribute, int32_t fallback);
 // The attribute read as a length; the default (unit untouched) without it.
 int32_t GetOdfLengthAttribute(const char** attributes, int attribute, int32_t fallback, int32_t* unit);
+// One side's margin: its own attribute, else the fo:margin that gives all
+// four; the default without either, or when the margin is a percentage
+// (of a width this reader does not know).
+int32_t GetOdfMarginAttribute(const char** attributes, int side, int32_t fallback);
 // Copies the default, then the value widened byte by byte (capacity 0:
 // no limit); 1 when the attribute was there.
 int GetOdfStringAttribute(const char** attributes, int attribute, const wchar_t* fallback, wchar_t* out,
