@@ -90,6 +90,21 @@ int MeasureTextRuns(Document* doc, const wchar_t* text, int count, int charForma
     });
 }
 
+namespace {
+
+// The box's side: the field's own size, else its text's font size.
+int CheckBoxSide(const Document* doc, const CheckBoxObject* object, int charFormat) {
+    if (object->boxSize > 0) return object->boxSize;
+    if (doc && charFormat >= 0 && charFormat < doc->charFormats.count && doc->charFormats.items[charFormat].westernSize > 0)
+        return doc->charFormats.items[charFormat].westernSize;
+    return object->ascent - object->descent;
+}
+
+// The box and the gap after it.
+int CheckBoxRoom(int side) { return side + side / 8; }
+
+}  // namespace
+
 void MeasureCheckBoxObject(Document* doc, CheckBoxObject* object, SIZE* size) {
     int labelWidth = 0;
     if (object->label && object->label[0]) {
@@ -100,8 +115,12 @@ void MeasureCheckBoxObject(Document* doc, CheckBoxObject* object, SIZE* size) {
         object->descent = metrics.descent;
         labelWidth = label.cx;
     }
+    // The box stands on the line's descent; a box taller than the line
+    // raises its ascent.
+    const int side = CheckBoxSide(doc, object, object->charFormat);
+    if (side - object->descent > object->ascent) object->ascent = side - object->descent;
     size->cy = object->ascent + object->descent;
-    size->cx = labelWidth + object->ascent;
+    size->cx = labelWidth + CheckBoxRoom(side);
 }
 
 void MeasureDropDownObject(Document* doc, DropDownObject* object, SIZE* size) {
@@ -147,15 +166,19 @@ void DrawCheckBoxObject(View* view, DeviceContext* dc, CheckBoxObject* object, i
     Document* doc = view ? view->document : nullptr;
     const bool printing = (flags & kFormFieldPrinting) != 0;
     const RECT clip{0, 0, object->width, object->height};
+    const int side = CheckBoxSide(doc, object, charFormat);
     if (doc && object->label && object->label[0])
-        DrawRuns(doc, dc, object->label, charFormat, object->ascent, baseline, &clip);
-    const int side = object->ascent - object->descent;
-    RECT box{0, baseline - side, side, baseline};
+        DrawRuns(doc, dc, object->label, charFormat, CheckBoxRoom(side), baseline, &clip);
+    // A square of the text's size standing on its descent, as the field
+    // shows beside its text, with a thin frame: a twentieth of the side
+    // in print, one pixel on the screen, one more while highlighted.
+    RECT box{0, baseline + object->descent - side, side, baseline + object->descent};
     GetViewNotifications().snapRectToDevice(dc, &box);
     const COLORREF c = SetDCTextColour(dc, RGB(0, 0, 0));
     BrushObject* brush = CreateBrush(kBrushSolid, c, 0, 0);
     const int pixel = LogicalPixelX(dc);
-    const int w = (printing || highlighted) ? 2 * pixel : pixel;
+    int w = printing && side / 20 > pixel ? side / 20 / pixel * pixel : pixel;
+    if (highlighted) w += pixel;
     if (object->state & kCheckBoxUndetermined) {
         const RECT inner = box;
         DrawFrameRect(dc, inner.left, inner.top, inner.right, inner.bottom, inner.right - inner.left,

@@ -184,7 +184,8 @@ struct HorizontalRuleObject : InlineObject {
 struct CheckBoxObject : InlineObject {
     int32_t state;  // 1 checked, 0x10 sunken frame, 0x20 undetermined
     int32_t charFormat;
-    wchar_t* label;  // AllocMem, owned
+    wchar_t* label;   // AllocMem, owned
+    int32_t boxSize;  // the box's side when the field fixes it, else 0: its text's font size
 };
 
 struct DropDownObject : InlineObject {

@@ -8,6 +8,8 @@
 
 constexpr int kFormFieldStrings = 7;  // name, default text, format, help, status, entry macro, exit macro
 
+constexpr uint16_t kFormFieldExactSize = 0x0400;  // a check box's size is hps, not its text's
+
 struct FormFieldData {
     uint16_t flags = 0;  // iType 0-1, iRes 2-6, fOwnHelp 7, fOwnStat 8, fProt 9, fSize 10, iTypeTxt 11-13, fRecalc 14, fHasListBox 15
     uint16_t cch = 0, hps = 0, wDef = 0;

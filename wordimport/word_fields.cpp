@@ -487,6 +487,9 @@ int ImportFormFieldData(WordImporter* im, const Chp* chp, uint32_t cp, int kind)
         object = box;
         box->state = useDefault ? ffd.wDef : ffd.Result();
         box->charFormat = im->currentCharFormat;
+        // An exact size (in half points) stands for the automatic one, the
+        // size of the field's text.
+        if ((ffd.flags & kFormFieldExactSize) && ffd.hps) box->boxSize = MulDivRound(ffd.hps, 1200, 144);
         break;
     }
     case 2: {

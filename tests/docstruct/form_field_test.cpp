@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "base/string_functions.h"
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docstruct/form_field.h"
 #include "docstruct/inline_object.h"
@@ -87,12 +88,24 @@ TEST(FormFields, SizesInTheLine) {
     MarksDocument m;
     ASSERT_NE(nullptr, m.doc->measuringDevice);
     SIZE size{};
-    CheckBoxObject* bare = NewCheckBox(m.doc, nullptr, 0);
-    bare->ascent = 150;
-    bare->descent = 40;
-    MeasureCheckBoxObject(m.doc, bare, &size);
-    EXPECT_EQ(150, size.cx) << "a box without label is one ascent wide";
-    EXPECT_EQ(190, size.cy);
+    // A box is a square of its text's font size (or of its own size) and a
+    // gap of an eighth of that; it stands on the descent, raising the
+    // ascent when it is taller than the line.
+    m.doc->charFormats.items[0].westernSize = 200;
+    struct BoxCase {
+        int boxSize, ascent, descent;
+        int width, height;
+    } boxes[] = {{0, 180, 40, 225, 220}, {0, 150, 40, 225, 200}, {400, 180, 40, 450, 400}};
+    for (const BoxCase& c : boxes) {
+        CheckBoxObject* bare = NewCheckBox(m.doc, nullptr, 0);
+        bare->boxSize = c.boxSize;
+        bare->ascent = c.ascent;
+        bare->descent = c.descent;
+        MeasureCheckBoxObject(m.doc, bare, &size);
+        EXPECT_EQ(c.width, size.cx) << "size " << c.boxSize << " ascent " << c.ascent;
+        EXPECT_EQ(c.height, size.cy) << "size " << c.boxSize << " ascent " << c.ascent;
+        FreeInlineObject(m.doc, bare);
+    }
 
     CheckBoxObject* labelled = NewCheckBox(m.doc, L"Yes", 0);
     MeasureCheckBoxObject(m.doc, labelled, &size);
@@ -101,7 +114,7 @@ TEST(FormFields, SizesInTheLine) {
     EXPECT_EQ(1, MeasureTextRuns(m.doc, L"Yes", -1, 0, &text, &metrics));
     ASSERT_GT(text.cx, 0);
     EXPECT_GT(labelled->ascent, 0) << "measuring raises the record's metrics";
-    EXPECT_EQ(text.cx + labelled->ascent, size.cx);
+    EXPECT_EQ(text.cx + 225, size.cx);
     EXPECT_EQ(labelled->ascent + labelled->descent, size.cy);
 
     DropDownObject* empty = NewDropDown(m.doc, {L"", L"Apple"}, 0);
@@ -118,7 +131,7 @@ TEST(FormFields, SizesInTheLine) {
     EXPECT_EQ(2, MeasureTextRuns(m.doc, label.c_str(), 100, 0, &text, &metrics)) << "count ends the text";
     EXPECT_EQ(1, MeasureTextRuns(m.doc, L"", -1, 0, &text, &metrics)) << "an empty text is one empty run";
     EXPECT_GT(text.cy, 0);
-    for (InlineObject* o : std::initializer_list<InlineObject*>{bare, labelled, empty}) FreeInlineObject(m.doc, o);
+    for (InlineObject* o : std::initializer_list<InlineObject*>{labelled, empty}) FreeInlineObject(m.doc, o);
 }
 
 TEST(FormFields, EntryMenusAreSplitIntoParts) {
@@ -169,16 +182,22 @@ TEST(FormFields, PaintersDrawTheBoxTheMarkAndTheEntry) {
     MarksDocument m;
     GraphicsCanvas canvas(120, 60);
     CheckBoxObject* box = NewCheckBox(m.doc, nullptr, 0);
-    box->ascent = 300;  // 24 pixels
+    box->boxSize = 300;  // 24 pixels, standing on the descent: rows 4 to 27
+    box->ascent = 300;
     box->descent = 50;
-    box->width = 300;
+    box->width = 340;
     box->height = 350;
-    const RECT inside{6, 6, 16, 16};
+    const RECT inside{6, 8, 16, 20};
     const RECT frameRow{0, 3, 20, 6};
+    const RECT aboveTheBox{0, 0, 24, 3};
+    const RECT bottomRow{0, 26, 20, 28};
 
     canvas.Clear();
     DrawCheckBoxObject(m.view, canvas.dc(), box, 0, box->ascent, false, 0);
     EXPECT_GT(canvas.CountPixels(frameRow, RGB(0, 0, 0)), 10) << "the frame";
+    EXPECT_LT(canvas.CountPixels(frameRow, RGB(0, 0, 0)), 40) << "a frame of one pixel";
+    EXPECT_EQ(0, canvas.CountPixels(aboveTheBox, RGB(0, 0, 0)));
+    EXPECT_GT(canvas.CountPixels(bottomRow, RGB(0, 0, 0)), 10) << "the box's foot stands on the descent";
     EXPECT_EQ(0, canvas.CountPixels(inside, RGB(0, 0, 0))) << "unchecked: empty inside";
 
     box->state = kCheckBoxChecked | kCheckBoxUndetermined;

@@ -270,6 +270,8 @@ TEST(WordFields, FormFieldResultsAndDefaults) {
         int type;  // 1 check box, 2 drop-down
         uint16_t result, def;
         int expected;
+        uint16_t sizeFlag = 0, hps = 0;
+        int boxSize = 0;  // the check box's own size, 0 for its text's
     };
     constexpr uint16_t kUseDefault = 25;
     const Case cases[] = {
@@ -280,13 +282,16 @@ TEST(WordFields, FormFieldResultsAndDefaults) {
         {"drop-down default", 2, kUseDefault, 1, 1},
         {"drop-down default out of range", 2, kUseDefault, 7, 0},
         {"drop-down choice out of range", 2, 9, 1, 0},
+        {"box of an exact size", 1, 0, 0, 0, kFormFieldExactSize, 36, 300},
+        {"box of the automatic size", 1, 0, 0, 0, 0, 36, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Importer t;
         t.im.fib = new FibReader;
         FormFieldData ffd;
-        ffd.flags = uint16_t(c.type | c.result << 2);
+        ffd.flags = uint16_t(c.type | c.result << 2 | c.sizeFlag);
+        ffd.hps = c.hps;
         ffd.wDef = c.def;
         ffd.present[0] = true;
         ffd.strings[0] = L"Field1";
@@ -326,6 +331,7 @@ TEST(WordFields, FormFieldResultsAndDefaults) {
         if (c.type == 1) {
             ASSERT_EQ(kObjectCheckBox, object->type);
             EXPECT_EQ(c.expected, static_cast<CheckBoxObject*>(object)->state);
+            EXPECT_EQ(c.boxSize, static_cast<CheckBoxObject*>(object)->boxSize);
         } else {
             ASSERT_EQ(kObjectDropDown, object->type);
             EXPECT_EQ(3, static_cast<DropDownObject*>(object)->entryCount);
