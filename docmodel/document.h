@@ -85,6 +85,16 @@ struct ObjectHandleTable {
     int32_t freeFrom;  // no slot below this one is free
 };
 
+// The rest of a note too tall for the page it began on: its lines from
+// `from` down in area `area` of its story (a note's story is laid out in
+// tall areas one below the other), and on the page that shows them where
+// they stand (y) and how much of them it shows (height).
+struct NoteContinuation {
+    InlineObject* note;
+    int32_t area, from;
+    int32_t y, height;
+};
+
 // One laid-out page of the body in the document's page table. The native
 // file keeps these 28 bytes: top at 0 (y), the value at 4 (flags), the
 // section at 10, the word at 12 (hyphenation counter), the words at 16 and
@@ -98,6 +108,9 @@ struct PageTableEntry {
     int32_t notesPlaced;
     int32_t notesWaiting;
     int16_t hyphenationCounter;
+    // The lines of a note begun on an earlier page that this page shows
+    // above its own notes (none: a null note).
+    NoteContinuation noteGoingOn;
 };
 constexpr uint32_t kPageLineNumberKnown = 0x0800;
 // Document state word: set while a layout run is in progress.

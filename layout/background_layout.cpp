@@ -289,7 +289,9 @@ bool SamePageEnd(const StoryArea& now, const StoryArea& was, const StoryArea& ne
 bool SamePageEntry(const PageTableEntry& a, const PageTableEntry& b) {
     return a.y == b.y && a.section == b.section && a.notesPlaced == b.notesPlaced && a.notesWaiting == b.notesWaiting &&
            a.hyphenationCounter == b.hyphenationCounter && a.lineNumberState == b.lineNumberState &&
-           (a.flags & kPageLineNumberKnown) == (b.flags & kPageLineNumberKnown);
+           (a.flags & kPageLineNumberKnown) == (b.flags & kPageLineNumberKnown) &&
+           a.noteGoingOn.note == b.noteGoingOn.note && a.noteGoingOn.area == b.noteGoingOn.area &&
+           a.noteGoingOn.from == b.noteGoingOn.from && a.noteGoingOn.height == b.noteGoingOn.height;
 }
 
 // Text the run formatted past the page's end, for its next page: laying it

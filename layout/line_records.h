@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "docmodel/document.h"
+
 struct Document;
 struct Paragraph;
 struct Story;
@@ -226,6 +228,10 @@ struct LayoutContext {
     int32_t savedPendingNoteCount, savedPendingNoteCapacity;
     int32_t pageNoteStart, pageNoteCount;
     int32_t endNoteNext;
+    // A note cut at the foot of a page: where its lines go on (note, area
+    // and offset; a null note when none does) and the copy kept when the
+    // page began; the part of it the page being laid shows.
+    NoteContinuation noteGoingOn, savedNoteGoingOn, pageNoteGoingOn;
 };
 
 LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags);

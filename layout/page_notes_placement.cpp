@@ -12,6 +12,7 @@
 #include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "layout/line_records.h"
+#include "layout/note_parts.h"
 #include "layout/pagination.h"
 #include "layout/table_layout.h"
 
@@ -53,29 +54,36 @@ FrameObject* PageFootNoteAt(const LayoutContext* c, int k) {
     return note && AtFoot(c, note) ? note : nullptr;
 }
 
-// The top of the notes placed at the foot of this page.
+// The top of the notes placed at the foot of this page (the rest of a
+// note begun before stands above them).
 int PageNotesTop(const LayoutContext* c) {
+    if (c->pageNoteGoingOn.note) return c->pageNoteGoingOn.y;
     for (int k = 0; k < c->pageNoteCount; ++k)
         if (const FrameObject* first = PageFootNoteAt(c, k)) return first->y;
     return PageFootBottom(c);
 }
 
 bool PageHasFootNotes(const LayoutContext* c) {
+    if (c->pageNoteGoingOn.note) return true;
     for (int k = 0; k < c->pageNoteCount; ++k)
         if (PageFootNoteAt(c, k)) return true;
     return false;
 }
 
-// The note's story laid out at the text width; its height, at most three
-// quarters of the text height.
-int SizeNote(LayoutContext* c, FrameObject* note) {
+// A note stands on one page at most three quarters of the text height
+// high; the rest of its lines go on on the next page.
+int NotePartMost(const LayoutContext* c) { return std::max((c->pageHeight - c->marginTop - c->marginBottom) * 3 / 4, 0); }
+
+// The note's story laid out at the text width, in areas one below the
+// other as tall as it needs.
+void SizeNote(LayoutContext* c, FrameObject* note) {
     Story* story = note->story;
     note->placementFlags &= ~0x05u;
     note->width = c->textWidth;
     note->height = 0;
-    if (!story || !story->first) return 0;
+    if (!story || !story->first) return;
     const int16_t insets[4] = {0, 0, 0, 0};
-    if (!SetStoryAreaGeometry(story, 1, c->textWidth, kNoteAreaHeight, insets)) return 0;
+    if (!SetStoryAreaGeometry(story, 1, c->textWidth, kNoteAreaHeight, insets)) return;
     // Sizing a note runs a layout of its own: the page's reserve must not
     // reach it.
     const LayoutContext* owner = gReserveOwner;
@@ -84,20 +92,36 @@ int SizeNote(LayoutContext* c, FrameObject* note) {
     LayoutWholeStory(c->doc, story, 0, 0);
     gReserveOwner = owner;
     gReserve = reserve;
-    int bottom = 0;
-    for (Paragraph* p = story->first; p; p = p->next)
-        for (int k = 0; k < p->runCount; ++k) {
-            const TextRun& r = p->runs[k];
-            bottom = std::max(bottom, r.lineTop + r.lineHeight);
-        }
-    const int most = (c->pageHeight - c->marginTop - c->marginBottom) * 3 / 4;
-    note->height = std::min(bottom, std::max(most, 0));
+}
+
+// The note's height on the page it begins on: its first lines, at most
+// three quarters of the text height.
+int SizeNoteWhenNeeded(LayoutContext* c, FrameObject* note) {
+    if ((note->placementFlags & 0x04u) || note->width != c->textWidth || note->height <= 0) SizeNote(c, note);
+    note->height = note->story && note->story->first ? TakeStoryLines(note->story, 0, 0, NotePartMost(c)).height : 0;
     return note->height;
 }
 
-int SizeNoteWhenNeeded(LayoutContext* c, FrameObject* note) {
-    if ((note->placementFlags & 0x04u) || note->width != c->textWidth || note->height <= 0) return SizeNote(c, note);
-    return note->height;
+// The note's lines after the `height` it shows on this page go on on the
+// next page.
+void NoteGoesOnAfter(LayoutContext* c, FrameObject* note, int area, int from, int height) {
+    const NoteSpan shown = TakeStoryLines(note->story, area, from, height);
+    c->noteGoingOn = shown.done ? NoteContinuation{} : NoteContinuation{note, shown.endArea, shown.endY, 0, 0};
+}
+
+// The rest of the note begun on a page before, as much of it as `most`
+// allows, at y: the page shows it; 0 without one.
+int PlaceNoteGoingOn(LayoutContext* c, int y, int most, bool atFoot) {
+    const NoteContinuation on = c->noteGoingOn;
+    auto* note = static_cast<FrameObject*>(on.note);
+    if (!note || !note->story) {
+        c->noteGoingOn = {};
+        return 0;
+    }
+    const int height = TakeStoryLines(note->story, on.area, on.from, most).height;
+    c->pageNoteGoingOn = {note, on.area, on.from, atFoot ? y - height : y, height};
+    NoteGoesOnAfter(c, note, on.area, on.from, height);
+    return height;
 }
 
 // Gives the note its place on this page at y and adds it to the page's notes.
@@ -119,7 +143,9 @@ void SetNotePlace(LayoutContext* c, FrameObject* note, int y) {
 void PlaceAtFoot(LayoutContext* c, FrameObject* note) {
     for (int k = 0; k < c->pageNoteCount; ++k)
         if (FrameObject* placed = PageFootNoteAt(c, k)) placed->y -= note->height;
+    if (c->pageNoteGoingOn.note) c->pageNoteGoingOn.y -= note->height;
     SetNotePlace(c, note, PageFootBottom(c) - note->height);
+    NoteGoesOnAfter(c, note, 0, 0, note->height);
 }
 
 int IndexOfPending(const LayoutContext* c, const InlineObject* note) {
@@ -243,12 +269,16 @@ void SavePendingNotes(LayoutContext* c) {
     if (c->pendingNoteCount > 0)
         std::memcpy(c->savedPendingNotes, c->pendingNotes, size_t(c->pendingNoteCount) * sizeof(InlineObject*));
     c->savedPendingNoteCount = c->pendingNoteCount;
+    c->savedNoteGoingOn = c->noteGoingOn;
+    c->pageNoteGoingOn = {};
 }
 
 void RestorePendingNotes(LayoutContext* c) {
     const int n = std::min(c->savedPendingNoteCount, c->pendingNoteCapacity);
     if (n > 0) std::memcpy(c->pendingNotes, c->savedPendingNotes, size_t(n) * sizeof(InlineObject*));
     c->pendingNoteCount = std::max(n, 0);
+    c->noteGoingOn = c->savedNoteGoingOn;
+    c->pageNoteGoingOn = {};
     for (int i = 0; i < c->pendingNoteCount; ++i) {
         c->pendingNotes[i]->placementFlags |= 0x02u;
         c->pendingNotes[i]->placementPage = -1;
@@ -279,12 +309,13 @@ int AddNoteForPage(LayoutContext* c, const uint16_t*, FrameObject* note, int def
     }
     if (IndexOfPending(c, note) >= 0) return 0;
     const int height = SizeNoteWhenNeeded(c, note);
-    bool wait = defer != 0 || c->pendingNoteCount > 0;
+    // Notes keep their order: one after a note that goes on waits for it.
+    bool wait = defer != 0 || c->pendingNoteCount > 0 || c->noteGoingOn.note;
     if (c->flags & kRunNoteMustWait) {
         c->flags &= ~kRunNoteMustWait;
         wait = true;
     }
-    if (c->pageNoteCount > 0 && PageNotesTop(c) - height - kNoteDeferDistance < c->textTop) wait = true;
+    if (PageHasFootNotes(c) && PageNotesTop(c) - height - kNoteDeferDistance < c->textTop) wait = true;
     if (wait) {
         (void)AddPendingNote(c, note, 0);
         return 0;
@@ -384,12 +415,13 @@ int PlacePendingNotes(LayoutContext* c, int textBottom, int restart) {
     if (!NotesAtPageFoot(c) || c->pendingNoteCount == 0) return 0;
     const int room = NoteSeparatorRoom(c);
     int placed = 0;
-    while (c->pendingNoteCount > 0) {
+    while (c->pendingNoteCount > 0 && !c->noteGoingOn.note) {
         auto* note = static_cast<FrameObject*>(c->pendingNotes[0]);
         const int height = SizeNoteWhenNeeded(c, note);
-        const int limit = c->pageNoteCount > 0 ? PageNotesTop(c) : PageFootBottom(c);
+        const bool any = PageHasFootNotes(c);
+        const int limit = any ? PageNotesTop(c) : PageFootBottom(c);
         // A note alone on an empty page goes there even when taller.
-        const bool alone = placed == 0 && c->pageNoteCount == 0 && textBottom <= c->textTop;
+        const bool alone = placed == 0 && !any && textBottom <= c->textTop;
         if (!alone && textBottom + room >= limit - height) break;
         RemovePendingAt(c, 0);
         PlaceAtFoot(c, note);
@@ -425,20 +457,37 @@ bool StackedNow(const LayoutContext* c, const InlineObject* note, int index, int
 int PlaceEndNotes(LayoutContext* c, int pageEnd, int firstNote, int sectionFirst, int bodyEnds) {
     Document* doc = c->doc;
     const int textBottom = c->textTop + c->textHeight;
-    // Below the page's text (and its own separator), or from the top margin.
+    // Below the page's text (and its own separator), or from the top margin
+    // below the rest of a note begun on the page before.
     int y = c->textTop;
-    const int from = std::max(firstNote, 0);
     int placedHere = 0;
-    for (int i = from, n = PlacedNoteCount(doc); i < n; ++i) {
+    if (!pageEnd && c->noteGoingOn.note) {
+        y += PlaceNoteGoingOn(c, y, textBottom - y, false);
+        ++placedHere;
+    }
+    if (firstNote < 0) return -1;
+    for (int i = firstNote, n = PlacedNoteCount(doc); i < n; ++i) {
         InlineObject* object = PlacedNoteAt(doc, i);
         if (!object || object->type != kObjectFrame || !StackedNow(c, object, i, sectionFirst, bodyEnds != 0)) continue;
         auto* note = static_cast<FrameObject*>(object);
-        // Notes kept for pages of their own begin on the page after the text.
-        bool leave = pageEnd && PlacementOf(c, note) == kNotesOnPagesOfTheirOwn;
+        // Notes kept for pages of their own begin on the page after the
+        // text; all wait behind a note that goes on.
+        bool leave = (pageEnd && PlacementOf(c, note) == kNotesOnPagesOfTheirOwn) || c->noteGoingOn.note;
         if (!leave && pageEnd && placedHere == 0) y = UsedTextBottom(c) + SeparatorRoom(NoteSettingsOf(doc, note));
-        const int height = leave ? 0 : SizeNoteWhenNeeded(c, note);
-        // A note taller than a page stands alone on its page.
-        if (leave || (y + height > textBottom && (pageEnd || placedHere > 0))) {
+        NoteSpan part{};
+        if (!leave) {
+            (void)SizeNoteWhenNeeded(c, note);
+            part = TakeStoryLines(note->story, 0, 0, textBottom - y);
+        }
+        // A note that does not fit goes to the next page, unless it opens a
+        // page of notes or is taller than a page: then it begins here and
+        // goes on.
+        if (!leave && !(part.done && y + part.height <= textBottom)) {
+            const bool opens = !pageEnd && placedHere == 0;
+            const bool tall = !TakeStoryLines(note->story, 0, 0, c->textHeight).done;
+            leave = !opens && !(tall && y + part.height <= textBottom);
+        }
+        if (leave) {
             for (int k = i; k < n; ++k)
                 if (InlineObject* left = PlacedNoteAt(doc, k))
                     if (left->type == kObjectFrame && StackedNow(c, left, k, sectionFirst, bodyEnds != 0)) {
@@ -451,7 +500,9 @@ int PlaceEndNotes(LayoutContext* c, int pageEnd, int firstNote, int sectionFirst
         note->placementFlags = (note->placementFlags & ~0x02u) | 0x08u;
         note->x = c->textLeft;
         note->y = y;
-        y += height;
+        note->height = part.height;
+        if (!part.done) c->noteGoingOn = {note, part.endArea, part.endY, 0, 0};
+        y += part.height;
         ++placedHere;
     }
     return -1;
@@ -488,22 +539,30 @@ void PlaceEndNotesWhenDue(LayoutContext* c) {
 int PlaceNotes(LayoutContext* c, int pageEnd, int) {
     if (pageEnd) {
         PlacePendingNotes(c, UsedTextBottom(c), 1);
-        return c->pendingNoteCount > 0 ? 1 : -1;
+        return c->pendingNoteCount > 0 || c->noteGoingOn.note ? 1 : -1;
     }
-    // A page of waiting notes only: stacked from the top margin.
+    // A page of waiting notes only: stacked from the top margin, the rest
+    // of a note begun before first. A note that does not fit waits for the
+    // next page, unless it opens this one or is taller than a page: then it
+    // begins here and goes on.
     const int textBottom = c->textTop + c->textHeight;
-    int y = c->textTop;
-    int placed = 0;
-    while (c->pendingNoteCount > 0) {
+    int y = c->textTop + PlaceNoteGoingOn(c, c->textTop, c->textHeight, false);
+    bool opens = !c->pageNoteGoingOn.note;
+    while (c->pendingNoteCount > 0 && !c->noteGoingOn.note) {
         auto* note = static_cast<FrameObject*>(c->pendingNotes[0]);
-        const int height = SizeNoteWhenNeeded(c, note);
-        if (placed > 0 && y + height > textBottom) break;
+        (void)SizeNoteWhenNeeded(c, note);
+        const NoteSpan part = TakeStoryLines(note->story, 0, 0, textBottom - y);
+        if (!opens && !(part.done && y + part.height <= textBottom) &&
+            (TakeStoryLines(note->story, 0, 0, c->textHeight).done || y + part.height > textBottom))
+            break;
         RemovePendingAt(c, 0);
+        note->height = part.height;
         SetNotePlace(c, note, y);
-        y += height;
-        ++placed;
+        if (!part.done) c->noteGoingOn = {note, part.endArea, part.endY, 0, 0};
+        y += part.height;
+        opens = false;
     }
-    return c->pendingNoteCount > 0 ? 1 : -1;
+    return c->pendingNoteCount > 0 || c->noteGoingOn.note ? 1 : -1;
 }
 
 void RestartNoteNumbering(LayoutContext* c, int page, int firstLine) {
@@ -560,8 +619,13 @@ int CollectPageNotes(LayoutContext* c) {
     c->pageNoteStart = PlacedNoteCount(c->doc);
     c->pageNoteCount = 0;
     if (!DocumentHasNotes(c->doc)) return 0;
-    // The notes that waited go first, as far as they fit on the page.
-    if (NotesAtPageFoot(c)) PlacePendingNotes(c, c->textTop, 0);
+    // The rest of a note begun before goes first, then the notes that
+    // waited, as far as they fit on the page.
+    if (NotesAtPageFoot(c)) {
+        if (c->noteGoingOn.note && AtFoot(c, c->noteGoingOn.note))
+            (void)PlaceNoteGoingOn(c, PageFootBottom(c), NotePartMost(c), true);
+        PlacePendingNotes(c, c->textTop, 0);
+    }
     // The lines of one paragraph are walked together: a walk of the text
     // starts at the paragraph's start.
     Paragraph* para = nullptr;
@@ -598,6 +662,7 @@ void StartNotesAtPage(LayoutContext* c, int n, int sectionFirstPage) {
     TruncatePlacedNotes(doc, placed);
     while (NumberedNoteCount(doc) > 0) RemoveNumberedNote(doc, NumberedNoteAt(doc, NumberedNoteCount(doc) - 1));
     c->pendingNoteCount = 0;
+    c->noteGoingOn = c->savedNoteGoingOn = c->pageNoteGoingOn = {};
     c->pageNoteStart = placed;
     c->pageNoteCount = 0;
     c->sectionNoteStart = placedBy(sectionFirstPage - 1);
@@ -622,4 +687,8 @@ void RegisterWaitingNotes(LayoutContext* c) {
     for (int i = 0; i < c->pendingNoteCount; ++i)
         if (IndexOfPlacedNote(c->doc, c->pendingNotes[i]) < 0) (void)AddPlacedNote(c->doc, c->pendingNotes[i]);
     c->pendingNoteCount = 0;
+}
+
+int NoteGoesOn(const LayoutContext* c, int atFoot) {
+    return c->noteGoingOn.note && AtFoot(c, c->noteGoingOn.note) == (atFoot != 0) ? 1 : 0;
 }

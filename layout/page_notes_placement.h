@@ -2,10 +2,13 @@
 // lines refer to (also from frames, table cells and the notes' own text)
 // are stacked above the bottom margin as long as they leave room for text;
 // a note that would not leave it waits and stands at the foot of the next
-// page, before the notes of that page. With notes at the end of the
+// page, before the notes of that page. A note shows at most three quarters
+// of the text height of lines on a page; the rest goes on at the foot of
+// the next page (of the pages after), above that page's notes. With notes at the end of the
 // section or of the document, the notes join the placed list as their
 // references are laid and are stacked below the text that ends the section
-// or the document, going on on pages of their own when they do not fit.
+// or the document, going on on pages of their own when they do not fit (a
+// note taller than a page begins where it stands and goes on).
 #pragma once
 #include <cstdint>
 
@@ -58,6 +61,10 @@ int CollectRowNotes(LayoutContext* c, Table* t, int row);
 // The notes the line record refers to: its text's references, the frames
 // and tables it holds.
 int CollectLineNotes(LayoutContext* c, int line);
+
+// 1 when a note begun on the page just laid goes on on the next page and
+// is placed at the page foot (`atFoot`) or not.
+int NoteGoesOn(const LayoutContext* c, int atFoot);
 
 // Places the waiting notes that fit below `textBottom` at the page foot
 // (page-foot placement only); the number placed.

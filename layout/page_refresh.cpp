@@ -15,6 +15,7 @@
 #include "docstruct/inline_object.h"
 #include "docstruct/note.h"
 #include "docstruct/table.h"
+#include "layout/note_parts.h"
 #include "drawing/draw_object.h"
 #include "graphics/device_context.h"
 #include "docmodel/editing_view.h"
@@ -420,6 +421,13 @@ void RefreshPageAfterLayout(Document* doc, int page) {
             InlineObject* note = PlacedNoteAt(doc, i);
             if (!note || note->placementPage != page || note->type != kObjectFrame) continue;
             if (Story* story = static_cast<FrameObject*>(note)->story) RefreshAreaObjects(doc, story, 0);
+        }
+    // The areas of a note begun before that the page shows.
+    if (page >= doc->pageCount) return;
+    if (const NoteContinuation& on = doc->pages[page].noteGoingOn; on.note && on.note->type == kObjectFrame)
+        if (Story* story = static_cast<FrameObject*>(on.note)->story) {
+            const NoteSpan shown = TakeStoryLines(story, on.area, on.from, on.height);
+            for (int a = on.area; a <= shown.endArea && a < story->areaCount; ++a) RefreshAreaObjects(doc, story, a);
         }
 }
 

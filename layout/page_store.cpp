@@ -115,7 +115,9 @@ void TakePageSnapshot(LayoutContext* c, PageSnapshot* s) {
     s->hyphenationCounter = c->hyphenationCounter;
     if (IsBodyStory(c)) {
         s->notesPlaced = PlacedNoteCount(c->doc);
-        s->notesWaiting = c->pendingNoteCount;
+        // A note going on to the next page waits too.
+        s->notesWaiting = c->pendingNoteCount + (c->noteGoingOn.note ? 1 : 0);
+        s->noteGoingOn = c->pageNoteGoingOn;
     }
 }
 
@@ -319,6 +321,7 @@ int StorePage(LayoutContext* c, int index, const PageSnapshot& s) {
     e.lineNumberState = -1;
     e.notesPlaced = s.notesPlaced;
     e.notesWaiting = s.notesWaiting;
+    e.noteGoingOn = s.noteGoingOn;
     e.hyphenationCounter = s.hyphenationCounter;
     return 1;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "docmodel/document.h"
+
 struct LayoutContext;
 struct Story;
 struct Document;
@@ -17,6 +19,7 @@ struct PageSnapshot {
     int32_t noPageGeometry;
     int32_t notesPlaced, notesWaiting;
     int16_t hyphenationCounter;
+    NoteContinuation noteGoingOn;
 };
 
 constexpr int kDefaultHalfPageGap = 120;

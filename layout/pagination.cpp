@@ -568,7 +568,7 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
     }
     // End notes that did not fit below the text go on on pages of their
     // own, and so do notes that wait for a page foot after the body's text.
-    while (body && !c->appendFailed && c->endNoteNext >= 0 && pageNumber < kMaxLaidOutPages) {
+    while (body && !c->appendFailed && (c->endNoteNext >= 0 || NoteGoesOn(c, 0)) && pageNumber < kMaxLaidOutPages) {
         BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
         c->pageEndLine = c->lineCount;
         c->endNoteNext = PlaceEndNotes(c, 0, c->endNoteNext, c->sectionNoteStart, 1);
@@ -576,7 +576,8 @@ LayoutStatus LayoutPageStep(LayoutContext* c) {
         ++pageNumber;
         ++pageInSection;
     }
-    while (body && !c->appendFailed && !c->nextParagraph && NotesAtPageFoot(c) && c->pendingNoteCount > 0 &&
+    while (body && !c->appendFailed && !c->nextParagraph && NotesAtPageFoot(c) &&
+           (c->pendingNoteCount > 0 || NoteGoesOn(c, 1)) &&
            pageNumber < kMaxLaidOutPages) {
         BeginPage(c, pageNumber, pageInSection, c->lineCount, 1);
         c->pageEndLine = c->lineCount;

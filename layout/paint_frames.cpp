@@ -10,6 +10,7 @@
 #include "graphics/device_context.h"
 #include "graphics/fills.h"
 #include "graphics/primitives.h"
+#include "layout/note_parts.h"
 #include "layout/page_areas.h"
 #include "layout/paint_borders.h"
 #include "layout/paint_flags.h"
@@ -126,5 +127,37 @@ int DrawFrameObject(View* view, DeviceContext* dc, InlineObject* object, uint32_
     else if (object->type == 2 && static_cast<TableObject*>(object)->table)
         DrawTableFragment(view, dc, static_cast<TableObject*>(object)->table, 0, flags);
     if (saved) RestoreDCState(dc, -1);
+    return 1;
+}
+
+int DrawFrameStoryPart(View* view, DeviceContext* dc, InlineObject* object, const FrameStoryPart& part, uint32_t flags) {
+    if (object->type != 1) return 0;
+    Story* story = static_cast<FrameObject*>(object)->story;
+    int32_t x = SnapWidthToDevice(dc, part.x), y = SnapHeightToDevice(dc, part.y);
+    if (view->offscreenPrint) {
+        x += DeviceToLogicalWidth(dc, view->printOffsets[0]);
+        y += DeviceToLogicalHeight(dc, view->printOffsets[1]);
+    }
+    const int32_t width = SnapWidthToDevice(dc, object->width);
+    const SIZE box = {width, SnapHeightToDevice(dc, part.height)};
+    if (const int saved = SaveDCState(dc)) {
+        MoveOriginAndTurn(dc, x, y, nullptr, 0);
+        DrawFrameDecoration(view, dc, object, &box, flags);
+        RestoreDCState(dc, -1);
+    }
+    // Each area's stretch at its place below the one before, cut to it.
+    int32_t shown = 0;
+    for (int a = std::max(part.area, 0); story && a < story->areaCount && shown < part.height; ++a) {
+        const int32_t start = a == part.area ? part.from : 0;
+        const int32_t height = std::min(StoryAreaLinesBottom(story, a) - start, part.height - shown);
+        if (height <= 0 || !story->areas[a].firstParagraph) continue;
+        const int saved = SaveDCState(dc);
+        if (!saved) break;
+        MoveOriginAndTurn(dc, x, y + shown - start, nullptr, 0);
+        IntersectClipLogicalRect(dc, 0, start, std::max(width, story->areas[a].width), start + height);
+        DrawStoryOnPage(view, dc, story, a, flags, {start, start + height});
+        RestoreDCState(dc, -1);
+        shown += height;
+    }
     return 1;
 }

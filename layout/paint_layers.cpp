@@ -230,24 +230,35 @@ void DrawPageNotes(View* view, DeviceContext* dc, int page, uint32_t flags) {
     Document* doc = view->document;
     // A separator above the page's first footnote and above its first endnote.
     bool first[2] = {true, true};
-    for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
-        InlineObject* note = PlacedNoteAt(doc, i);
-        if (!note || note->placementPage < page) continue;
-        if (note->placementPage > page + 1) break;
-        if (note->placementPage != page) continue;
+    auto separator = [&](InlineObject* note, int32_t top) {
         const int kind = IsEndnote(note) ? 1 : 0;
         if (first[kind] && page < doc->body.areaCount && doc->body.areas[page].firstParagraph) {
             const StoryArea& a = doc->body.areas[page];
             const NoteSettings s = NoteSettingsOf(doc, note);
             const int32_t left = a.insets[0] + s.distances[0];
             const int32_t right = a.width - a.insets[2] - s.distances[2];
-            const int32_t y = note->y - GetBorderLineWidth(&s.separator) - s.distances[3];
+            const int32_t y = top - GetBorderLineWidth(&s.separator) - s.distances[3];
             if (s.separator.type && right > left)
                 DrawBoxHorizontalLine(dc, left, right, y, &s.separator, nullptr, nullptr,
                                       PaintColourBrush(uint16_t(s.separator.colour < 0 ? 0 : s.separator.colour)), 1);
         }
         first[kind] = false;
-        DrawFrameObject(view, dc, note, flags);
+    };
+    // The rest of a note begun on a page before stands above the page's own.
+    if (page >= 0 && page < doc->pageCount)
+        if (const NoteContinuation& on = doc->pages[page].noteGoingOn; on.note && on.note->type == kObjectFrame) {
+            separator(on.note, on.y);
+            DrawFrameStoryPart(view, dc, on.note, {on.note->x, on.y, on.height, on.area, on.from}, flags);
+        }
+    for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+        InlineObject* note = PlacedNoteAt(doc, i);
+        if (!note || note->placementPage < page) continue;
+        if (note->placementPage > page + 1) break;
+        if (note->placementPage != page) continue;
+        separator(note, note->y);
+        // Its first lines, as many as its frame is high.
+        if (note->type == kObjectFrame) DrawFrameStoryPart(view, dc, note, {note->x, note->y, note->height, 0, 0}, flags);
+        else DrawFrameObject(view, dc, note, flags);
     }
 }
 

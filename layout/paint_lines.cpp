@@ -106,10 +106,12 @@ struct DrawWalk {
     bool lineNumbers;
     int lineNumber;
     int numberFormat;
+    LineWindow lines;
 };
 
 bool DrawOneRun(Paragraph* p, int i, void* user) {
     auto* w = static_cast<DrawWalk*>(user);
+    if (p->runs[i].lineTop < w->lines.top || p->runs[i].lineTop >= w->lines.bottom) return true;
     if (w->lineNumbers && (p->runs[i].flags & kRunFlagLineStart) &&
         NextLineNumber(w->view->document, w->story, w->area, p, i, &w->lineNumber))
         DrawLineNumber(w->view, w->dc, p, i, w->lineNumber, w->numberFormat);
@@ -371,7 +373,7 @@ int ParagraphHasDropCap(Document* doc, Paragraph* para) {
 
 int IsOldGermanHyphenLanguage(int language) { return language == 29703 || language == 30727; }
 
-void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {
+void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags, LineWindow lines) {
     Document* doc = view->document;
     const bool body = (story->kindFlags & kStoryKindMask) == kStoryBody && story == &doc->body;
     const bool clip =
@@ -382,7 +384,7 @@ void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint
     const int saved = clip ? ClipPageTextArea(doc, dc, area, flags) : 0;
     DrawStoryPass(view, dc, story, area, flags, 3);
     if (saved) RestoreDCState(dc, -1);
-    DrawStoryLines(view, dc, story, area, flags);
+    DrawStoryLines(view, dc, story, area, flags, lines);
     // Typed lines still pending in a frame or a cell; the body's are drawn
     // by the page painter.
     if (story != &doc->body && area < story->areaCount && IsFastUpdatePending(doc) &&
@@ -395,7 +397,7 @@ void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint
     }
 }
 
-void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags) {
+void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags, LineWindow lines) {
     if (!story || area < 0 || area >= story->areaCount) return;
     FinishArea(story, area);
     const StoryArea& a = story->areas[area];
@@ -404,7 +406,7 @@ void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint3
     Document* doc = view->document;
     const bool body = story == &doc->body;
     if (body && doc->viewMode == 0) UpdatePageLineNumberState(doc, area - 1);
-    DrawWalk walk{view, dc, story, area, flags, body && doc->viewMode == 0, -1, GetDefaultCharStyle(doc)};
+    DrawWalk walk{view, dc, story, area, flags, body && doc->viewMode == 0, -1, GetDefaultCharStyle(doc), lines};
     WalkAreaRuns(story, area, DrawOneRun, &walk);
     if (flags & kPaintWindow) DrawDropDownButton(view, story, area, dc);
     if (body && doc->pages && area < doc->pageCount) {

@@ -15,8 +15,13 @@ struct BrushObject;
 using AreaRunVisitor = bool (*)(Paragraph* para, int runIndex, void* user);
 void WalkAreaRuns(Story* story, int area, AreaRunVisitor visit, void* user);
 
-void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags);
-void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags);
+// The lines whose tops lie in [top, bottom) (a part of a note
+// shown on one page), by default all of the area's.
+struct LineWindow {
+    int32_t top = INT32_MIN, bottom = INT32_MAX;
+};
+void DrawStoryOnPage(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags, LineWindow lines = {});
+void DrawStoryLines(View* view, DeviceContext* dc, Story* story, int area, uint32_t flags, LineWindow lines = {});
 int DrawRun(View* view, DeviceContext* dc, int reserved, Story* story, Paragraph* para, int runIndex, uint32_t flags);
 void DrawRunText(View* view, Story* story, DeviceContext* dc, Paragraph* para, int runIndex, uint32_t flags);
 // The brush behind a run: shading of fields and form fields on screen, the

@@ -325,6 +325,12 @@ std::vector<std::pair<std::string, std::wstring>> PageText(View* view, Document*
         InlineObject* note = PlacedNoteAt(doc, i);
         if (note && note->placementPage == page) marked.push_back({DeviceRect(note), "[note] "});
     }
+    // The rest of a note begun on a page before.
+    if (page < doc->pageCount)
+        if (const NoteContinuation& on = doc->pages[page].noteGoingOn; on.note) {
+            auto d = [](int32_t v) { return LONG(int64_t(v) * kTextDpi / 1200); };
+            marked.push_back({{d(on.note->x), d(on.y), d(on.note->x + on.note->width), d(on.y + on.height)}, "[note] "});
+        }
     // A vertical page's lines run down it from the right: the text inside
     // its body's margins is read turned back a quarter, so that its lines
     // come out in order.
