@@ -213,3 +213,82 @@ INSTANTIATE_TEST_SUITE_P(
              L"layout\\word-first-page-pictures.doc"}),
 
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
+
+namespace {
+
+// A note of `lines` paragraphs "Note line i." after "Opening line.", its
+// reference in the first body paragraph and `after` body paragraphs behind
+// it; `notes` says where the notes stand (an RTF document word).
+struct LongNote {
+    const char* what;
+    const char* notes;
+    const char* kind;  // "" a footnote, "\\ftnalt" an endnote
+    int lines;
+    int after;
+};
+
+void PrintTo(const LongNote& c, std::ostream* os) { *os << c.what; }
+
+class LongNotePages : public ::testing::TestWithParam<LongNote> {
+protected:
+    ScratchFolder scratch;
+};
+
+}  // namespace
+
+// Every line of a note taller than the room on its page stands on some
+// page, once, marked as note text and in order; the body's text after the
+// reference goes on as before.
+TEST_P(LongNotePages, EveryLineOfTheNoteStandsOnAPage) {
+    const LongNote& c = GetParam();
+    std::string note = "\\pard\\plain{\\super\\chftn} Opening line.\\par";
+    for (int i = 1; i <= c.lines; ++i) note += "\\pard\\plain Note line " + std::to_string(i) + ".\\par";
+    std::string rtf = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240\\paperh15840"
+                                  "\\margl1440\\margr1440\\margt1440\\margb1440") + c.notes +
+                      " \\pard Body with a note{\\super\\chftn}{\\footnote" + c.kind + note + "} in it.\\par" +
+                      Paragraphs("Body after", c.after) + "}";
+    const std::wstring file = scratch.File(L"note.rtf"), out = scratch.File(L"out");
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(rtf.data(), 1, rtf.size(), f);
+    fclose(f);
+    const DumpResult r = RunDump(L"--text " + Quote(file) + L" " + Quote(out) + L" 40", scratch.File(L"log.txt"));
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::string text = ReadFile(out + L"\\pages.txt");
+    const auto pages = Pages(text);
+    ASSERT_GT(pages.size(), 2u) << text;
+    // The note's lines and the body's, each in its order over the pages.
+    int nextNote = 1, nextBody = 1, notePages = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        bool noteHere = false;
+        for (const std::string& line : pages[p]) {
+            if (line == "[note] Note line " + std::to_string(nextNote) + ".") {
+                ++nextNote;
+                noteHere = true;
+            } else if (line == "Body after " + std::to_string(nextBody)) {
+                ++nextBody;
+            } else {
+                EXPECT_EQ(line.find("Note line"), std::string::npos) << "page " << p + 1 << ": " << line;
+            }
+        }
+        notePages += noteHere;
+    }
+    EXPECT_EQ(nextNote, c.lines + 1) << "the note's lines stop before its end:\n" << text;
+    EXPECT_EQ(nextBody, c.after + 1) << text;
+    EXPECT_GT(notePages, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, LongNotePages,
+    ::testing::Values(
+        // Longer than a page and longer than the tall area a note story is
+        // laid out in: its rest goes on at the foot of the pages after, and
+        // past the body's end on pages of notes.
+        LongNote{"footnote", "", "", 160, 60},
+        // Longer than the three quarters of a page a note may take, shorter
+        // than a page.
+        LongNote{"footnote_most_of_a_page", "", "", 40, 60},
+        // After the document's text: from below it on, then on pages of
+        // notes from the top margin.
+        LongNote{"endnote", "\\aenddoc", "\\ftnalt", 160, 20}),
+    [](const ::testing::TestParamInfo<LongNote>& info) { return std::string(info.param.what); });
