@@ -66,7 +66,9 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 433: SetSectionPageNumberStart(r, r->pageNumberStart); break;
     case 435: SetSectionPageNumberStart(r, RtfParameterAbsent(r) ? r->pageNumberStart : n); break;
     case 434: r->pageNumberStart = int16_t(RtfParameterAbsent(r) ? 1 : n); break;
-    case 565:
+    // A new column breaks the page as a new page does (the section's kind
+    // stays); only sbknone runs on.
+    case 565: if (r->sectionStart == 3) r->sectionStart = 2; r->sectionFlags |= 0x8; break;
     case 567: r->sectionStart = 3; r->sectionFlags |= 0x8; break;
     // The section's start kind: 0 an even page, 1 an odd one.
     case 566: r->sectionStart = 0; r->sectionFlags |= 0x18; break;

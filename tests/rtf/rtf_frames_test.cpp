@@ -256,6 +256,10 @@ TEST_F(RtfFrames, ContinuousSectionBreaksKeepTheirPage) {
         {"{\\rtf1 one\\sect\\sectd\\sbknone{\\header\\pard H}two}", 2, 0},
         {"{\\rtf1 one\\sect\\sectd\\sbknone\\pgwsxn8000 two}", 2, 1},
         {"{\\rtf1 one\\sect\\sectd two}", 2, 1},
+        // A new column breaks the page as a new page does, whatever a
+        // continuous break before it said.
+        {"{\\rtf1 one\\sect\\sectd\\sbkcol\\cols2 two}", 2, 1},
+        {"{\\rtf1 one\\sect\\sectd\\sbknone\\sbkcol two}", 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
