@@ -16,7 +16,7 @@ namespace {
 
 // The attributes in the order the commit compares them.
 const uint8_t kCommitOrder[] = {0,  1,  2,  3,  17, 26, 27, 28, 29, 30, 31, 32, 33, 34, 37, 35, 36,
-                                38, 6,  7,  8,  14, 12, 9,  10, 13, 20, 23, 24, 25, 4,  5,  19};
+                                38, 6,  7,  8,  14, 12, 9,  10, 13, 20, 23, 24, 25, 4,  5,  15, 19};
 
 // The value an attribute carries in a format instruction.
 int AttributeValue(const CharFormat& f, int id) {
@@ -54,6 +54,7 @@ int AttributeValue(const CharFormat& f, int id) {
     case 20: return (f.attrFlags >> 13) & 1;
     case 4: return f.attrByteB;
     case 5: return f.attrByteC;
+    case 15: return f.widthScaling;
     default: return 0;
     }
 }
@@ -101,6 +102,7 @@ void SetAttributeValue(CharFormat& f, int id, int v) {
     case 20: setBits(13, 1); break;
     case 4: f.attrByteB = uint8_t(v); break;
     case 5: f.attrByteC = uint8_t(v); break;
+    case 15: f.widthScaling = uint8_t(v); break;
     default: break;
     }
 }
@@ -130,6 +132,7 @@ constexpr int WordOfAttribute(int id) {
     case 8: case 14: case 12: case 9: case 10: case 13: case 20: return int(offsetof(CharFormat, attrFlags) / 2);
     case 4: return int(offsetof(CharFormat, attrByteB) / 2);
     case 5: return int(offsetof(CharFormat, attrByteC) / 2);
+    case 15: return int(offsetof(CharFormat, widthScaling) / 2);
     default: return 0;
     }
 }

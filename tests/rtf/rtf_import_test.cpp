@@ -170,6 +170,27 @@ TEST_F(RtfImport, CharacterFormats) {
     EXPECT_EQ(GetColourRGB(uint16_t(brown.textColour)), RGB(128, 64, 0));
 }
 
+// Small capitals start and end inside a paragraph as other character
+// words do, at its start too.
+TEST_F(RtfImport, SmallCapitalsStartAndEndWithinAParagraph) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\ansi\\deff0") + kFonts +
+                          "{\\scaps A} b {\\scaps C}\\par d {\\scaps E} f\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(Joined(StoryTexts(&d->body)), L"A b C|d E f");
+    const struct {
+        int para, ch;
+        bool small;
+    } cases[] = {{0, 0, true}, {0, 2, false}, {0, 4, true}, {1, 0, false}, {1, 2, true}, {1, 4, false}};
+    for (const auto& c : cases) {
+        const CharFormat f = FormatAtChar(d, p[size_t(c.para)], c.ch);
+        EXPECT_EQ(f.widthScaling != 0 && f.widthScaling != kNotSet8, c.small) << c.para << ":" << c.ch;
+    }
+}
+
 // Raised and lowered text stands as many half-points off the baseline as
 // the words say, and a character scale keeps within what the format holds
 // (50 % to 300 %) instead of wrapping round.
