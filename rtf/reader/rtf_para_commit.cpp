@@ -335,7 +335,10 @@ int CommitRtfParagraphFormat(RtfReader* r, int fromGroup, int* charFormatOut) {
             r->lastNumberStyle = numbering.numberStyle;
             numbering.start = 1;
         }
-        if (numbering.indent == 0) numbering.indent = pf.leftIndent;
+        // A label without a room of its own (WordPad writes \pnindent0)
+        // stands in the paragraph's hang, its text at the left indent as
+        // the label's tab takes it there; without a hang, the left indent.
+        if (numbering.indent == 0) numbering.indent = pf.firstLineIndent < 0 ? int16_t(-pf.firstLineIndent) : pf.leftIndent;
         int n = AddNumberingDef(doc, &numbering);
         if (n >= 0) pf.numberingDef = int16_t(n);
         pf.firstLineIndent = int16_t(pf.firstLineIndent + numbering.indent);

@@ -1099,6 +1099,31 @@ TEST_F(RtfImport, OldStyleNumbering) {
     EXPECT_EQ(GetParagraphFormat(d, p[2])->numberingDef, 0);
 }
 
+// WordPad gives its labels no room of their own (\pnindent0): a label
+// stands in the paragraph's hang and its text at the left indent, where the
+// label's tab takes it; without a hang the room is the left indent.
+TEST_F(RtfImport, OldStyleLabelsWithoutRoomStandInTheHang) {
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                      "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 a\\par"
+                      "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pnstart1\\pndec{\\pntxta .}}\\fi-360\\li1080 b\\par"
+                      "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pnindent0\\pndec{\\pntxta .}}\\li720 c\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    std::vector<Paragraph*> p = StoryParagraphs(&d->body);
+    ASSERT_EQ(p.size(), 3u);
+    const struct {
+        int room, left, first;  // document units; the text's first line at left + first
+    } cases[] = {{300, 600, 0}, {300, 900, 0}, {600, 600, 600}};
+    for (size_t i = 0; i < 3; ++i) {
+        const ParaFormat* pf = GetParagraphFormat(d, p[i]);
+        EXPECT_EQ(GetNumberingDef(d, pf->numberingDef)->indent, cases[i].room) << i;
+        EXPECT_EQ(pf->leftIndent, cases[i].left) << i;
+        EXPECT_EQ(pf->firstLineIndent, cases[i].first) << i;
+    }
+}
+
 // Another writer's destination behind the ignorable mark is passed over
 // whole, a header inside it too.
 TEST_F(RtfImport, UnknownIgnorableDestinationsHideTheirGroups) {
