@@ -139,6 +139,16 @@ uint16_t ReferencedUnit(HtmlReader* r, uint32_t code) {
     return uint16_t(0xD800 + ((code - 0x10000) >> 10));
 }
 
+// A tab, line feed or return of the page's text: a blank, or itself where
+// the text keeps its lines (a return dropped there); 0 for another control
+// character, which is no character of the text.
+uint16_t LineBlank(const HtmlReader* r, uint8_t b) {
+    if (b == '\t') return r->preformatted ? '\t' : ' ';
+    if (b == '\n') return r->preformatted || r->keepLines ? '\n' : ' ';
+    if (b == '\r') return r->preformatted ? 0 : ' ';
+    return 0;
+}
+
 // Whether the text holds an escape: each begins with a unit of 1 to 3, which
 // no character of the text is (the tokenizer drops control characters).
 bool HasEscapeUnits(const uint16_t* text, int length) {
@@ -581,36 +591,31 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
             text[n] = 0;
             // Only a reference that ends here: the text collected without
             // a ";" may run on into the words that follow.
-            const uint32_t code = text[n - 1] == L';' ? DecodeHtmlEntity(text) : 0;
-            if (code) {
-                r->bufferPos = k;
-                *escaped = 1;
-                return ReferencedUnit(r, code);
-            }
+            uint32_t code = text[n - 1] == L';' ? DecodeHtmlEntity(text) : 0;
+            int used = k - r->bufferPos;
             // Without its ";" a reference still counts when what follows
             // cannot continue it ("&copy 2004", "&#233 "), as browsers
             // read the old pages that leave it out.
-            int used = 0;
-            if (const uint32_t code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, r->readingTag != 0, &used)) {
+            if (!code) code = DecodeUnterminatedEntity(r->buffer + r->bufferPos, r->bufferFill - r->bufferPos, r->readingTag != 0, &used);
+            if (code) {
                 r->bufferPos += used;
+                // A control character by reference is what its byte is in
+                // the page: a tab or line end a blank or kept, the others
+                // no character.
+                if (code < 0x20 || code == 0x7F) {
+                    if (const uint16_t blank = LineBlank(r, uint8_t(code))) return blank;
+                    continue;
+                }
                 *escaped = 1;
                 return ReferencedUnit(r, code);
             }
             ++r->bufferPos;
             return '&';
         }
-        if (b == '\t') {
+        if (b == '\t' || b == '\n' || b == '\r') {
             ++r->bufferPos;
-            return r->preformatted ? '\t' : ' ';
-        }
-        if (b == '\n') {
-            ++r->bufferPos;
-            return r->preformatted || r->keepLines ? '\n' : ' ';
-        }
-        if (b == '\r') {
-            ++r->bufferPos;
-            if (r->preformatted) continue;
-            return ' ';
+            if (const uint16_t blank = LineBlank(r, b)) return blank;
+            continue;
         }
         if (r->encoding == 1) {
             if (b < 0x80) {

@@ -398,8 +398,10 @@ uint32_t DecodeHtmlEntity(const wchar_t* text) {
         if (value > 0x10FFFF) return 0;  // beyond Unicode: not decoded
         ++used;
     }
-    // Control codes are the text's own escape codes: never decoded.
-    if (!used || value < 0x20 || value == 0x7F) return 0;
+    if (!used) return 0;
+    // NUL is no character; other control codes are decoded (the reader
+    // keeps them out of the text, whose escapes they would be).
+    if (value == 0) return 0xFFFD;
     if (value >= 0x80 && value <= 0x9F) return kC1AsWindows1252[value - 0x80];
     // A half of a surrogate pair alone is no character.
     if (value >= 0xD800 && value <= 0xDFFF) return 0xFFFD;

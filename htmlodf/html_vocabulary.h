@@ -79,7 +79,7 @@ int FindHtmlKeyword(int group, const wchar_t* text);
 const wchar_t* GetHtmlKeyword(int group, int value);
 
 // The text from "&" up to and including ";": its character (a code point,
-// beyond 16 bits too), 0 when not decoded.
+// beyond 16 bits too, control characters too), 0 when not decoded.
 uint32_t DecodeHtmlEntity(const wchar_t* text);
 // A byte or code 0x80-0x9F as the Windows-1252 character it stands for in
 // the old pages (the code itself where that code page has none); other

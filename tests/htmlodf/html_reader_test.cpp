@@ -75,7 +75,13 @@ TEST_F(HtmlReader, TextCountsOnlyInsideTheBody) {
         {"<body>a  b <b> c</b></body>", L"a b c"},
         {"<body>x&nbsp; y</body>", L"x\u00a0y"},
         {"<body>&lt;p&gt; &#65; &#233;</body>", L"<p> A \u00e9"},
-        {"<body>&#60;b&#62;x &#2;</body>", L"<b>x &#2;"},
+        {"<body>&#60;b&#62;x</body>", L"<b>x"},
+        // Control characters by reference are what their bytes are: no
+        // character, a tab and a line end blanks (kept in pre), NUL the
+        // replacement character.
+        {"<body>a&#x1;b&#2;c &#x1F;d&#127;e&#3 f</body>", L"abc de f"},
+        {"<body>x&#10;y&#9;z&#13;w&#0;v</body>", L"x y z w\xfffdv"},
+        {"<pre>p&#10;q&#13;</pre>", L"p|q"},
         {"<body>a&amp\nb</body>", L"a&b"},
         {"<body>%41 %0A 50% off</body>", L"A %0A 50% off"},
         {"<body>a<!-- <p>gone > still -->b</body>", L"ab"},

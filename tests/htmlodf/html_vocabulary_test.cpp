@@ -40,8 +40,10 @@ TEST(HtmlVocabulary, EntitiesDecodeWithoutExpansion) {
         {L"&#x81;", 0},          {L"&#xD800;", 0xFFFD},
         {L"&eacute;", 233}, {L"&Eacute;", 201}, {L"&EACUTE;", 0}, {L"&#233;", 233}, {L"&#xE9;", 233},
         {L"&#65;", 65},     {L"&#x41;", 65},    {L"&amp;", 38},   {L"&nbsp;", 160}, {L"&#99999999;", 0},
-        {L"&#;", 0},        {L"&#xZZ;", 0},     {L"&euro;", 8364}, {L"&#1;", 0},    {L"&#x1F;", 0},
-        {L"&#127;", 0},     {L"&#32;", 32},
+        {L"&#;", 0},        {L"&#xZZ;", 0},     {L"&euro;", 8364}, {L"&#32;", 32},
+        // Control characters decode (the reader keeps them out of the
+        // text); NUL is the replacement character.
+        {L"&#1;", 1},       {L"&#x1F;", 0x1F},  {L"&#127;", 127}, {L"&#0;", 0xFFFD},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeHtmlEntity(c.text), c.code) << std::wstring(c.text).c_str();
     wchar_t out[12];
