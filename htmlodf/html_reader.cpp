@@ -1150,6 +1150,73 @@ bool IsVisibleHtmlText(const std::wstring& token) {
     return false;
 }
 
+// The root element's XHTML namespace.
+bool InXhtmlNamespace(const HtmlTagRecord* tag) {
+    for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i)
+        if (tag->attrValue[i] && CompareWideStrings(tag->attrName[i], L"xmlns", 0) == 0 &&
+            CompareWideStrings(tag->attrValue[i], L"http://www.w3.org/1999/xhtml", 0) == 0)
+            return true;
+    return false;
+}
+
+// An element with a closing tag that holds what follows it until then;
+// not the empty ones that have such a tag too (img, col, base), and not
+// the script, style element and title, whose own tags already hold
+// nothing when closed in themselves.
+bool HoldsContent(int id) {
+    switch (id) {
+    case kTagImg: case kTagCol: case kTagBase: case kTagScript: case kTagStyle: case kTagTitle: return false;
+    default: return id > 0 && GetHtmlCloseTag(id) != id;
+    }
+}
+
+// A tag of the page, outside a script, a style element and the title.
+void HandleHtmlTag(HtmlReader* r, int id, HtmlTagRecord* tag, bool selfClosed) {
+    switch (id) {
+    case kTagHead:
+    case kTagHead + 1: break;
+    case kTagPre: {
+        if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+        CloseHtmlBlockStyles(r);
+        r->preformatted = 1;
+        r->preFresh = 1;
+        r->preColumn = 0;
+        HtmlStyleProps restore;
+        BeginHtmlElement(r, kTagPre, tag, &restore);
+        OpenHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
+        PushHtmlStyle(r, &restore, kTagPre);
+        TakeHtmlBlockClear(r);
+        StartHtmlParagraphFormat(r);
+        break;
+    }
+    case kTagPre + 1:
+        if (!HasOpenHtmlElement(r, kTagPre + 1)) break;
+        if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
+        CloseHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
+        r->preformatted = 0;
+        PopHtmlStyle(r, kTagPre + 1);
+        break;
+    // XHTML's self-closed <title/>, <script src="a.js"/> and
+    // <style/> hold nothing: read as open, they swallowed the
+    // whole page up to a closing tag it never has.
+    case kTagScript: r->inScript = !selfClosed; break;
+    case kTagScript + 1: r->inScript = 0; break;
+    case kTagStyle: r->collectingStyle = !selfClosed; break;
+    case kTagStyle + 1:
+        r->collectingStyle = 0;
+        ApplyHtmlStyleText(r);
+        break;
+    case kTagTitle: r->collectingTitle = !selfClosed; break;
+    case kTagTitle + 1:
+        r->collectingTitle = 0;
+        StoreTitle(r);
+        break;
+    default:
+        if (HtmlTagHandler handler = GetHtmlTagHandler(id)) handler(r, id, tag);
+        break;
+    }
+}
+
 }  // namespace
 
 int FinishHtmlImport(HtmlReader* r) {
@@ -1165,6 +1232,9 @@ int FinishHtmlImport(HtmlReader* r) {
                 for (int i = 0; i < kHtmlMaxAttributes && tag->attrName[i]; ++i)
                     if (tag->attrValue[i] && CompareWideStrings(tag->attrName[i], L"encoding", 0) == 0)
                         SetHtmlCharset(r, tag->attrValue[i]);
+            if ((id < 0 && !r->seenTag && CompareWideStrings(tag->name, L"?xml", 0) == 0) ||
+                (id == kTagHtml && InXhtmlNamespace(tag)))
+                r->xhtml = 1;
             r->seenTag = 1;
             // Inside a script, a style element or the title only their own
             // closing tag counts: their text is not markup.
@@ -1172,49 +1242,11 @@ int FinishHtmlImport(HtmlReader* r) {
                              (r->collectingTitle && id != kTagTitle + 1);
             if (!raw) {
                 if (!r->inBody && StartsHtmlBodyContent(id)) r->inBody = 1;
-                switch (id) {
-                case kTagHead:
-                case kTagHead + 1: break;
-                case kTagPre: {
-                    if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
-                    CloseHtmlBlockStyles(r);
-                    r->preformatted = 1;
-                    r->preFresh = 1;
-                    r->preColumn = 0;
-                    HtmlStyleProps restore;
-                    BeginHtmlElement(r, kTagPre, tag, &restore);
-                    OpenHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
-                    PushHtmlStyle(r, &restore, kTagPre);
-                    TakeHtmlBlockClear(r);
-                    StartHtmlParagraphFormat(r);
-                    break;
-                }
-                case kTagPre + 1:
-                    if (!HasOpenHtmlElement(r, kTagPre + 1)) break;
-                    if (HtmlPendingHasContent(r)) EndHtmlParagraph(r);
-                    CloseHtmlBlockMargin(r, HtmlBlockMargin(r, kTagPre));
-                    r->preformatted = 0;
-                    PopHtmlStyle(r, kTagPre + 1);
-                    break;
-                // XHTML's self-closed <title/>, <script src="a.js"/> and
-                // <style/> hold nothing: read as open, they swallowed the
-                // whole page up to a closing tag it never has.
-                case kTagScript: r->inScript = !EndsSelfClosing(token); break;
-                case kTagScript + 1: r->inScript = 0; break;
-                case kTagStyle: r->collectingStyle = !EndsSelfClosing(token); break;
-                case kTagStyle + 1:
-                    r->collectingStyle = 0;
-                    ApplyHtmlStyleText(r);
-                    break;
-                case kTagTitle: r->collectingTitle = !EndsSelfClosing(token); break;
-                case kTagTitle + 1:
-                    r->collectingTitle = 0;
-                    StoreTitle(r);
-                    break;
-                default:
-                    if (HtmlTagHandler handler = GetHtmlTagHandler(id)) handler(r, id, tag);
-                    break;
-                }
+                const bool selfClosed = EndsSelfClosing(token);
+                HandleHtmlTag(r, id, tag, selfClosed);
+                // XHTML's <a name="x"/>, <div/>, <td/>: the element ends
+                // where it starts, as its closing tag would end it.
+                if (selfClosed && r->xhtml && HoldsContent(id)) HandleHtmlTag(r, GetHtmlCloseTag(id), tag, false);
             }
             continue;
         }

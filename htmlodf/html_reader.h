@@ -327,6 +327,9 @@ struct HtmlReader {
     int32_t inBody;
     // A tag has been read: from then on text that shows starts the body.
     int32_t seenTag;
+    // An XHTML page (its XML declaration, or the XHTML namespace on its
+    // root): an element closed in its own tag (<div/>) holds nothing.
+    int32_t xhtml;
     int32_t paragraphStarted;
     int32_t inListItem;
     // The top margin of blocks opened since the last paragraph, which the

@@ -7,6 +7,7 @@
 #include "base/int_math.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/hyperlink_table.h"
@@ -335,6 +336,58 @@ TEST_F(HtmlReader, SelfClosingTagsReadAsTheirTag) {
     for (const auto& size : sizes) EXPECT_EQ(size, std::make_pair(MulDiv(1, 1200, x), MulDiv(1, 1200, y))) << "read";
     HtmlDocPtr plain = Page("<body><p>a <a href=http://example.org/>b</a> <hr>c</p></body>");
     EXPECT_EQ(texts.back(), HtmlTexts(&plain->body).back()) << "hr/ is a rule as hr is";
+}
+
+// In an XHTML page an element closed in its own tag ends there, as with
+// its closing tag right after it: the text after <b/>, <a href="x"/> or
+// <div style=".."/> takes nothing of it (read as open, a word processor's
+// <a name="x"/> made the rest of the page its bookmark, <span style=".."/>
+// gave it the span's look). An HTML page keeps them open, as browsers
+// read HTML.
+TEST_F(HtmlReader, AnXhtmlPagesSelfClosedElementsHoldNothing) {
+    const std::string xhtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>";
+    struct Case {
+        const char *open, *name;
+        bool inLine;
+    };
+    const Case cases[] = {
+        {"<b", "b", true},          {"<i", "i", true},
+        {"<u", "u", true},          {"<sup", "sup", true},
+        {"<font color=\"red\"", "font", true},   {"<span style=\"color: red\"", "span", true},
+        {"<a href=\"x.html\"", "a", true},        {"<a name=\"mark\"", "a", true},
+        {"<textarea", "textarea", true},          {"<select name=\"s\"", "select", true},
+        {"<div style=\"margin-left: 1in; font-weight: bold\"", "div", false},
+        {"<blockquote", "blockquote", false},     {"<center", "center", false},
+        {"<p style=\"color: red\"", "p", false}, {"<ul", "ul", false},
+        {"<h1", "h1", false},                     {"<pre", "pre", false},
+        {"<table", "table", false},
+    };
+    auto read = [&](const std::string& element, bool inLine) {
+        return Page(xhtml + (inLine ? "<p>before</p><p>" + element + "after</p>" : "<p>before</p>" + element + "<p>after</p>") +
+                    "<p>last</p></body></html>");
+    };
+    for (const Case& c : cases) {
+        const HtmlDocPtr closedInItself = read(std::string(c.open) + "/>", c.inLine);
+        const HtmlDocPtr closed = read(std::string(c.open) + "></" + c.name + ">", c.inLine);
+        ASSERT_TRUE(closedInItself && closed) << c.open;
+        EXPECT_EQ(HtmlJoined(&closedInItself->body), HtmlJoined(&closed->body)) << c.open;
+        const std::vector<Paragraph*> a = HtmlParagraphs(&closedInItself->body), b = HtmlParagraphs(&closed->body);
+        ASSERT_EQ(a.size(), b.size()) << c.open;
+        for (size_t k = 0; k < a.size(); ++k) {
+            const CharFormat x = HtmlFormatAt(closedInItself.get(), a[k], a[k]->length > 1 ? a[k]->length - 2 : 0);
+            const CharFormat y = HtmlFormatAt(closed.get(), b[k], b[k]->length > 1 ? b[k]->length - 2 : 0);
+            EXPECT_EQ(x.attrFlags, y.attrFlags) << c.open << " paragraph " << k;
+            EXPECT_EQ(x.textColour, y.textColour) << c.open << " paragraph " << k;
+            EXPECT_EQ(x.hyperlink, y.hyperlink) << c.open << " paragraph " << k;
+            EXPECT_EQ(x.westernSize, y.westernSize) << c.open << " paragraph " << k;
+            const ParaFormat &f = HtmlParaFormatOf(closedInItself.get(), a[k]), &g = HtmlParaFormatOf(closed.get(), b[k]);
+            EXPECT_EQ(f.leftIndent, g.leftIndent) << c.open << " paragraph " << k;
+            EXPECT_EQ(f.flags & 3, g.flags & 3) << c.open << " paragraph " << k;
+        }
+    }
+    HtmlDocPtr html = Page("<html><body><p>before <b/>after</p></body></html>");
+    EXPECT_NE(HtmlFormatAt(html.get(), HtmlParagraphs(&html->body)[0], 7).attrFlags & 0xF,
+              HtmlFormatAt(html.get(), HtmlParagraphs(&html->body)[0], 0).attrFlags & 0xF) << "HTML's <b/> opens bold";
 }
 
 TEST_F(HtmlReader, ReferencesWithoutTheirEndInAnAddressStayLetters) {
