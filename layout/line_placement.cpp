@@ -16,6 +16,7 @@
 #include "docmodel/format_records.h"
 #include "docmodel/heading_styles.h"
 #include "drawing/draw_object.h"
+#include "drawing/objects/picture_frame.h"
 #include "shapes/text_box_shape.h"
 #include "layout/drop_cap_lines.h"
 #include "layout/layout_measure.h"
@@ -250,12 +251,23 @@ void WidenByWrapSide(const LayoutContext* c, int side, int* p, int* a) {
 int GetTightWrapSpan(Document*, DrawObject* object, int bandTop, int bandHeight, int rect[4]) {
     const InlineObject* host = object ? object->hostItem : nullptr;
     if (!host) return 0;
+    const int16_t* d = host->wrapDistances;
+    if (AsPictureFrame(object) && object->geometry.rotation != 0) {
+        // A turned picture is drawn upright, filling the box it is turned
+        // in: its contour is that box.
+        const RECT box = TurnedObjectBox(object, host);
+        if (bandTop + bandHeight <= box.top - d[1] || bandTop >= box.bottom + d[3]) return 0;
+        rect[0] = int(box.left - d[0]);
+        rect[2] = int(box.right + d[2]);
+        return 1;
+    }
     // The object's own outline in its placed box, widened by the wrap
-    // distances that the host's placement holds.
+    // distances that the host's placement holds. A box placed turned by a
+    // quarter holds the outline's frame across: the frame is turned back.
     const RECT own{LONG(host->x), LONG(host->y), LONG(host->x + host->width), LONG(host->y + host->height)};
     object->SetWrapDistances(host->wrapDistances);
     int32_t left = 0, right = 0;
-    if (!object->GetWrapExtent(nullptr, &own, bandTop, bandTop + bandHeight, &left, &right)) return 0;
+    if (!object->GetWrapExtentFor(bandTop, bandTop + bandHeight, &own, &left, &right)) return 0;
     rect[0] = left;
     rect[2] = right;
     return 1;

@@ -66,3 +66,40 @@ TEST(WrapDistance, AnRtfFrameKeepsItsDistanceOnce) {
     ASSERT_TRUE(p) << "no line beside the frame";
     EXPECT_NEAR(p->runs[0].x, 1200 + 2400 + 600, 2);
 }
+
+// A picture turned by 18.5 degrees with tight wrapping is drawn upright in
+// the box it is turned in: the lines beside it keep off that whole box
+// (they ran into it, round the turned outline that is not drawn).
+TEST(WrapDistance, TightTextKeepsOffATurnedPicturesBox) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840\\margl1440"
+        "\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24 {\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright5760"
+        "\\shpbottom1440\\shpbxcolumn\\shpbypara\\shpwr4\\shpwrk0\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}"
+        "{\\sp{\\sn rotation}{\\sv 1212416}}{\\sp{\\sn fLine}{\\sv 0}}"
+        "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw8\\pich4 " + BlackEdgedDibHex(8, 4, 8) +
+        "}}}}}Words beside the picture run on in this paragraph to fill several lines of text. Words beside the "
+        "picture run on in this paragraph to fill several lines of text. Words beside the picture run on in this "
+        "paragraph to fill several lines of text.\\par}";
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"turned.rtf"), rtf));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+    ASSERT_TRUE(doc->objectLayer && doc->objectLayer->count == 1);
+    DrawObject* picture = doc->objectLayer->objects[0];
+    RECT drawn{};
+    picture->GetBounds(&drawn);
+    ASSERT_GT(drawn.right - drawn.left, 2400) << "the turned box is wider than the picture";
+    const Paragraph* p = doc->body.first;
+    ASSERT_TRUE(p && p->runCount > 0);
+    int beside = 0;
+    for (int k = 0; k < p->runCount; ++k) {
+        const auto& r = p->runs[k];
+        if (r.y + r.textHeight <= drawn.top || r.y >= drawn.bottom || r.width == 0) continue;
+        ++beside;
+        EXPECT_TRUE(r.x + r.width <= drawn.left || r.x >= drawn.right)
+            << "run " << k << " at " << r.x << "-" << r.x + r.width << " y " << r.y << " over the box " << drawn.left
+            << "-" << drawn.right;
+    }
+    EXPECT_GT(beside, 2);
+}
