@@ -109,6 +109,7 @@ void ApplyOdfParagraphStyle(OdfStyle* style) {
     // Pages and their breaks belong to paragraphs of the body; a header's
     // or a note's paragraph styled alike starts no page.
     const bool inBody = s.currentTarget && s.currentTarget->story == &doc->body;
+    if (s.currentTarget) s.currentTarget->breakAfter = inBody ? style->paragraphBreakAfter : 0;
     // Common styles are read before the master pages they name.
     if (style->masterPage < 0 && style->masterPageName[0])
         style->masterPage = FindOdfStyleIndex(style->masterPageName, kOdfFamilyMasterPage);

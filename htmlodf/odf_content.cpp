@@ -17,6 +17,7 @@
 #include "base/memory.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
 #include "docmodel/list_style.h"
 #include "docmodel/styles.h"
 #include "docmodel/text_frames.h"
@@ -706,7 +707,21 @@ void OdfContentElementEnd(int id) {
     }
     switch (id) {
     case kOdfETextP:
-    case kOdfETextH: EndOdfParagraph(); break;
+    case kOdfETextH: {
+        EndOdfParagraph();
+        // A break after the paragraph is one before the body's next.
+        OdfTextTarget* t = s.currentTarget;
+        if (t && t->breakAfter && t->story == &s.document->body) {
+            if (!s.pendingApply) {
+                s.pendingPageFormat = -1;
+                s.pendingSection = -1;
+            }
+            s.pendingParagraphFlags |= t->breakAfter == 1 ? kParaBreakPage : kParaBreakKind1;
+            s.pendingApply = 1;
+        }
+        if (t) t->breakAfter = 0;
+        break;
+    }
     case kOdfETextA: EndHyperlink(); return;
     case kOdfETextRubyBase:
     case kOdfETextRubyText: {

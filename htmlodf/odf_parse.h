@@ -173,7 +173,9 @@ struct OdfStyle {
     struct DrawingPage* drawingPage;
     // Tables.
     int16_t sectionIndent[2];  // a section's left and right margins
+    int16_t paragraphBreakAfter;  // a paragraph's fo:break-after: 1 a page, 2 a column
     int32_t tableWidth;
+    int16_t tableRelWidth;  // style:rel-width in percent of the room, 0 not given
     int16_t tableAlign;  // 1 left, 2 centre, 3 right, kOdfTableAlignMargins, 0 not given
     // A table's breaks: 0 none, 1 a page, 2 a column.
     int16_t tableBreakBefore, tableBreakAfter;
@@ -212,6 +214,7 @@ struct OdfTextTarget {
     TabList* tabs;         // being built by a tab-stops element
     int32_t paraFormat;
     OdfTextBuffer saved;   // the paragraph text of the target below
+    int32_t breakAfter;    // the paragraph being read ends its page (1) or column (2)
 };
 constexpr int kOdfTargetLevels = 16;
 
@@ -487,6 +490,9 @@ int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int famil
 OdfStyle* FindOdfStyle(const wchar_t* name, int family);
 // The default style of the family, or null.
 OdfStyle* FindOdfDefaultStyle(int family);
+// A family list ("'Courier New', monospace") cut to its first family, in
+// place, without its quotes and blanks.
+void FirstOdfFontFamily(wchar_t* text);
 int FindOdfStyleIndex(const wchar_t* name, int family);
 // The document style made from the paragraph or text style of that name;
 // -1 when none was made.

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -51,8 +52,12 @@ void SetExtraBit(CharFormat* f, uint16_t bit, bool on) {
     f->extraMask = uint16_t(f->extraMask & ~bit);
 }
 
-// "bold" only: numeric weights count as not bold.
-int IsBoldValue(const char* v) { return OdfValueIs(v, "bold") ? 1 : 0; }
+// "bold", or a numeric weight from semibold (600) up, as the formatting
+// vocabulary the weights come from reads them.
+int IsBoldValue(const char* v) {
+    if (OdfValueIs(v, "bold")) return 1;
+    return v && v[0] >= '1' && v[0] <= '9' && std::strtol(v, nullptr, 10) >= 600 ? 1 : 0;
+}
 int IsItalicValue(const char* v) { return OdfValueIs(v, "italic") || OdfValueIs(v, "oblique") ? 1 : 0; }
 
 int ReadFontAttribute(const char** attributes, int id) {
@@ -583,9 +588,18 @@ void ReadOdfTextProperties(const char** attributes, OdfCharProperties* p, CharFo
         p->complexItalic = IsItalicValue(v);
         if (f) SetExtraBit(f, kComplexItalic, p->complexItalic);
     }
-    if (const char* v = Value(attributes, kOdfAStyleTextUnderline)) {
-        p->doubleUnderline = OdfValueIs(v, "double") ? 1 : 0;
-        p->underline = OdfValueIs(v, "single") || p->doubleUnderline ? 1 : 0;
+    const char* underline = Value(attributes, kOdfAStyleTextUnderline);
+    const char* underlineStyle = Value(attributes, kOdfAStyleTextUnderlineStyle);
+    if (underline || underlineStyle) {
+        if (underline) {
+            p->doubleUnderline = OdfValueIs(underline, "double") ? 1 : 0;
+            p->underline = OdfValueIs(underline, "single") || p->doubleUnderline ? 1 : 0;
+        } else {
+            // The later files' form: a line of any style but none, single
+            // unless its type says double.
+            p->underline = OdfValueIs(underlineStyle, "none") ? 0 : 1;
+            p->doubleUnderline = p->underline && OdfValueIs(Value(attributes, kOdfAStyleTextUnderlineType), "double");
+        }
         if (f) {
             uint16_t flags = uint16_t(f->attrFlags & ~(kUnderlineBits | kUnderlineDouble));
             if (p->underline) flags |= kUnderlineSingle;
@@ -610,9 +624,19 @@ void ReadOdfTextProperties(const char** attributes, OdfCharProperties* p, CharFo
     const FontRow fonts[3] = {{kOdfAStyleFontName, &p->font, f ? &f->westernFont : nullptr},
                               {kOdfAStyleFontNameAsian, &p->asianFont, f ? &f->asianFont : nullptr},
                               {kOdfAStyleFontNameComplex, &p->complexFont, f ? &f->complexFont : nullptr}};
-    for (const FontRow& row : fonts) {
-        if (!Value(attributes, row.attribute)) continue;
-        const int font = ReadFontAttribute(attributes, row.attribute);
+    // Without a declared face's name, the family the text asks for (the
+    // first of a list).
+    const int families[3] = {kOdfAFoFontFamily, kOdfAStyleFontFamilyAsian, kOdfAStyleFontFamilyComplex};
+    for (int i = 0; i < 3; ++i) {
+        const FontRow& row = fonts[i];
+        int font = -1;
+        wchar_t family[256];
+        if (Value(attributes, row.attribute)) {
+            font = ReadFontAttribute(attributes, row.attribute);
+        } else if (GetOdfStringAttribute(attributes, families[i], L"", family, 256)) {
+            FirstOdfFontFamily(family);
+            if (family[0]) font = FindOrAddFont(doc, family);
+        }
         if (font < 0) continue;
         *row.block = font;
         if (row.field) *row.field = int16_t(font);
@@ -827,6 +851,7 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
     case kOdfFamilyParagraph:
         ReadMarkProperties(record, attributes, true);
         ReadTabStopDistance(record, attributes);
+        if (const char* v = Value(attributes, kOdfAFoBreakAfter)) record->paragraphBreakAfter = TableBreak(v);
         break;
     case kOdfFamilyText: {
         ClearOdfCharProperties(&record->charProperties);
@@ -853,6 +878,11 @@ void ReadOdfProperties(OdfStyle* record, const char** attributes) {
     case kOdfFamilyListOutline: ReadListLevelProperties(record, attributes); break;
     case kOdfFamilyTable:
         record->tableWidth = GetOdfLengthAttribute(attributes, kOdfAStyleWidth, 0, nullptr);
+        if (Value(attributes, kOdfAStyleRelWidth)) {
+            int32_t unit = kOdfUnitNone;
+            const int32_t share = GetOdfLengthAttribute(attributes, kOdfAStyleRelWidth, 0, &unit);
+            record->tableRelWidth = int16_t(unit == kOdfUnitPercent && share > 0 && share < 100 ? share : 0);
+        }
         if (const char* v = Value(attributes, kOdfATableAlign))
             record->tableAlign = int16_t(OdfValueIs(v, "left") ? 1 : OdfValueIs(v, "center") ? 2 : OdfValueIs(v, "right") ? 3
                                          : OdfValueIs(v, "margins")                                                 ? kOdfTableAlignMargins

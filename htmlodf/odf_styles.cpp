@@ -94,6 +94,14 @@ void ReadFontFamily(const char** attributes, OdfStyle* record) {
     if (!GetOdfStringAttribute(attributes, kOdfAFoFontFamily, L"", text, 256) &&
         !GetOdfStringAttribute(attributes, kOdfASvgFontFamily, L"", text, 256))
         return;
+    FirstOdfFontFamily(text);
+    std::wcsncpy(record->fontFamily, text, kOdfFontFamilyUnits - 1);
+    record->fontFamily[kOdfFontFamilyUnits - 1] = 0;
+}
+
+}  // namespace
+
+void FirstOdfFontFamily(wchar_t* text) {
     // A family list ("'Courier New', monospace", "Arial;serif"): the first
     // family names the face, without its quotes and surrounding blanks.
     wchar_t* start = text;
@@ -103,9 +111,10 @@ void ReadFontFamily(const char** attributes, OdfStyle* record) {
     wchar_t* end = close ? close : start + std::wcscspn(start, L",;");
     while (end > start && (end[-1] == L' ' || end[-1] == L'\t')) --end;
     *end = 0;
-    std::wcsncpy(record->fontFamily, start, kOdfFontFamilyUnits - 1);
-    record->fontFamily[kOdfFontFamilyUnits - 1] = 0;
+    std::memmove(text, start, (size_t(end - start) + 1) * sizeof(wchar_t));
 }
+
+namespace {
 
 // Registers the record behind the last one: over the first record of the
 // same name, family and reserved word, else appended.
@@ -306,6 +315,8 @@ int ReadOdfStyle(const char** attributes, int isDefault, int /*isCommon*/, int f
         int format = style < doc->paraStyles.count ? doc->paraStyles.items[style].paraFormat : 0;
         if (format < 0 || format >= doc->paraFormats.count) format = 0;
         record->paraFormat = doc->paraFormats.items[format];
+        if (const OdfStyle* parent = FindOdfStyle(record->parentStyleName, kOdfFamilyParagraph))
+            record->paragraphBreakAfter = parent->paragraphBreakAfter;
         wchar_t list[kOdfListStyleNameUnits];
         if (GetOdfStringAttribute(attributes, kOdfAStyleListStyleName, L"", list, kOdfListStyleNameUnits)) {
             const int index = FindOrAddOdfListStyle(list);

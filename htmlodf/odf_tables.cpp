@@ -54,6 +54,7 @@ struct OdfTableLevel {
     std::vector<OdfRow> rows;
     int headerRows = 0;
     int tableWidth = 0;
+    int relWidth = 0;  // percent of the room a table without a width takes
     int align = 0;
     int breakBefore = 0, breakAfter = 0;  // 1 a page, 2 a column
     int spaceBefore = 0, spaceAfter = 0;  // the table's own top and bottom margins
@@ -241,6 +242,8 @@ TableObject* BuildTable(OdfTableLevel* t) {
     // A table aligned to the margins fills the width between them, whatever
     // page its columns were measured for: its columns keep their shares.
     const bool shares = absolute && (t->align == kOdfTableAlignMargins || t->relativeColumns) && columnsWidth > 0;
+    // A table of shares given only as a share of the room takes that share.
+    const int64_t room = t->relativeColumns && t->tableWidth <= 0 && t->relWidth > 0 ? t->relWidth * 10 : 1000;
     for (size_t r = 0; r < rows.size(); ++r) {
         OdfRow& row = *rows[r];
         const int count = int(row.cells.size());
@@ -273,7 +276,7 @@ TableObject* BuildTable(OdfTableLevel* t) {
             std::memcpy(out.margins, in.margins, sizeof out.margins);
             out.options = uint16_t((in.valign & 3) << 8);
             if (shares) {
-                auto perMille = [&](int64_t w) { return (w * 1000 + columnsWidth / 2) / columnsWidth; };
+                auto perMille = [&](int64_t w) { return (w * room + columnsWidth / 2) / columnsWidth; };
                 const int64_t start = perMille(rowSoFar);
                 rowSoFar += in.width > 0 ? in.width : 0;
                 const int64_t end = perMille(rowSoFar);
@@ -497,6 +500,7 @@ void ApplyOdfTableStyle(const OdfStyle* style) {
     switch (style->family) {
     case kOdfFamilyTable:
         t->tableWidth = style->tableWidth;
+        t->relWidth = style->tableRelWidth;
         t->align = style->tableAlign;
         t->background = style->cellFormat.shading;
         t->breakBefore = style->tableBreakBefore;

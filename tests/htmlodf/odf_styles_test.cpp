@@ -66,7 +66,8 @@ TEST_F(OdfReaderTest, TextPropertiesTable) {
         uint16_t flagsMask, flags;
         int shift, raised, scale;
     } cases[] = {
-        {{"fo:font-weight", "700"}, 0x000F, 4, 0, 0, 0},
+        {{"fo:font-weight", "700"}, 0x000F, 7, 0, 0, 0},  // the number of bold
+        {{"fo:font-weight", "500"}, 0x000F, 4, 0, 0, 0},
         {{"fo:font-weight", "BOLD"}, 0x000F, 7, 0, 0, 0},
         {{"style:text-underline", "dotted"}, 0x0070, 0, 0, 0, 0},
         {{"style:text-underline", "double"}, 0x0070, 0x50, 0, 0, 0},

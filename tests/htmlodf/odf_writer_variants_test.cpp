@@ -1,14 +1,19 @@
 // OpenDocument as the various writers put it: margins in one shorthand,
-// the default tab interval of the default style, tables whose columns give
-// only shares or nothing at all, repeated cells, the cell's vertical place
-// under its standard name, and pictures held as base64 text in the XML in
-// place of a member of the package.
+// the default tab interval of the default style, a page break after a
+// paragraph, faces named by family, numeric weights and the later form of
+// underlines, tables whose columns give only shares or nothing at all,
+// repeated cells, the cell's vertical place under its standard name, and
+// pictures held as base64 text in the XML in place of a member of the
+// package.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "docmodel/char_format.h"
 #include "docmodel/document.h"
+#include "docmodel/editing_primitives.h"
+#include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
@@ -102,6 +107,54 @@ TEST_F(OdfWriterVariantsTest, DefaultTabStopsStandAsTheDefaultStyleSpacesThem) {
     }
 }
 
+TEST_F(OdfWriterVariantsTest, ABreakAfterAParagraphStartsTheNextOnANewPageOrColumn) {
+    auto doc = Open(OdfContent("<style:style style:name=\"P1\" style:family=\"paragraph\"><style:paragraph-properties "
+                               "fo:break-after=\"page\"/></style:style>"
+                               "<style:style style:name=\"P2\" style:family=\"paragraph\" "
+                               "style:parent-style-name=\"Ends\"/>",
+                               "<text:p text:style-name=\"P1\">one</text:p><text:p>two</text:p>"
+                               "<text:p text:style-name=\"P2\">three</text:p><text:p>four</text:p><text:p>five</text:p>"),
+                    OdfStyles("<style:style style:name=\"Ends\" style:family=\"paragraph\"><style:paragraph-properties "
+                              "fo:break-after=\"column\"/></style:style>"));
+    ASSERT_TRUE(doc);
+    const auto paras = HtmlParagraphs(&doc->body);
+    ASSERT_EQ(paras.size(), 5u);
+    const uint16_t kBreaks = kParaBreakPage | kParaBreakKind1;
+    const uint16_t expected[] = {0, kParaBreakPage, 0, kParaBreakKind1, 0};
+    for (size_t i = 0; i < paras.size(); ++i) EXPECT_EQ(paras[i]->flags & kBreaks, expected[i]) << "paragraph " << i;
+}
+
+TEST_F(OdfWriterVariantsTest, TextTakesTheFaceWeightAndUnderlineOfTheirLaterForms) {
+    const struct {
+        const char* attributes;
+        const wchar_t* face;  // null: the default face
+        int weight;
+        uint16_t underline;  // the format's underline bits
+    } cases[] = {
+        {"fo:font-family=\"'Courier New', monospace\"", L"Courier New", 4, 0},
+        {"fo:font-family=\"Arial\" fo:font-weight=\"700\"", L"Arial", 7, 0},
+        {"fo:font-weight=\"600\"", nullptr, 7, 0},
+        {"fo:font-weight=\"400\"", nullptr, 4, 0},
+        {"style:text-underline-style=\"solid\" style:text-underline-width=\"auto\"", nullptr, 4, 0x10},
+        {"style:text-underline-style=\"dotted\" style:text-underline-type=\"double\"", nullptr, 4, 0x50},
+        {"style:text-underline-style=\"none\"", nullptr, 4, 0},
+    };
+    for (const auto& c : cases) {
+        auto doc = Open(OdfContent(std::string("<style:style style:name=\"T1\" style:family=\"text\">"
+                                               "<style:text-properties ") +
+                                       c.attributes + "/></style:style>",
+                                   "<text:p>a<text:span text:style-name=\"T1\">b</text:span></text:p>"));
+        ASSERT_TRUE(doc) << c.attributes;
+        const Paragraph* p = HtmlParagraphs(&doc->body)[0];
+        const CharFormat plain = HtmlFormatAt(doc.get(), p, 0), span = HtmlFormatAt(doc.get(), p, 1);
+        const int face = c.face ? FindFontByName(doc.get(), c.face, -1) : plain.westernFont;
+        ASSERT_GE(face, 0) << c.attributes;
+        EXPECT_EQ(span.westernFont, face) << c.attributes;
+        EXPECT_EQ(span.attrFlags & kCharWeightBits, c.weight) << c.attributes;
+        EXPECT_EQ(span.attrFlags & 0x70, c.underline) << c.attributes;
+    }
+}
+
 // The widths of the first row's cells, and whether they are shares (in
 // tenths of a percent) of the room the table has.
 struct RowWidths {
@@ -124,6 +177,8 @@ RowWidths FirstRow(Document* doc) {
 TEST_F(OdfWriterVariantsTest, ColumnsWithoutWidthsShareTheTableAndRepeatedCellsFillTheirColumns) {
     const std::string styles =
         "<style:style style:name=\"W\" style:family=\"table\"><style:table-properties style:width=\"5in\" "
+        "table:align=\"center\"/></style:style>"
+        "<style:style style:name=\"Half\" style:family=\"table\"><style:table-properties style:rel-width=\"50%\" "
         "table:align=\"center\"/></style:style>"
         "<style:style style:name=\"A\" style:family=\"table-column\"><style:table-column-properties "
         "style:rel-column-width=\"1*\"/></style:style>"
@@ -150,6 +205,11 @@ TEST_F(OdfWriterVariantsTest, ColumnsWithoutWidthsShareTheTableAndRepeatedCellsF
          {1200, 2400, 2400}, false},
         // A repeated empty cell stands for as many as it says, within the
         // columns the table has.
+        // A table given only as a share of the room.
+        {"a table half as wide as the room",
+         "<table:table table:style-name=\"Half\"><table:table-column table:number-columns-repeated=\"2\"/>"
+         "<table:table-row>" + cell + cell + "</table:table-row></table:table>",
+         {250, 250}, true},
         {"repeated cells",
          "<table:table table:style-name=\"W\"><table:table-column table:number-columns-repeated=\"4\"/>"
          "<table:table-row>" + cell +
