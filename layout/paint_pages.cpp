@@ -192,6 +192,10 @@ int MapDCToViewPage(View* view, int page, DeviceContext* dc) {
     SetDCOrientation(dc, 0);
     SetLogicalOrigin(dc, view->pageOffsetX + x0, view->pageOffsetY - y, nullptr);
     SetDeviceOrigin(dc, 0, 0, nullptr);
+    // Patterns (the text boundaries' dots, shading) keep to the page: what a
+    // scroll moves then matches what is painted fresh beside it, whatever
+    // part of the window a paint covers.
+    SetDCBrushOrigin(dc, MapXToDevice(dc, 0) & 7, MapYToDevice(dc, 0) & 7, nullptr);
     return 1;
 }
 

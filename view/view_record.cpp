@@ -143,12 +143,12 @@ void SetInitialViewOrigin(View* view) {
     const int32_t marginTop = first ? first->marginTop : 0;
     if (view->zoomKind != 1) {
         view->scrollX = view->zoomKind == 2 ? marginLeft - 240 : -doc->screenMargins[0];
+        // The window opens at the top of what it scrolls over, where Ctrl+Home,
+        // Page Up and the scroll bar bring it back: in page view the page's top
+        // edge in sight above its header. View mode 1 starts at the text.
         const int32_t top = GetFirstPageTop(doc);
-        // Page view starts at the page's top edge, so that a header above
-        // the text shows whole.
-        view->scrollY = (top != 0 ? top - 120 : 94) + (doc->viewMode == 0 ? 0 : marginTop);
+        view->scrollY = doc->viewMode == 1 ? (top != 0 ? top - 120 : 94) + marginTop : 0;
     }
-    if (doc->viewMode == 2 || doc->viewMode == 3) view->scrollY -= marginTop;
     if (doc->viewMode == 1) view->scrollX = 0;
     if (IsViewWrappedToWindow(view)) view->scrollX = view->scrollY = 0;
     // Whole pixels, so that contents moved by scrolling line up with a repaint.
