@@ -214,11 +214,28 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"aftnrstcont", kRtfAftnrstcont, HandleRtfFootnoteWord},
     {L"aftnrestart", kRtfAftnrestart, HandleRtfFootnoteWord},
     {L"aftnstart", kRtfAftnstart, HandleRtfFootnoteWord},
+    // Underlines of other lines (thick, dashed, wavy) read as the single
+    // one and the double wave as the double: the text keeps its underline.
+    {L"ulth", 651, HandleRtfCharacterWord},
+    {L"ulthd", 651, HandleRtfCharacterWord},
+    {L"ulthdash", 651, HandleRtfCharacterWord},
+    {L"ulthdashd", 651, HandleRtfCharacterWord},
+    {L"ulthdashdd", 651, HandleRtfCharacterWord},
+    {L"ulthldash", 651, HandleRtfCharacterWord},
+    {L"uldash", 651, HandleRtfCharacterWord},
+    {L"uldashd", 651, HandleRtfCharacterWord},
+    {L"uldashdd", 651, HandleRtfCharacterWord},
+    {L"ulldash", 651, HandleRtfCharacterWord},
+    {L"ulwave", 651, HandleRtfCharacterWord},
+    {L"ulhwave", 651, HandleRtfCharacterWord},
+    {L"ululdbwave", 653, HandleRtfCharacterWord},
+    // A double strike-through is struck through.
+    {L"striked", 607, HandleRtfCharacterWord},
 };
 
 // The reader's words by their hash: entry numbers of kRtfReaderWords, -1
 // in the free slots.
-constexpr int kReaderWordSlots = 64;
+constexpr int kReaderWordSlots = 128;
 struct ReaderWordTable {
     int8_t slots[kReaderWordSlots];
 };

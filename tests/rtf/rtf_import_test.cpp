@@ -191,6 +191,26 @@ TEST_F(RtfImport, SmallCapitalsStartAndEndWithinAParagraph) {
     }
 }
 
+// Underlines the model draws as one line (thick, dashed, wavy) keep the
+// text underlined, the double wave doubly; a double strike strikes through.
+TEST_F(RtfImport, OtherUnderlinesAndStrikesKeepTheirLine) {
+    const struct {
+        const char* words;
+        uint16_t underline, strike;  // attribute bits 0x70 and 0x800
+    } cases[] = {
+        {"\\ulth", 0x10, 0}, {"\\uldash", 0x10, 0}, {"\\ulwave", 0x10, 0}, {"\\ulthdashdd", 0x10, 0},
+        {"\\ululdbwave", 0x50, 0}, {"\\ulth\\ulnone", 0, 0}, {"\\striked1", 0, 0x800}, {"\\striked1\\striked0", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1 a{") + c.words + " b}}", &doc), 1);
+        const CharFormat f = FormatAtChar(doc.get(), StoryParagraphs(&doc->body)[0], 1);
+        EXPECT_EQ(f.attrFlags & 0x70, c.underline);
+        EXPECT_EQ(f.attrFlags & 0x800, c.strike);
+    }
+}
+
 // Raised and lowered text stands as many half-points off the baseline as
 // the words say, and a character scale keeps within what the format holds
 // (50 % to 300 %) instead of wrapping round.
