@@ -63,7 +63,9 @@ int HandleRtfSectionWord(RtfReader* r) {
     case 436: r->pageNumberFormat = 0; break;  // arabic, and letters, which the fields do not show
     case 437: r->pageNumberFormat = 1; break;
     case 432: r->pageNumberFormat = 2; break;
-    case 433: SetSectionPageNumberStart(r, r->pageNumberStart); break;
+    // A restart keeps a start the section gave already, in whichever order
+    // the two words come.
+    case 433: SetSectionPageNumberStart(r, r->sectionPageNumberStart > 0 ? r->sectionPageNumberStart : r->pageNumberStart); break;
     case 435: SetSectionPageNumberStart(r, RtfParameterAbsent(r) ? r->pageNumberStart : n); break;
     case 434: r->pageNumberStart = int16_t(RtfParameterAbsent(r) ? 1 : n); break;
     // A new column breaks the page as a new page does (the section's kind

@@ -252,6 +252,9 @@ int ImportRtf(Document* doc, FileObject* file, int32_t fromHtmlConverter) {
         ApplyRtfFirstSectionPage(r, &first);
         first.pageNumberStart = r->pageNumberStart;
         if (r->firstSectionPageNumberStart > 0) first.pageNumberStart = int16_t(r->firstSectionPageNumberStart);
+        // A first page numbered other than 1 starts the count there; the
+        // layout numbers a section that does not restart from 1.
+        if (first.pageNumberStart != 1) first.flags = (first.flags | kSectionRestartPages) & ~kSectionRestartNotSet;
         if (!r->fromHtmlConverter) UseShortNoteSeparator(doc);
         doc->optionsA |= kImportedOption;
         doc->tracking.editCycle += 1;

@@ -870,6 +870,38 @@ TEST_F(RtfImport, PageNumbersRunOnOverSectionsAndCountTheirOwnPages) {
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"1/1/4", L"2/2/4", L"3/2/4", L"5/1/4"}));
 }
 
+// The first section numbers its pages from where the document or the
+// section says, and a restart keeps the section's start in either order.
+TEST_F(RtfImport, PageNumbersStartWhereTheFileSays) {
+    const struct {
+        const char* words;
+        const wchar_t* shown;  // the two sections' first pages
+    } cases[] = {
+        {"\\sectd", L"1|2"},
+        {"\\pgnstart3\\sectd", L"3|4"},
+        {"\\sectd\\pgnrestart\\pgnstarts5", L"5|6"},
+        {"\\sectd\\pgnstarts5\\pgnrestart", L"5|6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1 ") + c.words + "\\pard {\\field{\\*\\fldinst PAGE}}\\par\\sect\\sectd"
+                              "\\pard {\\field{\\*\\fldinst PAGE}}\\par}",
+                          &doc),
+                  1);
+        ScopedExactMeasurer measurer;
+        ASSERT_EQ(LayOutAllPages(doc.get()), 2);
+        std::vector<std::wstring> shown;
+        for (Paragraph* p : StoryParagraphs(&doc->body))
+            for (int at = 0; at < p->length; at += std::max(1, EscapeUnitsAt(p->text, at)))
+                if (p->text[at] == kEscField) {
+                    const wchar_t* text = GetFieldText(&doc->body, p, p->text + at, nullptr, kFieldModeCurrent, nullptr);
+                    shown.push_back(text ? text : L"?");
+                }
+        EXPECT_EQ(Joined(shown), c.shown);
+    }
+}
+
 // SEQ fields show their stored numbers, not their instruction.
 TEST_F(RtfImport, SequenceFieldsShowTheirNumbers) {
     RtfDocPtr doc;
