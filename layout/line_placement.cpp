@@ -461,6 +461,11 @@ void PlaceLine(LayoutContext* c, int force) {
         if ((LayoutOptions(doc) & kOptCollapseSpacing) && prev && prev->paragraph && first != c->lineBeforePage + 1)
             spaceAbove = std::max(0, spaceAbove - GetParagraphFormat(doc, prev->paragraph)->spaceAfter);
     }
+    // A page's whole grid lines stand centred in its text height: the
+    // height left over goes half above its first line.
+    const int pitch = GridPitch(c, pf, para);
+    if (pitch > 0 && IsBody(c) && first == c->lineBeforePage + 1)
+        spaceAbove += ((c->pageHeight - c->marginTop - c->marginBottom) % pitch) / 2;
     uint16_t collected = paraFirst ? kRecParaFirstLine : 0;
     if (paraFirst) {
         int bordered = 0;
@@ -550,7 +555,6 @@ void PlaceLine(LayoutContext* c, int force) {
     }
     // Extra room below the line.
     int extra = 0;
-    const int pitch = GridPitch(c, pf, para);
     if (!exact) {
         const int minimum = pf.lineSpacing & 0x3FFF;
         if (pf.lineSpacing & 0x4000) {
@@ -561,10 +565,14 @@ void PlaceLine(LayoutContext* c, int force) {
                 height = minimum;
             }
         } else if (pitch > 0) {
-            // As many grid lines as the line needs, times the spacing.
+            // As many grid lines as the line needs, times the spacing, the
+            // text centred in them.
             const int lines = (height + pitch - 1) / pitch;
             const int total = MulDivRound(lines * pitch, minimum > 0 ? minimum : 100, 100);
-            extra = total > height ? total - height : 0;
+            const int room = total > height ? total - height : 0;
+            ls.lineAscent += room / 2;
+            height += room / 2;
+            extra = room - room / 2;
         } else if (minimum > 0) {
             const int text = MeasureTextLineHeight(c, first, next);
             extra = MulDivRound(text, minimum, 100) - text;

@@ -1,6 +1,8 @@
 // East Asian documents lay their body lines on a grid: each line takes as
-// many grid lines as it needs, multiple spacing scales the grid line, and a
-// paragraph that turns the grid off keeps its own line heights.
+// many grid lines as it needs, its text centred in them, multiple spacing
+// scales the grid line, the page's whole grid lines stand centred in its
+// text height, and a paragraph that turns the grid off keeps its own line
+// heights.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +21,14 @@
 
 namespace {
 
-// The tops of the body paragraphs' first lines (the closing empty one left out).
+// The tops of the body paragraphs' first lines (the closing empty one left
+// out), and after them the first line's baseline.
 std::vector<int> LineTops(Document* doc) {
     std::vector<int> tops;
     for (const Paragraph* p = doc->body.first; p && p->next; p = p->next)
         if (p->runCount) tops.push_back(p->runs[0].lineTop);
+    const Paragraph* first = doc->body.first;
+    if (first && first->runCount) tops.push_back(first->runs[0].y + first->runs[0].baseline);
     return tops;
 }
 
@@ -55,7 +60,7 @@ TEST(LineGrid, LinesTakeWholeGridLines) {
         return LineTops(doc.get());
     };
     const std::vector<int> natural = load(0, false);
-    ASSERT_EQ(6u, natural.size());
+    ASSERT_EQ(7u, natural.size());
     const int line = natural[1] - natural[0];
     const int big = natural[4] - natural[3];
     ASSERT_LT(line, 260);
@@ -63,9 +68,17 @@ TEST(LineGrid, LinesTakeWholeGridLines) {
     ASSERT_LE(big, 520);
 
     const std::vector<int> grid = load(260, true);
-    ASSERT_EQ(6u, grid.size());
-    EXPECT_EQ(260, grid[1] - grid[0]);
+    ASSERT_EQ(7u, grid.size());
+    EXPECT_EQ(260, grid[2] - grid[1]);
     EXPECT_EQ(390, grid[3] - grid[2]);  // one and a half grid lines
     EXPECT_EQ(520, grid[4] - grid[3]);  // two grid lines
     EXPECT_EQ(line, grid[5] - grid[4]);  // off the grid: its own height
+    // The page's first line: half the text height the whole grid lines
+    // leave over above it, and its text in the middle of its grid line.
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"grid.rtf"), rtf));
+    ASSERT_TRUE(doc);
+    const Section& s = doc->sections.items[0];
+    const int left = (s.pageHeight - s.marginTop - s.marginBottom) % 260;
+    ASSERT_GT(left, 1);
+    EXPECT_EQ(left / 2 + (260 - line) / 2, grid[6] - natural[6]);
 }
