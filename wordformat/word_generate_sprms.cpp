@@ -522,6 +522,9 @@ int GenerateSectionSprms(const Sep* sep, uint16_t resetLid, WordGrpprl* list, in
     if (b.pgnStart != s.pgnStart || s.fPgnRestart) e.U16(0x501C, s.pgnStart);
     if (b.dmOrientPage != s.dmOrientPage) e.U8(0x301D, s.dmOrientPage);
     if (version >= 8 && b.wTextFlow != s.wTextFlow) e.U16(0x5033, s.wTextFlow);
+    // The line grid, which the importer reads back (Word 97 on).
+    if (version >= 8 && b.clm != s.clm) e.U16(0x5032, s.clm);
+    if (version >= 8 && b.dyaLinePitch != s.dyaLinePitch) e.U16(0x9031, uint16_t(s.dyaLinePitch));
     e.U16(0xB01F, uint16_t(s.xaPage));
     e.U16(0xB020, uint16_t(s.yaPage));
     e.U16(0xB021, uint16_t(s.dxaLeft));

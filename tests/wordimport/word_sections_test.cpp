@@ -426,6 +426,20 @@ TEST(WordSectionMargins, NegativeTopAndBottomMarginsKeepThePage) {
     EXPECT_EQ(read.marginBottom, 1202);
 }
 
+// A section's line grid is written with it and read back.
+TEST(WordSectionMargins, ALineGridIsWrittenAndReadBack) {
+    LoadBuiltInColours();
+    ScratchFolder folder;
+    OwnedDocument doc(NewDocument(nullptr, 0));
+    doc->sections.items[0].linePitch = 260;  // 312 twips
+    const std::wstring path = folder.File(L"grid.doc");
+    ASSERT_EQ(WriteWordFile(doc.get(), path, 2), 1);
+    int32_t result = -1;
+    OwnedDocument back = LoadAsWord(path, &result);
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(back->sections.items[0].linePitch, 260);
+}
+
 // Writers leave out the section modifiers that hold the format's own
 // values: a section record without a page size is US Letter, and without
 // margins has the language's (the file's is English).
