@@ -46,8 +46,11 @@ void SetDrawingFrameStyle(DrawObject* object, const Shading* shading, const Bord
             shape->line.lineGap = line->gap;
         }
     }
-    if (inner)
+    // Given margins are the text's: the automatic ones would take their place.
+    if (inner) {
+        shape->automaticMargins = 0;
         for (int i = 0; i < 4; ++i) shape->textMargins[i] = inner[i];
+    }
     if (auto* box = AsTextBox(object)) {
         box->autoHeight = growVertically ? 1 : 0;
         box->autoWidth = growHorizontally ? kTextBoxGrowsWide : kTextBoxFixedWidth;

@@ -720,3 +720,36 @@ TEST_F(PageDump, AnXhtmlPagesSelfClosedTitleAndScriptHoldNothing) {
     EXPECT_EQ(text.rfind("=== page 1\nRow 0\tmore\nRow 1\tmore\n", 0), 0u) << text.substr(0, 200);
     EXPECT_NE(text.find("After the table"), std::string::npos);
 }
+
+// A positioned paragraph's text stands where its position and width say,
+// and the distance from the text round it lies outside: the box holds the
+// distance, its text is inset by it.
+TEST_F(PageDump, AFramesTextKeepsItsPlaceAndWidthInsideItsDistance) {
+    // At 100 dpi the frame's text spans 200 to 400 across (2 to 4 inches),
+    // from 200 down.
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\paperw12240\\paperh15840"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\phpg\\pvpg\\posx2880\\posy2880"
+                            "\\absw2880\\dxfrtext360\\fs20 MMMMMMMMMMMMMMMMMMMM MMMMMMMMMMMMMMMMMMMM MMMMMMMMMMMMMMMMMMMM"
+                            "\\par\\pard\\par}";
+    const DumpResult r = DumpBytes(L"frame.rtf", rtf, 100);
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const std::wstring page = Out() + L"\\page-0001.png";
+    CopyFileW(page.c_str(), BuildOutputPath(L"pagedump_frame_distance.png").c_str(), FALSE);
+    const DarkPixels dark(page);
+    ASSERT_GT(dark.width, 500);
+    int left = dark.width, right = -1, top = -1;
+    for (int y = 0; y < dark.height; ++y)
+        for (int x = 0; x < dark.width; ++x)
+            if (dark(x, y)) {
+                if (top < 0) top = y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(top, 0) << "no text drawn";
+    EXPECT_GE(left, 199);
+    EXPECT_LE(left, 204);
+    EXPECT_LE(right, 401);
+    EXPECT_GE(right, 380);  // the lines fill the width
+    EXPECT_GE(top, 199);
+    EXPECT_LE(top, 206);
+}
