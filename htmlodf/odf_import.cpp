@@ -136,6 +136,10 @@ void EndColumns() {
     const uint16_t flags = f.flags;
     if (f.columnCount == 0) MakeDefaultPageFormat(s.document, &f);
     if (flags) f.flags = flags;
+    // A page's columns fill one after the other, to the foot of the page
+    // (the record's kind), also on the last page; only a section may
+    // balance its columns.
+    if (style->family == kOdfFamilyPageLayout) f.flags = uint16_t((f.flags & ~kPageSwitch10) | c.kind);
     f.columnCount = uint16_t(c.count);
     f.columnSpacing = Unsigned16(c.gap);
     // A page layout's columns share its text width.

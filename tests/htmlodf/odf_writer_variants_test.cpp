@@ -24,6 +24,7 @@
 #include "drawing/objects/picture_frame.h"
 #include "pictures/picture_record.h"
 #include "tests/htmlodf/odf_test_support.h"
+#include "tests/support/paged_documents.h"
 #include "tests/support/picture_bytes.h"
 
 namespace {
@@ -152,6 +153,41 @@ TEST_F(OdfWriterVariantsTest, TextTakesTheFaceWeightAndUnderlineOfTheirLaterForm
         EXPECT_EQ(span.westernFont, face) << c.attributes;
         EXPECT_EQ(span.attrFlags & kCharWeightBits, c.weight) << c.attributes;
         EXPECT_EQ(span.attrFlags & 0x70, c.underline) << c.attributes;
+    }
+}
+
+// The columns of a page fill one after the other, also on the last page;
+// a section's columns balance unless the section says not to.
+TEST_F(OdfWriterVariantsTest, APagesColumnsFillInTurnWhereASectionsBalance) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) text += "<text:p>A paragraph of a few words that takes two lines in a column.</text:p>";
+    const std::string pageColumns = OdfStyles(
+        "", "<style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"8.5in\" "
+            "fo:page-height=\"11in\" fo:margin=\"1in\"><style:columns fo:column-count=\"2\" fo:column-gap=\"0.5in\"/>"
+            "</style:page-layout-properties></style:page-layout>",
+        "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>");
+    const std::string section = "<style:style style:name=\"S\" style:family=\"section\"><style:section-properties>"
+                                "<style:columns fo:column-count=\"2\" fo:column-gap=\"0.5in\"/></style:section-properties>"
+                                "</style:style>";
+    const struct {
+        const char* what;
+        std::string content, styles;
+        bool balanced;
+    } cases[] = {
+        {"page columns", OdfContent("", text), pageColumns, false},
+        {"section columns", OdfContent(section, "<text:section text:style-name=\"S\" text:name=\"s\">" + text +
+                                                    "</text:section><text:p>after</text:p>"),
+         "", true},
+    };
+    for (const auto& c : cases) {
+        auto doc = Open(c.content, c.styles);
+        ASSERT_TRUE(doc) << c.what;
+        ASSERT_EQ(LayOutAllPages(doc.get()), 1) << c.what;
+        int inSecond = 0;
+        const auto paras = HtmlParagraphs(&doc->body);
+        for (size_t i = 0; i < 4 && i < paras.size(); ++i)
+            for (int k = 0; k < paras[i]->runCount; ++k) inSecond += (paras[i]->runs[k].areaColumn >> 12) == 1;
+        EXPECT_EQ(inSecond > 0, c.balanced) << c.what << ": " << inSecond << " lines in the second column";
     }
 }
 
