@@ -75,14 +75,16 @@ int DrawTabLeader(Document* doc, DeviceContext* dc, Paragraph* para, int runInde
     const int leader = LeaderAt(doc, para, runIndex, end - 1);
     int32_t start = run.x + MeasureTextWidth(doc, run.charFormat, para->text + run.offset, run.length);
     if (leader == 1) {
-        RECT r = {start, 0, end, baseline};
-        int32_t h = MulDivRound(run.textHeight, 3, 100);
-        if (LogicalToDeviceHeight(dc, h) < 1) h = DeviceToLogicalHeight(dc, 1);
-        r.top = baseline - h;
-        int32_t p[4] = {r.left, r.top, r.right, r.bottom};
+        // The line's ends and foot are snapped to device pixels first and
+        // its height, at least a pixel, is counted from the snapped foot:
+        // snapped after, a top less than a pixel above the foot met it and
+        // the line vanished.
+        int32_t p[4] = {start, baseline, end, baseline};
         MapPointsToDevice(dc, p, 2);
+        int32_t h = LogicalToDeviceHeight(dc, MulDivRound(run.textHeight, 3, 100));
+        p[1] = p[3] - (h < 1 ? 1 : h);
         MapPointsToLogical(dc, p, 2);
-        r = {p[0], p[1], p[2], p[3]};
+        const RECT r = {p[0], p[1], p[2], p[3]};
         const CharFormat* cf = run.charFormat < doc->charFormats.count ? &doc->charFormats.items[run.charFormat] : nullptr;
         if (r.right > r.left && r.bottom > r.top)
             FillLogicalRect(dc, &r, PaintColourBrush(uint16_t(cf ? cf->textColour : 0)));

@@ -594,3 +594,37 @@ TEST(PagePainting, TextBoxLookAndCentredText) {
 }
 
 }  // namespace
+
+// A line leader is a rule of at least one pixel standing on the baseline
+// at every resolution and wherever the line stands (it vanished where its
+// top and foot snapped to one pixel row), no thicker than its 3 % of the
+// line's height rounded.
+TEST(TabLeaders, ALineLeaderShowsAtEveryResolution) {
+    ScopedExactMeasurer exact;
+    LayoutFixture f;
+    f.doc->compatibilityFlags = 0;
+    const int tabs = f.TabListOf({{2000, 0}});
+    f.doc->tabLists.items[tabs].stops[0].leader = 1;
+    Paragraph* p = f.Add({L'a', L'\t', L'b'}, f.ParaFormatWith(0, 100, 0, tabs));
+    f.Layout(5000);
+    ASSERT_GE(p->runCount, 1);
+    TextRun& run = p->runs[0];
+    const int16_t top = run.y;
+    for (const int dpi : {40, 96, 120, 144, 300}) {
+        for (int shift = 0; shift < 1200 / dpi; ++shift) {
+            SCOPED_TRACE(testing::Message() << dpi << " dpi, line " << shift << " lower");
+            run.y = int16_t(top + shift);
+            GraphicsCanvas c(2400 * dpi / 1200 + 20, 1200 * dpi / 1200, 1200, dpi);
+            RealiseFontForFormat(f.doc, run.charFormat, L'a', c.dc());
+            DrawTabLeader(f.doc, c.dc(), p, 0);
+            const RECT ink = c.InkBounds();
+            ASSERT_GE(ink.right, 0) << "no line";
+            const int thickest = run.textHeight * 3 / 100 * dpi / 1200 + 1;
+            EXPECT_LE(ink.bottom - ink.top + 1, thickest);
+            const int foot = (run.y + (run.baseline & 0x7FFF)) * dpi / 1200;
+            EXPECT_NEAR(ink.bottom, foot, 1) << "standing on the baseline";
+            EXPECT_GT(ink.right - ink.left, 1000 * dpi / 1200) << "across the tab's room";
+        }
+    }
+    run.y = top;
+}
