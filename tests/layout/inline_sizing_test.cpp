@@ -182,10 +182,11 @@ TEST(InlineSizing, FieldsTablesAndTheLookAheadStop) {
         EXPECT_NE(table->flags & kObjectPlacedUnsized, 0);
         EXPECT_EQ(table->table->owner, table);
         // The check box is measured in its line's font (ascent 201, descent
-        // 50), the box as wide as the ascent.
+        // 50): a square of the font's 10 points (167) and an eighth of it
+        // after the box.
         EXPECT_EQ(box->ascent, 201);
         EXPECT_EQ(box->descent, 50);
-        EXPECT_EQ(box->width, 201);
+        EXPECT_EQ(box->width, 167 + 167 / 8);
         EXPECT_EQ(box->flags & kObjectPlacedUnsized, 0);
         // The line before the page break stops the look-ahead.
         EXPECT_EQ(c->objectsSizedUpTo, -1);
