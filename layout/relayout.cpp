@@ -34,6 +34,7 @@
 #include "layout/line_records.h"
 #include "layout/page_areas.h"
 #include "layout/page_refresh.h"
+#include "layout/note_parts.h"
 #include "layout/pagination.h"
 #include "layout/positioned_object_anchors.h"
 #include "services/language_file.h"
@@ -195,13 +196,10 @@ bool RelayoutFrameInPlace(Document* doc, FrameObject* frame) {
     doc->stateFlags |= kDocFrameRelayout;
     if (frame->flags & kObjectNote) {
         // A note keeps the text width and open height it was laid out at;
-        // its height is the bottom of its lines.
+        // it stays in place while it shows all its lines as high as before
+        // (a note that goes on to the next page is laid out with its pages).
         LayoutWholeStory(doc, story, 0, 0);
-        int bottom = 0;
-        for (Paragraph* p = story->first; p; p = p->next)
-            for (int k = 0; k < p->runCount; ++k)
-                bottom = std::max(bottom, p->runs[k].lineTop + p->runs[k].lineHeight);
-        frame->height = bottom;
+        frame->height = TakeStoryLines(story, 0, 0, INT32_MAX).height;
     } else {
         SizeFrameToContent(doc, frame, nullptr, 0, 0);
     }

@@ -90,6 +90,28 @@ TEST_F(AcceptancePrint, PrintSwitchPrintsAndEnds) {
     ExpectPrinted(port, 2);
 }
 
+// A footnote longer than a page: the printed pages carry all its lines,
+// its last one too, and the body's text after its reference.
+TEST_F(AcceptancePrint, ALongFootnoteGoesOnOverThePrintedPages) {
+    ProgramSession qlv;
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Opening text{\\super\\chftn}"
+                      "{\\footnote\\pard{\\super\\chftn} First line of the note.\\par";
+    for (int i = 1; i <= 90; ++i) rtf += "\\pard Note line " + std::to_string(i) + " of ninety.\\par";
+    rtf += "} goes on.\\par";
+    for (int i = 1; i <= 40; ++i) rtf += "\\pard Body line " + std::to_string(i) + " after the note.\\par";
+    ASSERT_TRUE(qlv.Put(L"note.rtf", rtf + "}"));
+    const int pages = DocumentPageCount(qlv.Path(L"note.rtf"));
+    ASSERT_GE(pages, 3);
+    ASSERT_TRUE(qlv.Start(L"/p\"" + qlv.Path(L"note.rtf") + L"\""));
+    EXPECT_EQ(qlv.WaitForExit(60000), 0u) << "the program did not end after printing";
+    ASSERT_TRUE(WaitForPrintJob(port)) << "no print job";
+    const std::string text = PostScriptText(port);
+    for (const char* line : {"First line of the note.", "Note line 45 of ninety.", "Note line 90 of ninety.",
+                             "Body line 40 after the note."})
+        EXPECT_NE(text.find(line), std::string::npos) << "the print lacks \"" << line << "\":\n" << text;
+    ExpectPrinted(port, pages);
+}
+
 TEST_F(AcceptancePrint, CorpusDocumentPrintsAllItsPages) {
     const std::wstring source = CorpusFile(L"doc95/poi_Word6_sections2.doc");
     if (source.empty()) GTEST_SKIP() << "the corpus is not beside the checkout";

@@ -13,6 +13,8 @@
 
 #include "tests/pagedump/dump_runner.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/word_fixtures.h"
+#include "tests/support/zip_package.h"
 
 namespace {
 
@@ -218,16 +220,54 @@ namespace {
 
 // A note of `lines` paragraphs "Note line i." after "Opening line.", its
 // reference in the first body paragraph and `after` body paragraphs behind
-// it; `notes` says where the notes stand (an RTF document word).
+// it, in an RTF file, the Word file the program's writer makes of it, or an
+// OpenDocument file.
 struct LongNote {
     const char* what;
-    const char* notes;
-    const char* kind;  // "" a footnote, "\\ftnalt" an endnote
+    const char* format;  // "rtf", "doc" or "odt"
+    bool endnote;        // at the document's end, else at the page foot
     int lines;
     int after;
 };
 
 void PrintTo(const LongNote& c, std::ostream* os) { *os << c.what; }
+
+bool WriteLongNote(const LongNote& c, const std::wstring& file) {
+    const std::string format = c.format;
+    if (format == "odt") {
+        std::string note = "<text:p>Opening line.</text:p>", after;
+        for (int i = 1; i <= c.lines; ++i) note += "<text:p>Note line " + std::to_string(i) + ".</text:p>";
+        for (int i = 1; i <= c.after; ++i) after += "<text:p>Body after " + std::to_string(i) + "</text:p>";
+        const std::string content =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content"
+            " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+            " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\"><office:body>"
+            "<office:text><text:p>Body with a note<text:note text:id=\"n1\" text:note-class=\"" +
+            std::string(c.endnote ? "endnote" : "footnote") +
+            "\"><text:note-citation>1</text:note-citation><text:note-body>" + note +
+            "</text:note-body></text:note> in it.</text:p>" + after + "</office:text></office:body></office:document-content>";
+        const std::string manifest =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest"
+            " xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
+            "<manifest:file-entry manifest:full-path=\"/\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+            "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/></manifest:manifest>";
+        return WriteZipPackage(file, {{"mimetype", "application/vnd.oasis.opendocument.text", 0},
+                                      {"content.xml", content},
+                                      {"META-INF/manifest.xml", manifest}});
+    }
+    std::string note = "\\pard\\plain{\\super\\chftn} Opening line.\\par";
+    for (int i = 1; i <= c.lines; ++i) note += "\\pard\\plain Note line " + std::to_string(i) + ".\\par";
+    const std::string rtf =
+        std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240\\paperh15840"
+                    "\\margl1440\\margr1440\\margt1440\\margb1440") +
+        (c.endnote ? "\\aenddoc" : "") + " \\pard Body with a note{\\super\\chftn}{\\footnote" +
+        (c.endnote ? "\\ftnalt" : "") + note + "} in it.\\par" + Paragraphs("Body after", c.after) + "}";
+    if (format == "doc") return WriteWordFromRtf(rtf, file);
+    FILE* f = _wfopen(file.c_str(), L"wb");
+    if (!f) return false;
+    const bool written = fwrite(rtf.data(), 1, rtf.size(), f) == rtf.size();
+    return fclose(f) == 0 && written;
+}
 
 class LongNotePages : public ::testing::TestWithParam<LongNote> {
 protected:
@@ -241,17 +281,10 @@ protected:
 // reference goes on as before.
 TEST_P(LongNotePages, EveryLineOfTheNoteStandsOnAPage) {
     const LongNote& c = GetParam();
-    std::string note = "\\pard\\plain{\\super\\chftn} Opening line.\\par";
-    for (int i = 1; i <= c.lines; ++i) note += "\\pard\\plain Note line " + std::to_string(i) + ".\\par";
-    std::string rtf = std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\paperw12240\\paperh15840"
-                                  "\\margl1440\\margr1440\\margt1440\\margb1440") + c.notes +
-                      " \\pard Body with a note{\\super\\chftn}{\\footnote" + c.kind + note + "} in it.\\par" +
-                      Paragraphs("Body after", c.after) + "}";
-    const std::wstring file = scratch.File(L"note.rtf"), out = scratch.File(L"out");
-    FILE* f = _wfopen(file.c_str(), L"wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(rtf.data(), 1, rtf.size(), f);
-    fclose(f);
+    const std::string format = c.format;
+    const std::wstring file = scratch.File((L"note." + std::wstring(format.begin(), format.end())).c_str());
+    const std::wstring out = scratch.File(L"out");
+    ASSERT_TRUE(WriteLongNote(c, file));
     const DumpResult r = RunDump(L"--text " + Quote(file) + L" " + Quote(out) + L" 40", scratch.File(L"log.txt"));
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     const std::string text = ReadFile(out + L"\\pages.txt");
@@ -284,11 +317,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Longer than a page and longer than the tall area a note story is
         // laid out in: its rest goes on at the foot of the pages after, and
         // past the body's end on pages of notes.
-        LongNote{"footnote", "", "", 160, 60},
+        LongNote{"footnote", "rtf", false, 160, 60},
         // Longer than the three quarters of a page a note may take, shorter
         // than a page.
-        LongNote{"footnote_most_of_a_page", "", "", 40, 60},
+        LongNote{"footnote_most_of_a_page", "rtf", false, 40, 60},
         // After the document's text: from below it on, then on pages of
         // notes from the top margin.
-        LongNote{"endnote", "\\aenddoc", "\\ftnalt", 160, 20}),
+        LongNote{"endnote", "rtf", true, 160, 20},
+        // The same notes read from the other formats.
+        LongNote{"word_footnote", "doc", false, 160, 60}, LongNote{"word_endnote", "doc", true, 160, 20},
+        LongNote{"odt_footnote", "odt", false, 160, 60}, LongNote{"odt_endnote", "odt", true, 160, 20}),
     [](const ::testing::TestParamInfo<LongNote>& info) { return std::string(info.param.what); });
