@@ -101,7 +101,8 @@ TEST_F(AcceptancePrint, ALongFootnoteGoesOnOverThePrintedPages) {
     for (int i = 1; i <= 40; ++i) rtf += "\\pard Body line " + std::to_string(i) + " after the note.\\par";
     ASSERT_TRUE(qlv.Put(L"note.rtf", rtf + "}"));
     const int pages = DocumentPageCount(qlv.Path(L"note.rtf"));
-    ASSERT_GE(pages, 3);
+    ASSERT_GT(pages, 0);
+    EXPECT_GE(pages, 3) << "the note's rest takes a page of its own";
     ASSERT_TRUE(qlv.Start(L"/p\"" + qlv.Path(L"note.rtf") + L"\""));
     EXPECT_EQ(qlv.WaitForExit(60000), 0u) << "the program did not end after printing";
     ASSERT_TRUE(WaitForPrintJob(port)) << "no print job";
