@@ -417,7 +417,12 @@ void DrawStoryPass(View* view, DeviceContext* dc, Story* story, int area, uint32
             }
         }
     }
-    if ((flags & kPaintWindow) && area + 1 < story->areaCount && (story->areas[area + 1].flags & kAreaNoPageGeometry)) {
+    // On screen a frame whose text runs past it shows a red bar at its foot;
+    // a note's text goes on on the next page instead.
+    const auto* owner = (story->kindFlags & kStoryKindMask) == kStoryFrame ? static_cast<const InlineObject*>(story->owner) : nullptr;
+    const bool note = owner && (owner->flags & kObjectNote);
+    if ((flags & kPaintWindow) && !note && area + 1 < story->areaCount &&
+        (story->areas[area + 1].flags & kAreaNoPageGeometry)) {
         RECT r = {a.insets[0], a.height - 133, a.width - a.insets[2], a.height};
         FillLogicalRect(dc, &r, GetPaintingResources().redBrush);
     }

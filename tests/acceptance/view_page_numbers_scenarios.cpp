@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/window_capture.h"
 
 namespace {
 
@@ -164,4 +166,36 @@ TEST(AcceptanceViews, PageNumbersAreThePrintedOnesInEveryView) {
     EXPECT_EQ(LastStatus(qlv), L"Page 1 of " + std::to_wstring(typed));
     PostMessageW(qlv.Frame(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+}
+
+// A footnote longer than a page goes on over the pages after its
+// reference: the program lays out as many pages as the page-dump tool
+// (which reads every line of the note on them); Ctrl+End reaches the body's
+// end, on the page before the last, and Go To shows the last page, of the
+// note's last lines (pictured).
+TEST(AcceptanceViews, ALongFootnoteGoesOnOverTheNextPages) {
+    ProgramSession qlv;
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\pard Opening text{\\super\\chftn}"
+                      "{\\footnote\\pard{\\super\\chftn} First line of the note.\\par";
+    for (int i = 1; i <= 120; ++i) rtf += "\\pard Note line " + std::to_string(i) + " of the long note.\\par";
+    rtf += "} goes on.\\par";
+    for (int i = 1; i <= 30; ++i) rtf += "\\pard Body line " + std::to_string(i) + " after the note.\\par";
+    ASSERT_TRUE(qlv.Put(L"note.rtf", rtf + "}"));
+    const int pages = DocumentPageCount(qlv.Path(L"note.rtf"));
+    EXPECT_GE(pages, 4) << "the note's rest goes on below the body's text and on a page of its own";
+    ASSERT_TRUE(qlv.Start(L"/debug2 note.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_long_note_first_page.png"));
+    qlv.Press(VK_END, kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(LastStatus(qlv), L"Page " + std::to_wstring(pages - 1) + L" of " + std::to_wstring(pages));
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_long_note_body_end.png"));
+    const std::wstring last = GoToPage(qlv, pages);
+    EXPECT_NE(last.find(L" of " + std::to_wstring(pages)), std::wstring::npos) << Narrow(last);
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_long_note_last_page.png"));
+    qlv.Menu(L"&View", L"W&hole Page");
+    ASSERT_TRUE(qlv.Settle());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_long_note_last_page_whole.png"));
+    EXPECT_EQ(qlv.Quit(), 0u);
 }
