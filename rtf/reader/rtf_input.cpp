@@ -191,6 +191,23 @@ bool HasByte(uint64_t x, uint8_t byte) { return HasLaneBelow<1>(x ^ (kByteLows *
 
 // Whether the word holds a byte that ends a text token or is left out of it
 // (a control byte below 32).
+// A tab character typed into the file (as some writers put every tab)
+// is the tab word where the destination holds text; elsewhere (pictures'
+// hex digits, tables) it is white space like the line ends.
+bool LiteralTabIsText(const RtfReader* r) {
+    switch (r->groupState->destination) {
+    case kDestText:
+    case kDestHeader:
+    case kDestFooter:
+    case kDestFootnote:
+    case kDestAnnotation:
+    case kDestShapeText:
+    case kDestDrawingText:
+    case kDestObjectResult: return true;
+    default: return false;
+    }
+}
+
 bool EndsRtfText(uint64_t x, bool semicolonIsText) {
     return HasByte(x, '\\') || HasByte(x, '{') || HasByte(x, '}') || (!semicolonIsText && HasByte(x, ';')) ||
            HasLaneBelow<1>(x, 32);
@@ -393,7 +410,14 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
             return ReadRtfWord(r, d, buffer);
         }
         // Text.
-        if (c < 32) continue;
+        if (c < 32) {
+            if (c == 9 && LiteralTabIsText(r)) {
+                std::wcscpy(buffer, L"tab");
+                return 4;
+            }
+            continue;
+        }
+        const bool tabIsText = LiteralTabIsText(r);
         int len = 0;
         buffer[len++] = wchar_t(c);
         if (c == ';') {
@@ -420,7 +444,7 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
                 }
                 while (p < end && len < kRtfMaxTextToken) {
                     const uint8_t e = *p;
-                    if (e == '\\' || e == '{' || e == '}' || (e == ';' && !semicolonIsText)) {
+                    if (e == '\\' || e == '{' || e == '}' || (e == ';' && !semicolonIsText) || (e == 9 && tabIsText)) {
                         delimiter = true;
                         break;
                     }
@@ -440,6 +464,10 @@ int ReadRtfToken(RtfReader* r, wchar_t* buffer) {
                 break;
             }
             if ((e == ';' && !semicolonIsText) || e == '\\' || e == '{' || e == '}') {
+                UnreadRtfChar(r);
+                break;
+            }
+            if (e == 9 && tabIsText) {
                 UnreadRtfChar(r);
                 break;
             }

@@ -57,7 +57,12 @@ TEST_F(RtfImport, TextAndParagraphs) {
     const Case cases[] = {
         {"two paragraphs", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par World}", L"Hello|World"},
         {"text after the last mark is a last paragraph", "{\\rtf1 a\\par b}", L"a|b"},
-        {"Pocket Word header", "{\\pwd2 Hello\tWorld}", L"HelloWorld"},
+        {"Pocket Word header", "{\\pwd2 Hello World}", L"Hello World"},
+        // A tab typed into the file is a tab in text (some writers put every
+        // tab so); elsewhere it is white space like a line end.
+        {"typed tabs in text", "{\\rtf1 a\tb{\\i c\t}\td{\\header h\ti}{\\footnote n\to}}", L"a\tbc\t\td"},
+        {"typed tabs among a picture's digits and a font's words",
+         "{\\rtf1{\\fonttbl{\\f0\t\\fswiss\tArial;}}\\f0 a{\\pict\\wmetafile8 01\t02}b}", L"ab"},
         {"no text: one empty paragraph", "{\\rtf1\\ansi}", L""},
         {"special characters", "{\\rtf1 a\\tab b\\line c\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote}",
          L"a\tb\nc\x2014\x2013\x2022\x2018\x2019\x201C\x201D"},

@@ -78,7 +78,7 @@ TEST_F(RtfTokens, EscapesAndWords) {
         {"\\b0 text", {{4, L"b0"}, {3, L"text"}}},
         {"\\b0  text", {{4, L"b0"}, {3, L" text"}}},
         {"\\\r\n", {{4, L"par"}}},
-        {"a\r\nb\tc", {{3, L"abc"}}},
+        {"a\r\nb\tc", {{3, L"ab"}, {4, L"tab"}, {3, L"c"}}},  // a typed tab in text is the tab word
         {"x;y", {{3, L"x"}, {3, L";"}, {3, L"y"}}},
         {"\\*\\foo", {{4, L"*"}, {4, L"foo"}}},
         {"\\~\\_\\{", {{3, L" "}, {3, L"-"}, {3, L"{"}}},
