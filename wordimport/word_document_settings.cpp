@@ -217,6 +217,8 @@ int EnsureUniqueObjectNames(WordImporter* im) {
     return 1;
 }
 
+bool UsesFixedAutoSpacing(const WordImporter* im) { return im->dopLength > 512 && (im->dop.bytes[512] & 4); }
+
 void ApplyDocumentProperties(WordImporter* im) {
     Document* doc = im->document;
     uint32_t& compat = doc->compatibilityFlags;
@@ -229,7 +231,7 @@ void ApplyDocumentProperties(WordImporter* im) {
     // the space after and the space before, unless their switch "don't use
     // HTML paragraph auto spacing" (bit 2 of the byte at 512) asks for the
     // sum, as earlier versions, whose shorter record lacks the byte, add them.
-    if (im->dopLength > 512 && !(im->dop.bytes[512] & 4)) compat |= 0x800;
+    if (im->dopLength > 512 && !UsesFixedAutoSpacing(im)) compat |= 0x800;
     else compat &= ~uint32_t(0x800);
     // The settings block this program's writer adds to a full-length record.
     const bool ownBlock = im->dopLength == kDopSize && Long(im, 792) == kDopMarker;

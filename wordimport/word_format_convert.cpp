@@ -655,10 +655,12 @@ uint16_t ConvertParagraphFormat(WordImporter* im, Pap* pap, int charFormat, int 
     pf.leftIndent = int16_t(Twips(pap->dxaLeft));
     pf.rightIndent = int16_t(Twips(pap->dxaRight));
     pf.firstLineIndent = int16_t(Twips(pap->dxaLeft1 + (pap->anld.anlv.dxaIndent ? pap->anld.anlv.dxaIndent : 0)));
-    // "Auto" spacing is 14 pt, whatever value the paragraph also keeps.
-    constexpr uint32_t kAutoSpacing = 280;
-    const uint32_t before = pap->fDyaBeforeAuto ? kAutoSpacing : pap->dyaBefore;
-    const uint32_t after = pap->fDyaAfterAuto ? kAutoSpacing : pap->dyaAfter;
+    // "Auto" spacing is 14 pt, whatever value the paragraph also keeps; a
+    // file whose switch asks for fixed spacing in its place has 5 pt before
+    // and 10 pt after.
+    const bool fixed = UsesFixedAutoSpacing(im);
+    const uint32_t before = pap->fDyaBeforeAuto ? (fixed ? 100u : 280u) : pap->dyaBefore;
+    const uint32_t after = pap->fDyaAfterAuto ? (fixed ? 200u : 280u) : pap->dyaAfter;
     pf.spaceBefore = int16_t(Twips(int32_t(before > 0x7FFF ? 0x7FFF : before)));
     pf.spaceAfter = int16_t(Twips(int32_t(after > 0x7FFF ? 0x7FFF : after)));
     if (pap->fMultLinespace) {

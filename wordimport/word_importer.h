@@ -677,6 +677,9 @@ int ReadSummaryInformation(WordImporter* im);
 // endnotes).
 void ApplyDocumentProperties(WordImporter* im);
 void ApplyEndnoteSettings(WordImporter* im);
+// Whether the file's switch "don't use HTML paragraph auto spacing" (bit 2
+// of the settings byte at 512) is set: "auto" spaces are then fixed ones.
+bool UsesFixedAutoSpacing(const WordImporter* im);
 // After a successful text walk: form-field names from bookmarks, display,
 // protection and view settings, and the endnote settings when endnotes
 // outnumber footnotes.

@@ -154,7 +154,9 @@ void SetParagraphSpace(Document* doc, Paragraph* para, bool before, int16_t spac
 // stand the larger of the two apart, not their sum; between the items of a
 // list that both take it, nothing. It is room between paragraphs: the first
 // paragraph of a story (the body, a cell, a header) has none above it.
+// Fixed "auto" spaces (the file's switch) are plain spaces.
 void CollapseAutomaticSpacing(WordImporter* im, Paragraph* para, const Pap* pap) {
+    if (UsesFixedAutoSpacing(im)) return;
     WordImporter::SpacedParagraph& last = im->spacedParagraphs[im->currentTarget];
     Paragraph* previous = last.committed && last.committed == im->lastParagraph ? im->lastParagraph : nullptr;
     const bool listItem = pap && pap->ilfo != 0;

@@ -1,5 +1,7 @@
 // Paragraph spacing of Word files: "auto" space before and after, as web
-// pages space paragraphs, is 14 pt whatever value the paragraph also keeps.
+// pages space paragraphs, is 14 pt whatever value the paragraph also keeps;
+// a file whose switch asks for fixed spacing has 5 pt before, 10 pt after,
+// added as plain spaces.
 #include <gtest/gtest.h>
 
 #include "docmodel/document.h"
@@ -21,10 +23,14 @@ TEST(WordParagraphSpacing, AutoSpacingIsFourteenPoints) {
     ASSERT_NE(nullptr, im.fontTable);
     struct Case {
         uint8_t beforeAuto, afterAuto;
+        bool fixed;  // the file's switch "don't use HTML paragraph auto spacing"
         int before, after;  // document units
-    } cases[] = {{1, 1, 233, 233}, {1, 0, 233, 100}, {0, 0, 50, 100}};
+    } cases[] = {{1, 1, false, 233, 233}, {1, 0, false, 233, 100}, {0, 0, false, 50, 100},
+                 {1, 1, true, 83, 167}, {0, 1, true, 50, 167}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.beforeAuto) * 2 + c.afterAuto);
+        SCOPED_TRACE(int(c.beforeAuto) * 2 + c.afterAuto + (c.fixed ? 4 : 0));
+        im.dopLength = c.fixed ? 600 : 0;
+        im.dop.bytes[512] = c.fixed ? 4 : 0;
         Pap pap;
         pap.dyaBefore = 60;   // twips: 50 units
         pap.dyaAfter = 120;   // 100 units
@@ -50,6 +56,7 @@ TEST(WordParagraphSpacing, AutoSpacingTakesTheLargerOfTheTwoSpaces) {
         Side after, before;  // the first paragraph's space after, the second's before
         bool list;
         int first, second;   // what is left of them, document units
+        bool fixed = false;  // the file asks for fixed "auto" spaces
     } cases[] = {
         {"auto after, larger before", {1, 0}, {0, 375}, false, 0, 313},
         {"auto after, smaller before", {1, 0}, {0, 120}, false, 233, 0},
@@ -58,6 +65,8 @@ TEST(WordParagraphSpacing, AutoSpacingTakesTheLargerOfTheTwoSpaces) {
         {"both auto", {1, 0}, {1, 0}, false, 233, 0},
         {"both auto in a list", {1, 0}, {1, 0}, true, 0, 0},
         {"neither auto", {0, 120}, {0, 240}, false, 100, 200},
+        {"both fixed auto", {1, 0}, {1, 0}, false, 167, 83, true},
+        {"fixed auto in a list", {1, 0}, {1, 0}, true, 167, 83, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,6 +76,8 @@ TEST(WordParagraphSpacing, AutoSpacingTakesTheLargerOfTheTwoSpaces) {
         im.version = 8;
         im.currentTarget = &doc->body;
         im.lastParagraph = doc->body.first;
+        im.dopLength = c.fixed ? 600 : 0;
+        im.dop.bytes[512] = c.fixed ? 4 : 0;
         ScratchFontTable fonts;
         im.fontTable = fonts.Make({{L"Times New Roman", 0}});
         ASSERT_NE(nullptr, im.fontTable);
