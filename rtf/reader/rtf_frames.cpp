@@ -245,10 +245,18 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     anchor.verticalReference = f.verticalReference == 2 ? 0 : (f.verticalReference == 4 || f.verticalReference == 3) ? 2 : 1;
     anchor.horizontalKind = MapAlignment(f.horizontalAlignment);
     anchor.verticalKind = MapAlignment(f.verticalAlignment);
-    anchor.x = f.x - f.distanceX;
-    anchor.y = f.y - f.distanceY + baseY;
-    anchor.width = std::abs(f.width) + 2 * f.distanceX;
-    anchor.height = std::abs(f.height) + 2 * f.distanceY;
+    // The box is the text's and its border's, the border standing its
+    // spacing off the text; the distance from the text round it lies
+    // outside, as the wrap's distance.
+    RtfReaderGroupState* g = r->groupState;
+    const BorderLine* line = FirstFrameLine(g->borders);
+    int16_t pads[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    if (line)
+        for (int i = 0; i < 4; ++i) pads[i] = int16_t(g->borders.distances[i] + GetBorderLineWidth(line));
+    anchor.x = f.x - pads[0];
+    anchor.y = f.y - pads[1] + baseY;
+    anchor.width = std::abs(f.width) + (f.width ? pads[0] + pads[2] : 0);
+    anchor.height = std::abs(f.height) + (f.height ? pads[1] + pads[3] : 0);
     anchor.section = int16_t(sectionIndex);
 
     TextBoxShape* box = AddTextBoxWithFrame(page, doc, anchor, false);
@@ -258,11 +266,9 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     if (firstPage && anchor.paragraph < 0) frame->placementParagraph = 0;
     const int16_t distances[4] = {int16_t(f.distanceX), int16_t(f.distanceY), int16_t(f.distanceX),
                                   int16_t(f.distanceY)};
-    // The box holds the distance from the text on each side, so the text
-    // wrapping round it keeps no more.
     for (int i = 0; i < 4; ++i) {
-        frame->innerDistances[i] = distances[i];
-        frame->wrapDistances[i] = 0;
+        frame->innerDistances[i] = pads[i];
+        frame->wrapDistances[i] = distances[i];
     }
     const int32_t autoHeight = f.height >= 0 ? 1 : 0;
     const int32_t autoWidth = f.width == 0 ? kTextBoxGrowsWide : kTextBoxFixedWidth;
@@ -280,8 +286,7 @@ int CreateRtfFrameTextBox(RtfReader* r, Story* home) {
     }
     EmptyRtfFrameStory(doc, frame->story);
 
-    RtfReaderGroupState* g = r->groupState;
-    SetRtfTextBoxFrame(box, &g->borders.shading, FirstFrameLine(g->borders), distances, box->textBoxWord, autoHeight,
+    SetRtfTextBoxFrame(box, &g->borders.shading, line, pads, box->textBoxWord, autoHeight,
                        autoWidth == kTextBoxGrowsWide, distances);
     // The borders and shading became the box's; the paragraph keeps none.
     ResetRtfGroupBorders(g);

@@ -722,34 +722,45 @@ TEST_F(PageDump, AnXhtmlPagesSelfClosedTitleAndScriptHoldNothing) {
 }
 
 // A positioned paragraph's text stands where its position and width say,
-// and the distance from the text round it lies outside: the box holds the
-// distance, its text is inset by it.
+// its border line round it, and the distance from the text round it lies
+// outside both.
 TEST_F(PageDump, AFramesTextKeepsItsPlaceAndWidthInsideItsDistance) {
-    // At 100 dpi the frame's text spans 200 to 400 across (2 to 4 inches),
-    // from 200 down.
+    // At 100 dpi each frame's text spans 200 to 400 across (2 to 4 inches),
+    // the first from 200 down, the second, boxed, from 500 down.
+    const std::string text = "MMMMMMMMMMMMMMMMMMMM MMMMMMMMMMMMMMMMMMMM MMMMMMMMMMMMMMMMMMMM";
     const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\paperw12240\\paperh15840"
                             "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\phpg\\pvpg\\posx2880\\posy2880"
-                            "\\absw2880\\dxfrtext360\\fs20 MMMMMMMMMMMMMMMMMMMM MMMMMMMMMMMMMMMMMMMM MMMMMMMMMMMMMMMMMMMM"
-                            "\\par\\pard\\par}";
+                            "\\absw2880\\dxfrtext360\\fs20 " + text + "\\par\\pard\\phpg\\pvpg\\posx2880\\posy7200"
+                            "\\absw2880\\dxfrtext360\\box\\brdrs\\brdrw15\\fs20 " + text + "\\par\\pard\\par}";
     const DumpResult r = DumpBytes(L"frame.rtf", rtf, 100);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
     const std::wstring page = Out() + L"\\page-0001.png";
     CopyFileW(page.c_str(), BuildOutputPath(L"pagedump_frame_distance.png").c_str(), FALSE);
     const DarkPixels dark(page);
-    ASSERT_GT(dark.width, 500);
-    int left = dark.width, right = -1, top = -1;
-    for (int y = 0; y < dark.height; ++y)
-        for (int x = 0; x < dark.width; ++x)
-            if (dark(x, y)) {
-                if (top < 0) top = y;
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-    ASSERT_GE(top, 0) << "no text drawn";
-    EXPECT_GE(left, 199);
-    EXPECT_LE(left, 204);
-    EXPECT_LE(right, 401);
-    EXPECT_GE(right, 380);  // the lines fill the width
-    EXPECT_GE(top, 199);
-    EXPECT_LE(top, 206);
+    ASSERT_GT(dark.height, 800);
+    const struct {
+        const char* what;
+        int from, to;  // rows searched
+        int top;       // of the text, or of the border line
+    } cases[] = {{"plain", 100, 400, 200}, {"boxed", 400, 800, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int left = dark.width, right = -1, top = -1;
+        for (int y = c.from; y < c.to; ++y)
+            for (int x = 0; x < dark.width; ++x)
+                if (dark(x, y)) {
+                    if (top < 0) top = y;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(top, 0) << "nothing drawn";
+        // The text, or the line right round it: the distance (25 pixels)
+        // stays outside.
+        EXPECT_GE(left, 197);
+        EXPECT_LE(left, 204);
+        EXPECT_LE(right, 403);
+        EXPECT_GE(right, 380);  // the lines fill the width
+        EXPECT_GE(top, c.top - 3);
+        EXPECT_LE(top, c.top + 6);
+    }
 }

@@ -45,8 +45,10 @@ TEST_F(RtfFrames, PositionedParagraphsBecomeTextBoxes) {
         uint32_t flags;
         bool line;
     } boxes[] = {
-        // 1440 twips = 1200 units; the distance from text widens the box on both sides.
-        {L"in box|second in box", 1, 1080, 2280, 2640, 840, kAnchorInFront | kAnchorWrapAround, true},
+        // 1440 twips = 1200 units; the box holds the text and its border
+        // line (15 twips, 13 units) on each side; the distance from the
+        // text lies outside it, as the wrap's.
+        {L"in box|second in box", 1, 1187, 2387, 2426, 626, kAnchorInFront | kAnchorWrapAround, true},
         {L"other box", 1, 2400, 0, 2400, 0, kAnchorInFront | kAnchorAutoSize, false},
     };
     for (int i = 0; i < 2; ++i) {
@@ -69,6 +71,9 @@ TEST_F(RtfFrames, PositionedParagraphsBecomeTextBoxes) {
         EXPECT_EQ(2, a.verticalReference);    // the paragraph
         EXPECT_EQ(e.flags, frame->placementFlags);
         EXPECT_EQ(e.paragraph, frame->placementParagraph);
+        if (i == 0) {
+            EXPECT_EQ(120, frame->wrapDistances[0]);
+        }
         // A frame's only border line draws the whole box; its paragraphs keep none.
         EXPECT_EQ(e.line ? 1 : 0, box->line.present);
         for (Paragraph* p : StoryParagraphs(frame->story))
