@@ -183,6 +183,15 @@ int64_t HtmlTableAreaAtMost(const HtmlReader* r, const HtmlTableLevel* level) {
 
 }  // namespace
 
+// What a cell holds, as its column's width needs it: whether anything
+// shows (more than blanks), and its longest word reckoned as the heights
+// are (pictures left out: one too wide for its place is scaled down).
+struct CellContent {
+    bool shows;
+    int64_t longestWord;
+};
+CellContent ReckonCellContent(Document* doc, const Story* story);
+
 // The table of the collected rows; null when no row has cells.
 TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     Document* doc = r->document;
@@ -204,6 +213,10 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
     const int gridColumns = int(spanSum < kGridColumns ? spanSum : kGridColumns);
     std::vector<GridColumn> grid(size_t(gridColumns), GridColumn{-1, -1, 0, 0, -1});
     std::vector<HtmlLength> widths(size_t(gridColumns), HtmlLength{kLengthNone, 0});
+    // Per column: whether a cell of it shows anything, its longest word
+    // with the cell's padding, and the most padding of its cells.
+    std::vector<char> filled(size_t(gridColumns), 0);
+    std::vector<int64_t> longest(size_t(gridColumns), 0), padding(size_t(gridColumns), 2 * kDefaultCellMargin);
     std::vector<int> spans;  // per table cell of the table, row by row
     spans.reserve(size_t(level->cellTotal) + size_t(rows.size()) * 2);
     // The grid's columns from here on have never been occupied: the walks
@@ -271,6 +284,14 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
                     std::memcpy(out.margins, in.margins, sizeof out.margins);
                     out.options = uint16_t((in.valign & 3) << 8);
                     out.story->owner = table;
+                    const CellContent content = ReckonCellContent(doc, out.story);
+                    const int64_t sides = std::max<int>(0, out.margins[0]) + std::max<int>(0, out.margins[2]);
+                    // A cell over several columns needs its word's width of them together.
+                    for (int j = 0; j < span && k + j < gridColumns; ++j) {
+                        filled[size_t(k + j)] |= content.shows ? 1 : 0;
+                        padding[size_t(k + j)] = std::max(padding[size_t(k + j)], sides);
+                        longest[size_t(k + j)] = std::max(longest[size_t(k + j)], (content.longestWord + sides) / span);
+                    }
                     // A spanning cell's width is that of all its columns.
                     HtmlLength share = in.width;
                     if (span > 1 && share.kind != kLengthNone) share.value /= span;
@@ -338,16 +359,42 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
             if (sum > columns) columns = sum;
         }
     }
-    int free = 0, relative = 0;
+    // A column in pixels is at least as wide as its longest word, as
+    // browsers widen it (one a pixel wide stood its words letter by
+    // letter), up to the most the table can be wide.
+    const int64_t areaAtMost = HtmlTableAreaAtMost(r, level);
+    const int64_t whole = std::max<int64_t>(1, areaAtMost > 0 ? areaAtMost : HtmlBodyColumnWidth(doc));
+    for (int k = 0; k < columns && k < gridColumns; ++k)
+        if (widths[size_t(k)].kind == kLengthAbsolute && widths[size_t(k)].value < longest[size_t(k)])
+            widths[size_t(k)].value = int32_t(std::max<int64_t>(widths[size_t(k)].value, std::min(longest[size_t(k)], whole)));
+    int free = 0, relative = 0, freeEmpty = 0;
     bool absolute = false;
     for (int k = 0; k < columns; ++k) {
-        if (widths[size_t(k)].kind == kLengthNone) ++free;
-        else if (widths[size_t(k)].kind == kLengthRelative) relative += widths[size_t(k)].value;
-        else absolute = true;
+        if (widths[size_t(k)].kind == kLengthNone) {
+            ++free;
+            if (k < gridColumns && !filled[size_t(k)]) ++freeEmpty;
+        } else if (widths[size_t(k)].kind == kLengthRelative) {
+            relative += widths[size_t(k)].value;
+        } else {
+            absolute = true;
+        }
     }
     int rest = (absolute ? 800 : 1000) - relative;
     if (rest < 10) rest = 200;
-    int share = free ? rest / free : 0;
+    // Columns without a width share what is left, those whose cells show
+    // nothing only as much as their padding takes, as browsers lay them
+    // (even shares of empty columns squeezed the filled one, a page of
+    // tables nested in their last cells down to a letter's width); when
+    // every one is empty they share evenly.
+    const int emptyCount = freeEmpty < free ? freeEmpty : 0;
+    auto emptyShare = [&](int k) {
+        return int(std::clamp<int64_t>((padding[size_t(k)] * 1000 + whole - 1) / whole, 1, std::max(1, rest / free)));
+    };
+    int emptySum = 0;
+    for (int k = 0; k < columns && emptyCount; ++k)
+        if (widths[size_t(k)].kind == kLengthNone && k < gridColumns && !filled[size_t(k)]) emptySum += emptyShare(k);
+    int share = free ? std::max(1, (rest - emptySum) / (free - emptyCount)) : 0;
+    auto freeShare = [&](int k) { return emptyCount && k < gridColumns && !filled[size_t(k)] ? emptyShare(k) : share; };
     // Columns given in pixels take their width from what the table stands
     // in, and the others share what they leave (a fixed 80 % for the
     // others made a 200-pixel menu beside a free column wider than the
@@ -364,7 +411,7 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
         const int64_t room = area - area * std::min(relative, 1000) / 1000;
         if (fixedSum > room && room > 0) absoluteScale = int32_t(room * 1000 / fixedSum);
         const int64_t left = room - fixedSum * absoluteScale / 1000;
-        const int64_t fairShare = free ? left * 1000 / area / free : 0;
+        const int64_t fairShare = free ? (left * 1000 / area - emptySum) / (free - emptyCount) : 0;
         if (free && fairShare >= 10 && fairShare < share) share = int(fairShare);
     }
     size_t i = 0;
@@ -380,7 +427,7 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
             for (int j = column; j < column + span && j < gridColumns; ++j) {
                 const HtmlLength& w = widths[size_t(j)];
                 if (w.kind == kLengthAbsolute) fixedPart += int64_t(w.value) * absoluteScale / 1000;
-                else sharePart += w.kind == kLengthRelative ? w.value : share;
+                else sharePart += w.kind == kLengthRelative ? w.value : freeShare(j);
             }
             // Shares of a table narrower than the column are shares of its
             // own width. (A width in pixels leaves the shares: it is what
@@ -393,8 +440,8 @@ TableObject* BuildHtmlTable(HtmlReader* r, HtmlTableLevel* level) {
             // takes what the row leaves, so that it ends where the others do.
             const bool fixed = fixedPart > 0 && sharePart == 0;
             const bool mixed = fixedPart > 0 && sharePart > 0;
-            const int64_t whole = area > 0 ? area : kDefaultReferenceWidth;
-            int width = int(fixed ? fixedPart : mixed ? sharePart + fixedPart * 1000 / whole : sharePart);
+            const int64_t reference = area > 0 ? area : kDefaultReferenceWidth;
+            int width = int(fixed ? fixedPart : mixed ? sharePart + fixedPart * 1000 / reference : sharePart);
             if (mixed && k == table->rows[ri].cellCount - 1) width = 0;
             cell.preferredWidth = int16_t(width > 32000 ? 32000 : width);
             cell.options = uint16_t((cell.options & ~kCellWidthModeMask) |
@@ -581,6 +628,51 @@ int64_t ReckonedTableHeight(Document* doc, const Table* table, int32_t width, in
                                   default: return 0;
                                   }
                               });
+}
+
+CellContent ReckonCellContent(Document* doc, const Story* story) {
+    CellContent content{false, 0};
+    for (const Paragraph* p = story ? story->first : nullptr; p; p = p->next) {
+        if (p->flags & kParaObject) {
+            // A nested table or picture in a paragraph of its own.
+            content.shows = content.shows || p->length > 0;
+            continue;
+        }
+        const ParaFormat* pf = GetParagraphFormat(doc, p);
+        CharFormat g = doc->charFormats.items[pf->markFormat >= 0 && pf->markFormat < doc->charFormats.count ? pf->markFormat : 0];
+        int64_t word = 0, longestHere = 0;
+        uint16_t* text = p->text;
+        for (int i = 0; i < p->length;) {
+            const uint16_t u = text[i];
+            if (u == kEscFormat && i + kFormatEscUnits <= p->length) {
+                ApplyFormatInstruction(doc, p, text + i, &g);
+                i += kFormatEscUnits;
+                continue;
+            }
+            int64_t advance = 0;
+            bool breaks = false;
+            if (u == kEscObject && i + kObjectEscUnits <= p->length) {
+                content.shows = true;
+                breaks = true;
+            } else if (u >= kEscFormat && u <= kEscMarker) {
+                advance = u == kEscField ? int64_t(g.westernSize) * 4 : 0;
+                content.shows = content.shows || u == kEscField;
+            } else if (u == ' ' || u == '\n' || u == '\t' || u == 0x200B) {
+                breaks = true;
+            } else {
+                // An ideograph is a word of its own.
+                advance = int64_t(g.westernSize) * (u >= 0x2E80 ? 1000 : kLetterWidthPerMille) / 1000;
+                breaks = u >= 0x2E80;
+                content.shows = content.shows || u != 0xA0;
+            }
+            word += advance;
+            longestHere = std::max(longestHere, word);
+            if (breaks) word = 0;
+            i += std::max(1, EscapeUnitsAt(text, i));
+        }
+        content.longestWord = std::max(content.longestWord, longestHere + std::max<int>(0, pf->leftIndent) + std::max<int>(0, pf->rightIndent));
+    }
+    return content;
 }
 
 bool ShortEnoughToFloat(HtmlReader* r, const HtmlTableLevel* level, int32_t width) {

@@ -310,6 +310,40 @@ TEST_F(HtmlTable, ARowOverManyPagesLaysOutAlikePageByPageAndAtOnce) {
     EXPECT_TRUE(a == b) << "the lines of every cell stand alike";
 }
 
+// Columns make room for what they hold, as browsers lay them: a column
+// without a width whose cells show nothing takes only its padding (even
+// shares of empty columns, at every level of tables nested in their last
+// cells, left the innermost a letter wide and its words a letter a line),
+// and a column in pixels is at least as wide as its longest word.
+TEST_F(HtmlTable, ColumnsMakeRoomForWhatTheyHold) {
+    HtmlDocPtr doc;
+    Table* t = OnlyTable(doc, "<table><tr><td>filled words</td><td></td><td>&nbsp;</td><td> </td></tr></table>");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->rows[0].cellCount, 4);
+    EXPECT_GE(t->rows[0].cells[0].preferredWidth, 900);
+    for (int k = 1; k < 4; ++k) EXPECT_LE(t->rows[0].cells[k].preferredWidth, 30) << k;
+    const TableCell& even = OnlyTable(doc, "<table><tr><td></td><td></td></tr></table>")->rows[0].cells[0];
+    EXPECT_EQ(even.preferredWidth, 500) << "empty columns alone share evenly";
+
+    t = OnlyTable(doc, "<table><tr><td width=1>delta epsilon</td><td>zeta</td></tr></table>");
+    ASSERT_TRUE(t);
+    const TableCell& pixel = t->rows[0].cells[0];
+    EXPECT_EQ(pixel.options & kCellWidthModeMask, kCellWidthAbsolute);
+    EXPECT_GE(pixel.preferredWidth, 7 * 167 * 6 / 10) << "\"epsilon\" fits";
+    EXPECT_LT(pixel.preferredWidth, 1500);
+    const Section& s = doc->sections.items[0];
+    const int area = s.pageWidth - s.marginLeft - s.marginRight - s.gutter;
+    EXPECT_LE(OnlyTable(doc, "<table><tr><td width=1>" + std::string(3000, 'w') + "</td><td>z</td></tr></table>")
+                  ->rows[0].cells[0].preferredWidth, area) << "a longer word than the page has the page's width";
+
+    std::string page = "lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor";
+    for (int depth = 0; depth < 6; ++depth) page = "<table><tr><td>d</td><td></td><td></td><td></td><td>" + page + "</td></tr></table>";
+    doc = Page("<body>" + page + "</body>");
+    ASSERT_TRUE(doc);
+    LayOutAllPages(doc.get());
+    EXPECT_EQ(doc->pageCount, 1) << "the innermost words stand on a few lines";
+}
+
 // A row is at least as tall as its own height, else as the tallest height a
 // cell of it alone gives (word processors write their row heights on the
 // cells); a cell that spans rows gives none.
