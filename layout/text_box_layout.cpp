@@ -30,15 +30,16 @@ constexpr uint32_t kNamedInHeaderFooter = 0x8;
 }  // namespace
 
 void FitTextBoxSize(const InlineObject* host, const FrameObject* frame, const int32_t maxSize[2], int32_t textSize[2],
-                    int32_t objectSize[2]) {
+                    int32_t objectSize[2], const int32_t around[2]) {
     (void)host;
     const int32_t margin = frame->inset;
     for (int a = 0; a < 2; ++a) {
         const int32_t ratio = frame->textArea[2 + a];
+        const int32_t extra = around ? around[a] : 0;
         int32_t size = maxSize[a];
-        if (ratio > 0) size = std::min(size, MulDivRound(textSize[a] + 2 * margin, kWholeRatio, ratio));
+        if (ratio > 0) size = std::min(size, MulDivRound(textSize[a] + 2 * margin + extra, kWholeRatio, ratio));
         objectSize[a] = size;
-        textSize[a] = (ratio > 0 ? MulDivRound(size, ratio, kWholeRatio) : size) - 2 * margin;
+        textSize[a] = (ratio > 0 ? MulDivRound(size, ratio, kWholeRatio) : size) - 2 * margin - extra;
     }
 }
 
@@ -188,16 +189,21 @@ void ResizeTextBoxObject(Document* doc, DrawObject* object, const PageBoxWithMar
         }
         if (box->autoHeight) frame->frameFlags |= kFrameSizeAutoHeight;
     }
-    // The text is measured at the text rectangle the object gives it.
+    // The text is measured at the text rectangle the object gives it,
+    // inside the object's own text margins; the object grows by them too.
+    DrawRenderInfo info;
+    object->GetRenderInfo(&info);
+    const int32_t around[2] = {info.insets[0] + info.insets[2], info.insets[1] + info.insets[3]};
     const int32_t margin = frame->inset;
     if (frame->frameWidth <= 0)
-        frame->frameWidth = std::max(MulDivRound(host->width, RatioOrWhole(frame->textArea[2]), kWholeRatio) - 2 * margin, 1);
+        frame->frameWidth =
+            std::max(MulDivRound(host->width, RatioOrWhole(frame->textArea[2]), kWholeRatio) - 2 * margin - around[0], 1);
     int32_t needed[2];
     SizeFrameToContent(doc, frame, needed, 1, 0);
     if (needed[0] == frame->frameWidth && needed[1] == frame->frameHeight) return;
     const int32_t maxSize[2] = {page.right, page.bottom};
     int32_t objectSize[2];
-    FitTextBoxSize(host, frame, maxSize, needed, objectSize);
+    FitTextBoxSize(host, frame, maxSize, needed, objectSize, around);
     if (needed[0] == frame->frameWidth && needed[1] == frame->frameHeight) return;
     host->width = objectSize[0];
     host->height = objectSize[1];

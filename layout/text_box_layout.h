@@ -11,9 +11,11 @@ struct FrameObject;
 
 // From the text's needed size (textSize in) the object size that holds
 // it, at most maxSize (the page's right and bottom edges), and the text
-// size the object then gives (textSize out).
+// size the object then gives (textSize out); `around`, when given, holds
+// the object's own text margins across and down, which the object holds
+// besides its text.
 void FitTextBoxSize(const InlineObject* host, const FrameObject* frame, const int32_t maxSize[2], int32_t textSize[2],
-                    int32_t objectSize[2]);
+                    int32_t objectSize[2], const int32_t around[2] = nullptr);
 
 struct Document;
 struct PageBoxWithMargins;

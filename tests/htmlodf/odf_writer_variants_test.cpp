@@ -7,6 +7,7 @@
 // package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,39 @@ TEST_F(OdfWriterVariantsTest, APagesColumnsFillInTurnWhereASectionsBalance) {
         for (size_t i = 0; i < 4 && i < paras.size(); ++i)
             for (int k = 0; k < paras[i]->runCount; ++k) inSecond += (paras[i]->runs[k].areaColumn >> 12) == 1;
         EXPECT_EQ(inSecond > 0, c.balanced) << c.what << ": " << inSecond << " lines in the second column";
+    }
+}
+
+// A text box that grows with its text holds its padding besides the text:
+// every line of its text stands inside it, the padding around them.
+TEST_F(OdfWriterVariantsTest, ATextBoxThatGrowsHoldsItsPaddingAndAllItsText) {
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += "words that fill the lines of the box ";
+    for (const char* padding : {"0in", "0.3in"}) {
+        auto doc = Open(OdfContent(std::string("<style:style style:name=\"fr\" style:family=\"graphic\">"
+                                               "<style:graphic-properties fo:padding=\"") +
+                                       padding + "\" fo:border=\"none\" style:wrap=\"none\"/></style:style>",
+                                   "<text:p><draw:frame draw:style-name=\"fr\" text:anchor-type=\"paragraph\" "
+                                   "svg:width=\"4in\"><draw:text-box fo:min-height=\"0.2in\"><text:p>" + words +
+                                       "</text:p><text:p>last</text:p></draw:text-box></draw:frame>after</text:p>"));
+        ASSERT_TRUE(doc) << padding;
+        LayOutAllPages(doc.get());
+        ASSERT_TRUE(doc->objectLayer && doc->objectLayer->count == 1) << padding;
+        const InlineObject* host = doc->objectLayer->objects[0]->hostItem;
+        ASSERT_TRUE(host && host->type == kObjectFrame) << padding;
+        const auto* frame = static_cast<const FrameObject*>(host);
+        ASSERT_TRUE(frame->story) << padding;
+        int bottom = 0, lines = 0, outside = 0;
+        for (const Paragraph* p : HtmlParagraphs(frame->story))
+            for (int k = 0; k < p->runCount; ++k, ++lines) {
+                outside += (p->runs[k].areaColumn & 0xFFF) != 0;  // past the box, not shown
+                bottom = std::max(bottom, p->runs[k].y + p->runs[k].textHeight);
+            }
+        EXPECT_GT(lines, 4) << padding;
+        EXPECT_EQ(outside, 0) << padding << ": lines past the box";
+        EXPECT_LE(bottom, frame->frameHeight) << padding << ": the last line stands below the text area";
+        const int pad = padding[0] == '0' && padding[1] == 'i' ? 0 : 360;
+        EXPECT_GE(host->height, frame->frameHeight + 2 * pad) << padding;
     }
 }
 
