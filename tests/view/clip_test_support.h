@@ -6,6 +6,8 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -176,8 +178,12 @@ inline int RunRow(View* view, int command) {
 }
 
 // Runs the reader in a second process while this one answers the
-// rendering requests; what it read.
+// rendering requests; what it read. A reader that does not start, does not
+// end within the bound or ends with a failure fails the calling test with
+// that reason (its empty answer would read as data missing from the
+// clipboard).
 inline std::string ReadInSecondProcess(const wchar_t* reader = L"ViewClipboardReader.DISABLED_ReadsTheTextFormats") {
+    constexpr DWORD kReaderBoundMs = 120000;
     wchar_t exe[MAX_PATH];
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     wchar_t folder[MAX_PATH], out[MAX_PATH];
@@ -191,17 +197,28 @@ inline std::string ReadInSecondProcess(const wchar_t* reader = L"ViewClipboardRe
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     std::string got;
-    if (CreateProcessW(exe, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessW(exe, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        ADD_FAILURE() << "the reader process did not start (error " << GetLastError() << ")";
+    } else {
         // Pump while waiting: the reader's requests arrive as messages.
-        const DWORD until = GetTickCount() + 60000;
-        while (GetTickCount() < until) {
-            const DWORD r = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT);
-            if (r == WAIT_OBJECT_0) break;
-            ViewWindowFixture::Pump();
+        const DWORD start = GetTickCount();
+        bool ended = false;
+        while (!ended && GetTickCount() - start < kReaderBoundMs) {
+            ended = MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 200, QS_ALLINPUT) == WAIT_OBJECT_0;
+            if (!ended) ViewWindowFixture::Pump();
+        }
+        DWORD code = 0;
+        if (!ended) {
+            TerminateProcess(pi.hProcess, 1);
+            WaitForSingleObject(pi.hProcess, 5000);
+            ADD_FAILURE() << "the reader process did not end within " << kReaderBoundMs / 1000 << " s";
+        } else if (GetExitCodeProcess(pi.hProcess, &code) && code != 0) {
+            ADD_FAILURE() << "the reader process ended with " << code;
         }
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
-        HANDLE h = CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h = ended ? CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                         : INVALID_HANDLE_VALUE;
         if (h != INVALID_HANDLE_VALUE) {
             char buf[4096];
             DWORD n = 0;
