@@ -252,14 +252,19 @@ HWND OpenHeaderFooterDialog(ProgramSession& qlv) {
     return qlv.WaitForWindow(L"Header and Footer");
 }
 
-// The distances between the grid's lines across one row of the page's
-// text area below the text: the x of every line pixel, as gaps.
+// The distances between the grid's lines across two rows of the page's
+// text area below the text (a dotted line down has its dot on one of
+// them): the x of every line pixel, as gaps.
 std::vector<int> GridGaps(const Pixels& p, int y) {
+    const auto line = [&](int x, int row) {
+        const uint32_t c = p.At(x, row);
+        return c != 0xFFFFFF && (c & 0xFF) > 0x60 && ((c >> 8) & 0xFF) > 0x60;
+    };
     std::vector<int> xs;
-    for (int x = 0; x < p.width; ++x) {
-        const uint32_t c = p.At(x, y);
-        if (c != 0xFFFFFF && (c & 0xFF) > 0x60 && ((c >> 8) & 0xFF) > 0x60 && x > 0 && p.At(x - 1, y) == 0xFFFFFF)
-            xs.push_back(x);
+    for (int x = 1; x < p.width; ++x) {
+        const bool here = line(x, y) || line(x, y + 1);
+        const bool before = p.At(x - 1, y) != 0xFFFFFF || p.At(x - 1, y + 1) != 0xFFFFFF;
+        if (here && !before) xs.push_back(x);
     }
     std::vector<int> gaps;
     for (size_t i = 1; i < xs.size(); ++i) gaps.push_back(xs[i] - xs[i - 1]);
