@@ -224,8 +224,12 @@ TEST(TextRuns, SymbolFaceCodesAreDrawnAsTheirLookAlikes) {
     FontDescriptor symbolFace = Descriptor(L"Symbol", 400);
     symbolFace.charset = SYMBOL_CHARSET;
     FontObject* symbol = CreateFontForDescriptor(reference.dc(), symbolFace);
+    FontDescriptor pictureFace = Descriptor(L"Wingdings", 400);
+    pictureFace.charset = SYMBOL_CHARSET;
+    FontObject* wingdings = CreateFontForDescriptor(reference.dc(), pictureFace);
     FontObject* text = CreateFontForDescriptor(reference.dc(), Descriptor(L"DejaVu Sans", 400));
     ASSERT_NE(symbol, nullptr);
+    ASSERT_NE(wingdings, nullptr);
     ASSERT_NE(text, nullptr);
     auto drawn = [](FontObject* font, const wchar_t* run) {
         GraphicsCanvas canvas(120, 60);
@@ -239,22 +243,27 @@ TEST(TextRuns, SymbolFaceCodesAreDrawnAsTheirLookAlikes) {
         return pixels;
     };
     const struct {
+        FontObject* face;
         const wchar_t* codes;
         const wchar_t* looksLike;
     } cases[] = {
-        {L"\xF061\xF062\xF070", L"\x03B1\x03B2\x03C0"},  // Greek, private-use form
-        {L"abp", L"\x03B1\x03B2\x03C0"},                // and byte form
-        {L"\xF0B7\xF0AE\xF0A5", L"\x2022\x2192\x221E"},  // bullet, arrow, infinity
-        {L"\xF021\xF031", L"!1"},                        // codes that are themselves
+        {symbol, L"\xF061\xF062\xF070", L"\x03B1\x03B2\x03C0"},  // Greek, private-use form
+        {symbol, L"abp", L"\x03B1\x03B2\x03C0"},                // and byte form
+        {symbol, L"\xF0B7\xF0AE\xF0A5", L"\x2022\x2192\x221E"},  // bullet, arrow, infinity
+        {symbol, L"\xF021\xF031", L"!1"},                        // codes that are themselves
+        {wingdings, L"\xF06C\xF0A7\xF0FE", L"\x25CF\x25AA\x2611"},  // bullets and a ticked box
+        {wingdings, L"\xF04A\xF0AB\xF0E8\xF081", L"\x263A\x2605\x27A1\x2460"},  // face, star, arrow, number
+        {wingdings, L"\x22\x5E\x8C", L"\x2702\x2648\x2776"},      // scissors, the zodiac, a black number
     };
     for (const auto& c : cases) {
-        const std::vector<COLORREF> ours = drawn(symbol, c.codes), theirs = drawn(text, c.looksLike);
+        const std::vector<COLORREF> ours = drawn(c.face, c.codes), theirs = drawn(text, c.looksLike);
         EXPECT_TRUE(ours == theirs) << "drawn unlike its look-alike: " << int(c.codes[0]);
         EXPECT_GT(std::count(ours.begin(), ours.end(), RGB(255, 255, 255)), 0);
         EXPECT_LT(std::count(ours.begin(), ours.end(), RGB(255, 255, 255)), 120 * 60) << int(c.codes[0]);
         for (size_t i = 0; i < wcslen(c.codes); ++i)
-            EXPECT_EQ(GetCharWidthCached(symbol, c.codes[i]), GetCharWidthCached(text, c.looksLike[i]));
+            EXPECT_EQ(GetCharWidthCached(c.face, c.codes[i]), GetCharWidthCached(text, c.looksLike[i]));
     }
+    DestroyFontObject(wingdings);
     DestroyFontObject(symbol);
     DestroyFontObject(text);
 }
