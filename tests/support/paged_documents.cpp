@@ -141,6 +141,24 @@ Document* BuildPagedDocument(int pages, bool notes) {
     return doc;
 }
 
+Document* BuildLongNoteDocument(int noteParagraphs, int bodyParagraphs) {
+    Document* doc = NewDocument(nullptr, 0);
+    Story* story = &doc->body;
+    uint32_t seed = 13u;
+    Paragraph* empty = story->first;
+    Paragraph* first = AppendTestParagraph(doc, story, Units(Words(8, &seed).c_str()), 0);
+    AddNoteReference(doc, first, 6, &seed);
+    for (int i = 0; i < bodyParagraphs; ++i) AppendTestParagraph(doc, story, Units(Words(30, &seed).c_str()), 0);
+    story->first = empty->next;
+    story->first->prev = nullptr;
+    FreeParagraph(doc, empty);
+    // The note's paragraphs after its first, before its closing one.
+    const std::vector<const FrameObject*> notes = BodyNotes(doc);
+    Story* note = notes.empty() ? nullptr : notes[0]->story;
+    for (int i = 0; note && i < noteParagraphs; ++i) AppendTestParagraph(doc, note, Units(Words(12, &seed).c_str()), 0);
+    return doc;
+}
+
 Document* BuildNoteHeavyDocument(int notes, int perPara) {
     Document* doc = NewDocument(nullptr, 0);
     Story* story = &doc->body;

@@ -12,6 +12,11 @@ struct Document;
 // With notes, every fifth body paragraph refers to a note at the page foot.
 Document* BuildPagedDocument(int pages, bool notes = false);
 
+// A first paragraph referring to a note at the page foot that goes on for
+// noteParagraphs paragraphs of a line, and bodyParagraphs paragraphs of a
+// few lines after it.
+Document* BuildLongNoteDocument(int noteParagraphs, int bodyParagraphs);
+
 // A body of short paragraphs, each referring to perPara one-word notes at
 // the page foot, notes in all.
 Document* BuildNoteHeavyDocument(int notes, int perPara);
