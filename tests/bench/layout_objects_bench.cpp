@@ -27,6 +27,20 @@ double Seconds() {
     return double(now.QuadPart) / double(frequency.QuadPart);
 }
 
+// The layout run stopped after every page and resumed; the runs it took.
+int LayOutPageByPage(Document* doc) {
+    RestartLayoutAtPage(doc, 0, 1);
+    int slices = 0;
+    while (doc->mainLayout && slices < 100000) {
+        LayoutContext* c = doc->mainLayout;
+        c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
+        c->targetPage = doc->pageCount - 1;
+        ++slices;
+        if (RunLayoutGuarded(c)) break;
+    }
+    return slices;
+}
+
 Document* Build(int pages, bool notes) {
     Document* doc = BuildPagedDocument(pages, notes);
     AddAnchoredTestObjects(doc, 7);
@@ -34,64 +48,52 @@ Document* Build(int pages, bool notes) {
     return doc;
 }
 
-double Measure(int asked, bool notes) {
-    Document* whole = Build(asked, notes);
-    double start = Seconds();
-    const int pages = LayOutAllPages(whole);
-    const double wholeMs = (Seconds() - start) * 1000.0;
-    const LayoutSnapshot expected = TakeLayoutSnapshot(whole);
-    FreeDocument(whole);
+// One document laid out in one run, and a copy of it page by page.
+struct Timing {
+    int pages = 0, objectsPlaced = 0, slices = 0;
+    double wholeMs = 0, slicedMs = 0;
+    std::string difference;
+};
 
-    Document* byPage = Build(asked, notes);
+template <typename Make>
+Timing TimeBothWays(Make make) {
+    Timing t;
+    Document* whole = make();
+    double start = Seconds();
+    t.pages = LayOutAllPages(whole);
+    t.wholeMs = (Seconds() - start) * 1000.0;
+    const LayoutSnapshot expected = TakeLayoutSnapshot(whole);
+    t.objectsPlaced = expected.objectsPlaced;
+    FreeDocument(whole);
+    Document* byPage = make();
     start = Seconds();
-    RestartLayoutAtPage(byPage, 0, 1);
-    int slices = 0;
-    while (byPage->mainLayout && slices < 100000) {
-        LayoutContext* c = byPage->mainLayout;
-        c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
-        c->targetPage = byPage->pageCount - 1;
-        ++slices;
-        if (RunLayoutGuarded(c)) break;
-    }
-    const double slicedMs = (Seconds() - start) * 1000.0;
-    const std::string difference = CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage));
+    t.slices = LayOutPageByPage(byPage);
+    t.slicedMs = (Seconds() - start) * 1000.0;
+    t.difference = CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage));
     FreeDocument(byPage);
-    const double perPage = pages > 0 ? wholeMs / pages : 0;
-    std::printf("%-8s %5d pages asked %5d laid out, %4d objects placed: %9.2f ms %7.4f ms/page; %5d slices %7.4f ms/page; "
-                "resumed %s\n",
-                notes ? "notes" : "no notes", asked, pages, expected.objectsPlaced, wholeMs, perPage, slices, pages > 0 ? slicedMs / pages : 0,
-                difference.empty() ? "equal to one run" : difference.c_str());
-    return perPage;
+    return t;
 }
 
-// A note that goes on over many pages: laid out in one run and page by
-// page, as above; the time a page should not grow with the note's length.
+double PerPage(double ms, int pages) { return pages > 0 ? ms / pages : 0; }
+const char* Resumed(const Timing& t) { return t.difference.empty() ? "equal to one run" : t.difference.c_str(); }
+
+double Measure(int asked, bool notes) {
+    const Timing t = TimeBothWays([&] { return Build(asked, notes); });
+    std::printf("%-8s %5d pages asked %5d laid out, %4d objects placed: %9.2f ms %7.4f ms/page; %5d slices %7.4f ms/page; "
+                "resumed %s\n",
+                notes ? "notes" : "no notes", asked, t.pages, t.objectsPlaced, t.wholeMs, PerPage(t.wholeMs, t.pages),
+                t.slices, PerPage(t.slicedMs, t.pages), Resumed(t));
+    return PerPage(t.wholeMs, t.pages);
+}
+
+// A note that goes on over many pages, the same way: the time a page
+// should not grow with the note's length.
 double MeasureLongNote(int noteParagraphs) {
-    Document* whole = BuildLongNoteDocument(noteParagraphs, 200);
-    double start = Seconds();
-    const int pages = LayOutAllPages(whole);
-    const double wholeMs = (Seconds() - start) * 1000.0;
-    const LayoutSnapshot expected = TakeLayoutSnapshot(whole);
-    FreeDocument(whole);
-    Document* byPage = BuildLongNoteDocument(noteParagraphs, 200);
-    start = Seconds();
-    RestartLayoutAtPage(byPage, 0, 1);
-    int slices = 0;
-    while (byPage->mainLayout && slices < 100000) {
-        LayoutContext* c = byPage->mainLayout;
-        c->flags = (c->flags & ~kRunStopMask) | kRunStopPage;
-        c->targetPage = byPage->pageCount - 1;
-        ++slices;
-        if (RunLayoutGuarded(c)) break;
-    }
-    const double slicedMs = (Seconds() - start) * 1000.0;
-    const std::string difference = CompareLayoutSnapshots(expected, TakeLayoutSnapshot(byPage));
-    FreeDocument(byPage);
-    const double perPage = pages > 0 ? wholeMs / pages : 0;
+    const Timing t = TimeBothWays([&] { return BuildLongNoteDocument(noteParagraphs, 200); });
     std::printf("long note %6d lines: %5d pages %9.2f ms %7.4f ms/page; %5d slices %7.4f ms/page; resumed %s\n",
-                noteParagraphs, pages, wholeMs, perPage, slices, pages > 0 ? slicedMs / pages : 0,
-                difference.empty() ? "equal to one run" : difference.c_str());
-    return perPage;
+                noteParagraphs, t.pages, t.wholeMs, PerPage(t.wholeMs, t.pages), t.slices, PerPage(t.slicedMs, t.pages),
+                Resumed(t));
+    return PerPage(t.wholeMs, t.pages);
 }
 
 }  // namespace
