@@ -87,7 +87,7 @@ void StartParagraph(const char** attributes) {
         std::memset(static_cast<void*>(&plain), 0, sizeof plain);
         plain.family = kOdfFamilyParagraph;
         plain.paraFormat = s.document->paraFormats.items[0];
-        GiveOdfDefaultTextSize(s.document, &plain.paraFormat);
+        GiveOdfFormatDefaults(s.document, &plain.paraFormat);
         plain.modelStyleIndex = -1;
         plain.masterPage = -1;
         ApplyOdfParagraphStyle(&plain);

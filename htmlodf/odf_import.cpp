@@ -601,7 +601,9 @@ void OdfStyleElementEnd(int id) {
     s.elementText.length = 0;
 }
 
-bool GiveOdfDefaultTextSize(Document* doc, ParaFormat* format) {
+bool GiveOdfFormatDefaults(Document* doc, ParaFormat* format) {
+    // Words are not broken unless fo:hyphenate asks for it.
+    format->flags = uint16_t(format->flags & ~0xC);
     CharFormat mark = OdfMarkFormat(*format);
     mark.westernSize = mark.asianSize = mark.complexSize = 200;
     const int markIndex = FindOrAddCharFormat(doc, &mark, -1);
@@ -612,14 +614,15 @@ bool GiveOdfDefaultTextSize(Document* doc, ParaFormat* format) {
 
 namespace {
 
-// The format's own text size, 12 pt, where the file gives none: the
-// document's default style, which styles without a parent start from.
-void SetOdfDefaultTextSize(Document* doc) {
+// The format's own text size, 12 pt, and its paragraphs without
+// hyphenation, where the file gives neither: the document's default
+// style, which styles without a parent start from.
+void SetOdfFormatDefaults(Document* doc) {
     if (doc->paraStyles.count <= 0) return;
     ParagraphStyle normal = doc->paraStyles.items[0];
     if (normal.paraFormat < 0 || normal.paraFormat >= doc->paraFormats.count) return;
     ParaFormat format = doc->paraFormats.items[normal.paraFormat];
-    if (!GiveOdfDefaultTextSize(doc, &format)) return;
+    if (!GiveOdfFormatDefaults(doc, &format)) return;
     const int formatIndex = FindOrAddParaFormat(doc, &format, -1);
     if (formatIndex < 0) return;
     normal.paraFormat = int16_t(formatIndex);
@@ -659,7 +662,7 @@ int ImportOpenDocument(Document* doc, const wchar_t* path) {
         InitOdfTextBuffer(&s.elementText);
         InitOdfTextBuffer(&s.paragraphText);
         s.document = doc;
-        SetOdfDefaultTextSize(doc);
+        SetOdfFormatDefaults(doc);
         doc->compatibilityFlags |= kCompatibilityFlags;
         EnterOdfStory(&doc->body);
         ClearOdfCharProperties(&s.paragraphCharProperties);

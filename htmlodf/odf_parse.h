@@ -481,9 +481,9 @@ bool OdfNamesEqual(const wchar_t* a, const wchar_t* b);
 // The attribute's value equals the keyword, without regard to case.
 bool OdfValueIs(const char* value, const char* keyword);
 
-// The format's mark in the format's own text size, 12 pt, for text that
-// no style of the file sizes; false without memory.
-bool GiveOdfDefaultTextSize(Document* doc, ParaFormat* format);
+// The format's own defaults for text that no style of the file sets: the
+// mark in the text size of 12 pt, no hyphenation; false without memory.
+bool GiveOdfFormatDefaults(Document* doc, ParaFormat* format);
 
 // Style table.
 int ReadOdfStyle(const char** attributes, int isDefault, int isCommon, int family);

@@ -225,6 +225,38 @@ TEST_F(OdfWriterVariantsTest, ATextBoxThatGrowsHoldsItsPaddingAndAllItsText) {
     }
 }
 
+// Words are broken at line ends only where fo:hyphenate asks for it, the
+// format's default being no hyphenation; a default style may ask for it
+// for every paragraph.
+TEST_F(OdfWriterVariantsTest, ParagraphsHyphenateOnlyWhereTheFileAsks) {
+    const std::string styles = "<style:style style:name=\"P1\" style:family=\"paragraph\"><style:paragraph-properties "
+                               "fo:margin-left=\"1in\"/></style:style>"
+                               "<style:style style:name=\"P2\" style:family=\"paragraph\"><style:text-properties "
+                               "fo:hyphenate=\"true\"/></style:style>";
+    const std::string body = "<text:p>plain</text:p><text:p text:style-name=\"P1\">styled</text:p>"
+                             "<text:p text:style-name=\"P2\">asks</text:p><text:p text:style-name=\"Body\">common</text:p>";
+    const struct {
+        const char* what;
+        std::string common;
+        std::vector<bool> hyphenated;
+    } cases[] = {
+        {"no default style", "<style:style style:name=\"Body\" style:family=\"paragraph\"/>", {false, false, true, false}},
+        {"a default style that asks",
+         "<style:default-style style:family=\"paragraph\"><style:text-properties fo:hyphenate=\"true\"/>"
+         "</style:default-style><style:style style:name=\"Body\" style:family=\"paragraph\"/>",
+         {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        auto doc = Open(OdfContent(styles, body), OdfStyles(c.common));
+        ASSERT_TRUE(doc) << c.what;
+        const auto paras = HtmlParagraphs(&doc->body);
+        ASSERT_EQ(paras.size(), c.hyphenated.size()) << c.what;
+        for (size_t i = 0; i < paras.size(); ++i)
+            EXPECT_EQ((HtmlParaFormatOf(doc.get(), paras[i]).flags & kParaHyphenationOn) != 0, c.hyphenated[i])
+                << c.what << ", paragraph " << i;
+    }
+}
+
 // The widths of the first row's cells, and whether they are shares (in
 // tenths of a percent) of the room the table has.
 struct RowWidths {
