@@ -81,6 +81,16 @@ protected:
         fclose(f);
         return RunDump(Quote(file) + L" " + Quote(Out()) + L" " + std::to_wstring(dpi), Log());
     }
+    // Dumps the document's pages and keeps a copy of the first in the test
+    // output folder: the first page's path, or none when the dump failed.
+    std::wstring DumpFirstPage(const wchar_t* name, const std::string& bytes, int dpi, const wchar_t* keptAs) {
+        const DumpResult r = DumpBytes(name, bytes, dpi);
+        EXPECT_EQ(r.exitCode, 0u) << r.output;
+        if (r.exitCode != 0) return L"";
+        const std::wstring page = Out() + L"\\page-0001.png";
+        CopyFileW(page.c_str(), BuildOutputPath(keptAs).c_str(), FALSE);
+        return page;
+    }
 };
 
 }  // namespace
@@ -617,10 +627,8 @@ TEST_F(PageDump, AWashedOutPictureShowsLight) {
                             "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}"
                             "{\\sp{\\sn pictureContrast}{\\sv 19661}}{\\sp{\\sn pictureBrightness}{\\sv 22938}}"
                             "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw40\\pich20 " + hex + "}}}}}\\par}";
-    const DumpResult r = DumpBytes(L"washout.rtf", rtf, 60);
-    ASSERT_EQ(r.exitCode, 0u) << r.output;
-    const std::wstring page = Out() + L"\\page-0001.png";
-    CopyFileW(page.c_str(), BuildOutputPath(L"pagedump_washout.png").c_str(), FALSE);
+    const std::wstring page = DumpFirstPage(L"washout.rtf", rtf, 60, L"pagedump_washout.png");
+    ASSERT_FALSE(page.empty());
     const DarkPixels pixels(page);
     ASSERT_GT(pixels.width, 200);
     // At 60 dpi the picture spans 60 to 180 across and 60 to 120 down;
@@ -732,10 +740,8 @@ TEST_F(PageDump, AFramesTextKeepsItsPlaceAndWidthInsideItsDistance) {
                             "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\phpg\\pvpg\\posx2880\\posy2880"
                             "\\absw2880\\dxfrtext360\\fs20 " + text + "\\par\\pard\\phpg\\pvpg\\posx2880\\posy7200"
                             "\\absw2880\\dxfrtext360\\box\\brdrs\\brdrw15\\fs20 " + text + "\\par\\pard\\par}";
-    const DumpResult r = DumpBytes(L"frame.rtf", rtf, 100);
-    ASSERT_EQ(r.exitCode, 0u) << r.output;
-    const std::wstring page = Out() + L"\\page-0001.png";
-    CopyFileW(page.c_str(), BuildOutputPath(L"pagedump_frame_distance.png").c_str(), FALSE);
+    const std::wstring page = DumpFirstPage(L"frame.rtf", rtf, 100, L"pagedump_frame_distance.png");
+    ASSERT_FALSE(page.empty());
     const DarkPixels dark(page);
     ASSERT_GT(dark.height, 800);
     const struct {
