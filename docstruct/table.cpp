@@ -9,6 +9,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docmodel/copy_between_documents.h"
+#include "docstruct/table_tracking.h"
 
 namespace {
 
@@ -315,6 +316,18 @@ Story* GetCellStory(Document* doc, Table* table, int row, int column, bool layOu
     // meets the story the first time.
     (void)layOut;
     return story;
+}
+
+const Paragraph* BodyParagraphOfCell(const Story* story) {
+    constexpr int kDeepest = 64;
+    for (int depth = 0; story && depth < kDeepest; ++depth) {
+        if ((story->kindFlags & kStoryKindMask) != kStoryCell) return nullptr;
+        const TableObject* object = GetTableObjectOf(static_cast<Table*>(story->owner));
+        if (!object || !object->anchorStory) return nullptr;
+        story = object->anchorStory;
+        if ((story->kindFlags & kStoryKindMask) == kStoryBody && story == &story->doc->body) return object->anchorParagraph;
+    }
+    return nullptr;
 }
 
 TableCell* FindCellOfStory(const Table* table, const void* content, CellPlace* place) {

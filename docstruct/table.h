@@ -150,6 +150,9 @@ int RemoveEmptyRows(Table* table);
 // document to resolve them.
 Story* GetCellStory(Document* doc, Table* table, int row, int column, bool layOut, CellPlace* origin);
 TableCell* FindCellOfStory(const Table* table, const void* content, CellPlace* place);
+// The body paragraph that holds the table of a cell story, walking out of
+// nested tables; null for a cell of a frame's or a header's table.
+const Paragraph* BodyParagraphOfCell(const Story* story);
 bool IsStoryEmpty(const Story* story, bool spacesCount);
 InlineObject* GetParagraphObject(const Document* doc, const Paragraph* para);
 Table* GetParagraphTable(const Document* doc, const Paragraph* para);

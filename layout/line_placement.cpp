@@ -13,6 +13,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "docmodel/format_records.h"
 #include "docmodel/heading_styles.h"
 #include "drawing/draw_object.h"
@@ -424,11 +425,12 @@ static bool SameStyleBeside(const Document* doc, const ParaFormat& pf, const Par
 }
 
 // The line pitch of the grid that the body's lines of this paragraph snap
-// to, 0 where they keep their own heights.
+// to (those of the body's tables too), 0 where they keep their own heights.
 static int GridPitch(const LayoutContext* c, const ParaFormat& pf, const Paragraph* para) {
-    if (!IsBody(c) || !para || (pf.flags & kParaNoGridSnap) || c->doc->viewMode == 3) return 0;
-    if (para->section >= c->doc->sections.count) return 0;
-    return c->doc->sections.items[para->section].linePitch;
+    if (!para || (pf.flags & kParaNoGridSnap) || c->doc->viewMode == 3) return 0;
+    const Paragraph* body = IsBody(c) ? para : IsCell(c) ? BodyParagraphOfCell(c->story) : nullptr;
+    if (!body || body->section >= c->doc->sections.count) return 0;
+    return c->doc->sections.items[body->section].linePitch;
 }
 
 void PlaceLine(LayoutContext* c, int force) {

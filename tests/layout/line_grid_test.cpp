@@ -13,6 +13,7 @@
 #include "docmodel/para_format.h"
 #include "docmodel/section.h"
 #include "docmodel/story.h"
+#include "docstruct/table.h"
 #include "tests/support/document_loading.h"
 #include "tests/support/owned_document.h"
 #include "tests/support/paged_documents.h"
@@ -81,4 +82,33 @@ TEST(LineGrid, LinesTakeWholeGridLines) {
     const int left = (s.pageHeight - s.marginTop - s.marginBottom) % 260;
     ASSERT_GT(left, 1);
     EXPECT_EQ(left / 2 + (260 - line) / 2, grid[6] - natural[6]);
+}
+
+// The lines of the body's tables stand on the grid too.
+TEST(LineGrid, TableCellsOfTheBodyTakeWholeGridLines) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}"
+                            "\\trowd\\cellx3000\\pard\\plain\\intbl\\fs20 One\\par Two\\cell\\row"
+                            "\\pard\\plain\\fs20 After\\par}";
+    auto cellStep = [&](int pitch) {
+        DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"cells.rtf"), rtf));
+        if (!doc) return -1;
+        for (int i = 0; i < doc->sections.count; ++i) doc->sections.items[i].linePitch = int16_t(pitch);
+        if (LayOutAllPages(doc.get()) < 1) return -1;
+        for (const Paragraph* p = doc->body.first; p; p = p->next) {
+            Table* table = GetParagraphTable(doc.get(), p);
+            if (!table) continue;
+            const Story* cell = GetCellStory(doc.get(), table, 0, 0, false, nullptr);
+            const Paragraph* one = cell ? cell->first : nullptr;
+            const Paragraph* two = one ? one->next : nullptr;
+            if (!two || !one->runCount || !two->runCount) return -1;
+            return two->runs[0].lineTop - one->runs[0].lineTop;
+        }
+        return -1;
+    };
+    const int natural = cellStep(0);
+    ASSERT_GT(natural, 0);
+    ASSERT_LT(natural, 260);
+    EXPECT_EQ(260, cellStep(260));
 }
