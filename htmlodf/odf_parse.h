@@ -589,6 +589,9 @@ bool EndOdfTableElement(int id);
 void ApplyOdfTableStyle(const OdfStyle* style);
 // The row and cell being read of the outermost open table.
 bool GetOdfOuterTablePosition(int* row, int* cell);
+// The row being read of the outermost open table and how far its open
+// cell stands from the row's first (0 while its columns are shares).
+bool GetOdfOuterCellPlace(int* row, int32_t* offset);
 void FreeOdfTables();
 
 // Note settings and date styles.

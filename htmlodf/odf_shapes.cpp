@@ -382,6 +382,14 @@ FrameObject* MakeHostFrame(DrawObject* object, const ShapePlace& p, const OdfDra
     host->verticalSpec[0] = vpos == 2 ? kAlignCentre : vpos == 3 ? kAlignEnd : kAlignStart;
     host->verticalSpec[1] = page ? kRefPage : Reference(vrel, true, p.anchor);
     host->verticalSpec[2] = vpos == 0 ? p.y : 0;
+    // Anchored in a cell, it follows its row, and its column is its cell,
+    // which the layout places it from as from the table's left edge.
+    int row = 0;
+    int32_t offset = 0;
+    if (!page && !s.inHeaderFooter && s.tableDepth > 0 && GetOdfOuterCellPlace(&row, &offset)) {
+        object->tableRow = row;
+        if (host->horizontalSpec[0] == kAlignStart && host->horizontalSpec[1] == kRefColumn) host->horizontalSpec[2] += offset;
+    }
     const uint32_t wrap = uint32_t(d.wrap) & 0x300;
     host->placementFlags |= wrap == 0x100 ? kWrapTopBottom : wrap == 0x200 ? kWrapSquare : wrap == 0x300 ? kWrapTight : 0;
     host->wrapSideWord = (host->wrapSideWord & ~3u) | uint32_t(d.wrapSide & 3);

@@ -542,6 +542,21 @@ void FreeOdfTables() {
     s.tableDepth = 0;
 }
 
+bool GetOdfOuterCellPlace(int* row, int32_t* offset) {
+    OdfTableLevel* t = OdfState().tableDepth > 0 ? gTables[1] : nullptr;
+    if (!t || t->rows.empty() || t->rows.back().cells.empty()) return false;
+    *row = int(t->rows.size()) - 1;
+    // The cells before the open one stand a column each (repeated cells
+    // are copied out, covered ones kept): their columns' widths, where the
+    // columns have widths of their own.
+    ResolveColumns(t);
+    *offset = 0;
+    if (t->relativeColumns) return true;
+    const size_t before = t->rows.back().cells.size() - 1;
+    for (size_t c = 0; c < before && c < t->columnWidths.size(); ++c) *offset += t->columnWidths[c];
+    return true;
+}
+
 bool GetOdfOuterTablePosition(int* row, int* cell) {
     const OdfTableLevel* t = OdfState().tableDepth > 0 ? gTables[1] : nullptr;
     if (!t || t->rows.empty()) return false;

@@ -316,6 +316,39 @@ TEST_F(OdfShapesTest, TextBoxesChainToTheBoxTheyName) {
     EXPECT_EQ(c->nextFrame, nullptr);
 }
 
+// Shapes anchored in cells follow their rows, and their column is their
+// cell: one in the third cell of the second row stands two 3-cm columns
+// right of the table's edge, in row 1 (all stood in the first cell).
+TEST_F(OdfShapesTest, ShapesAnchoredInCellsStandInTheirCellsAndRows) {
+    std::string rows;
+    for (int r = 0; r < 2; ++r) {
+        rows += "<table:table-row>";
+        for (int c = 0; c < 3; ++c)
+            rows += "<table:table-cell><text:p>x<draw:rect draw:name=\"R" + std::to_string(r) + std::to_string(c) +
+                    "\" text:anchor-type=\"paragraph\" svg:x=\"1cm\" svg:y=\"0cm\" svg:width=\"1cm\""
+                    " svg:height=\"1cm\"/></text:p></table:table-cell>";
+        rows += "</table:table-row>";
+    }
+    auto doc = Open(OdfContent("<style:style style:name=\"C\" style:family=\"table-column\">"
+                               "<style:table-column-properties style:column-width=\"3cm\"/></style:style>",
+                               "<table:table><table:table-column table:style-name=\"C\" table:number-columns-repeated=\"3\"/>" +
+                                   rows + "</table:table>"));
+    ASSERT_TRUE(doc);
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 6u);
+    for (DrawObject* o : objects) {
+        const std::wstring name = Name(o);
+        ASSERT_EQ(name.size(), 3u);
+        const int row = name[1] - L'0', cell = name[2] - L'0';
+        SCOPED_TRACE(testing::Message() << "row " << row << " cell " << cell);
+        const FrameObject* host = HostFrame(o);
+        ASSERT_TRUE(host);
+        EXPECT_EQ(o->tableRow, row);
+        EXPECT_EQ(host->horizontalSpec[1], kRefColumn);
+        EXPECT_EQ(host->horizontalSpec[2], Cm(1) + cell * Cm(3));
+    }
+}
+
 TEST_F(OdfShapesTest, AnchoredPicturesLieOnThePageAndInlineOnesInTheText) {
     std::vector<ZipMember> members = OdfPackage(OdfContent("",
         "<text:p>a<draw:frame draw:name=\"P\" text:anchor-type=\"paragraph\" svg:x=\"1cm\" svg:width=\"2cm\""
