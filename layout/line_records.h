@@ -232,6 +232,9 @@ struct LayoutContext {
     // and offset; a null note when none does) and the copy kept when the
     // page began; the part of it the page being laid shows.
     NoteContinuation noteGoingOn, savedNoteGoingOn, pageNoteGoingOn;
+    // While a page's notes are collected: the bottom of its text up to the
+    // references looked at (0 otherwise).
+    int32_t noteReferenceBottom;
 };
 
 LayoutContext* AcquireLayoutContext(Document* doc, int callerWord, uint32_t flags);

@@ -308,7 +308,14 @@ int AddNoteForPage(LayoutContext* c, const uint16_t*, FrameObject* note, int def
         return 0;
     }
     if (IndexOfPending(c, note) >= 0) return 0;
-    const int height = SizeNoteWhenNeeded(c, note);
+    int height = SizeNoteWhenNeeded(c, note);
+    // A note that goes on to the next page anyway takes what room there is
+    // below the text that refers to it (a line at least).
+    if (c->noteReferenceBottom > 0 && !TakeStoryLines(note->story, 0, 0, height).done) {
+        const int limit = PageHasFootNotes(c) ? PageNotesTop(c) : PageFootBottom(c);
+        const int room = limit - c->noteReferenceBottom - NoteSeparatorRoom(c);
+        if (room < height) height = note->height = TakeStoryLines(note->story, 0, 0, std::max(room, 0)).height;
+    }
     // Notes keep their order: one after a note that goes on waits for it.
     bool wait = defer != 0 || c->pendingNoteCount > 0 || c->noteGoingOn.note;
     if (c->flags & kRunNoteMustWait) {
@@ -627,21 +634,24 @@ int CollectPageNotes(LayoutContext* c) {
         PlacePendingNotes(c, c->textTop, 0);
     }
     // The lines of one paragraph are walked together: a walk of the text
-    // starts at the paragraph's start.
+    // starts at the paragraph's start. A note that goes on anyway begins
+    // below the text laid up to its reference, as far as there is room.
     Paragraph* para = nullptr;
     int from = 0, to = 0;
+    c->noteReferenceBottom = c->textTop;
     for (int i = c->pageFirstLine; i < c->pageEndLine; ++i) {
         const LineRecord* r = PeekLayoutLine(c, i);
         if (!r || !r->paragraph || (r->lineFlags & kLineMergedAway)) continue;
         const bool table = (r->flags & kRecObject) && (r->paragraph->flags & kParaObject) &&
                            GetParagraphTable(c->doc, r->paragraph);
-        if (table || r->paragraph != para) {
-            if (para) CollectNotesInText(c, para, from, to, 0);
+        if (para && (table || r->paragraph != para)) {
+            CollectNotesInText(c, para, from, to, 0);
             para = nullptr;
-            if (table) {
-                CollectLineNotes(c, i);
-                continue;
-            }
+        }
+        c->noteReferenceBottom = std::max(c->noteReferenceBottom, r->y - r->spaceBefore + r->lineHeight);
+        if (table) {
+            CollectLineNotes(c, i);
+        } else if (!para) {
             para = r->paragraph;
             from = r->first;
             to = r->first + r->count;
@@ -651,6 +661,7 @@ int CollectPageNotes(LayoutContext* c) {
         }
     }
     if (para) CollectNotesInText(c, para, from, to, 0);
+    c->noteReferenceBottom = 0;
     if (!NotesAtPageFoot(c) || !PageHasFootNotes(c)) return 0;
     return PageFootBottom(c) - PageNotesTop(c) + NoteSeparatorRoom(c);
 }

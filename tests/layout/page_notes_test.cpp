@@ -9,6 +9,7 @@
 #include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "layout/note_parts.h"
 #include "layout/pagination.h"
 #include "tests/support/docmodel_fixtures.h"
 #include "tests/support/exact_measurer.h"
@@ -90,6 +91,74 @@ TEST(PageNotes, NotesStandAtTheFootOfTheirReferencesPage) {
     EXPECT_EQ(PageOf(doc, d.lines[6]), 1);
     EXPECT_EQ(PageOf(doc, d.lines[13]), 2);
     EXPECT_EQ(doc->pageCount, 4);
+}
+
+// A note taller than the room it may take goes on at the foot of the pages
+// after its reference's, each page's part taking up where the one before
+// ended, until all its lines stood; a note referred to after it waits and
+// stands below its last part.
+TEST(PageNotes, ANoteTallerThanItsRoomGoesOnOverThePagesAfter) {
+    std::vector<FrameObject*> notes;
+    NotesDocument d({2, 3}, 0, &notes);
+    Document* doc = d.m.doc;
+    // The first note of 300 lines (about thirty pages' text), the second a word.
+    Paragraph* last = notes[0]->story->first;
+    for (int i = 0; i < 300; ++i) last = AppendTestParagraph(doc, notes[0]->story, Units(L"note line"));
+    ASSERT_NE(last, nullptr);
+    LayOutAllPages(doc);
+    const FrameObject* longNote = notes[0];
+    const Story* story = longNote->story;
+    EXPECT_EQ(longNote->placementPage, 0);
+    EXPECT_EQ(longNote->y + longNote->height, kTextBottom);
+    EXPECT_LE(longNote->height, (kTextBottom - kMargin) * 3 / 4);
+    // Page by page, the parts follow on one another to the note's end.
+    NoteSpan shown = TakeStoryLines(story, 0, 0, longNote->height);
+    int32_t total = longNote->height;
+    int page = 1;
+    for (; page < doc->pageCount && !shown.done; ++page) {
+        const NoteContinuation& on = doc->pages[page].noteGoingOn;
+        ASSERT_EQ(on.note, longNote) << "page " << page;
+        EXPECT_EQ(on.area, shown.endArea);
+        EXPECT_EQ(on.from, shown.endY);
+        EXPECT_GT(on.height, 0);
+        // At the foot while the body's text goes on, from the top after it.
+        if (doc->body.areas[page].firstParagraph && page < PageOf(doc, d.lines.back())) {
+            EXPECT_EQ(on.y + on.height, kTextBottom) << "page " << page;
+        }
+        shown = TakeStoryLines(story, on.area, on.from, on.height);
+        total += on.height;
+    }
+    EXPECT_TRUE(shown.done) << "the note's lines stop at page " << page;
+    EXPECT_EQ(total, TakeStoryLines(story, 0, 0, INT32_MAX).height);
+    const int lastPart = page - 1;
+    for (; page < doc->pageCount; ++page) EXPECT_EQ(doc->pages[page].noteGoingOn.note, nullptr);
+    // The short note stands below the long note's last part.
+    const NoteContinuation& end = doc->pages[lastPart].noteGoingOn;
+    EXPECT_EQ(notes[1]->placementPage, lastPart);
+    EXPECT_EQ(notes[1]->y, end.y + end.height);
+    // Every line of the body keeps a page.
+    EXPECT_GE(PageOf(doc, d.lines.back()), 0);
+}
+
+// A part takes whole lines, at least one however small the room.
+TEST(PageNotes, APartOfANoteTakesWholeLinesAndAtLeastOne) {
+    std::vector<FrameObject*> notes;
+    NotesDocument d({0}, 0, &notes);
+    for (int i = 0; i < 5; ++i) AppendTestParagraph(d.m.doc, notes[0]->story, Units(L"note line"));
+    LayOutAllPages(d.m.doc);
+    const Story* story = notes[0]->story;
+    const NoteSpan whole = TakeStoryLines(story, 0, 0, INT32_MAX);
+    ASSERT_TRUE(whole.done);
+    const NoteSpan one = TakeStoryLines(story, 0, 0, 1);
+    EXPECT_FALSE(one.done);
+    EXPECT_GT(one.height, 1);
+    EXPECT_EQ(one.endY, one.height);
+    // Room for a line and a half takes one line; the rest follows on.
+    const NoteSpan first = TakeStoryLines(story, 0, 0, one.height * 3 / 2);
+    EXPECT_EQ(first.height, one.height);
+    const NoteSpan rest = TakeStoryLines(story, first.endArea, first.endY, INT32_MAX);
+    EXPECT_TRUE(rest.done);
+    EXPECT_EQ(first.height + rest.height, whole.height);
 }
 
 // Notes at the end of the document stand below the text of the last page,
