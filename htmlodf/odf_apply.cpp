@@ -37,7 +37,7 @@ int32_t OdfCharProperties::*const kSpanProperties[] = {
     &OdfCharProperties::asianItalic,   &OdfCharProperties::complexItalic, &OdfCharProperties::underline,
     &OdfCharProperties::doubleUnderline, &OdfCharProperties::color,       &OdfCharProperties::backgroundColor,
     &OdfCharProperties::smallCaps,     &OdfCharProperties::positionSize,  &OdfCharProperties::letterSpacing,
-    &OdfCharProperties::scale,         &OdfCharProperties::hidden,
+    &OdfCharProperties::scale,         &OdfCharProperties::hidden,        &OdfCharProperties::strike,
 };
 
 void ApplySpanRecord(const OdfCharProperties& record, OdfCharProperties* saveInto) {
@@ -240,6 +240,7 @@ void SetOdfParagraphCharProperties(const CharFormat& f) {
     p.letterSpacing = f.attrByteB;
     p.scale = f.attrByteC;
     p.hidden = (f.attrFlags & kCharHidden) ? 1 : 0;
+    p.strike = (f.attrFlags & kCharStrike) ? 1 : 0;
     ClearOdfCharProperties(&s.runCharProperties);
 }
 

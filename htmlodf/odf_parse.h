@@ -33,8 +33,9 @@ struct OdfCharProperties {
     int32_t positionSize, positionShift;
     int32_t letterSpacing, scale;
     int32_t hidden;  // text:display="none"
+    int32_t strike;  // struck through, 1 or 0
 };
-static_assert(sizeof(OdfCharProperties) == 26 * 4, "26 properties");
+static_assert(sizeof(OdfCharProperties) == 27 * 4, "27 properties");
 
 enum OdfStyleFamily : int32_t {
     kOdfFamilyOther = 0,

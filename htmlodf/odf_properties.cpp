@@ -607,6 +607,14 @@ void ReadOdfTextProperties(const char** attributes, OdfCharProperties* p, CharFo
             f->attrFlags = flags;
         }
     }
+    // A line through the text: the later form's style (any but none), or
+    // the older form's kind of crossing out.
+    const char* through = Value(attributes, kOdfAStyleTextLineThroughStyle);
+    if (!through) through = Value(attributes, kOdfAStyleTextCrossingOut);
+    if (through) {
+        p->strike = OdfValueIs(through, "none") ? 0 : 1;
+        if (f) f->attrFlags = uint16_t(p->strike ? (f->attrFlags | kCharStrike) : (f->attrFlags & ~kCharStrike));
+    }
     if (const char* v = Value(attributes, kOdfAFoColor)) {
         const int c = ParseOdfColor(v);
         p->color = c < 0 ? 0 : c;

@@ -77,6 +77,7 @@ void WritePending(OdfTextBuffer* b) {
     put(p.letterSpacing, 4, p.letterSpacing);
     put(p.scale, 5, p.scale);
     put(p.hidden, 20, p.hidden ? 1 : 0);
+    put(p.strike, 13, p.strike ? 1 : 0);
     int32_t* revisions[3] = {&s.pendingInsertion, &s.pendingDeletion, &s.pendingFormatChange};
     for (int i = 0; i < 3; ++i) {
         if (!*revisions[i]) continue;

@@ -126,7 +126,7 @@ const char* const kOdfAttributeNames[] = {
     "style:row-height", "style:min-row-height", "style:writing-mode", "style:dynamic-spacing", "style:text-autospace",
     "loext:contextual-spacing", "style:contextual-spacing", "style:distance-before-sep", "style:distance-after-sep",
     "style:line-style", "style:adjustment", "style:color", "fo:start-indent", "fo:end-indent",
-    "fo:margin", "style:vertical-align",
+    "fo:margin", "style:vertical-align", "style:text-crossing-out",
     "",
 };
 

@@ -558,10 +558,12 @@ enum OdfAttribute : int {
     // Where a cell's text stands between its top and bottom (the older
     // generation's name is fo:vertical-align).
     kOdfAStyleVerticalAlign = 298,
+    // Struck-through text in the older generation's form.
+    kOdfAStyleTextCrossingOut = 299,
 };
 
 constexpr int kOdfElementCount = 225;
-constexpr int kOdfAttributeCount = 299;
+constexpr int kOdfAttributeCount = 300;
 
 // Unit kinds the length parser reports.
 enum OdfUnitKind : int32_t {

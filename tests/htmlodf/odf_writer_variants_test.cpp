@@ -126,12 +126,13 @@ TEST_F(OdfWriterVariantsTest, ABreakAfterAParagraphStartsTheNextOnANewPageOrColu
     for (size_t i = 0; i < paras.size(); ++i) EXPECT_EQ(paras[i]->flags & kBreaks, expected[i]) << "paragraph " << i;
 }
 
-TEST_F(OdfWriterVariantsTest, TextTakesTheFaceWeightAndUnderlineOfTheirLaterForms) {
+TEST_F(OdfWriterVariantsTest, TextTakesTheFaceWeightUnderlineAndStrikeOfEitherForm) {
     const struct {
         const char* attributes;
         const wchar_t* face;  // null: the default face
         int weight;
         uint16_t underline;  // the format's underline bits
+        bool strike = false;
     } cases[] = {
         {"fo:font-family=\"'Courier New', monospace\"", L"Courier New", 4, 0},
         {"fo:font-family=\"Arial\" fo:font-weight=\"700\"", L"Arial", 7, 0},
@@ -140,6 +141,9 @@ TEST_F(OdfWriterVariantsTest, TextTakesTheFaceWeightAndUnderlineOfTheirLaterForm
         {"style:text-underline-style=\"solid\" style:text-underline-width=\"auto\"", nullptr, 4, 0x10},
         {"style:text-underline-style=\"dotted\" style:text-underline-type=\"double\"", nullptr, 4, 0x50},
         {"style:text-underline-style=\"none\"", nullptr, 4, 0},
+        {"style:text-line-through-style=\"solid\"", nullptr, 4, 0, true},
+        {"style:text-crossing-out=\"single-line\"", nullptr, 4, 0, true},  // the older form
+        {"style:text-line-through-style=\"none\"", nullptr, 4, 0, false},
     };
     for (const auto& c : cases) {
         auto doc = Open(OdfContent(std::string("<style:style style:name=\"T1\" style:family=\"text\">"
@@ -154,6 +158,8 @@ TEST_F(OdfWriterVariantsTest, TextTakesTheFaceWeightAndUnderlineOfTheirLaterForm
         EXPECT_EQ(span.westernFont, face) << c.attributes;
         EXPECT_EQ(span.attrFlags & kCharWeightBits, c.weight) << c.attributes;
         EXPECT_EQ(span.attrFlags & 0x70, c.underline) << c.attributes;
+        EXPECT_EQ((span.attrFlags & kCharStrike) != 0, c.strike) << c.attributes;
+        EXPECT_FALSE(plain.attrFlags & kCharStrike) << c.attributes;
     }
 }
 
