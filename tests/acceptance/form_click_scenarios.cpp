@@ -53,8 +53,11 @@ TEST(AcceptanceFormProtected, ClicksPlaceTheCaretAndOnlyAReadOnlyFileRefusesTypi
         qlv.Type(L"xyz");
         ASSERT_TRUE(qlv.Settle());
         const RECT typed = ViewCaret(view);
-        if (readOnly) EXPECT_EQ(typed.left, caret.left) << "typing changed a read-only file's text";
-        else EXPECT_GT(typed.left, caret.left + 10) << "typing did not go into the text";
+        // Typed letters move the caret on, across or (at a line's end, where
+        // the word wraps) down.
+        const bool moved = typed.left != caret.left || typed.top != caret.top;
+        EXPECT_EQ(moved, !readOnly) << (readOnly ? "typing changed a read-only file's text"
+                                                 : "typing did not go into the text");
         // The changed document asks before it goes; Yes closes it unsaved.
         if (!readOnly) {
             qlv.Press(VK_F4, kAlt);
