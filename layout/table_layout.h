@@ -87,6 +87,7 @@ struct TableObjectBox {
     int row;
     bool followsRow;
     DrawObject* object;
+    bool across;  // the text stands above and below it: none beside it in its cell
 };
 void NoteTableObjectBoxes(LayoutContext* c, const Table* table, int tableOrder, int left, int top);
 void ForgetTableObjectBoxes(const Table* table);

@@ -275,9 +275,9 @@ void NoteTableObjectBoxes(LayoutContext* c, const Table* table, int tableOrder, 
         const RECT box = GetObjectWrapBounds(object, &own, true);
         const uint16_t wrap = GetObjectWrap(object, host).kind;
         CellObstacle b{0, 0, 0, 0};
-        if (wrap == kWrapSquare || wrap == kWrapTight)
+        if (wrap == kWrapSquare || wrap == kWrapTight || wrap == kWrapTopBottom)
             b = {int32_t(box.left) - left, int32_t(box.top) - top, int32_t(box.right) - left, int32_t(box.bottom) - top};
-        kept.boxes.push_back({b, row, follows, object});
+        kept.boxes.push_back({b, row, follows, object, wrap == kWrapTopBottom});
     }
 }
 

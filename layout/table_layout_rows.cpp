@@ -311,7 +311,7 @@ std::vector<CellObstacle> CellObstaclesOf(const Table* t, const CellRef& ref) {
     for (const TableObjectBox& o : *all) {
         const CellObstacle& b = o.box;
         if (o.row == ref.originRow && b.right > b.left && b.right > x && b.left < x + width)
-            out.push_back({b.left - x, b.top, b.right - x, b.bottom});
+            out.push_back(o.across ? CellObstacle{0, b.top, width, b.bottom} : CellObstacle{b.left - x, b.top, b.right - x, b.bottom});
     }
     return out;
 }
@@ -589,6 +589,11 @@ int MeasureCell(LayoutContext* c, Table* t, const CellRef& ref, int row, int roo
         int size[2] = {0, 0};
         MeasureAreaContent(story, k, 0, size, nullptr);
         h = size[1] + story->areas[k].insets[1] + story->areas[k].insets[3];
+        // A first line sent below an object standing over the cell's top
+        // (one the text goes above and below) leaves that room above it.
+        const Paragraph* first = k == 0 ? story->areas[0].firstParagraph : nullptr;
+        if (first && first->runCount > 0 && !CellObstaclesOf(t, ref).empty())
+            h += std::max(first->runs[0].lineTop - story->areas[0].insets[1], 0);
         // A merged cell from an earlier row: the rows above in this
         // fragment take their part already.
         if (ref.originRow < row && Newest(t) >= 0) h -= HeightInFragment(t, Newest(t), ref.originRow, row - 1);

@@ -7,6 +7,7 @@
 #include "docmodel/document.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/table.h"
 #include "drawing/draw_object.h"
 #include "drawing/objects/drawing_page.h"
 #include "tests/pagedump/rtf_picture_hex.h"
@@ -102,4 +103,44 @@ TEST(WrapDistance, TightTextKeepsOffATurnedPicturesBox) {
             << "-" << drawn.right;
     }
     EXPECT_GT(beside, 2);
+}
+
+// A picture in a cell that the text goes above and below: the cell's text
+// stands below it and the row grows to hold both, in every row (the text
+// lay under the picture and the rows kept one line's height, so the
+// pictures stood over the rows below).
+TEST(WrapDistance, CellTextGoesBelowAPictureItWrapsAboveAndBelow) {
+    ShippedTexts texts;
+    ScratchFolder scratch;
+    std::string rows;
+    for (int r = 0; r < 2; ++r) {
+        rows += "\\trowd\\trgaph108\\cellx3000\\cellx6000";
+        for (int cell = 0; cell < 2; ++cell)
+            rows += "\\pard\\intbl {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1440\\shpbottom1440\\shpbxcolumn"
+                    "\\shpbypara\\shpwr1\\shpwrk0\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fLine}{\\sv 0}}"
+                    "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw8\\pich8 " + BlackEdgedDibHex(8, 8, 8) +
+                    "}}}}}Text\\cell ";
+        rows += "\\row ";
+    }
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
+                            "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24 " + rows +
+                            "\\pard\\plain\\fs24 After.\\par}";
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"cells.rtf"), rtf));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
+    const Table* table = nullptr;
+    for (const Paragraph* p = doc->body.first; p && !table; p = p->next)
+        if ((p->flags & kParaObject) && p->length >= kObjectEscUnits && p->text[0] == kEscObject) {
+            const InlineObject* o = ObjectFromHandle(doc.get(), HandleAt(p->text + 2));
+            if (o && o->type == kObjectTable) table = static_cast<const TableObject*>(o)->table;
+        }
+    ASSERT_TRUE(table && table->rowCount == 2);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(testing::Message() << "row " << r);
+        const TableCell& cell = table->rows[r].cells[0];
+        ASSERT_TRUE(cell.story && cell.story->first && cell.story->first->runCount > 0);
+        const TextRun& line = cell.story->first->runs[0];
+        EXPECT_GE(line.lineTop, 1200) << "the text stands below the inch-high picture";
+        EXPECT_GE(table->rows[r].height, line.lineTop + line.lineHeight) << "the row holds the text";
+    }
 }
