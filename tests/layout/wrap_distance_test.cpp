@@ -18,6 +18,22 @@
 #include "tests/support/shell_language_builder.h"
 #include "tests/support/test_paths.h"
 
+namespace {
+
+// The RTF text on a Letter page of inch margins in 12-pt Liberation Serif,
+// laid out on its one page.
+DocPtr LaidRtf(ScratchFolder& scratch, const wchar_t* name, const std::string& text) {
+    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(name),
+                                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
+                                        "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24 " + text + "}"));
+    if (doc) {
+        EXPECT_EQ(LayOutAllPages(doc.get()), 1);
+    }
+    return doc;
+}
+
+}  // namespace
+
 TEST(WrapDistance, TextKeepsThePicturesDistance) {
     ShippedTexts texts;
     ScratchFolder scratch;
@@ -74,18 +90,14 @@ TEST(WrapDistance, AnRtfFrameKeepsItsDistanceOnce) {
 TEST(WrapDistance, TightTextKeepsOffATurnedPicturesBox) {
     ShippedTexts texts;
     ScratchFolder scratch;
-    const std::string rtf =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840\\margl1440"
-        "\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24 {\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright5760"
-        "\\shpbottom1440\\shpbxcolumn\\shpbypara\\shpwr4\\shpwrk0\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}"
-        "{\\sp{\\sn rotation}{\\sv 1212416}}{\\sp{\\sn fLine}{\\sv 0}}"
+    DocPtr doc = LaidRtf(scratch, L"turned.rtf",
+        "{\\shp{\\*\\shpinst\\shpleft2880\\shptop0\\shpright5760\\shpbottom1440\\shpbxcolumn\\shpbypara\\shpwr4"
+        "\\shpwrk0\\shpz1{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn rotation}{\\sv 1212416}}{\\sp{\\sn fLine}{\\sv 0}}"
         "{\\sp{\\sn pib}{\\sv {\\pict\\dibitmap0\\picw8\\pich4 " + BlackEdgedDibHex(8, 4, 8) +
         "}}}}}Words beside the picture run on in this paragraph to fill several lines of text. Words beside the "
         "picture run on in this paragraph to fill several lines of text. Words beside the picture run on in this "
-        "paragraph to fill several lines of text.\\par}";
-    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"turned.rtf"), rtf));
+        "paragraph to fill several lines of text.\\par");
     ASSERT_TRUE(doc);
-    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
     ASSERT_TRUE(doc->objectLayer && doc->objectLayer->count == 1);
     DrawObject* picture = doc->objectLayer->objects[0];
     RECT drawn{};
@@ -122,12 +134,8 @@ TEST(WrapDistance, CellTextGoesBelowAPictureItWrapsAboveAndBelow) {
                     "}}}}}Text\\cell ";
         rows += "\\row ";
     }
-    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}}\\paperw12240\\paperh15840"
-                            "\\margl1440\\margr1440\\margt1440\\margb1440\\pard\\plain\\fs24 " + rows +
-                            "\\pard\\plain\\fs24 After.\\par}";
-    DocPtr doc(LoadBytesIntoNewDocument(scratch.File(L"cells.rtf"), rtf));
+    DocPtr doc = LaidRtf(scratch, L"cells.rtf", rows + "\\pard\\plain\\fs24 After.\\par");
     ASSERT_TRUE(doc);
-    ASSERT_EQ(LayOutAllPages(doc.get()), 1);
     const Table* table = nullptr;
     for (const Paragraph* p = doc->body.first; p && !table; p = p->next)
         if ((p->flags & kParaObject) && p->length >= kObjectEscUnits && p->text[0] == kEscObject) {

@@ -196,14 +196,25 @@ TEST(BorderJoins, DominantOfTwoCoincidingBordersAndWideBorders) {
     EXPECT_EQ(ClassifyBorderJoin(s, s, s, s), 3);
 }
 
+namespace {
+
+// A tab list of one stop at 2000 units with the leader given, in a
+// document of no compatibility options.
+int LeaderTabList(LayoutFixture& f, uint8_t leader) {
+    f.doc->compatibilityFlags = 0;
+    const int tabs = f.TabListOf({{2000, 0}});
+    f.doc->tabLists.items[tabs].stops[0].leader = leader;
+    return tabs;
+}
+
+}  // namespace
+
 // Dots of two lines line up (both start on multiples of the dot width), and
 // a tab narrower than one dot gets none.
 TEST(TabLeaders, DotsLineUpAndNarrowTabsStayEmpty) {
     ScopedExactMeasurer exact;
     LayoutFixture f;
-    f.doc->compatibilityFlags = 0;
-    const int tabs = f.TabListOf({{2000, 0}});
-    f.doc->tabLists.items[tabs].stops[0].leader = 3;
+    const int tabs = LeaderTabList(f, 3);
     Paragraph* p1 = f.Add({L'a', L'\t', L'b'}, f.ParaFormatWith(0, 100, 0, tabs));
     Paragraph* p2 = f.Add({L'a', L'b', L'c', L'\t', L'b'}, f.ParaFormatWith(0, 100, 0, tabs));
     f.Layout(5000);
@@ -602,9 +613,7 @@ TEST(PagePainting, TextBoxLookAndCentredText) {
 TEST(TabLeaders, ALineLeaderShowsAtEveryResolution) {
     ScopedExactMeasurer exact;
     LayoutFixture f;
-    f.doc->compatibilityFlags = 0;
-    const int tabs = f.TabListOf({{2000, 0}});
-    f.doc->tabLists.items[tabs].stops[0].leader = 1;
+    const int tabs = LeaderTabList(f, 1);
     Paragraph* p = f.Add({L'a', L'\t', L'b'}, f.ParaFormatWith(0, 100, 0, tabs));
     f.Layout(5000);
     ASSERT_GE(p->runCount, 1);
