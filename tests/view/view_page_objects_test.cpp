@@ -187,7 +187,8 @@ TEST_F(ViewPageObjects, APageObjectIsDraggedOntoAnotherPage) {
     EXPECT_EQ(o->horizontalSpec[2], x);
     EXPECT_EQ(o->verticalSpec[2], y);
     EXPECT_NE(d.doc->modified, 0);
-    EXPECT_EQ(PixelAt(Pixel(1, x + 300, y + 900)), kPageObjectFill);
+    // Drawn where it was dropped (the grabbed point, 300 units into it).
+    EXPECT_EQ(PixelAt(Pixel(1, x + 300, y + 300)), kPageObjectFill);
     EXPECT_NE(PixelAt(Pixel(0, 1300, 1300)), kPageObjectFill);
     w.SaveInnerPng(L"view_page_object_moved.png");
 
