@@ -160,7 +160,7 @@ int StampInsertedUnits(Document* doc, Paragraph* p, int from, int to) {
     if (stamp.revision <= 0) return to;
     for (int pos = from; pos < to; pos += EscapeUnitsAt(p->text, pos))
         if (p->text[pos] != kEscFormat && p->text[pos] != kEscMarker) ++stamp.unitsLeft;
-    RewriteParagraphFormats(doc, p, from, &to, StampInserted, &stamp);
+    RewriteParagraphFormats(doc, p, &from, &to, StampInserted, &stamp);
     return to;
 }
 

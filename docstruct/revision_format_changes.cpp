@@ -46,6 +46,6 @@ int TrackCharFormatChange(Document* doc, Paragraph* para, int a, int b, int) {
     if (b == 0 || b > para->length) b = para->length;
     const int before = para->length;
     int to = b;
-    RewriteParagraphFormats(doc, para, a, &to, RecordFormat, nullptr);
+    RewriteParagraphFormats(doc, para, &a, &to, RecordFormat, nullptr);
     return para->length - before;
 }

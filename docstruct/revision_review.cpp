@@ -219,7 +219,7 @@ bool TextOpChange(Document* doc, CharFormat* format, void* context) {
     return !TransformText(doc, *static_cast<const TextOp*>(context), format);
 }
 
-bool RewriteParagraph(Document* doc, Paragraph* p, int from, int* to, const TextOp& op) {
+bool RewriteParagraph(Document* doc, Paragraph* p, int* from, int* to, const TextOp& op) {
     return RewriteParagraphFormats(doc, p, from, to, TextOpChange, const_cast<TextOp*>(&op));
 }
 
@@ -291,6 +291,7 @@ int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* e
     // Text pass.
     for (Paragraph* p = r.startPara; p; p = p->next) {
         int from = p == r.startPara ? r.startOffset : 0;
+        bool joined = false;
         while (true) {
             const bool isEnd = p == r.endPara;
             int to = isEnd ? r.endOffset : p->length;
@@ -313,8 +314,11 @@ int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* e
                 }
             }
             const int oldTo = to;
-            RewriteParagraph(doc, p, from, &to, op);
+            RewriteParagraph(doc, p, &from, &to, op);
             if (isEnd && to != oldTo) r.endOffset = to;
+            // The codes before the range's first unit may have gone with the
+            // change: its start follows the text as its end does.
+            if (p == r.startPara && !joined) r.startOffset = from;
             if (breakRevision) {
                 const int oldLength = p->length;
                 const bool nextIsEnd = q == r.endPara;
@@ -329,6 +333,7 @@ int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* e
                         if (r.endOffset > p->length) r.endOffset = p->length;
                     }
                     from = oldLength;
+                    joined = true;
                     continue;
                 }
             }
@@ -348,8 +353,10 @@ int TextOperation(View* view, Story* story, TextPosition* start, TextPosition* e
         if (changed) StoreMark(doc, p, m);
         if (isEnd) break;
     }
-    if (start && start->paragraph == r.startPara && start->offset > r.startPara->length)
-        start->offset = r.startPara->length;
+    if (start && start->paragraph == r.startPara) {
+        start->offset = uint16_t(r.startOffset > r.startPara->length ? r.startPara->length : r.startOffset);
+        start->runIndex = start->runOffset = 0;
+    }
     if (end) {
         end->offset = uint16_t(r.endOffset > r.endPara->length ? r.endPara->length : r.endOffset);
         end->runIndex = end->runOffset = 0;

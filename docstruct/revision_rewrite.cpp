@@ -20,12 +20,14 @@ CharFormat FormatAt(Document* doc, Paragraph* p, int offset) {
 
 // Every unit keeps or changes its effective format, removed
 // units go, and the format instructions are written anew between units
-// whose formats differ. *to follows the text. True when the text changed.
-bool RewriteParagraphFormats(Document* doc, Paragraph* p, int from, int* to, UnitFormatChange change, void* context) {
+// whose formats differ. *from and *to follow the text. True when the text
+// changed.
+bool RewriteParagraphFormats(Document* doc, Paragraph* p, int* fromIn, int* to, UnitFormatChange change, void* context) {
+    const int from = *fromIn;
     std::vector<uint16_t> out;
     out.reserve(p->length + 16);
     CharFormat cur = FormatAt(doc, p, 0);
-    int newTo = -1;
+    int newFrom = -1, newTo = -1;
     uint16_t units[4 * kCharAttributeCount];
     auto emitFormat = [&](const CharFormat& next) {
         if (CharFormatsEqual(&cur, &next)) return;
@@ -37,6 +39,8 @@ bool RewriteParagraphFormats(Document* doc, Paragraph* p, int from, int* to, Uni
     while (pos < p->length) {
         const int step = EscapeUnitsAt(p->text, pos);
         if (pos + step > p->length) break;
+        // An end lands before the instructions that open the unit there.
+        if (pos >= from && newFrom < 0) newFrom = int(out.size());
         if (pos >= *to && newTo < 0) newTo = int(out.size());
         if (p->text[pos] == kEscFormat) {
             pos += step;
@@ -61,6 +65,7 @@ bool RewriteParagraphFormats(Document* doc, Paragraph* p, int from, int* to, Uni
         else endFormat = cur;
     }
     emitFormat(endFormat);
+    if (newFrom < 0) newFrom = int(out.size());
     if (newTo < 0) newTo = int(out.size());
     const bool same = int(out.size()) == p->length && std::memcmp(out.data(), p->text, out.size() * 2) == 0;
     if (same) return false;
@@ -72,6 +77,7 @@ bool RewriteParagraphFormats(Document* doc, Paragraph* p, int from, int* to, Uni
     p->text[p->length] = 0;
     p->flags |= kParaChanged;
     p->runCount = 0;  // the runs are laid out again
+    *fromIn = newFrom;
     *to = newTo;
     return true;
 }

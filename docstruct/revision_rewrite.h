@@ -10,7 +10,7 @@ struct CharFormat;
 // May change the format of a unit in the stretch; false removes the unit.
 using UnitFormatChange = bool (*)(Document* doc, CharFormat* format, void* context);
 
-// Applies the change to the units in [from, *to) (and to the format at the
-// paragraph's end when the stretch reaches it); *to follows the text. True
-// when the text changed.
-bool RewriteParagraphFormats(Document* doc, Paragraph* p, int from, int* to, UnitFormatChange change, void* context);
+// Applies the change to the units in [*from, *to) (and to the format at the
+// paragraph's end when the stretch reaches it); *from and *to follow the
+// text. True when the text changed.
+bool RewriteParagraphFormats(Document* doc, Paragraph* p, int* from, int* to, UnitFormatChange change, void* context);

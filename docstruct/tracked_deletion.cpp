@@ -336,7 +336,8 @@ int MarkRangeDeleted(Document* doc, Story* story, const TextPosition* startPos, 
                 SetParagraphCharFormat(doc, p, &overlay);
             }
         } else {
-            RewriteParagraphFormats(doc, p, from, &to, DeleteUnit, &d);
+            int rewriteFrom = from;
+            RewriteParagraphFormats(doc, p, &rewriteFrom, &to, DeleteUnit, &d);
             if (p->length > 0 && !HasCharacter(p)) {
                 // Only instructions are left: the paragraph keeps their format.
                 CharFormat atEnd;

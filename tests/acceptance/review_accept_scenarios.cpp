@@ -197,3 +197,27 @@ TEST(AcceptanceReview, TheReviewDialogListsFormatChangesAndGreysWhatItCannotDo) 
     PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
 }
+
+// Accept the Change after Next Change leaves the accepted words selected, in
+// the formats whose changes are opened and closed by codes in the text: a
+// copy then gives another program just those words.
+TEST(AcceptanceReview, AcceptingTheSelectedChangeKeepsItsWordsSelected) {
+    for (const wchar_t* name : {L"changes.rtf", L"changes.odt"}) {
+        SCOPED_TRACE(Narrow(name));
+        ProgramSession qlv;
+        ASSERT_TRUE(std::wstring(name) == L"changes.rtf" ? qlv.Put(name, kChangesRtf) : WriteChangesOdt(qlv.Path(name)));
+        ASSERT_TRUE(qlv.Start(L"/debug " + std::wstring(name)));
+        ASSERT_TRUE(qlv.WaitForView());
+        TrackedChangesCommand(qlv, L'N');  // the deleted "gone "
+        TrackedChangesCommand(qlv, L'N');  // the inserted "added "
+        TrackedChangesCommand(qlv, L'A');
+        const DWORD before = GetClipboardSequenceNumber();
+        qlv.Press('C', kCtrl);
+        ASSERT_TRUE(qlv.Settle());
+        EXPECT_EQ(qlv.LastMessage(), L"") << "the copy found no text selected";
+        ASSERT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, 5000)) << "nothing was copied";
+        EXPECT_EQ(ClipboardText(), L"added ");
+        PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+    }
+}

@@ -58,4 +58,39 @@ TEST(RevisionCommands, NextChangeAcceptAndUndoThroughTheView) {
     EXPECT_TRUE(SameDocument(image, TakeDocumentImage(doc)));
 }
 
+// The letters between the selection's ends, format codes left out.
+std::wstring SelectedLetters(View* view) {
+    TextPosition s, e;
+    GetOrderedSelection(view, &s, &e);
+    std::wstring out;
+    if (s.paragraph != e.paragraph) return L"<more than a paragraph>";
+    for (int i = s.offset; i < e.offset;) {
+        const int n = EscapeUnitsAt(s.paragraph->text, i);
+        if (n <= 1) out += wchar_t(s.paragraph->text[i]);
+        i += n > 0 ? n : 1;
+    }
+    return out;
+}
+
+// A change accepted at the selection leaves the selection on the same
+// letters, though the codes that opened and closed the change went with it.
+TEST(RevisionCommands, AcceptingAtTheSelectionKeepsTheSelectedLetters) {
+    for (const int type : {kRevisionInsertedText, kRevisionDeletedText}) {
+        SCOPED_TRACE(type);
+        EditingFixture f;
+        Document* doc = f.doc;
+        const int rev = StampRevision(doc, type, nullptr);
+        AppendTestParagraph(doc, &doc->body, Concat({Units(L"four "), Marked(type == kRevisionInsertedText ? 23 : 24, L"five", rev),
+                                                     Units(L" six")}));
+        f.Place(0, 0);
+        ASSERT_EQ(GoToNextRevision(f.view), 1);
+        ASSERT_EQ(SelectedLetters(f.view), L"five");
+        ASSERT_EQ(AcceptRevisionAtSelection(f.view), 1);
+        if (type == kRevisionInsertedText) EXPECT_EQ(SelectedLetters(f.view), L"five");
+        else EXPECT_EQ(SelectedLetters(f.view), L"");
+        EXPECT_NE(StoryText(&doc->body).find(type == kRevisionInsertedText ? L"four five six" : L"four  six"),
+                  std::wstring::npos);
+    }
+}
+
 }  // namespace
