@@ -197,6 +197,9 @@ void PlaceHeaderFooter(Document* doc, int section, int set, int header, Story* s
     frame->innerDistances[3] = int16_t(header ? kept : sec.marginBottom);
     // The distances are from the page's edges.
     frame->frameFlags |= kFrameSizeAutoWidth;
+    // A footer's text starts at the top of its area, as a header's does,
+    // also when the area is taller than the text.
+    frame->verticalAlignment = 0;
     const uint32_t exact = header ? kOdfHeaderExact : kOdfFooterExact;
     const int least = hf ? hf[header ? kOdfHeaderHeight : kOdfFooterHeight] : 0;
     if (layout && !(layout->pageFlags & exact) && least > 0) {

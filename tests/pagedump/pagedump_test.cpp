@@ -25,6 +25,7 @@
 #include "tests/pagedump/rtf_picture_hex.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/zip_package.h"
 
 namespace {
 
@@ -769,4 +770,39 @@ TEST_F(PageDump, AFramesTextKeepsItsPlaceAndWidthInsideItsDistance) {
         EXPECT_GE(top, c.top - 3);
         EXPECT_LE(top, c.top + 6);
     }
+}
+
+// An OpenDocument footer's text starts at the top of its area, below its
+// spacing, as a header's does: a least height taller than the text leaves
+// the room under the text, where the text stood at the area's foot.
+TEST_F(PageDump, AnOpenDocumentFootersTextStandsAtTheTopOfItsArea) {
+    const std::string ns =
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"";
+    const std::string content = "<office:document-content " + ns + "><office:body><office:text><text:p>body</text:p>"
+                                "</office:text></office:body></office:document-content>";
+    const std::string styles =
+        "<office:document-styles " + ns + "><office:automatic-styles><style:page-layout style:name=\"pm1\">"
+        "<style:page-layout-properties fo:page-width=\"8.5in\" fo:page-height=\"11in\" fo:margin=\"0.8in\"/>"
+        "<style:footer-style><style:header-footer-properties fo:min-height=\"1.5in\" fo:margin-top=\"0.1in\"/>"
+        "</style:footer-style></style:page-layout></office:automatic-styles><office:master-styles>"
+        "<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"><style:footer><text:p>Footer line"
+        "</text:p></style:footer></style:master-page></office:master-styles></office:document-styles>";
+    const std::wstring file = scratch.File(L"footer.odt");
+    ASSERT_TRUE(WriteZipPackage(file, {{"mimetype", "application/vnd.oasis.opendocument.text", 0},
+                                       {"content.xml", content}, {"styles.xml", styles}}));
+    const DumpResult r = RunDump(Quote(file) + L" " + Quote(Out()) + L" 100", Log());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    const DarkPixels page(Out() + L"\\page-0001.png");
+    ASSERT_EQ(page.height, 1100);
+    int top = -1;  // the footer's first dark row, below the body's line
+    for (int y = 500; y < page.height && top < 0; ++y)
+        for (int x = 0; x < page.width && top < 0; ++x)
+            if (page(x, y)) top = y;
+    // The area starts 0.8 + 1.5 in above the page's foot, the text 0.1 in
+    // below that: 8.8 in, with its ascent's top room.
+    EXPECT_GE(top, 880);
+    EXPECT_LE(top, 900);
 }
