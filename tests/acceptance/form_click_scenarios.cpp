@@ -53,11 +53,16 @@ TEST(AcceptanceFormProtected, ClicksPlaceTheCaretAndOnlyAReadOnlyFileRefusesTypi
         qlv.Type(L"xyz");
         ASSERT_TRUE(qlv.Settle());
         const RECT typed = ViewCaret(view);
-        // Typed letters move the caret on, across or (at a line's end, where
-        // the word wraps) down.
-        const bool moved = typed.left != caret.left || typed.top != caret.top;
-        EXPECT_EQ(moved, !readOnly) << (readOnly ? "typing changed a read-only file's text"
-                                                 : "typing did not go into the text");
+        // Typed letters move the caret on along its line or, where the word
+        // wraps, down: by less than the letters' width in a justified line,
+        // whose spaces shrink to make room for them.
+        if (readOnly) {
+            EXPECT_TRUE(typed.left == caret.left && typed.top == caret.top) << "typing changed a read-only file's text";
+        } else {
+            EXPECT_TRUE(typed.top > caret.top || (typed.top == caret.top && typed.left > caret.left))
+                << "typing did not go into the text: the caret went from " << caret.left << "," << caret.top
+                << " to " << typed.left << "," << typed.top;
+        }
         // The changed document asks before it goes; Yes closes it unsaved.
         if (!readOnly) {
             qlv.Press(VK_F4, kAlt);
