@@ -2,9 +2,11 @@
 // collected until its instruction makes the object; the date-time words
 // set one part of the document's times or of an annotation's time; a
 // calculation group becomes a calculation field.
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
+#include "base/int_math.h"
 #include "base/memory.h"
 #include "base/time_values.h"
 #include "docmodel/document.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr uint16_t kFormFieldObjectFlags = 0x4000;
 constexpr int kCalculationUnits = 483;
 constexpr int kNoFormFieldResult = 25;
+constexpr int32_t kLargestHalfPoints = 3276;
 
 struct RtfCalculationRecord {
     uint16_t flag;
@@ -32,6 +35,8 @@ void ClearFormField(RtfReader* r) {
     r->formFieldResult = 0;
     r->formFieldEntryCount = 0;
     r->formFieldName[0] = 0;
+    r->formFieldExactSize = 0;
+    r->formFieldHalfPoints = 0;
 }
 
 // Appends units to the collected text (with a terminator after them);
@@ -94,6 +99,10 @@ InlineObject* MakeCheckBox(RtfReader* r) {
         NewInlineObject(r->document, kObjectCheckBox, InlineObjectSize(kObjectCheckBox), kFormFieldObjectFlags));
     if (!box) return nullptr;
     box->state = r->formFieldResult;
+    // An exact size stands for the automatic one, the size of the field's
+    // text; beyond the largest font size it is taken as that.
+    if (r->formFieldExactSize && r->formFieldHalfPoints > 0)
+        box->boxSize = MulDivRound(std::min(r->formFieldHalfPoints, kLargestHalfPoints), 1200, 144);
     CopyName(box, r->formFieldName);
     return box;
 }
@@ -151,9 +160,11 @@ int HandleRtfFormFieldWord(RtfReader* r) {
     case 256: r->formFieldTextSelector = 1; return SetRtfDestination(r, kDestFormFieldText);
     case 259: r->formFieldTextSelector = 2; return SetRtfDestination(r, kDestFormFieldText);
     case 260: r->formFieldTextSelector = 3; return SetRtfDestination(r, kDestFormFieldText);
+    case 258: r->formFieldHalfPoints = n; return 0;
+    case kRtfFfsize: r->formFieldExactSize = n; return 0;
     case 280: ClearFormField(r); return 0;
     case 281: r->document->optionsA |= 1; return 0;
-    default: return 0;  // type (the instruction says it), list-box, size and type-text words are not kept
+    default: return 0;  // type (the instruction says it), list-box and type-text words are not kept
     }
 }
 

@@ -199,6 +199,7 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"trql", kRtfTrql, HandleRtfTableWord},
     {L"trqc", kRtfTrqc, HandleRtfTableWord},
     {L"trqr", kRtfTrqr, HandleRtfTableWord},
+    {L"ffsize", kRtfFfsize, HandleRtfFormFieldWord},
     {L"brdrnone", kRtfBrdrnone, HandleRtfBorderWord},
     {L"brdrnil", kRtfBrdrnone, HandleRtfBorderWord},
     {L"brdrtbl", kRtfBrdrnone, HandleRtfBorderWord},

@@ -81,6 +81,7 @@ enum RtfReaderWord : int {
     kRtfTrql,     // the row stands at the left, centre or right of its column
     kRtfTrqc,
     kRtfTrqr,
+    kRtfFfsize,  // a check box's size: 0 its text's, 1 the half points of ffhps
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -591,6 +592,8 @@ struct RtfReader {
     wchar_t* formFieldText;         // default text, or the zero-terminated entries
     int32_t formFieldTextLength;
     wchar_t formFieldName[34];
+    int32_t formFieldExactSize;   // the check box takes formFieldHalfPoints
+    int32_t formFieldHalfPoints;
 
     // shapes and older drawing objects being read (rtf_shapes.cpp,
     // rtf_drawing_objects.cpp)

@@ -307,6 +307,44 @@ TEST_F(RtfFields, FormFieldsFromTheirData) {
     EXPECT_EQ(std::wstring(frame->name), L"Text1");
 }
 
+// A check box of exact size is as large as its half points say (in 1/1200
+// inch); of automatic size, the usual case even with a size given, it
+// takes its text's.
+TEST_F(RtfFields, ACheckBoxOfExactSizeKeepsItsSize) {
+    const struct {
+        const char* data;
+        int boxSize;
+    } cases[] = {
+        {"\\fftype1\\ffsize1\\ffhps36", 300},
+        {"\\fftype1\\ffhps36\\ffsize1", 300},
+        {"\\fftype1\\ffsize0\\ffhps36", 0},
+        {"\\fftype1\\ffhps36", 0},
+        {"\\fftype1\\ffsize1\\ffhps0", 0},
+        {"\\fftype1\\ffsize1\\ffhps-8", 0},
+        {"\\fftype1\\ffsize1\\ffhps2000000000", 27300},  // no larger than the largest font size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(FormField("FORMCHECKBOX", std::string("{") + c.data + "}"), &doc), 1);
+        auto* box = reinterpret_cast<CheckBoxObject*>(FirstObject(doc.get()));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->boxSize, c.boxSize);
+    }
+    // The size is the field's own: the next box without one takes its text's.
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1{\\field{\\*\\fldinst {FORMCHECKBOX}{\\*\\formfield{\\fftype1\\ffsize1\\ffhps36}}}"
+                      "{\\fldrslt }}{\\field{\\*\\fldinst {FORMCHECKBOX}}{\\fldrslt }}\\par}",
+                      &doc),
+              1);
+    std::vector<int> sizes;
+    const Paragraph* p = StoryParagraphs(&doc->body)[0];
+    for (int i = 0; i + kObjectEscUnits <= p->length; i += EscapeUnitsAt(p->text, i))
+        if (p->text[i] == kEscObject)
+            sizes.push_back(reinterpret_cast<const CheckBoxObject*>(ObjectFromHandle(doc.get(), HandleAt(p->text + i + 2)))->boxSize);
+    EXPECT_EQ(sizes, (std::vector<int>{300, 0}));
+}
+
 // An equation field whose result holds no text shows the equation's own:
 // a phonetic guide as a ruby over its base, other equations as their
 // arguments in a row, each raised where it says; a result with text stays.
