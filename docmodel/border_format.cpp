@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/int_math.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/format_tables.h"
@@ -280,6 +281,34 @@ void SwapDoubleBorderLines(BorderSet* set) {
             l->secondWidth = w;
         }
     }
+}
+
+namespace {
+
+// A colour channel at a share of its full strength, the rest white.
+int Tint(int channel, int percent) {
+    int v = channel + MulDivRound(100 - percent, 255 - channel, 100);
+    return v & 0xFF;
+}
+
+}  // namespace
+
+uint32_t ShadingPaintedColour(const Shading& s) {
+    const COLORREF a = GetColourRGB(uint16_t(s.colour1)), b = GetColourRGB(uint16_t(s.colour2));
+    const int ca[3] = {GetRValue(a), GetGValue(a), GetBValue(a)};
+    const int cb[3] = {GetRValue(b), GetGValue(b), GetBValue(b)};
+    uint32_t mixed = 0;
+    for (int i = 0; i < 3; ++i) {
+        int first = Tint(ca[i], s.percent), second = Tint(cb[i], s.percent2);
+        mixed |= uint32_t((255 - ((255 - first) + (255 - second))) & 0xFF) << (8 * i);
+    }
+    return mixed;
+}
+
+bool ShadingIsDark(const Shading& s) {
+    if (s.pattern != 1) return false;
+    const uint32_t mixed = ShadingPaintedColour(s);
+    return (mixed & 0xFF) + (mixed >> 8 & 0xFF) + (mixed >> 16 & 0xFF) < 153;
 }
 
 namespace {

@@ -67,6 +67,12 @@ void OverlayShading(const Shading* source, Shading* target);
 void MergeShadingDifferences(const Shading* a, Shading* b);
 bool ShadingsCompatible(const Shading* a, const Shading* b);
 void RemapShadingColours(Document* source, Document* target, Shading* s);
+// The colour a tint paints (0x00BBGGRR): its two colours of the current
+// colour list, each at its share.
+uint32_t ShadingPaintedColour(const Shading& shading);
+// Whether text of the automatic colour shows white on the shading: a tint
+// whose painted red, green and blue sum below 153.
+bool ShadingIsDark(const Shading& shading);
 
 void InitBorders(BorderSet* set);
 void InitBorderSetNotSet(BorderSet* set);

@@ -16,11 +16,6 @@ constexpr uint8_t kHatchOfPattern[] = {12, 11, 9, 8, 13, 10, 6, 5, 3, 2, 7, 4}; 
 constexpr uint8_t kFinePercent[] = {3, 8, 13, 15, 18, 23, 28, 33, 35, 38, 43, 45, 48, 53,    // ipat 35-61
                                     55, 58, 63, 65, 68, 73, 78, 83, 85, 88, 93, 95, 98};
 
-int Tint(int channel, int percent) {
-    int v = channel + MulDivRound(100 - percent, 255 - channel, 100);
-    return v & 0xFF;
-}
-
 }  // namespace
 
 int ConvertBorder(const Brc80* brc, BorderLine* line, int version) {
@@ -118,26 +113,9 @@ void ConvertColorShading(uint32_t cvFore, uint32_t cvBack, uint16_t ipat, Shadin
     }
 }
 
-namespace {
-
-// The colour a tint shading paints: its two colours, each at its share.
-void MixShading(const Shading* s, uint8_t mixed[3]) {
-    COLORREF a = GetColourRGB(uint16_t(s->colour1)), b = GetColourRGB(uint16_t(s->colour2));
-    const int ca[3] = {GetRValue(a), GetGValue(a), GetBValue(a)};
-    const int cb[3] = {GetRValue(b), GetGValue(b), GetBValue(b)};
-    for (int i = 0; i < 3; ++i) {
-        int first = Tint(ca[i], s->percent), second = Tint(cb[i], s->percent2);
-        mixed[i] = uint8_t((255 - ((255 - first) + (255 - second))) & 0xFF);
-    }
-}
-
-}  // namespace
-
 int ComputeShadingColor(const Shading* s) {
     if (s->pattern != 1) return 0;
-    uint8_t mixed[3];
-    MixShading(s, mixed);
-    return ConvertColorToIndex(uint32_t(mixed[0]) | uint32_t(mixed[1]) << 8 | uint32_t(mixed[2]) << 16) + 1;
+    return ConvertColorToIndex(ShadingPaintedColour(*s)) + 1;
 }
 
 void ConvertWordShading(const Shd& shd, const Shd80& shd80, Shading* shading) {
@@ -145,13 +123,6 @@ void ConvertWordShading(const Shd& shd, const Shd80& shd80, Shading* shading) {
         ConvertColorShading(shd.cvFore, shd.cvBack, shd.ipat, shading);
     else
         ConvertShading(&shd80, shading);
-}
-
-bool ShadingIsDark(const Shading& shading) {
-    if (shading.pattern != 1) return false;
-    uint8_t mixed[3];
-    MixShading(&shading, mixed);
-    return mixed[0] + mixed[1] + mixed[2] < 153;
 }
 
 int ConvertColorToIndex(uint32_t cv) {

@@ -21,9 +21,6 @@ void ConvertColorShading(uint32_t cvFore, uint32_t cvBack, uint16_t ipat, Shadin
 int ComputeShadingColor(const Shading* shading);
 // The colour shading where it is set, else the indexed one.
 void ConvertWordShading(const Shd& shd, const Shd80& shd80, Shading* shading);
-// Whether text of the automatic colour is shown white on the shading: the
-// red, green and blue of the colour it paints sum below 153.
-bool ShadingIsDark(const Shading& shading);
 // The colour index of a 32-bit Word colour (0 for 0 and automatic).
 int ConvertColorToIndex(uint32_t cv);
 int QuantizeColorChannel(int value);

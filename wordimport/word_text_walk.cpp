@@ -15,6 +15,7 @@
 #include "base/text_helpers.h"
 #include "docmodel/view_notifications.h"
 #include "base/base_hooks.h"
+#include "docmodel/border_format.h"
 #include "docmodel/char_attribute_set.h"
 #include "docmodel/char_format.h"
 #include "docmodel/format_records.h"

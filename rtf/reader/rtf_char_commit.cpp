@@ -206,6 +206,33 @@ void CopyVariantOne(CharFormat& f, int variant, bool withStyle) {
 
 }  // namespace
 
+// Whether the shading, as the reader keeps it, paints a dark colour: a
+// colour behind without a percentage is a plain fill, and the pattern
+// colour takes its percentage of the colour behind.
+bool RtfShadingIsDark(Shading s) {
+    if (s.pattern == 0 && s.colour2 != 7) {
+        s.pattern = 1;
+        s.percent = 0;
+    }
+    if (s.percent > 100) s.percent = 100;
+    s.percent2 = uint8_t(100 - s.percent);
+    return ShadingIsDark(s);
+}
+
+// Whether the shading behind the text is dark: the run's own where it has
+// one, else its paragraph's, else its table cell's.
+bool RtfTextStandsOnDarkShading(const RtfReader* r, const CharFormat& f) {
+    if (f.backgroundColour > 0) {
+        const Shading run{0, 1, 100, 0, int16_t(f.backgroundColour - 1), 7};
+        return ShadingIsDark(run);
+    }
+    // (as the paragraph's commit paints it)
+    const Shading& paragraph = r->groupState->borders.shading;
+    if (paragraph.pattern || (paragraph.colour1 == 0 && paragraph.colour2 != 7)) return RtfShadingIsDark(paragraph);
+    const Shading* cell = RtfCurrentCellShading(r);
+    return cell && RtfShadingIsDark(*cell);
+}
+
 int MappedDefaultFont(RtfReader* r) { return GetRtfFontIndex(r, r->defaultFontNumber); }
 
 int ResolveRtfScriptVariants(RtfReader* r, CharFormat* format) {
@@ -261,36 +288,40 @@ int CommitRtfCharacterFormat(RtfReader* r) {
     if (f.asianFont < 0) f.asianFont = int16_t(MappedDefaultFont(r));
     if (f.complexFont < 0) f.complexFont = int16_t(MappedDefaultFont(r));
     f.hyperlink = int16_t(r->hyperlinkActive ? r->hyperlinkIndex : 0);
+    // Text of the automatic colour on a dark shading shows white; the group
+    // keeps the automatic colour for the text that follows.
+    CharFormat shown = f;
+    if (!g->textColourGiven && shown.textColour == 0 && RtfTextStandsOnDarkShading(r, shown)) shown.textColour = 7;
     r->snapshotAtStart = r->atParagraphStart;
     r->snapshotLastEmitted = r->lastEmitted;
     r->snapshotParagraphStart = r->paragraphStart;
     r->snapshotLength = r->textLength;
     if (r->atParagraphStart) {
-        r->lastEmitted = f;
-        r->paragraphStart = f;
+        r->lastEmitted = shown;
+        r->paragraphStart = shown;
         r->atParagraphStart = 0;
         // A paragraph's own format never carries a hyperlink: text that
         // opens the paragraph inside one gets it as an instruction.
-        if (!f.hyperlink) return 0;
+        if (!shown.hyperlink) return 0;
         r->paragraphStart.hyperlink = 0;
-        return AppendRtfFormatInstruction(r, 19, f.hyperlink);
+        return AppendRtfFormatInstruction(r, 19, shown.hyperlink);
     }
     // Text that goes on in the format already in force, the usual case,
     // needs no instruction: every attribute already stands as emitted.
-    if (f.westernFont >= 0 && std::memcmp(&f, &r->lastEmitted, sizeof f) == 0) return 0;
+    if (shown.westernFont >= 0 && std::memcmp(&shown, &r->lastEmitted, sizeof shown) == 0) return 0;
     // Without a font of its own the text is in the default font, which is
     // how it was emitted when nothing else changed.
-    if (f.westernFont < 0) {
-        CharFormat mapped = f;
+    if (shown.westernFont < 0) {
+        CharFormat mapped = shown;
         mapped.westernFont = int16_t(MappedDefaultFont(r));
         if (std::memcmp(&mapped, &r->lastEmitted, sizeof mapped) == 0) return 0;
     }
     // Only the attributes whose words differ are looked at (the fonts
     // always: an unset one stands for the default font).
-    uint32_t differ = DifferingWords(f, r->lastEmitted);
+    uint32_t differ = DifferingWords(shown, r->lastEmitted);
     for (uint8_t id : kCommitOrder) {
         if (id != 0 && id != 1 && id != 28 && id != 31 && !(differ >> kAttributeWords.word[id] & 1)) continue;
-        int v = AttributeValue(f, id);
+        int v = AttributeValue(shown, id);
         if (id == 0) {
             // The text stream reads attribute 0 as a whole format to take
             // over; a style index there would show another format. A run's
@@ -304,7 +335,7 @@ int CommitRtfCharacterFormat(RtfReader* r) {
         if (AppendRtfFormatInstruction(r, id, v)) return 1;
         // The instruction may have ended a paragraph that grew too long,
         // whose commit emitted the rest.
-        if (r->atParagraphStart) differ = DifferingWords(f, r->lastEmitted);
+        if (r->atParagraphStart) differ = DifferingWords(shown, r->lastEmitted);
     }
     return 0;
 }
@@ -320,6 +351,7 @@ int ResetRtfCharacterFormat(RtfReader* r) {
     f.attrByteC = 50;
     f.attrFlags = 4;
     f.textColour = int16_t(r->defaultTextColour);
+    g->textColourGiven = 0;
     f.westernLanguage = int16_t(r->defaultLanguage);
     f.complexLanguage = int16_t(r->defaultLanguage);
     f.asianLanguage = int16_t(r->defaultFarEastLanguage);

@@ -224,7 +224,12 @@ int HandleRtfColourWord(RtfReader* r) {
     case 58:
         if (entry) entry->blue = uint8_t(n), entry->given = 1;
         break;
-    case 81: f.textColour = int16_t(RtfColourAt(r, RtfParameterAbsent(r) ? 0 : n)); break;
+    case 81: {
+        const int number = RtfParameterAbsent(r) ? 0 : n;
+        f.textColour = int16_t(RtfColourAt(r, number));
+        g->textColourGiven = number >= 0 && number < kRtfColourMapSize && r->colourGiven[number];
+        break;
+    }
     // The background counts colours from 1 (0 is none); the words name
     // entries of the colour table, 0 its automatic one (none).
     case 77:

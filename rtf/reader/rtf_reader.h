@@ -229,6 +229,9 @@ constexpr uint16_t kRtfInShapePicture = 0x10;
 struct RtfReaderGroupState {
     uint16_t flags;  // bit 0: skip the next group opened inside this one
     CharFormat charFormat;
+    // the text's colour is a colour table entry's own, not the automatic
+    // colour (which shows white on a dark shading)
+    int32_t textColourGiven;
     int32_t languages[4];
     int32_t unicodeSkip;
     RtfAssociatedRecord associated[5];
@@ -527,6 +530,7 @@ struct RtfReader {
     // tables of numbers
     RtfNumberMap fontMap;
     uint16_t colourMap[kRtfColourMapSize];
+    uint8_t colourGiven[kRtfColourMapSize];  // the entry has a colour (not the automatic one)
     int32_t colourCount;
     RtfNumberMap paraStyleMap;
     RtfParaStyleRecord* paraStyleRecords;
@@ -956,6 +960,9 @@ int RtfTableOpen(RtfReader* r);
 // table of the main text (0 in its first cell, in a nested table or
 // outside tables).
 int32_t RtfCellOffsetInRow(const RtfReader* r);
+// The shading of the table cell the text being read stands in, as its row
+// definition gives it; null outside a table or before the definition.
+const Shading* RtfCurrentCellShading(const RtfReader* r);
 // The story of the cell being read, begun (with the tables of the levels
 // out to it) when it is the cell's first paragraph; null without memory.
 Story* BeginRtfCellStory(RtfReader* r);

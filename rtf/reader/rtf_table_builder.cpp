@@ -423,6 +423,18 @@ int32_t RtfCellOffsetInRow(const RtfReader* r) {
     return offset;
 }
 
+const Shading* RtfCurrentCellShading(const RtfReader* r) {
+    const RtfTableState& t = r->table;
+    if (!t.inTable) return nullptr;
+    const int n = std::min(std::max(t.nestingLevel, 1), kMaxNesting);
+    // The row definition must be this level's: a nested row's comes after
+    // its text, and until it is read the state holds another level's.
+    if (t.stateLevel != n - 1) return nullptr;
+    const RtfTableBuilder* b = t.builder;
+    const int cell = b && int(b->levels.size()) >= n ? b->levels[size_t(n - 1)].cellNumber : 0;
+    return cell < std::min(t.rowCellCount, kRtfMaxCells) ? &t.cells[cell].format.shading : nullptr;
+}
+
 Story* BeginRtfCellStory(RtfReader* r) {
     RtfTableBuilder* b = Builder(r);
     const int n = Level(r);

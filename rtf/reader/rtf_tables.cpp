@@ -246,6 +246,7 @@ int ReadRtfColorEntry(RtfReader* r) {
     }
     if (entry->entryNumber < kRtfColourMapSize) {
         r->colourMap[entry->entryNumber] = index;
+        r->colourGiven[entry->entryNumber] = uint8_t(entry->given ? 1 : 0);
         if (entry->entryNumber + 1 > r->colourCount) r->colourCount = entry->entryNumber + 1;
     }
     if (entry->entryNumber < 0xFFFF) ++entry->entryNumber;

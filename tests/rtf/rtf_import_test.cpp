@@ -175,6 +175,61 @@ TEST_F(RtfImport, CharacterFormats) {
     EXPECT_EQ(GetColourRGB(uint16_t(brown.textColour)), RGB(128, 64, 0));
 }
 
+// Text of the automatic colour (no colour, or an empty table entry) on a
+// dark shading shows white: the run's own shading first, then its
+// paragraph's, then its cell's; given colours and light shadings keep it.
+TEST_F(RtfImport, AutomaticColourOnADarkShadingShowsWhite) {
+    // The program's colours, white among them.
+    struct BuiltInColours {
+        BuiltInColours() { LoadBuiltInColours(); }
+        ~BuiltInColours() { FreeBuiltInColours(); }
+    } colours;
+    RtfDocPtr doc;
+    ASSERT_EQ(LoadRtf("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red255\\green255\\blue0;"
+                      "\\red0\\green0\\blue128;}"
+                      "\\trowd\\clcbpat1\\cellx2000\\clcbpat3\\cellx4000\\clcfpat4\\clshdng10000\\cellx6000\\cellx8000"
+                      "\\pard\\intbl Darkcell\\cell Lightcell\\cell Bluecell\\cell Plaincell\\cell\\row"
+                      "\\pard\\cbpat1 Blackpara {\\cf2 Redtext} {\\cf1 Blacktext} {\\cf0 Autotext}\\par"
+                      "\\pard\\shading10000\\cfpat4 Navypara\\par"
+                      "\\pard\\shading2000\\cfpat1 Greypara\\par"
+                      "\\pard\\cbpat3 Yellowpara\\par"
+                      "\\pard {\\chcbpat1 Darkrun} Plainrun\\par"
+                      "\\pard\\cbpat1 {\\chcbpat3 Lightrun}\\par"
+                      "\\pard\\plain Plainpara\\par}",
+                      &doc),
+              1);
+    Document* d = doc.get();
+    auto colourOf = [&](const wchar_t* word) -> COLORREF {
+        std::vector<const Story*> stories = {&d->body};
+        for (Paragraph* p : StoryParagraphs(&d->body))
+            if (const Table* t = GetParagraphTable(d, p))
+                for (int r = 0; r < t->rowCount; ++r)
+                    for (int c = 0; c < t->rows[r].cellCount; ++c)
+                        if (t->rows[r].cells[c].story) stories.push_back(t->rows[r].cells[c].story);
+        for (const Story* story : stories) {
+            const std::vector<Paragraph*> paras = StoryParagraphs(story);
+            const std::vector<std::wstring> texts = StoryTexts(story);
+            for (size_t i = 0; i < paras.size() && i < texts.size(); ++i) {
+                const size_t at = texts[i].find(word);
+                if (at != std::wstring::npos) return GetColourRGB(uint16_t(FormatAtChar(d, paras[i], int(at)).textColour));
+            }
+        }
+        ADD_FAILURE() << "no such word";
+        return 0x123456;
+    };
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), red = RGB(255, 0, 0);
+    const struct {
+        const wchar_t* word;
+        COLORREF shown;
+    } words[] = {
+        {L"Darkcell", white},   {L"Lightcell", black},  {L"Bluecell", white},  {L"Plaincell", black},
+        {L"Blackpara", white},  {L"Redtext", red},      {L"Blacktext", black}, {L"Autotext", white},
+        {L"Navypara", white},   {L"Greypara", black},   {L"Yellowpara", black}, {L"Darkrun", white},
+        {L"Plainrun", black},   {L"Lightrun", black},   {L"Plainpara", black},
+    };
+    for (const auto& w : words) EXPECT_EQ(colourOf(w.word), w.shown) << w.word;
+}
+
 // Small capitals start and end inside a paragraph as other character
 // words do, at its start too.
 TEST_F(RtfImport, SmallCapitalsStartAndEndWithinAParagraph) {
