@@ -5,11 +5,13 @@
 // name, all of them the field's own; the field's result is its present text.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "base/int_math.h"
 #include "docmodel/story.h"
 #include "docstruct/inline_object.h"
 #include "rtf/writer/rtf_writer.h"
@@ -58,8 +60,15 @@ public:
 };
 
 constexpr uint16_t kDataHasList = 0x8000;
+constexpr uint16_t kDataExactSize = 0x0400;
 constexpr int kDataResultShift = 2;
 constexpr uint16_t kDataNoResult = 25;
+
+// A check box's size in half points: its own when it fixes one, else the
+// usual size that stands for its text's.
+int CheckBoxHalfPoints(const CheckBoxObject* box) {
+    return box->boxSize > 0 ? std::max(1, MulDivRound(box->boxSize, 144, 1200)) : kCheckBoxHalfPoints;
+}
 
 // The plain text of the first paragraph of a text field's story.
 std::wstring TextFieldText(const InlineObject* object) {
@@ -89,9 +98,10 @@ std::wstring FormFieldDataText(int kind, const InlineObject* object, const std::
     uint16_t result = 0;
     if (box) result = (box->state & 1) ? 1 : 0;
     if (list) result = list->selected >= 0 && list->selected < int(kDataNoResult) ? uint16_t(list->selected) : kDataNoResult;
-    d.Word(uint16_t(kind | (result << kDataResultShift) | (list ? kDataHasList : 0)));
-    d.Word(0);                                 // no maximum length
-    d.Word(box ? kCheckBoxHalfPoints : 0);     // the check box's size
+    const uint16_t exact = box && box->boxSize > 0 ? kDataExactSize : 0;
+    d.Word(uint16_t(kind | (result << kDataResultShift) | (list ? kDataHasList : 0) | exact));
+    d.Word(0);                                  // no maximum length
+    d.Word(uint16_t(box ? CheckBoxHalfPoints(box) : 0));  // the check box's size
     d.Word(0);
     d.Counted(object->name, true);
     if (kind == 0) d.Counted(text.c_str(), true);
@@ -145,9 +155,13 @@ int WriteRtfFormField(RtfWriter* w, int kind, const InlineObject* object) {
     case 0:
         if (WriteRtfWordValue(w, kFftypetxt, 0) || WriteTextGroup(w, kFfdeftext, text.c_str())) return 1;
         break;
-    case 1:
-        if (WriteRtfWordValue(w, kFfhps, kCheckBoxHalfPoints) || WriteRtfWordValue(w, kFfdefres, checked ? 1 : 0)) return 1;
+    case 1: {
+        const auto* box = static_cast<const CheckBoxObject*>(object);
+        if (box->boxSize > 0 && WriteRtfNamedWord(w, "ffsize", 1, 1)) return 1;
+        if (WriteRtfWordValue(w, kFfhps, CheckBoxHalfPoints(box)) || WriteRtfWordValue(w, kFfdefres, checked ? 1 : 0))
+            return 1;
         break;
+    }
     default:
         if (WriteRtfWord(w, kFfhaslistbox) || WriteRtfWordValue(w, kFfdefres, list->selected)) return 1;
         for (int i = 0; i < list->entryCount; ++i) {

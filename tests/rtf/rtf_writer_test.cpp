@@ -678,6 +678,7 @@ std::vector<std::string> FormFields(Document* doc) {
                 } else if (o && o->type == kObjectCheckBox) {
                     const auto* box = static_cast<const CheckBoxObject*>(o);
                     line += " checked " + std::to_string(box->state & 1);
+                    if (box->boxSize) line += " size " + std::to_string(box->boxSize);
                 } else if (o && o->type == kObjectDropDown) {
                     const auto* list = static_cast<const DropDownObject*>(o);
                     line += " selected " + std::to_string(list->selected) + " of";
@@ -698,7 +699,7 @@ TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
         "{\\*\\ffdeftext Kilroy}}}}}{\\fldrslt Kilroy}}\\par "
         "Empty: {\\field{\\*\\fldinst {FORMTEXT {\\*\\formfield{\\fftype0\\fftypetxt0{\\*\\ffname Blank}}}}}{\\fldrslt }}\\par"
         "{\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}"
-        "{\\fldrslt }} and {\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffhps20\\ffdefres0"
+        "{\\fldrslt }} and {\\field{\\*\\fldinst {FORMCHECKBOX {\\*\\formfield{\\fftype1\\ffres25\\ffsize1\\ffhps36\\ffdefres0"
         "{\\*\\ffname No}}}}}{\\fldrslt }}\\par"
         // "No present value" (25) after the default leaves the default.
         "{\\field{\\*\\fldinst {FORMDROPDOWN {\\*\\formfield{\\fftype2\\ffhaslistbox\\ffdefres1\\ffres25{\\*\\ffname Colour}"
@@ -708,7 +709,7 @@ TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
     const std::vector<std::string> fields = FormFields(source.get());
     const std::vector<std::string> expected = {
         "type 1 name Name text \"Kilroy\"", "type 1 name Blank text \"\"", "type 10 name Yes checked 1",
-        "type 10 name No checked 0", "type 11 name Colour selected 1 of red green blue"};
+        "type 10 name No checked 0 size 300", "type 11 name Colour selected 1 of red green blue"};
     ASSERT_EQ(fields, expected) << "the fixture as read";
     std::string bytes;
     RtfDocPtr back = RoundTripOf(source.get(), &bytes);
@@ -728,7 +729,7 @@ TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
     // Results as other readers show them.
     EXPECT_NE(joined.find("{\\fldrslt Kilroy}"), std::string::npos) << joined;
     EXPECT_NE(joined.find("\\ffhps20\\ffdefres1{\\*\\ffname Yes}}}}}{\\fldrslt X}"), std::string::npos) << joined;
-    EXPECT_NE(joined.find("\\ffdefres0{\\*\\ffname No}}}}}{\\fldrslt  }"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("\\ffsize1\\ffhps36\\ffdefres0{\\*\\ffname No}}}}}{\\fldrslt  }"), std::string::npos) << joined;
     EXPECT_NE(joined.find("\\ffhaslistbox\\ffdefres1{\\ffl red}{\\ffl green}{\\ffl blue}{\\*\\ffname Colour}}}}}"
                           "{\\fldrslt green}"),
               std::string::npos)
@@ -739,7 +740,7 @@ TEST_F(RtfWriterTest, FormFieldsComeBackWithTheirData) {
         "{\\*\\datafield 0000000000000000044e616d6500064b696c726f790000000000000000000000}",
         "{\\*\\datafield 000000000000000005426c616e6b00000000000000000000000000}",
         "{\\*\\datafield 05000000140000000359657300010000000000000000000000}",
-        "{\\*\\datafield 0100000014000000024e6f00000000000000000000000000}",
+        "{\\*\\datafield 0104000024000000024e6f00000000000000000000000000}",  // of exact size
         "{\\*\\datafield 068000000000000006436f6c6f75720001000000000000000000000015000300030000000a0006000b0010000372656405677265656e04626c7565}",
     };
     for (const char* record : records) EXPECT_NE(joined.find(record), std::string::npos) << record << "\n" << joined;
