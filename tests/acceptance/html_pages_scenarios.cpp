@@ -304,6 +304,24 @@ TEST(AcceptanceHtmlPages, AnXhtmlPagesSelfClosedTitleLeavesItsTextShowing) {
     EXPECT_EQ(qlv.Quit(), 0u);
 }
 
+// In an XHTML page a span closed in its own tag colours nothing after it
+// (read as open, the rest of the page turned red), and a control character
+// by reference shows as nothing (it showed as its "&#x1;").
+TEST(AcceptanceHtmlPages, AnXhtmlPagesEmptySpanAndControlReferencesShowNothing) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"empty.html", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                       "<body><p><span style=\"color: #ff0000\"/>WWWW MMMM WWWW MMMM a&#x1;b&#2;c</p></body></html>"));
+    ASSERT_TRUE(qlv.Start(L"empty.html"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(qlv.PageShows());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_xhtml_empty_span.png"));
+    EXPECT_EQ(RedSize(CaptureWindowPixels(qlv.View())).cx, 0) << "no text is red";
+    const std::wstring text = CopiedByTheEditMenu(qlv);
+    EXPECT_NE(text.find(L"MMMM abc"), std::wstring::npos) << Narrow(text);
+    EXPECT_EQ(qlv.Quit(), 0u);
+}
+
 // The body's background picture repeats over the page in the page view, as
 // a browser lays it (it stood once in the page's corner, the rest of the
 // page grey).
