@@ -291,6 +291,14 @@ int CommitRtfCharacterFormat(RtfReader* r) {
     // Text of the automatic colour on a dark shading shows white; the group
     // keeps the automatic colour for the text that follows.
     CharFormat shown = f;
+    // A shaded run shows the colour its shading paints behind it.
+    if (g->runShadingPercent > 0) {
+        const int p = g->runShadingPercent;
+        const Shading s{0, 1, uint8_t(p), uint8_t(100 - p), g->runPatternColour,
+                        int16_t(f.backgroundColour > 0 ? f.backgroundColour - 1 : 7)};
+        const uint32_t painted = ShadingPaintedColour(s);
+        shown.backgroundColour = int16_t(RtfColourIndexOf(uint8_t(painted), uint8_t(painted >> 8), uint8_t(painted >> 16)) + 1);
+    }
     if (!g->textColourGiven && shown.textColour == 0 && RtfTextStandsOnDarkShading(r, shown)) shown.textColour = 7;
     r->snapshotAtStart = r->atParagraphStart;
     r->snapshotLastEmitted = r->lastEmitted;
@@ -352,6 +360,8 @@ int ResetRtfCharacterFormat(RtfReader* r) {
     f.attrFlags = 4;
     f.textColour = int16_t(r->defaultTextColour);
     g->textColourGiven = 0;
+    g->runShadingPercent = 0;
+    g->runPatternColour = 0;
     f.westernLanguage = int16_t(r->defaultLanguage);
     f.complexLanguage = int16_t(r->defaultLanguage);
     f.asianLanguage = int16_t(r->defaultFarEastLanguage);

@@ -235,6 +235,8 @@ int HandleRtfColourWord(RtfReader* r) {
     case 77:
     case kRtfChcbpat:
     case 312: f.backgroundColour = int16_t(RtfParameterAbsent(r) || n <= 0 ? 0 : RtfColourAt(r, n) + 1); break;
+    case kRtfChshdng: g->runShadingPercent = n <= 0 ? 0 : n >= 10000 ? 100 : n / 100; break;
+    case kRtfChcfpat: g->runPatternColour = int16_t(RtfParameterAbsent(r) || n <= 0 ? 0 : RtfColourAt(r, n)); break;
     default: return 1;
     }
     return 0;

@@ -193,6 +193,8 @@ const RtfReaderWordEntry kRtfReaderWords[] = {
     {L"stextflow", kRtfStextflow, HandleRtfSectionWord},
     {L"contextualspace", kRtfContextualspace, HandleRtfParagraphWord},
     {L"chcbpat", kRtfChcbpat, HandleRtfColourWord},
+    {L"chshdng", kRtfChshdng, HandleRtfColourWord},
+    {L"chcfpat", kRtfChcfpat, HandleRtfColourWord},
     {L"linex", kRtfLinex, HandleRtfSectionWord},
     {L"rtlrow", kRtfRtlrow, HandleRtfTableWord},
     {L"ltrrow", kRtfLtrrow, HandleRtfTableWord},

@@ -82,6 +82,8 @@ enum RtfReaderWord : int {
     kRtfTrqc,
     kRtfTrqr,
     kRtfFfsize,  // a check box's size: 0 its text's, 1 the half points of ffhps
+    kRtfChshdng,  // the text's shading percentage (hundredths), in its pattern colour
+    kRtfChcfpat,
 };
 
 constexpr int kRtfKeywordCount = 680;      // entries the lookup searches
@@ -232,6 +234,10 @@ struct RtfReaderGroupState {
     // the text's colour is a colour table entry's own, not the automatic
     // colour (which shows white on a dark shading)
     int32_t textColourGiven;
+    // the text's shading: the percentage of its pattern colour over its
+    // background colour (0 none)
+    int32_t runShadingPercent;
+    int16_t runPatternColour;
     int32_t languages[4];
     int32_t unicodeSkip;
     RtfAssociatedRecord associated[5];
@@ -805,6 +811,9 @@ int FindRtfNumberMapEntry(const RtfNumberMap* map, int number, int* position);
 int SetRtfNumberMapEntry(RtfNumberMap* map, int number, int value, int* position);
 void FreeRtfNumberMap(RtfNumberMap* map);
 uint16_t RtfColourAt(const RtfReader* r, int number);
+// The colour index of a red, green and blue value: the built-in colour
+// that has it (a standard one also at 127 for 128), else the document's.
+uint16_t RtfColourIndexOf(uint8_t red, uint8_t green, uint8_t blue);
 
 // Character commit.
 int CommitRtfCharacterFormat(RtfReader* r);

@@ -217,33 +217,32 @@ int ReadRtfFontEntry(RtfReader* r) {
     return 0;
 }
 
+uint16_t RtfColourIndexOf(uint8_t red, uint8_t green, uint8_t blue) {
+    uint8_t rgb[3] = {red, green, blue};
+    const uint16_t builtIn = GetBuiltInColourCount();
+    int found = -1;
+    for (int pass = 0; pass < 2 && found < 0; ++pass) {
+        for (uint16_t i = 0; i < builtIn && found < 0; ++i) {
+            COLORREF c = GetColourRGB(i);
+            if (GetRValue(c) == rgb[0] && GetGValue(c) == rgb[1] && GetBValue(c) == rgb[2]) found = i;
+        }
+        if (found >= 0 || pass == 1) break;
+        bool standard = true;
+        for (uint8_t& v : rgb) standard = standard && (v == 0 || v == 128 || v == 255);
+        if (!standard) break;
+        for (uint8_t& v : rgb)
+            if (v == 128) v = 127;
+    }
+    if (found >= 0) return uint16_t(found);
+    const uint8_t value[4] = {rgb[0], rgb[1], rgb[2], 0};
+    return uint16_t(FindOrAddColour(1, value, nullptr) + 1);
+}
+
 int ReadRtfColorEntry(RtfReader* r) {
     auto* entry = static_cast<RtfColourEntryRecord*>(RtfDestinationRecord(r->groupState, kDestColourTable));
     if (!entry) return 0;
     uint16_t index = 0;
-    if (entry->given && entry->entryNumber < kRtfColourMapSize) {
-        uint8_t rgb[3] = {entry->red, entry->green, entry->blue};
-        const uint16_t builtIn = GetBuiltInColourCount();
-        int found = -1;
-        for (int pass = 0; pass < 2 && found < 0; ++pass) {
-            for (uint16_t i = 0; i < builtIn && found < 0; ++i) {
-                COLORREF c = GetColourRGB(i);
-                if (GetRValue(c) == rgb[0] && GetGValue(c) == rgb[1] && GetBValue(c) == rgb[2]) found = i;
-            }
-            if (found >= 0 || pass == 1) break;
-            bool standard = true;
-            for (uint8_t& v : rgb) standard = standard && (v == 0 || v == 128 || v == 255);
-            if (!standard) break;
-            for (uint8_t& v : rgb)
-                if (v == 128) v = 127;
-        }
-        if (found >= 0) {
-            index = uint16_t(found);
-        } else {
-            const uint8_t value[4] = {rgb[0], rgb[1], rgb[2], 0};
-            index = uint16_t(FindOrAddColour(1, value, nullptr) + 1);
-        }
-    }
+    if (entry->given && entry->entryNumber < kRtfColourMapSize) index = RtfColourIndexOf(entry->red, entry->green, entry->blue);
     if (entry->entryNumber < kRtfColourMapSize) {
         r->colourMap[entry->entryNumber] = index;
         r->colourGiven[entry->entryNumber] = uint8_t(entry->given ? 1 : 0);

@@ -195,11 +195,12 @@ TEST_F(RtfImport, AutomaticColourOnADarkShadingShowsWhite) {
                       "\\pard\\cbpat3 Yellowpara\\par"
                       "\\pard {\\chcbpat1 Darkrun} Plainrun\\par"
                       "\\pard\\cbpat1 {\\chcbpat3 Lightrun}\\par"
+                      "\\pard {\\chshdng10000 Shadedrun} {\\chshdng1000\\chcfpat1 Tintrun}\\par"
                       "\\pard\\plain Plainpara\\par}",
                       &doc),
               1);
     Document* d = doc.get();
-    auto colourOf = [&](const wchar_t* word) -> COLORREF {
+    auto formatOf = [&](const wchar_t* word) -> CharFormat {
         std::vector<const Story*> stories = {&d->body};
         for (Paragraph* p : StoryParagraphs(&d->body))
             if (const Table* t = GetParagraphTable(d, p))
@@ -211,11 +212,11 @@ TEST_F(RtfImport, AutomaticColourOnADarkShadingShowsWhite) {
             const std::vector<std::wstring> texts = StoryTexts(story);
             for (size_t i = 0; i < paras.size() && i < texts.size(); ++i) {
                 const size_t at = texts[i].find(word);
-                if (at != std::wstring::npos) return GetColourRGB(uint16_t(FormatAtChar(d, paras[i], int(at)).textColour));
+                if (at != std::wstring::npos) return FormatAtChar(d, paras[i], int(at));
             }
         }
         ADD_FAILURE() << "no such word";
-        return 0x123456;
+        return CharFormat{};
     };
     const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), red = RGB(255, 0, 0);
     const struct {
@@ -225,9 +226,13 @@ TEST_F(RtfImport, AutomaticColourOnADarkShadingShowsWhite) {
         {L"Darkcell", white},   {L"Lightcell", black},  {L"Bluecell", white},  {L"Plaincell", black},
         {L"Blackpara", white},  {L"Redtext", red},      {L"Blacktext", black}, {L"Autotext", white},
         {L"Navypara", white},   {L"Greypara", black},   {L"Yellowpara", black}, {L"Darkrun", white},
-        {L"Plainrun", black},   {L"Lightrun", black},   {L"Plainpara", black},
+        {L"Plainrun", black},   {L"Lightrun", black},   {L"Plainpara", black}, {L"Shadedrun", white},
+        {L"Tintrun", black},
     };
-    for (const auto& w : words) EXPECT_EQ(colourOf(w.word), w.shown) << w.word;
+    for (const auto& w : words) EXPECT_EQ(GetColourRGB(uint16_t(formatOf(w.word).textColour)), w.shown) << w.word;
+    // A run's shading percentage paints its pattern colour over white.
+    EXPECT_EQ(GetColourRGB(uint16_t(formatOf(L"Shadedrun").backgroundColour - 1)), black);
+    EXPECT_EQ(GetColourRGB(uint16_t(formatOf(L"Tintrun").backgroundColour - 1)), RGB(230, 230, 230));
 }
 
 // Small capitals start and end inside a paragraph as other character
