@@ -607,14 +607,50 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
     return OverrunToTabStop(doc, para, ownDef, LabelOverrun(ownDef, MeasureLabelWidth(doc, para, ownDef, text)));
 }
 
+namespace {
+
+// The label starts the level's room (its indent) before where the
+// paragraph's indents put the first line's text. The tab after it takes the
+// text to the paragraph's own left indent (the hanging indent) when the
+// label starts left of it and ends before it, whatever room the level gave;
+// else to the next tab stop after the label's end. A level without room (a
+// space or nothing after its label) keeps the text at the label's end.
+// Returns how far the text moves from where the indents put it.
+int LabelTabShift(Document* doc, Paragraph* para, const NumberingDef* def, int width) {
+    const int beyond = width - LabelAlignmentShift(def, width) - def->indent;
+    if (def->indent <= 0) return beyond > 0 ? beyond : 0;
+    const ParaFormat* pf = GetParagraphFormat(doc, para);
+    const int start = pf->leftIndent + pf->firstLineIndent;
+    const int labelStart = start - def->indent, labelEnd = start + beyond;
+    if (labelStart < pf->leftIndent && labelEnd <= pf->leftIndent) return pf->leftIndent - start;
+    const TabList* tabs =
+        pf->tabList >= 0 && pf->tabList < doc->tabLists.count ? &doc->tabLists.items[pf->tabList] : nullptr;
+    int kind = 0, leader = 0;
+    const int stop = FindNextTabStop(doc, tabs, labelEnd, 0, pf->leftIndent, &kind, &leader);
+    if (stop > labelEnd) return stop - start;
+    return beyond > 0 ? beyond : 0;
+}
+
+}  // namespace
+
 int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para) {
     const ParaFormat* f = GetParagraphFormat(doc, para);
-    if (f->listStyle > 0 && f->listStyle < doc->listStyles.count) return ComputeListNumbers(doc, story, para, nullptr, 0);
-    const NumberingDef* def = GetNumberingDef(doc, f->numberingDef == kNotSet16 ? 0 : f->numberingDef);
-    if (!def || def->type != kNumberingNumbered) return 0;
-    wchar_t label[64];
-    FormatNumberingText(def, para->listNumber, label, 64);
-    return LabelOverrun(def, MeasureLabelWidth(doc, para, def, label));
+    const NumberingDef* def = nullptr;
+    wchar_t text[kListLabelCapacity] = {};
+    if (f->listStyle > 0 && f->listStyle < doc->listStyles.count) {
+        const ListStyle* style = GetUsableListStyle(doc, f->listStyle);
+        const int level = style ? ListLevelOf(style, f) : 0;
+        if (level < 1 || level > GetListStyleLevelCount(doc, f->listStyle)) return 0;
+        def = GetNumberingDef(doc, style->levels[level - 1].definition);
+        if (def && def->type == kNumberingNumbered) ComputeListNumbers(doc, story, para, text, kListLabelCapacity);
+    } else {
+        def = GetNumberingDef(doc, f->numberingDef == kNotSet16 ? 0 : f->numberingDef);
+        if (def && def->type == kNumberingNumbered) FormatNumberingText(def, para->listNumber, text, 64);
+    }
+    // Only these kinds draw a label: a shape, a bullet or a number.
+    if (!def || !((def->type >= 2 && def->type <= 8) || def->type == kNumberingNumbered)) return 0;
+    if (def->type == kNumberingBulletChar) text[0] = wchar_t(def->character);
+    return LabelTabShift(doc, para, def, text[0] ? MeasureLabelWidth(doc, para, def, text) : 0);
 }
 
 int ParseLabelPattern(wchar_t* pattern, const wchar_t* text) {

@@ -86,6 +86,9 @@ void ForgetListNumberingPass();
 // stays the same.
 uint32_t ListNumberingChanges();
 
+// How far the tab after the paragraph's label moves its first line's text
+// from where its indents put it (less than 0 when the hanging indent is
+// nearer than the level's room); 0 without a label.
 int MeasureListStyleLabel(Document* doc, Story* story, Paragraph* para);
 
 // Steps in document order across table cells. Story and paragraph are

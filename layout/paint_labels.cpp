@@ -237,8 +237,10 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     // In a right-to-left paragraph the label stands mirrored, its room right
     // of where the first run's text starts.
     const bool mirrored = (pf->flags & kParaRightToLeft) != 0;
+    // The label keeps its start when its tab moved the text.
+    const int32_t shift = MeasureListStyleLabel(doc, story, para);
     const int32_t textStart = mirrored ? run.x + run.width : run.x;
-    int32_t x = mirrored ? textStart + room : run.x - room;
+    int32_t x = mirrored ? textStart + room + shift : run.x - room - shift;
     const int32_t top = run.y;
     const int32_t bottom = top + ascent * 5 / 4;
     const int32_t baseline = run.y + ascent;
@@ -280,20 +282,9 @@ int DrawNumberingLabel(Document* doc, Story* story, DeviceContext* dc, Paragraph
     // The label stands by its alignment against its start; what reaches
     // beyond the room pushed the text right, so the start moved with it.
     const bool aligned = def->labelAlignment == kLabelAlignCentre || def->labelAlignment == kLabelAlignRight;
-    const int32_t width =
-        mirrored || aligned || (type == 10 && !listLabel) ? MeasureLabelWidth(doc, para, def, text) : 0;
-    if (mirrored) {
-        // Its far end stands the room (and what pushed the text) away.
-        const int32_t beyond = width - room;
-        if (type == 10) x += listLabel ? MeasureListStyleLabel(doc, story, para) : (beyond > 0 ? beyond : 0);
-        x -= width;
-    } else {
-        x -= LabelAlignmentShift(def, width);
-        if (type == 10) {
-            const int32_t beyond = width - LabelAlignmentShift(def, width) - room;
-            x -= listLabel ? MeasureListStyleLabel(doc, story, para) : (beyond > 0 ? beyond : 0);
-        }
-    }
+    const int32_t width = mirrored || aligned ? MeasureLabelWidth(doc, para, def, text) : 0;
+    // Mirrored, its far end stands at its start.
+    x -= mirrored ? width : LabelAlignmentShift(def, width);
     if (highlight > 0) {
         RealiseFontForFormat(doc, labelFormat, text[0], dc);
         SIZE s = {};

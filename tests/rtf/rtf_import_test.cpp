@@ -1296,6 +1296,41 @@ TEST_F(RtfImport, TextAfterAWideListLabelStartsAtTheNextTabStop) {
     }
 }
 
+// The tab after a label takes the first line's text to the paragraph's own
+// hanging indent, not the level's room behind the label: the label stands
+// where the paragraph's indents put it, and the text at its left indent when
+// the label ends before it, else at the next tab stop after the label.
+TEST_F(RtfImport, TextAfterAListLabelStartsAtTheParagraphsOwnHangingIndent) {
+    struct Case {
+        const char* what;
+        const char* para;  // the paragraph's indents, after its list
+        int32_t textX;     // from the margin, 1200 a inch
+    } cases[] = {
+        {"the level's own hang", "\\li480\\fi-480", 400},
+        {"a narrower hang", "\\li1440\\fi-360", 1200},
+        {"a wider hang", "\\li1440\\fi-900", 1200},
+        {"a hang narrower than the label", "\\li1440\\fi-60", 1800},
+        {"no hang: the next default stop", "\\li720\\fi0", 1200},
+        {"a first-line indent: its own stop", "\\li360\\fi360\\tx1000", 833},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RtfDocPtr doc;
+        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\margl1440\\deftab720{\\fonttbl{\\f0 Liberation Serif;}}{\\*\\listtable{\\list"
+                                      "\\listtemplateid1{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat1"
+                                      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-480\\li480}\\listid7}}"
+                                      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+                                      "\\pard\\ls1\\ilvl0") + c.para + " Text\\par}",
+                          &doc),
+                  1);
+        ScopedExactMeasurer measurer;
+        LayOutAllPages(doc.get());
+        Paragraph* p = StoryParagraphs(&doc->body)[0];
+        ASSERT_GT(p->runCount, 0);
+        EXPECT_EQ(p->runs[0].x - 1200, c.textX);
+    }
+}
+
 // Word's leading-zero format (22) numbers "01." to "09.", then "10.".
 // Number formats beyond the Latin ones: leading zeros and the East Asian
 // formats give their own labels (the 1st, 10th and 11th item's).
