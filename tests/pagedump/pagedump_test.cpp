@@ -319,7 +319,9 @@ TEST_F(PageDump, ListLabelsEndLeftOfTheirParagraphsFirstLetter) {
     for (int i = 1; i <= 6; ++i)
         rtf += "\\pard\\fi-" + std::string(i == 3 ? "120" : "360") + "\\li720\\ls" + std::to_string(i) +
                "\\sa240 Mmmm\\par";
-    rtf += "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720\\sa240 Mmmm\\par\\pard}";
+    rtf += "\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720\\sa240 Mmmm\\par";
+    // Its own hang, narrower than its level's.
+    rtf += "\\pard\\ls1\\fi-240\\li720\\sa240 Mmmm\\par\\pard}";
     const int dpi = 150;
     const DumpResult r = DumpBytes(L"lists.rtf", rtf, dpi);
     ASSERT_EQ(r.exitCode, 0u) << r.output;
@@ -329,6 +331,7 @@ TEST_F(PageDump, ListLabelsEndLeftOfTheirParagraphsFirstLetter) {
         const char* what;
         bool wide;
         bool bullet;
+        int hang = 0;  // twips: where the label starts left of the text, when not the level's
     } cases[] = {
         {"numbered", false, false},
         {"bulleted", false, true},
@@ -337,6 +340,7 @@ TEST_F(PageDump, ListLabelsEndLeftOfTheirParagraphsFirstLetter) {
         {"Wingdings filled circle", false, true},
         {"Wingdings small square", false, true},
         {"old-style numbering", false, false},
+        {"a hang of its own", false, false, 240},
     };
     ASSERT_EQ(bands.size(), 1 + std::size(cases));
     const InkBand& plain = bands[0];
@@ -362,6 +366,9 @@ TEST_F(PageDump, ListLabelsEndLeftOfTheirParagraphsFirstLetter) {
         } else {
             EXPECT_LE(shift, 1);
             EXPECT_GE(band.first, x0 - room - 4) << "the label starts left of its room";
+        }
+        if (cases[k].hang) {
+            EXPECT_NEAR(band.first, x0 - cases[k].hang * dpi / 1440, 4) << "the label left its start";
         }
         const int textStart = x0 + shift;
         int labelEnd = -1, ink = 0, tallest = 0;
