@@ -609,7 +609,7 @@ int ComputeListNumbers(Document* doc, Story* story, Paragraph* para, wchar_t* la
 
 namespace {
 
-// The label starts the level's room (its indent) before where the
+// The label starts the level's room before where the
 // paragraph's indents put the first line's text. The tab after it takes the
 // text to the paragraph's own left indent (the hanging indent) when the
 // label starts left of it and ends before it, whatever room the level gave;
@@ -617,11 +617,12 @@ namespace {
 // space or nothing after its label) keeps the text at the label's end.
 // Returns how far the text moves from where the indents put it.
 int LabelTabShift(Document* doc, Paragraph* para, const NumberingDef* def, int width) {
-    const int beyond = width - LabelAlignmentShift(def, width) - def->indent;
-    if (def->indent <= 0) return beyond > 0 ? beyond : 0;
+    const int room = LabelRoom(def);
+    const int beyond = width - LabelAlignmentShift(def, width) - room;
+    if (room <= 0) return beyond > 0 ? beyond : 0;
     const ParaFormat* pf = GetParagraphFormat(doc, para);
     const int start = pf->leftIndent + pf->firstLineIndent;
-    const int labelStart = start - def->indent, labelEnd = start + beyond;
+    const int labelStart = start - room, labelEnd = start + beyond;
     if (labelStart < pf->leftIndent && labelEnd <= pf->leftIndent) return pf->leftIndent - start;
     const TabList* tabs =
         pf->tabList >= 0 && pf->tabList < doc->tabLists.count ? &doc->tabLists.items[pf->tabList] : nullptr;

@@ -276,6 +276,8 @@ int LabelAlignmentShift(const NumberingDef* def, int width) {
     return def->labelAlignment == kLabelAlignCentre ? width / 2 : 0;
 }
 
+int LabelRoom(const NumberingDef* def) { return def->indent > def->labelOffset ? def->indent : def->labelOffset; }
+
 int LabelOverrun(const NumberingDef* def, int width) {
     const int beyond = width - LabelAlignmentShift(def, width) - def->indent;
     return beyond > 0 ? beyond : 0;

@@ -68,6 +68,10 @@ int MeasureLabelWidth(Document* doc, const Paragraph* para, const NumberingDef* 
 // How far a label of that width starts left of its start point by the
 // definition's alignment (0, half the width or the width).
 int LabelAlignmentShift(const NumberingDef* def, int width);
+// The room the label stands in before the text: imports and the numbering
+// commands put the text the definition's indent behind the label's start,
+// so it is at least that indent, whatever the label offset says.
+int LabelRoom(const NumberingDef* def);
 // How far a label of that width reaches beyond the definition's indent,
 // which pushes the first line's text right; 0 when it fits.
 int LabelOverrun(const NumberingDef* def, int width);

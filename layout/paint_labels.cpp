@@ -189,11 +189,6 @@ const NumberingDef* LabelDefinition(Document* doc, const ParaFormat* pf) {
     return GetNumberingDef(doc, pf->listStyle > 0 ? ListStyleDefinition(doc, pf) : pf->numberingDef);
 }
 
-// The label stands in its room left of the text. Imports and the numbering
-// commands put the text the definition's indent behind the label's start,
-// so the room is at least that indent, whatever the label offset says.
-int32_t LabelRoom(const NumberingDef* def) { return def->indent > def->labelOffset ? def->indent : def->labelOffset; }
-
 }  // namespace
 
 int32_t NumberingLabelRoom(Document* doc, const ParaFormat* pf) {

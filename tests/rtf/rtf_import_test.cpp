@@ -1260,6 +1260,26 @@ TEST_F(RtfImport, UnknownIgnorableDestinationsHideTheirGroups) {
     for (const std::wstring& h : heads) EXPECT_EQ(h, L"Right head");
 }
 
+namespace {
+
+// A one-paragraph list: list 7 of the given levels at a one-inch margin.
+std::string OneItemList(const std::string& document, const std::string& levels, const std::string& paragraph) {
+    return "{\\rtf1\\margl1440" + document + "{\\fonttbl{\\f0 Liberation Serif;}}{\\*\\listtable{\\list\\listtemplateid1" +
+           levels + "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}\\pard\\ls1" +
+           paragraph + "\\par}";
+}
+
+// Where the first paragraph's first line of text starts once laid out in a
+// font measured exactly, from the one-inch margin in 1200ths of an inch.
+int32_t FirstLineTextX(Document* doc) {
+    ScopedExactMeasurer measurer;
+    LayOutAllPages(doc);
+    Paragraph* p = StoryParagraphs(&doc->body)[0];
+    return p->runCount > 0 ? p->runs[0].x - 1200 : -1;
+}
+
+}  // namespace
+
 // A paragraph's ls names the override whose own ls number it is, 0 among
 // them where the override table defines it; elsewhere ls0 is no list.
 // A label wider than its hanging indent is followed by its tab: the text
@@ -1276,23 +1296,14 @@ TEST_F(RtfImport, TextAfterAWideListLabelStartsAtTheNextTabStop) {
         {"the paragraph's wider indent", "\\fi-720\\li720", 600},
         {"room enough", "\\fi-1440\\li1440", 1200},
     };
+    const std::string levels = "{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat3{\\leveltext\\'02\\'00.;}"
+                               "{\\levelnumbers\\'01;}\\fi-360\\li360}{\\listlevel\\levelnfc0\\levelfollow0"
+                               "\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}{\\levelnumbers\\'01\\'03;}\\fi-200\\li200}";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RtfDocPtr doc;
-        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\margl1440{\\fonttbl{\\f0 Liberation Serif;}}{\\*\\listtable{\\list"
-                                      "\\listtemplateid1{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat3"
-                                      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li360}"
-                                      "{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat1{\\leveltext\\'03\\'00.\\'01;}"
-                                      "{\\levelnumbers\\'01\\'03;}\\fi-200\\li200}\\listid7}}"
-                                      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
-                                      "\\pard\\ls1\\ilvl1") + c.para + " Historique\\par}",
-                          &doc),
-                  1);
-        ScopedExactMeasurer measurer;
-        LayOutAllPages(doc.get());
-        Paragraph* p = StoryParagraphs(&doc->body)[0];
-        ASSERT_GT(p->runCount, 0);
-        EXPECT_EQ(p->runs[0].x - 1200, c.textX);
+        ASSERT_EQ(LoadRtf(OneItemList("", levels, std::string("\\ilvl1") + c.para + " Historique"), &doc), 1);
+        EXPECT_EQ(FirstLineTextX(doc.get()), c.textX);
     }
 }
 
@@ -1313,21 +1324,13 @@ TEST_F(RtfImport, TextAfterAListLabelStartsAtTheParagraphsOwnHangingIndent) {
         {"no hang: the next default stop", "\\li720\\fi0", 1200},
         {"a first-line indent: its own stop", "\\li360\\fi360\\tx1000", 833},
     };
+    const std::string level = "{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+                              "{\\levelnumbers\\'01;}\\fi-480\\li480}";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RtfDocPtr doc;
-        ASSERT_EQ(LoadRtf(std::string("{\\rtf1\\margl1440\\deftab720{\\fonttbl{\\f0 Liberation Serif;}}{\\*\\listtable{\\list"
-                                      "\\listtemplateid1{\\listlevel\\levelnfc0\\levelfollow0\\levelstartat1"
-                                      "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-480\\li480}\\listid7}}"
-                                      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
-                                      "\\pard\\ls1\\ilvl0") + c.para + " Text\\par}",
-                          &doc),
-                  1);
-        ScopedExactMeasurer measurer;
-        LayOutAllPages(doc.get());
-        Paragraph* p = StoryParagraphs(&doc->body)[0];
-        ASSERT_GT(p->runCount, 0);
-        EXPECT_EQ(p->runs[0].x - 1200, c.textX);
+        ASSERT_EQ(LoadRtf(OneItemList("\\deftab720", level, std::string("\\ilvl0") + c.para + " Text"), &doc), 1);
+        EXPECT_EQ(FirstLineTextX(doc.get()), c.textX);
     }
 }
 
