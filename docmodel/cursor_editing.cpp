@@ -246,6 +246,8 @@ int InsertText(View* view, const uint16_t* units, int count, const CharFormat* f
     else view->updateFlags |= kViewFastUpdateDone;
     if (caretWanted) GetViewNotifications().setCaretVisible(view, 1);
     NotifyFormatChanged(view);
+    // The caret moved on with the text: the status line's column follows.
+    GetViewNotifications().requestViewUpdate(view);
     return 1;
 }
 

@@ -108,14 +108,24 @@ TEST(AcceptanceStatusLine, ACellOrARangeOfCellsIsNamedBesideTheSection) {
 
 namespace {
 
-// The status line of a one-line letter with the caret at the line's end.
-ScreenPixels StatusLineAtTheLineEnd(const std::string& letter) {
+// The status line of a one-line letter with the caret at the line's end,
+// after `typed` is typed there.
+ScreenPixels StatusLineAtTheLineEnd(const std::string& letter, const std::wstring& typed = L"") {
     ProgramSession qlv;
     if (!qlv.Put(L"letter.rtf", letter) || !qlv.Start(L"letter.rtf") || !qlv.WaitForView()) return ScreenPixels();
     qlv.Press(VK_END);
+    if (!typed.empty()) qlv.Type(typed);
     qlv.Settle();
     HWND status = FindWindowExW(qlv.Frame(), nullptr, L"DVCTLSTRIP", L"Status");
     const ScreenPixels pixels = status ? CaptureWindowPixels(status, true) : ScreenPixels();
+    if (!typed.empty()) {
+        // The changed letter asks before it goes; Yes closes it unsaved.
+        qlv.Press(VK_F4, kAlt);
+        if (HWND question = qlv.WaitForWindow(L"")) {
+            SetForegroundWindow(question);
+            qlv.Press('Y');
+        }
+    }
     qlv.Quit();
     return pixels;
 }
@@ -134,6 +144,17 @@ TEST(AcceptanceStatusLine, TheColumnCountsAFieldAndAFormatChangeAsTheCharactersS
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Page 1 x\\par}");
     ASSERT_GT(withField.width, 0);
     EXPECT_TRUE(withField == plain) << "the line and column differ from those of the same line typed plainly";
+}
+
+// Typing moves the column on with the caret, as the keys that move it do:
+// the line typed on to its end shows what the same line opened whole shows
+// at its end. (The column stayed where the typing began.)
+TEST(AcceptanceStatusLine, TheColumnFollowsTheTyping) {
+    const std::string start = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\fs24 Dear reader";
+    const ScreenPixels typed = StatusLineAtTheLineEnd(start + "\\par}", L", hello");
+    const ScreenPixels whole = StatusLineAtTheLineEnd(start + ", hello\\par}");
+    ASSERT_GT(typed.width, 0);
+    EXPECT_TRUE(typed == whole) << "the column did not follow the typed letters";
 }
 
 // Extras > Insert Date and Time > Long Date puts the date at the caret and
