@@ -459,8 +459,11 @@ int GoToComment(View* view, int flags) {
     if (!frame) return 0;
     if (!(flags & kGoToTestOnly) && OpenCommentFrame(view, frame)) {
         // The comment's box stands in the margin, which can be out of the
-        // window: bring it in (two inches of it) so that the user sees it.
-        ShowCursorWithRoom(view, 2880, 1);
+        // window: bring it in from its text's start to its right edge, and
+        // no further, so that the commented line keeps as much of its start
+        // in sight as the window allows.
+        const FrameObject* f = AsFrame(frame);
+        ShowCursorWithRoom(view, f->width - f->innerDistances[0], 1);
     }
     return 1;
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/acceptance/acceptance_driver.h"
+#include "tests/acceptance/screen_pixels.h"
+#include "tests/support/window_capture.h"
 #include "tests/support/word_fixtures.h"
 
 namespace {
@@ -106,6 +108,90 @@ TEST(AcceptanceReview, NextCommentBringsTheCommentIntoANarrowWindow) {
         EXPECT_LE(caret.right + 96, client.right) << "caret at " << caret.left << " in a window " << client.right << " wide";
         EXPECT_EQ(CopyHere(qlv), note);
     }
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+}
+
+namespace {
+
+// Where the comment's box ends on the right, in the view's pixels: the
+// first paper-white or neutral grey pixel right of the caret on the row just
+// above the caret's foot (the box's tinted fill goes on to its border, and
+// the comment's words have no descenders there), or -1 when the box runs
+// on out of the window.
+int CommentBoxEnd(HWND view) {
+    const RECT caret = ViewCaret(view);
+    const ScreenPixels p = CaptureWindowPixels(view);
+    const int y = int(caret.bottom) - 1;
+    if (y < 0 || y >= p.height) return -1;
+    for (int x = int(caret.right) + 2; x < p.width; ++x) {
+        const uint32_t c = p.At(x, y);
+        const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        if (r == g && g == b && r != 0) return x;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Next Comment brought the caret in with more than two inches after it, a
+// step beyond the box's own right edge, and the start of the commented line
+// left a window in which both would have shown.
+TEST(AcceptanceReview, NextCommentScrollsNoFurtherThanTheCommentsBox) {
+    const std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw6000\\paperh8000"
+        "\\margl720\\margr720\\f0\\fs24 Here is some "
+        "{\\*\\atnid A}{\\*\\atnauthor Ann}{\\*\\atrfstart 1}text.{\\*\\atrfend 1}\\chatn"
+        "{\\*\\annotation{\\*\\atnref 1}A remark on it}\\par}";
+    // The commented line's start and the box's right edge, both from where
+    // the comment's text starts, measured where the small page and its
+    // comment margin fit the window and nothing scrolls across.
+    int lineStart = 0, boxEnd = 0;
+    {
+        ProgramSession qlv;
+        ASSERT_TRUE(qlv.Put(L"note.rtf", rtf));
+        ASSERT_TRUE(qlv.Start(L"note.rtf"));
+        ASSERT_TRUE(qlv.WaitForView());
+        ShowWindow(qlv.Frame(), SW_MAXIMIZE);
+        ASSERT_TRUE(qlv.Settle());
+        qlv.Press(VK_HOME, kCtrl);
+        ASSERT_TRUE(qlv.Settle());
+        const int start = ViewCaret(qlv.View()).left;
+        CommentCommand(qlv, L'N');
+        const int text = ViewCaret(qlv.View()).left;
+        const int end = CommentBoxEnd(qlv.View());
+        ASSERT_GT(end, text) << "the box shows whole beside the small page";
+        ASSERT_EQ(CopyHere(qlv), L"A remark on it");
+        lineStart = start - text;
+        boxEnd = end - text;
+        PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+    }
+    ASSERT_LT(lineStart, 0);
+    // A window a little wider than the line's start to the box's end, as a
+    // user sizes it to see both.
+    const int wanted = boxEnd - lineStart + 40;
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"note.rtf", rtf));
+    ASSERT_TRUE(qlv.Start(L"note.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    ShowWindow(qlv.Frame(), SW_RESTORE);
+    MoveWindow(qlv.Frame(), 0, 0, 1000, 520, TRUE);
+    ASSERT_TRUE(qlv.Settle());
+    RECT client{};
+    GetClientRect(qlv.View(), &client);
+    MoveWindow(qlv.Frame(), 0, 0, 1000 + wanted - int(client.right), 520, TRUE);
+    ASSERT_TRUE(qlv.Settle());
+    GetClientRect(qlv.View(), &client);
+    ASSERT_EQ(int(client.right), wanted);
+    qlv.Press(VK_HOME, kCtrl);
+    CommentCommand(qlv, L'N');
+    const int text = ViewCaret(qlv.View()).left;
+    EXPECT_GE(text + lineStart, 0) << "the commented line's start left the window (at " << text + lineStart << ")";
+    const int end = CommentBoxEnd(qlv.View());
+    SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_next_comment_window.png"));
+    EXPECT_GT(end, text) << "the box's right edge is out of the window";
+    EXPECT_LE(end, int(client.right));
     PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
     EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
 }
