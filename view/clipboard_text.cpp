@@ -140,6 +140,13 @@ int ExtractRange(Story* story, TextPosition* start, TextPosition* end, int) {
     if (s.paragraph == e.paragraph && e.offset < s.offset) e.offset = s.offset;
     SkipFormatCodesForward(&s);
     SkipFormatCodesForward(&e);
+    // Nothing is left of a range whose text was all deleted.
+    if (s.paragraph == e.paragraph && s.offset == e.offset) {
+        FreeParagraphChain(doc, scratch.first);
+        start->paragraph = nullptr;
+        start->offset = 0;
+        return 1;
+    }
     // Splitting the end first keeps the start's offset valid when both lie
     // in one paragraph.
     const bool same = s.paragraph == e.paragraph;
@@ -175,7 +182,8 @@ int CopyOrCutTextSelection(View* view, int mode) {
     int result = 1;
     if (start.paragraph != end.paragraph || start.offset != end.offset) {
         if (mode != kClipDelete) {
-            ReleaseClipboardData();
+            // What was copied before stays until there is something to put
+            // in its place.
             TextPosition from = start;
             TextPosition to = end;
             if (!ExtractRange(view->story, &from, &to, 0)) {
@@ -185,6 +193,7 @@ int CopyOrCutTextSelection(View* view, int mode) {
                 ShowErrorMessage(view->window, kTextNothingCopied);
                 result = 0;
             } else {
+                ReleaseClipboardData();
                 ClipboardState* c = GetClipboardState();
                 c->kind = kClipboardParagraphs;
                 c->data = from.paragraph;

@@ -221,3 +221,38 @@ TEST(AcceptanceReview, AcceptingTheSelectedChangeKeepsItsWordsSelected) {
         EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
     }
 }
+
+// A copy of words that are all tracked as deleted copies nothing (the
+// clipboard takes the text the changes leave) and says so; what was copied
+// before must stay there for the user to paste, in this program and in
+// others. It was let go first, and another program then read nothing.
+TEST(AcceptanceReview, CopyingOnlyDeletedWordsKeepsTheEarlierCopy) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"changes.rtf", kChangesRtf));
+    ASSERT_TRUE(qlv.Start(L"/debug changes.rtf"));
+    ASSERT_TRUE(qlv.WaitForView());
+    TrackedChangesCommand(qlv, L'N');  // the deleted "gone "
+    TrackedChangesCommand(qlv, L'N');  // the inserted "added "
+    DWORD before = GetClipboardSequenceNumber();
+    qlv.Press('C', kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    ASSERT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != before; }, 5000)) << "nothing was copied";
+    TrackedChangesCommand(qlv, L'P');  // back to "gone "
+    qlv.Press('C', kCtrl);
+    const HWND box = qlv.WaitForWindow(L"");
+    ASSERT_NE(box, nullptr) << "no message";
+    EXPECT_EQ(qlv.LastMessage(), L"Nothing was copied.");
+    qlv.Press(VK_RETURN);
+    ASSERT_TRUE(qlv.WaitGone(box));
+    ASSERT_TRUE(qlv.Settle());
+    EXPECT_EQ(ClipboardText(), L"added ");
+    // Pasted in the program, the earlier copy comes in too.
+    qlv.Press(VK_END, kCtrl);
+    qlv.Press('V', kCtrl);
+    ASSERT_TRUE(qlv.Settle());
+    std::wstring text;
+    ASSERT_TRUE(CopyWholeText(qlv, &text));
+    EXPECT_EQ(Lines(text), L"Kept added here.|Second line.added ");
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
+}

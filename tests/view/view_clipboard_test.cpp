@@ -34,6 +34,7 @@
 #include "docmodel/story.h"
 #include "view/document_life.h"
 #include "tests/support/docmodel_fixtures.h"
+#include "tests/support/document_loading.h"
 #include "tests/view/clip_test_support.h"
 #include "tests/view/view_window_fixture.h"
 #include "view/clipboard_state.h"
@@ -627,4 +628,41 @@ TEST(ViewClipboard, CopiedCellsReachASecondProcessAsTextRtfAndHtml) {
         EXPECT_EQ(CellTexts(back), cells) << name;
         FreeDocument(back);
     }
+}
+
+// A range whose letters are all tracked as deleted leaves nothing to copy,
+// wherever its ends stand among the codes that open and close the change
+// (it failed as if memory had run out); one letter kept is copied.
+TEST(ViewClipboard, ARangeOfDeletedTextExtractsNothing) {
+    ShippedTexts texts;
+    ScratchFolder folder;
+    const std::wstring path = folder.File(L"deleted.rtf");
+    ASSERT_TRUE(WriteBytes(path, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}{\\*\\revtbl{Unknown;}{Ann;}}\\f0 "
+                                 "Kept {\\deleted\\revauthdel1\\revdttmdel1722575493 gone }{\\revised\\revauth1"
+                                 "\\revdttm1722575493 added }here.\\par}"));
+    Document* doc = LoadFileIntoNewDocument(path);
+    ASSERT_NE(doc, nullptr);
+    Paragraph* p = doc->body.first;
+    const std::u16string units(reinterpret_cast<const char16_t*>(p->text), p->length);
+    const int kept = int(units.find(u"Kept ")) + 5;     // before the deletion's codes
+    const int gone = int(units.find(u"gone "));
+    const int added = int(units.find(u"added "));      // behind the insertion's codes
+    ASSERT_TRUE(kept > 0 && gone > kept && added > gone);
+    for (const auto& [from, to] : {std::pair{kept, added}, std::pair{gone, gone + 5}, std::pair{gone + 2, added}}) {
+        TextPosition s{p, uint16_t(from), 0, 0}, e{p, uint16_t(to), 0, 0};
+        EXPECT_EQ(ExtractRange(&doc->body, &s, &e, 0), 1) << from << " to " << to;
+        EXPECT_EQ(s.paragraph, nullptr) << from << " to " << to;
+    }
+    TextPosition s{p, uint16_t(gone), 0, 0}, e{p, uint16_t(added + 1), 0, 0};
+    ASSERT_EQ(ExtractRange(&doc->body, &s, &e, 0), 1);
+    ASSERT_NE(s.paragraph, nullptr);
+    std::wstring letters;
+    for (int i = 0; i < s.paragraph->length;) {
+        const uint16_t u = s.paragraph->text[i];
+        i += u == kEscFormat ? kFormatEscUnits : 1;
+        if (u >= 32) letters += wchar_t(u);
+    }
+    EXPECT_EQ(letters, L"a");
+    FreeParagraphChain(doc, s.paragraph);
+    FreeDocument(doc);
 }
