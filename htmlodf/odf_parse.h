@@ -287,6 +287,8 @@ struct OdfShapeNode {
     OdfCharProperties paragraphCharProperties;
 };
 constexpr int kOdfShapeLevels = 16;
+// Text boxes nest in the texts of at most this many shapes.
+constexpr int kOdfShapeTextLevels = 3;
 
 // A shape named by "draw:id" for the connectors glued to it, and a text
 // box that continues in the text box of another name.

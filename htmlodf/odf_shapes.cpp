@@ -115,6 +115,15 @@ bool InShapeText() {
     return false;
 }
 
+// The shapes whose text the shape being read lies in.
+int ShapeTextLevels() {
+    OpenDocumentParse& s = S();
+    int levels = 0;
+    for (int i = std::min(s.shapeDepth, kOdfShapeLevels) - 1; i >= 0; --i)
+        if (s.shapeStack[i].shapeTextStarted) ++levels;
+    return levels;
+}
+
 void ReadPlace(const char** attributes, int type, ShapePlace* p) {
     OpenDocumentParse& s = S();
     *p = ShapePlace{};
@@ -842,9 +851,13 @@ bool StartOdfShapeElement(int id, const char** attributes) {
     }
     if (!IsShapeElement(id)) return false;
     // Shapes nest no deeper than the stack of open shapes; a deeper
-    // subtree, or one whose object could not be made, is passed over.
+    // subtree, or one whose object could not be made, is passed over. So
+    // is a shape with text inside the texts of kOdfShapeTextLevels shapes:
+    // each level lays out the text inside it several times over.
     const int depth = s.shapeDepth;
-    if (depth < kOdfShapeLevels) {
+    const bool textTooDeep = id != kOdfEDrawG && IsTextHolding(ShapeTypeOf(id, attributes)) &&
+                             ShapeTextLevels() >= kOdfShapeTextLevels;
+    if (depth < kOdfShapeLevels && !textTooDeep) {
         if (id == kOdfEDrawG) StartOdfGroup(attributes);
         else ReadOdfDrawShape(attributes, ShapeTypeOf(id, attributes));
     }

@@ -30,6 +30,7 @@
 #include "layout/positioned_object_position.h"
 #include "shapes/shape.h"
 #include "tests/htmlodf/odf_test_support.h"
+#include "tests/support/paged_documents.h"
 #include "tests/support/picture_bytes.h"
 #include "pictures/picture_record.h"
 
@@ -256,6 +257,34 @@ TEST_F(OdfShapesTest, TextOfBoxesAndShapesGoesIntoTheirFramesAndEmptyFramesGo) {
     EXPECT_EQ(s->line.color, RGB(0, 255, 0));
     ASSERT_EQ(items[2]->type, kObjectDrawing);
     EXPECT_EQ(static_cast<DrawingInlineObject*>(items[2])->drawObject->hostItem, nullptr);
+}
+
+// Each text box nested in another lays its text out several times over,
+// so that a dozen levels took minutes: boxes stand in the texts of at
+// most three others, deeper ones are passed over, and the pages are laid
+// out.
+TEST_F(OdfShapesTest, TextBoxesNestInNoMoreThanThreeOthers) {
+    std::string nest = "<text:p>innermost</text:p>";
+    for (int level = 14; level >= 1; --level)
+        nest = "<text:p>level " + std::to_string(level) + "<draw:frame text:anchor-type=\"paragraph\" svg:width=\"" +
+               std::to_string(level + 1) + "in\"><draw:text-box fo:min-height=\"0.2in\">" + nest +
+               "</draw:text-box></draw:frame></text:p>";
+    auto doc = Open(OdfContent("", nest));
+    ASSERT_TRUE(doc);
+    LayOutAllPages(doc.get());
+    // The boxes in the text of the box before, from the outermost.
+    const auto objects = PageObjects(doc.get());
+    ASSERT_EQ(objects.size(), 1u);
+    std::vector<std::wstring> texts;
+    for (const FrameObject* box = HostFrame(objects[0]); box && box->story;) {
+        texts.push_back(HtmlJoined(box->story));
+        const auto items = TextItems(doc.get(), box->story);
+        box = nullptr;
+        if (!items.empty() && items[0]->type == kObjectFrame) box = static_cast<const FrameObject*>(items[0]);
+        if (!items.empty() && items[0]->type == kObjectDrawing)
+            box = HostFrame(static_cast<DrawingInlineObject*>(items[0])->drawObject);
+    }
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"level 2\uFFFC", L"level 3\uFFFC", L"level 4"}));
 }
 
 TEST_F(OdfShapesTest, GroupsHoldTheirMembersWithinTheirBounds) {
