@@ -107,14 +107,6 @@ GroupObject* OpenGroup() {
     return nullptr;
 }
 
-// Inside the text of a shape (a text box, or any shape with text).
-bool InShapeText() {
-    OpenDocumentParse& s = S();
-    for (int i = std::min(s.shapeDepth, kOdfShapeLevels) - 1; i >= 0; --i)
-        if (s.shapeStack[i].shapeTextStarted) return true;
-    return false;
-}
-
 // The shapes whose text the shape being read lies in.
 int ShapeTextLevels() {
     OpenDocumentParse& s = S();
@@ -123,6 +115,9 @@ int ShapeTextLevels() {
         if (s.shapeStack[i].shapeTextStarted) ++levels;
     return levels;
 }
+
+// Inside the text of a shape (a text box, or any shape with text).
+bool InShapeText() { return ShapeTextLevels() > 0; }
 
 void ReadPlace(const char** attributes, int type, ShapePlace* p) {
     OpenDocumentParse& s = S();
