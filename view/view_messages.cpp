@@ -560,6 +560,10 @@ uint32_t HandleViewMessage(Document* doc, View* view, UINT message, WPARAM wPara
             return 1;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
+            // The character to swallow after Character Code is one its own
+            // keystroke left; a later key is the user's next (from the menu
+            // the flag stayed set and ate the next menu key's letter).
+            gSwallowSysChar = false;
             HideToolTip(0, false);
             UpdateDragKeyState(view);
             return 0;

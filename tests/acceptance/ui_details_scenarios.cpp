@@ -1,6 +1,7 @@
 // Small things a user sees in the real windows: the right-button menu's
 // shortcut column, the zoom box's list, the box that says a file typed
-// into File > Open is missing, and where Find shows a hit.
+// into File > Open is missing, where Find shows a hit, and Edit > Character
+// Code turning a character into its code and back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,4 +219,25 @@ TEST(AcceptanceDetails, FindShowsAHitBelowTheWindowNearItsTop) {
     ASSERT_GE(hit.first, 0) << "no selected word shows";
     EXPECT_LT(hit.second, view.height / 2) << "the hit stands at " << hit.first << "-" << hit.second << " of " << view.height;
     EXPECT_EQ(qlv.Quit(), 0u);
+}
+
+// Edit > Character Code reads the hexadecimal digits before the caret as a
+// character's code and puts the character in their place; on a character
+// that is no code's digit it puts the character's code instead.
+TEST(AcceptanceDetails, CharacterCodeTurnsTheDigitsBeforeTheCaretIntoTheirCharacterAndBack) {
+    ProgramSession qlv;
+    ASSERT_TRUE(qlv.Put(L"codes.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 Sign 20ac}"));
+    ASSERT_TRUE(qlv.Start(L"/debug codes.rtf"));  // the log names the exit questions
+    ASSERT_TRUE(qlv.WaitForView());
+    for (const wchar_t* expected : {L"Sign \u20ac", L"Sign 20ac"}) {
+        qlv.Press(VK_END, kCtrl);
+        qlv.Menu(L"&Edit", L"C&haracter Code");
+        ASSERT_TRUE(qlv.Settle());
+        std::wstring text;
+        ASSERT_TRUE(CopyWholeText(qlv, &text));
+        while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
+        EXPECT_EQ(text, expected);
+    }
+    PostMessageW(qlv.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(AnswerExitQuestions(qlv), 0u);
 }
