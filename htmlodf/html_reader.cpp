@@ -602,7 +602,7 @@ uint16_t NextHtmlChar(HtmlReader* r, int flags, int* escaped) {
                 // A control character by reference is what its byte is in
                 // the page: a tab or line end a blank or kept, the others
                 // no character.
-                if (code < 0x20 || code == 0x7F) {
+                if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) {
                     if (const uint16_t blank = LineBlank(r, uint8_t(code))) return blank;
                     continue;
                 }

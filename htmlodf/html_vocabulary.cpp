@@ -400,9 +400,13 @@ uint32_t DecodeHtmlEntity(const wchar_t* text) {
     }
     if (!used) return 0;
     // NUL is no character; other control codes are decoded (the reader
-    // keeps them out of the text, whose escapes they would be).
+    // keeps them out of the text, whose escapes they would be), among them
+    // the five of 0x80-0x9F that Windows-1252 leaves empty.
     if (value == 0) return 0xFFFD;
-    if (value >= 0x80 && value <= 0x9F) return kC1AsWindows1252[value - 0x80];
+    if (value >= 0x80 && value <= 0x9F) {
+        const uint16_t c = kC1AsWindows1252[value - 0x80];
+        return c ? c : value;
+    }
     // A half of a surrogate pair alone is no character.
     if (value >= 0xD800 && value <= 0xDFFF) return 0xFFFD;
     return value;

@@ -81,6 +81,8 @@ TEST_F(HtmlReader, TextCountsOnlyInsideTheBody) {
         // character, a tab and a line end blanks (kept in pre), NUL the
         // replacement character.
         {"<body>a&#x1;b&#2;c &#x1F;d&#127;e&#3 f</body>", L"abc de f"},
+        // The five of 0x80-0x9F that Windows-1252 has no character for.
+        {"<body>a&#x81;b&#141;c&#x8F;d&#144;e&#x9D f&#150;</body>", L"abcde f\u2013"},
         {"<body>x&#10;y&#9;z&#13;w&#0;v</body>", L"x y z w\xfffdv"},
         {"<pre>p&#10;q&#13;</pre>", L"p|q"},
         {"<body>a&amp\nb</body>", L"a&b"},

@@ -34,10 +34,11 @@ TEST(HtmlVocabulary, EntitiesDecodeWithoutExpansion) {
         uint32_t code;
     };
     const Case cases[] = {
-        // Beyond 16 bits, the old pages' 0x80-0x9F as Windows-1252, a lone
+        // Beyond 16 bits, the old pages' 0x80-0x9F as Windows-1252 (a code it
+        // leaves empty as the control code it is), a lone
         // surrogate half as the replacement character.
         {L"&#128512;", 0x1F600}, {L"&#x1F600;", 0x1F600}, {L"&#x110000;", 0}, {L"&#150;", 0x2013},
-        {L"&#x81;", 0},          {L"&#xD800;", 0xFFFD},
+        {L"&#x81;", 0x81},       {L"&#xD800;", 0xFFFD},
         {L"&eacute;", 233}, {L"&Eacute;", 201}, {L"&EACUTE;", 0}, {L"&#233;", 233}, {L"&#xE9;", 233},
         {L"&#65;", 65},     {L"&#x41;", 65},    {L"&amp;", 38},   {L"&nbsp;", 160}, {L"&#99999999;", 0},
         {L"&#;", 0},        {L"&#xZZ;", 0},     {L"&euro;", 8364}, {L"&#32;", 32},
