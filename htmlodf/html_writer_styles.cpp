@@ -6,12 +6,14 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "base/int_math.h"
 #include "base/string_functions.h"
 #include "docmodel/border_format.h"
 #include "docmodel/char_format.h"
 #include "docmodel/document.h"
 #include "docmodel/font_table.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/styles.h"
 #include "htmlodf/html_vocabulary.h"
 #include "htmlodf/html_writer.h"
@@ -36,6 +38,25 @@ int Declare(HtmlWriter* w, int attributeId, const wchar_t* value, int quote) {
 int DeclarePoints(HtmlWriter* w, int attributeId, int length) {
     wchar_t text[32];
     return Declare(w, attributeId, FormatHtmlPoints(text, length), 0);
+}
+
+// "@page { size: ... }" with the first section's paper, so that the page
+// opens again on it. The sides go in hundredths of a point, fine enough to
+// give back the same 1/1200 inch.
+int WritePageRule(HtmlWriter* w) {
+    const Document* doc = w->document;
+    if (w->asClipboard || doc->sections.count <= 0) return 0;
+    const Section& section = doc->sections.items[0];
+    auto points = [](wchar_t* out, int length) {
+        const int hundredths = MulDivRound(length, 7200, 1200);
+        std::swprintf(out, 24, L"%d.%02dpt", hundredths / 100, hundredths % 100);
+        return out;
+    };
+    wchar_t across[24], down[24], text[80];
+    if (section.pageWidth <= 0 || section.pageHeight <= 0) return 0;
+    std::swprintf(text, 80, L"@page { size: %ls %ls }", points(across, section.pageWidth), points(down, section.pageHeight));
+    if (WriteHtmlString(w, text)) return 1;
+    return WriteHtmlNewline(w);
 }
 
 // A style's name split into its base and the number at its end.
@@ -166,6 +187,7 @@ int WriteHtmlStyles(HtmlWriter* w) {
     }
     w->styleCount = uint32_t(count);
     WriteHtmlNewline(w);
+    if (WritePageRule(w)) return done(1);
     wchar_t tagTexts[7][kStyleNameLength + 1] = {};
     for (int t = 0; t < 7; ++t) GetLanguageString(kTagStyleTexts[t], tagTexts[t], kStyleNameLength + 1);
     for (int i = 0; i < count; ++i) {

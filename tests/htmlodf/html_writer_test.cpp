@@ -18,6 +18,7 @@
 #include "docmodel/document.h"
 #include "docmodel/numbering.h"
 #include "docmodel/para_format.h"
+#include "docmodel/section.h"
 #include "docmodel/story.h"
 #include "docmodel/styles.h"
 #include "docstruct/inline_object.h"
@@ -205,6 +206,31 @@ TEST_F(HtmlWriterTest, DocumentTextNeverBecomesMarkup) {
     EXPECT_EQ(page.find("<script"), std::string::npos) << page;
     EXPECT_EQ(page.find("<b onclick"), std::string::npos) << page;
     EXPECT_EQ(HtmlJoined(&back->body), before);
+}
+
+TEST_F(HtmlWriterTest, APageOpensAgainOnItsPaper) {
+    // Sides in 1/1200 inch: A4 and letter (one of them is not the paper a
+    // new page gets), A5 turned, and sides no paper name gives.
+    const struct {
+        int16_t width, height;
+    } papers[] = {{9922, 14032}, {10200, 13200}, {9921, 6992}, {4321, 30001}};
+    int n = 0;
+    for (const auto& p : papers) {
+        HtmlDocPtr doc = Page("<html><body><p>text</p></body></html>");
+        ASSERT_TRUE(doc);
+        ASSERT_GT(doc->sections.count, 0);
+        doc->sections.items[0].pageWidth = p.width;
+        doc->sections.items[0].pageHeight = p.height;
+        wchar_t name[32];
+        std::swprintf(name, 32, L"paper%d.html", n++);
+        HtmlDocPtr back = RoundTrip(doc.get(), name);
+        ASSERT_TRUE(back);
+        ASSERT_GT(back->sections.count, 0);
+        const Section& s = back->sections.items[0];
+        EXPECT_EQ(s.pageWidth, p.width) << ReadBytes(written.back());
+        EXPECT_EQ(s.pageHeight, p.height) << p.width << " x " << p.height;
+        EXPECT_EQ((s.orientation & kOrientationLandscape) != 0, p.width > p.height) << p.width << " x " << p.height;
+    }
 }
 
 TEST_F(HtmlWriterTest, PicturesGoBesideThePageUnderTheWritersNames) {
