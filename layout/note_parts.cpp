@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "docmodel/document.h"
 #include "docmodel/story.h"
+#include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 
 namespace {
 
@@ -22,7 +25,86 @@ void ForEachAreaLine(const Story* story, int area, F&& f) {
     }
 }
 
+// One part of a note on a page, as the painter draws it: its lines from
+// (area, from) down, `height` high, standing at (x, y).
+struct PagePart {
+    InlineObject* note;
+    int page;
+    int32_t x, y, height;
+    int area;
+    int32_t from;
+};
+
+// Calls f(place) for each area's stretch of the part, top down, each below
+// the one before; stops when f answers true.
+template <typename F>
+bool ForEachPartStretch(const PagePart& part, F&& f) {
+    const Story* story = static_cast<const FrameObject*>(part.note)->story;
+    int32_t shown = 0;
+    for (int a = std::max(part.area, 0); story && a < story->areaCount && shown < part.height; ++a) {
+        const int32_t start = a == part.area ? part.from : 0;
+        const int32_t height = std::min(StoryAreaLinesBottom(story, a) - start, part.height - shown);
+        if (height <= 0 || !story->areas[a].firstParagraph) continue;
+        if (f(NoteLinePlace{part.note, part.page, a, start, height, part.x, part.y + shown - start})) return true;
+        shown += height;
+    }
+    return false;
+}
+
+bool IsNoteWithStory(const InlineObject* note) {
+    return note && note->type == kObjectFrame && static_cast<const FrameObject*>(note)->story;
+}
+
+// The parts of notes a page shows: the rest of a note begun before, then
+// the first lines of each note placed there; stops when f answers true.
+template <typename F>
+bool ForEachPagePart(const Document* doc, int page, F&& f) {
+    if (page < 0 || page >= doc->pageCount) return false;
+    if (const NoteContinuation& on = doc->pages[page].noteGoingOn; IsNoteWithStory(on.note))
+        if (f(PagePart{on.note, page, on.note->x, on.y, on.height, on.area, on.from})) return true;
+    for (int i = 0, n = PlacedNoteCount(doc); i < n; ++i) {
+        InlineObject* note = PlacedNoteAt(doc, i);
+        if (!note || note->placementPage < page) continue;
+        if (note->placementPage > page + 1) break;
+        if (note->placementPage != page || !IsNoteWithStory(note)) continue;
+        if (f(PagePart{note, page, note->x, note->y, note->height, 0, 0})) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool FindNoteLinesAtPagePoint(const Document* doc, int page, int32_t x, int32_t y, NoteLinePlace* out) {
+    if (!doc) return false;
+    return ForEachPagePart(doc, page, [&](const PagePart& part) {
+        if (x < part.x || x >= part.x + part.note->width) return false;
+        return ForEachPartStretch(part, [&](const NoteLinePlace& place) {
+            const int32_t top = place.originY + place.top;
+            if (y < top || y >= top + place.height) return false;
+            *out = place;
+            return true;
+        });
+    });
+}
+
+bool FindPageOfNoteLine(const Document* doc, const InlineObject* note, int area, int32_t lineTop, NoteLinePlace* out) {
+    if (!doc || !IsNoteWithStory(note) || note->placementPage < 0) return false;
+    // Its first lines stand on its page, the rest on the pages after it
+    // for as long as they show it going on.
+    for (int page = note->placementPage; page < doc->pageCount; ++page) {
+        if (page > note->placementPage && doc->pages[page].noteGoingOn.note != note) break;
+        const bool found = ForEachPagePart(doc, page, [&](const PagePart& part) {
+            if (part.note != note) return false;
+            return ForEachPartStretch(part, [&](const NoteLinePlace& place) {
+                if (place.area != area || lineTop < place.top || lineTop >= place.top + place.height) return false;
+                *out = place;
+                return true;
+            });
+        });
+        if (found) return true;
+    }
+    return false;
+}
 
 int32_t StoryAreaLinesBottom(const Story* story, int area) {
     if (!story || area < 0 || area >= story->areaCount) return 0;

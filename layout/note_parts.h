@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct Document;
+struct InlineObject;
 struct Story;
 
 struct NoteSpan {
@@ -17,3 +19,20 @@ int32_t StoryAreaLinesBottom(const Story* story, int area);
 // The whole lines from (area, from) down that are at most `most` high
 // together; at least one line, however tall, so that every part moves on.
 NoteSpan TakeStoryLines(const Story* story, int area, int32_t from, int32_t most);
+
+// Where a page shows a stretch of lines of a note's story: the lines of
+// `area` from `top` down, `height` high, with the area's y = 0 at `originY`
+// of the page (and x = 0 at `originX`).
+struct NoteLinePlace {
+    InlineObject* note;
+    int page;
+    int area;
+    int32_t top, height;
+    int32_t originX, originY;
+};
+// The stretch of a note's lines under a page point: in the page's notes or
+// in the rest of a note begun on a page before. False when none is there.
+bool FindNoteLinesAtPagePoint(const Document* doc, int page, int32_t x, int32_t y, NoteLinePlace* out);
+// The page and stretch that show the line of a note's story at (area,
+// lineTop); false when the note is not on a page or no page shows it.
+bool FindPageOfNoteLine(const Document* doc, const InlineObject* note, int area, int32_t lineTop, NoteLinePlace* out);

@@ -49,7 +49,7 @@ bool GetCaretRect(View* view, Story* story, ViewCursor* c, CaretRect* out, int* 
     const int area = GetLastLaidOutArea(story, c->areaIndex);
     if (area < 0) return false;
     PositionPageInfo info = {};
-    if (GetPositionPageInfo(story, area, view->pageHint, &info) < 0) return false;
+    if (GetLinePageInfo(story, area, y, view->pageHint, &info) < 0) return false;
     int32_t areaW = story->areas[area].width, areaH = story->areas[area].height;
     // A vertical page's lines run down it.
     if (story == &view->document->body && BodyPageTurns(view->document, area)) std::swap(areaW, areaH);

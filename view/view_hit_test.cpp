@@ -11,6 +11,7 @@
 #include "docstruct/table.h"
 #include "graphics/device_context.h"
 #include "layout/vertical_pages.h"
+#include "layout/note_parts.h"
 #include "layout/page_areas.h"
 #include "layout/paint_lines.h"
 #include "docstruct/frame_chain.h"
@@ -484,6 +485,18 @@ HitResult HitTestViewPoint(View* view, int32_t windowX, int32_t windowY, uint32_
     hit.x = ScaleSigned(windowX, scale, ViewDpiX()) + view->scrollX;
     hit.y = ScaleSigned(windowY, scale, ViewDpiY()) + view->scrollY - doc->pages[page].y;
     if (page >= doc->body.areaCount) return hit;
+    // A note's lines at the page foot take the point into the note's story.
+    NoteLinePlace note{};
+    if (!BodyPageTurns(doc, page) && FindNoteLinesAtPagePoint(doc, page, hit.x, hit.y, &note)) {
+        const HitResult at = hit;
+        const HitRequest inner = {static_cast<FrameObject*>(note.note)->story, note.area, hit.x - note.originX,
+                                  hit.y - note.originY};
+        HitTestText(doc, &inner, flags, object, &hit, view->dc);
+        hit.page = at.page;
+        hit.x = at.x;
+        hit.y = at.y;
+        return hit;
+    }
     const HitRequest request = {&doc->body, page, hit.x, hit.y};
     HitTestText(doc, &request, flags, object, &hit, view->dc);
     return hit;

@@ -329,7 +329,7 @@ int ShowPositionInView(View* view, Story* story, int area, int32_t x, int32_t y,
     const bool forced = (mode & 0x1000) != 0;
     mode &= ~0x1000;
     PositionPageInfo info = {};
-    if (GetPositionPageInfo(story, area, view->pageHint, &info) < 0) return 0;
+    if (GetLinePageInfo(story, area, y, view->pageHint, &info) < 0) return 0;
     int32_t left, right, top, bottom;
     const int32_t ox = info.originX, oy = info.originY;
     switch (info.orientation) {

@@ -9,6 +9,7 @@
 #include "docstruct/table.h"
 #include "layout/vertical_pages.h"
 #include "layout/page_areas.h"
+#include "layout/note_parts.h"
 #include "view/view_caret_display.h"
 #include "view/view_cursor.h"
 #include "view/view_record.h"
@@ -280,6 +281,20 @@ int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* 
     const int page = WalkPositionOut(story, area, pageHint, &info, nullptr, nullptr);
     if (out) *out = info;
     return page;
+}
+
+int GetLinePageInfo(Story* story, int area, int32_t y, int pageHint, PositionPageInfo* out) {
+    const int page = GetPositionPageInfo(story, area, pageHint, out);
+    const auto* note = story && (story->kindFlags & kStoryKindMask) == kStoryFrame
+                           ? static_cast<const InlineObject*>(story->owner) : nullptr;
+    NoteLinePlace place{};
+    if (!note || !(note->flags & kObjectNote) || !FindPageOfNoteLine(story->doc, note, area, y, &place)) return page;
+    if (out) {
+        out->page = place.page;
+        out->originX = place.originX;
+        out->originY = place.originY;
+    }
+    return place.page;
 }
 
 Story* FindStoryByValue(Story* story, int area) {

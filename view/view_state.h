@@ -26,6 +26,9 @@ int GetViewInteractionState(const View* view, int code);
 // The page of a position in the story's text area (page index for the
 // body); -1 when none. Fills `out` when given.
 int GetPositionPageInfo(Story* story, int area, int pageHint, PositionPageInfo* out);
+// The same for the line at y of the area: a note's lines stand on the page
+// that shows their part of the note.
+int GetLinePageInfo(Story* story, int area, int32_t y, int pageHint, PositionPageInfo* out);
 // The clamp box cut to an area at (x, y) of its container, turned by its
 // direction (quarter turns).
 void ClampBoxToArea(int32_t box[4], int32_t x, int32_t y, int32_t width, int32_t height, int turns);

@@ -11,6 +11,7 @@
 #include "docmodel/story.h"
 #include "docmodel/text_frames.h"
 #include "docstruct/inline_object.h"
+#include "docstruct/note.h"
 #include "docstruct/table.h"
 #include "docstruct/view_selection.h"
 #include "docstruct/table_selection.h"
@@ -25,6 +26,7 @@
 #include "view/view_movers.h"
 #include "view/view_position_queries.h"
 #include "view/view_record.h"
+#include "view/view_scrolling.h"
 #include "view/view_state.h"
 
 namespace {
@@ -469,4 +471,66 @@ TEST_F(ViewHitTest, PositionQueriesOfFramesAndCells) {
     EXPECT_EQ(CanEditAtObject(d.doc, d.frame), 0) << "its anchor is hidden";
     d.frameParagraph->flags &= ~0x1000;
     EXPECT_EQ(IsInLinkedFrameChain(d.doc, d.frame->story), 0);
+}
+
+// A note too long for its page goes on at the foot of the next: a click on
+// a line of either part puts the caret on that line of the note, and the
+// caret is drawn there.
+TEST(ViewLongNote, AClickOnEitherPartOfANotePlacesTheCaretOnThatLine) {
+    Document* doc = BuildLongNoteDocument(90, 30);
+    LayOutAllPages(doc);
+    ViewWindowFixture w{doc, 1000, 700};
+    View* view = w.view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(PlacedNoteCount(doc), 0);
+    auto* note = static_cast<FrameObject*>(PlacedNoteAt(doc, 0));
+    ASSERT_TRUE(note && note->type == kObjectFrame && note->story);
+    int page = -1;
+    for (int p = 0; p < doc->pageCount && page < 0; ++p)
+        if (doc->pages[p].noteGoingOn.note == note) page = p;
+    ASSERT_GT(page, note->placementPage);
+    const NoteContinuation on = doc->pages[page].noteGoingOn;
+    // A line of the story's area and where a part shows it on its page.
+    struct Line {
+        Paragraph* paragraph;
+        int run;
+    };
+    auto lineAt = [&](int area, int32_t from) {
+        for (Paragraph* p = note->story->first; p && p->next; p = p->next)
+            for (int i = 0; i < p->runCount; ++i)
+                if ((p->runs[i].areaColumn & 0xFFF) == area && p->runs[i].lineTop >= from) return Line{p, i};
+        return Line{nullptr, 0};
+    };
+    struct Case {
+        const char* name;
+        int page;
+        int32_t top, from;
+        int area;
+    } cases[] = {
+        {"first part", note->placementPage, note->y, 0, 0},
+        {"continuation", page, on.y, on.from, on.area},
+    };
+    for (const Case& c : cases) {
+        // The part's second line, so that the first is not taken by chance.
+        Line first = lineAt(c.area, c.from);
+        ASSERT_NE(first.paragraph, nullptr) << c.name;
+        const Line line = lineAt(c.area, first.paragraph->runs[first.run].lineTop + 1);
+        ASSERT_NE(line.paragraph, nullptr) << c.name;
+        const TextRun& r = line.paragraph->runs[line.run];
+        const int32_t y = c.top + r.lineTop - c.from + r.lineHeight / 2;
+        ScrollViewTo(view, view->scrollX, doc->pages[c.page].y + y - 3000, 1);
+        const POINT at = Pixel(view, c.page, note->x + r.x + r.width / 2, y);
+        const HitResult hit = HitTestViewPoint(view, at.x, at.y);
+        EXPECT_EQ(hit.story, note->story) << c.name;
+        EXPECT_EQ(hit.position.paragraph, line.paragraph) << c.name;
+        SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(at));
+        SendMessageW(view->window, WM_LBUTTONUP, 0, At(at));
+        EXPECT_EQ(view->story, note->story) << c.name;
+        EXPECT_EQ(view->cursor.pos.paragraph, line.paragraph) << c.name;
+        POINT caret = {};
+        ASSERT_TRUE(GetCaretPos(&caret));
+        EXPECT_NEAR(caret.x, at.x, 10) << c.name;
+        EXPECT_LE(caret.y, at.y) << c.name;
+        EXPECT_GT(caret.y + 22, at.y) << c.name;
+    }
 }
