@@ -474,8 +474,8 @@ TEST_F(ViewHitTest, PositionQueriesOfFramesAndCells) {
 }
 
 // A note too long for its page goes on at the foot of the next: a click on
-// a line of either part puts the caret on that line of the note, and the
-// caret is drawn there.
+// a line of either part puts the caret on that line of the note, the caret
+// is drawn there, and a drag there selects the note's lines.
 TEST(ViewLongNote, AClickOnEitherPartOfANotePlacesTheCaretOnThatLine) {
     Document* doc = BuildLongNoteDocument(90, 30);
     LayOutAllPages(doc);
@@ -532,5 +532,17 @@ TEST(ViewLongNote, AClickOnEitherPartOfANotePlacesTheCaretOnThatLine) {
         EXPECT_NEAR(caret.x, at.x, 10) << c.name;
         EXPECT_LE(caret.y, at.y) << c.name;
         EXPECT_GT(caret.y + 22, at.y) << c.name;
+        // A drag from there down a line selects within the note.
+        const Line below = lineAt(c.area, r.lineTop + r.lineHeight);
+        ASSERT_NE(below.paragraph, nullptr) << c.name;
+        const TextRun& b = below.paragraph->runs[below.run];
+        const POINT to = Pixel(view, c.page, note->x + b.x + b.width / 2, c.top + b.lineTop - c.from + b.lineHeight / 2);
+        SendMessageW(view->window, WM_LBUTTONDOWN, MK_LBUTTON, At(at));
+        SendMessageW(view->window, WM_MOUSEMOVE, MK_LBUTTON, At(to));
+        SendMessageW(view->window, WM_LBUTTONUP, 0, At(to));
+        ASSERT_EQ(view->cursorKind, kCursorSelection) << c.name;
+        EXPECT_EQ(view->story, note->story) << c.name;
+        EXPECT_EQ(view->anchor.pos.paragraph, line.paragraph) << c.name;
+        EXPECT_EQ(view->cursor.pos.paragraph, below.paragraph) << c.name;
     }
 }
