@@ -20,7 +20,7 @@ namespace {
 void ShowLaidOutPageCount(View* view) {
     Document* doc = view->document;
     if (!view->story || !(view->cursor.flags & kCursorLayoutValid)) return;
-    int page = GetPositionPageInfo(view->story, view->cursor.areaIndex, view->pageHint, nullptr);
+    int page = GetLinePageInfo(view->story, view->cursor.areaIndex, view->cursor.y, view->pageHint, nullptr);
     int count = doc->pageCount > doc->knownPageCount ? doc->pageCount : doc->knownPageCount;
     // A view with pages of its own numbers as the printed pages.
     if (PrintedPagesShown(doc) && page >= 0) {

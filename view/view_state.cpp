@@ -364,7 +364,7 @@ int GetCursorPage(View* view) {
     if (!view) return -1;
     if (view->cursorKind == kCursorCaret || view->cursorKind == kCursorSelection) {
         if (!(view->cursor.flags & kCursorLayoutValid)) UpdateCursorLayout(view->document, view->story, &view->cursor, 0);
-        return GetPositionPageInfo(view->story, view->cursor.areaIndex, view->pageHint, nullptr);
+        return GetLinePageInfo(view->story, view->cursor.areaIndex, view->cursor.y, view->pageHint, nullptr);
     }
     if (view->editMode == 1) return GetPageAtWindowY(view, 0);
     return -1;

@@ -109,7 +109,7 @@ void UpdatePositionStatus(View* view, int force) {
         Paragraph* para = view->cursor.pos.paragraph;
         if (!(view->cursor.flags & kCursorLayoutValid)) UpdateCursorLayout(doc, story, &view->cursor, 0);
         group = CountParagraphsUpTo(story, para);
-        page = GetPositionPageInfo(story, view->cursor.areaIndex, view->pageHint, nullptr);
+        page = GetLinePageInfo(story, view->cursor.areaIndex, view->cursor.y, view->pageHint, nullptr);
         placeStory = story;
         placePara = para;
         placeOffset = view->cursor.pos.offset;

@@ -527,6 +527,7 @@ TEST(ViewLongNote, AClickOnEitherPartOfANotePlacesTheCaretOnThatLine) {
         SendMessageW(view->window, WM_LBUTTONUP, 0, At(at));
         EXPECT_EQ(view->story, note->story) << c.name;
         EXPECT_EQ(view->cursor.pos.paragraph, line.paragraph) << c.name;
+        EXPECT_EQ(GetCursorPage(view), c.page) << c.name;
         POINT caret = {};
         ASSERT_TRUE(GetCaretPos(&caret));
         EXPECT_NEAR(caret.x, at.x, 10) << c.name;
