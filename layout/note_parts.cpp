@@ -40,15 +40,9 @@ struct PagePart {
 template <typename F>
 bool ForEachPartStretch(const PagePart& part, F&& f) {
     const Story* story = static_cast<const FrameObject*>(part.note)->story;
-    int32_t shown = 0;
-    for (int a = std::max(part.area, 0); story && a < story->areaCount && shown < part.height; ++a) {
-        const int32_t start = a == part.area ? part.from : 0;
-        const int32_t height = std::min(StoryAreaLinesBottom(story, a) - start, part.height - shown);
-        if (height <= 0 || !story->areas[a].firstParagraph) continue;
-        if (f(NoteLinePlace{part.note, part.page, a, start, height, part.x, part.y + shown - start})) return true;
-        shown += height;
-    }
-    return false;
+    return ForEachNoteStretch(story, part.area, part.from, part.height, [&](const NoteStretch& s) {
+        return f(NoteLinePlace{part.note, part.page, s.area, s.top, s.height, part.x, part.y + s.shown - s.top});
+    });
 }
 
 bool IsNoteWithStory(const InlineObject* note) {

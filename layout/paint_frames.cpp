@@ -146,18 +146,14 @@ int DrawFrameStoryPart(View* view, DeviceContext* dc, InlineObject* object, cons
         RestoreDCState(dc, -1);
     }
     // Each area's stretch at its place below the one before, cut to it.
-    int32_t shown = 0;
-    for (int a = std::max(part.area, 0); story && a < story->areaCount && shown < part.height; ++a) {
-        const int32_t start = a == part.area ? part.from : 0;
-        const int32_t height = std::min(StoryAreaLinesBottom(story, a) - start, part.height - shown);
-        if (height <= 0 || !story->areas[a].firstParagraph) continue;
+    ForEachNoteStretch(story, part.area, part.from, part.height, [&](const NoteStretch& s) {
         const int saved = SaveDCState(dc);
-        if (!saved) break;
-        MoveOriginAndTurn(dc, x, y + shown - start, nullptr, 0);
-        IntersectClipLogicalRect(dc, 0, start, std::max(width, story->areas[a].width), start + height);
-        DrawStoryOnPage(view, dc, story, a, flags, {start, start + height});
+        if (!saved) return true;
+        MoveOriginAndTurn(dc, x, y + s.shown - s.top, nullptr, 0);
+        IntersectClipLogicalRect(dc, 0, s.top, std::max(width, story->areas[s.area].width), s.top + s.height);
+        DrawStoryOnPage(view, dc, story, s.area, flags, {s.top, s.top + s.height});
         RestoreDCState(dc, -1);
-        shown += height;
-    }
+        return false;
+    });
     return 1;
 }
