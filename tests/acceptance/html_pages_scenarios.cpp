@@ -30,6 +30,15 @@ std::wstring CopiedByTheEditMenu(ProgramSession& qlv) {
     return ClipboardText();
 }
 
+// Starts the program on a page and waits until the page shows, laid out.
+::testing::AssertionResult ShowsThePage(ProgramSession& qlv, const std::wstring& arguments) {
+    if (!qlv.Start(arguments)) return ::testing::AssertionFailure() << "the program did not start";
+    if (!qlv.WaitForView()) return ::testing::AssertionFailure() << "no document window came";
+    if (!qlv.Settle()) return ::testing::AssertionFailure() << "the window did not settle";
+    if (!qlv.PageShows()) return ::testing::AssertionFailure() << "the page shows nothing";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
@@ -47,10 +56,7 @@ TEST(AcceptanceHtmlPages, APageLaysOutItsTextAsItsStyleSheetSays) {
                         "<p class=lines>broken  here\n   and   here\n</p>"
                         "<div class=inl>Home</div> <div class=inl>Next</div>" +
                             nested + "<p>closing words</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"styled.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    EXPECT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"styled.html"));
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_styled_page.png"));
     const std::wstring text = CopiedByTheEditMenu(qlv);
     ASSERT_FALSE(text.empty()) << "Copy put no text on the clipboard";
@@ -121,10 +127,7 @@ TEST(AcceptanceHtmlPages, AHeadingRowSpansTheMenuAndTheContent) {
                         "<tr><td colspan=2 bgcolor=#ff0000>Example Company</td></tr>"
                         "<tr><td width=160 bgcolor=#0000ff>Home</td><td bgcolor=#008000>Welcome</td></tr>"
                         "</table></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"layout.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"layout.html"));
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_layout_table.png"));
     const ScreenPixels p = CaptureWindowPixels(qlv.View());
     int redRow = -1, lowerRow = -1;
@@ -152,10 +155,7 @@ TEST(AcceptanceHtmlPages, OldEntitiesTransformsAndIso2022JpReadAsABrowserReadsTh
                         "<p>\x1b$BF|K\\\x1b(B &copy2024 Tom &ampx Jerry</p>"
                         "<p style='text-transform: capitalize'>the quick fox</p>"
                         "<p style='text-transform: lowercase'>QUIET WORDS</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"japanese.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    EXPECT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"japanese.html"));
     const std::wstring text = CopiedByTheEditMenu(qlv);
     ASSERT_FALSE(text.empty()) << "Copy put no text on the clipboard";
     EXPECT_NE(text.find(L"\u65e5\u672c \xa9" L"2024 Tom &x Jerry"), std::wstring::npos) << Narrow(text);
@@ -172,10 +172,7 @@ TEST(AcceptanceHtmlPages, APageFindsItsPicturesWhereItsBaseSays) {
     ASSERT_TRUE(qlv.Put(L"site_files\\red.gif", RedGif()));
     ASSERT_TRUE(qlv.Put(L"site.html", "<html><head><base href=\"site_files/\"></head><body>"
                                       "<p>Logo <img src=\"red.gif\" width=48 height=48> beside the words.</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"site.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"site.html"));
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_base_folder.png"));
     const SIZE shown = RedSize(CaptureWindowPixels(qlv.View()));
     ASSERT_GT(shown.cx, 0) << "the picture shows";
@@ -198,10 +195,7 @@ TEST(AcceptanceHtmlPages, PicturesAreFoundRelativeToThePageOrByTheirLocalPath) {
                             "<html><body><p>Logo <img src=\"../pics/red.gif\" width=48 height=48> from the folder beside."
                             "</p><p><img src=\"file://elsewhere/share/red.gif\" width=30 height=30> on another machine"
                             "</p></body></html>"));
-        ASSERT_TRUE(qlv.Start(L"pages\\page.html"));
-        ASSERT_TRUE(qlv.WaitForView());
-        ASSERT_TRUE(qlv.Settle());
-        ASSERT_TRUE(qlv.PageShows());
+        ASSERT_TRUE(ShowsThePage(qlv, L"pages\\page.html"));
         SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_sibling_folder.png"));
         const SIZE shown = RedSize(CaptureWindowPixels(qlv.View()));
         ASSERT_GT(shown.cx, 0) << "the picture of the folder beside shows";
@@ -241,10 +235,7 @@ TEST(AcceptanceHtmlPages, AStyleSizesAPicture) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"red.gif", RedGif()));
     ASSERT_TRUE(qlv.Put(L"styled_picture.html", "<html><body><p>Logo <img src=\"red.gif\" style=\"width: 96px\"> words.</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"styled_picture.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"styled_picture.html"));
     const SIZE shown = RedSize(CaptureWindowPixels(qlv.View()));
     EXPECT_NEAR(shown.cx, 96, 10) << "the style's width, not the picture's 24 pixels";
     EXPECT_NEAR(shown.cy, 96, 10) << "the height follows";
@@ -257,10 +248,7 @@ TEST(AcceptanceHtmlPages, WhatAPageHidesDoesNotShow) {
     ASSERT_TRUE(qlv.Put(L"hidden.html", "<html><body><p><span style=\"background: #008000\">shown words</span> "
                                         "<span style=\"display: none; background: #ff0000\">hidden words</span></p>"
                                         "</body></html>"));
-    ASSERT_TRUE(qlv.Start(L"hidden.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"hidden.html"));
     const ScreenPixels p = CaptureWindowPixels(qlv.View());
     bool green = false, red = false;
     for (int y = 0; y < p.height; ++y) {
@@ -278,10 +266,7 @@ TEST(AcceptanceHtmlPages, APageOfFramesNamesItsFrames) {
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"frames.html", "<html><head><title>Frames</title></head><frameset cols=\"20%,80%\">"
                                         "<frame src=\"menu.html\"><frame src=\"content.html\"></frameset></html>"));
-    ASSERT_TRUE(qlv.Start(L"frames.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    EXPECT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"frames.html"));
     const std::wstring text = CopiedByTheEditMenu(qlv);
     EXPECT_NE(text.find(L"This page uses frames\r\nmenu.html\r\ncontent.html"), std::wstring::npos) << Narrow(text);
     EXPECT_EQ(qlv.Quit(), 0u);
@@ -294,10 +279,7 @@ TEST(AcceptanceHtmlPages, AnXhtmlPagesSelfClosedTitleLeavesItsTextShowing) {
     ASSERT_TRUE(qlv.Put(L"export.html", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
                                         "<head><title xml:lang=\"en-US\"/><script src=\"none.js\"/></head><body>"
                                         "<table><tr><td><p>First cell</p></td></tr></table><p>Words after</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"export.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    EXPECT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"export.html"));
     const std::wstring text = CopiedByTheEditMenu(qlv);
     // The caret stands in the table, so Select All takes the table.
     EXPECT_NE(text.find(L"First cell"), std::wstring::npos) << Narrow(text);
@@ -311,10 +293,7 @@ TEST(AcceptanceHtmlPages, AnXhtmlPagesEmptySpanAndControlReferencesShowNothing) 
     ProgramSession qlv;
     ASSERT_TRUE(qlv.Put(L"empty.html", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
                                        "<body><p><span style=\"color: #ff0000\"/>WWWW MMMM WWWW MMMM a&#x1;b&#2;c</p></body></html>"));
-    ASSERT_TRUE(qlv.Start(L"empty.html"));
-    ASSERT_TRUE(qlv.WaitForView());
-    ASSERT_TRUE(qlv.Settle());
-    ASSERT_TRUE(qlv.PageShows());
+    ASSERT_TRUE(ShowsThePage(qlv, L"empty.html"));
     SaveWindowAsPng(qlv.Frame(), BuildOutputPath(L"acceptance_html_xhtml_empty_span.png"));
     EXPECT_EQ(RedSize(CaptureWindowPixels(qlv.View())).cx, 0) << "no text is red";
     const std::wstring text = CopiedByTheEditMenu(qlv);
